@@ -2,6 +2,7 @@
 
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/timer.h"
 #include "platform/cf/date.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
@@ -50,7 +51,10 @@ bool isPlainFileName(const std::string& name)
 }  // namespace
 
 ZBRecorderAssetWritersManager::ZBRecorderAssetWritersManager(platform::media::CaptureSession& session, std::string outputFileURL)
-    : session_(session), output_(session.movieFileOutput()), outputFileURL_(std::move(outputFileURL))
+    : session_(session),
+      output_(session.movieFileOutput()),
+      outputFileURL_(std::move(outputFileURL)),
+      self_(std::make_shared<std::atomic<ZBRecorderAssetWritersManager*>>(this))
 {
     session_.setSampleHandler([this](const CaptureSample& sample) { handleSample(sample); });
     session_.setInputEndHandler([this](const std::string& reason) { inputDidEnd(reason); });
@@ -58,6 +62,7 @@ ZBRecorderAssetWritersManager::ZBRecorderAssetWritersManager(platform::media::Ca
 
 ZBRecorderAssetWritersManager::~ZBRecorderAssetWritersManager()
 {
+    self_->store(nullptr);
     session_.setSampleHandler(nullptr);   // waits for a sample being handled
     session_.setInputEndHandler(nullptr);
     output_.stopRecording();
@@ -82,6 +87,32 @@ void ZBRecorderAssetWritersManager::startRecordingWithOrientation(SInt32 /*orien
     std::lock_guard lock(lock_);
     recordingStatus_ = kZBRecordingStartRequested;
     stopPending_ = false;
+    ++startCount_;
+    captureStartedTest_ = false;
+}
+
+void ZBRecorderAssetWritersManager::armStartCheck()
+{
+    captureStartedTest_ = true;
+    dispatch_async_main([self = self_, start = startCount_] {
+        NSTimer::scheduledTimerWithTimeInterval(kStartCheckSeconds, false, [self, start](NSTimer*) {
+            if (ZBRecorderAssetWritersManager* manager = self->load())
+                manager->checkStart(start);
+        });
+    });
+}
+
+void ZBRecorderAssetWritersManager::checkStart(UInt32 start)
+{
+    std::unique_lock lock(lock_);
+    if (start != startCount_ || recordingStatus_ != kZBRecordingFirstPartRequested || !output_.isRecording())
+        return;
+    platform::developerLog(platform::LogLevel::Warning, "capture/asset_writers_manager",
+                           "the first movie part did not start within %.0f s", kStartCheckSeconds);
+    if (delegate_)
+        delegate_->recorderAssetWritersManager_didFailWithDescription_recoverySuggestion(
+            this, "Capture failed", "Try adjusting compression settings or restarting");
+    recordingStatus_ = kZBRecordingStopRequested;
 }
 
 void ZBRecorderAssetWritersManager::stopRecording()
@@ -275,6 +306,8 @@ void ZBRecorderAssetWritersManager::accountDuration(const CaptureSample& sample)
 
 void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
 {
+    if (sampleObserver_)
+        sampleObserver_(sample);
     const bool video = sample.mediaType == CaptureMediaType::Video;
     if (video) {
         ++framesSinceLastKeyFrame_;
@@ -318,6 +351,9 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         updateCountSinceStart_ = 0;
         recordingStatus_ = kZBRecordingFirstPartRequested;
         startPart(1);
+    } else if (recordingStatus_ == kZBRecordingFirstPartRequested) {
+        if (!captureStartedTest_ && output_.isRecording())
+            armStartCheck();
     } else if (recordingStatus_ == kZBRecordingFirstPartStarted) {
         recordingStatus_ = kZBRecordingRecording;
         droppedSamples_ = 0;

@@ -15,6 +15,8 @@
 #include "platform/media/capture_movie_output.h"
 #include "platform/toolbox/types.h"
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -67,6 +69,12 @@ public:
                                                               const platform::media::CaptureError& /*error*/)
     {
     }
+    // A failure told as texts: the first part did not start within kStartCheckSeconds (main thread).
+    virtual void recorderAssetWritersManager_didFailWithDescription_recoverySuggestion(ZBRecorderAssetWritersManager*,
+                                                                                     const std::string& /*description*/,
+                                                                                     const std::string& /*suggestion*/)
+    {
+    }
     virtual void recorderAssetWritersManagerFinishedAllMovieParts(ZBRecorderAssetWritersManager*) {}
     // Video frames went missing from the part being written: this report's count, the running
     // total of the recording, the recorded duration (ticks) and the frame index in the part.
@@ -87,6 +95,8 @@ class ZBRecorderAssetWritersManager final : private platform::media::CaptureReco
 public:
     // Automatic restarts allowed in one recording.
     static constexpr UInt32 ZBRecorderFailedMaxCount = 10;
+    // A first part the output records into but has not started after this long stops the start.
+    static constexpr double kStartCheckSeconds = 8.0;
 
     // Watches every sample of the session, which must outlive the manager.
     ZBRecorderAssetWritersManager(platform::media::CaptureSession& session, std::string outputFileURL);
@@ -95,6 +105,8 @@ public:
     ZBRecorderAssetWritersManager& operator=(const ZBRecorderAssetWritersManager&) = delete;
 
     void setDelegate(ZBRecorderAssetWritersManagerDelegate* delegate);
+    // Sees every sample first, on the output thread (the preview); set before the session runs.
+    void setSampleObserver(platform::media::CaptureSession::SampleHandler observer) { sampleObserver_ = std::move(observer); }
     const std::string& outputFileURL() const { return outputFileURL_; }
 
     // Commands (any thread).
@@ -141,6 +153,8 @@ private:
     void reportMissingSamples(UInt32 count);
     void finishRecording();
     void inputDidEnd(const std::string& reason);
+    void armStartCheck();
+    void checkStart(UInt32 start);
 
     void captureOutputDidStartRecording(const std::string& path) override;
     void captureOutputDidFinishRecording(const std::string& path, const platform::media::CaptureError& error) override;
@@ -151,8 +165,13 @@ private:
     const std::string outputFileURL_;
     std::recursive_mutex lock_;
     ZBRecorderAssetWritersManagerDelegate* delegate_ = nullptr;
+    platform::media::CaptureSession::SampleHandler sampleObserver_;
 
     SInt32 recordingStatus_ = kZBRecordingIdle;
+    UInt32 startCount_ = 0;             // starts so far, to tie a start check to its start
+    bool captureStartedTest_ = false;   // the start check is armed for this start
+    // Lets a start check that fires after the manager went away do nothing.
+    std::shared_ptr<std::atomic<ZBRecorderAssetWritersManager*>> self_;
     bool stopPending_ = false;        // a stop asked while the status could not take it
     double moviePartDuration_ = 10.0;
     double minimumMoviePartDuration_ = 0;

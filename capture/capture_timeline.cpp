@@ -43,7 +43,11 @@ struct CaptureTarget {
     std::string package;
     bool firstPart = true;           // the windows stay hidden until the first part is in
     SInt32 lastAddedPart = 0;
-    std::map<SInt32, CFRef<CFURLRef>> waiting;   // parts not added yet, by number
+    struct Part {
+        CFRef<CFURLRef> url;
+        QTTime cutOfPrevious = QTZeroTime;
+    };
+    std::map<SInt32, Part> waiting;   // parts not added yet, by number
 };
 
 std::optional<CaptureTarget> g_target;
@@ -111,13 +115,15 @@ void startCapture(WindowRef window, const std::string& package, SInt32 existingP
     CAPTURE_HD__Write_share_information(package, CFSTR("capture_completed"), 0);
 }
 
-void showTimeline(Time_Line__& timeline)
+// Shows or hides the timeline's window and its movie's.
+void setTimelineShown(Time_Line__& timeline, bool shown)
 {
+    const auto apply = shown ? ShowWindow : HideWindow;
     Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     if (source && source->window_ref)
-        ShowWindow(source->window_ref);
+        apply(source->window_ref);
     if (timeline.window_ref)
-        ShowWindow(timeline.window_ref);
+        apply(timeline.window_ref);
 }
 
 // The first part gives the movie its picture size.
@@ -138,19 +144,29 @@ void fitMovieToFirstPart(Time_Line__& timeline, QTMovie& movie, const QTMovie& p
     window->setFrame_display(grown, true);
 }
 
-// Appends one part file to the timeline's movie; false when the part cannot be opened.
-bool appendPart(Time_Line__& timeline, QTMovie& movie, CFURLRef url, bool first)
+// The part's range after the stretch it repeats of the part before (none for the first part or a
+// cut as long as the part).
+QTTimeRange rangeAfterCut(QTTime length, QTTime cut, bool first)
 {
-    QTMovie* part = QTMovie::movieWithURL(url);
+    const SInt64 skipped = first || cut.timeScale <= 0 ? 0 : cut.timeValue * length.timeScale / cut.timeScale;
+    if (skipped <= 0 || skipped >= length.timeValue)
+        return QTMakeTimeRange(QTMakeTime(0, length.timeScale), length);
+    return QTMakeTimeRange(QTMakeTime(skipped, length.timeScale), QTMakeTime(length.timeValue - skipped, length.timeScale));
+}
+
+// Appends one part file to the timeline's movie; false when the part cannot be opened.
+bool appendPart(Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part& added, bool first)
+{
+    QTMovie* part = QTMovie::movieWithURL(added.url.get());
     const QTTime length = part ? part->duration() : QTTime{};
     if (!part || length.timeValue <= 0 || length.timeScale <= 0) {
-        std::fprintf(stderr, "updateTimelineWithMovieURL %s\n", CFStringToUTF8(CFURLGetString(url)).c_str());
+        std::fprintf(stderr, "updateTimelineWithMovieURL %s\n", CFStringToUTF8(CFURLGetString(added.url.get())).c_str());
         return false;
     }
     movie.setEditable(true);
     const bool closeToEnd = MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1) != 0;
     const bool playing = movie.rate() != 0;
-    movie.insertSegmentOfMovie_timeRange_atTime(part, QTMakeTimeRange(QTMakeTime(0, length.timeScale), length), movie.duration());
+    movie.insertSegmentOfMovie_timeRange_atTime(part, rangeAfterCut(length, added.cutOfPrevious, first), movie.duration());
     if (first)
         fitMovieToFirstPart(timeline, movie, *part);
     double start = 0, play = 0, end = 0;
@@ -193,6 +209,19 @@ SInt32 TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(con
     return 0;
 }
 
+CFRef<CFURLRef> captureFileURL(const std::string& path, bool folder)
+{
+    return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, timelineText(path).get(), kCFURLPOSIXPathStyle, folder));
+}
+
+std::optional<FSRef> capturePackageReference(const std::string& package)
+{
+    FSRef reference{};
+    if (package.empty() || !CFURLGetFSRef(captureFileURL(package, true).get(), &reference))
+        return std::nullopt;
+    return reference;
+}
+
 bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline)
 {
     return timeline && g_target && timelineOf(g_target->window) == timeline;
@@ -207,6 +236,7 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
     if (PACKAGE__Create_EMPTY_Movie_and_Linked_Time_Line_Window_inside_EXISTING_package__904(package, window, nullptr, 0, nullptr) != 0 ||
         !timelineOf(window))
         return nullptr;
+    setTimelineShown(*timelineOf(window), false);
     startCapture(window, path, 0);
     return window;
 }
@@ -234,13 +264,13 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
 }
 
 long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow, const FSRef* package, SInt32 part,
-                                                       CFURLRef partURL, double* duration)
+                                                       CFURLRef partURL, double* duration, QTTime cutOfPrevious)
 {
     if (duration)
         *duration = 0;
     if (!g_target || g_target->window != timelineWindow || !partURL)
         return 1;
-    g_target->waiting[part] = CFRef<CFURLRef>::retain(partURL);
+    g_target->waiting[part] = {CFRef<CFURLRef>::retain(partURL), cutOfPrevious};
     if (g_adding)
         return 0;
     Time_Line__* timeline = timelineOf(timelineWindow);
@@ -257,12 +287,12 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
     while (!g_target->waiting.empty()) {
         auto next = g_target->waiting.begin();
         const SInt32 number = next->first;
-        const CFRef<CFURLRef> url = next->second;
+        const CaptureTarget::Part added = next->second;
         g_target->waiting.erase(next);
-        if (!appendPart(*timeline, *movie, url.get(), g_target->firstPart))
+        if (!appendPart(*timeline, *movie, added, g_target->firstPart))
             continue;
         if (g_target->firstPart)
-            showTimeline(*timeline);
+            setTimelineShown(*timeline, true);
         g_target->firstPart = false;
         g_target->lastAddedPart = last = number;
         timeline->movie_parts_in_timeline_count = number;
@@ -307,20 +337,20 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         std::error_code failure;
         if (!fs::is_regular_file(part, failure))
             break;
-        g_target->waiting[next] = CFRef<CFURLRef>::adopt(
-            CFURLCreateWithFileSystemPath(nullptr, timelineText(part.string()).get(), kCFURLPOSIXPathStyle, false));
+        g_target->waiting.try_emplace(next, CaptureTarget::Part{captureFileURL(part.string(), false)});
         last = next;
     }
     if (last > 0) {
-        const CFRef<CFURLRef> url = g_target->waiting[last];
-        CAPTURE_HD__Update_Timeline_to_include_movie_part(timelineWindow, package, last, url.get(), nullptr);
+        const CaptureTarget::Part added = g_target->waiting[last];
+        CAPTURE_HD__Update_Timeline_to_include_movie_part(timelineWindow, package, last, added.url.get(), nullptr,
+                                                          added.cutOfPrevious);
     }
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
         if (QTMovie* movie = sourceMovieOf(*timeline)) {
             CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(*timeline);
             saveProgress(timelineWindow, *movie);
         }
-        showTimeline(*timeline);
+        setTimelineShown(*timeline, true);
         SelectWindow(timelineWindow);
     }
     g_target.reset();

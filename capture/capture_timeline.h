@@ -12,6 +12,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/window.h"
 
+#include <optional>
 #include <string>
 
 class QTMovie;
@@ -32,8 +33,10 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package);
 // (also when nothing could be added), 0 when the addition is deferred: parts that arrive out of
 // order or while another addition runs wait in the queue and follow with the next call.
 // *duration receives the timeline movie's new length in seconds (0 when nothing was added).
+// cutOfPrevious: how much of the previous part's end the part repeats at its start; the part is
+// taken in from there, so the movie holds that stretch once.
 long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow, const FSRef* package, SInt32 part,
-                                                       CFURLRef partURL, double* duration);
+                                                       CFURLRef partURL, double* duration, QTTime cutOfPrevious = QTZeroTime);
 
 // Completes the capture: open-ended instances end at the movie's end, the timeline and a reference
 // movie are saved into the package as "<package name>.TLcodes" and ".mov", the share information
@@ -47,6 +50,11 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
 bool CAPTURE_HD__Write_share_information(const std::string& package, CFStringRef key, SInt32 value);
 // "last_movie_part_added_to_timeline". 0.
 SInt32 TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(const FSRef* package, SInt32 part);
+
+// The file reference of a package path; none when it cannot be made.
+std::optional<FSRef> capturePackageReference(const std::string& package);
+// A file URL of the path.
+CFRef<CFURLRef> captureFileURL(const std::string& path, bool folder);
 
 // Whether the timeline is the target of a running capture.
 bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline);

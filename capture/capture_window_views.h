@@ -22,3 +22,21 @@ inline NSButton* addCaptureButton(NSView* content, NSRect frame, CFStringRef tit
     button->setAction(action);
     return button;
 }
+
+// A text line that the analyst cannot edit.
+inline NSTextField* addCaptureLabel(NSView* content, NSRect frame)
+{
+    NSTextField* label = addCaptureView(content, new NSTextField(frame));
+    label->setBezeled(false);
+    label->setDrawsBackground(false);
+    label->setEditable(false);
+    return label;
+}
+
+inline NSPopUpButton* addCapturePopUp(NSView* content, NSRect frame, CFStringRef action, NSResponder* target)
+{
+    NSPopUpButton* popUp = addCaptureView(content, new NSPopUpButton(frame, false));
+    popUp->setTarget(target);
+    popUp->setAction(action);
+    return popUp;
+}

@@ -1,5 +1,6 @@
 #include "capture/recorder_manager.h"
 
+#include "capture/capture_timers.h"
 #include "core/file_paths.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
@@ -44,23 +45,6 @@ std::string inputFormatOf(const std::string& fourCharacterCode)
     if (fourCharacterCode == "H264")
         return "h264";
     return {};
-}
-
-void releaseTimer(NSTimer*& timer)
-{
-    if (!timer)
-        return;
-    timer->invalidate();
-    timer->release();
-    timer = nullptr;
-}
-
-NSTimer* retainedTimer(double seconds, NSTimer::Callback callback)
-{
-    NSTimer* timer = NSTimer::scheduledTimerWithTimeInterval(std::max(seconds, 0.001), false, std::move(callback));
-    if (timer)
-        timer->retain();
-    return timer;
 }
 
 std::string documentsFolder()
@@ -290,6 +274,8 @@ void ZBRecorderManager::commitConfiguration(const Device* changed)
     }
     assetWriterManager_ = std::make_unique<ZBRecorderAssetWritersManager>(*session_, outputURL_);
     assetWriterManager_->setDelegate(this);
+    preview_.reset();
+    assetWriterManager_->setSampleObserver([this](const platform::media::CaptureSample& sample) { preview_.take(sample); });
     assetWriterManager_->setMoviePartDuration(moviePartDuration_);
     assetWriterManager_->setMinimumMoviePartDuration(minimumMoviePartDuration_);
     if (wasRunning && (selectedVideo_ || selectedAudio_))
@@ -329,8 +315,8 @@ void ZBRecorderManager::startRecording()
 void ZBRecorderManager::stopRecording()
 {
     cancelRecordingDelay();
-    releaseTimer(stopTimer_);
-    releaseTimer(updateTimer_);
+    releaseCaptureTimer(stopTimer_);
+    releaseCaptureTimer(updateTimer_);
     endRecordingTime_.reset();
     if (assetWriterManager_)
         assetWriterManager_->stopRecording();
@@ -343,14 +329,14 @@ void ZBRecorderManager::startRecordingWithDelay(UInt32 delay, UInt32 duration)
     if (delay != 0)
         startRecordingTime_ = now + delay;
     endRecordingTime_ = now + delay + duration;
-    recordTimer_ = retainedTimer(delay, [this, duration](NSTimer*) {
+    recordTimer_ = retainedCaptureTimer(delay, false, [this, duration](NSTimer*) {
         startRecordingTime_.reset();
-        releaseTimer(recordTimer_);
+        releaseCaptureTimer(recordTimer_);
         beginRecording();
         const UInt64 generation = recordingGeneration_;
-        releaseTimer(stopTimer_);
-        stopTimer_ = retainedTimer(duration, [this, generation](NSTimer*) {
-            releaseTimer(stopTimer_);
+        releaseCaptureTimer(stopTimer_);
+        stopTimer_ = retainedCaptureTimer(duration, false, [this, generation](NSTimer*) {
+            releaseCaptureTimer(stopTimer_);
             if (generation != recordingGeneration_)
                 return;   // that recording ended already and another began
             endRecordingTime_.reset();
@@ -366,14 +352,14 @@ void ZBRecorderManager::cancelRecordingDelay()
         return;   // a timed recording that has begun keeps its stop
     startRecordingTime_.reset();
     endRecordingTime_.reset();
-    releaseTimer(recordTimer_);
+    releaseCaptureTimer(recordTimer_);
 }
 
 void ZBRecorderManager::clearTimers()
 {
-    releaseTimer(recordTimer_);
-    releaseTimer(stopTimer_);
-    releaseTimer(updateTimer_);
+    releaseCaptureTimer(recordTimer_);
+    releaseCaptureTimer(stopTimer_);
+    releaseCaptureTimer(updateTimer_);
     startRecordingTime_.reset();
     endRecordingTime_.reset();
 }
@@ -410,14 +396,14 @@ bool ZBRecorderManager::updateWithDelay(double delay)
     if (!assetWriterManager_ || moviePartDuration_ <= 0 || !isRecording() || isPaused())
         return false;
     if (delay <= 0) {
-        releaseTimer(updateTimer_);
+        releaseCaptureTimer(updateTimer_);
         update();
         return true;
     }
     if (updateTimer_)
         return false;
-    updateTimer_ = retainedTimer(delay, [this](NSTimer*) {
-        releaseTimer(updateTimer_);
+    updateTimer_ = retainedCaptureTimer(delay, false, [this](NSTimer*) {
+        releaseCaptureTimer(updateTimer_);
         update();
     });
     return updateTimer_ != nullptr;
@@ -523,6 +509,14 @@ void ZBRecorderManager::recorderAssetWritersManager_didFailWithError(ZBRecorderA
 {
     if (delegate_)
         delegate_->recorderManager_didFailWithError(this, error);
+}
+
+void ZBRecorderManager::recorderAssetWritersManager_didFailWithDescription_recoverySuggestion(ZBRecorderAssetWritersManager*,
+                                                                                         const std::string& description,
+                                                                                         const std::string& suggestion)
+{
+    if (delegate_)
+        delegate_->recorderManager_didFailWithDescription_recoverySuggestion(this, description, suggestion);
 }
 
 void ZBRecorderManager::recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(

@@ -15,6 +15,7 @@
 #include "capture/export_audio.h"
 #include "platform/appkit/file_watch.h"
 #include "platform/media/capture_formats.h"
+#include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
 
 #include <atomic>
@@ -62,6 +63,10 @@ public:
         return {};
     }
     virtual void recorderManager_didFailWithError(ZBRecorderManager*, const platform::media::CaptureError& /*error*/) {}
+    virtual void recorderManager_didFailWithDescription_recoverySuggestion(ZBRecorderManager*, const std::string& /*description*/,
+                                                                         const std::string& /*suggestion*/)
+    {
+    }
     virtual void recorderManagerRecordingBegan(ZBRecorderManager*) {}
     virtual void recorderManager_finishedMoviePart_index_startTimeIntervalSinceReferenceDate_moviePartNumber(
         ZBRecorderManager*, const std::string& /*path*/, UInt32 /*index*/, double /*start*/, UInt32 /*number*/)
@@ -186,6 +191,8 @@ public:
     static std::string uniqueOutputURLWithExtension(const std::string& extension);
 
     platform::media::CaptureSession* session() const { return session_.get(); }
+    // The live picture and sound levels of the running session.
+    platform::media::CapturePreview& preview() { return preview_; }
     ZBRecorderAssetWritersManager* assetWriterManager() const { return assetWriterManager_.get(); }
 
 private:
@@ -207,6 +214,9 @@ private:
     void recorderAssetWritersManagerPausingCompleted(ZBRecorderAssetWritersManager* manager) override;
     void recorderAssetWritersManagerResumingCompleted(ZBRecorderAssetWritersManager* manager) override;
     void recorderAssetWritersManagerWillUpdate(ZBRecorderAssetWritersManager* manager) override;
+    void recorderAssetWritersManager_didFailWithDescription_recoverySuggestion(ZBRecorderAssetWritersManager* manager,
+                                                                             const std::string& description,
+                                                                             const std::string& suggestion) override;
     void recorderAssetWritersManager_didFailWithError(ZBRecorderAssetWritersManager* manager,
                                                       const platform::media::CaptureError& error) override;
     void recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
@@ -229,6 +239,7 @@ private:
     std::string outputURL_;
     double moviePartDuration_ = 10.0;
     double minimumMoviePartDuration_ = 0;
+    platform::media::CapturePreview preview_;   // outlives the sessions that feed it
     std::unique_ptr<platform::media::CaptureSession> session_;
     std::unique_ptr<ZBRecorderAssetWritersManager> assetWriterManager_;
 

@@ -2,8 +2,11 @@
 
 #include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
+#include "capture/capture_timers.h"
 #include "capture/capture_window_views.h"
 #include "capture/recorder_entry.h"
+#include "capture/recorder_meters.h"
+#include "capture/recorder_panel.h"
 #include "capture/state/recorder_state.h"
 #include "core/file_paths.h"
 #include "core/translation.h"
@@ -15,6 +18,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/media/capture_preview_view.h"
 #include "ui/best_screen.h"
 #include "ui/preference_store.h"
 
@@ -28,7 +32,10 @@ const CFStringRef kRecorderDidStopNotification = CFSTR("RECORDER_didStop_notific
 
 namespace {
 
-constexpr NSRect kContentRect{{0, 0}, {480, 160}};
+constexpr double kControlsHeight = 160;
+constexpr NSRect kContentRect{{0, 0}, {480, kControlsHeight + 270}};
+constexpr NSRect kPreviewFrame{{0, kControlsHeight}, {480, 270}};
+constexpr NSRect kAudioFrame{{410, 20}, {60, 32}};
 constexpr NSRect kFormatFrame{{20, 116}, {300, 26}};
 constexpr NSRect kFrameRateFrame{{330, 116}, {130, 26}};
 constexpr NSRect kStatusFrame{{20, 70}, {440, 34}};
@@ -96,11 +103,10 @@ void KQRecorderWindowController::windowWillClose()
         NSNotificationCenter::defaultCenter()->removeObserver(closingToken_);
         closingToken_ = 0;
     }
-    if (clock_) {
-        clock_->invalidate();
-        clock_->release();
-        clock_ = nullptr;
-    }
+    releaseCaptureTimer(clock_);
+    if (preview_)
+        preview_->stop();
+    KQRecorderInspector::defaultManager()->addLogSource(nullptr);
     if (manager_) {
         manager_->setDelegate(nullptr);
         manager_->stopSession();
@@ -124,10 +130,7 @@ void KQRecorderWindowController::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(window, content);
     content->release();
-    statusField_ = addCaptureView(content, new NSTextField(kStatusFrame));
-    statusField_->setBezeled(false);
-    statusField_->setDrawsBackground(false);
-    statusField_->setEditable(false);
+    statusField_ = addCaptureLabel(content, kStatusFrame);
     recordButton_ = addCaptureButton(content, kRecordFrame, CFSTR("Record"), CFSTR("toggleRecording:"), this);
     pauseButton_ = addCaptureButton(content, kPauseFrame, CFSTR("Pause"), CFSTR("togglePausing:"), this);
     updateButton_ = addCaptureButton(content, kUpdateFrame, CFSTR("New part"), CFSTR("updateMoviePart:"), this);
@@ -137,6 +140,8 @@ void KQRecorderWindowController::loadWindow()
     frameRatePopUp_ = addCaptureView(content, new NSPopUpButton(kFrameRateFrame, false));
     frameRatePopUp_->setTarget(this);
     frameRatePopUp_->setAction(CFSTR("chooseFrameRate:"));
+    audioButton_ = addCaptureButton(content, kAudioFrame, CFSTR("Audio"), CFSTR("showAudioHUD:"), this);
+    preview_ = std::make_unique<KQRecorderPreview>(content, kPreviewFrame, ZBRecorderManager::defaultManager());
     setWindow(window);
     window->release();   // the controller holds it
 }
@@ -151,6 +156,7 @@ void KQRecorderWindowController::windowDidLoad()
     manager_ = &ZBRecorderManager::defaultManager();
     manager_->setDelegate(this);
     log_ = std::make_unique<KQRecorderLog>(*manager_);
+    KQRecorderInspector::defaultManager()->addLogSource(log_.get());
     manager_->movieParts = true;
     manager_->orientation = 1;
     manager_->setupSession({}, nullptr, nullptr);
@@ -159,9 +165,7 @@ void KQRecorderWindowController::windowDidLoad()
     pauseButton_->setEnabled(false);
     updateButton_->setEnabled(false);
     showFormats();
-    clock_ = NSTimer::scheduledTimerWithTimeInterval(kClockSeconds, true, [this](NSTimer*) { showStatus(); });
-    if (clock_)
-        clock_->retain();
+    clock_ = retainedCaptureTimer(kClockSeconds, true, [this](NSTimer*) { showStatus(); });
     showStatus();
 }
 
@@ -191,6 +195,10 @@ bool KQRecorderWindowController::tryToPerform_with(CFStringRef action, NSObject*
         chooseFrameRate(sender);
         return true;
     }
+    if (action && CFEqual(action, CFSTR("showAudioHUD:"))) {
+        showAudioHUD(sender);
+        return true;
+    }
     if (action && CFEqual(action, CFSTR("updateMoviePart:"))) {
         updateMoviePart(sender);
         return true;
@@ -212,6 +220,7 @@ void KQRecorderWindowController::showFormats()
     if (const auto& chosen = manager_->videoDeviceFormat())
         formatPopUp_->selectItemWithTitle(utf8(localizedName(*chosen)).get());
     showFrameRates();
+    KQRecorderInspector::defaultManager()->updateDevices();
 }
 
 void KQRecorderWindowController::showFrameRates()
@@ -424,6 +433,77 @@ void KQRecorderWindowController::showStatus()
     statusField_->setStringValue(utf8(text).get());
 }
 
+KQInspectorMode* KQRecorderWindowController::willGainFocusOfInspector(KQInspectorWindow*)
+{
+    return KQRecorderInspector::defaultManager();
+}
+
+void KQRecorderWindowController::showAudioHUD(NSObject*)
+{
+    if (preview_)
+        preview_->showAudioPanel(!preview_->audioPanelShown());
+}
+
+void KQRecorderWindowController::showLogInInspector()
+{
+    KQInspectorWindow* panel = KQInspectorWindow::sharedInspectorWindow();
+    KQRecorderInspector* inspector = KQRecorderInspector::defaultManager();
+    panel->setFocusOwner(this);
+    panel->setMode(inspector);
+    inspector->selectLogTab();
+    panel->orderFront();
+}
+
+NSSize KQRecorderWindowController::cleanApertureDimensions() const
+{
+    const auto [width, height] = manager_ && manager_->session() ? manager_->session()->videoSize() : std::pair<SInt32, SInt32>{};
+    if (width > 0 && height > 0)
+        return NSMakeSize(width, height);
+    return preview_ ? preview_->pictureSize() : NSSize{};
+}
+
+void KQRecorderWindowController::resizeWindowToPreviewDimension(double width, double height)
+{
+    NSWindow* own = window();
+    if (!own || !preview_ || width <= 0 || height <= 0)
+        return;
+    const NSRect shown = preview_->previewView()->frame();
+    NSRect frame = own->frame();
+    const double grownHeight = height - shown.size.height;
+    frame.size.width += width - shown.size.width;
+    frame.size.height += grownHeight;
+    frame.origin.y -= grownHeight;   // the top edge stays
+    own->setFrame_display(frame, true);
+}
+
+void KQRecorderWindowController::resizeWindowVideoPreviewWithScale(double scale)
+{
+    const NSSize video = cleanApertureDimensions();
+    resizeWindowToPreviewDimension(video.width * scale, video.height * scale);
+}
+
+void KQRecorderWindowController::stepPreviewSize(bool larger)
+{
+    const NSSize video = cleanApertureDimensions();
+    if (!preview_ || video.width <= 0 || video.height <= 0)
+        return;
+    const NSRect shown = preview_->previewView()->bounds();
+    const double across = shown.size.width / video.width;
+    const double down = shown.size.height / video.height;
+    resizeWindowVideoPreviewWithScale(larger ? recorderIncreasedPreviewScale(std::min(across, down))
+                                             : recorderReducedPreviewScale(std::max(across, down)));
+}
+
+void KQRecorderWindowController::reduceMovieSize()
+{
+    stepPreviewSize(false);
+}
+
+void KQRecorderWindowController::increaseMovieSize()
+{
+    stepPreviewSize(true);
+}
+
 void KQRecorderWindowController::recordingEnded()
 {
     recordButton_->setTitle(KQTranslate(CFSTR("Record"), CFSTR("capture window")));
@@ -431,6 +511,8 @@ void KQRecorderWindowController::recordingEnded()
     pauseButton_->setTitle(KQTranslate(CFSTR("Pause"), CFSTR("capture window")));
     pauseButton_->setEnabled(false);
     updateButton_->setEnabled(false);
+    if (preview_)
+        preview_->animateRedDot(false);
     showFrameRates();
     showStatus();
     post(kRecorderDidStopNotification, this);
@@ -490,10 +572,27 @@ void KQRecorderWindowController::recorderManager_finishedMoviePart_index_startTi
 
 void KQRecorderWindowController::recorderManager_didFailWithError(ZBRecorderManager*, const platform::media::CaptureError& error)
 {
-    onMain([description = error.description](KQRecorderWindowController& window) {
+    showError(error.description);
+}
+
+void KQRecorderWindowController::recorderManager_didFailWithDescription_recoverySuggestion(ZBRecorderManager*,
+                                                                                       const std::string& description,
+                                                                                       const std::string& suggestion)
+{
+    const auto translated = [](const std::string& english) {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english));
+        return CFStringToUTF8(KQTranslate(text.get(), CFSTR("capture window")));
+    };
+    showError(translated(description) + ". " + translated(suggestion));
+}
+
+void KQRecorderWindowController::showError(const std::string& description)
+{
+    onMain([description](KQRecorderWindowController& window) {
         window.error_ = description;
         window.log(kRecorderLogError, description);
         window.showStatus();
+        window.showLogInInspector();
     });
 }
 
@@ -528,6 +627,7 @@ void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager
         window.updateButton_->setEnabled(true);
         window.formatPopUp_->setEnabled(false);
         window.frameRatePopUp_->setEnabled(false);
+        window.preview_->animateRedDot(true);
         window.showStatus();
         post(kRecorderDidStartNotification, &window);
         window.manager_->updateWithDelay(kFirstPartSeconds);
@@ -581,4 +681,17 @@ void Open_Capture_Window()
     window->setFrameOrigin(NSMakePoint(screen.origin.x + (screen.size.width - frame.size.width) / 2,
                                        screen.origin.y + (screen.size.height - frame.size.height) / 2));
     window->makeKeyAndOrderFront();
+}
+
+bool RECORDER__resize_front_preview(SInt32 step)
+{
+    KQRecorderWindowController* open = KQRecorderWindowController::current();
+    NSWindow* window = open ? open->window() : nullptr;
+    if (!window || FrontNonFloatingWindow() != window->windowRef_())
+        return false;
+    if (step < 0)
+        open->reduceMovieSize();
+    else
+        open->increaseMovieSize();
+    return true;
 }

@@ -15,7 +15,9 @@
 #include "capture/capture_package.h"
 #include "capture/recorder_log.h"
 #include "capture/recorder_manager.h"
+#include "capture/recorder_preview.h"
 #include "platform/appkit/controls.h"
+#include "objects/inspector_window.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/window_bases.h"
 
@@ -26,7 +28,10 @@ extern const CFStringRef kRecorderDidPauseNotification;    // "RECORDER_didPause
 extern const CFStringRef kRecorderDidResumeNotification;   // "RECORDER_didResume_notification"
 extern const CFStringRef kRecorderDidStopNotification;     // "RECORDER_didStop_notification"
 
-class KQRecorderWindowController final : public KQWindowController, private ZBRecorderManagerDelegate {
+class KQRecorderWindowController final : public KQWindowController,
+                                         public KQInspectorFocusResponder,
+                                         public KQInspectorFocusOwner,
+                                         private ZBRecorderManagerDelegate {
 public:
     // The open capture window, or null.
     static KQRecorderWindowController* current();
@@ -78,10 +83,33 @@ public:
     // Emptied when a recording begins; null before the window loads.
     const KQRecorderLog* recorderLog() const { return log_.get(); }
     NSPopUpButton* formatPopUp() const { return formatPopUp_; }
+    NSButton* audioButton() const { return audioButton_; }
+    // The picture, recording dot and level meters; null before the window loads.
+    KQRecorderPreview* preview() const { return preview_.get(); }
+
+    NSObject* inspectorFocusOwner() override { return this; }
+    // The recorder inspector, showing this window's log.
+    KQInspectorMode* willGainFocusOfInspector(KQInspectorWindow* inspector) override;
+
+    // The Audio button: shows or hides the level meters.
+    void showAudioHUD(NSObject* sender);
+    // Sizes the window so that the picture gets that size; the top edge stays.
+    void resizeWindowToPreviewDimension(double width, double height);
+    // The picture at that scale of the video's size.
+    void resizeWindowVideoPreviewWithScale(double scale);
+    // Windows > "Reduce movie size" / "Increase movie size" for the capture window: the picture
+    // one step smaller (2, 1, 0.5, 0.25 of the video's size) or larger.
+    void reduceMovieSize();
+    void increaseMovieSize();
     NSPopUpButton* frameRatePopUp() const { return frameRatePopUp_; }
 
 private:
     void showStatus();
+    // The video's size as the preview shows it; 0 x 0 before a picture.
+    NSSize cleanApertureDimensions() const;
+    void stepPreviewSize(bool larger);
+    // Opens the inspector on its log tab, to show an error.
+    void showLogInInspector();
     // Lists the camera's picture formats and the rates of the chosen one (else of the first).
     void showFormats();
     void showFrameRates();
@@ -103,6 +131,9 @@ private:
     void recorderManager_finishedMoviePart_index_startTimeIntervalSinceReferenceDate_moviePartNumber(
         ZBRecorderManager*, const std::string& path, UInt32 index, double start, UInt32 number) override;
     void recorderManager_didFailWithError(ZBRecorderManager*, const platform::media::CaptureError& error) override;
+    void recorderManager_didFailWithDescription_recoverySuggestion(ZBRecorderManager*, const std::string& description,
+                                                                 const std::string& suggestion) override;
+    void showError(const std::string& description);
     // A camera that comes while none is chosen is taken; the buttons follow the devices.
     void recorderManager_deviceConnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device) override;
     void recorderManager_deviceDisconnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device) override;
@@ -118,6 +149,8 @@ private:
     NSButton* updateButton_ = nullptr;
     NSPopUpButton* formatPopUp_ = nullptr;
     NSPopUpButton* frameRatePopUp_ = nullptr;
+    NSButton* audioButton_ = nullptr;
+    std::unique_ptr<KQRecorderPreview> preview_;
     std::vector<platform::media::CaptureDeviceFormat> formats_;   // as listed in formatPopUp_
     std::vector<platform::media::CaptureFrameRate> frameRates_;   // as listed in frameRatePopUp_
     NSTimer* clock_ = nullptr;   // retained; refreshes the recording time
@@ -134,3 +167,6 @@ private:
 
 // Opens the capture window, or brings the open one to the front.
 void Open_Capture_Window();
+// Steps the picture of the capture window when it is the front window (-1 smaller, 1 larger);
+// false when the front window is another.
+bool RECORDER__resize_front_preview(SInt32 step);

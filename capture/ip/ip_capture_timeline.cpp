@@ -1,73 +1,29 @@
 #include "capture/ip/ip_capture_timeline.h"
 
-#include "movie/player/source_movie_window.h"
-#include "platform/cf/url.h"
-#include "platform/media/qtmovie.h"
-#include "platform/toolbox/files.h"
-#include "timeline/documents/empty_package.h"
-#include "timeline/documents/saving.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "capture/capture_timeline.h"
 
-namespace {
-
-CFRef<CFURLRef> fileURL(const std::string& path, bool folder)
+WindowRef IPCapture_Prepare_Timeline(const std::string& package)
 {
-    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
-    return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, folder));
+    const std::optional<FSRef> reference = capturePackageReference(package);
+    return reference ? CAPTURE_HD__Prepare_Empty_Timeline(&*reference) : nullptr;
 }
 
-QTMovie* timelineMovie(Time_Line__* timeline)
+bool IPCapture_Append_Movie_Part(WindowRef timelineWindow, const std::string& package, UInt32 part, const std::string& partPath)
 {
-    Source_Movie_Class__* source = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
-    return source ? source->qt_movie.get() : nullptr;
+    const std::optional<FSRef> reference = capturePackageReference(package);
+    if (!reference || !timelineWindow)
+        return true;
+    double duration = 0;
+    return CAPTURE_HD__Update_Timeline_to_include_movie_part(timelineWindow, &*reference, static_cast<SInt32>(part),
+                                                             captureFileURL(partPath, false).get(), &duration) != 0;
 }
 
-}  // namespace
-
-NSWindow* IPCapture_Prepare_Timeline(const std::string& package)
+bool IPCapture_Complete_Timeline(WindowRef timelineWindow, const std::string& package)
 {
-    FSRef reference{};
-    if (!CFURLGetFSRef(fileURL(package, true).get(), &reference))
-        return nullptr;
-    WindowRef window = nullptr;
-    NSWindow* cocoaWindow = nullptr;
-    if (PACKAGE__Create_EMPTY_Movie_and_Linked_Time_Line_Window_inside_EXISTING_package__904(&reference, window, nullptr, 1,
-                                                                                           &cocoaWindow) != 0)
-        return nullptr;
-    return cocoaWindow;
-}
-
-bool IPCapture_Append_Movie_Part(NSWindow* timelineWindow, const std::string& part)
-{
-    Time_Line__* timeline = timelineWindow ? timelineOfWindow(timelineWindow) : nullptr;
-    QTMovie* movie = timelineMovie(timeline);
-    QTMovie* source = movie ? QTMovie::movieWithURL(fileURL(part, false).get()) : nullptr;
-    if (!source)
+    const std::optional<FSRef> reference = capturePackageReference(package);
+    if (!reference)
         return false;
-    const QTTime length = source->duration();
-    if (length.timeValue <= 0 || length.timeScale <= 0)
-        return false;
-    movie->setEditable(true);
-    movie->insertSegmentOfMovie_timeRange_atTime(source, QTMakeTimeRange(QTMakeTime(0, length.timeScale), length), movie->duration());
-    double start = 0, play = 0, end = 0;
-    timeline->Get_Movie_Times(start, play, end);
-    const QTTime grown = movie->duration();
-    timeline->movie_duration = grown.timeScale > 0 ? static_cast<double>(grown.timeValue) / grown.timeScale : 0;
-    end = timeline->movie_duration;
-    timeline->Set_Movie_Times(start, play, end, 1);
-    ++timeline->movie_parts_in_timeline_count;
-    timeline->Update_window();
-    NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window);
+    if (timelineWindow)   // without one, another window's capture may hold the timeline hand-off
+        CAPTURE_HD__Capture_Completed__MAIN(&*reference, timelineWindow);
     return true;
-}
-
-void IPCapture_Complete_Timeline(NSWindow* timelineWindow)
-{
-    Time_Line__* timeline = timelineWindow ? timelineOfWindow(timelineWindow) : nullptr;
-    if (!timeline)
-        return;
-    if (QTMovie* movie = timelineMovie(timeline); movie && movie->canUpdateMovieFile())
-        movie->updateMovieFile();
-    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timelineWindow, nullptr, 0);
 }

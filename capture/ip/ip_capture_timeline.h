@@ -1,17 +1,18 @@
-// The capture timeline of an IP capture: the package's empty movie and its timeline window, made
-// when the recording starts; every converted movie part appended to the timeline's movie; and the
-// finished capture's movie and timeline saved into the package. Main thread.
+// The IP capture window's side of the capture timeline: the package path and part files handed to
+// the capture timeline (capture/capture_timeline.h), which keeps the timeline hidden until its
+// first part, adds parts in order and saves the timeline after each. Main thread.
 #pragma once
+
+#include "platform/toolbox/window.h"
 
 #include <string>
 
-class NSWindow;
-
-// Fills the package (an existing folder) with its empty movie and timeline file and opens the
-// timeline in a window; null when the package cannot take them.
-NSWindow* IPCapture_Prepare_Timeline(const std::string& package);
-// Appends the movie part at the end of the timeline's movie. False when the part was not taken in
-// now (no timeline or movie any more, or a part that does not open).
-bool IPCapture_Append_Movie_Part(NSWindow* timelineWindow, const std::string& part);
-// Writes the timeline's movie and the timeline into the package.
-void IPCapture_Complete_Timeline(NSWindow* timelineWindow);
+// The hidden timeline window of a new empty timeline in the package (an existing folder); null when
+// the package cannot take it.
+WindowRef IPCapture_Prepare_Timeline(const std::string& package);
+// Hands the part (numbered from 1) to the timeline. False when the timeline cannot take it now, so
+// the capture is behind live; true when taken in, or when there is no timeline to take it.
+bool IPCapture_Append_Movie_Part(WindowRef timelineWindow, const std::string& package, UInt32 part, const std::string& partPath);
+// Completes the capture timeline, if one was made: remaining parts added, the timeline and its
+// movie saved. False when the package path cannot be referenced.
+bool IPCapture_Complete_Timeline(WindowRef timelineWindow, const std::string& package);

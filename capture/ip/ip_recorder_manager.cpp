@@ -3,7 +3,7 @@
 #include "capture/ip/ip_alerts.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/user_defaults.h"
-#include "platform/media/ip_capture_preview_view.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/media/ip_stream_recorder.h"
 
 #include <chrono>

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-class IPCapturePreviewView;
+class CapturePreviewView;
 
 namespace platform::media {
 class IPStreamRecorder;
@@ -67,7 +67,7 @@ public:
     void setPreset(const std::string& preset) { preset_ = preset; }
     const std::string& preset() const { return preset_; }
     void setCaptureDelegate(KQIPRecorderManagerDelegate* delegate) { captureDelegate_ = delegate; }
-    void setPreviewView(IPCapturePreviewView* view) { previewView_ = view; }
+    void setPreviewView(CapturePreviewView* view) { previewView_ = view; }
     // Pictures are decoded for the preview view unless switched off (recording only).
     void setPreviewEnabled(bool enabled) { previewEnabled_ = enabled; }
 
@@ -107,7 +107,7 @@ private:
     std::string packageURL_;
     SInt32 captureStatus_ = kIPCaptureNew;
     KQIPRecorderManagerDelegate* captureDelegate_ = nullptr;
-    IPCapturePreviewView* previewView_ = nullptr;
+    CapturePreviewView* previewView_ = nullptr;
     bool previewEnabled_ = true;
     std::unique_ptr<platform::media::IPStreamRecorder> recorder_;
     unsigned recorderGeneration_ = 0;

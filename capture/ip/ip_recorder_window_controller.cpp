@@ -20,7 +20,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
-#include "platform/media/ip_capture_preview_view.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/media/ip_stream_recorder.h"
 #include "ui/preference_store.h"
 
@@ -177,6 +177,11 @@ NSWindow* KQIPRecorderWindowController::timelineWindow() const
     return timelineWindowRef_ ? NSWindow::fromWindowRef(timelineWindowRef_) : nullptr;
 }
 
+WindowRef KQIPRecorderWindowController::liveTimelineWindowRef() const
+{
+    return timelineWindow() ? timelineWindowRef_ : nullptr;
+}
+
 KQIPRecorderInspector* KQIPRecorderWindowController::inspector()
 {
     KQIPRecorderInspector* shared = KQIPRecorderInspector::defaultManager();
@@ -216,7 +221,7 @@ void KQIPRecorderWindowController::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(made, content);
     content->release();
-    previewView_ = placeView(content, new IPCapturePreviewView(content->bounds()));
+    previewView_ = placeView(content, new CapturePreviewView(content->bounds()));
     previewView_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     controllerView_ = placeView(content, new IPCaptureControlBar(NSMakeRect((kContentRect.size.width - kBarSize.width) / 2, 16,
                                                                     kBarSize.width, kBarSize.height)));
@@ -391,9 +396,8 @@ void KQIPRecorderWindowController::toggleRecording(NSObject* sender)
         return;
     packageURL_ = answer.path;
     behindLive_ = false;
-    if (NSWindow* made = IPCapture_Prepare_Timeline(packageURL_))
-        timelineWindowRef_ = made->windowRef_();
-    else
+    timelineWindowRef_ = IPCapture_Prepare_Timeline(packageURL_);
+    if (!timelineWindowRef_)
         logLine("The capture timeline cannot be made in " + packageURL_);
     manager_.setPreset(inspector()->feedPreset());
     manager_.createNewPackageWithURL(packageURL_);
@@ -474,12 +478,10 @@ void KQIPRecorderWindowController::writeMovieInformation()
 void KQIPRecorderWindowController::updateTimelineWithMovieURL_count_startTimeIntervalSinceReferenceDate(const std::string& movieURL,
                                                                                                        UInt32 count, double)
 {
-    const bool takenIn = IPCapture_Append_Movie_Part(timelineWindow(), movieURL);
+    const bool takenIn = IPCapture_Append_Movie_Part(liveTimelineWindowRef(), packageURL_, count, movieURL);
     behindLive_ = !takenIn;
     if (takenIn)
         partsTakenIn_ = count;
-    else
-        logLine("updateTimelineWithMovieURL " + movieURL);
     showStatus();
 }
 
@@ -531,7 +533,8 @@ void KQIPRecorderWindowController::logCapture(const char* function)
 void KQIPRecorderWindowController::finishTimelineMovie()
 {
     behindLive_ = false;
-    IPCapture_Complete_Timeline(timelineWindow());
+    if (!IPCapture_Complete_Timeline(liveTimelineWindowRef(), packageURL_))
+        logLine("finishTimelineMovie " + packageURL_);
 }
 
 void KQIPRecorderWindowController::stoppedCapture()

@@ -20,7 +20,7 @@ class NSButton;
 class NSProgressIndicator;
 class NSTextField;
 class NSTimer;
-class IPCapturePreviewView;
+class CapturePreviewView;
 
 class KQIPRecorderWindowControllerDelegate {
 public:
@@ -70,7 +70,7 @@ public:
 
     NSButton* recordButton() const { return recordButton_; }
     NSTextField* statusField() const { return statusField_; }
-    IPCapturePreviewView* previewView() const { return previewView_; }
+    CapturePreviewView* previewView() const { return previewView_; }
     KQDraggableView* controllerView() const { return controllerView_; }
     const std::vector<std::string>& logLines() const { return logLines_; }
 
@@ -95,6 +95,7 @@ private:
     void windowWillClose(NSWindow* window) override;
 
     bool createPackage(const std::string& path);
+    WindowRef liveTimelineWindowRef() const;
     void writeMovieInformation();
     void finishTimelineMovie();
     void performCloseWindow();
@@ -114,7 +115,7 @@ private:
     std::vector<std::string> logLines_;
     std::string lastNotice_;
 
-    IPCapturePreviewView* previewView_ = nullptr;
+    CapturePreviewView* previewView_ = nullptr;
     KQDraggableView* controllerView_ = nullptr;
     NSButton* recordButton_ = nullptr;
     NSButton* inspectorButton_ = nullptr;

@@ -1,6 +1,7 @@
 #include "capture/older/recorder_wx.h"
 
 #include "capture/capture_window_views.h"
+#include "capture/older/recorder_timeline.h"
 #include "capture/recorder_window_controller.h"
 #include "core/capture_package.h"
 #include "core/translation.h"
@@ -28,21 +29,7 @@ std::vector<Recorder_WX*> g_recorders;   // alive, in order of opening
 Recorder_WX::DeviceProvider g_deviceProvider;
 platform::media::CaptureCompression g_compression;
 
-// Keeps no timeline: every part is taken in.
-class NoRecorderTimeline final : public RecorderTimelineLink {
-public:
-    bool createTimeline(Recorder_WX&, const std::string&) override { return true; }
-    bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return true; }
-    int includeMoviePart(Recorder_WX&, const std::string&, UInt32, const std::string&, double, double*, QTTime,
-                         std::optional<RecorderSMPTETime>) override
-    {
-        return 1;
-    }
-    void captureCompleted(Recorder_WX&, const std::string&) override {}
-};
-
-NoRecorderTimeline g_noTimeline;
-RecorderTimelineLink* g_timelineLink = &g_noTimeline;
+RecorderTimelineLink* g_timelineLink = nullptr;   // null: the capture timeline
 
 CFRef<CFStringRef> utf8String(const std::string& text)
 {
@@ -52,23 +39,6 @@ CFRef<CFStringRef> utf8String(const std::string& text)
 std::string recorderText(CFStringRef text, CFStringRef comment)
 {
     return CFStringToUTF8(KQTranslate(text, comment));
-}
-
-NSTextField* addRecorderLabel(NSView* content, NSRect frame)
-{
-    NSTextField* label = addCaptureView(content, new NSTextField(frame));
-    label->setBezeled(false);
-    label->setDrawsBackground(false);
-    label->setEditable(false);
-    return label;
-}
-
-NSPopUpButton* addRecorderPopUp(NSView* content, NSRect frame, CFStringRef action, NSResponder* target)
-{
-    NSPopUpButton* popup = addCaptureView(content, new NSPopUpButton(frame, false));
-    popup->setTarget(target);
-    popup->setAction(action);
-    return popup;
 }
 
 void fillDevicePopUp(NSPopUpButton* popup, const std::vector<Recorder_WX::Device>& devices, const Recorder_WX::Device* selected,
@@ -168,12 +138,12 @@ void Recorder_WX::setDeviceProvider(DeviceProvider provider)
 
 void Recorder_WX::setTimelineLink(RecorderTimelineLink* link)
 {
-    g_timelineLink = link ? link : &g_noTimeline;
+    g_timelineLink = link;
 }
 
 RecorderTimelineLink& Recorder_WX::timelineLink()
 {
-    return *g_timelineLink;
+    return g_timelineLink ? *g_timelineLink : olderRecorderCaptureTimeline();
 }
 
 void Recorder_WX::setCompression(const platform::media::CaptureCompression& compression)
@@ -223,10 +193,10 @@ void Recorder_WX::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(window, content);
     content->release();
-    status_label_ = addRecorderLabel(content, NSMakeRect(20, 204, 520, 60));
-    information_label_ = addRecorderLabel(content, NSMakeRect(20, 140, 520, 54));
-    video_popup_ = addRecorderPopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
-    audio_popup_ = addRecorderPopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
+    status_label_ = addCaptureLabel(content, NSMakeRect(20, 204, 520, 60));
+    information_label_ = addCaptureLabel(content, NSMakeRect(20, 140, 520, 54));
+    video_popup_ = addCapturePopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
+    audio_popup_ = addCapturePopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
     capture_button_ = addCaptureButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
     quick_button_ = addCaptureButton(content, NSMakeRect(152, 60, 122, 32), CFSTR("Quick capture"), CFSTR("quick_capture:"), this);
     add_button_ = addCaptureButton(content, NSMakeRect(284, 60, 122, 32), CFSTR("Add"), CFSTR("add_capture:"), this);

@@ -84,7 +84,8 @@ public:
     static bool is_finishing_capture();
     // Where device lists come from: the machine's devices unless a test gives others.
     static void setDeviceProvider(DeviceProvider provider);
-    // The timeline the parts go to; a link that keeps no timeline unless one is set.
+    // The timeline the parts go to: the capture timeline unless another link is set (null: the
+    // capture timeline again).
     static void setTimelineLink(RecorderTimelineLink* link);
     static RecorderTimelineLink& timelineLink();
     // For tests: the compression of the parts.

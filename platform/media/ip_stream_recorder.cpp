@@ -3,6 +3,7 @@
 #include "platform/media/ffmpeg.h"
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/media/ffmpeg_library.h"
+#include "platform/media/preview_picture.h"
 
 #include <QtGui/QImage>
 
@@ -19,7 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 // A feed is read only through the network.
 constexpr const char* kFeedProtocols = "rtsp,rtsps,rtmp,rtmps,rtp,srtp,udp,tcp,tls,http,https,httpproxy,crypto";
-constexpr int kPreviewWidth = 640;
 constexpr auto kPreviewInterval = std::chrono::milliseconds(125);
 constexpr auto kFirstRetry = std::chrono::milliseconds(250);
 constexpr auto kLongestRetry = std::chrono::milliseconds(500);
@@ -36,10 +36,6 @@ struct MuxerFreer {
     void operator()(AVFormatContext* context) const { ffmpeg().avformat_free_context(context); }
 };
 using MuxerHandle = std::unique_ptr<AVFormatContext, MuxerFreer>;
-
-struct ScalerFreer {
-    void operator()(SwsContext* scaler) const { ffmpeg().sws_freeContext(scaler); }
-};
 
 std::string errorText(int code)
 {
@@ -89,7 +85,7 @@ struct IPStreamRecorder::Reader {
     CodecHandle decoder;
     FrameHandle frame{ffmpeg().av_frame_alloc()};
     PacketHandle packet{ffmpeg().av_packet_alloc()};
-    std::unique_ptr<SwsContext, ScalerFreer> scaler;
+    PreviewPictureMaker previewPictures;
     Clock::time_point lastPreview;
     MuxerHandle muxer;
     int muxVideo = -1;
@@ -179,20 +175,9 @@ struct IPStreamRecorder::Reader {
 
     void showPicture()
     {
-        if (frame->width <= 0 || frame->height <= 0)
-            return;
         lastPreview = Clock::now();
-        const int width = std::min(frame->width, kPreviewWidth) & ~1;
-        const int height = std::max(2, static_cast<int>(static_cast<long long>(frame->height) * width / frame->width) & ~1);
-        scaler.reset(ffmpeg().sws_getCachedContext(scaler.release(), frame->width, frame->height,
-                                                   static_cast<AVPixelFormat>(frame->format), width, height, AV_PIX_FMT_RGB32,
-                                                   SWS_BILINEAR, nullptr, nullptr, nullptr));
-        if (!scaler)
-            return;
-        QImage picture(width, height, QImage::Format_RGB32);
-        uint8_t* planes[4] = {picture.bits(), nullptr, nullptr, nullptr};
-        int strides[4] = {static_cast<int>(picture.bytesPerLine()), 0, 0, 0};
-        if (ffmpeg().sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0)
+        const QImage picture = previewPictures.picture(*frame);
+        if (picture.isNull())
             return;
         std::lock_guard lock(owner.previewMutex_);
         if (owner.onPreview_)

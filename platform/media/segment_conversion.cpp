@@ -19,7 +19,7 @@ namespace {
 constexpr AVRational kPictureTimeBase{1, 90000};
 
 // One stream of the segment on its own reader, encoded into one stream of the movie.
-struct Track {
+struct ConvertedTrack {
     FormatInput input;
     std::unique_ptr<StreamEncoder> encoder;
     std::unique_ptr<StretchSource> source;
@@ -52,7 +52,7 @@ std::unique_ptr<StreamEncoder> encoderFor(const AVStream& stream, const ExportSe
 }
 
 // Encodes what the track's source gives (then flushes) into the movie.
-OSErr encodeTrack(Track& track, AVFormatContext* movie, const FlattenProgress& progress)
+OSErr encodeTrack(ConvertedTrack& track, AVFormatContext* movie, const FlattenProgress& progress)
 {
     FrameHandle frame(ffmpeg().av_frame_alloc());
     PacketHandle packet(ffmpeg().av_packet_alloc());
@@ -112,9 +112,9 @@ OSErr ConvertSegmentToMovie(const std::string& input, const std::string& output,
         return memFullErr;
     OutputHandle movie(allocated);
     const bool globalHeader = (movie->oformat->flags & AVFMT_GLOBALHEADER) != 0;
-    std::vector<Track> tracks;
+    std::vector<ConvertedTrack> tracks;
     for (int index : chosen) {
-        Track track;
+        ConvertedTrack track;
         track.input = openFormatInput(path);
         if (!track.input)
             return noMovieFound;
@@ -143,7 +143,7 @@ OSErr ConvertSegmentToMovie(const std::string& input, const std::string& output,
         return writeFailure(AVERROR(errno));
     if (int opened = 0; !openFormatOutput(movie.get(), file.path(), &opened))
         return writeFailure(opened);
-    for (Track& track : tracks)
+    for (ConvertedTrack& track : tracks)
         if (OSErr encoded = encodeTrack(track, movie.get(), progress); encoded != noErr)
             return encoded;
     if (const int ended = ffmpeg().av_write_trailer(movie.get()); ended < 0)

@@ -58,6 +58,12 @@ public:
     {
         note([this, error] { errors.push_back(error); });
     }
+    void recorderAssetWritersManager_didFailWithDescription_recoverySuggestion(ZBRecorderAssetWritersManager*,
+                                                                             const std::string& description,
+                                                                             const std::string& suggestion) override
+    {
+        note([this, description, suggestion] { failures.push_back(description + ": " + suggestion); });
+    }
     void recorderAssetWritersManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
         ZBRecorderAssetWritersManager*, const std::string& path, UInt32 missing, UInt32 total, SInt64, UInt32) override
     {
@@ -85,6 +91,7 @@ public:
     int paused = 0;
     std::function<void()> onResumed;   // called on the recording thread
     std::vector<CaptureError> errors;
+    std::vector<std::string> failures;   // told as texts
     std::vector<std::pair<std::string, UInt32>> parts;
     struct MissingReport {
         std::string path;
@@ -457,6 +464,33 @@ TEST_F(VanishingCameraTest, ACameraThatGoesAwayEndsTheRecordingWithItsPartsIntac
     for (const auto& part : parts)
         total += std::max<SInt64>(0, videoTicks(part.first));
     EXPECT_NEAR(total, 2 * kCaptureTimeScale, kFrameTicks);
+}
+
+// A camera that stopped giving pictures before the recording, beside a microphone that goes on: the
+// first part waits for a picture that never comes.
+class StalledCameraTest : public PartWriterTest {
+protected:
+    CaptureSource source() const override { return {"lavfi", "testsrc2=size=160x120:rate=25:duration=0.2[out0]", {}}; }
+};
+
+TEST_F(StalledCameraTest, AFirstPartThatDoesNotStartWithinEightSecondsFailsTheStartAndStops)
+{
+    std::string error;
+    ASSERT_TRUE(session_.addInput({"lavfi", "sine=frequency=1000:sample_rate=48000,arealtime[out0]", {}}, &error)) << error;
+    session_.startRunning();
+    std::this_thread::sleep_for(500ms);   // the pictures have ended
+    manager_.startRecordingWithOrientation(0);
+    const auto finished = [this] {
+        std::lock_guard lock(log_.mutex());
+        return log_.finished > 0;
+    };
+    ASSERT_FALSE(testsupport::runUntil(finished, ZBRecorderAssetWritersManager::kStartCheckSeconds - 1));
+    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFirstPartRequested);
+    ASSERT_TRUE(testsupport::runUntil(finished, 10));
+    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+    ASSERT_EQ(log_.failures.size(), 1u);
+    EXPECT_EQ(log_.failures[0], "Capture failed: Try adjusting compression settings or restarting");
+    EXPECT_TRUE(completedParts().empty());
 }
 
 }  // namespace

@@ -19,8 +19,11 @@
 #include "timeline/model/window_timeline.h"
 
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/cf/string.h"
+#include "support/capture_share_information.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +38,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::shareValue;
 
 namespace fs = std::filesystem;
 using namespace platform::media;
@@ -85,16 +90,6 @@ protected:
     std::optional<ScopedPreference> quickFolder_;
 };
 
-SInt32 shareValue(const fs::path& package, CFStringRef key)
-{
-    const CFRef<CFDictionaryRef> share = FILE__DICTIONARY__read_path((package / "timeline_share_information.plist").string());
-    const CFTypeRef value = share ? CFDictionaryGetValue(share.get(), key) : nullptr;
-    SInt32 number = -1;
-    if (value && CFGetTypeID(value) == CFNumberGetTypeID())
-        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &number);
-    return number;
-}
-
 TEST_F(RecorderWindowTest, WithoutACameraTheWindowSaysSoAndCannotRecord)
 {
     KQRecorderWindowController* window = open({});
@@ -123,6 +118,7 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     window->toggleRecordingQuick(nullptr, "game");
     EXPECT_TRUE(window->isRecording());
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->recordButton()->title()) == "Stop"; }, 60));
+    EXPECT_FALSE(window->preview()->recordingDot()->isHidden());
     ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
     ASSERT_TRUE(testsupport::runUntil([&] { return manager.canPauseOrResumeRecording(); }, 60));
     window->togglePausing(nullptr);
@@ -137,6 +133,7 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
     ASSERT_TRUE(testsupport::runUntil([&] { return text(window->recordButton()->title()) == "Record"; }, 60));
     EXPECT_TRUE(window->recordButton()->isEnabled());
     EXPECT_FALSE(window->pauseButton()->isEnabled());
+    EXPECT_TRUE(window->preview()->recordingDot()->isHidden());
 
     const std::vector<std::string> expected{"RECORDER_didStart_notification", "RECORDER_didPause_notification",
                                             "RECORDER_didResume_notification", "RECORDER_didStop_notification"};
@@ -237,6 +234,8 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     Time_Line__* timeline = Class_TiLi(window->timelineWindow());
     ASSERT_NE(timeline, nullptr);
     EXPECT_TRUE(RECORDER__timeline_is_capturing(timeline));
+    if (timeline->movie_parts_in_timeline_count == 0)
+        EXPECT_FALSE(IsWindowVisible(window->timelineWindow())) << "hidden until its first part";
 
     ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 2; }, 120));
     EXPECT_GT(timeline->movie_duration, 1.0);
@@ -261,6 +260,71 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
         std::snprintf(name, sizeof name, "captured movie part %06d.mov", static_cast<int>(part));
         EXPECT_TRUE(fs::is_regular_file(package / "MOVIE DATA folder" / name)) << name;
     }
+}
+
+// A camera paced by the clock with stereo sound, the right channel a tenth of the left.
+CaptureDeviceInfo stereoCamera()
+{
+    return {{"lavfi",
+             "testsrc2=size=320x240:rate=25,realtime[out0];"
+             "sine=frequency=1000:sample_rate=48000,pan=stereo|c0=c0|c1=0.1*c0,arealtime[out1]",
+             {}},
+            "Stereo camera",
+            true,
+            true};
+}
+
+TEST_F(RecorderWindowTest, ThePreviewShowsTheCameraAndTheMetersItsChannels)
+{
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderAudioHUDVisibleKey"));
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDisplayChannels"));
+    KQRecorderWindowController* window = open({stereoCamera()});
+    ASSERT_NE(window, nullptr);
+    KQRecorderPreview* preview = window->preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return preview->previewView()->hasPicture(); }, 30));
+    EXPECT_TRUE(preview->recordingDot()->isHidden());
+
+    // The sine has an amplitude of 1/8: -21 dB on the left, -41 dB on the right.
+    ASSERT_TRUE(preview->audioPanelShown());
+    ASSERT_TRUE(testsupport::runUntil([&] { return preview->meter(1)->value() > 0; }, 30));
+    EXPECT_NEAR(preview->meter(0)->value(), (55 - 21.07) / 55, 0.02);
+    EXPECT_NEAR(preview->meter(1)->value(), (55 - 41.07) / 55, 0.02);
+    EXPECT_FALSE(preview->meter(1)->isHidden());
+    EXPECT_TRUE(preview->meter(2)->isHidden());
+    EXPECT_EQ(preview->meter(2)->value(), 0);
+    EXPECT_EQ(preview->audioPanel()->frame().size.width, 48);
+
+    const SInt32 oneChannel = 1;
+    const auto one = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &oneChannel));
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(one.get(), CFSTR("KQRecorderDisplayChannels"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return preview->meter(1)->isHidden(); }, 5));
+    EXPECT_EQ(preview->audioPanel()->frame().size.width, 32);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDisplayChannels"));
+
+    window->showAudioHUD(window->audioButton());
+    EXPECT_FALSE(preview->audioPanelShown());
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("KQRecorderAudioHUDVisibleKey")));
+    window->showAudioHUD(window->audioButton());
+    EXPECT_TRUE(preview->audioPanelShown());
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("KQRecorderAudioHUDVisibleKey")));
+}
+
+TEST_F(RecorderWindowTest, ThePreviewStepsToDoubleAndBackToTheCamerasSize)
+{
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    const NSRect before = window->window()->frame();
+    window->increaseMovieSize();   // 480 x 270 shows 160 x 120 at 2.25
+    NSRect shown = window->preview()->previewView()->frame();
+    EXPECT_EQ(shown.size.width, 320);
+    EXPECT_EQ(shown.size.height, 240);
+    const NSRect after = window->window()->frame();
+    EXPECT_EQ(after.origin.y + after.size.height, before.origin.y + before.size.height);   // the top edge stays
+    window->reduceMovieSize();
+    shown = window->preview()->previewView()->frame();
+    EXPECT_EQ(shown.size.width, 160);
+    EXPECT_EQ(shown.size.height, 120);
 }
 
 }  // namespace

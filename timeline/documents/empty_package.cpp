@@ -75,13 +75,16 @@ bool fillPackage(const fs::path& package, FSRef* movieFile)
     const std::string base = package.stem().string();
     std::string error;
     std::error_code failure;
+    const fs::path parts = package / kMovieDataFolder;
+    bool madeParts = false;   // a parts folder there already (a recorder's) is kept
     const bool filled = (TIMELINE__g_dont_link_timeline_with_movie_when_creating_package || writeEmptyMovie(package, movieFile)) &&
                         KQMoviePackageCreation::writeEmptyTimeline((package / (base + ".TLcodes")).string(), error) &&
-                        fs::create_directory(package / kMovieDataFolder, failure);
+                        ((madeParts = fs::create_directory(parts, failure)) || fs::is_directory(parts, failure));
     if (!filled) {
         fs::remove(package / (base + ".mov"), failure);
         fs::remove(package / (base + ".TLcodes"), failure);
-        fs::remove(package / kMovieDataFolder, failure);
+        if (madeParts)
+            fs::remove(parts, failure);
     }
     return filled;
 }

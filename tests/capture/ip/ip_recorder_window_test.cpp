@@ -3,14 +3,19 @@
 // and close; one window at a time; closing while capturing asks first.
 #include "capture/ip/ip_session_manager.h"
 
+#include "capture/capture_timeline.h"
 #include "core/flags.h"
 #include "loopback_feed.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
-#include "platform/media/ip_capture_preview_view.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/security/keychain.h"
+#include "support/capture_share_information.h"
 #include "support/environment.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::runUntil;
+using testsupport::shareValue;
 
 CFRef<KQIPFeedDataModel*> feed(const std::string& name, const std::string& path, const std::string& user = "",
                                const std::string& password = "")
@@ -163,9 +169,19 @@ TEST_F(IPWindowTest, RecordsAFeedIntoAPackageAndItsTimelineThenClosesItself)
     EXPECT_TRUE(window->recording());
     EXPECT_TRUE(fs::exists(package / "movie_information.plist"));
     ASSERT_NE(window->timelineWindow(), nullptr);
-    ASSERT_TRUE(runUntil([&] { return fs::exists(package / "MOVIE DATA folder" / "captured movie part 000001.mov"); },
-                         90 * testsupport::kSlowdown));
+    Time_Line__* timeline = Class_TiLi(window->timelineWindow()->windowRef_());
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(CAPTURE_HD__Timeline_is_capture_target(timeline));
+    EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 0);
+    if (timeline->movie_parts_in_timeline_count == 0)
+        EXPECT_FALSE(window->timelineWindow()->isVisible()) << "hidden until its first part";
+    ASSERT_TRUE(runUntil([&] { return timeline->movie_parts_in_timeline_count >= 1; }, 90 * testsupport::kSlowdown));
+    EXPECT_TRUE(window->timelineWindow()->isVisible());
+    EXPECT_GT(timeline->movie_duration, 1.0);
+    EXPECT_GE(shareValue(package, CFSTR("last_movie_part_added_to_timeline")), 1);
     EXPECT_FALSE(window->behindLive());
+    const SInt32 row = timeline->Add_Row();
+    ASSERT_GT(timeline->Add_Instance(row, 0.5, kCaptureOpenEndedTime, 0, 0), 0);
 
     window->toggleRecording(window->recordButton());
     ASSERT_TRUE(runUntil([] { return !KQIPSessionManager::sharedManager().hasSessionUp(); }, 120 * testsupport::kSlowdown));
@@ -175,6 +191,15 @@ TEST_F(IPWindowTest, RecordsAFeedIntoAPackageAndItsTimelineThenClosesItself)
         EXPECT_TRUE(testsupport::ffprobeReads(entry.path().string())) << entry.path();
     }
     EXPECT_GE(parts, 2);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count, parts);
+    EXPECT_EQ(shareValue(package, CFSTR("last_movie_part_added_to_timeline")), parts);
+    EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 1);
+    EXPECT_FALSE(CAPTURE_HD__Timeline_is_capture_target(timeline));
+    EXPECT_TRUE(fs::is_regular_file(package / "Match.TLcodes"));
+    EXPECT_TRUE(fs::is_regular_file(package / "Match.mov"));
+    const instance_STRUCT* coded = timeline->Get_instance_struct_Handle(row, 1);
+    ASSERT_NE(coded, nullptr);
+    EXPECT_DOUBLE_EQ(coded->end_time, timeline->movie_duration);
     std::ifstream information(package / "movie_information.plist");
     const std::string text((std::istreambuf_iterator<char>(information)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("captureFrameSize"), std::string::npos);

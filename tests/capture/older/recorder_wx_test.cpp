@@ -11,6 +11,7 @@
 #include "platform/cf/plist.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/string.h"
+#include "support/capture_share_information.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 
@@ -183,6 +184,12 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
     EXPECT_GT(recorder->movie_size(), 0u);
     EXPECT_TRUE(alerts().empty());
 
+    // Every part reached the package's timeline, which was completed and saved in the package.
+    EXPECT_EQ(testsupport::shareValue(package, CFSTR("last_movie_part_added_to_timeline")), 3);
+    EXPECT_EQ(testsupport::shareValue(package, CFSTR("capture_completed")), 1);
+    EXPECT_TRUE(fs::is_regular_file(package / "Game0001.TLcodes"));
+    EXPECT_TRUE(fs::is_regular_file(package / "Game0001.mov"));
+
     // The next quick capture gets the next name; the first package stays whole.
     recorder->setRecording_quick(true);
     EXPECT_EQ(recorder->saveURL(), (folder_ / "Game0002.WQpkg").string());
@@ -338,11 +345,24 @@ TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWi
     platform::OpenPanelAnswer chosen;
     chosen.confirmed = true;
     chosen.path = package.string();
+
+    // Without a timeline of its own the package is refused before anything records.
+    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+    recorder->setRecording_existing(true);
+    EXPECT_FALSE(recorder->recording());
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0], "Recording stopped");
+    testsupport::scriptedPrompts().reset();
+
+    RecordingLink link;   // a timeline that takes the package
+    Recorder_WX::setTimelineLink(&link);
     testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
     recorder->setRecording_existing(true);
     EXPECT_EQ(recorder->saveURL(), package.string());
     const double bound = 60 * testsupport::kSlowdown;
-    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    const bool ended = testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound);
+    Recorder_WX::setTimelineLink(nullptr);
+    ASSERT_TRUE(ended);
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_NE(alerts()[0].find("No such file or directory"), std::string::npos) << alerts()[0];
     EXPECT_FALSE(recorder->recording());

@@ -1,7 +1,8 @@
-#include "platform/media/ip_capture_preview_view.h"
+#include "platform/media/capture_preview_view.h"
 
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/media/capture_preview.h"
 #include "platform/media/ip_stream_recorder.h"
 
 #include <QtGui/QImage>
@@ -10,26 +11,26 @@
 #include <mutex>
 
 // The latest picture, handed from the reader thread; one repaint asked for at a time.
-struct IPCapturePreviewView::Picture {
+struct CapturePreviewView::Picture {
     std::mutex mutex;
     QImage image;
     bool repaintAsked = false;
-    IPCapturePreviewView* view = nullptr;   // main thread; null once the view is gone
+    CapturePreviewView* view = nullptr;   // main thread; null once the view is gone
 };
 
-IPCapturePreviewView::IPCapturePreviewView(NSRect frame) : NSView(frame), picture_(std::make_shared<Picture>())
+CapturePreviewView::CapturePreviewView(NSRect frame) : NSView(frame), picture_(std::make_shared<Picture>())
 {
     picture_->view = this;
 }
 
-IPCapturePreviewView::~IPCapturePreviewView()
+CapturePreviewView::~CapturePreviewView()
 {
     picture_->view = nullptr;
 }
 
-void IPCapturePreviewView::showPicturesOf(platform::media::IPStreamRecorder& recorder)
+std::function<void(const QImage&)> CapturePreviewView::pictureHandler()
 {
-    recorder.setPreviewHandler([picture = picture_](const QImage& image) {
+    return [picture = picture_](const QImage& image) {
         std::lock_guard lock(picture->mutex);
         picture->image = image;
         if (picture->repaintAsked)
@@ -43,16 +44,32 @@ void IPCapturePreviewView::showPicturesOf(platform::media::IPStreamRecorder& rec
             if (picture->view)
                 picture->view->setNeedsDisplay(true);
         });
-    });
+    };
 }
 
-bool IPCapturePreviewView::hasPicture() const
+void CapturePreviewView::showPicturesOf(platform::media::IPStreamRecorder& recorder)
+{
+    recorder.setPreviewHandler(pictureHandler());
+}
+
+void CapturePreviewView::showPicturesOf(platform::media::CapturePreview& preview)
+{
+    preview.setPictureHandler(pictureHandler());
+}
+
+NSSize CapturePreviewView::pictureSize() const
+{
+    std::lock_guard lock(picture_->mutex);
+    return NSMakeSize(picture_->image.width(), picture_->image.height());
+}
+
+bool CapturePreviewView::hasPicture() const
 {
     std::lock_guard lock(picture_->mutex);
     return !picture_->image.isNull();
 }
 
-void IPCapturePreviewView::drawRect(NSRect)
+void CapturePreviewView::drawRect(NSRect)
 {
     QImage image;
     {

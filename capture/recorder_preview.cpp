@@ -1,0 +1,212 @@
+#include "capture/recorder_preview.h"
+
+#include "capture/capture_timers.h"
+#include "capture/capture_window_views.h"
+#include "capture/recorder_manager.h"
+#include "capture/recorder_meters.h"
+#include "platform/appkit/color.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
+#include "platform/media/capture_preview_view.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+const CFStringRef kAudioHUDVisibleKey = CFSTR("KQRecorderAudioHUDVisibleKey");
+const CFStringRef kDisplayChannelsKey = CFSTR("KQRecorderDisplayChannels");
+constexpr double kMeterSeconds = 0.1;
+constexpr double kDotSeconds = 0.05;
+constexpr NSRect kAudioPanelFrame{{10, 10}, {70, 90}};
+constexpr double kDotSize = 14;
+
+// The panel of the meters: a dark, translucent band over the picture.
+class AudioPanel final : public KQDraggableView {
+public:
+    using KQDraggableView::KQDraggableView;
+    void drawRect(NSRect) override
+    {
+        NSColor::colorWithDeviceRed_green_blue_alpha(0, 0, 0, 0.6)->setFill();
+        NSRectFill(bounds());
+    }
+};
+
+// The recording dot: a red disc at the opacity of its pulse.
+class RecordingDot final : public NSView {
+public:
+    using NSView::NSView;
+    void setOpacity(double opacity)
+    {
+        opacity_ = opacity;
+        setNeedsDisplay(true);
+    }
+    void drawRect(NSRect) override
+    {
+        NSGraphicsContext* current = NSGraphicsContext::currentContext();
+        if (!current)
+            return;
+        CGContextSetRGBFillColor(current->CGContext(), 0.9, 0, 0, opacity_);
+        CGContextAddEllipseInRect(current->CGContext(), bounds());
+        CGContextFillPath(current->CGContext());
+    }
+
+private:
+    double opacity_ = 1;
+};
+
+int displayChannels()
+{
+    const CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(kDisplayChannelsKey);
+    SInt32 count = 0;
+    if (value && CFGetTypeID(value) == CFNumberGetTypeID())
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &count);
+    return std::max<SInt32>(0, count);
+}
+
+bool audioPanelWanted()
+{
+    const CFTypeRef stored = NSUserDefaults::standardUserDefaults()->objectForKey(kAudioHUDVisibleKey);
+    return !stored || NSUserDefaults::standardUserDefaults()->boolForKey(kAudioHUDVisibleKey);
+}
+
+// Opacity 1 at the start of each second, 0.1 half a second later, and back.
+double pulse(double seconds)
+{
+    const double phase = std::fmod(seconds, 2.0);
+    const double distance = phase < 1 ? phase : 2 - phase;
+    return 1.0 - 0.9 * distance;
+}
+
+}  // namespace
+
+void KQVolumeLevelView::setValue(double value)
+{
+    value = std::clamp(value, 0.0, 1.0);
+    if (value == value_)
+        return;
+    value_ = value;
+    setNeedsDisplay(true);
+}
+
+void KQVolumeLevelView::drawRect(NSRect)
+{
+    const NSRect box = bounds();
+    NSColor::colorWithDeviceRed_green_blue_alpha(0.15, 0.15, 0.15, 1)->setFill();
+    NSRectFill(box);
+    const double filled = box.size.height * value_;
+    const double bands[][4] = {{0.0, 0.2, 0.8, 0.2}, {0.8, 0.9, 0.8, 0.1}, {0.95, 0.9, 0.15, 0.1}};   // from, colour
+    for (size_t band = 0; band < 3; ++band) {
+        const double from = box.size.height * bands[band][0];
+        const double to = band + 1 < 3 ? box.size.height * bands[band + 1][0] : box.size.height;
+        const double top = std::min(filled, to);
+        if (top <= from)
+            break;
+        NSColor::colorWithDeviceRed_green_blue_alpha(bands[band][1], bands[band][2], bands[band][3], 1)->setFill();
+        NSRectFill(NSMakeRect(box.origin.x, box.origin.y + from, box.size.width, top - from));
+    }
+}
+
+KQRecorderPreview::KQRecorderPreview(NSView* content, NSRect frame, ZBRecorderManager& manager) : manager_(manager)
+{
+    previewView_ = addCaptureView(content, new CapturePreviewView(frame));
+    previewView_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    manager_.preview().setPictureHandler(nullptr);
+    previewView_->showPicturesOf(manager_.preview());
+    auto* dot = addCaptureView<RecordingDot>(
+        previewView_, new RecordingDot(NSMakeRect(10, frame.size.height - 10 - kDotSize, kDotSize, kDotSize)));
+    dot->setAutoresizingMask(NSViewMinYMargin);   // stays at the top
+    dot->setHidden(true);
+    dot_ = dot;
+    audioPanel_ = addCaptureView<KQDraggableView>(previewView_, new AudioPanel(kAudioPanelFrame));
+    audioPanel_->setIdentifier("KQRecorderAudioHUD");
+    for (int channel = 0; channel < kMeters; ++channel) {
+        auto* meter = addCaptureView(audioPanel_, new KQVolumeLevelView(NSMakeRect(10 + 16 * channel, 10, 12, kAudioPanelFrame.size.height - 20)));
+        meter->setHidden(true);
+        meters_[static_cast<size_t>(channel)] = meter;
+    }
+    showAudioPanel(audioPanelWanted());
+}
+
+KQRecorderPreview::~KQRecorderPreview()
+{
+    stop();
+}
+
+NSSize KQRecorderPreview::pictureSize() const
+{
+    return previewView_->pictureSize();
+}
+
+void KQRecorderPreview::showAudioPanel(bool shown)
+{
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(shown, kAudioHUDVisibleKey);
+    audioPanel_->setHidden(!shown);
+    if (shown)
+        startDisplayingAudioLevels();
+    else
+        stopDisplayingAudioLevels();
+}
+
+bool KQRecorderPreview::audioPanelShown() const
+{
+    return !audioPanel_->isHidden();
+}
+
+void KQRecorderPreview::startDisplayingAudioLevels()
+{
+    releaseCaptureTimer(audioTimer_);
+    updateAudioDisplay();
+    audioTimer_ = retainedCaptureTimer(kMeterSeconds, true, [this](NSTimer*) { updateAudioDisplay(); });
+}
+
+void KQRecorderPreview::stopDisplayingAudioLevels()
+{
+    releaseCaptureTimer(audioTimer_);
+}
+
+void KQRecorderPreview::updateAudioDisplay()
+{
+    const std::vector<float> levels = manager_.preview().averagePowerLevels();
+    const int shown = recorderShownMeterCount(displayChannels(), static_cast<int>(levels.size()));
+    if (shown != displayedChannels_) {
+        displayedChannels_ = shown;
+        const double width = previewView_->bounds().size.width;
+        audioPanel_->setFrame(recorderAudioPanelFrame(audioPanel_->frame(), shown, width));
+        for (int channel = 0; channel < kMeters; ++channel)
+            meters_[static_cast<size_t>(channel)]->setHidden(channel >= shown);
+        audioPanel_->setNeedsDisplay(true);
+    }
+    updateAudioLevels();
+}
+
+void KQRecorderPreview::updateAudioLevels()
+{
+    const std::vector<float> levels = manager_.preview().averagePowerLevels();
+    for (int channel = 0; channel < kMeters; ++channel)
+        meters_[static_cast<size_t>(channel)]->setValue(
+            static_cast<size_t>(channel) < levels.size() ? recorderMeterValue(levels[static_cast<size_t>(channel)]) : 0.0);
+}
+
+void KQRecorderPreview::animateRedDot(bool recording)
+{
+    releaseCaptureTimer(dotTimer_);
+    dot_->setHidden(!recording);
+    if (!recording)
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    static_cast<RecordingDot*>(dot_)->setOpacity(1);
+    dotTimer_ = retainedCaptureTimer(kDotSeconds, true, [this, start](NSTimer*) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        static_cast<RecordingDot*>(dot_)->setOpacity(pulse(seconds));
+    });
+}
+
+void KQRecorderPreview::stop()
+{
+    releaseCaptureTimer(audioTimer_);
+    releaseCaptureTimer(dotTimer_);
+    manager_.preview().setPictureHandler(nullptr);
+}

@@ -1,0 +1,69 @@
+// The live part of the capture window: the camera's picture, a pulsing dot while recording, and a
+// floating audio panel of up to 16 level meters that the analyst shows or hides with the Audio
+// button (remembered in "KQRecorderAudioHUDVisibleKey"). The meters follow the sound's channels,
+// or the "KQRecorderDisplayChannels" count, ten times a second while the panel shows. Main thread.
+#pragma once
+
+#include "capture/draggable_view.h"
+#include "platform/appkit/view.h"
+
+#include <array>
+
+class CapturePreviewView;
+class NSTimer;
+class ZBRecorderManager;
+
+// One level meter: a bar filled from the bottom to its value (0 to 1).
+class KQVolumeLevelView final : public NSView {
+public:
+    using NSView::NSView;
+    void setValue(double value);
+    double value() const { return value_; }
+    void drawRect(NSRect dirtyRect) override;
+
+private:
+    double value_ = 0;
+};
+
+class KQRecorderPreview {
+public:
+    static constexpr int kMeters = 16;
+
+    // Adds the picture filling frame (following the content's size) to the content view, with the
+    // dot and the audio panel over it, fed by the manager's preview.
+    KQRecorderPreview(NSView* content, NSRect frame, ZBRecorderManager& manager);
+    ~KQRecorderPreview();
+    KQRecorderPreview(const KQRecorderPreview&) = delete;
+    KQRecorderPreview& operator=(const KQRecorderPreview&) = delete;
+
+    CapturePreviewView* previewView() const { return previewView_; }
+    KQDraggableView* audioPanel() const { return audioPanel_; }
+    KQVolumeLevelView* meter(int channel) const { return meters_[static_cast<size_t>(channel)]; }
+    NSView* recordingDot() const { return dot_; }
+    // The picture's size, 0 x 0 before the first.
+    NSSize pictureSize() const;
+
+    // Shows or hides the audio panel, remembering the choice, and runs the meters while it shows.
+    void showAudioPanel(bool shown);
+    bool audioPanelShown() const;
+    // Lays out the meters for the sound's channels, then shows their levels.
+    void updateAudioDisplay();
+    void updateAudioLevels();
+    // The dot pulses (opacity 1 to 0.1 and back each second) while recording; hidden otherwise.
+    void animateRedDot(bool recording);
+    // Stops the timers; the views stay with their window.
+    void stop();
+
+private:
+    void startDisplayingAudioLevels();
+    void stopDisplayingAudioLevels();
+
+    ZBRecorderManager& manager_;
+    CapturePreviewView* previewView_ = nullptr;
+    KQDraggableView* audioPanel_ = nullptr;
+    std::array<KQVolumeLevelView*, kMeters> meters_{};
+    NSView* dot_ = nullptr;
+    NSTimer* audioTimer_ = nullptr;   // retained
+    NSTimer* dotTimer_ = nullptr;     // retained
+    int displayedChannels_ = -1;
+};

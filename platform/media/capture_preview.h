@@ -1,0 +1,56 @@
+// The live preview of a capture session: the newest picture, scaled for a preview at most about
+// twelve times a second and handed to a picture handler, and the sound's average power per
+// channel for level meters. take() runs on the session's output thread; the rest on any thread.
+#pragma once
+
+#include "platform/media/capture_session.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QImage;
+struct AVFrame;
+
+namespace platform::media {
+
+class PreviewPictureMaker;
+
+// Channels the meters show at most.
+constexpr int kCaptureMeterChannels = 16;
+// The power of silence, in dB.
+constexpr float kCaptureSilenceLevel = -160.0f;
+
+// The average power of each channel of interleaved or planar samples, in dB of full scale (at most
+// kCaptureMeterChannels channels; silence kCaptureSilenceLevel). Empty for a frame without sound
+// or in a sample format it does not read.
+std::vector<float> CaptureAveragePowerLevels(const AVFrame& frame);
+
+class CapturePreview {
+public:
+    using PictureHandler = std::function<void(const QImage& picture)>;
+
+    CapturePreview();
+    ~CapturePreview();
+    CapturePreview(const CapturePreview&) = delete;
+    CapturePreview& operator=(const CapturePreview&) = delete;
+
+    // Called on the output thread with each preview picture; null stops the pictures.
+    void setPictureHandler(PictureHandler handler);
+    void take(const CaptureSample& sample);
+    // The levels of the latest sound, one per channel; empty before any sound.
+    std::vector<float> averagePowerLevels() const;
+    // Forgets the levels, when the devices change.
+    void reset();
+
+private:
+    mutable std::mutex mutex_;
+    PictureHandler onPicture_;
+    std::vector<float> levels_;
+    std::unique_ptr<PreviewPictureMaker> pictures_;   // output thread
+    std::chrono::steady_clock::time_point lastPicture_;
+};
+
+}  // namespace platform::media

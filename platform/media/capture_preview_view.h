@@ -1,0 +1,36 @@
+// The live preview of a capture device or an IP camera feed: a view that shows the latest picture,
+// scaled into its bounds at the picture's proportions on black. Main thread.
+#pragma once
+
+#include "platform/appkit/view.h"
+
+#include <functional>
+#include <memory>
+
+class QImage;
+
+namespace platform::media {
+class CapturePreview;
+class IPStreamRecorder;
+}
+
+class CapturePreviewView : public NSView {
+public:
+    explicit CapturePreviewView(NSRect frame);
+    ~CapturePreviewView() override;
+
+    // Shows the recorder's pictures from now on; the view may go away first.
+    void showPicturesOf(platform::media::IPStreamRecorder& recorder);
+    void showPicturesOf(platform::media::CapturePreview& preview);
+    // The size of the latest picture; 0 x 0 before one.
+    NSSize pictureSize() const;
+    // Whether a picture has come.
+    bool hasPicture() const;
+    void drawRect(NSRect dirtyRect) override;
+
+private:
+    struct Picture;
+    // Takes pictures on any thread and asks for one repaint at a time.
+    std::function<void(const QImage&)> pictureHandler();
+    std::shared_ptr<Picture> picture_;
+};
