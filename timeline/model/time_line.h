@@ -1017,6 +1017,13 @@ public:
     SInt32 Search_and_Replace_in_all_XLabels__DEP(ConstStr255Param find, ConstStr255Param replace);
     // Every row named exactly find (Mac Roman) is renamed replace (interface encoding). 0.
     SInt32 Search_and_Replace_in_all_Row_Categories__DEP(ConstStr255Param find, ConstStr255Param replace);
+    // Replaces the find text in every path string of every visible label of every instance
+    // (deleted ones included; a label's text follows its path's first string) and in every row
+    // name, as one undo step: the number of replacements (0 leaves no undo step and the timeline
+    // unmarked). Case counts with match_case; with whole_text only strings equal to the find text
+    // change, else every occurrence. 0 for a null or empty find text or a null replacement.
+    SInt32 Replace_Text_in_Labels_and_Row_Names(CFStringRef find, CFStringRef replace, bool match_case,
+                                                bool whole_text);
 
     // ---- Label hiding, undo, order and deletion (label_hiding.cpp; see timeline/label_hiding.h) ----
 
