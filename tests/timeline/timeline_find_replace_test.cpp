@@ -12,7 +12,7 @@
 
 namespace {
 
-CFRef<CFStringRef> cf(const char* text)
+CFRef<CFStringRef> replaceText(const char* text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
@@ -32,9 +32,9 @@ TEST(TimelineFindReplace, TellsTheCountOrNoMatchAndRefusesOtherWindows)
     const WindowRef window = Create_new_TIMELINE_Window(0, host);
     Time_Line__* timeline = Class_TiLi(window);
     ASSERT_NE(timeline, nullptr);
-    timeline->Set_Row_Name_cf(timeline->Add_Row(), cf("Home").get(), 1);
+    timeline->Set_Row_Name_cf(timeline->Add_Row(), replaceText("Home").get(), 1);
     timeline->Add_Instance(1, 0, 10, 0, 0);
-    timeline->XLABEL__Add_CF_Array(1, 1, cf("Home team").get(), 1, 0, 0, nullptr);
+    timeline->XLABEL__Add_CF_Array(1, 1, replaceText("Home team").get(), 1, 0, 0, nullptr);
 
     struct Case {
         const char* find;
@@ -49,7 +49,7 @@ TEST(TimelineFindReplace, TellsTheCountOrNoMatchAndRefusesOtherWindows)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.find) + " -> " + c.replace);
         testsupport::scriptedPrompts().reset();
-        EXPECT_EQ(Do_Find_and_Replace_for_Timeline__708(window, cf(c.find).get(), cf(c.replace).get(), 0, 0), 0);
+        EXPECT_EQ(Do_Find_and_Replace_for_Timeline__708(window, replaceText(c.find).get(), replaceText(c.replace).get(), 0, 0), 0);
         EXPECT_EQ(shownMessages(), c.messages);
     }
 
@@ -57,8 +57,8 @@ TEST(TimelineFindReplace, TellsTheCountOrNoMatchAndRefusesOtherWindows)
     const Rect bounds{100, 100, 300, 400};
     WindowRef plain = nullptr;
     CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &plain);
-    EXPECT_EQ(Do_Find_and_Replace_for_Timeline__708(plain, cf("a").get(), cf("b").get(), 0, 0), -1);
-    EXPECT_EQ(Do_Find_and_Replace_for_Timeline__708(nullptr, cf("a").get(), cf("b").get(), 0, 0), -1);
+    EXPECT_EQ(Do_Find_and_Replace_for_Timeline__708(plain, replaceText("a").get(), replaceText("b").get(), 0, 0), -1);
+    EXPECT_EQ(Do_Find_and_Replace_for_Timeline__708(nullptr, replaceText("a").get(), replaceText("b").get(), 0, 0), -1);
     EXPECT_TRUE(shownMessages().empty());
     DisposeWindow(plain);
     delete timeline;
