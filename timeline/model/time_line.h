@@ -853,8 +853,10 @@ public:
                                                            SInt32* absolute_position = nullptr);
 
     // Duplicates: the number of visible labels that would go if only the first visible label of
-    // each path were kept; deleting removes every later label (hidden ones too) whose path matches
-    // an earlier one's. The command asks first: 0 when removed, -1 when nothing was done.
+    // each path were kept; deleting keeps one label per path, the first visible one when there is
+    // one, and removes the others (hidden ones too). The command asks first; on Yes, as one undo
+    // step, it purges the hidden labels and deletes the duplicates: 0 when removed, -1 when
+    // nothing was done.
     SInt32 XLABELS__count_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
     SInt32 XLABELS__Delete_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
     SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances();
