@@ -4,6 +4,8 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/context_menu.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
@@ -247,6 +249,32 @@ TEST_F(LabelEditWindowTest, ClicksSelectShiftAddsAndBelowTheRowsDeselects)
     clock_.advance(1);
     clickRow(e, 5);
     EXPECT_EQ(selected(), Strings{});
+}
+
+TEST_F(LabelEditWindowTest, ControlClickInTheRowsTogglesALabelFromTheLabelsTreeMenu)
+{
+    addLabels({"a", "b"});
+    XLabels_Edit_List_DClass__& e = open();
+    std::vector<std::string> offered;
+    std::string choice = "a";
+    platform::setContextMenuPresenter([&](NSMenu* menu) {
+        offered.clear();
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+            NSMenuItem* item = menu->itemAtIndex(i);
+            offered.push_back(CFStringToUTF8(item->title()));
+            if (offered.back() == choice)
+                item->performAction();
+        }
+    });
+    clickRow(e, 1, controlKey);
+    EXPECT_EQ(offered, (Strings{"a", "b"}));
+    EXPECT_EQ(visible(), (Strings{"b"})) << "the instance had a: hidden";
+    clock_.advance(1);
+    clickRow(e, 1, controlKey);
+    EXPECT_EQ(visible(), (Strings{"b", "a"})) << "added again";
+    platform::setContextMenuPresenter({});
+    if (timeline_->labels_tree_window)
+        DisposeWindow(timeline_->labels_tree_window);
 }
 
 TEST_F(LabelEditWindowTest, BackspaceHidesTheSelectedLabelsAndTheUndoButtonShowsThemAgain)

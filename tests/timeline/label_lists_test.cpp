@@ -4,8 +4,10 @@
 #include "platform/toolbox/events.h"
 #include "platform/appkit/graphics.h"
 #include "timeline/model/label_lists.h"
+#include "timeline/model/timeline_undo.h"
 #include "ui/text_shortening.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -226,6 +228,104 @@ TEST_F(LabelListsTest, ReplaceRenamesRowsWithTheExactName)
     named(2, "serve");
     timeline.Search_and_Replace_in_all_Row_Categories__DEP(PascalText("Serve").bytes, PascalText("Return").bytes);
     EXPECT_EQ(rowNames(), (Strings{"Return", "serve"}));
+}
+
+
+// Every label path of the instance (hidden labels unless visibleOnly), its strings joined by "/",
+// and the label's text after "=".
+Strings paths(const instance_STRUCT& instance, bool visibleOnly = false)
+{
+    Strings result;
+    for (const auto& label : instance.labels) {
+        if (visibleOnly && !label->visible)
+            continue;
+        std::string joined;
+        const CFArrayRef path = label->c_LABELS_mut_array.get();
+        for (CFIndex i = 0; i < CFArrayGetCount(path); ++i)
+            joined += (i ? "/" : "") + CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, i)));
+        result.push_back(joined + "=" + std::string(timeline::labelByteText(*label)));
+    }
+    return result;
+}
+
+void addPath(Time_Line__& t, SInt32 row, SInt32 instance, const Strings& path)
+{
+    auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (const std::string& element : path)
+        CFArrayAppendValue(array.get(), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(element)).get());
+    t.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 0, 0, array.get());
+}
+
+// Row "Home" with Home team/Attack and home on 1/1, HOME and a hidden Home on 1/2; row "Away".
+std::unique_ptr<Time_Line__> homeAndAway()
+{
+    auto t = std::make_unique<Time_Line__>();
+    for (const char* name : {"Home", "Away"})
+        t->Set_Row_Name_cf(t->Add_Row(), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name)).get(), 1);
+    t->Add_Instance(1, 0, 10, 0, 0);
+    t->Add_Instance(1, 20, 30, 0, 0);
+    addPath(*t, 1, 1, {"Home team", "Attack"});
+    addPath(*t, 1, 1, {"home"});
+    addPath(*t, 1, 2, {"HOME"});
+    addPath(*t, 1, 2, {"Home"});
+    t->Set_XLabel_Visibility_AbsPos(1, 2, 2, 0);
+    t->changed_since_save = 0;
+    return t;
+}
+
+// The paths of instances 1/1 and 1/2 and the row names.
+using ReplaceState = std::vector<Strings>;
+
+ReplaceState replaceState(const Time_Line__& t, bool visibleOnly = false)
+{
+    Strings rows;
+    for (SInt32 row = 1; row <= t.Number_Code_Rows(); ++row)
+        rows.push_back(CFStringToUTF8(CFRef<CFStringRef>::adopt(t.Get_Row_Name_cfStr(row)).get()));
+    return {paths(*t.Get_instance_struct_Handle(1, 1), visibleOnly), paths(*t.Get_instance_struct_Handle(1, 2), visibleOnly),
+            rows};
+}
+
+TEST(FindAndReplace, ReplacesInVisibleLabelPathsAndRowNamesAsOneUndoStep)
+{
+    testsupport::ScopedFakeClock clock;
+    struct Case {
+        const char* name;
+        const char* find;
+        const char* replace;
+        bool matchCase, wholeText;
+        SInt32 count;
+        ReplaceState after;
+    };
+    const ReplaceState before{{"Home team/Attack=Home team", "home=home"}, {"HOME=HOME", "Home=Home"}, {"Home", "Away"}};
+    const Case cases[] = {
+        {"every occurrence, any case", "home", "away", false, false, 4,
+         {{"away team/Attack=away team", "away=away"}, {"away=away", "Home=Home"}, {"away", "Away"}}},
+        {"whole texts only", "home", "away", false, true, 3,
+         {{"Home team/Attack=Home team", "away=away"}, {"away=away", "Home=Home"}, {"away", "Away"}}},
+        {"case counts", "Home", "Away", true, false, 2,
+         {{"Away team/Attack=Away team", "home=home"}, {"HOME=HOME", "Home=Home"}, {"Away", "Away"}}},
+        {"groups as well", "attack", "Defence", false, true, 1,
+         {{"Home team/Defence=Home team", "home=home"}, {"HOME=HOME", "Home=Home"}, {"Home", "Away"}}},
+        {"no match", "Pass", "Shot", false, false, 0, before},
+        {"empty find text", "", "Shot", false, false, 0, before},
+    };
+    const ReplaceState homeAndAwayVisible = replaceState(*homeAndAway(), true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto t = homeAndAway();
+        ASSERT_EQ(replaceState(*t), before);
+        const CFIndex entries = t->undo_manager->entryCount();
+        const auto find = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.find));
+        const auto replace = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.replace));
+        EXPECT_EQ(t->Replace_Text_in_Labels_and_Row_Names(find.get(), replace.get(), c.matchCase, c.wholeText), c.count);
+        EXPECT_EQ(replaceState(*t), c.after);
+        EXPECT_EQ(t->changed_since_save, c.count > 0 ? 1 : 0);
+        EXPECT_EQ(t->undo_manager->entryCount(), entries + (c.count > 0 ? 1 : 0));
+        if (c.count > 0) {
+            t->UNDO_or_REDO__from_dictionary_Item(0);
+            EXPECT_EQ(replaceState(*t, true), homeAndAwayVisible) << "undone";
+        }
+    }
 }
 
 }  // namespace

@@ -148,12 +148,40 @@ TEST_F(LabelsTest, DuplicatesAreCountedWhenVisibleAndDeletedAlways)
     EXPECT_EQ(timeline.changed_since_save, 1);
 }
 
+TEST_F(LabelsTest, DeletingDuplicatesKeepsTheFirstVisibleLabelOfEachPath)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, bool>> before;   // label (group G) and visible
+        std::vector<std::string> visibleAfter;
+        std::size_t countAfter;
+    };
+    const Case cases[] = {
+        {"hidden first, visible later", {{"A", false}, {"A", true}, {"B", true}}, {"A", "B"}, 2},
+        {"visible first, hidden later", {{"A", true}, {"B", true}, {"A", false}}, {"A", "B"}, 2},
+        {"all hidden", {{"A", false}, {"A", false}}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record(1, 1).labels.clear();
+        for (const auto& [name, visible] : c.before) {
+            addLabel(1, 1, nullptr, Path{name, "G"});
+            record(1, 1).labels.back()->visible = visible ? 1 : 0;
+        }
+        EXPECT_EQ(timeline.XLABELS__Delete_duplicate_labels_in_instance(1, 1), 0);
+        EXPECT_EQ(labels(1, 1), c.visibleAfter);
+        EXPECT_EQ(record(1, 1).labels.size(), c.countAfter);
+    }
+}
+
 TEST_F(LabelsTest, RemovingDuplicatesFromSelectedInstancesAsksFirst)
 {
     platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
     for (int copies = 0; copies < 3; ++copies)
         addLabel(1, 1, nullptr, Path{"A", "G"});
     addLabel(2, 1, "Solo");
+    addLabel(2, 1, "Hidden");
+    record(2, 1).labels.back()->visible = 0;
 
     prompts.queueAnswer(0);
     EXPECT_EQ(timeline.XLABELS__Remove_duplicate_labels_from_selected_instances(), -1);   // nothing selected
@@ -164,9 +192,13 @@ TEST_F(LabelsTest, RemovingDuplicatesFromSelectedInstancesAsksFirst)
     prompts.queueAnswer(1);
     EXPECT_EQ(timeline.XLABELS__Remove_duplicate_labels_from_selected_instances(), -1);   // No
     EXPECT_EQ(record(1, 1).labels.size(), 3u);
+    EXPECT_EQ(record(2, 1).labels.size(), 2u) << "No keeps the hidden labels awaiting undo";
     prompts.queueAnswer(0);
     EXPECT_EQ(timeline.XLABELS__Remove_duplicate_labels_from_selected_instances(), 0);    // Yes
     EXPECT_EQ(labels(1, 1), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(record(2, 1).labels.size(), 1u) << "Yes purges them";
+    timeline.UNDO_or_REDO__from_dictionary_Item(0);
+    EXPECT_EQ(labels(1, 1), (std::vector<std::string>{"A", "A", "A"})) << "one undo step";
 
     const std::string shown[] = {
         "Please select an instance.",

@@ -281,6 +281,21 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
     EXPECT_FALSE(platform::toolbarItemScreenCentre(item(kTimelineItemMatrix), hidden));
 }
 
+TEST_F(TimelineToolbar, TheLabelsItemShowsTheTimelinesLabelsTree)
+{
+    ShowWindow(window_);
+    addInstance(1, 2);
+    ASSERT_EQ(timeline_->labels_tree_window, nullptr);
+    testsupport::scriptedPrompts().reset();
+    timeline_->window_state().window_companion->button_LABELS(nullptr);
+    platform::eventPump().processPendingEvents();
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    ASSERT_NE(timeline_->labels_tree_window, nullptr);
+    EXPECT_TRUE(IsWindowVisible(timeline_->labels_tree_window));
+    DisposeWindow(timeline_->labels_tree_window);
+    timeline_->labels_tree_window = nullptr;
+}
+
 TEST_F(TimelineToolbar, TheReportOfAnEmptyTimelineSaysThereAreNoInstances)
 {
     timeline_->window_state().window_companion->exportCodeReport(nullptr);

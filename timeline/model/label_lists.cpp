@@ -5,7 +5,9 @@
 #include "platform/toolbox/text_utils.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_undo.h"
 #include "ui/text_shortening.h"
+#include "ui/undo_dispatcher.h"
 
 #include <algorithm>
 #include <span>
@@ -122,6 +124,74 @@ SInt32 Time_Line__::Search_and_Replace_in_all_Row_Categories__DEP(ConstStr255Par
             Set_Row_Name_cf(row, replacement.get(), 0);
     }
     return 0;
+}
+
+namespace {
+
+// Replaces in place as Replace_Text_in_Labels_and_Row_Names asks: the number of replacements.
+CFIndex replaceIn(CFMutableStringRef text, CFStringRef find, CFStringRef replace, bool match_case, bool whole_text)
+{
+    const CFOptionFlags options = match_case ? CFOptionFlags{0} : CFOptionFlags{kCFCompareCaseInsensitive};
+    if (!whole_text)
+        return CFStringFindAndReplace(text, find, replace, CFRangeMake(0, CFStringGetLength(text)), options);
+    if (CFStringCompare(text, find, options) != kCFCompareEqualTo)
+        return 0;
+    CFStringReplaceAll(text, replace);
+    return 1;
+}
+
+}  // namespace
+
+SInt32 Time_Line__::Replace_Text_in_Labels_and_Row_Names(CFStringRef find, CFStringRef replace, bool match_case,
+                                                         bool whole_text)
+{
+    if (!find || CFStringGetLength(find) == 0 || !replace)
+        return 0;
+    const CFIndex entriesBefore = undo_manager->entryCount();
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
+    CFIndex count = 0;
+    for (const auto& row : rows_) {
+        for (const auto& instance : row->instances_) {
+            bool changed = false;
+            for (const auto& label : instance->labels) {
+                const CFMutableArrayRef path = label && label->visible ? label->c_LABELS_mut_array.get() : nullptr;
+                for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+                    auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
+                        kCFAllocatorDefault, 0, static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, i))));
+                    const CFIndex replaced = replaceIn(text.get(), find, replace, match_case, whole_text);
+                    if (replaced == 0)
+                        continue;
+                    count += replaced;
+                    changed = true;
+                    CFArraySetValueAtIndex(path, i, text.get());
+                    if (i == 0) {
+                        label->c_label_cfMut = std::move(text);
+                        label->Copy_Label_CF_to_cStr();
+                    }
+                }
+            }
+            if (changed)
+                instance->changed();
+        }
+    }
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        const CFMutableStringRef name = Get_Row_Name_cfStr_Ptr(row);
+        if (!name)
+            continue;
+        auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, name));
+        const CFIndex replaced = replaceIn(text.get(), find, replace, match_case, whole_text);
+        if (replaced > 0 && Set_Row_Name_cf(row, text.get(), 0) == 0)
+            count += replaced;
+    }
+    if (count == 0) {
+        if (undo_manager->entryCount() > entriesBefore)
+            undo_manager->dropNewestEntry();
+        return 0;
+    }
+    changed_since_save = 1;
+    NOTIFICATION__Timeline_Instances_have_been_modified(ns_window);
+    return static_cast<SInt32>(count);
 }
 
 SInt32 Add_string_to_Menu_list_text_if_unique(std::string& list, std::string label)

@@ -15,6 +15,7 @@
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -168,7 +169,8 @@ bool deleteOneDuplicate(instance_STRUCT& record)
             return timeline::labelPathsMatch(label->c_LABELS_mut_array.get(), path);
         });
         if (later != labels.end()) {
-            labels.erase(later);
+            // A visible copy outlives a hidden first one, so the label stays shown.
+            labels.erase(!(*first)->visible && (*later)->visible ? first : later);
             return true;
         }
     }
@@ -490,7 +492,6 @@ void Time_Line__::Permanently_Delete_Invisible_XLabels_in_Window()
 
 SInt32 Time_Line__::XLABELS__Remove_duplicate_labels_from_selected_instances()
 {
-    Permanently_Delete_Invisible_XLabels_in_Window();
     SInt32 selectedCount = 0;
     SInt32 duplicates = 0;
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
@@ -527,6 +528,9 @@ SInt32 Time_Line__::XLABELS__Remove_duplicate_labels_from_selected_instances()
     if (answer != 1)
         return -1;
 
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
+    Permanently_Delete_Invisible_XLabels_in_Window();
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
         for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
             const instance_STRUCT* record = Get_instance_struct_Handle(row, n);

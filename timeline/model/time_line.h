@@ -853,8 +853,10 @@ public:
                                                            SInt32* absolute_position = nullptr);
 
     // Duplicates: the number of visible labels that would go if only the first visible label of
-    // each path were kept; deleting removes every later label (hidden ones too) whose path matches
-    // an earlier one's. The command asks first: 0 when removed, -1 when nothing was done.
+    // each path were kept; deleting keeps one label per path, the first visible one when there is
+    // one, and removes the others (hidden ones too). The command asks first; on Yes, as one undo
+    // step, it purges the hidden labels and deletes the duplicates: 0 when removed, -1 when
+    // nothing was done.
     SInt32 XLABELS__count_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
     SInt32 XLABELS__Delete_duplicate_labels_in_instance(SInt32 row, SInt32 instance);
     SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances();
@@ -1017,6 +1019,13 @@ public:
     SInt32 Search_and_Replace_in_all_XLabels__DEP(ConstStr255Param find, ConstStr255Param replace);
     // Every row named exactly find (Mac Roman) is renamed replace (interface encoding). 0.
     SInt32 Search_and_Replace_in_all_Row_Categories__DEP(ConstStr255Param find, ConstStr255Param replace);
+    // Replaces the find text in every path string of every visible label of every instance
+    // (deleted ones included; a label's text follows its path's first string) and in every row
+    // name, as one undo step: the number of replacements (0 leaves no undo step and the timeline
+    // unmarked). Case counts with match_case; with whole_text only strings equal to the find text
+    // change, else every occurrence. 0 for a null or empty find text or a null replacement.
+    SInt32 Replace_Text_in_Labels_and_Row_Names(CFStringRef find, CFStringRef replace, bool match_case,
+                                                bool whole_text);
 
     // ---- Label hiding, undo, order and deletion (label_hiding.cpp; see timeline/label_hiding.h) ----
 

@@ -19,6 +19,7 @@
 #include "timeline/model/timeline_change.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/edit_label_dialog.h"
+#include "timeline/window/instance_label_menu.h"
 #include "timeline/window/label_edit_undo.h"
 #include "ui/drawing_helpers.h"
 #include "ui/front_windows.h"
@@ -432,8 +433,14 @@ void XLabels_Edit_List_DClass__::Handle_Click_In_Ribbon(Point where)
 void XLabels_Edit_List_DClass__::Handle_Click_In_Display_Rect(Point where, UInt32 modifiers, UInt32 clicks)
 {
     Time_Line__* timeline = isLinked() ? linkedTimeline() : nullptr;
-    if (!timeline || (modifiers & controlKey))
+    if (!timeline)
         return;
+    if (modifiers & controlKey) {
+        LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(*timeline, linked_row, linked_instance);
+        if (isLinked())
+            XLABELS__Switch_Front_Edit_Window_To(linked_window, linked_row, linked_instance);
+        return;
+    }
     const SInt32 rank = Get_Row_Point_Is_In(where.v);
     SInt32 type = 0;
     SInt32 position = 0;

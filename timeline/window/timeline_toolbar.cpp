@@ -3,6 +3,7 @@
 #include "timeline/window/timeline_toolbar.h"
 
 #include "analysis/find_window.h"
+#include "analysis/labels_tree.h"
 #include "analysis/matrix_opening.h"
 #include "analysis/spreadsheet/sheet_fill.h"
 #include "codewindow/code_report_export.h"
@@ -576,8 +577,10 @@ void Window_Super__Timeline__::fenwyExport(NSObject*)
 
 void Window_Super__Timeline__::button_LABELS(NSObject*)
 {
-    if (timeline())
-        later(c_timeline_nsWindow_nib->windowRef_(), [](Time_Line__&) { Timeline_Command_Not_Available_Yet(CFSTR("Labels")); });
+    if (!timeline())
+        return;
+    const WindowRef window = c_timeline_nsWindow_nib->windowRef_();
+    later(window, [window](Time_Line__&) { LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(window); });
 }
 
 void Window_Super__Timeline__::button_GRAPH(NSObject*) {}
