@@ -14,7 +14,9 @@
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
+#include "core/window_types.h"
 #include "core/window_services.h"
+#include "movie/remembered_windows.h"
 #include "movie/window/multiview_hotkeys.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
@@ -22,6 +24,10 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
+#include "timeline/window/window_groups.h"
+#include "ui/best_screen.h"
+#include "ui/window_below_toolbar.h"
+#include "ui/window_registry.h"
 
 NSEvent* g_NSEvent = nullptr;
 EventRecord g_TheEvent;
@@ -339,13 +345,48 @@ void NOTIFICATION__Post_After_Event(NSEvent* event)
     postAround(CFSTR("NOTIFICATION__After_Event_Sent"), CFSTR("after_Event_sent"), event);
 }
 
+namespace {
+
+// A window kept between the top and the bottom of its screen, now and again shortly.
+void keepOnScreen(NSWindow* window)
+{
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(window, nullptr);
+    KQMoveWindowBelowMenuAndAboveBottomOfScreenWithDelay(window, nullptr);
+}
+
+// The place of a window that the user has just moved, by its type.
+void tidyMovedWindow(NSWindow* window)
+{
+    switch (windowType_F(window)) {
+    case MOVIE_DISPLAY_WINDOW:
+        keepOnScreen(window);
+        break;
+    case INSTANCE_EDIT_POPUP_MOVIE_WINDOW:
+        break;
+    case TIMELINE_WINDOW:
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(window, 1, 0);
+        keepOnScreen(window);
+        break;
+    case SOURCE_MOVIE_WINDOW:
+        WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(window, NSMakeRect(0, 0, 0, 0), 0, 1);
+        break;
+    default:
+        WINDOW__Move_Window_below_TOOLBAR_If_Necessary(window);
+    }
+}
+
+}  // namespace
+
 SInt32 EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(NSEvent*)
 {
     static bool running = false;
     if (g_SKIP_WHEN_COMBINING_TIMELINES || running || !EVENT__g_last_NSWindow_moved || GetCurrentButtonState())
         return 0;
     running = true;
-    // The moved window's own tidy-up (grouping, toolbar, saved position) lives with its kind.
+    if (NSWindow* window = NSWindow::windowWithWindowNumber(EVENT__g_last_NSWindow_moved)) {
+        tidyMovedWindow(window);
+        PREFERENCE__save_Position_of_last_Window_TYPE(window, window->windowRef_());
+    }
     EVENT__g_last_NSWindow_moved = 0;
     running = false;
     return 0;

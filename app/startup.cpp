@@ -11,6 +11,7 @@
 #include "app/event_sending.h"
 #include "app/hooks.h"
 #include "ui/preference_store.h"
+#include "ui/window_below_toolbar.h"
 #include "app/quitting.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
@@ -123,7 +124,9 @@ SInt32 startup_application()
     Handle_Pending_Events();
     Enable_Screen_Updates(1);
     Handle_Pending_Events();
+    Move_ALL_Windows_below_toolbar_If_Necessary();
     Enable_Screen_Updates(kAllLevels);
+    Move_ALL_Windows_below_toolbar_If_Necessary();
     Do_LATE_STARTUP_procedures();
     g_CURSOR__STOP_changes = 0;
     g_current_cursor_shape = -1;

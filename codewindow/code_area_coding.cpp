@@ -14,6 +14,7 @@
 #include "platform/cf/date.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
+#include "ui/floating_toolbar.h"
 
 const CFStringRef UserToggledCodeButtonNotification_XB = CFSTR("UserToggledCodeButtonNotification_XB");
 
@@ -29,8 +30,6 @@ const CFStringRef TEMP_VAR_AFTER_THE_FACT_CELLS_XB = CFSTR("TEMP_VAR_AFTER_THE_F
 constexpr double kCodingTimerInterval = 0.05;
 // Held while pressing: exclusive links do not switch the other buttons off.
 constexpr NSEventModifierFlags kFunctionKeyModifierFlag = 1ul << 23;
-// No toolbar speed control: lag progress runs at the normal speed.
-constexpr double kPlaybackSpeedFactor = 1.0;
 
 CodingEffects_XB* effectsWithButtonAloneDeactivated(CWButton* button)
 {
@@ -432,7 +431,7 @@ void CodeAreaControl_XB::prv_processActualEffects_atEventTime(const CodingEffect
             prv_deselectAllCells();
             prv_propagateSelectionForObjectsOfClass("CWButton");
         }
-        cell->f_activateAtTime_playbackSpeedFactor(moment, kPlaybackSpeedFactor);
+        cell->f_activateAtTime_playbackSpeedFactor(moment, TOOLBAR__Get_Exponent_Speed_control_value());
     }
     for (const CFRef<CWButton*>& button : effects->p_activatedLabelButtons()) {
         if (CodeButtonCell_XB* cell = f_cellForButton(button.get()))

@@ -23,6 +23,7 @@
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/toolbar_speed.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
@@ -245,5 +246,6 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
     if (recent)
         OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(file);
     logActivity("open file - finish up");
+    Set_All_Movie_Speeds();
     return 0;
 }

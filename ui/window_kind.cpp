@@ -108,6 +108,12 @@ NSWindow* WindowKind::closesWith(NSWindow*)
     return nullptr;
 }
 
+bool WindowKind::inFullScreen(WindowRef)
+{
+    defaultRan("inFullScreen");
+    return false;
+}
+
 WindowKindClick WINDOW__Local_Click(WindowRef window, Point where, UInt16 modifiers)
 {
     GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));

@@ -54,6 +54,8 @@ public:
     // The window that stands for one of its windows when the front window is closed (a source movie
     // window stands for its timeline window); null when the window stands for itself.
     virtual NSWindow* closesWith(NSWindow* window);
+    // Whether one of its windows presents full screen (such a window keeps its place).
+    virtual bool inFullScreen(WindowRef window);
 
 protected:
     // Reports the first run of a default member (debug builds).

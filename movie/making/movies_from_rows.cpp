@@ -23,10 +23,12 @@
 #include "platform/media/reference_movie.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
+#include "ui/floating_toolbar.h"
 #include "ui/ns_progress_window.h"
 #include "ui/port_accessors.h"
 #include "ui/preference_store.h"
 #include "ui/translation.h"
+#include "ui/window_below_toolbar.h"
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
@@ -147,15 +149,6 @@ constexpr SInt16 kRightMargin = 8;
 constexpr SInt16 kNextWindowStep = 2;
 
 
-// The floating toolbar's frame; empty without one.
-Rect toolbarFrame()
-{
-    for (const window_Identification_Struct* entry = g_first_window_Identification_Struct; entry; entry = entry->next)
-        if (entry->type_FULL == TOOLBAR_WINDOW && entry->window_ref)
-            return WINDOW__Get_outside_Window_Rect(entry->window_ref);
-    return Rect{};
-}
-
 SInt16 titleBarHeight(WindowRef window)
 {
     Rect content{};
@@ -181,10 +174,9 @@ void Position_New_Movie_from_Instances(WindowRef window)
     }
     const Rect frame = WINDOW__Get_outside_Window_Rect(window);
     const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
-    const Rect toolbar = toolbarFrame();
     const auto left = static_cast<SInt16>(area.right - (frame.right - frame.left) - kRightMargin);
     const auto top = static_cast<SInt16>(area.top - Get_Screen_Bits_Bounds_Rect_CB().top + titleBarHeight(window) +
-                                         (toolbar.bottom - toolbar.top));
+                                         TOOLBAR__Get_Height());
     remembered = Rect{top, left, static_cast<SInt16>(top + frame.bottom - frame.top),
                       static_cast<SInt16>(left + frame.right - frame.left)};
     MoveWindow(window, left, top, false);
@@ -198,15 +190,7 @@ void Set_Movie_Window_Layer_and_control_hilight(WindowRef window)
     ShowWindow(window);
     if (!front || front == window)
         return;
-    const Rect toolbar = toolbarFrame();
-    const Rect frame = WINDOW__Get_outside_Window_Rect(window);
-    const bool overlaps = frame.left < toolbar.right && toolbar.left < frame.right && frame.top < toolbar.bottom &&
-                          toolbar.top < frame.bottom;
-    if (overlaps) {
-        Rect content{};
-        GetWindowBounds(window, kWindowContentRgn, &content);
-        MoveWindow(window, content.left, static_cast<SInt16>(toolbar.bottom + content.top - frame.top), false);
-    }
+    Move_Window_below_TOOLBAR_If_Necessary(window);
     SendBehind(window, front);
     SelectWindow(front);
 }

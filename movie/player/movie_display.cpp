@@ -15,6 +15,7 @@
 #include "platform/appkit/clock.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
+#include "ui/floating_toolbar.h"
 #include "ui/play_head_line_window.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
@@ -44,19 +45,6 @@ constexpr double kChapterRedrawDelays[] = {0.5, 2.0};
 constexpr SInt32 kStripGap = 15;
 constexpr SInt32 kZoomExtraHeight = 19;
 constexpr RGBColor kBlack{0, 0, 0};
-
-// The bottom of the floating toolbar in global coordinates; the top of the screen without one.
-SInt16 toolbarBottom()
-{
-    for (const window_Identification_Struct* entry = g_first_window_Identification_Struct; entry; entry = entry->next) {
-        if (entry->type_FULL != TOOLBAR_WINDOW || !entry->window_ref)
-            continue;
-        Rect bounds{};
-        if (GetWindowBounds(entry->window_ref, kWindowStructureRgn, &bounds) == noErr)
-            return bounds.bottom;
-    }
-    return 0;
-}
 
 CFStringRef copyUniqueWindowName()
 {
@@ -308,7 +296,7 @@ SInt32 MOVIE__Create_new_Movie_Display_Class_Window(NSWindow*& window, WindowRef
 {
     window = nullptr;
     windowRef = nullptr;
-    const SInt16 top = static_cast<SInt16>(toolbarBottom() + kBelowToolbar);
+    const SInt16 top = static_cast<SInt16>(Get_ToolBar_bottom_Global() + kBelowToolbar);
     const SInt16 left = static_cast<SInt16>(kWindowLeft + offset);
     const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(copyUniqueWindowName());
 

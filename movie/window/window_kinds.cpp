@@ -40,6 +40,21 @@ public:
         if (display && display->qt_Movie_View)
             display->qt_Movie_View->selectAll(nullptr);
     }
+    bool inFullScreen(WindowRef window) override
+    {
+        const Movie_Display_Class__* display = Movie_Display_Object(window);
+        if (!display)
+            return false;
+        switch (display->variation) {
+        case MOVIE_DISPLAY_FULL_SCREEN:
+        case MOVIE_DISPLAY_FULL_SCREEN_SPLICED:
+        case MOVIE_DISPLAY_FULL_SCREEN_OVERLAID:
+        case MOVIE_DISPLAY_FULL_SCREEN_ALL_FRAMES:
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 class OutputWindowKind : public WindowKind {

@@ -12,7 +12,6 @@
 #include "timeline/model/window_timeline.h"
 #include "ui/best_screen.h"
 #include "ui/play_head_line_window.h"
-#include "ui/preference_store.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
@@ -61,11 +60,6 @@ Pair pairOf(NSWindow* window)
 bool snaps(double d) { return d < 0 ? -d < kSnapLeftOfEdge : d < kSnapRightOfEdge; }
 
 }  // namespace
-
-bool PREFERENCE__Group_timeline_and_movie_windows()
-{
-    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"));
-}
 
 SInt32 KQ_get_relative_order_number_of_source_window_to_timeline_403(NSWindow* a, NSWindow* b)
 {

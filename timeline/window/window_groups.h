@@ -8,9 +8,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
-
-// The grouping preference.
-bool PREFERENCE__Group_timeline_and_movie_windows();
+#include "ui/window_below_toolbar.h"
 
 // Groups (group set and the preference on; both windows visible unless force) or ungroups the
 // timeline window and the source movie window of the pair that the window, of either kind,

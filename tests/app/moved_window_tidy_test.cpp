@@ -1,0 +1,83 @@
+#include "app/event_sending.h"
+
+#include "core/window_types.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/window.h"
+#include "ui/floating_toolbar.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Windows of a 1440 x 900 screen whose top 22 points hold the menu bar, and a toolbar from y 800 to
+// 860 for the rule that keeps windows below it.
+class MovedWindowTidy : public testing::Test {
+protected:
+    MovedWindowTidy() { platform::setScreenService(&screens_); }
+    ~MovedWindowTidy() override
+    {
+        g_TOOLBAR_windPtr = nullptr;
+        EVENT__g_last_NSWindow_moved = 0;
+        for (NSWindow* made : made_)
+            if (NSWindow::isLive(made))
+                DisposeWindow(made->windowRef_());
+        platform::setScreenService(nullptr);
+    }
+    NSWindow* window(long type, NSRect frame)
+    {
+        auto* made = made_.emplace_back(new NSWindow(frame, NSWindowStyleMaskTitled));
+        if (type)
+            WINDOW_LIST_PRV__Add_Window(made, type, nullptr, type);
+        made->setFrame_display(frame, false);
+        return made;
+    }
+    static void movedAndReleased(NSWindow* moved)
+    {
+        EVENT__g_last_NSWindow_moved = moved->windowNumber();
+        EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(nullptr);
+    }
+
+    std::vector<NSWindow*> made_;
+    NSAutoreleasePool pool_;
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+};
+
+}  // namespace
+
+TEST_F(MovedWindowTidy, TheMovedWindowIsPlacedByItsTypeAndForgotten)
+{
+    g_TOOLBAR_windPtr = window(TOOLBAR_WINDOW, NSMakeRect(0, 800, 1440, 60))->windowRef_();
+    struct Case {
+        const char* name;
+        long type;
+        NSRect moved;
+        CGFloat top;   // of the frame after the tidy-up
+    };
+    const Case cases[] = {
+        {"a spreadsheet under the toolbar goes below it", SPREAD_SHEET_WINDOW, NSMakeRect(100, 700, 300, 200), 800},
+        {"a spreadsheet below the toolbar stays", SPREAD_SHEET_WINDOW, NSMakeRect(100, 500, 300, 200), 700},
+        {"a movie display above the screen comes back below the menu bar", MOVIE_DISPLAY_WINDOW,
+         NSMakeRect(100, 850, 300, 200), 878},
+    };
+    for (const Case& c : cases) {
+        NSWindow* moved = window(c.type, c.moved);
+        movedAndReleased(moved);
+        EXPECT_EQ(moved->frame().origin.y + moved->frame().size.height, c.top) << c.name;
+        EXPECT_EQ(EVENT__g_last_NSWindow_moved, 0) << c.name;
+        DisposeWindow(moved->windowRef_());
+    }
+}
+
+TEST_F(MovedWindowTidy, AWindowClosedBeforeTheMouseWentUpIsOnlyForgotten)
+{
+    NSWindow* moved = window(SPREAD_SHEET_WINDOW, NSMakeRect(100, 700, 300, 200));
+    const NSInteger number = moved->windowNumber();
+    DisposeWindow(moved->windowRef_());
+    EVENT__g_last_NSWindow_moved = number;
+    EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(nullptr);
+    EXPECT_EQ(EVENT__g_last_NSWindow_moved, 0);
+}

@@ -1,0 +1,19 @@
+#include "ui/floating_toolbar.h"
+
+WindowRef g_TOOLBAR_windPtr = nullptr;
+SInt32 g_TOOLBAR_is_floating = 0;
+
+double TOOLBAR__Get_Exponent_Speed_control_value()
+{
+    return 1.0;
+}
+
+SInt32 Get_ToolBar_bottom_Global()
+{
+    return 0;
+}
+
+SInt32 TOOLBAR__Get_Height()
+{
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The floating toolbar. The program creates no toolbar window: the queries that placement and
+// playback make of it answer as for a toolbar that is absent (no height, speed factor 1). Its
+// window and floating state are kept for the rule that keeps windows below it
+// (ui/window_below_toolbar.h). Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// The toolbar's window (null: there is none) and whether it floats above the document windows.
+extern WindowRef g_TOOLBAR_windPtr;
+extern SInt32 g_TOOLBAR_is_floating;
+
+// The factor by which playback rates are multiplied: 1.0.
+double TOOLBAR__Get_Exponent_Speed_control_value();
+// The global bottom edge and the height of the toolbar: 0, so windows may start at the top of the
+// usable screen.
+SInt32 Get_ToolBar_bottom_Global();
+SInt32 TOOLBAR__Get_Height();
