@@ -713,13 +713,23 @@ TEST_F(OrganiserResults, TheWindowSourcesOfTheInstanceSearchFindTheClips)
         EXPECT_EQ(clips, c.clips) << "source " << c.source;
     }
 
+    organiser_->Get_Instance(1, 1)->c_intance_free_text_cfStr =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("Counter from the left")));
     Create_new_ns_FIND_Window();
-    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Goal", 0, 2, InstanceSearchSourceAllWindows));
-    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
-    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     SearchResultsViewController_XB* results = Find_Window_Results();
-    ASSERT_EQ(results->p_numResults(), 1u);
-    EXPECT_NE(dynamic_cast<MovieOrganiserInstance_XB*>(results->p_allResults()[0]), nullptr);
+    struct Criterion {
+        const char* text;
+        int key;   // 0 label, 3 instance note
+        size_t found;
+    };
+    for (const Criterion c : {Criterion{"Goal", 0, 1}, {"counter", 3, 1}, {"Miss", 0, 0}}) {
+        ASSERT_TRUE(Find_Window_Set_Instance_Criteria(c.text, c.key, 2, InstanceSearchSourceAllWindows));
+        ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+        ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+        ASSERT_EQ(results->p_numResults(), c.found) << c.text;
+        if (c.found)
+            EXPECT_NE(dynamic_cast<MovieOrganiserInstance_XB*>(results->p_allResults()[0]), nullptr);
+    }
     NSWindow::fromWindowRef(results->p_outlineView()->window()->windowRef_())->close();
 }
 
