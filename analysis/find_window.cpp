@@ -23,6 +23,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
+#include "platform/toolbox/events.h"
 #include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
@@ -182,7 +183,21 @@ class FindWindowController_XB final : public NSResponder,
                                       public AsynchSearchDelegate_XB,
                                       public SearchResultsViewControllerDelegate_XB {
 public:
-    static FindWindowController_XB* current;
+    // The open find windows, oldest first.
+    static std::vector<FindWindowController_XB*>& all()
+    {
+        static std::vector<FindWindowController_XB*> open;
+        return open;
+    }
+    // The find window nearest the front; the newest when none is ordered in (minimised).
+    static FindWindowController_XB* front()
+    {
+        for (NSWindow* window : NSWindow::orderedWindows())
+            for (FindWindowController_XB* controller : all())
+                if (controller->window() == window)
+                    return controller;
+        return all().empty() ? nullptr : all().back();
+    }
 
     FindWindowController_XB()
         : results_(CFRef<SearchResultsViewController_XB*>::adopt(SearchResultsViewController_XB::init())),
@@ -197,7 +212,7 @@ public:
         refreshSearchesPopup();
         results_->setP_delegate(this);
         runner_->setP_waitsOnDelegate(true);
-        current = this;
+        all().push_back(this);
     }
 
     CFTypeID typeID() const override { return 0x46574E44; }   // 'FWND'
@@ -446,7 +461,7 @@ public:
         runner_->f_cancel();
         results_->setP_delegate(nullptr);
         results_->f_destroy();
-        current = nullptr;
+        std::erase(all(), this);
         release();
     }
 
@@ -1069,115 +1084,118 @@ private:
     CFRef<NSMenu*> menu_;
 };
 
-FindWindowController_XB* FindWindowController_XB::current = nullptr;
-
 }  // namespace
 
 void Create_new_ns_FIND_Window()
 {
-    if (!FindWindowController_XB::current)
-        new FindWindowController_XB;   // released when its window closes
-    FindWindowController_XB::current->window()->makeKeyAndOrderFront();
+    FindWindowController_XB* shown = FindWindowController_XB::front();
+    if (!shown || (GetCurrentKeyModifiers() & optionKey))
+        shown = new FindWindowController_XB;   // released when its window closes
+    NSWindow* window = shown->window();
+    if (window->isMiniaturized())
+        window->deminiaturize();
+    if (window->canBecomeKeyWindow())
+        window->makeKeyAndOrderFront();
 }
 
 SearchResultsViewController_XB* Find_Window_Results()
 {
-    return FindWindowController_XB::current ? FindWindowController_XB::current->results() : nullptr;
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->results() : nullptr;
 }
 
 NSTextField* Find_Window_Instance_Field()
 {
-    return FindWindowController_XB::current ? FindWindowController_XB::current->instanceField() : nullptr;
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->instanceField() : nullptr;
 }
 
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase, bool wholeWord)
 {
-    if (!FindWindowController_XB::current)
+    if (!FindWindowController_XB::front())
         return false;
     auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-    FindWindowController_XB::current->setCriteria(value.get(), source, ignoreCase, wholeWord);
-    FindWindowController_XB::current->start();
+    FindWindowController_XB::front()->setCriteria(value.get(), source, ignoreCase, wholeWord);
+    FindWindowController_XB::front()->start();
     return true;
 }
 
 bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement, int source, bool ignoreCase,
                                       bool wholeWord)
 {
-    if (!FindWindowController_XB::current)
+    if (!FindWindowController_XB::front())
         return false;
     auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
     auto replaced = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(replacement));
-    FindWindowController_XB::current->setCriteria(value.get(), source, ignoreCase, wholeWord);
-    FindWindowController_XB::current->setReplacement(replaced.get());
+    FindWindowController_XB::front()->setCriteria(value.get(), source, ignoreCase, wholeWord);
+    FindWindowController_XB::front()->setReplacement(replaced.get());
     return true;
 }
 
 bool Find_Window_Perform(const char* action)
 {
-    if (!FindWindowController_XB::current)
+    if (!FindWindowController_XB::front())
         return false;
     auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(action));
-    return FindWindowController_XB::current->tryToPerform_with(name.get(), nullptr);
+    return FindWindowController_XB::front()->tryToPerform_with(name.get(), nullptr);
 }
 
 UInt64 Find_Window_Scope()
 {
-    return FindWindowController_XB::current ? FindWindowController_XB::current->scope() : 0;
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->scope() : 0;
 }
 
 QuicksearchNSToolbarItem_XB* Find_Window_Quicksearch()
 {
-    return FindWindowController_XB::current ? FindWindowController_XB::current->quicksearch() : nullptr;
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->quicksearch() : nullptr;
 }
 
 NSPredicateEditor* Find_Window_Criteria_Editor()
 {
-    return FindWindowController_XB::current ? FindWindowController_XB::current->editor() : nullptr;
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->editor() : nullptr;
 }
 
 NSToolbarItem* Find_Window_Toolbar_Item(const char* identifier)
 {
-    if (!FindWindowController_XB::current)
+    if (!FindWindowController_XB::front())
         return nullptr;
     auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(identifier));
-    return FindWindowController_XB::current->toolbar()->itemWithIdentifier(name.get());
+    return FindWindowController_XB::front()->toolbar()->itemWithIdentifier(name.get());
 }
 
 bool Find_Window_Is_Searching()
 {
-    return FindWindowController_XB::current && FindWindowController_XB::current->isSearching();
+    return FindWindowController_XB::front() && FindWindowController_XB::front()->isSearching();
 }
 
 std::string Find_Window_Status()
 {
-    return FindWindowController_XB::current ? FindWindowController_XB::current->status() : std::string();
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->status() : std::string();
 }
 
 bool Find_Window_Is_Spinning()
 {
-    return FindWindowController_XB::current && FindWindowController_XB::current->isSpinning();
+    return FindWindowController_XB::front() && FindWindowController_XB::front()->isSpinning();
 }
 
 bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison, int source)
 {
-    if (!FindWindowController_XB::current)
+    if (!FindWindowController_XB::front())
         return false;
     auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-    FindWindowController_XB::current->setInstanceCriteria(value.get(), key, comparison, source);
+    FindWindowController_XB::front()->setInstanceCriteria(value.get(), key, comparison, source);
     return true;
 }
 
 int Find_Window_Mode()
 {
-    return FindWindowController_XB::current ? FindWindowController_XB::current->mode() : -1;
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->mode() : -1;
 }
 
 std::vector<std::string> Find_Window_Search_Titles()
 {
-    return FindWindowController_XB::current ? FindWindowController_XB::current->searchTitles() : std::vector<std::string>{};
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->searchTitles() : std::vector<std::string>{};
 }
 
 bool Find_Window_Choose_Search(int index)
 {
-    return FindWindowController_XB::current && FindWindowController_XB::current->chooseSearch(index);
+    return FindWindowController_XB::front() && FindWindowController_XB::front()->chooseSearch(index);
 }

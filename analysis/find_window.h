@@ -53,28 +53,29 @@ class NSTextField;
 class NSToolbarItem;
 class SearchResultsViewController_XB;
 
-// Brings the find window to the front, making one when there is none.
+// Brings the front find window back (restoring it when minimised), making one when there is none
+// or when the Option key is held, so that several find windows can be open.
 void Create_new_ns_FIND_Window();
 
-// The open find window's results list, or null (for tests and the window's own commands).
+// The front find window's results list, or null (for tests and the window's own commands).
 SearchResultsViewController_XB* Find_Window_Results();
-// The value field of the first criterion of the open find window's instance mode; null when none
+// The value field of the first criterion of the front find window's instance mode; null when none
 // is open.
 NSTextField* Find_Window_Instance_Field();
 // Shows the replace mode, sets the search text, source (1 front, 2 all) and options and starts a
-// search in the open find window, as the user does with its controls. False when none is open.
+// search in the front find window, as the user does with its controls. False when none is open.
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = false, bool wholeWord = true);
-// The open find window's criteria editor; null when none is open.
+// The front find window's criteria editor; null when none is open.
 NSPredicateEditor* Find_Window_Criteria_Editor();
-// The open find window's toolbar item with the identifier; null when none is open or it has none.
+// The front find window's toolbar item with the identifier; null when none is open or it has none.
 NSToolbarItem* Find_Window_Toolbar_Item(const char* identifier);
-// The open find window's quick search; null when none is open.
+// The front find window's quick search; null when none is open.
 QuicksearchNSToolbarItem_XB* Find_Window_Quicksearch();
-// Whether the open find window has a search running.
+// Whether the front find window has a search running.
 bool Find_Window_Is_Searching();
-// The open find window's status line ("" when none is open).
+// The front find window's status line ("" when none is open).
 std::string Find_Window_Status();
-// Whether the open find window's spinner shows and turns.
+// Whether the front find window's spinner shows and turns.
 bool Find_Window_Is_Spinning();
 // Shows the instance mode with one criterion: key 0 label, 1 label and group (the text for the
 // group, any label), 2 code, 3 instance note; comparison 0 is, 1 is not, 2 contains, 3 does not

@@ -157,6 +157,26 @@ void MovieOrganiserInstance_XB::setP_selected(bool selected)
     redraw();
 }
 
+NSString* MovieOrganiserInstance_XB::p_instanceNote() const
+{
+    INSTANCE_class_Movie_Organiser* instance = clip();
+    if (!instance || !instance->c_intance_free_text_cfStr)
+        return nullptr;
+    return core::cocoa::autoreleased(CFStringCreateCopy(nullptr, instance->c_intance_free_text_cfStr.get()));
+}
+
+double MovieOrganiserInstance_XB::p_startTime() const
+{
+    INSTANCE_class_Movie_Organiser* instance = clip();
+    return instance ? instance->c_start_time : 0;
+}
+
+double MovieOrganiserInstance_XB::p_endTime() const
+{
+    INSTANCE_class_Movie_Organiser* instance = clip();
+    return instance ? instance->c_end_time : 0;
+}
+
 NSString* MovieOrganiserInstance_XB::p_code() const
 {
     INSTANCE_class_Movie_Organiser* instance = clip();

@@ -68,6 +68,11 @@ public:
     bool p_selected() const override;
     void setP_selected(bool selected) override;
     NSString* p_code() const override;
+    // A copy of the clip's note; nil when it has none.
+    NSString* p_instanceNote() const override;
+    double p_startTime() const override;
+    double p_endTime() const override;
+    double p_duration() const override { return p_endTime() - p_startTime(); }
     UInt32 p_instanceNumber() const override { return clip_ + 1; }
     UInt32 p_numLabels() const override;
     KQInstanceLabel* f_labelAtIndex(NSUInteger index) const override;

@@ -3,12 +3,15 @@
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
+#include "core/window_types.h"
 #include "objects/instance_label.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "ui/logging.h"
+#include "ui/window_registry.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,7 +92,32 @@ TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::f_nextInstance()
     return nullptr;
 }
 
-CFDictionaryRef f_copyInstanceSearchValues(const TimelineInstance_XB* instance)
+// ---- MovieOrganiserInstanceSearchableWindow_XB
+
+MovieOrganiserInstanceSearchableWindow_XB::MovieOrganiserInstanceSearchableWindow_XB(MovieOrganiser_XB* organiser)
+    : organiser_(CFRef<MovieOrganiser_XB*>::retain(organiser))
+{
+}
+
+MovieOrganiserInstance_XB* MovieOrganiserInstanceSearchableWindow_XB::f_nextInstance()
+{
+    if (!organiser_->p_underlyingOrganiser())
+        return nullptr;
+    while (currentRow_ < organiser_->p_numRows()) {
+        const auto row = CFRef<MovieOrganiserRow_XB*>::adopt(
+            MovieOrganiserRow_XB::initWithRowIndex_ofOrganiser(currentRow_, organiser_.get()));
+        if (currentInstance_ >= row->p_numInstances()) {
+            ++currentRow_;
+            currentInstance_ = 0;
+            continue;
+        }
+        return core::cocoa::autoreleased(MovieOrganiserInstance_XB::initWithInstanceIndex_ofRow_ofOrganiser(
+            currentInstance_++, currentRow_, organiser_.get()));
+    }
+    return nullptr;
+}
+
+CFDictionaryRef f_copyInstanceSearchValues(const Instance_XB* instance)
 {
     CFMutableDictionaryRef values =
         CFDictionaryCreateMutable(nullptr, 7, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
@@ -333,8 +361,6 @@ std::vector<Timeline_XB*> InstanceSearch_XB::f_timelinesToSearch() const
                 continue;
         }
         timelines.push_back(timeline);
-        if (searchSource_ == InstanceSearchSourceFrontWindow)
-            break;
     }
     return timelines;
 }
@@ -347,6 +373,50 @@ void InstanceSearch_XB::f_rewind()
     nextValues_ = {};
 }
 
+std::unique_ptr<InstanceSearchableWindow_XB> InstanceSearch_XB::f_searchableWindowForWindowRef(WindowRef window) const
+{
+    switch (windowType_F(window)) {
+    case TIMELINE_WINDOW:
+        if (Timeline_XB* timeline = Timeline_XB::f_timelineWithWindowRef(window); searchableTimeline(timeline))
+            return std::make_unique<TimelineInstanceSearchableWindow_XB>(timeline, onlySelectedRows_);
+        return nullptr;
+    case MOVIE_ORGANISER_WINDOW:
+        if (MovieOrganiser_XB* organiser = MovieOrganiser_XB::f_movieOrganiserWithWindowRef(window);
+            organiser && organiser->p_window()->p_visible())
+            return std::make_unique<MovieOrganiserInstanceSearchableWindow_XB>(organiser);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void InstanceSearch_XB::f_saveAllWindowsToSearch()
+{
+    const bool frontOnly = searchSource_ == InstanceSearchSourceFrontWindow;
+    if (!frontOnly && searchSource_ != InstanceSearchSourceAllWindows) {
+        for (Timeline_XB* timeline : f_timelinesToSearch())
+            windows_.push_back(std::make_unique<TimelineInstanceSearchableWindow_XB>(timeline, onlySelectedRows_));
+        return;
+    }
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (auto searchable = f_searchableWindowForWindowRef(window->windowRef_())) {
+            windows_.push_back(std::move(searchable));
+            if (frontOnly)
+                return;
+        }
+    }
+    // Timelines opened from their file only have no window: they follow the windows.
+    NSArray* open = Timeline_XB::f_allOpenTimelines();
+    for (CFIndex i = 0; open && i < CFArrayGetCount(open); ++i) {
+        auto* timeline = static_cast<Timeline_XB*>(const_cast<void*>(CFArrayGetValueAtIndex(open, i)));
+        if (!timeline->p_isAlive() || timeline->p_isFullyOpen())
+            continue;
+        windows_.push_back(std::make_unique<TimelineInstanceSearchableWindow_XB>(timeline, onlySelectedRows_));
+        if (frontOnly)
+            return;
+    }
+}
+
 void InstanceSearch_XB::f_takeNextInstance()
 {
     NSAutoreleasePool pool;
@@ -354,12 +424,11 @@ void InstanceSearch_XB::f_takeNextInstance()
     nextValues_ = {};
     if (!listed_) {
         listed_ = true;
-        for (Timeline_XB* timeline : f_timelinesToSearch())
-            windows_.emplace_back(timeline, onlySelectedRows_);
+        f_saveAllWindowsToSearch();
     }
     while (!windows_.empty()) {
-        if (TimelineInstance_XB* instance = windows_.front().f_nextInstance()) {
-            nextInstance_ = CFRef<TimelineInstance_XB*>::retain(instance);
+        if (MutableInstance_XB* instance = windows_.front()->f_nextInstance()) {
+            nextInstance_ = CFRef<MutableInstance_XB*>::retain(instance);
             nextValues_ = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
             return;
         }

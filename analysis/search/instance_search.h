@@ -1,5 +1,6 @@
-// InstanceSearch_XB: finds the timeline instances that satisfy a predicate, in the front timeline,
-// every open timeline, the front searchable window, every searchable window, or the open
+// InstanceSearch_XB: finds the instances that satisfy a predicate, in the front timeline, every
+// open timeline, the front searchable window, every searchable window (timelines and movie
+// organisers shown, front to back, then timelines opened from their file only), or the open
 // timelines whose file lies in a folder. The predicate the analyst built (p_filter) is rebuilt
 // into the evaluated one (p_realFilter) under the options each time the filter or an option
 // changes; the source, the folder and "only selected rows" choose what is walked.
@@ -17,7 +18,9 @@
 #include "analysis/search/search_base.h"
 #include "analysis/search/search_options.h"
 #include "objects/older_timeline.h"
+#include "objects/organiser_wrappers.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +32,20 @@ enum InstanceSearchSource_XB : SInt32 {
     InstanceSearchSourceFolder = 5,
 };
 
+// One window's instances, walked once. Main thread only.
+class InstanceSearchableWindow_XB {
+public:
+    virtual ~InstanceSearchableWindow_XB() = default;
+    // The next instance (autoreleased), or nil at the end or when the window's model has gone.
+    virtual MutableInstance_XB* f_nextInstance() = 0;
+};
+
 // One timeline's instances, rows in order and the instances of a row in order; rows that are
-// not selected are skipped when asked. Main thread only.
-class TimelineInstanceSearchableWindow_XB {
+// not selected are skipped when asked.
+class TimelineInstanceSearchableWindow_XB final : public InstanceSearchableWindow_XB {
 public:
     TimelineInstanceSearchableWindow_XB(Timeline_XB* timeline, bool onlySelectedRows);
-    // The next instance (autoreleased), or nil at the end or when the timeline has closed.
-    TimelineInstance_XB* f_nextInstance();
+    TimelineInstance_XB* f_nextInstance() override;
     Timeline_XB* p_timeline() const { return timeline_.get(); }
 
 private:
@@ -45,8 +55,20 @@ private:
     UInt32 currentInstance_ = 0;
 };
 
+// One movie organiser's clips, rows in order and the clips of a row in order.
+class MovieOrganiserInstanceSearchableWindow_XB final : public InstanceSearchableWindow_XB {
+public:
+    explicit MovieOrganiserInstanceSearchableWindow_XB(MovieOrganiser_XB* organiser);
+    MovieOrganiserInstance_XB* f_nextInstance() override;
+
+private:
+    CFRef<MovieOrganiser_XB*> organiser_;
+    UInt32 currentRow_ = 0;
+    UInt32 currentInstance_ = 0;
+};
+
 // The values a predicate may read of an instance (a new dictionary; the caller releases it).
-CFDictionaryRef f_copyInstanceSearchValues(const TimelineInstance_XB* instance);
+CFDictionaryRef f_copyInstanceSearchValues(const Instance_XB* instance);
 
 class InstanceSearch_XB : public Search_XB {
 public:
@@ -80,8 +102,10 @@ public:
     // The predicate rebuilt under the options (the caller releases it); null for null.
     NSPredicate* copyAndApplySearchOptions(NSPredicate* predicate) const;
 
-    // The timelines of the source, in walk order (main thread).
+    // The timelines of sources 1, 2 and 5, in walk order (main thread).
     std::vector<Timeline_XB*> f_timelinesToSearch() const;
+    // A searchable window for a timeline (6) or movie organiser (112) window that shows, or none.
+    std::unique_ptr<InstanceSearchableWindow_XB> f_searchableWindowForWindowRef(WindowRef window) const;
 
     void f_rewind() override;
     NSObject* f_nextObject(bool* found) override;
@@ -99,6 +123,8 @@ private:
     InstanceSearch_XB();
     static NSObject* decode(NSCoder* decoder);
     void f_updateRealFilter();
+    // The windows of the source, front first (main thread).
+    void f_saveAllWindowsToSearch();
     // The next instance of the walk and its values, on the main thread.
     void f_takeNextInstance();
 
@@ -110,7 +136,7 @@ private:
     bool onlySelectedRows_ = false;
 
     bool listed_ = false;
-    std::vector<TimelineInstanceSearchableWindow_XB> windows_;   // front first; the current one first
-    CFRef<TimelineInstance_XB*> nextInstance_;
+    std::vector<std::unique_ptr<InstanceSearchableWindow_XB>> windows_;   // front first; the current one first
+    CFRef<MutableInstance_XB*> nextInstance_;
     CFRef<CFDictionaryRef> nextValues_;
 };

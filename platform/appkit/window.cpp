@@ -1222,6 +1222,12 @@ bool NSWindow::isMiniaturized() const
     return host_ && host_->widget && host_->widget->isMinimized();
 }
 
+void NSWindow::deminiaturize()
+{
+    if (isMiniaturized())
+        host_->widget->setWindowState(host_->widget->windowState() & ~Qt::WindowMinimized);
+}
+
 QWidget* platform::hostWidgetOf(const NSWindow* window)
 {
     return window ? NSWindow::Host::widgetOf(window) : nullptr;

@@ -163,6 +163,8 @@ public:
     bool isVisible() const { return visible_; }
     // Minimised by the user or the window manager.
     bool isMiniaturized() const;
+    // Restores a minimised window to its former state.
+    void deminiaturize();
     virtual void orderFront();
     virtual void orderOut();
     void makeKeyAndOrderFront();

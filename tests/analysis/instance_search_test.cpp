@@ -10,9 +10,14 @@
 #include "objects/timeline_fixture.h"
 #include "platform/cf/dictionary.h"
 #include "support/environment.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/view_hosting.h"
+#include "platform/toolbox/events.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +53,15 @@ void closeFindWindows()
     for (NSWindow* window : NSWindow::windows())
         if (CFStringToUTF8(window->title()) == "Find")
             window->close();
+}
+
+std::vector<NSWindow*> findWindows()
+{
+    std::vector<NSWindow*> found;
+    for (NSWindow* window : NSWindow::windows())
+        if (CFStringToUTF8(window->title()) == "Find")
+            found.push_back(window);
+    return found;
 }
 
 NSPredicateOperatorType realOperator(const InstanceSearch_XB* search)
@@ -218,6 +232,47 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
     EXPECT_EQ(Find_Window_Mode(), 2);
     EXPECT_TRUE(Find_Window_Results()->hasNoResults()) << "switching modes clears the results";
+    closeFindWindows();
+}
+
+// The find command brings the one find window back, also from the Dock; with Option held it opens
+// another, and the find window's commands go to whichever is in front.
+TEST_F(InstanceSearchInTimeline, TheFindCommandBringsBackTheFindWindowAndOptionOpensAnother)
+{
+    constexpr UInt16 kOptionKeyCode = 58;
+    ShowWindow(window_);
+    Create_new_ns_FIND_Window();
+    ASSERT_EQ(findWindows().size(), 1u);
+    NSWindow* first = findWindows()[0];
+    ASSERT_TRUE(Find_Window_Perform("f_switchToInstanceMode:"));
+    SelectWindow(window_);
+    Create_new_ns_FIND_Window();
+    EXPECT_EQ(findWindows().size(), 1u);
+    EXPECT_TRUE(first->isKeyWindow());
+
+    platform::hostWidgetOf(first)->showMinimized();
+    ASSERT_TRUE(first->isMiniaturized());
+    Create_new_ns_FIND_Window();
+    EXPECT_EQ(findWindows().size(), 1u);
+    EXPECT_FALSE(first->isMiniaturized());
+
+    ASSERT_TRUE(platform::injectKey(kOptionKeyCode, optionKey, true));
+    Create_new_ns_FIND_Window();
+    platform::injectKey(kOptionKeyCode, 0, false);
+    const std::vector<NSWindow*> both = findWindows();
+    ASSERT_EQ(both.size(), 2u);
+    NSWindow* second = both[0] == first ? both[1] : both[0];
+    EXPECT_TRUE(second->isKeyWindow());
+    ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
+    first->makeKeyAndOrderFront();
+    EXPECT_EQ(Find_Window_Mode(), 0) << "the first window is in front again";
+    second->makeKeyAndOrderFront();
+    EXPECT_EQ(Find_Window_Mode(), 2);
+
+    second->close();
+    Create_new_ns_FIND_Window();
+    EXPECT_EQ(findWindows().size(), 1u);
+    EXPECT_TRUE(first->isKeyWindow());
     closeFindWindows();
 }
 

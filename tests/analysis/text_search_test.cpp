@@ -1,5 +1,6 @@
 #include "analysis/find_window.h"
 #include "analysis/search/async_search.h"
+#include "analysis/search/instance_search.h"
 #include "analysis/search/replaceable_items.h"
 #include "analysis/search/result_groups.h"
 #include "analysis/search/search_results_view.h"
@@ -9,6 +10,7 @@
 #include "movie/organiser/organiser_model.h"
 #include "core/window_services.h"
 #include "objects/instance_label.h"
+#include "objects/organiser_wrappers.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/view.h"
@@ -685,6 +687,50 @@ TEST_F(OrganiserResults, FindListsTheClipAndSelectingItSelectsTheClip)
     results->f_removeUnavailableResults(nullptr);
     EXPECT_TRUE(results->hasNoResults());
     NSWindow::fromWindowRef(outline->window()->windowRef_())->close();
+}
+
+// The window sources of the instance search walk the clips of a shown organiser, the timeline
+// sources do not, and the find window lists the clips it finds.
+TEST_F(OrganiserResults, TheWindowSourcesOfTheInstanceSearchFindTheClips)
+{
+    struct Case {
+        SInt32 source;
+        size_t clips;
+    };
+    for (const Case c : {Case{InstanceSearchSourceFrontTimeline, 0}, {InstanceSearchSourceAllTimelines, 0},
+                         {InstanceSearchSourceFrontWindow, 1}, {InstanceSearchSourceAllWindows, 1}}) {
+        const auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+        search->setP_searchSource(c.source);
+        size_t clips = 0;
+        bool found = false;
+        while (NSObject* object = search->f_nextObject(&found)) {
+            const auto* clip = dynamic_cast<MovieOrganiserInstance_XB*>(object);
+            ASSERT_NE(clip, nullptr) << "source " << c.source;
+            EXPECT_TRUE(found) << "the default filter takes a labelled clip";
+            EXPECT_EQ(text(clip->p_code()), "Attack");
+            ++clips;
+        }
+        EXPECT_EQ(clips, c.clips) << "source " << c.source;
+    }
+
+    organiser_->Get_Instance(1, 1)->c_intance_free_text_cfStr =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("Counter from the left")));
+    Create_new_ns_FIND_Window();
+    SearchResultsViewController_XB* results = Find_Window_Results();
+    struct Criterion {
+        const char* text;
+        int key;   // 0 label, 3 instance note
+        size_t found;
+    };
+    for (const Criterion c : {Criterion{"Goal", 0, 1}, {"counter", 3, 1}, {"Miss", 0, 0}}) {
+        ASSERT_TRUE(Find_Window_Set_Instance_Criteria(c.text, c.key, 2, InstanceSearchSourceAllWindows));
+        ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+        ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+        ASSERT_EQ(results->p_numResults(), c.found) << c.text;
+        if (c.found)
+            EXPECT_NE(dynamic_cast<MovieOrganiserInstance_XB*>(results->p_allResults()[0]), nullptr);
+    }
+    NSWindow::fromWindowRef(results->p_outlineView()->window()->windowRef_())->close();
 }
 
 }  // namespace
