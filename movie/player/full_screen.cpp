@@ -2,14 +2,13 @@
 
 #include "core/flags.h"
 #include "movie/player/movie_display.h"
+#include "movie/presentation_geometry.h"
 #include "movie/text_track_layers.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "ui/best_screen.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -25,17 +24,21 @@ NSRect presentationFrame()
     return screens[static_cast<size_t>(best >= 0 && best < static_cast<SInt32>(screens.size()) ? best : 0)].frame;
 }
 
-// The movie as large as the screen allows at its proportions, centred across, its controller below.
-void fillScreen(Movie_Display_Class__& display, NSSize screen)
+// The movie placed by the presentation option within the screen above its controller bar.
+void placeMovie(Movie_Display_Class__& display, NSSize screen)
 {
-    if (!display.qt_Movie_View || display.movie_Width <= 0 || display.movie_Height <= 0)
+    if (!display.qt_Movie_View)
         return;
     const double bar = display.qt_Movie_View->controllerBarHeight();
-    const double scale = std::min(screen.width / display.movie_Width, (screen.height - bar) / display.movie_Height);
-    display.movie_Width = static_cast<SInt32>(display.movie_Width * scale);
-    display.movie_Height = static_cast<SInt32>(display.movie_Height * scale);
+    const Rect port{0, 0, static_cast<SInt16>(screen.height - bar), static_cast<SInt16>(screen.width)};
+    Rect rect{};
+    FULL_SCREEN__Get_Presentation_Rect_using_Movie_Presentation_Options__1012(port, display.q_Movie_MD, rect);
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    display.movie_Width = rect.right - rect.left;
+    display.movie_Height = rect.bottom - rect.top;
     display.QTMOVIE__Reposition_Movie_and_Controller();
-    display.qt_Movie_View->setFrameOrigin({std::floor((screen.width - display.movie_Width) / 2), 0});
+    display.qt_Movie_View->setFrameOrigin({static_cast<CGFloat>(rect.left), screen.height - bar - rect.bottom});
 }
 
 }  // namespace
@@ -59,7 +62,7 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
     window->setLevel(NSStatusWindowLevel);
     const NSRect frame = presentationFrame();
     window->setFrame_display(frame, true);
-    fillScreen(*display, frame.size);
+    placeMovie(*display, frame.size);
     g_FULL_SCREEN__MOVIES_ON = 1;
     window->makeKeyAndOrderFront();
     const Movie presented = shown->quickTimeMovie();

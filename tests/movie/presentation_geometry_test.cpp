@@ -1,0 +1,132 @@
+// Where a presented movie goes: the rectangle of each presentation option, its centring, and a
+// movie presented full screen by the preference's option.
+#include "movie/player/full_screen.h"
+#include "movie/presentation_geometry.h"
+#include "movie_windows_fixture.h"
+#include "platform/appkit/view.h"
+#include "support/scoped_preference.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+Rect box(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom)
+{
+    return Rect{top, left, bottom, right};
+}
+
+void expectRect(const Rect& actual, const Rect& expected, const std::string& what)
+{
+    EXPECT_EQ(actual.left, expected.left) << what;
+    EXPECT_EQ(actual.top, expected.top) << what;
+    EXPECT_EQ(actual.right, expected.right) << what;
+    EXPECT_EQ(actual.bottom, expected.bottom) << what;
+}
+
+TEST(PresentationGeometry, EachOptionGivesItsRectangle)
+{
+    const Rect hd = box(0, 0, 1920, 1080);
+    const Rect sxga = box(0, 0, 1280, 1024);
+    const Rect vga = box(0, 0, 640, 480);
+    struct Case {
+        const char* what;
+        Rect screen;
+        Rect natural;
+        SInt32 option;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"proportions: largest factor that fits", hd, vga, 1, box(0, 0, 1440, 1080)},
+        {"proportions keep the movie's corner", box(100, 50, 1380, 1074), box(10, 20, 330, 200), 1, box(10, 20, 1290, 740)},
+        {"full screen ignores the proportions", hd, vga, 2, hd},
+        {"natural size", hd, vga, 3, vga},
+        {"4:3 on a wide screen", hd, vga, 4, box(0, 0, 1440, 1080)},
+        {"4:3 on a 5:4 screen", sxga, vga, 4, box(0, 0, 1280, 960)},
+        {"16:9 on a 16:9 screen", hd, vga, 5, hd},
+        {"16:9 on a 5:4 screen", sxga, vga, 5, box(0, 0, 1280, 720)},
+        {"clipped vertically: full width, taller than the screen", hd, vga, 6, box(0, -180, 1920, 1260)},
+        {"unknown options keep the natural size", hd, vga, 0, vga},
+        {"unknown options keep the natural size", hd, vga, 7, vga},
+        {"proportions of an empty movie stay empty", hd, Rect{}, 1, Rect{}},
+    };
+    for (const Case& c : cases) {
+        Rect rect = c.natural;
+        const double ratio = c.natural.bottom > c.natural.top
+            ? double(c.natural.right - c.natural.left) / (c.natural.bottom - c.natural.top) : 0;
+        EXPECT_EQ(Get_Movie_Presentation_Dimensions(c.screen, ratio, rect, c.option), 0);
+        expectRect(rect, c.expected, c.what);
+    }
+}
+
+TEST(PresentationGeometry, TheRectangleIsCentredWithinThePort)
+{
+    const Rect port = box(0, 0, 1920, 1080);
+    struct Case {
+        const char* what;
+        Rect natural;
+        SInt32 option;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"pillar-boxed", box(0, 0, 640, 480), 1, box(240, 0, 1680, 1080)},
+        {"natural size in the middle", box(5, 5, 645, 485), 3, box(640, 300, 1280, 780)},
+        {"larger than the port overhangs evenly", box(0, 0, 2000, 1200), 3, box(-40, -60, 1960, 1140)},
+        {"clipped top and bottom alike", box(0, 0, 640, 480), 6, box(0, -180, 1920, 1260)},
+        {"no picture: nothing to centre", Rect{}, 6, box(960, 540, 960, 540)},
+    };
+    for (const Case& c : cases)
+        expectRect(Presentation_Rect_within(port, c.natural, c.option), c.expected, c.what);
+}
+
+class PresentedByOption : public MovieWindowsTest {
+protected:
+    ~PresentedByOption() override { closePresentations(); }
+
+    // The frame of the presented picture, its controller bar left out.
+    NSRect presentedPicture(long option)
+    {
+        const ScopedPreference proportions(CFSTR("Movies"), CFSTR("present_movie_proportions"));
+        proportions.setInteger(option);
+        const WindowRef presented = FULL_SCREEN__Present_Movie(openMovie().get(), nullptr, 0);
+        EXPECT_NE(presented, nullptr);
+        if (!presented)
+            return {};
+        Movie_Display_Class__* display = Movie_Display_Object(presented);
+        display->qt_Movie_MD->stop();
+        screen_ = display->c_ns_Window_MD->frame().size;
+        bar_ = display->qt_Movie_View->controllerBarHeight();
+        NSRect frame = display->qt_Movie_View->frame();
+        frame.origin.y += bar_;
+        frame.size.height -= bar_;
+        display->c_ns_Window_MD->close();
+        return frame;
+    }
+
+    NSSize screen_{};
+    double bar_ = 0;
+};
+
+TEST_F(PresentedByOption, TheSquareMovieTakesThePlaceOfItsOption)
+{
+    const NSRect proportions = presentedPicture(1);
+    const double side = std::min(screen_.width, screen_.height - bar_);
+    EXPECT_EQ(proportions.size.width, side);
+    EXPECT_EQ(proportions.size.height, side);
+    EXPECT_NEAR(proportions.origin.x, (screen_.width - side) / 2, 1);
+    EXPECT_NEAR(proportions.origin.y, bar_ + (screen_.height - bar_ - side) / 2, 1);
+
+    const NSRect natural = presentedPicture(3);
+    EXPECT_EQ(natural.size.width, 32);
+    EXPECT_EQ(natural.size.height, 32);
+    EXPECT_NEAR(natural.origin.x, (screen_.width - 32) / 2, 1);
+    EXPECT_NEAR(natural.origin.y, bar_ + (screen_.height - bar_ - 32) / 2, 1);
+
+    const NSRect whole = presentedPicture(2);
+    EXPECT_EQ(whole.size.width, screen_.width);
+    EXPECT_EQ(whole.size.height, screen_.height - bar_);
+}
+
+}  // namespace
