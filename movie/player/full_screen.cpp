@@ -1,6 +1,7 @@
 #include "movie/player/full_screen.h"
 
 #include "core/flags.h"
+#include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
 #include "movie/presentation_geometry.h"
 #include "movie/text_track_layers.h"
@@ -24,12 +25,16 @@ NSRect presentationFrame()
     return screens[static_cast<size_t>(best >= 0 && best < static_cast<SInt32>(screens.size()) ? best : 0)].frame;
 }
 
-// The movie placed by the presentation option within the screen above its controller bar.
+// The movie placed by the presentation option within the screen above the display's controller
+// bar, which stays at the foot of the screen; the picture fills the option's rectangle (stretched
+// for full screen, 4 x 3 and 16 x 9) and the view's own controller is hidden.
 void placeMovie(Movie_Display_Class__& display, NSSize screen)
 {
     if (!display.qt_Movie_View)
         return;
-    const double bar = display.qt_Movie_View->controllerBarHeight();
+    display.qt_Movie_View->setControllerVisible(false);
+    display.qt_Movie_View->setPreservesAspectRatio(false);
+    const double bar = kMovieControllerBarHeight;
     const Rect port{0, 0, static_cast<SInt16>(screen.height - bar), static_cast<SInt16>(screen.width)};
     Rect rect{};
     FULL_SCREEN__Get_Presentation_Rect_using_Movie_Presentation_Options__1012(port, display.q_Movie_MD, rect);
@@ -38,7 +43,7 @@ void placeMovie(Movie_Display_Class__& display, NSSize screen)
     display.movie_Width = rect.right - rect.left;
     display.movie_Height = rect.bottom - rect.top;
     display.QTMOVIE__Reposition_Movie_and_Controller();
-    display.qt_Movie_View->setFrameOrigin({static_cast<CGFloat>(rect.left), screen.height - bar - rect.bottom});
+    display.qt_Movie_View->setFrameOrigin({static_cast<CGFloat>(rect.left), screen.height - rect.bottom});
 }
 
 }  // namespace

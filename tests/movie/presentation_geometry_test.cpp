@@ -1,5 +1,6 @@
 // Where a presented movie goes: the rectangle of each presentation option, its centring, and a
 // movie presented full screen by the preference's option.
+#include "movie/player/controller_window.h"
 #include "movie/player/full_screen.h"
 #include "movie/presentation_geometry.h"
 #include "movie_windows_fixture.h"
@@ -85,7 +86,7 @@ class PresentedByOption : public MovieWindowsTest {
 protected:
     ~PresentedByOption() override { closePresentations(); }
 
-    // The frame of the presented picture, its controller bar left out.
+    // The frame of the presented picture; the display's controller bar stays below it.
     NSRect presentedPicture(long option)
     {
         const ScopedPreference proportions(CFSTR("Movies"), CFSTR("present_movie_proportions"));
@@ -97,16 +98,17 @@ protected:
         Movie_Display_Class__* display = Movie_Display_Object(presented);
         display->qt_Movie_MD->stop();
         screen_ = display->c_ns_Window_MD->frame().size;
-        bar_ = display->qt_Movie_View->controllerBarHeight();
-        NSRect frame = display->qt_Movie_View->frame();
-        frame.origin.y += bar_;
-        frame.size.height -= bar_;
+        bar_ = kMovieControllerBarHeight;
+        EXPECT_EQ(display->qt_Movie_View->controllerBarHeight(), 0);
+        stretched_ = !display->qt_Movie_View->preservesAspectRatio();
+        const NSRect frame = display->qt_Movie_View->frame();
         display->c_ns_Window_MD->close();
         return frame;
     }
 
     NSSize screen_{};
     double bar_ = 0;
+    bool stretched_ = false;
 };
 
 TEST_F(PresentedByOption, TheSquareMovieTakesThePlaceOfItsOption)
@@ -127,6 +129,7 @@ TEST_F(PresentedByOption, TheSquareMovieTakesThePlaceOfItsOption)
     const NSRect whole = presentedPicture(2);
     EXPECT_EQ(whole.size.width, screen_.width);
     EXPECT_EQ(whole.size.height, screen_.height - bar_);
+    EXPECT_TRUE(stretched_) << "the picture fills the whole screen, whatever its proportions";
 }
 
 }  // namespace
