@@ -18,11 +18,10 @@ constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end 
 
 NSRect presentationFrame()
 {
-    const SInt32 best = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(NSWindow::keyWindow());
-    const auto screens = platform::screens().screens();
-    if (screens.empty())
+    const SInt32 chosen = q_full_screen();
+    if (chosen < 0)
         return NSMakeRect(0, 0, 640, 480);
-    return screens[static_cast<size_t>(best >= 0 && best < static_cast<SInt32>(screens.size()) ? best : 0)].frame;
+    return platform::screens().screens()[static_cast<size_t>(chosen)].frame;
 }
 
 // The movie placed by the presentation option within the screen above the display's controller

@@ -1,6 +1,6 @@
-// Full-screen presentation of a movie: a movie display window over the whole of the screen that
-// suits the front window best, above the other windows, playing the movie from where it stands
-// (from its beginning when it stands at its end), placed by the Movies preference
+// Full-screen presentation of a movie: a movie display window over the whole of the screen chosen
+// for full-screen output (q_full_screen), above the other windows, playing the movie from where it
+// stands (from its beginning when it stands at its end), placed by the Movies preference
 // "present_movie_proportions" above the display's controller bar.
 // Escape (FULL_SCREEN__Handle_Key) or closing the window ends it. While one is shown,
 // g_FULL_SCREEN__MOVIES_ON is 1. Main thread only.

@@ -4,7 +4,9 @@
 #include "movie/player/full_screen.h"
 #include "movie/presentation_geometry.h"
 #include "movie_windows_fixture.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
+#include "ui/best_screen.h"
 #include "support/scoped_preference.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +132,39 @@ TEST_F(PresentedByOption, TheSquareMovieTakesThePlaceOfItsOption)
     EXPECT_EQ(whole.size.width, screen_.width);
     EXPECT_EQ(whole.size.height, screen_.height - bar_);
     EXPECT_TRUE(stretched_) << "the picture fills the whole screen, whatever its proportions";
+}
+
+TEST_F(PresentedByOption, ThePresentationCoversTheChosenScreen)
+{
+    platform::FixedScreens three{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 778)},
+                                  {NSMakeRect(1280, 0, 1024, 768), NSMakeRect(1280, 0, 1024, 768)},
+                                  {NSMakeRect(2304, 100, 800, 600), NSMakeRect(2304, 100, 800, 600)}}};
+    platform::setScreenService(&three);
+    const struct Restore {
+        ~Restore() { platform::setScreenService(nullptr); }
+    } restore;
+    const ScopedPreference output(CFSTR("General"), CFSTR("full_screen_output_index"));
+    const struct {
+        long index;
+        SInt32 screen;
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {9, 2}};
+    for (const auto& c : cases) {
+        output.setInteger(c.index);
+        EXPECT_EQ(q_full_screen(), c.screen) << c.index;
+        const WindowRef presented = FULL_SCREEN__Present_Movie(openMovie().get(), nullptr, 0);
+        ASSERT_NE(presented, nullptr);
+        const NSRect frame = NSWindow::fromWindowRef(presented)->frame();
+        const NSRect expected = three.screens()[static_cast<size_t>(c.screen)].frame;
+        EXPECT_EQ(frame.origin.x, expected.origin.x) << c.index;
+        EXPECT_EQ(frame.origin.y, expected.origin.y) << c.index;
+        EXPECT_EQ(frame.size.width, expected.size.width) << c.index;
+        NSWindow::fromWindowRef(presented)->close();
+    }
+    // Below 1: the screen of the front window.
+    output.setInteger(0);
+    NSWindow* front = showInDisplayWindow(openMovie().get())->c_ns_Window_MD;
+    front->setFrameOrigin({2400, 200});
+    EXPECT_EQ(q_full_screen(), 2);
 }
 
 }  // namespace
