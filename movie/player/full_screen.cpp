@@ -8,12 +8,14 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
+#include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
 
 
 namespace {
 
 constexpr UInt16 kEscapeKeyCode = 0x35;
+constexpr UInt16 kSpaceKeyCode = 0x31;
 constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
 
 NSRect presentationFrame()
@@ -43,6 +45,13 @@ void placeMovie(Movie_Display_Class__& display, NSSize screen)
     display.movie_Height = rect.bottom - rect.top;
     display.QTMOVIE__Reposition_Movie_and_Controller();
     display.qt_Movie_View->setFrameOrigin({static_cast<CGFloat>(rect.left), screen.height - rect.bottom});
+}
+
+bool endsPresentation(UInt16 keyCode, UInt32 modifiers)
+{
+    if (keyCode == kEscapeKeyCode)
+        return !(modifiers & controlKey);
+    return keyCode == kSpaceKeyCode && (modifiers & optionKey);
 }
 
 }  // namespace
@@ -78,10 +87,10 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
     return ref;
 }
 
-bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode)
+bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers)
 {
     Movie_Display_Class__* display = Movie_Display_Object(window);
-    if (!display || !display->full_Screen || keyCode != kEscapeKeyCode)
+    if (!display || !display->full_Screen || !endsPresentation(keyCode, modifiers))
         return false;
     if (NSWindow* host = NSWindow::fromWindowRef(window))
         host->close();

@@ -1,11 +1,12 @@
-// Where a presented movie goes: the rectangle of each presentation option, its centring, and a
-// movie presented full screen by the preference's option.
+// Full-screen presentation: the rectangle of each presentation option and its centring, a movie
+// presented by the preference's option on the chosen screen, and the keys that end it.
 #include "movie/player/controller_window.h"
 #include "movie/player/full_screen.h"
 #include "movie/presentation_geometry.h"
 #include "movie_windows_fixture.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
+#include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
 #include "support/scoped_preference.h"
 
@@ -165,6 +166,31 @@ TEST_F(PresentedByOption, ThePresentationCoversTheChosenScreen)
     NSWindow* front = showInDisplayWindow(openMovie().get())->c_ns_Window_MD;
     front->setFrameOrigin({2400, 200});
     EXPECT_EQ(q_full_screen(), 2);
+}
+
+TEST_F(PresentedByOption, OnlyTheEndingKeysEndThePresentation)
+{
+    const struct {
+        const char* what;
+        UInt16 keyCode;
+        UInt32 modifiers;
+        bool ends;
+    } cases[] = {
+        {"Escape", 0x35, 0, true},
+        {"Shift-Escape", 0x35, shiftKey, true},
+        {"Command-Escape", 0x35, cmdKey, true},
+        {"Control-Escape", 0x35, controlKey, false},
+        {"Option-space", 0x31, optionKey, true},
+        {"space", 0x31, 0, false},
+        {"Option-A", 0x00, optionKey, false},
+    };
+    for (const auto& c : cases) {
+        const WindowRef presented = FULL_SCREEN__Present_Movie(openMovie().get(), nullptr, 0);
+        ASSERT_NE(presented, nullptr);
+        EXPECT_EQ(FULL_SCREEN__Handle_Key(presented, c.keyCode, c.modifiers), c.ends) << c.what;
+        EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON != 0, !c.ends) << c.what;
+        closePresentations();
+    }
 }
 
 }  // namespace
