@@ -2,13 +2,14 @@
 // presented by the preference's option on the chosen screen, and the keys that end it.
 #include "movie/player/controller_window.h"
 #include "movie/player/full_screen.h"
+#include "movie/player/movie_info.h"
 #include "movie/presentation_geometry.h"
 #include "movie_windows_fixture.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
-#include "ui/best_screen.h"
 #include "support/scoped_preference.h"
+#include "ui/best_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,22 @@ TEST(PresentationGeometry, TheRectangleIsCentredWithinThePort)
     };
     for (const Case& c : cases)
         expectRect(Presentation_Rect_within(port, c.natural, c.option), c.expected, c.what);
+}
+
+TEST(PresentationGeometry, BoxesNearAStandardRatioSnapToIt)
+{
+    const struct {
+        Rect box;
+        double ratio;
+    } cases[] = {
+        {box(0, 0, 720, 540), 4.0 / 3.0},
+        {box(0, 0, 720, 480), 1.5},
+        {box(0, 0, 1024, 576), 16.0 / 9.0},
+        {box(0, 0, 1000, 500), 2.0},
+        {Rect{}, 4.0 / 3.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MOVIE__Get_Ideal_movie_ratio(c.box), c.ratio) << c.box.right << " x " << c.box.bottom;
 }
 
 class PresentedByOption : public MovieWindowsTest {
