@@ -2,6 +2,7 @@
 
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 
@@ -43,6 +44,17 @@ SInt32 bestScreenFor(NSRect frame)
 SInt32 SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(NSWindow* window)
 {
     return window ? bestScreenFor(window->frame()) : -1;
+}
+
+SInt32 q_full_screen()
+{
+    const auto count = static_cast<long>(platform::screens().screens().size());
+    if (count == 0)
+        return -1;
+    const long index = Quillmatch_Preferences::integer_forPane_withKey(CFSTR("General"), CFSTR("full_screen_output_index"));
+    if (index < 1)
+        return std::max<SInt32>(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(NSWindow::keyWindow()), 0);
+    return static_cast<SInt32>(std::min(index, count) - 1);
 }
 
 NSRect q_SCREEN__Get_Available_Screen_NSRect(SInt32 n)

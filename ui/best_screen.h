@@ -11,6 +11,10 @@ class NSWindow;
 // The number (from 0) of the screen whose usable area holds the centre of the window's frame, else
 // of the one it overlaps most (the first of equals); -1 for a null window or without screens.
 SInt32 SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(NSWindow* window);
+// The screen (number from 0) for full-screen output by the General preference
+// "full_screen_output_index": below 1 the best screen of the key window, else that screen counted
+// from 1, limited to the screens present; -1 without screens.
+SInt32 q_full_screen();
 // The usable area of screen n; all zero when n is no screen number.
 NSRect q_SCREEN__Get_Available_Screen_NSRect(SInt32 n);
 // Moves the window (the Cocoa window, else the host of the reference) inside the usable area of its

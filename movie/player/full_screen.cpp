@@ -1,41 +1,57 @@
 #include "movie/player/full_screen.h"
 
 #include "core/flags.h"
+#include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
+#include "movie/presentation_geometry.h"
 #include "movie/text_track_layers.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
+#include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
 
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr UInt16 kEscapeKeyCode = 0x35;
+constexpr UInt16 kSpaceKeyCode = 0x31;
 constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
 
 NSRect presentationFrame()
 {
-    const SInt32 best = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(NSWindow::keyWindow());
-    const auto screens = platform::screens().screens();
-    if (screens.empty())
+    const SInt32 chosen = q_full_screen();
+    if (chosen < 0)
         return NSMakeRect(0, 0, 640, 480);
-    return screens[static_cast<size_t>(best >= 0 && best < static_cast<SInt32>(screens.size()) ? best : 0)].frame;
+    return platform::screens().screens()[static_cast<size_t>(chosen)].frame;
 }
 
-// The movie as large as the screen allows at its proportions, centred across, its controller below.
-void fillScreen(Movie_Display_Class__& display, NSSize screen)
+// The movie placed by the presentation option within the screen above the display's controller
+// bar, which stays at the foot of the screen; the picture fills the option's rectangle (stretched
+// for full screen, 4 x 3 and 16 x 9) and the view's own controller is hidden.
+void placeMovie(Movie_Display_Class__& display, NSSize screen)
 {
-    if (!display.qt_Movie_View || display.movie_Width <= 0 || display.movie_Height <= 0)
+    if (!display.qt_Movie_View)
         return;
-    const double bar = display.qt_Movie_View->controllerBarHeight();
-    const double scale = std::min(screen.width / display.movie_Width, (screen.height - bar) / display.movie_Height);
-    display.movie_Width = static_cast<SInt32>(display.movie_Width * scale);
-    display.movie_Height = static_cast<SInt32>(display.movie_Height * scale);
+    display.qt_Movie_View->setControllerVisible(false);
+    display.qt_Movie_View->setPreservesAspectRatio(false);
+    const double bar = kMovieControllerBarHeight;
+    const Rect port{0, 0, static_cast<SInt16>(screen.height - bar), static_cast<SInt16>(screen.width)};
+    Rect rect{};
+    FULL_SCREEN__Get_Presentation_Rect_using_Movie_Presentation_Options__1012(port, display.q_Movie_MD, rect);
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    display.movie_Width = rect.right - rect.left;
+    display.movie_Height = rect.bottom - rect.top;
     display.QTMOVIE__Reposition_Movie_and_Controller();
-    display.qt_Movie_View->setFrameOrigin({std::floor((screen.width - display.movie_Width) / 2), 0});
+    display.qt_Movie_View->setFrameOrigin({static_cast<CGFloat>(rect.left), screen.height - rect.bottom});
+}
+
+bool endsPresentation(UInt16 keyCode, UInt32 modifiers)
+{
+    if (keyCode == kEscapeKeyCode)
+        return !(modifiers & controlKey);
+    return keyCode == kSpaceKeyCode && (modifiers & optionKey);
 }
 
 }  // namespace
@@ -59,7 +75,7 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
     window->setLevel(NSStatusWindowLevel);
     const NSRect frame = presentationFrame();
     window->setFrame_display(frame, true);
-    fillScreen(*display, frame.size);
+    placeMovie(*display, frame.size);
     g_FULL_SCREEN__MOVIES_ON = 1;
     window->makeKeyAndOrderFront();
     const Movie presented = shown->quickTimeMovie();
@@ -71,10 +87,10 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
     return ref;
 }
 
-bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode)
+bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers)
 {
     Movie_Display_Class__* display = Movie_Display_Object(window);
-    if (!display || !display->full_Screen || keyCode != kEscapeKeyCode)
+    if (!display || !display->full_Screen || !endsPresentation(keyCode, modifiers))
         return false;
     if (NSWindow* host = NSWindow::fromWindowRef(window))
         host->close();

@@ -33,7 +33,10 @@ public:
 
 class FullScreenMovieWindowKind : public WindowKind {
 public:
-    void keyDown(WindowRef window, UInt8, UInt16 keyCode, UInt32) override { FULL_SCREEN__Handle_Key(window, keyCode); }
+    void keyDown(WindowRef window, UInt8, UInt16 keyCode, UInt32 modifiers) override
+    {
+        FULL_SCREEN__Handle_Key(window, keyCode, modifiers);
+    }
     void selectAll(WindowRef window) override
     {
         Movie_Display_Class__* display = Movie_Display_Object(window);

@@ -7,6 +7,7 @@
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
 #include "movie/player/source_movie_window.h"
+#include "movie/window/full_screen_sync.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
@@ -86,6 +87,15 @@ protected:
     {
         const TimeScale scale = GetMovieTimeScale(movie->quickTimeMovie());
         SetMovieTimeValue(movie->quickTimeMovie(), static_cast<TimeValue>(seconds * scale + 0.5));
+    }
+
+    // Closes every full-screen presentation and lets its followers hear of it.
+    static void closePresentations()
+    {
+        for (NSWindow* window : NSWindow::windows())
+            if (Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_()); display && display->full_Screen)
+                window->close();
+        FULL_SCREEN__Do_Presentation_Null_Events();
     }
 
     testsupport::ScopedFakeClock clock_;

@@ -95,10 +95,7 @@ class TimeOverlayOnPresentation : public MovieWindowsTest {
 protected:
     ~TimeOverlayOnPresentation() override
     {
-        for (NSWindow* window : NSWindow::windows())
-            if (Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_()); display && display->full_Screen)
-                window->close();
-        FULL_SCREEN__Do_Presentation_Null_Events();
+        closePresentations();
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQOverlayWindowForFullScreenMovieTimeXOrigin"));
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQOverlayWindowForFullScreenMovieTimeYOrigin"));
     }
