@@ -5,6 +5,11 @@
 #include "core/files_test_folder.h"
 #include "platform/cf/plist.h"
 #include "timeline/model/timeline_dictionary.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/user_defaults.h"
+#include "support/environment.h"
+#include "timeline/documents/timeline_file.h"
+#include "timeline/open_timelines.h"
 #include "timeline/timeline_fixture.h"
 
 #include <fstream>
@@ -90,6 +95,71 @@ TEST_F(CombiningTest, EachTimelineFollowsTheLatestEndSoFar)
     EXPECT_EQ(rowTimes(timeline, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {3020, 3025}}));
     EXPECT_EQ(rowTimes(timeline, "Pass"), (std::vector<std::pair<double, double>>{{2900, 3000}}));
     EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 3025);
+}
+
+// The menu command: the panel's timelines combined into a new package's timeline, saved there.
+class CombineCommandTest : public CombiningTest {
+protected:
+    CombineCommandTest()
+    {
+        platform::setScreenService(&screens_);
+        prompts().reset();
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(
+            CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.path().string())).get(), CFSTR("NSNavLastRootDirectory"));
+    }
+    ~CombineCommandTest() override
+    {
+        EXPECT_EQ(prompts().unexpectedCount(), 0);
+        for (Time_Line__* open : Open_Timelines())
+            delete open;
+        platform::setScreenService(nullptr);
+        prompts().reset();
+    }
+    static platform::ScriptedPrompts& prompts() { return testsupport::scriptedPrompts(); }
+
+    void chooseAndCombine(const std::vector<fs::path>& files)
+    {
+        for (std::size_t n = 0; n < files.size(); ++n) {
+            prompts().queueOpenPanelAnswer({true, files[n].string(), {}, {}});
+            prompts().queueAnswer(n + 1 == files.size() ? 1 : 0);
+            prompts().queueAccessoryValues(platform::AccessoryView(2));
+        }
+    }
+
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 778)}}};
+};
+
+TEST_F(CombineCommandTest, TwoTimelinesBecomeTheSavedTimelineOfANewPackage)
+{
+    writeTimeline(folder.path() / "First.TLcodes", {{"Shot", {10, 20}}, {"Pass", {2900, 3000}}});
+    writeTimeline(folder.path() / "Second.TLcodes", {{"Shot", {20, 25}}});
+    chooseAndCombine({folder.path() / "First.TLcodes", folder.path() / "Second.TLcodes"});
+    platform::SavePanelAnswer place;
+    place.confirmed = true;
+    place.path = (folder.path() / "combined timeline.WQpkg").string();
+    place.checkboxState = true;
+    prompts().queueSavePanelAnswer(place);
+
+    EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
+    EXPECT_EQ(prompts().shownPanels().at(0).request.proposedName, "combined timeline.WQpkg");
+    const fs::path saved = folder.path() / "combined timeline.WQpkg" / "combined timeline.TLcodes";
+    FSRef file{};
+    const auto url = files_test::fileURL(saved);
+    ASSERT_TRUE(CFURLGetFSRef(url.get(), &file));
+    const std::unique_ptr<Time_Line__> reread = timeline::Open_Timeline_File(&file);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(rowTimes(*reread, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {3020, 3025}}));
+    EXPECT_EQ(rowTimes(*reread, "Pass"), (std::vector<std::pair<double, double>>{{2900, 3000}}));
+}
+
+TEST_F(CombineCommandTest, CancellingThePackagePanelMakesNothing)
+{
+    writeTimeline(folder.path() / "First.TLcodes", {{"Shot", {10, 20}}});
+    chooseAndCombine({folder.path() / "First.TLcodes"});
+    prompts().queueSavePanelAnswer({});
+    EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
+    EXPECT_TRUE(Open_Timelines().empty());
+    EXPECT_FALSE(fs::exists(folder.path() / "combined timeline.WQpkg"));
 }
 
 }  // namespace

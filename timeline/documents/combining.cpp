@@ -3,18 +3,20 @@
 
 #include "core/file_paths.h"
 #include "core/flags.h"
-#include "platform/appkit/prompt.h"
 #include "platform/cf/url.h"
+#include "timeline/documents/combine_panel.h"
+#include "timeline/documents/empty_package.h"
+#include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/model/instance_copying.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/messages.h"
-#include "ui/translation.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 
 namespace {
@@ -32,37 +34,6 @@ std::unique_ptr<Time_Line__> openWithoutMovie(const std::string& path)
     if (!url || !CFURLGetFSRef(url.get(), &file))
         return nullptr;
     return timeline::Open_Timeline_File(&file);
-}
-
-std::string uiText(CFStringRef english)
-{
-    return CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english)).get());
-}
-
-// The timelines chosen one after another; empty when the user cancelled.
-std::vector<std::string> chooseTimelines()
-{
-    std::vector<std::string> chosen;
-    for (;;) {
-        platform::OpenPanelRequest request;
-        request.title = uiText(CFSTR("Combine timelines"));
-        request.message = uiText(CFSTR("Select a timeline, click 'Add selection' and then 'Combine'"));
-        request.prompt = uiText(CFSTR("Add selection"));
-        const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-        if (!answer.confirmed || answer.path.empty())
-            return {};
-        if (std::find(chosen.begin(), chosen.end(), answer.path) == chosen.end())
-            chosen.push_back(answer.path);
-        platform::Alert alert;
-        alert.messageText = uiText(CFSTR("Timelines chosen to combine:")) + " " + std::to_string(chosen.size());
-        alert.buttons = {uiText(CFSTR("Add selection")), uiText(CFSTR("Combine")), uiText(CFSTR("Cancel"))};
-        alert.style = platform::AlertStyle::informational;
-        const int answerButton = platform::prompts().runAlert(alert);
-        if (answerButton == 1)
-            return chosen;
-        if (answerButton != 0)
-            return {};
-    }
 }
 
 }  // namespace
@@ -134,20 +105,26 @@ SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line
 
 SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
 {
-    const std::vector<std::string> chosen = chooseTimelines();
-    if (chosen.empty())
+    const std::optional<std::vector<std::string>> chosen = show_combine_window();
+    if (!chosen || chosen->empty())
         return 0;
-    NSWindow* host = nullptr;
-    const WindowRef window = Create_new_TIMELINE_Window(0, host);
+    WindowRef window = nullptr;
+    const auto package = CFRef<CFURLRef>::adopt(
+        PACKAGE__Create_Empty_package_on_Disk_1009(CFSTR("combined timeline"), window, kEmptyPackageWithMovieChoice, nullptr));
+    if (!package)
+        return 0;
     Time_Line__* combined = window ? timelineOfWindow(window) : nullptr;
     if (!combined) {
         Msg(PSTR("Timeline not available."));
-        return 0;
+        return -1;
     }
-    Combine_Timeline_Files(chosen, *combined);
+    // The new timeline's one-second floor of its time axis would shift every combined instance.
+    combined->c_FAKE_Source_Movie_DURATION_secs = 0;
+    Combine_Timeline_Files(*chosen, *combined);
     combined->view_start = 0;
     combined->view_end = combined->Get_Source_Movie_or_Fake_Duration_secs();
     combined->changed_since_save = 1;
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(combined->ns_window, window, 0);
     ShowWindow(window);
     SelectWindow(window);
     combined->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();

@@ -26,6 +26,7 @@ std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_t
 // hold no timeline, or whose timeline cannot be opened, are passed over. The number appended.
 SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined);
 
-// The menu command: the timelines are chosen one after another in open panels, then combined into
-// a new timeline window, which is left unsaved. 0.
+// The menu command: the timelines are collected in the combine panel, a new package ("combined
+// timeline") is made through its save panel, and the timelines are combined into its timeline,
+// which is saved and shown. Movies are not combined. 0; -1 when the package has no timeline.
 SInt32 COMBINE_TIMELINES__Dialog__v3__1009();
