@@ -8,6 +8,8 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
 #include "support/environment.h"
+#include "timeline/blank_movie.h"
+#include "timeline/documents/empty_package.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/open_timelines.h"
 #include "timeline/timeline_fixture.h"
@@ -160,6 +162,65 @@ TEST_F(CombineCommandTest, CancellingThePackagePanelMakesNothing)
     EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
     EXPECT_TRUE(Open_Timelines().empty());
     EXPECT_FALSE(fs::exists(folder.path() / "combined timeline.WQpkg"));
+}
+
+// A package holding a timeline and its movie of the given seconds (none: no movie).
+void writePackage(const fs::path& package, double movieSeconds,
+                  std::initializer_list<std::pair<const char*, std::pair<double, double>>> rows)
+{
+    const std::string name = package.stem().string();
+    writeTimeline(package / (name + ".TLcodes"), rows);
+    if (movieSeconds > 0)
+        CFRef<QTMovie*>::adopt(Make_Blank_Movie(package / (name + ".mov"), static_cast<long long>(movieSeconds * 600)));
+}
+
+TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
+{
+    NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 0;
+    writePackage(folder.path() / "First.WQpkg", 2700, {{"Shot", {10, 20}}});
+    writePackage(folder.path() / "Second.WQpkg", 3000, {{"Shot", {10, 12}}, {"Pass", {5, 6}}});
+    chooseAndCombine({folder.path() / "First.WQpkg", folder.path() / "Second.WQpkg"});
+    platform::SavePanelAnswer place;
+    place.confirmed = true;
+    place.path = (folder.path() / "combined timeline.WQpkg").string();
+    prompts().queueSavePanelAnswer(place);
+
+    EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
+    const std::vector<Time_Line__*> open = Open_Timelines();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_DOUBLE_EQ(open[0]->movie_duration, 5700);
+    EXPECT_EQ(rowTimes(*open[0], "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
+    EXPECT_EQ(rowTimes(*open[0], "Pass"), (std::vector<std::pair<double, double>>{{2705, 2706}}));
+    EXPECT_TRUE(fs::exists(folder.path() / "combined timeline.WQpkg" / "combined timeline.mov"));
+}
+
+TEST_F(CombineCommandTest, AMissingMovieAsksWhetherToGoWithoutMovies)
+{
+    for (const int answer : {1, 0}) {
+        NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 0;
+        writePackage(folder.path() / "First.WQpkg", 60, {{"Shot", {10, 20}}});
+        writePackage(folder.path() / "Bare.WQpkg", 0, {{"Shot", {1, 2}}});
+        chooseAndCombine({folder.path() / "First.WQpkg", folder.path() / "Bare.WQpkg"});
+        platform::SavePanelAnswer place;
+        place.confirmed = true;
+        place.path = (folder.path() / "combined timeline.WQpkg").string();
+        prompts().queueSavePanelAnswer(place);
+        prompts().queueAnswer(answer);
+
+        EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
+        EXPECT_NE(prompts().shown().back().alert.messageText.find("'Bare'"), std::string::npos);
+        const std::vector<Time_Line__*> open = Open_Timelines();
+        if (answer == 1) {   // No: the new package is removed, and the next combination asks again
+            EXPECT_TRUE(open.empty());
+            EXPECT_FALSE(fs::exists(folder.path() / "combined timeline.WQpkg"));
+            EXPECT_EQ(NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_, 0);
+            continue;
+        }
+        ASSERT_EQ(open.size(), 1u);   // Yes: combined without movies, remembered for the run
+        EXPECT_EQ(rowTimes(*open[0], "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {21, 22}}));
+        EXPECT_EQ(NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_, 1);
+    }
+    NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 0;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Combining timelines: the timelines of several files, each appended after the latest instance end
-// reached so far, into one timeline whose rows of the same name are joined. The movies of the
-// timelines are not combined. Main thread.
+// Combining timelines into one whose rows of the same name are joined: with movies, each timeline's
+// movie is appended to the combined movie and its instances shifted by the combined movie's length
+// before; without, each timeline is shifted by the latest instance end reached so far. Main thread.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -26,7 +26,14 @@ std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_t
 // hold no timeline, or whose timeline cannot be opened, are passed over. The number appended.
 SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined);
 
+// 0 when every timeline opens with its movie; else the answer to "The movie for timeline '…'
+// cannot be opened. …": 1 combine without movies, 2 do not combine.
+SInt32 KQ_COMBINE_TIMELINES_AreThereAnyTimelinesWithoutMovies(const std::vector<std::string>& timelines);
+
 // The menu command: the timelines are collected in the combine panel, a new package ("combined
 // timeline") is made through its save panel, and the timelines are combined into its timeline,
-// which is saved and shown. Movies are not combined. 0; -1 when the package has no timeline.
+// with their movies unless the panel's "Don't create movie" box is (or once was) ticked or a movie
+// is missing and the user agrees to go without; the combined movie becomes the package's movie and
+// the timeline is saved and shown. Declining to go without movies removes the new package. 0; -1
+// when the package has no timeline.
 SInt32 COMBINE_TIMELINES__Dialog__v3__1009();
