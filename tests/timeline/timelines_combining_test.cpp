@@ -9,7 +9,9 @@
 #include "platform/appkit/user_defaults.h"
 #include "support/environment.h"
 #include "timeline/blank_movie.h"
+#include "timeline/documents/complete_opening.h"
 #include "timeline/documents/empty_package.h"
+#include "timeline/model/window_timeline.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/open_timelines.h"
 #include "timeline/timeline_fixture.h"
@@ -191,7 +193,17 @@ TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
     EXPECT_DOUBLE_EQ(open[0]->movie_duration, 5700);
     EXPECT_EQ(rowTimes(*open[0], "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
     EXPECT_EQ(rowTimes(*open[0], "Pass"), (std::vector<std::pair<double, double>>{{2705, 2706}}));
-    EXPECT_TRUE(fs::exists(folder.path() / "combined timeline.WQpkg" / "combined timeline.mov"));
+    delete open[0];
+
+    FSRef file{};
+    const auto url = files_test::fileURL(folder.path() / "combined timeline.WQpkg" / "combined timeline.TLcodes");
+    ASSERT_TRUE(CFURLGetFSRef(url.get(), &file));
+    NSWindow* reopened = nullptr;
+    ASSERT_EQ(Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 1, &reopened), 0);
+    const Time_Line__* again = timelineOfWindow(reopened);
+    ASSERT_TRUE(again);
+    EXPECT_DOUBLE_EQ(again->movie_duration, 5700);
+    EXPECT_EQ(rowTimes(*again, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
 }
 
 TEST_F(CombineCommandTest, AMissingMovieAsksWhetherToGoWithoutMovies)
