@@ -130,6 +130,7 @@ TEST_F(CombinePanelTest, CollectsFilesAndFoldersUntilCombine)
     EXPECT_FALSE(prompts().shownOpenPanels().at(0).request.chooseFolder);
     EXPECT_TRUE(prompts().shownOpenPanels().at(1).request.chooseFolder);
     EXPECT_EQ(prompts().shown().back().alert.informativeText, "A\nCup (1 timeline)");
+    EXPECT_EQ(prompts().shown().back().alert.accessory.at(1).choice, 1);   // still adding folders
 }
 
 TEST_F(CombinePanelTest, RemovingAnEntryKeepsThePanelOpen)

@@ -31,7 +31,7 @@ std::string listedEntries(const Combine_List& list)
     return text;
 }
 
-platform::AccessoryView sheetControls(const Combine_List& list, bool folders)
+platform::AccessoryView sheetControls(const Combine_List& list, bool folders, bool addingFolders)
 {
     platform::AccessoryControl remove;
     remove.kind = platform::AccessoryControl::Kind::popUp;
@@ -45,6 +45,7 @@ platform::AccessoryView sheetControls(const Combine_List& list, bool folders)
         kind.kind = platform::AccessoryControl::Kind::popUp;
         kind.label = combinePanelText(CFSTR("Add:"));
         kind.items = {combinePanelText(CFSTR("Timelines or packages")), combinePanelText(CFSTR("Folder with timelines"))};
+        kind.choice = addingFolders ? 1 : 0;
         view.push_back(kind);
     }
     return view;
@@ -73,7 +74,7 @@ std::optional<std::vector<std::string>> runPanel(const PanelTexts& texts)
         sheet.informativeText = listedEntries(list);
         sheet.buttons = {combinePanelText(CFSTR("Add selection")), combinePanelText(texts.finish), combinePanelText(CFSTR("Cancel"))};
         sheet.style = platform::AlertStyle::informational;
-        sheet.accessory = sheetControls(list, texts.folders);
+        sheet.accessory = sheetControls(list, texts.folders, chooseFolder);
         const platform::AlertAnswer answer = platform::prompts().runAlertWithAccessory(sheet);
         const int removing = answer.accessory.empty() ? 0 : answer.accessory[kRemoveControl].choice;
         if (removing > 0)
