@@ -101,6 +101,25 @@ TEST_F(CombiningTest, EachTimelineFollowsTheLatestEndSoFar)
     EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 3025);
 }
 
+TEST_F(CombiningTest, ACancelStopsBeforeTheNextTimelineAndKeepsWhatWasCombined)
+{
+    writeTimeline(folder.path() / "First.TLcodes", {{"Shot", {10, 20}}});
+    folder.folder("Empty.GZpkg");
+    writeTimeline(folder.path() / "Second.TLcodes", {{"Shot", {1, 2}}});
+    const std::vector<std::string> entries = {(folder.path() / "First.TLcodes").string(),
+                                              (folder.path() / "Empty.GZpkg").string(),
+                                              (folder.path() / "Second.TLcodes").string()};
+    std::vector<std::size_t> told;
+    const auto cancelAtSecond = [&told](std::size_t index, std::size_t count, const std::string&) {
+        told.push_back(index);
+        EXPECT_EQ(count, 3u);
+        return told.size() == 2;
+    };
+    EXPECT_EQ(Combine_Timeline_Files(entries, timeline, cancelAtSecond), 1);
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 2}));   // the entry without a timeline is passed over
+    EXPECT_EQ(rowTimes(timeline, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}}));
+}
+
 // The menu command: the panel's timelines combined into a new package's timeline, saved there.
 class CombineCommandTest : public CombiningTest {
 protected:

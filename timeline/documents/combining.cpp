@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "movie/package_movie_reference.h"
 #include "movie/player/source_movie_window.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/url.h"
 #include "timeline/documents/combine_panel.h"
@@ -18,6 +19,7 @@
 #include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/messages.h"
+#include "ui/ns_progress_window.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -93,13 +95,16 @@ std::vector<std::string> firstTimelines(const std::vector<std::string>& entries)
 
 // Appends each timeline with its movie to the combined timeline; a timeline without a movie adds
 // nothing. The combined movie then becomes the package's movie.
-void combineWithMovies(const std::vector<std::string>& timelines, WindowRef combinedWindow, const FSRef& package)
+void combineWithMovies(const std::vector<std::string>& timelines, WindowRef combinedWindow, const FSRef& package,
+                       const Combine_Progress& progress)
 {
     Time_Line__* combined = timelineOfWindow(combinedWindow);
     const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
-    for (const std::string& path : timelines) {
+    for (std::size_t index = 0; index < timelines.size(); ++index) {
+        if (progress(index, timelines.size(), timelines[index]))
+            break;
         g_SKIP_WHEN_COMBINING_TIMELINES = 1;
-        if (Time_Line__* source = openUnseenWithMovie(path)) {
+        if (Time_Line__* source = openUnseenWithMovie(timelines[index])) {
             TIMELINE__Append_timeline_to_timeline(source->window_ref, combinedWindow);
             delete source;
         }
@@ -108,6 +113,27 @@ void combineWithMovies(const std::vector<std::string>& timelines, WindowRef comb
     if (QTMovie* movie = movieOfTimeline(*combined); movie && combined->movie_duration > 0)
         KQPackageReplaceMovieRefenceInsidePackage(&package, movie);
 }
+
+// Shows the progress of combining; true once its Cancel button was clicked.
+class CombiningProgress {
+public:
+    CombiningProgress()
+    {
+        if (NSWindow* window = window_.window())
+            window->setTitle(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Combining timelines"))).get());
+    }
+    bool operator()(std::size_t index, std::size_t count, const std::string& path)
+    {
+        platform::eventPump().processPendingEvents();
+        window_.Set_Progress_Indicator_value(count > 0 ? static_cast<double>(index) / static_cast<double>(count) : 0);
+        if (window_.controller())
+            window_.controller()->setCustomText(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get());
+        return window_.controller() && window_.controller()->has_cancel_button_been_clicked();
+    }
+
+private:
+    NS_Progress_Window__ window_;
+};
 
 }  // namespace
 
@@ -184,14 +210,18 @@ std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_t
     return found;
 }
 
-SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined)
+SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined,
+                              const Combine_Progress& progress)
 {
     SInt32 appended = 0;
     const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
-    for (const std::string& entry : entries) {
-        const std::vector<std::string> timelines = PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(entry);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const std::vector<std::string> timelines =
+            PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(entries[index]);
         if (timelines.empty())
             continue;
+        if (progress && progress(index, entries.size(), timelines.front()))
+            break;
         g_SKIP_WHEN_COMBINING_TIMELINES = 1;
         const std::unique_ptr<Time_Line__> source = openWithoutMovie(timelines.front());
         if (source) {
@@ -239,10 +269,13 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
     // The new timeline's one-second floor of its time axis would shift every combined instance.
     combined->c_FAKE_Source_Movie_DURATION_secs = 0;
     FSRef packageFile{};
-    if (withMovies && CFURLGetFSRef(package.get(), &packageFile))
-        combineWithMovies(timelines, window, packageFile);
-    else
-        Combine_Timeline_Files(timelines, *combined);
+    {
+        CombiningProgress progress;
+        if (withMovies && CFURLGetFSRef(package.get(), &packageFile))
+            combineWithMovies(timelines, window, packageFile, std::ref(progress));
+        else
+            Combine_Timeline_Files(timelines, *combined, std::ref(progress));
+    }
     combined->view_start = 0;
     combined->view_end = combined->Get_Source_Movie_or_Fake_Duration_secs();
     combined->changed_since_save = 1;

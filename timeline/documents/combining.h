@@ -5,6 +5,8 @@
 
 #include "platform/toolbox/types.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,14 @@ SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& sour
 // "TLcodes"), else the timeline files directly inside the folder (a movie package), by name.
 std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(const std::string& path);
 
+// Told before each timeline is combined (index, count, its path); true stops before that one.
+using Combine_Progress = std::function<bool(std::size_t index, std::size_t count, const std::string& path)>;
+
 // Appends the first timeline of each entry, in order, to the combined timeline: each shifted by the
 // combined timeline's duration so far, which then grows to the latest instance end. Entries that
 // hold no timeline, or whose timeline cannot be opened, are passed over. The number appended.
-SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined);
+SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined,
+                              const Combine_Progress& progress = {});
 
 // 0 when every timeline opens with its movie; else the answer to "The movie for timeline '…'
 // cannot be opened. …": 1 combine without movies, 2 do not combine.
