@@ -5,6 +5,15 @@
 #include "core/files_test_folder.h"
 #include "platform/cf/plist.h"
 #include "timeline/model/timeline_dictionary.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/user_defaults.h"
+#include "support/environment.h"
+#include "timeline/blank_movie.h"
+#include "timeline/documents/complete_opening.h"
+#include "timeline/documents/empty_package.h"
+#include "timeline/model/window_timeline.h"
+#include "timeline/documents/timeline_file.h"
+#include "timeline/open_timelines.h"
 #include "timeline/timeline_fixture.h"
 
 #include <fstream>
@@ -90,6 +99,159 @@ TEST_F(CombiningTest, EachTimelineFollowsTheLatestEndSoFar)
     EXPECT_EQ(rowTimes(timeline, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {3020, 3025}}));
     EXPECT_EQ(rowTimes(timeline, "Pass"), (std::vector<std::pair<double, double>>{{2900, 3000}}));
     EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 3025);
+}
+
+TEST_F(CombiningTest, ACancelStopsBeforeTheNextTimelineAndKeepsWhatWasCombined)
+{
+    writeTimeline(folder.path() / "First.TLcodes", {{"Shot", {10, 20}}});
+    folder.folder("Empty.GZpkg");
+    writeTimeline(folder.path() / "Second.TLcodes", {{"Shot", {1, 2}}});
+    const std::vector<std::string> entries = {(folder.path() / "First.TLcodes").string(),
+                                              (folder.path() / "Empty.GZpkg").string(),
+                                              (folder.path() / "Second.TLcodes").string()};
+    std::vector<std::size_t> told;
+    const auto cancelAtSecond = [&told](std::size_t index, std::size_t count, const std::string&) {
+        told.push_back(index);
+        EXPECT_EQ(count, 3u);
+        return told.size() == 2;
+    };
+    EXPECT_EQ(Combine_Timeline_Files(entries, timeline, cancelAtSecond), 1);
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, 2}));   // the entry without a timeline is passed over
+    EXPECT_EQ(rowTimes(timeline, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}}));
+}
+
+// The menu command: the panel's timelines combined into a new package's timeline, saved there.
+class CombineCommandTest : public CombiningTest {
+protected:
+    CombineCommandTest()
+    {
+        platform::setScreenService(&screens_);
+        prompts().reset();
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(
+            CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.path().string())).get(), CFSTR("NSNavLastRootDirectory"));
+    }
+    ~CombineCommandTest() override
+    {
+        EXPECT_EQ(prompts().unexpectedCount(), 0);
+        for (Time_Line__* open : Open_Timelines())
+            delete open;
+        platform::setScreenService(nullptr);
+        prompts().reset();
+    }
+    static platform::ScriptedPrompts& prompts() { return testsupport::scriptedPrompts(); }
+
+    void chooseAndCombine(const std::vector<fs::path>& files)
+    {
+        for (std::size_t n = 0; n < files.size(); ++n) {
+            prompts().queueOpenPanelAnswer({true, files[n].string(), {}, {}});
+            prompts().queueAnswer(n + 1 == files.size() ? 1 : 0);
+            prompts().queueAccessoryValues(platform::AccessoryView(2));
+        }
+    }
+
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 778)}}};
+};
+
+TEST_F(CombineCommandTest, TwoTimelinesBecomeTheSavedTimelineOfANewPackage)
+{
+    writeTimeline(folder.path() / "First.TLcodes", {{"Shot", {10, 20}}, {"Pass", {2900, 3000}}});
+    writeTimeline(folder.path() / "Second.TLcodes", {{"Shot", {20, 25}}});
+    chooseAndCombine({folder.path() / "First.TLcodes", folder.path() / "Second.TLcodes"});
+    platform::SavePanelAnswer place;
+    place.confirmed = true;
+    place.path = (folder.path() / "combined timeline.WQpkg").string();
+    place.checkboxState = true;
+    prompts().queueSavePanelAnswer(place);
+
+    EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
+    EXPECT_EQ(prompts().shownPanels().at(0).request.proposedName, "combined timeline.WQpkg");
+    const fs::path saved = folder.path() / "combined timeline.WQpkg" / "combined timeline.TLcodes";
+    FSRef file{};
+    const auto url = files_test::fileURL(saved);
+    ASSERT_TRUE(CFURLGetFSRef(url.get(), &file));
+    const std::unique_ptr<Time_Line__> reread = timeline::Open_Timeline_File(&file);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(rowTimes(*reread, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {3020, 3025}}));
+    EXPECT_EQ(rowTimes(*reread, "Pass"), (std::vector<std::pair<double, double>>{{2900, 3000}}));
+}
+
+TEST_F(CombineCommandTest, CancellingThePackagePanelMakesNothing)
+{
+    writeTimeline(folder.path() / "First.TLcodes", {{"Shot", {10, 20}}});
+    chooseAndCombine({folder.path() / "First.TLcodes"});
+    prompts().queueSavePanelAnswer({});
+    EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
+    EXPECT_TRUE(Open_Timelines().empty());
+    EXPECT_FALSE(fs::exists(folder.path() / "combined timeline.WQpkg"));
+}
+
+// A package holding a timeline and its movie of the given seconds (none: no movie).
+void writePackage(const fs::path& package, double movieSeconds,
+                  std::initializer_list<std::pair<const char*, std::pair<double, double>>> rows)
+{
+    const std::string name = package.stem().string();
+    writeTimeline(package / (name + ".TLcodes"), rows);
+    if (movieSeconds > 0)
+        CFRef<QTMovie*>::adopt(Make_Blank_Movie(package / (name + ".mov"), static_cast<long long>(movieSeconds * 600)));
+}
+
+TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
+{
+    NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 0;
+    writePackage(folder.path() / "First.WQpkg", 2700, {{"Shot", {10, 20}}});
+    writePackage(folder.path() / "Second.WQpkg", 3000, {{"Shot", {10, 12}}, {"Pass", {5, 6}}});
+    chooseAndCombine({folder.path() / "First.WQpkg", folder.path() / "Second.WQpkg"});
+    platform::SavePanelAnswer place;
+    place.confirmed = true;
+    place.path = (folder.path() / "combined timeline.WQpkg").string();
+    prompts().queueSavePanelAnswer(place);
+
+    EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
+    const std::vector<Time_Line__*> open = Open_Timelines();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_DOUBLE_EQ(open[0]->movie_duration, 5700);
+    EXPECT_EQ(rowTimes(*open[0], "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
+    EXPECT_EQ(rowTimes(*open[0], "Pass"), (std::vector<std::pair<double, double>>{{2705, 2706}}));
+    delete open[0];
+
+    FSRef file{};
+    const auto url = files_test::fileURL(folder.path() / "combined timeline.WQpkg" / "combined timeline.TLcodes");
+    ASSERT_TRUE(CFURLGetFSRef(url.get(), &file));
+    NSWindow* reopened = nullptr;
+    ASSERT_EQ(Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 1, &reopened), 0);
+    const Time_Line__* again = timelineOfWindow(reopened);
+    ASSERT_TRUE(again);
+    EXPECT_DOUBLE_EQ(again->movie_duration, 5700);
+    EXPECT_EQ(rowTimes(*again, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
+}
+
+TEST_F(CombineCommandTest, AMissingMovieAsksWhetherToGoWithoutMovies)
+{
+    for (const int answer : {1, 0}) {
+        NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 0;
+        writePackage(folder.path() / "First.WQpkg", 60, {{"Shot", {10, 20}}});
+        writePackage(folder.path() / "Bare.WQpkg", 0, {{"Shot", {1, 2}}});
+        chooseAndCombine({folder.path() / "First.WQpkg", folder.path() / "Bare.WQpkg"});
+        platform::SavePanelAnswer place;
+        place.confirmed = true;
+        place.path = (folder.path() / "combined timeline.WQpkg").string();
+        prompts().queueSavePanelAnswer(place);
+        prompts().queueAnswer(answer);
+
+        EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
+        EXPECT_NE(prompts().shown().back().alert.messageText.find("'Bare'"), std::string::npos);
+        const std::vector<Time_Line__*> open = Open_Timelines();
+        if (answer == 1) {   // No: the new package is removed, and the next combination asks again
+            EXPECT_TRUE(open.empty());
+            EXPECT_FALSE(fs::exists(folder.path() / "combined timeline.WQpkg"));
+            EXPECT_EQ(NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_, 0);
+            continue;
+        }
+        ASSERT_EQ(open.size(), 1u);   // Yes: combined without movies, remembered for the run
+        EXPECT_EQ(rowTimes(*open[0], "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {21, 22}}));
+        EXPECT_EQ(NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_, 1);
+    }
+    NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 0;
 }
 
 }  // namespace

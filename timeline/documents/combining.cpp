@@ -3,18 +3,27 @@
 
 #include "core/file_paths.h"
 #include "core/flags.h"
+#include "core/translation.h"
+#include "movie/package_movie_reference.h"
+#include "movie/player/source_movie_window.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/url.h"
+#include "timeline/documents/combine_panel.h"
+#include "timeline/documents/empty_package.h"
+#include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/model/instance_copying.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/messages.h"
-#include "ui/translation.h"
+#include "ui/ns_progress_window.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 
 namespace {
@@ -24,48 +33,138 @@ bool isTimelineFile(const std::filesystem::path& path)
     return path.extension() == ".TLcodes";
 }
 
-std::unique_ptr<Time_Line__> openWithoutMovie(const std::string& path)
+
+bool fileOf(const std::string& path, FSRef& file)
 {
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
     const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+    return url && CFURLGetFSRef(url.get(), &file);
+}
+
+// The timeline of the file with its movie, in a new timeline window that is not shown; null when
+// the file cannot be read.
+Time_Line__* openUnseenWithMovie(const std::string& path)
+{
     FSRef file{};
-    if (!url || !CFURLGetFSRef(url.get(), &file))
+    if (!fileOf(path, file))
+        return nullptr;
+    NSWindow* host = nullptr;
+    const WindowRef window = Create_new_TIMELINE_Window(1, host);
+    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
+    if (!timeline)
+        return nullptr;
+    timeline->dont_show_windows = 1;
+    const SInt32 read = Open_Timeline_file___link_to_TL_window___Open_linked_source_movie(host, window, &file, 1, 1, 1);
+    timeline->dont_show_windows = 0;
+    if (read == 0)
+        return timeline;
+    delete timeline;
+    return nullptr;
+}
+
+QTMovie* movieOfTimeline(const Time_Line__& timeline)
+{
+    const Source_Movie_Class__* window = timeline.Get_Source_Movie_Class();
+    return window ? window->qt_movie.get() : nullptr;
+}
+
+std::unique_ptr<Time_Line__> openWithoutMovie(const std::string& path)
+{
+    FSRef file{};
+    if (!fileOf(path, file))
         return nullptr;
     return timeline::Open_Timeline_File(&file);
 }
 
-std::string uiText(CFStringRef english)
+std::string combiningText(CFStringRef english)
 {
     return CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english)).get());
 }
 
-// The timelines chosen one after another; empty when the user cancelled.
-std::vector<std::string> chooseTimelines()
+// The first timeline of each entry; entries without one are left out.
+std::vector<std::string> firstTimelines(const std::vector<std::string>& entries)
 {
-    std::vector<std::string> chosen;
-    for (;;) {
-        platform::OpenPanelRequest request;
-        request.title = uiText(CFSTR("Combine timelines"));
-        request.message = uiText(CFSTR("Select a timeline, click 'Add selection' and then 'Combine'"));
-        request.prompt = uiText(CFSTR("Add selection"));
-        const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-        if (!answer.confirmed || answer.path.empty())
-            return {};
-        if (std::find(chosen.begin(), chosen.end(), answer.path) == chosen.end())
-            chosen.push_back(answer.path);
-        platform::Alert alert;
-        alert.messageText = uiText(CFSTR("Timelines chosen to combine:")) + " " + std::to_string(chosen.size());
-        alert.buttons = {uiText(CFSTR("Add selection")), uiText(CFSTR("Combine")), uiText(CFSTR("Cancel"))};
-        alert.style = platform::AlertStyle::informational;
-        const int answerButton = platform::prompts().runAlert(alert);
-        if (answerButton == 1)
-            return chosen;
-        if (answerButton != 0)
-            return {};
+    std::vector<std::string> found;
+    for (const std::string& entry : entries) {
+        const std::vector<std::string> timelines = PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(entry);
+        if (!timelines.empty())
+            found.push_back(timelines.front());
     }
+    return found;
 }
 
+// Appends each timeline with its movie to the combined timeline; a timeline without a movie adds
+// nothing. The combined movie then becomes the package's movie.
+void combineWithMovies(const std::vector<std::string>& timelines, WindowRef combinedWindow, const FSRef& package,
+                       const Combine_Progress& progress)
+{
+    Time_Line__* combined = timelineOfWindow(combinedWindow);
+    const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
+    for (std::size_t index = 0; index < timelines.size(); ++index) {
+        if (progress(index, timelines.size(), timelines[index]))
+            break;
+        g_SKIP_WHEN_COMBINING_TIMELINES = 1;
+        if (Time_Line__* source = openUnseenWithMovie(timelines[index])) {
+            TIMELINE__Append_timeline_to_timeline(source->window_ref, combinedWindow);
+            delete source;
+        }
+        g_SKIP_WHEN_COMBINING_TIMELINES = skipping;
+    }
+    if (QTMovie* movie = movieOfTimeline(*combined); movie && combined->movie_duration > 0)
+        KQPackageReplaceMovieRefenceInsidePackage(&package, movie);
+}
+
+// Shows the progress of combining; true once its Cancel button was clicked.
+class CombiningProgress {
+public:
+    CombiningProgress()
+    {
+        if (NSWindow* window = window_.window())
+            window->setTitle(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Combining timelines"))).get());
+    }
+    bool operator()(std::size_t index, std::size_t count, const std::string& path)
+    {
+        platform::eventPump().processPendingEvents();
+        window_.Set_Progress_Indicator_value(count > 0 ? static_cast<double>(index) / static_cast<double>(count) : 0);
+        if (window_.controller())
+            window_.controller()->setCustomText(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get());
+        return window_.controller() && window_.controller()->has_cancel_button_been_clicked();
+    }
+
+private:
+    NS_Progress_Window__ window_;
+};
+
 }  // namespace
+
+SInt32 KQ_COMBINE_TIMELINES_AreThereAnyTimelinesWithoutMovies(const std::vector<std::string>& timelines)
+{
+    std::string lacking;
+    const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
+    for (const std::string& path : timelines) {
+        g_SKIP_WHEN_COMBINING_TIMELINES = 1;
+        Time_Line__* source = openUnseenWithMovie(path);
+        g_SKIP_WHEN_COMBINING_TIMELINES = skipping;
+        if (!source)
+            continue;
+        const bool hasMovie = movieOfTimeline(*source) != nullptr;
+        delete source;
+        if (!hasMovie) {
+            lacking = std::filesystem::path(path).stem().string();
+            break;
+        }
+    }
+    if (lacking.empty())
+        return 0;
+    std::string question = combiningText(
+        CFSTR("The movie for timeline '%@' cannot be opened.  Do you wish to create a combined timeline without any movies?"));
+    if (const auto at = question.find("%@"); at != std::string::npos)
+        question.replace(at, 2, lacking);
+    platform::Alert alert;
+    alert.messageText = question;
+    alert.buttons = {combiningText(CFSTR("Yes")), combiningText(CFSTR("No"))};
+    return platform::prompts().runAlert(alert) == 0 ? 1 : 2;
+}
 
 SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
                                                          bool selected_only)
@@ -111,14 +210,18 @@ std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_t
     return found;
 }
 
-SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined)
+SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined,
+                              const Combine_Progress& progress)
 {
     SInt32 appended = 0;
     const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
-    for (const std::string& entry : entries) {
-        const std::vector<std::string> timelines = PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(entry);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const std::vector<std::string> timelines =
+            PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(entries[index]);
         if (timelines.empty())
             continue;
+        if (progress && progress(index, entries.size(), timelines.front()))
+            break;
         g_SKIP_WHEN_COMBINING_TIMELINES = 1;
         const std::unique_ptr<Time_Line__> source = openWithoutMovie(timelines.front());
         if (source) {
@@ -134,20 +237,49 @@ SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line
 
 SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
 {
-    const std::vector<std::string> chosen = chooseTimelines();
-    if (chosen.empty())
+    const std::optional<std::vector<std::string>> chosen = show_combine_window();
+    if (!chosen || chosen->empty())
         return 0;
-    NSWindow* host = nullptr;
-    const WindowRef window = Create_new_TIMELINE_Window(0, host);
+    WindowRef window = nullptr;
+    const auto package = CFRef<CFURLRef>::adopt(
+        PACKAGE__Create_Empty_package_on_Disk_1009(CFSTR("combined timeline"), window, kEmptyPackageWithMovieChoice, nullptr));
+    if (!package)
+        return 0;
     Time_Line__* combined = window ? timelineOfWindow(window) : nullptr;
     if (!combined) {
         Msg(PSTR("Timeline not available."));
-        return 0;
+        return -1;
     }
-    Combine_Timeline_Files(chosen, *combined);
+    const std::vector<std::string> timelines = firstTimelines(*chosen);
+    bool withMovies = NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ == 0;
+    if (withMovies) {
+        const SInt32 answer = KQ_COMBINE_TIMELINES_AreThereAnyTimelinesWithoutMovies(timelines);
+        if (answer == 2) {
+            delete combined;
+            std::error_code ignored;
+            std::filesystem::remove_all(CFStringToUTF8(CFRef<CFStringRef>::adopt(
+                                            CFURLCopyFileSystemPath(package.get(), kCFURLPOSIXPathStyle)).get()),
+                                        ignored);
+            return 0;
+        }
+        if (answer == 1)
+            NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 1;
+        withMovies = answer == 0;
+    }
+    // The new timeline's one-second floor of its time axis would shift every combined instance.
+    combined->c_FAKE_Source_Movie_DURATION_secs = 0;
+    FSRef packageFile{};
+    {
+        CombiningProgress progress;
+        if (withMovies && CFURLGetFSRef(package.get(), &packageFile))
+            combineWithMovies(timelines, window, packageFile, std::ref(progress));
+        else
+            Combine_Timeline_Files(timelines, *combined, std::ref(progress));
+    }
     combined->view_start = 0;
     combined->view_end = combined->Get_Source_Movie_or_Fake_Duration_secs();
     combined->changed_since_save = 1;
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(combined->ns_window, window, 0);
     ShowWindow(window);
     SelectWindow(window);
     combined->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
