@@ -1,11 +1,14 @@
 // Button movies of the live HTML export: digest names, the movies that buttons with instance sets
 // get, the export queue's jobs under one export id, and the wait for that id's end or cancel.
+#include "../timeline/movie_timeline_fixture.h"
+
 #include "codewindow/html_export_movies.h"
 #include "analysis/scripting/script_run.h"
 #include "codewindow/html_export.h"
 #include "shown_code_window.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_queue.h"
+#include "movie/movie_handles.h"
 #include "movie/quiet_export_environment.h"
 #include "platform/cf/digest.h"
 #include "support/environment.h"
@@ -63,22 +66,22 @@ struct StalledExportQueue {
     std::unique_ptr<clipwright_controller_WX> queue;
 };
 
-class ButtonMovies : public testing::Test {
+// The movie step over an open timeline whose source movie is a test card.
+class ButtonMovies : public MovieTimelineTest {
 protected:
-    ButtonMovies()
+    ButtonMovies() : MovieTimelineTest("button_movies")
     {
-        fs::create_directories(folder_);
+        const std::string card = std::string(QUILL_FIXTURES_DIR) + "/movies/testcard.mp4";
+        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(card));
+        card_ = CFRef<QTMovie*>::adopt(QTMOVIE__Open_Movie_from_Disk(path.get(), false, false, false));
+        timeline.Get_Source_Movie_Class()->qt_movie = card_;
         exporting_.moviesDir = (folder_ / "movies").string();
         exporting_.queue = stalled_.queue.get();
         exporting_.list = &list_;
         exporting_.exportId = XBMakeExportId(exporting_.moviesDir, exporting_.settings, &list_);
     }
 
-    ~ButtonMovies() override
-    {
-        stalled_.queue.reset();
-        fs::remove_all(folder_);
-    }
+    ~ButtonMovies() override { stalled_.queue.reset(); }
 
     // Runs the movie step on a background thread; end() is called on the main thread once every
     // export of the step has been queued, and the step's result is answered.
@@ -107,7 +110,7 @@ protected:
         return targets;
     }
 
-    const fs::path folder_ = fs::temp_directory_path() / ("qm_button_movies_" + std::to_string(getpid()));
+    CFRef<QTMovie*> card_;
     StalledExportQueue stalled_;
     NSWindowController_mutliple_progress_WX& list_ = stalled_.list;
     std::unique_ptr<clipwright_controller_WX>& queue_ = stalled_.queue;
@@ -155,6 +158,28 @@ TEST_F(ButtonMovies, MoviesWhoseFilesExistAreNotExportedAgainAndTheStepWaitsForT
     EXPECT_TRUE(movies->front().chapterStartTimes.empty()) << "no open timeline holds the instance";
     EXPECT_TRUE(list_.row(exporting_.exportId)->complete) << "the step returns once its export id is over";
     EXPECT_TRUE(fs::exists(exporting_.moviesDir + "/" + file));
+}
+
+TEST_F(ButtonMovies, InstancesOfAnOpenTimelineGiveChaptersAndTheSourceGivesTheExtension)
+{
+    const long long open = timeline.window_unique_number;
+    exporting_.settings.exporterType = 0;
+    buttons_ = {{{{open, 1, 2}, {991, 0, 1}, {open, 3, 4.5}, {open, -1, 2}, {open, 6, 6}}, {}}};
+    const std::string file = XBUniqueMD5ForScriptDataInstanceResults(buttons_[0].instanceResults) + ".mp4";
+    fs::create_directories(exporting_.moviesDir);
+    std::ofstream(exporting_.moviesDir + "/" + file) << "an earlier update's movie";
+
+    testing::internal::CaptureStderr();
+    const auto movies = run(0, [] {});
+    const std::string refused = testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(movies);
+    ASSERT_EQ(1u, movies->size());
+    EXPECT_EQ(std::vector<std::string>{file}, movies->front().angleFilenames);
+    EXPECT_EQ((std::vector<double>{0, 1, 2.5, 2.5}), movies->front().chapterStartTimes)
+        << "a closed timeline adds nothing; a negative start or an empty span adds a chapter but no segment";
+    EXPECT_NE(refused.find("start >= 0.0"), std::string::npos);
+    EXPECT_NE(refused.find("duration > 0.0"), std::string::npos);
 }
 
 class ButtonMovieLinks : public ShownCodeWindow {
