@@ -107,6 +107,7 @@ void CWButton::adoptScriptData(CFRef<script_data_WX*> record)
     m_scriptData = std::move(record);
     m_scriptData->setScript_title(m_primaryName.get());
     m_scriptData->setCode_button(this);
+    m_scriptData->setButton_type(m_codeButtonType);
 }
 
 CWButton* CWButton::init()
@@ -185,7 +186,11 @@ void CWButton::setP_nameStringAttributes(CFDictionaryRef attributes)
     setValue({CFSTR("p_nameStringAttributes")}, m_nameStringAttributes, dictionaryCopy(attributes));
 }
 
-void CWButton::setP_codeButtonType(CWButtonType type) { setValue({CFSTR("p_codeButtonType")}, m_codeButtonType, type); }
+void CWButton::setP_codeButtonType(CWButtonType type)
+{
+    setValue({CFSTR("p_codeButtonType")}, m_codeButtonType, type);
+    m_scriptData->setButton_type(type);
+}
 void CWButton::setP_opacity(float opacity) { setValue({CFSTR("p_opacity")}, m_opacity, opacity); }
 
 void CWButton::setP_primaryName(CFStringRef name)
@@ -377,6 +382,7 @@ CWButton* CWButton::copyWithZone() const
     copy->m_backgroundCGColor = m_backgroundCGColor;
     copy->m_backgroundCGImage = m_backgroundCGImage;
     copy->m_codeButtonType = m_codeButtonType;
+    copy->m_scriptData->setButton_type(m_codeButtonType);
     copy->m_opacity = m_opacity;
     copy->m_primaryName = m_primaryName;
     copy->m_secondaryName = m_secondaryName;
@@ -518,6 +524,7 @@ void CWButton::decodeValues(NSCoder* decoder)
             XBLogWarning("unrecognised CWButtonType: %i. Maybe loading from a newer version.", static_cast<int>(type));
             m_codeButtonType = CWButtonType_Inactive;
         }
+        m_scriptData->setButton_type(m_codeButtonType);
     }
     m_backgroundCGImage = CFRef<CGImageRef>::adopt(CWCGImageCreateFromDecoder(decoder, CFSTR("m_backgroundCGImage")));
     if (has(CFSTR("m_buttonOpacity")))

@@ -162,6 +162,7 @@ void KQExportCodeReport(CodeAreaControl_XB* area, const std::string& destination
     }
     auto exporter = CFRef<XBCodeWindowHTMLExporter*>::adopt(new XBCodeWindowHTMLExporter);
     exporter->setUseCodeReportLinkFormat(true);
+    exporter->setExportIndividualAngles(true);
     exporter->beginExportingToDirectory(working + "/webview");
     KQCWHTMLUpdate update;
     update.buttons = document->p_codeButtons();

@@ -4,6 +4,8 @@
 #include "codewindow/code_button_cell.h"
 #include "codewindow/code_report_package.h"
 #include "core/cocoa_support.h"
+#include "movie/export/export_list.h"
+#include "movie/export/export_queue.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/font.h"
 #include "platform/appkit/key_value_observing.h"
@@ -164,9 +166,23 @@ struct XBCodeWindowHTMLExporter::Snapshot {
     std::string backgroundImageURL;
 };
 
+namespace {
+
+// The button's movie link: "movies/<md5>.<extension>", or the report form.
+std::string movieLink(const std::string& movieMD5, const std::string& extension, bool reportLinks)
+{
+    if (reportLinks)
+        return KQJSONString(movieMD5.empty() ? "codereport://noMovie" : "codereport://playMovie/" + movieMD5);
+    return movieMD5.empty() ? "null" : KQJSONString("movies/" + movieMD5 + "." + extension);
+}
+
+}  // namespace
+
 struct XBCodeWindowHTMLExporter::Attributes {
     std::string exportDir;
     std::vector<Snapshot> buttons;
+    std::vector<KQCWHTMLButtonMovie> movies;   // one per button
+    KQCWHTMLMovieExport movieExport;
     CGSize codeAreaSize{};
     double refreshInterval = 0;
     std::string backgroundColor;
@@ -183,13 +199,12 @@ struct XBCodeWindowHTMLExporter::Attributes {
 
     void exportJSON() const
     {
-        const std::string noMovie = reportLinks ? KQJSONString("codereport://noMovie") : "null";
         std::string json = "{\"buttons\":[";
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const Snapshot& button = buttons[i];
             json += (i ? "," : "") + button.json + ",\"bgImageURL\":" +
                     (button.backgroundImageURL.empty() ? "null" : KQJSONString(button.backgroundImageURL)) +
-                    ",\"outputMovieURL\":" + noMovie + "}";
+                    ",\"outputMovieURL\":" + movieLink(movies[i].movieMD5, movieExport.settings.fileExtension, reportLinks) + "}";
         }
         json += "],\"size\":{\"width\":" + number(codeAreaSize.width) + ",\"height\":" + number(codeAreaSize.height) + "}";
         json += ",\"refreshInterval\":" + number(refreshInterval) + ",\"bgColor\":" + KQJSONString(backgroundColor) +
@@ -221,7 +236,13 @@ const NSKeyValueKeys& XBCodeWindowHTMLExporter::keyValueKeys() const
     return keys;
 }
 
-void XBCodeWindowHTMLExporter::beginExportingToDirectory(const std::string& folder)
+void XBCodeWindowHTMLExporter::setExportQueue(clipwright_controller_WX* queue, NSWindowController_mutliple_progress_WX* list)
+{
+    m_queue = queue;
+    m_list = list;
+}
+
+void XBCodeWindowHTMLExporter::beginExportingToDirectory(const std::string& folder, const std::string& moviesFolder)
 {
     if (isExporting()) {
         assertionFailed("![self isExporting]");
@@ -229,6 +250,7 @@ void XBCodeWindowHTMLExporter::beginExportingToDirectory(const std::string& fold
     }
     willChangeValueForKey(this, CFSTR("isExporting"));
     m_exportDir = folder;
+    m_moviesDir = moviesFolder.empty() ? folder + "/movies" : moviesFolder;
     didChangeValueForKey(this, CFSTR("isExporting"));
     for (const auto& file : kPageFiles)
         copyResource(folder, file[0], file[1]);
@@ -261,6 +283,19 @@ void XBCodeWindowHTMLExporter::updateExport(const KQCWHTMLUpdate& update, std::f
     }
     setUpdating(true);
     auto attributes = std::make_shared<Attributes>();
+    KQCWHTMLMovieExport& movies = attributes->movieExport;
+    movies.moviesDir = m_moviesDir;
+    movies.exportIndividualAngles = m_exportIndividualAngles;
+    if (update.movieExportSettings)
+        movies.settings = *update.movieExportSettings;
+    if (m_exportMovies) {
+        if (!m_queue)
+            setExportQueue(clipwright_controller_WX::sharedManager(), NSWindowController_mutliple_progress_WX::sharedManager());
+        movies.queue = m_queue;
+        movies.list = m_list;
+        m_movieExportId = XBMakeExportId(m_moviesDir, movies.settings, m_list);
+        movies.exportId = m_movieExportId ? m_movieExportId : kNoMovieExportId;
+    }
     attributes->exportDir = m_exportDir;
     attributes->codeAreaSize = update.codeAreaSize;
     attributes->refreshInterval = update.refreshInterval;
@@ -271,23 +306,29 @@ void XBCodeWindowHTMLExporter::updateExport(const KQCWHTMLUpdate& update, std::f
     for (CFIndex i = 0; i < CFArrayGetCount(update.buttons); ++i) {
         auto* button = const_cast<CWButton*>(static_cast<const CWButton*>(CFArrayGetValueAtIndex(update.buttons, i)));
         attributes->buttons.push_back({buttonJSON(button), CFRef<CGImageRef>::retain(button->p_backgroundCGImage()), {}});
+        attributes->movies.push_back({button->p_scriptData()->result_instance_list(), {}});
     }
     retain();
     std::thread([this, attributes, finished = std::move(finished)] {
         attributes->exportImages();
+        std::optional<std::vector<KQCodeWindowHTMLExportedMovie>> movies;
+        if (attributes->movieExport.exportId != kNoMovieExportId)
+            movies = XBExportMovies(attributes->movieExport, attributes->movies);
         attributes->exportJSON();
-        dispatch_async_main([this, finished] {
-            updateFinished(finished);
+        dispatch_async_main([this, finished, movies = std::move(movies)] {
+            updateFinished(finished, movies);
             release();
         });
     }).detach();
 }
 
-void XBCodeWindowHTMLExporter::updateFinished(const std::function<void()>& finished)
+void XBCodeWindowHTMLExporter::updateFinished(const std::function<void()>& finished,
+                                              const std::optional<std::vector<KQCodeWindowHTMLExportedMovie>>& movies)
 {
     setUpdating(false);
+    m_movieExportId = kNoMovieExportId;
     if (m_delegate)
-        m_delegate->exporterFinishedUpdate_isStopping(this, m_isStopping);
+        m_delegate->exporterFinishedUpdate_isStopping_exportedMovies(this, m_isStopping, movies);
     if (finished)
         finished();
     if (m_isStopping)
@@ -302,10 +343,14 @@ void XBCodeWindowHTMLExporter::stopExporting()
     }
     if (isUpdating()) {
         m_isStopping = true;
+        if (m_movieExportId != kNoMovieExportId && m_list)
+            m_list->cancel_export(m_movieExportId);
+        m_movieExportId = kNoMovieExportId;
         return;
     }
     willChangeValueForKey(this, CFSTR("isExporting"));
     m_exportDir.clear();
+    m_moviesDir.clear();
     didChangeValueForKey(this, CFSTR("isExporting"));
     m_isStopping = false;
     release();

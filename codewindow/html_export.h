@@ -2,11 +2,12 @@
 // "codewindow.json" describing every button (place, size, colours, fonts, texts, border,
 // background image, movie link), the page script's "var codes = " line rewritten with the same
 // JSON, and the background images as PNG files named by the MD5 digest of their bytes (written
-// once). Snapshots of the buttons are taken on the main thread; images and JSON are written on a
-// background thread, and the end of an update comes back on the main thread. Button movies are
-// not made: every movie link is null, "codereport://noMovie" in the code report's link form.
+// once), and the button movies (html_export_movies.h). Snapshots of the buttons are taken on the
+// main thread; images, movies and JSON are made on a background thread, and the end of an update
+// comes back on the main thread.
 #pragma once
 
+#include "codewindow/html_export_movies.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/key_value_coding.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,10 @@ class XBCodeWindowHTMLExporter;
 class XBCodeWindowHTMLExporterDelegate {
 public:
     virtual ~XBCodeWindowHTMLExporterDelegate() = default;
-    virtual void exporterFinishedUpdate_isStopping(XBCodeWindowHTMLExporter* exporter, bool isStopping) = 0;
+    // The movies are none when movies were not exported or their export was cancelled.
+    virtual void exporterFinishedUpdate_isStopping_exportedMovies(
+        XBCodeWindowHTMLExporter* exporter, bool isStopping,
+        const std::optional<std::vector<KQCodeWindowHTMLExportedMovie>>& movies) = 0;
 };
 
 struct KQCWHTMLUpdate {
@@ -32,6 +37,7 @@ struct KQCWHTMLUpdate {
     NSColor* backgroundColor = nullptr;
     CGImageRef backgroundImage = nullptr;
     int backgroundImageFillType = 0;   // 1 fit, 2 fill, 3 tile, other none
+    const KQMovieExportSettings* movieExportSettings = nullptr;   // none: M4VP, "mov"
 };
 
 class XBCodeWindowHTMLExporter : public NSObject, public NSKeyValueCoding {
@@ -44,6 +50,12 @@ public:
     void setDelegate(XBCodeWindowHTMLExporterDelegate* delegate) { m_delegate = delegate; }
     bool useCodeReportLinkFormat() const { return m_useCodeReportLinkFormat; }
     void setUseCodeReportLinkFormat(bool report) { m_useCodeReportLinkFormat = report; }
+    bool exportMovies() const { return m_exportMovies; }
+    void setExportMovies(bool exportMovies) { m_exportMovies = exportMovies; }
+    bool exportIndividualAngles() const { return m_exportIndividualAngles; }
+    void setExportIndividualAngles(bool angles) { m_exportIndividualAngles = angles; }
+    // For tests: the export queue and list of the movies (the shared ones otherwise).
+    void setExportQueue(clipwright_controller_WX* queue, NSWindowController_mutliple_progress_WX* list);
     bool isExporting() const { return !m_exportDir.empty(); }
     bool isUpdating() const { return m_isUpdating; }
     const std::string& exportDirectory() const { return m_exportDir; }
@@ -51,19 +63,28 @@ public:
     // Copies the page files and makes "images" (announcing "isExporting"); the exporter keeps
     // itself alive until the export ends.
     // The page is the same for a code report, whose movie links take the report form.
-    void beginExportingToDirectory(const std::string& folder);
+    // The movies go to moviesFolder, "<folder>/movies" when it is empty.
+    void beginExportingToDirectory(const std::string& folder, const std::string& moviesFolder = {});
     // Starts one update and returns at once; finished runs on the main thread at its end.
     void updateExport(const KQCWHTMLUpdate& update, std::function<void()> finished = {});
-    // Ends the export, or, during an update, when the update has finished.
+    // Ends the export, or, during an update, when the update has finished (its movie export is
+    // cancelled).
     void stopExporting();
 
 private:
     struct Snapshot;
     struct Attributes;
-    void updateFinished(const std::function<void()>& finished);
+    void updateFinished(const std::function<void()>& finished,
+                        const std::optional<std::vector<KQCodeWindowHTMLExportedMovie>>& movies);
     void setUpdating(bool updating);
 
     std::string m_exportDir;
+    std::string m_moviesDir;
+    bool m_exportMovies = true;
+    bool m_exportIndividualAngles = false;
+    UInt32 m_movieExportId = kNoMovieExportId;
+    clipwright_controller_WX* m_queue = nullptr;
+    NSWindowController_mutliple_progress_WX* m_list = nullptr;
     XBCodeWindowHTMLExporterDelegate* m_delegate = nullptr;
     bool m_isUpdating = false;
     bool m_isStopping = false;

@@ -156,7 +156,8 @@ void CodeWindowHTMLExportController_XB::prv_updateExport()
     m_exporter->updateExport(update);
 }
 
-void CodeWindowHTMLExportController_XB::exporterFinishedUpdate_isStopping(XBCodeWindowHTMLExporter*, bool isStopping)
+void CodeWindowHTMLExportController_XB::exporterFinishedUpdate_isStopping_exportedMovies(
+    XBCodeWindowHTMLExporter*, bool isStopping, const std::optional<std::vector<KQCodeWindowHTMLExportedMovie>>&)
 {
     if (!isStopping)
         scheduleUpdate(m_updateInterval);

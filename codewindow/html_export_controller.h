@@ -30,7 +30,9 @@ public:
     // "not running", "running" or "exporting..." (translated).
     std::string prv_runningStateString() const;
 
-    void exporterFinishedUpdate_isStopping(XBCodeWindowHTMLExporter* exporter, bool isStopping) override;
+    void exporterFinishedUpdate_isStopping_exportedMovies(
+        XBCodeWindowHTMLExporter* exporter, bool isStopping,
+        const std::optional<std::vector<KQCodeWindowHTMLExportedMovie>>& movies) override;
 
 private:
     void prv_updateExport();

@@ -239,7 +239,7 @@ struct KQScriptCommands {
             w.setString(w.stringForIndex(0));
             break;
         default:
-            if (w.run().languageKind() == 4)
+            if (w.run().languageKind() == 4 && w.run().button_type_thread() != 3)
                 return KQScriptCommandError{-1, usage, scriptMessageText("Button must be 'Action' type to output movies")};
             w.run().store_instance(w.instancesForIndex(0));
             w.setInstances(w.instancesForIndex(0));

@@ -175,6 +175,12 @@ std::optional<std::int32_t> script_data_WX::result_instance() const
     return result_instance_;
 }
 
+std::vector<KQScriptInstanceResult> script_data_WX::result_instance_list() const
+{
+    std::lock_guard lock(guard_);
+    return result_instance_list_;
+}
+
 bool script_data_WX::script_doneFlag() const
 {
     std::lock_guard lock(guard_);

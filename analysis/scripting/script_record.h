@@ -30,6 +30,14 @@
 class CWButton;
 class STATS__Parse_Text;
 
+// One instance of a script's resulting set, copied out of the run's timeline snapshot.
+struct KQScriptInstanceResult {
+    long long timelineUniqueId = 0;   // the window unique number of the instance's timeline
+    double start_time = 0;
+    double end_time = 0;
+    bool operator==(const KQScriptInstanceResult&) const = default;
+};
+
 inline constexpr char16_t kScriptIdentifierSeparator = u'\u0001';
 
 // NSString(KQScriptExtention)
@@ -72,6 +80,9 @@ public:
     CFStringRef script_title() const { return script_title_.get(); }
     void setScript_title(CFStringRef title);
     CWButton* code_button() const { return code_button_; }
+    // The type of the record's button (3: an action button, which may show instance sets).
+    std::int32_t button_type() const { return button_type_; }
+    void setButton_type(std::int32_t type) { button_type_ = type; }
     void setCode_button(CWButton* button) { code_button_ = button; }
     WindowRef containing_window() const { return containing_window_; }
     void setContaining_window(WindowRef window) { containing_window_ = window; }
@@ -93,6 +104,8 @@ public:
     std::optional<std::u16string> script_result() const;
     std::optional<double> result_number() const;
     std::optional<std::int32_t> result_instance() const;
+    // The instances of the set the last run showed, in the set's order; empty for other results.
+    std::vector<KQScriptInstanceResult> result_instance_list() const;
     bool script_doneFlag() const;
 
     // The language of this record's scripts.
@@ -117,6 +130,7 @@ protected:
     std::optional<std::u16string> script_result_;
     std::optional<double> result_number_;
     std::optional<std::int32_t> result_instance_;
+    std::vector<KQScriptInstanceResult> result_instance_list_;
     bool script_doneFlag_ = false;
 
 private:
@@ -125,6 +139,7 @@ private:
     CFRef<CFStringRef> scriptCode_;
     CFRef<CFStringRef> script_title_;
     CWButton* code_button_ = nullptr;
+    std::int32_t button_type_ = 0;
     WindowRef containing_window_ = nullptr;
     std::int32_t cell_row_ = -1;
     std::int32_t cell_column_ = -1;

@@ -159,6 +159,7 @@ void script_data_threads_WX::set_values_and_copy()
     script_result_thread_.reset();
     result_number_thread_.reset();
     result_instance_thread_.reset();
+    button_type_thread_ = button_type();
     flag_data_list_.clear();
     patterns_.clear();
     timeline_data_list_.clear();
@@ -204,10 +205,16 @@ void script_data_threads_WX::executeScript()
         if (script_result_thread_) {
             script_result_ = script_result_thread_;
             result_number_ = result_number_thread_;
+            result_instance_list_.clear();
         }
         if (result_instance_thread_) {
             result_instance_ = result_instance_thread_;
-            if (!instances_for_flag(*result_instance_thread_)) {
+            result_instance_list_.clear();
+            if (const std::vector<Instance_info>* set = instances_for_flag(*result_instance_thread_)) {
+                for (const Instance_info& info : *set)
+                    if (info.timeline && info.instance)
+                        result_instance_list_.push_back({info.timeline->unique_id, info.instance->start_time, info.instance->end_time});
+            } else {
                 script_result_ = std::u16string();
                 result_number_.reset();
             }

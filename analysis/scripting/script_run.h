@@ -109,6 +109,7 @@ public:
     const std::optional<std::u16string>& script_result_thread() const { return script_result_thread_; }
     const std::optional<double>& result_number_thread() const { return result_number_thread_; }
     const std::optional<std::int32_t>& result_instance_thread() const { return result_instance_thread_; }
+    std::int32_t button_type_thread() const { return button_type_thread_; }
 
     // The timelines the run reads, in their order.
     void setTimelines(std::vector<std::shared_ptr<const KQScriptTimeline>> timelines);
@@ -217,6 +218,7 @@ private:
     std::optional<std::u16string> script_result_thread_;
     std::optional<double> result_number_thread_;
     std::optional<std::int32_t> result_instance_thread_;
+    std::int32_t button_type_thread_ = 0;
     std::vector<std::shared_ptr<const KQScriptTimeline>> timelineData_;
     std::vector<const KQScriptTimeline*> timelineOrder_;
     std::vector<const KQScriptTimeline*> timeline_data_list_;
