@@ -13,6 +13,8 @@
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
@@ -354,6 +356,18 @@ NSWindow* KQGetFrontFullScreenMovieWindow()
             return window;
     }
     return nullptr;
+}
+
+void KQSetMovieWasStartedManually(NSWindow* window, bool flag)
+{
+    WindowRef ref = window ? window->windowRef_() : nullptr;
+    if (!ref) {
+        Movie movie = nullptr;
+        QTMovie* qtMovie = nullptr;
+        ref = MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(movie, qtMovie);
+    }
+    if (Time_Line__* timeline = timelineOfWindow(ref, TimelineReach::partners))
+        timeline->c_movie_started_manually = flag ? 1 : 0;
 }
 
 double KQFrontFullScreenMovieTime()
