@@ -1,6 +1,6 @@
 #include "capture/ip/ip_capture_timeline.h"
 
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"

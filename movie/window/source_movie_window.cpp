@@ -1,5 +1,5 @@
 // The source movie window: its creation, registration, attached movie and link to a timeline.
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 
 #include "core/window_calls.h"
 #include "core/window_types.h"
