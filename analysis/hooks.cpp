@@ -5,7 +5,7 @@
 #include "analysis/spreadsheet/linked_cells.h"
 #include "analysis/spreadsheet/sheet_object_view.h"
 #include "analysis/window_kinds.h"
-#include "movie/player/movie_display.h"
+#include "movie/layer/playing.h"
 #include "platform/appkit/notification_center.h"
 
 namespace {

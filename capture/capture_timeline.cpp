@@ -8,7 +8,7 @@
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "movie/layer/front_movie_start.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/number.h"

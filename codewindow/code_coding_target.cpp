@@ -10,7 +10,6 @@
 #include "core/flags.h"
 #include "movie/layer/playing.h"
 #include "movie/movie_handles.h"
-#include "movie/player/movie_display.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
@@ -114,13 +113,6 @@ double captureTimeForEventTime(double eventTime, double now)
     return 0;
 }
 
-double fullScreenMovieTime()
-{
-    NSWindow* window = KQGetFrontFullScreenMovieWindow();
-    const Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
-    return display ? MOVIE__Get_Current_Time_Seconds(display->qt_Movie_MD.get(), display->q_Movie_MD) : 0;
-}
-
 }  // namespace
 
 double CodeCodingTarget_XB::prv_codingTimeForEventTime(double eventTime, const KQTimelineWrapper* timeline) const
@@ -131,7 +123,7 @@ double CodeCodingTarget_XB::prv_codingTimeForEventTime(double eventTime, const K
     if (m_useCaptureTime)
         return captureTimeForEventTime(eventTime, now);
     if (g_FULL_SCREEN__MOVIES_ON)
-        return fullScreenMovieTime();
+        return KQFrontFullScreenMovieTime();
     const double playHead = timeline->currentPlayheadTime();
     return timeline->isPlaying() ? playHead - (now - eventTime) : playHead;
 }

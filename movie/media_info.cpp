@@ -2,8 +2,8 @@
 #include "movie/media_info.h"
 
 #include "movie/movie_box.h"
+#include "movie/movie_info.h"
 #include "movie/movie_wrappers.h"
-#include "movie/player/movie_info.h"
 
 #include <algorithm>
 #include <cmath>

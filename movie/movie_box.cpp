@@ -2,7 +2,7 @@
 #include "movie/movie_box.h"
 
 #include "core/error_log.h"
-#include "movie/player/layer_based_movie_view.h"
+#include "movie/layer_based_movie_view.h"
 #include "movie/user_data_text.h"
 
 #include <algorithm>

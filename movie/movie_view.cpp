@@ -6,7 +6,6 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
-#include "movie/player/keyboard_control.h"
 #include "movie/track_queries.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"

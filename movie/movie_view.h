@@ -9,7 +9,7 @@
 // lookup or hook skips its step. Main thread only.
 #pragma once
 
-#include "movie/player/layer_based_movie_view.h"
+#include "movie/layer_based_movie_view.h"
 #include "platform/cf/array.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // Reading text tracks back.
 #include "movie/text_track_reading.h"
 
+#include "movie/movie_info.h"
 #include "movie/text_track_layers.h"
-#include "movie/player/movie_info.h"
 #include "movie/track_queries.h"
 #include "platform/cf/data.h"
 #include "platform/cf/keyed_archive.h"

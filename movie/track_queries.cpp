@@ -1,7 +1,7 @@
 #include "movie/track_queries.h"
 
 #include "core/error_log.h"
-#include "movie/player/movie_info.h"
+#include "movie/movie_info.h"
 #include "movie/quicktime_movie_helper.h"
 #include "platform/cf/developer_log.h"
 

@@ -7,7 +7,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/source_movie.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
@@ -325,7 +325,7 @@ bool Timeline_XB::p_isPlaying() const
 bool Timeline_XB::p_hasMovieAttached() const
 {
     Time_Line__* timeline = p_underlyingTimeline();
-    const Source_Movie_Class__* source = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
+    const Source_Movie* source = timeline ? Source_Movie_of_Window(timeline->source_movie_window) : nullptr;
     return source && Window_Exists(source->ns_window);
 }
 

@@ -4,7 +4,7 @@
 #include "core/window_types.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_controller_additions.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/source_movie.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
@@ -210,7 +210,7 @@ bool KQTimelineWrapper::isPlaying() const
 
 QTMovie* KQTimelineWrapper::movie() const
 {
-    const Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class();
+    const Source_Movie* source = Source_Movie_of_Window(timeline_->source_movie_window);
     return source ? source->qt_movie.get() : nullptr;
 }
 

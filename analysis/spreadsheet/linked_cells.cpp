@@ -6,7 +6,7 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/player/movie_display.h"
+#include "movie/player/movie_control.h"
 #include "movie/text_track_layers.h"
 #include "platform/media/text_media.h"
 #include "ui/front_windows.h"
@@ -158,8 +158,7 @@ SInt32 SPREADSHEET__Handle_Update_Linked__Cells(WindowRef movie_window)
     g_last_update_time = now;
     if (!movie_window || movie_window != Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW))
         return 0;
-    const Movie_Display_Class__* display = Movie_Display_Object(movie_window);
-    Movie movie = display ? display->q_Movie_MD : nullptr;
+    Movie movie = MOVIE__Movies_of_Window(movie_window).movie;
     Track track = Find_TEXT_Track_with_LAYER(movie, kTextLayerCellIdentifier);
     if (!track)
         return 0;

@@ -9,7 +9,6 @@
 #include "core/flags.h"
 #include "movie/layer/playing.h"
 #include "movie/movie_handles.h"
-#include "movie/player/movie_display.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/timer.h"
@@ -47,13 +46,6 @@ Code_Input_class__* frontLegacyWindow()
     return windows.empty() ? nullptr : windows.front();
 }
 
-double fullScreenMovieTime()
-{
-    NSWindow* window = KQGetFrontFullScreenMovieWindow();
-    const Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
-    return display ? MOVIE__Get_Current_Time_Seconds(display->qt_Movie_MD.get(), display->q_Movie_MD) : 0;
-}
-
 double codingSourceTime()
 {
     Code_Input_class__* front = frontLegacyWindow();
@@ -63,7 +55,7 @@ double codingSourceTime()
         return raw;
     }
     if (g_FULL_SCREEN__MOVIES_ON)
-        return fullScreenMovieTime();
+        return KQFrontFullScreenMovieTime();
     KQTimelineWrapper* timeline = KQTimelineWrapper::frontVisibleTimeline();
     return timeline ? timeline->currentPlayheadTime() : 0;
 }

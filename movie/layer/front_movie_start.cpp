@@ -7,8 +7,8 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
+#include "movie/movie_info.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_info.h"
 #include "ui/window_registry.h"
 
 #include <cmath>

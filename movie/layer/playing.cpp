@@ -9,16 +9,20 @@
 #include "core/window_types.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_handles.h"
+#include "movie/movie_info.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
-#include "movie/player/movie_info.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
 
 Movie g_FAKE_FAST_MOVIE_PLAY___movie_is_currently_fake_playing = nullptr;
+
+const CFStringRef KQMovieDisplayTimeTickNotification = CFSTR("KQMovieDisplayTimeTickNotification");
 
 namespace {
 
@@ -352,6 +356,25 @@ NSWindow* KQGetFrontFullScreenMovieWindow()
             return window;
     }
     return nullptr;
+}
+
+void KQSetMovieWasStartedManually(NSWindow* window, bool flag)
+{
+    WindowRef ref = window ? window->windowRef_() : nullptr;
+    if (!ref) {
+        Movie movie = nullptr;
+        QTMovie* qtMovie = nullptr;
+        ref = MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(movie, qtMovie);
+    }
+    if (Time_Line__* timeline = timelineOfWindow(ref, TimelineReach::partners))
+        timeline->c_movie_started_manually = flag ? 1 : 0;
+}
+
+double KQFrontFullScreenMovieTime()
+{
+    NSWindow* window = KQGetFrontFullScreenMovieWindow();
+    const MovieWindowMovies shown = MOVIE__Movies_of_Window(window ? window->windowRef_() : nullptr);
+    return shown.hasObject ? MOVIE__Get_Current_Time_Seconds(shown.qtMovie, shown.movie) : 0;
 }
 
 void KQSynchronizeFullScreenMovieWithInstanceMovieTime(NSWindow* window)

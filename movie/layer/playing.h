@@ -75,8 +75,18 @@ SInt32 QTMOVIE__Set_Full_Screen_Movie_to_Quality_and_Field_to_Preferences(QTMovi
 // answers whether at least one of them had not moved since the previous call.
 Boolean Is_There_an_Instance_Movie_with_same_time_as_last_time_checked_and_not_playing();
 
+// Sets the started-by-hand flag of the timeline of the window (null: the keyboard-control window):
+// a source movie window's timeline or a timeline window's own.
+void KQSetMovieWasStartedManually(NSWindow* window, bool flag);
+
+// Posted at each tick of a movie display's time display while it shows, with its window as the
+// object, so that what follows the movie's time (linked sheet rows) keeps up.
+extern const CFStringRef KQMovieDisplayTimeTickNotification;
+
 // The front-most movie display window that is a full-screen presentation, or null.
 NSWindow* KQGetFrontFullScreenMovieWindow();
+// The current time in seconds of the front full-screen movie; 0 when none shows.
+double KQFrontFullScreenMovieTime();
 // Brings the front full-screen movie to the current time of the movie display window given
 // (twice, dispatching an event between); nothing for the full-screen window itself, other window
 // types, or a call made while one runs.

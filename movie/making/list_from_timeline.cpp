@@ -5,8 +5,8 @@
 #include "core/window_types.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/player/movie_display.h"
-#include "movie/player/source_movie_window.h"
 #include "movie/prep_items.h"
+#include "movie/source_movie.h"
 #include "movie/track_offsets.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
@@ -36,7 +36,7 @@ bool sourceMovieFile(const Time_Line__& timeline, FSRef& file)
 {
     if (timeline.linked_movie_path && FILE__Get_FSRef_from_CFURLString(timeline.linked_movie_path.get(), &file) == 0)
         return true;
-    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
     const CFTypeRef path = source && source->qt_movie ? source->qt_movie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
     return path && CFGetTypeID(path) == CFStringGetTypeID() &&
            FILE__Copy_NSString_to_FSRef(static_cast<CFStringRef>(path), &file) == 0;
@@ -77,7 +77,7 @@ void fillItem(Time_Line__& timeline, PREP_Item___ITEM_class& item, SInt32 row, S
               const FSRef& file, double duration)
 {
     instance_STRUCT& instance = *timeline.Get_instance_struct_Handle(row, number);
-    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
     item.c_movie_FSRef = file;
     item.c_source_movie_window = source ? source->window_ref : nullptr;
     item.c_instance_number = number;
@@ -111,7 +111,7 @@ SInt32 PREP_ITEM__Reorganise_Option_for_Timeline_Option(SInt32 movieOption)
 
 SInt32 PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(Time_Line__& timeline, PREP_ITEM__Super_Class__& list)
 {
-    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
     if (!source || !source->qt_movie)
         return 0;
     FSRef file{};
@@ -169,7 +169,7 @@ SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(Time_Line__& timeline, PREP_Ite
 SInt32 PREP_ITEM__Copy_Single_Instance_into_Preparation_Items(Time_Line__& timeline, SInt32 row, SInt32 number,
                                                               PREP_ITEM__Super_Class__& list)
 {
-    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
     FSRef file{};
     if (!timeline.Get_instance_struct_Handle(row, number) || !source || !source->qt_movie || !sourceMovieFile(timeline, file))
         return -1;
@@ -189,7 +189,7 @@ SInt32 PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Option
         return 0;
     sg_making = true;
     PREP_ITEM__Super_Class__ list;
-    Source_Movie_Class__* movieWindow = timeline.Get_Source_Movie_Class();
+    Source_Movie* movieWindow = Source_Movie_of_Window(timeline.source_movie_window);
     const Movie movie = movieWindow && movieWindow->qt_movie ? movieWindow->qt_movie->quickTimeMovie() : nullptr;
     if (movie)
         recordSoundTracks(list, movie);

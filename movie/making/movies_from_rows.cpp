@@ -15,8 +15,8 @@
 #include "movie/player/full_screen.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_display.h"
-#include "movie/player/source_movie_window.h"
 #include "movie/remembered_windows.h"
+#include "movie/source_movie.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
@@ -321,7 +321,7 @@ constexpr int kPrivateFileMode = 0600;
 // The file of the timeline's source movie; empty when it has none.
 std::string sourceMoviePath(const Time_Line__& timeline)
 {
-    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
     const CFTypeRef opened = source && source->qt_movie ? source->qt_movie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
     if (opened && CFGetTypeID(opened) == CFStringGetTypeID())
         if (auto path = core::files::utf8Path(static_cast<CFStringRef>(opened)))

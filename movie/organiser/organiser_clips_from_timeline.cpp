@@ -5,7 +5,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/source_movie.h"
 #include "platform/toolbox/window.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/rows.h"
@@ -39,7 +39,7 @@ void copyTitle(WindowRef window, StringPtr out)
 }
 
 // The FSSpec of the timeline's source movie; zero without one.
-FSSpec sourceMovieSpec(const Source_Movie_Class__& movie)
+FSSpec sourceMovieSpec(const Source_Movie& movie)
 {
     FSSpec spec{};
     spec.vRefNum = movie.movie_vRefNum;
@@ -86,7 +86,7 @@ SInt32 Handle_Drag_TimeLine_Instance_to_Movie_Organiser(WindowRef organiserWindo
     Time_Line__* timeline = Class_TiLi(timelineWindow);
     if (!timeline)
         return -1;
-    Source_Movie_Class__* movie = timeline->Get_Source_Movie_Class();
+    Source_Movie* movie = Source_Movie_of_Window(timeline->source_movie_window);
     if (!movie) {
         Msg(PSTR("A movie is not linked to this Timeline."));
         return -1;

@@ -4,7 +4,7 @@
 
 #include "core/error_log.h"
 #include "movie/instance_text_tracks.h"
-#include "movie/player/movie_info.h"
+#include "movie/movie_info.h"
 #include "platform/appkit/timer.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "movie/movie_box.h"
 #include "movie/movie_view.h"
 #include "movie/player/movie_display.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/source_movie.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
 #include "ui/floating_dialog.h"
@@ -25,13 +25,6 @@ SInt32 g_suspend_Stop_Movie = 0;
 SInt32 g_FAKE_FAST_MOVIE_PLAY___stop_now = 0;
 
 namespace {
-
-Source_Movie_Class__* sourceMovieObject(WindowRef window)
-{
-    if (!window || windowType_F(window) != SOURCE_MOVIE_WINDOW)
-        return nullptr;
-    return static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
-}
 
 MovieWindowMovies movieDisplayMovies(WindowRef window)
 {
@@ -196,14 +189,14 @@ MovieWindowMovies MOVIE__Movies_of_Window(WindowRef window)
         return found;
     switch (windowType_F(window)) {
     case SOURCE_MOVIE_WINDOW:
-        if (Source_Movie_Class__* source = sourceMovieObject(window)) {
+        if (const Source_Movie* source = Source_Movie_of_Window(window)) {
             found = {window, source->qt_movie.get(), nullptr, true};
             found.movie = found.qtMovie ? found.qtMovie->quickTimeMovie() : nullptr;
         }
         return found;
     case TIMELINE_WINDOW: {
         auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
-        if (!timeline || !sourceMovieObject(timeline->source_movie_window))
+        if (!timeline || !Source_Movie_of_Window(timeline->source_movie_window))
             return found;
         return MOVIE__Movies_of_Window(timeline->source_movie_window);
     }

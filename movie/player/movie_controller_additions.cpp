@@ -4,7 +4,7 @@
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/source_movie.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
@@ -46,7 +46,7 @@ void QTMovie_KQMovieControllerAdditions::setKq_movieLoop(QTMovie* self, bool fla
             if (timeline && MOVIE__Movies_of_Window(window->windowRef_()).qtMovie == self)
                 timeline->changed_since_save = 1;
         } else if (type == SOURCE_MOVIE_WINDOW) {
-            auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW));
+            Source_Movie* source = Source_Movie_of_Window(window->windowRef_());
             if (source && source->qt_movie.get() == self) {
                 source->c_loop = flag ? 1 : 0;
                 self->setLoops(flag);

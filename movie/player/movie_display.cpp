@@ -3,16 +3,17 @@
 #include "movie/player/movie_display.h"
 
 #include "core/error_log.h"
-#include "core/flags.h"
 #include "core/file_paths.h"
+#include "core/flags.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "movie/layer/playing.h"
 #include "movie/layer/time_box.h"
+#include "movie/movie_info.h"
 #include "movie/player/controller_window.h"
-#include "movie/player/movie_info.h"
 #include "movie/player/movie_segments.h"
-#include "platform/appkit/notification_center.h"
 #include "platform/appkit/clock.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
 #include "ui/floating_toolbar.h"
@@ -27,8 +28,6 @@
 SInt16 g_MOVIE_DISPLAY_RIBBON_HEIGHT = 20;
 bool g_MOVIE_DISPLAY_uses_QTMovies = false;
 SInt32 g_OVERLAY_TEXT_block_access = 0;
-
-const CFStringRef KQMovieDisplayTimeTickNotification = CFSTR("KQMovieDisplayTimeTickNotification");
 
 namespace {
 

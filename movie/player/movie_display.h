@@ -212,8 +212,4 @@ SInt32 MOVIE__Create_new_Movie_Display_Class_Window(NSWindow*& window, WindowRef
 SInt32 MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(Movie movie, OSType mediaType);
 
 // The movie display object of a window; null for any other window.
-// Posted at each tick of a movie display's time display while it shows, with its window as the
-// object, so that what follows the movie's time (linked sheet rows) keeps up.
-extern const CFStringRef KQMovieDisplayTimeTickNotification;
-
 Movie_Display_Class__* Movie_Display_Object(WindowRef window);

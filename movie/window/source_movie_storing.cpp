@@ -1,6 +1,6 @@
 #include "movie/window/source_movie_storing.h"
 
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/reference_movie.h"
 #include "timeline/documents/auto_save.h"

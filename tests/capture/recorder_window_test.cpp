@@ -10,7 +10,7 @@
 #include "capture/state/recorder_state.h"
 #include "core/dictionary_files.h"
 #include "core/flags.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/cf/number.h"
 #include "support/scoped_preference.h"
 #include "timeline/model/instance.h"

@@ -6,7 +6,7 @@
 #include "core/window_types.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/player/movie_display.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"

@@ -7,7 +7,7 @@
 
 #include "core/window_types.h"
 #include "movie/making/movie_from_list.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/model/instance.h"

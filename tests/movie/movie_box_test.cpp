@@ -1,7 +1,7 @@
 // The logical and stored box of a movie, and metadata items by key.
 #include "movie/movie_box.h"
 
-#include "movie/player/layer_based_movie_view.h"
+#include "movie/layer_based_movie_view.h"
 #include "movie/user_data_text.h"
 
 #include "movie/movie_fixture.h"

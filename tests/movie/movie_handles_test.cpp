@@ -7,7 +7,7 @@
 
 #include "core/file_paths.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_files.h"
 #include "platform/media/qtmovie.h"

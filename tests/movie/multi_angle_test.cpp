@@ -1,16 +1,16 @@
 // Multi-angle movies: the grid tables, the layout of angles from the stored layout, moving and
 // zooming angles, the layout read back from a saved movie, and two movie windows stacked into one
 // movie whose picture shows both angles side by side.
+#include "core/flags.h"
 #include "movie/angles.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/media_info.h"
 #include "movie/movie_resize.h"
 #include "movie/overlapping_tracks.h"
+#include "movie/player/full_screen.h"
 #include "movie/player/movie_display.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
-#include "core/flags.h"
-#include "movie/player/full_screen.h"
 #include "movie/window/angle_drag.h"
 #include "movie/window/angle_presenting.h"
 #include "movie/window/angle_zoom.h"

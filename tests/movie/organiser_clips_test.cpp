@@ -4,7 +4,7 @@
 #include "core/bytestrings.h"
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
 #include "timeline/model/rows.h"

@@ -6,7 +6,7 @@
 #include "movie/layer/playing.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_controller_additions.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "movie_windows_fixture.h"
 #include "ui/select_all.h"
 #include "ui/window_registry.h"

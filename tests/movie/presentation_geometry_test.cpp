@@ -2,7 +2,7 @@
 // presented by the preference's option on the chosen screen, and the keys that end it.
 #include "movie/player/controller_window.h"
 #include "movie/player/full_screen.h"
-#include "movie/player/movie_info.h"
+#include "movie/movie_info.h"
 #include "movie/presentation_geometry.h"
 #include "movie_windows_fixture.h"
 #include "platform/appkit/screen_service.h"

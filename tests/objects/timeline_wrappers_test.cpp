@@ -1,6 +1,6 @@
 #include "core/cocoa_extensions.h"
 #include "movie/player/movie_board.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "objects/timeline_fixture.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/notification_center.h"

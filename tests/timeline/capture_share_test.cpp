@@ -5,7 +5,7 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"

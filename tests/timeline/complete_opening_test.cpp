@@ -12,7 +12,7 @@
 #include "core/hooks.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"

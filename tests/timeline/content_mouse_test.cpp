@@ -2,7 +2,7 @@
 // drag loops read a scripted mouse path, one point per poll of the button, then the release.
 #include "app/event_sending.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"

@@ -1,8 +1,8 @@
 // The distinct-label list and the older replace operations over labels and row names.
 #include "timeline_fixture.h"
 
-#include "platform/toolbox/events.h"
 #include "platform/appkit/graphics.h"
+#include "platform/toolbox/events.h"
 #include "timeline/model/label_lists.h"
 #include "timeline/model/timeline_undo.h"
 #include "ui/text_shortening.h"

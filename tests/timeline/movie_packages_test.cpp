@@ -8,7 +8,7 @@
 #include "core/text_file_primitives.h"
 #include "core/window_types.h"
 #include "movie/movie_reference_file.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/package_folders.h"
 #include "platform/appkit/screen_service.h"

@@ -3,7 +3,7 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "ui/play_head_line_window.h"
 

@@ -6,7 +6,7 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/reference_movie.h"

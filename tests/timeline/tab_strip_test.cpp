@@ -4,7 +4,7 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/events.h"
 #include "support/timeline_changes.h"

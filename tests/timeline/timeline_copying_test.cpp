@@ -1,7 +1,7 @@
 // Copies between timeline windows: rows of instances, exports, whole timelines, a timeline
 // appended with its movie, the files of a timeline package, and the merge of timeline windows.
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "support/environment.h"
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/cancelling_progress.h"

@@ -4,10 +4,10 @@
 
 #include "core/window_types.h"
 #include "movie/movie_box.h"
-#include "movie/player/source_movie_window.h"
 #include "movie/spliced_tracks.h"
 #include "movie/timecode.h"
 #include "movie/user_data_text.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/media/reference_movie.h"
 #include "timeline/model/time_line.h"

@@ -1,7 +1,7 @@
 // The timeline window's toolbar: its items, their states after the timeline's instances and movie,
 // clicks on them, and the zoom buttons.
 #include "blank_movie.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"

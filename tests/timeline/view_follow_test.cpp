@@ -3,7 +3,7 @@
 #include "blank_movie.h"
 #include "core/window_types.h"
 #include "movie/player/movie_controller_additions.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"

@@ -2,7 +2,7 @@
 // window is put beside its timeline.
 #include "shown_timeline_fixture.h"
 
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
 #include "support/scoped_preference.h"

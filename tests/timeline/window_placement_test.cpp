@@ -3,7 +3,7 @@
 // half the screen.
 #include "shown_timeline_fixture.h"
 
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/toolbox/window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"

@@ -2,8 +2,8 @@
 // the tab-separated list; the menu commands through scripted panels.
 #include "core/files_test_folder.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
 #include "movie/user_data_text.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "timeline/blank_movie.h"
 #include "timeline/documents/edit_list_commands.h"

@@ -5,7 +5,7 @@
 #include "core/flags.h"
 #include "core/translation.h"
 #include "movie/package_movie_reference.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/url.h"

@@ -2,8 +2,8 @@
 #include "timeline/documents/edit_list_xml.h"
 
 #include "core/numbers_text.h"
-#include "movie/player/source_movie_window.h"
 #include "movie/user_data_text.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/xml/xml_stream.h"
 #include "timeline/model/instance.h"

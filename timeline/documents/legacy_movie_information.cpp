@@ -5,7 +5,7 @@
 #include "core/file_support.h"
 #include "core/text_file_primitives.h"
 #include "movie/movie_box.h"
-#include "movie/player/movie_info.h"
+#include "movie/movie_info.h"
 #include "platform/appkit/cursor.h"
 #include "platform/media/movie_files.h"
 #include "timeline/documents/legacy_timeline_text.h"

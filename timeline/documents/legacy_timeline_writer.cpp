@@ -8,7 +8,7 @@
 #include "core/multibyte_fields.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/replacement_file.h"

@@ -1,6 +1,6 @@
 #include "timeline/documents/movie_reference_store.h"
 
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/documents/auto_save.h"

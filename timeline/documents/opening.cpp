@@ -10,7 +10,7 @@
 #include "core/package_movie.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/null.h"

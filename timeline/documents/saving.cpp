@@ -9,7 +9,7 @@
 #include "core/string_conversions.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/plist.h"

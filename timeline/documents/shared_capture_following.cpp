@@ -2,8 +2,8 @@
 
 #include "core/capture_package.h"
 #include "movie/layer/front_movie_start.h"
-#include "movie/player/source_movie_window.h"
 #include "movie/user_data_text.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/file_watch.h"
 #include "platform/appkit/main_queue.h"

@@ -2,7 +2,7 @@
 #include "timeline/window/all_timelines.h"
 
 #include "core/main_thread.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "timeline/model/label_lists.h"
 #include "ui/window_order.h"
 

@@ -8,7 +8,7 @@
 #include "movie/layer/playing.h"
 #include "movie/organiser/instance_text_window.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"

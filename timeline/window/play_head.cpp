@@ -4,7 +4,7 @@
 
 #include "core/drawing_host.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/graphics.h"
 #include "timeline/window/timeline_window_state.h"

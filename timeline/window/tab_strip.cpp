@@ -9,7 +9,7 @@
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "movie/movie_handles.h"
-#include "movie/player/movie_info.h"
+#include "movie/movie_info.h"
 #include "platform/media/movie.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"

@@ -2,7 +2,7 @@
 // the view geometry its window asks for.
 #include "timeline/model/time_line.h"
 
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/dictionary.h"

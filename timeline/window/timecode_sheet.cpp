@@ -3,8 +3,8 @@
 
 #include "core/input_state.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
 #include "movie/timecode.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_timecode.h"

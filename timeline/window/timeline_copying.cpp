@@ -6,7 +6,7 @@
 #include "core/translated_message.h"
 #include "core/window_types.h"
 #include "movie/making/segment_insertion.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "timeline/model/instance_copying.h"
 #include "timeline/model/time_line.h"

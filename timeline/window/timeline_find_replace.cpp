@@ -2,10 +2,10 @@
 
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "ui/window_registry.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/alerts.h"
+#include "ui/window_registry.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // times and pixels, the layout of the window's areas and the hit test over them.
 #include "timeline/model/time_line.h"
 
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/window/tab_strip.h"

@@ -9,7 +9,7 @@
 #include "core/row_colours.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "timeline/documents/opening.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"

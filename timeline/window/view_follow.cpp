@@ -4,7 +4,7 @@
 
 #include "core/window_types.h"
 #include "movie/player/movie_controller_additions.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/timer.h"
 #include "platform/media/movie.h"

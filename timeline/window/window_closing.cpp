@@ -6,7 +6,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/save_copy_sheet.h"

@@ -6,7 +6,7 @@
 #include "core/window_calls.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"

@@ -2,8 +2,8 @@
 
 #include "core/window_types.h"
 #include "movie/movie_view.h"
-#include "movie/player/source_movie_window.h"
 #include "movie/window/instance_edit_movie.h"
+#include "movie/window/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/label_edit_window.h"

@@ -2,7 +2,7 @@
 
 #include "capture/recorder_entry.h"
 #include "core/window_types.h"
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/notification_center.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"

@@ -1,13 +1,12 @@
 // The source movie window of a timeline, as far as attaching a movie needs it: a window of type 7
-// registered with its object, which holds the movie, the movie file's name and classic location,
-// and the timeline window it belongs to. The movie shows in a movie view that fills the window's
+// registered with its object, which holds the source movie (movie/source_movie.h). The movie shows in a movie view that fills the window's
 // content; the bottom ribbon is not built. The object lives as long as its window: closing the
 // window deletes it. Main thread.
 #pragma once
 
+#include "movie/source_movie.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
 #include "ui/window_object_type.h"
@@ -20,19 +19,11 @@ extern bool TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_o
 class MovieViewWindowObject;
 class QTMovieView__MD_AM_Y;
 
-class Source_Movie_Class__ : public NSWindowDelegate {
+class Source_Movie_Class__ : public NSWindowDelegate, public Source_Movie {
 public:
     Source_Movie_Class__();
     ~Source_Movie_Class__() override;
 
-    NSWindow* ns_window = nullptr;
-    WindowRef window_ref = nullptr;
-    CFRef<QTMovie*> qt_movie;               // the attached movie, retained; null before attaching
-    CFRef<CFStringRef> movie_file_name;     // name of the movie file
-    FSVolumeRefNum movie_vRefNum = 0;       // classic location of the movie file; 0 when it has none
-    SInt32 movie_parID = 0;
-    WindowRef timeline_window = nullptr;    // the linked timeline's window, looked up before use
-    UInt8 c_loop = 0;                       // the movie loops
     QTMovieView__MD_AM_Y* movie_view = nullptr;   // the window's content view once a movie is attached
 
     // Removes the movie's text tracks and empty tracks (in memory; its file is never written) and

@@ -1,5 +1,5 @@
 // Durations and shapes of movies.
-#include "movie/player/movie_info.h"
+#include "movie/movie_info.h"
 
 #include <algorithm>
 #include <cmath>

@@ -35,9 +35,6 @@ SInt32 MOVIE__has_movie_control_key_been_pressed(EventRef event);
 // 1 when the key window takes typing: a code window whose first responder is a text view, the
 // inspector or the live transcription window.
 SInt32 KQBlockMovieKeyStrokeControl();
-// Sets the started-by-hand flag of the timeline of the window (null: the keyboard-control window):
-// a source movie window's timeline or a timeline window's own.
-void KQSetMovieWasStartedManually(NSWindow* window, bool flag);
 // A movie playing backwards turns forwards at the same speed; a negative preferred rate becomes
 // positive.
 void KQSetMoviePlayingDirectionToForwardIfNecessary(QTMovie* qtMovie, Movie movie);

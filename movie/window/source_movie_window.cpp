@@ -1,5 +1,5 @@
 // The source movie window: its creation, registration, attached movie and link to a timeline.
-#include "movie/player/source_movie_window.h"
+#include "movie/window/source_movie_window.h"
 
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -82,6 +82,7 @@ Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique
     registerPartnerTimeline(SOURCE_MOVIE_WINDOW, [](void* object) {
         return timelineOfWindow(static_cast<Source_Movie_Class__*>(object)->timeline_window);
     });
+    registerSourceMovieLookup([](WindowRef window) -> Source_Movie* { return sourceMovie(window); });
 }
 
 Source_Movie_Class__::~Source_Movie_Class__() = default;

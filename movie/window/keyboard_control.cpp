@@ -1,5 +1,5 @@
 // Keyboard movie control: the window-situation test, the key handler and the arrow loops.
-#include "movie/player/keyboard_control.h"
+#include "movie/window/keyboard_control.h"
 
 #include "capture/state/legacy_capture_state.h"
 #include "core/hooks.h"
@@ -13,9 +13,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/text_view.h"
 #include "timeline/model/movie_stepping.h"
-#include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
-#include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_existence.h"
 #include "ui/window_kind.h"
@@ -381,18 +379,6 @@ SInt32 KQBlockMovieKeyStrokeControl()
     if (type == CODE_WINDOW_2)
         return firstResponderIsTextView(key) ? 1 : 0;
     return type == INSPECTOR_WINDOW || type == LIVE_TRANSCRIPTION_WINDOW ? 1 : 0;
-}
-
-void KQSetMovieWasStartedManually(NSWindow* window, bool flag)
-{
-    WindowRef ref = window ? window->windowRef_() : nullptr;
-    if (!ref) {
-        Movie movie = nullptr;
-        QTMovie* qtMovie = nullptr;
-        ref = MOVIE__Get_Front_Movie_Window_For_Keyboard_Control(movie, qtMovie);
-    }
-    if (Time_Line__* timeline = timelineOfWindow(ref, TimelineReach::partners))
-        timeline->c_movie_started_manually = flag ? 1 : 0;
 }
 
 void KQSetMoviePlayingDirectionToForwardIfNecessary(QTMovie* qtMovie, Movie movie)

@@ -1,5 +1,5 @@
 // The layer-based movie view: the movie's delegate for good, redrawing its movie display window.
-#include "movie/player/layer_based_movie_view.h"
+#include "movie/layer_based_movie_view.h"
 
 #include "core/window_types.h"
 #include "ui/window_registry.h"
