@@ -165,6 +165,12 @@ NSString* MovieOrganiserInstance_XB::p_instanceNote() const
     return core::cocoa::autoreleased(CFStringCreateCopy(nullptr, instance->c_intance_free_text_cfStr.get()));
 }
 
+UInt32 MovieOrganiserInstance_XB::p_instanceNumber() const
+{
+    INSTANCE_class_Movie_Organiser* instance = clip();
+    return instance ? static_cast<UInt32>(instance->c_TL_instance_number) : 0;
+}
+
 double MovieOrganiserInstance_XB::p_startTime() const
 {
     INSTANCE_class_Movie_Organiser* instance = clip();

@@ -73,7 +73,8 @@ public:
     double p_startTime() const override;
     double p_endTime() const override;
     double p_duration() const override { return p_endTime() - p_startTime(); }
-    UInt32 p_instanceNumber() const override { return clip_ + 1; }
+    // The timeline instance number the clip was made from.
+    UInt32 p_instanceNumber() const override;
     UInt32 p_numLabels() const override;
     KQInstanceLabel* f_labelAtIndex(NSUInteger index) const override;
     void f_replaceLabelAtIndex_withLabel(NSUInteger index, const KQInstanceLabel* label) override;

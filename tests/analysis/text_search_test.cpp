@@ -638,6 +638,7 @@ protected:
         ROW_movie_organiser* r = organiser_->Get_Row(row);
         INSTANCE_class_Movie_Organiser* clip = r->Get_Instance(r->Add_Instance());
         const std::string code = "Attack";
+        clip->c_TL_instance_number = 7;
         clip->c_code_name[0] = static_cast<UInt8>(code.size());
         std::copy(code.begin(), code.end(), clip->c_code_name + 1);
         const void* path[] = {CFSTR("Goal"), CFSTR("Outcome")};
@@ -668,7 +669,7 @@ TEST_F(OrganiserResults, FindListsTheClipAndSelectingItSelectsTheClip)
     ASSERT_EQ(outline->numberOfRows(), 2);
     EXPECT_EQ(text(results->outlineView_objectValueForItem(outline, outline->itemAtRow(0))),
               organiser_->Window_Title() + " (Movie Organizer)");
-    EXPECT_EQ(text(results->outlineView_objectValueForItem(outline, outline->itemAtRow(1))), "Attack # 1, Outcome \u25B8 Goal");
+    EXPECT_EQ(text(results->outlineView_objectValueForItem(outline, outline->itemAtRow(1))), "Attack # 7, Outcome \u25B8 Goal");
 
     INSTANCE_class_Movie_Organiser* clip = organiser_->Get_Instance(1, 1);
     clip->c_selected = 0;
