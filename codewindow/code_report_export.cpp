@@ -1,5 +1,6 @@
 #include "codewindow/code_report_export.h"
 
+#include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
@@ -19,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -34,16 +34,6 @@ struct ReportRow {
 };
 
 // A new file "codereport_XXXXXX.mov" in the temporary folder; empty when none could be made.
-std::string newTemporaryMovieFile()
-{
-    std::string pattern = (fs::temp_directory_path() / "codereport_XXXXXX.mov").string();
-    const int descriptor = ::mkstemps(pattern.data(), 4);
-    if (descriptor < 0)
-        return {};
-    ::close(descriptor);
-    return pattern;
-}
-
 // The instances the report takes: selected ones when any is selected, else every visible one.
 bool exported(const Time_Line__& timeline, SInt32 row, SInt32 instance, bool all, double& start, double& end)
 {
@@ -57,7 +47,7 @@ bool exported(const Time_Line__& timeline, SInt32 row, SInt32 instance, bool all
 std::optional<KQCodeReportPackageMovie> rowMovie(const Time_Line__& timeline, SInt32 row, bool all, Movie source,
                                                  std::vector<std::string>& temporaryFiles)
 {
-    const std::string file = newTemporaryMovieFile();
+    const std::string file = KQTemporaryFilePath(CFSTR("codereport"), CFSTR("mov"));
     if (file.empty())
         return std::nullopt;
     temporaryFiles.push_back(file);

@@ -1,5 +1,6 @@
 #include "codewindow/html_export_movies.h"
 
+#include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
 #include "movie/export/export_list.h"
@@ -23,27 +24,15 @@
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using core::cocoa::assertionFailed;
 
 namespace {
 
-// A new empty file "<stem>_XXXXXX.<extension>" in the temporary folder; empty when none was made.
-std::string newTemporaryFile(const char* stem, const std::string& extension)
-{
-    std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "_XXXXXX." + extension)).string();
-    const int descriptor = ::mkstemps(pattern.data(), static_cast<int>(extension.size() + 1));
-    if (descriptor < 0)
-        return {};
-    ::close(descriptor);
-    return pattern;
-}
-
 CFRef<QTMovie*> newBlankMovie(std::string& file)
 {
-    file = newTemporaryFile("buttonmovie", "mov");
+    file = KQTemporaryFilePath(CFSTR("buttonmovie"), CFSTR("mov"));
     if (file.empty())
         return {};
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file));
@@ -141,7 +130,7 @@ void exportButtonMovie(KQCWHTMLMovieExport& exporting, const std::vector<KQScrip
     std::string file;
     CFRef<QTMovie*> made = newBlankMovie(file);
     if (!made)
-        XBLogError("%s", ("the button movie could not be made in " + (file.empty() ? fs::temp_directory_path().string() : file)).c_str());
+        XBLogError("%s", ("the button movie could not be made in " + (file.empty() ? KQPrivateTemporaryFolder() : file)).c_str());
     Movie target = made ? made->quickTimeMovie() : nullptr;
     for (const KQScriptInstanceResult& result : results) {
         Time_Line__* timeline = openTimeline(result.timelineUniqueId);
@@ -191,7 +180,7 @@ UInt32 XBMakeExportId(const std::string& moviesDir, const KQMovieExportSettings&
         options.movie_type = settings.exporterType;
         options.movie_extension = settings.fileExtension;
         options.movie_settings = settings.settings;
-        const std::string optionsPath = newTemporaryFile("buttonmovies", "plist");
+        const std::string optionsPath = KQTemporaryFilePath(CFSTR("buttonmovies"), CFSTR("plist"));
         if (optionsPath.empty() || !writeExportOptionsFile(options, optionsPath))
             return;
         // The movies folder is the analyst's: a cancel deletes nothing in it by itself.

@@ -79,7 +79,7 @@ std::string KQPrivateTemporaryFolder()
     return folder;
 }
 
-NSString* KQTemporaryFile(CFStringRef base, CFStringRef extension)
+std::string KQTemporaryFilePath(CFStringRef base, CFStringRef extension)
 {
     constexpr int kAttempts = 20000;
     std::optional<std::string> name = base ? namePart(base) : std::nullopt;
@@ -87,7 +87,7 @@ NSString* KQTemporaryFile(CFStringRef base, CFStringRef extension)
     const std::filesystem::path folder = KQPrivateTemporaryFolder();
     if (!name || name->empty() || *name == "." || *name == ".." || !suffix || folder.empty()) {
         Bug(CFSTR("KQTemporaryFile: no temporary folder, or a name that is not a plain file name"));
-        return nullptr;
+        return {};
     }
     for (int attemptNumber = 0; attemptNumber < kAttempts; ++attemptNumber) {
         std::string file = *name;
@@ -99,11 +99,17 @@ NSString* KQTemporaryFile(CFStringRef base, CFStringRef extension)
         int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (descriptor >= 0) {
             close(descriptor);
-            return autoreleased(CFStringCreateWithUTF8(path.string()));
+            return path.string();
         }
     }
     assertionFailed("attemptNumber < 20000");
-    return nullptr;
+    return {};
+}
+
+NSString* KQTemporaryFile(CFStringRef base, CFStringRef extension)
+{
+    const std::string path = KQTemporaryFilePath(base, extension);
+    return path.empty() ? nullptr : autoreleased(CFStringCreateWithUTF8(path));
 }
 
 // ---- arrays ----

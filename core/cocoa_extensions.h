@@ -42,6 +42,8 @@ std::string KQPrivateTemporaryFolder();
 // base, base_1, base_2… with "." and the extension when one is given, and returns its path; nil
 // after 20,000 names, for a base that is not a plain file name or without a private folder.
 NSString* KQTemporaryFile(CFStringRef base, CFStringRef extension);
+// The same file's path as a string; "" where KQTemporaryFile gives nil.
+std::string KQTemporaryFilePath(CFStringRef base, CFStringRef extension);
 
 // Arrays. The blocks get the element and its index and return objects they do not hand over.
 // New array of the block's results; a null result is reported and stored as the null object.
