@@ -8,11 +8,11 @@
 #include "core/hooks.h"
 #include "core/window_types.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/movie_display_state.h"
 #include "movie/movie_handles.h"
 #include "movie/movie_info.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/preference_store.h"
@@ -337,7 +337,7 @@ Boolean Is_There_an_Instance_Movie_with_same_time_as_last_time_checked_and_not_p
 {
     bool unchanged = false;
     for (NSWindow* window : NSWindow::windows()) {
-        Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
+        Movie_Display_State* display = Movie_Display_State_of_Window(window->windowRef_());
         if (!display)
             continue;
         const double now = display->q_Movie_MD ? GetMovieTime(display->q_Movie_MD, nullptr) : 0;
@@ -384,12 +384,12 @@ void KQSynchronizeFullScreenMovieWithInstanceMovieTime(NSWindow* window)
     if (!window || !fullScreen || fullScreen == window || sg_synchronising)
         return;
     sg_synchronising = true;
-    Movie_Display_Class__* source = Movie_Display_Object(window->windowRef_());
+    Movie_Display_State* source = Movie_Display_State_of_Window(window->windowRef_());
     if (source && source->qt_Movie_MD) {
         source->dont_Drag_Movie = true;
         const QTTime time = source->qt_Movie_MD->currentTime();
         for (int pass = 0; pass < 2; ++pass) {
-            Movie_Display_Class__* target = Movie_Display_Object(fullScreen->windowRef_());
+            Movie_Display_State* target = Movie_Display_State_of_Window(fullScreen->windowRef_());
             if (!target || !target->qt_Movie_MD)
                 break;
             target->qt_Movie_MD->setCurrentTime(time);

@@ -3,8 +3,8 @@
 #include "core/file_paths.h"
 #include "core/time.h"
 #include "core/window_types.h"
+#include "movie/movie_display_state.h"
 #include "movie/organiser/organiser_window.h"
-#include "movie/player/movie_display.h"
 #include "movie/prep_items.h"
 #include "movie/source_movie.h"
 #include "movie/track_offsets.h"
@@ -231,7 +231,7 @@ SInt32 PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Option
     PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(*timeline, made, nullptr);
     if (windowType_F(made) != MOVIE_DISPLAY_WINDOW)
         return -1;
-    Movie_Display_Class__* display = Movie_Display_Object(made);
+    Movie_Display_State* display = Movie_Display_State_of_Window(made);
     if (!display)
         return -2;
     movie = display->q_Movie_MD;

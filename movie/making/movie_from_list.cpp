@@ -11,8 +11,8 @@
 #include "movie/making/presenting.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/making/title_frames.h"
+#include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
 #include "movie/track_offsets.h"
 #include "movie/track_queries.h"
 #include "movie/user_data_text.h"
@@ -424,7 +424,7 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
     host->setAlphaValue(0);
     window = host;
     windowRef = ref;
-    Movie_Display_Class__* display = Movie_Display_Object(ref);
+    Movie_Display_State* display = Movie_Display_State_of_Window(ref);
     if (!display) {
         DisposeMovie(made);
         return 0;

@@ -11,10 +11,9 @@
 #include "movie/layer/playing.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/making/text_movie.h"
+#include "movie/movie_display_state.h"
 #include "movie/movie_reference_file.h"
-#include "movie/player/full_screen.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
 #include "movie/remembered_windows.h"
 #include "movie/source_movie.h"
 #include "platform/appkit/window.h"
@@ -131,7 +130,7 @@ SInt32 Present_Front_Movie(SInt32, SInt32 option)
     if (!ref || !movie)
         return -1;
     const WindowRef presented = FULL_SCREEN__Present_Movie(qtMovie, movie, option);
-    if (Movie_Display_Class__* display = Movie_Display_Object(presented)) {
+    if (Movie_Display_State* display = Movie_Display_State_of_Window(presented)) {
         display->synchronized_Window = ref;
         display->source_Window_Type = windowType_F(ref);
         display->c_source_Window = window;
@@ -411,7 +410,7 @@ void openProgressWindow()
 SInt32 Copy_UNIQUE_ID_from_instance_and_TL_WPtr_to_Movie(Time_Line__& timeline, SInt32 instance, SInt32 row,
                                                          WindowRef window)
 {
-    Movie_Display_Class__* display = Movie_Display_Object(window);
+    Movie_Display_State* display = Movie_Display_State_of_Window(window);
     if (!display)
         return 0;
     timeline.Get_Instance_Unique_ID(row, instance, display->source_Instance_Unique_ID);
@@ -492,7 +491,7 @@ OSErr Make_Text_Movie_From_Instances(Time_Line__& timeline, Movie made, WindowRe
     const OSErr error = Make_Text_Movie_From_Instances(request, &result);
     if (result.cancelled)
         g_make_text_movie_just_cancelled = 1;
-    Movie_Display_Class__* display = Movie_Display_Object(window);
+    Movie_Display_State* display = Movie_Display_State_of_Window(window);
     if (error != noErr || !display)
         return error;
     if (!result.path.empty()) {
@@ -548,8 +547,8 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     Dispose_last_Movie_Display_window_if_there_are_more_than(static_cast<SInt32>(kept) - 1);
     NSWindow* host = nullptr;
     WindowRef ref = nullptr;
-    Movie_Display_Class__* display = nullptr;
-    if (MOVIE__Create_new_Movie_Display_Class_Window(host, ref, 0) != 0 || !(display = Movie_Display_Object(ref))) {
+    Movie_Display_State* display = nullptr;
+    if (MOVIE__Create_new_Movie_Display_Class_Window(host, ref, 0) != 0 || !(display = Movie_Display_State_of_Window(ref))) {
         DisposeMovie(build.made);
         s_stage3Running = false;
         return 1;
@@ -589,7 +588,7 @@ SInt32 makeMovieWithText(Time_Line__& timeline, WindowRef& window, Movie& movie)
     openProgressWindow();
     g_make_text_movie_just_cancelled = 0;
     SInt32 result = MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(timeline, 0, temporary, kRowMovieWithText, 3, window, movie);
-    Movie_Display_Class__* display = result == 0 ? Movie_Display_Object(window) : nullptr;
+    Movie_Display_State* display = result == 0 ? Movie_Display_State_of_Window(window) : nullptr;
     if (result == 0 && !display)
         result = -2;
     if (result != 0) {

@@ -7,8 +7,7 @@
 #include "movie/making/made_movie_texts.h"
 #include "movie/making/movie_cache.h"
 #include "movie/making/movies_from_rows.h"
-#include "movie/player/controller_window.h"
-#include "movie/player/movie_display.h"
+#include "movie/movie_display_state.h"
 #include "movie/remembered_windows.h"
 #include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
@@ -89,7 +88,7 @@ void tidyAndStart(WindowRef windowRef)
         MOVIE_DISPLAY___Dispose_BOTTOM_Movie_Display_window_with_the_same_Movie_PROFILE(windowRef);
     Dispose_last_Movie_Display_window_if_there_are_more_than(
         static_cast<SInt32>(Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"))));
-    Movie_Display_Class__* display = Movie_Display_Object(windowRef);
+    Movie_Display_State* display = Movie_Display_State_of_Window(windowRef);
     if (display && display->qt_Movie_MD && !display->dont_Auto_Play)
         display->qt_Movie_MD->play();
 }
@@ -165,7 +164,7 @@ SInt32 PREP_ITEM__Present_Made_Movie(MadeMovie& made, double& buildEnd)
     const bool onScreen = fitToBestScreen(made.window, made.made);
     platform::media::WriteReferenceMovie(made.made, made.file);
 
-    Movie_Display_Class__* display = Movie_Display_Object(made.windowRef);
+    Movie_Display_State* display = Movie_Display_State_of_Window(made.windowRef);
     const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(made.made, made.file));
     if (!display || display->QTMOVIE__Attach_Movie_to_Window(qtMovie.get(), made.made, 1, 1, nullptr) != 0) {
         buildEnd = GetCurrentEventTime();

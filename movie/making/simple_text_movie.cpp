@@ -4,9 +4,8 @@
 #include "movie/making/text_movie.h"
 #include "movie/media_info.h"
 #include "movie/movie_box.h"
+#include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
-#include "movie/player/movie_opening.h"
 #include "movie/track_geometry.h"
 #include "movie/track_queries.h"
 #include "platform/appkit/prompt.h"
@@ -68,7 +67,7 @@ void placeOffFront(WindowRef made, WindowRef front)
 // window is sized to it and kept off the front window's place.
 void showLikeFront(WindowRef made, WindowRef front, const Rect& frontBox)
 {
-    Movie_Display_Class__* display = Movie_Display_Object(made);
+    Movie_Display_State* display = Movie_Display_State_of_Window(made);
     if (!display || !display->q_Movie_MD)
         return;
     Scale_Vertial_Video_Tracks_by_2_for_small_and_wide_movies(display->q_Movie_MD);

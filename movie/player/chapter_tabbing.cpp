@@ -2,8 +2,8 @@
 
 #include "core/console.h"
 #include "movie/layer/playing.h"
+#include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_chapters.h"
@@ -127,7 +127,7 @@ SInt32 Get_Interesting_Times_before_and_after_this_time(Movie movie, double seco
     return 0;
 }
 
-void Movie_Display_Class__::Tab_To_Next_Marker_Time_In_Movie_Display_Window(bool backwards)
+void Movie_Display_State::Tab_To_Next_Marker_Time_In_Movie_Display_Window(bool backwards)
 {
     if (terminating || !q_Movie_MD)
         return;
@@ -138,7 +138,7 @@ void Movie_Display_Class__::Tab_To_Next_Marker_Time_In_Movie_Display_Window(bool
         const NSInteger number = c_ns_Window_MD ? c_ns_Window_MD->windowNumber() : 0;
         NSTimer::scheduledTimerWithTimeInterval(kTenthSecond, false, [number, backwards](NSTimer*) {
             NSWindow* window = NSWindow::windowWithWindowNumber(number);
-            Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
+            Movie_Display_State* display = window ? Movie_Display_State_of_Window(window->windowRef_()) : nullptr;
             if (!display || display->terminating)
                 return;
             MOVIE__Stop_All_Movies();

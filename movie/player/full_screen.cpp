@@ -56,7 +56,7 @@ bool endsPresentation(UInt16 keyCode, UInt32 modifiers)
 
 }  // namespace
 
-WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
+WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
 {
     NSWindow* window = nullptr;
     WindowRef ref = nullptr;

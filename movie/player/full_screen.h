@@ -6,14 +6,12 @@
 // g_FULL_SCREEN__MOVIES_ON is 1. Main thread only.
 #pragma once
 
+#include "movie/movie_display_state.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/window.h"
 
-class QTMovie;
-
-// Presents the movie (its QTMovie when it has one) full screen; the option is the presentation
-// kind (0 normal). The presentation window, or null when none could be made.
-WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32 option);
+// The presentation behind FULL_SCREEN__Present_Movie (movie/movie_display_state.h).
+WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32 option);
 // Escape (without Control) or space with Option in a full-screen presentation window ends it:
 // true when the key was taken. Modifiers are the event's carbon modifiers.
 bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers = 0);

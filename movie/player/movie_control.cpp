@@ -8,8 +8,8 @@
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
 #include "movie/movie_box.h"
+#include "movie/movie_display_state.h"
 #include "movie/movie_view.h"
-#include "movie/player/movie_display.h"
 #include "movie/source_movie.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
@@ -28,7 +28,7 @@ namespace {
 
 MovieWindowMovies movieDisplayMovies(WindowRef window)
 {
-    Movie_Display_Class__* display = Movie_Display_Object(window);
+    Movie_Display_State* display = Movie_Display_State_of_Window(window);
     if (!display)
         return {};
     return {window, display->qt_Movie_MD.get(), display->q_Movie_MD, true};
@@ -155,19 +155,19 @@ bool MOVIE__Is_Movie_Window_Type(SInt32 type)
 
 SInt32 MOVIE__Display_Kind(WindowRef window)
 {
-    Movie_Display_Class__* display = Movie_Display_Object(window);
+    Movie_Display_State* display = Movie_Display_State_of_Window(window);
     return display ? display->variation : 0;
 }
 
 bool MOVIE__Is_Full_Screen_Display(WindowRef window)
 {
-    Movie_Display_Class__* display = Movie_Display_Object(window);
+    Movie_Display_State* display = Movie_Display_State_of_Window(window);
     return display && display->full_Screen;
 }
 
 void MOVIE__Set_Restarting_Flag(WindowRef window, bool flag)
 {
-    if (Movie_Display_Class__* display = Movie_Display_Object(window))
+    if (Movie_Display_State* display = Movie_Display_State_of_Window(window))
         display->restarting_Flag = flag;
 }
 
@@ -331,7 +331,7 @@ SInt32 Count_Number_of_Movie_window_variations_of_this_type(SInt32 variation)
 {
     const std::vector<WindowRef> list = carbonWindows();
     return static_cast<SInt32>(std::count_if(list.begin(), list.end(), [variation](WindowRef window) {
-        const Movie_Display_Class__* display = Movie_Display_Object(window);
+        const Movie_Display_State* display = Movie_Display_State_of_Window(window);
         return display && display->variation == variation;
     }));
 }
@@ -363,13 +363,13 @@ SInt32 MOVIE__Stop(WindowRef window, SInt32 mode)
     switch (windowType_BASE(window)) {
     case MOVIE_DISPLAY_WINDOW:
         if (found.hasObject) {
-            wasPlaying = Movie_Display_Object(window)->Movie_Not_recently_checked_for_stop() &&
+            wasPlaying = Movie_Display_State_of_Window(window)->Movie_Not_recently_checked_for_stop() &&
                          MOVIE__Is_Movie_Playing(found.qtMovie, found.movie);
             if ((forced || wasPlaying) && found.qtMovie) {
                 MOVIE__Set_Restarting_Flag(window, false);
                 found.qtMovie->stop();
             }
-            Movie_Display_Object(window)->was_Playing = false;
+            Movie_Display_State_of_Window(window)->was_Playing = false;
         }
         break;
     case SOURCE_MOVIE_WINDOW:
@@ -469,7 +469,7 @@ KQMovieView* KQGetQTMovieViewFromWindow(NSWindow* window)
         core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
         return nullptr;
     }
-    Movie_Display_Class__* display = type == MOVIE_DISPLAY_WINDOW ? Movie_Display_Object(window->windowRef_()) : nullptr;
+    Movie_Display_State* display = type == MOVIE_DISPLAY_WINDOW ? Movie_Display_State_of_Window(window->windowRef_()) : nullptr;
     return display ? display->qt_Movie_View : nullptr;
 }
 

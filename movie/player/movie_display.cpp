@@ -11,8 +11,9 @@
 #include "movie/layer/time_box.h"
 #include "movie/movie_info.h"
 #include "movie/player/controller_window.h"
+#include "movie/player/full_screen.h"
+#include "movie/player/movie_opening.h"
 #include "movie/player/movie_segments.h"
-#include "platform/appkit/clock.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
@@ -141,9 +142,9 @@ void Movie_Display_Cocoa_Class::stopTimeDisplayTimer()
 
 Movie_Display_Class__::Movie_Display_Class__()
     : c_Cocoa_MD(CFRef<Movie_Display_Cocoa_Class*>::adopt(new Movie_Display_Cocoa_Class)),
-      ribbon_Height(g_MOVIE_DISPLAY_RIBBON_HEIGHT),
       movieViewObject_(std::make_unique<MovieDisplayViewObject>(*this))
 {
+    ribbon_Height = g_MOVIE_DISPLAY_RIBBON_HEIGHT;
 }
 
 Movie_Display_Class__::~Movie_Display_Class__()
@@ -197,8 +198,7 @@ Movie_Display_Class__::~Movie_Display_Class__()
         c_Cocoa_MD->stopPlaybackTimer();
     }
     c_Cocoa_MD = {};
-    c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW.assign(1, 0.0);
-    marker_Count = 0;
+    setMarkerProportions({});
     g_OVERLAY_TEXT_block_access = 0;
 }
 
@@ -212,15 +212,6 @@ void Movie_Display_Class__::windowWillClose(NSWindow* window)
     c_ns_Window_MD = nullptr;
     window_Ref_MD = nullptr;
     delete this;
-}
-
-SInt32 Movie_Display_Class__::Movie_Not_recently_checked_for_stop()
-{
-    const auto tick = static_cast<SInt32>(platform::clock().ticks());
-    if (tick == last_Stop_Check_Tick)
-        return 0;
-    last_Stop_Check_Tick = tick;
-    return 1;
 }
 
 SInt32 Movie_Display_Class__::Get_Centre_Strip_of_Movie_Display(Rect& r)
@@ -277,13 +268,6 @@ SInt32 Movie_Display_Class__::Timer_Finish_timer_update_movie_time_403()
     return 0;
 }
 
-void Movie_Display_Class__::setMarkerProportions(std::vector<double> proportions)
-{
-    marker_Count = static_cast<SInt32>(proportions.size());
-    proportions.insert(proportions.begin(), 0.0);
-    c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW = std::move(proportions);
-}
-
 Movie_Display_Class__* Movie_Display_Object(WindowRef window)
 {
     if (!window || windowType_BASE(window) != MOVIE_DISPLAY_WINDOW)
@@ -291,10 +275,10 @@ Movie_Display_Class__* Movie_Display_Object(WindowRef window)
     return static_cast<Movie_Display_Class__*>(Object_Ptr_BASE(window, MOVIE_DISPLAY_WINDOW));
 }
 
-SInt32 MOVIE__Create_new_Movie_Display_Class_Window(NSWindow*& window, WindowRef& windowRef, SInt32 offset)
+namespace {
+
+SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 offset)
 {
-    window = nullptr;
-    windowRef = nullptr;
     const SInt16 top = static_cast<SInt16>(Get_ToolBar_bottom_Global() + kBelowToolbar);
     const SInt16 left = static_cast<SInt16>(kWindowLeft + offset);
     const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(copyUniqueWindowName());
@@ -342,4 +326,16 @@ SInt32 MOVIE__Create_new_Movie_Display_Class_Window(NSWindow*& window, WindowRef
         });
     }
     return 0;
+}
+
+}  // namespace
+
+void registerMovieDisplayWindows()
+{
+    registerMovieDisplayWindowMakers({
+        .state_of_window = [](WindowRef window) -> Movie_Display_State* { return Movie_Display_Object(window); },
+        .make_window = makeMovieDisplayWindow,
+        .open_movie_file = openMovieFileInNewDisplayWindow,
+        .present_full_screen = presentMovieFullScreen,
+    });
 }

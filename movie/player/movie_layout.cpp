@@ -55,11 +55,6 @@ void Movie_Display_Class__::Set_Movie_Rects()
     movie_Rect.right = static_cast<SInt16>(movie_Rect.left + movie_Width);
 }
 
-SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, Movie movie, long keepHidden)
-{
-    return QTMOVIE__Attach_Movie_to_Window(qtMovie, movie, keepHidden, 1, nullptr);
-}
-
 SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, Movie movie, long keepHidden,
                                                               signed char, CFStringRef)
 {

@@ -139,7 +139,7 @@ Movie Open_Movie_with_Window_Using_FSSpec(const FSSpec* movieFSSpec, double acti
     return Open_Movie_with_Window_Using_FSRef(&ref, activeStartSecs, activeEndSecs, returnWindow, dontRepair);
 }
 
-WindowRef MOVIE_DISPLAY__Open_Movie_File(CFStringRef posixPath)
+WindowRef openMovieFileInNewDisplayWindow(CFStringRef posixPath)
 {
     FSRef ref{};
     WindowRef window = nullptr;

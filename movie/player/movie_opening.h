@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include "movie/movie_display_state.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/window.h"
@@ -21,6 +22,5 @@ Movie Open_Movie_with_Window_Using_FSRef(const FSRef* movieFSRef, double activeS
 Movie Open_Movie_with_Window_Using_FSSpec(const FSSpec* movieFSSpec, double activeStartSecs, double activeEndSecs,
                                           WindowRef* returnWindow, long dontRepair);
 
-// The file at the POSIX path in a new movie display window; a file that cannot be opened as a
-// movie is told to the user with its name. The window, or null.
-WindowRef MOVIE_DISPLAY__Open_Movie_File(CFStringRef posixPath);
+// The opening behind MOVIE_DISPLAY__Open_Movie_File (movie/movie_display_state.h).
+WindowRef openMovieFileInNewDisplayWindow(CFStringRef posixPath);

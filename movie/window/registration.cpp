@@ -2,6 +2,7 @@
 
 #include "movie/making/list_from_timeline.h"
 #include "movie/organiser/organiser_window.h"
+#include "movie/player/movie_display.h"
 #include "movie/player/movie_segments.h"
 #include "movie/window/angle_drag.h"
 #include "movie/window/angle_presenting.h"
@@ -17,6 +18,7 @@
 void registerMovieHooks()
 {
     registerMovieWindowKinds();
+    registerMovieDisplayWindows();
     registerOrganiserWindows();
     registerInstanceEditMovieUndo();
     registerMovieSegmentUndo();

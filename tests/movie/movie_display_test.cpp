@@ -211,6 +211,8 @@ TEST_F(MovieDisplay, CreatedWindowsAreRegisteredPlacedAndEmpty)
         Movie_Display_Class__* found = nullptr;
         EXPECT_EQ(Get_Window_Object_Ptr(made.ref, &found), 1);
         EXPECT_EQ(found, made.object);
+        // Code below the windows reaches the same object through its state.
+        EXPECT_EQ(Movie_Display_State_of_Window(made.ref), static_cast<Movie_Display_State*>(made.object));
         const Rect bounds = contentBounds(made.ref);
         EXPECT_EQ(bounds.left, c.left) << c.offset;
         EXPECT_EQ(bounds.top, 23) << c.offset;
@@ -222,6 +224,14 @@ TEST_F(MovieDisplay, CreatedWindowsAreRegisteredPlacedAndEmpty)
         EXPECT_EQ(made.object->tab_Target_Time, -1);
         EXPECT_EQ(made.object->ribbon_Height, 20);
     }
+}
+
+TEST_F(MovieDisplay, OnlyMovieDisplayWindowsHaveAState)
+{
+    auto* plain = new NSWindow(NSMakeRect(0, 0, 50, 50), NSWindowStyleMaskTitled);
+    EXPECT_EQ(Movie_Display_State_of_Window(plain->windowRef_()), nullptr);
+    EXPECT_EQ(Movie_Display_State_of_Window(nullptr), nullptr);
+    DisposeWindow(plain->windowRef_());
 }
 
 TEST_F(MovieDisplay, ClosingTheWindowDeletesTheObjectAndDeletingTheObjectClosesTheWindow)

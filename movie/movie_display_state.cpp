@@ -1,0 +1,58 @@
+// The movie display state's own members and the registered lookup and makers of the windows.
+#include "movie/movie_display_state.h"
+
+#include "platform/appkit/clock.h"
+
+namespace {
+
+Movie_Display_Windows sg_windows;
+
+}  // namespace
+
+SInt32 Movie_Display_State::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, Movie movie, long keepHidden)
+{
+    return QTMOVIE__Attach_Movie_to_Window(qtMovie, movie, keepHidden, 1, nullptr);
+}
+
+SInt32 Movie_Display_State::Movie_Not_recently_checked_for_stop()
+{
+    const auto tick = static_cast<SInt32>(platform::clock().ticks());
+    if (tick == last_Stop_Check_Tick)
+        return 0;
+    last_Stop_Check_Tick = tick;
+    return 1;
+}
+
+void Movie_Display_State::setMarkerProportions(std::vector<double> proportions)
+{
+    marker_Count = static_cast<SInt32>(proportions.size());
+    proportions.insert(proportions.begin(), 0.0);
+    c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW = std::move(proportions);
+}
+
+Movie_Display_State* Movie_Display_State_of_Window(WindowRef window)
+{
+    return window && sg_windows.state_of_window ? sg_windows.state_of_window(window) : nullptr;
+}
+
+void registerMovieDisplayWindowMakers(const Movie_Display_Windows& windows)
+{
+    sg_windows = windows;
+}
+
+SInt32 MOVIE__Create_new_Movie_Display_Class_Window(NSWindow*& window, WindowRef& windowRef, SInt32 offset)
+{
+    window = nullptr;
+    windowRef = nullptr;
+    return sg_windows.make_window ? sg_windows.make_window(window, windowRef, offset) : -1;
+}
+
+WindowRef MOVIE_DISPLAY__Open_Movie_File(CFStringRef posixPath)
+{
+    return sg_windows.open_movie_file ? sg_windows.open_movie_file(posixPath) : nullptr;
+}
+
+WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32 option)
+{
+    return sg_windows.present_full_screen ? sg_windows.present_full_screen(qtMovie, movie, option) : nullptr;
+}
