@@ -3,7 +3,7 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/code_input_button_menu.h"
 #include "core/window_calls.h"
-#include "movie/player/movie_segments.h"
+#include "movie/window/movie_segments.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/window_existence.h"

@@ -15,7 +15,7 @@
 #include "diagnostics/activity_log.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/outputs/text_window.h"
-#include "movie/player/movie_opening.h"
+#include "movie/window/movie_opening.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
 #include "timeline/documents/complete_opening.h"

@@ -2,13 +2,13 @@
 #include "documents/movie_save_as.h"
 
 #include "core/file_extensions.h"
-#include "core/translation.h"
 #include "core/file_paths.h"
+#include "core/translation.h"
 #include "documents/file_dialog_area.h"
 #include "documents/movie_save_panel.h"
 #include "movie/movie_saving.h"
-#include "movie/player/movie_display.h"
 #include "movie/qtmovie_files.h"
+#include "movie/window/movie_display.h"
 #include "platform/appkit/window.h"
 #include "ui/messages.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/window_calls.h"
 #include "movie/digit_display.h"
-#include "movie/player/movie_display.h"
 #include "movie/timecode.h"
 #include "movie/window/full_screen_sync.h"
+#include "movie/window/movie_display.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/user_defaults.h"

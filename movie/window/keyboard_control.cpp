@@ -9,7 +9,7 @@
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/text_view.h"
 #include "timeline/model/movie_stepping.h"

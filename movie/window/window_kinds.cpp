@@ -3,9 +3,9 @@
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "movie/output_window.h"
-#include "movie/player/full_screen.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/full_screen.h"
 #include "movie/window/instance_edit_movie.h"
+#include "movie/window/movie_display.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 

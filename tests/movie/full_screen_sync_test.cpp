@@ -2,13 +2,13 @@
 // stopped while it plays, the home window it keeps, and the time notice the overlay draws from.
 #include "core/flags.h"
 #include "movie/making/movies_from_rows.h"
-#include "movie/player/full_screen.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/full_screen.h"
 #include "movie/window/full_screen_sync.h"
+#include "movie/window/movie_display.h"
+#include "movie_windows_fixture.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/dictionary.h"
-#include "movie_windows_fixture.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 

@@ -4,9 +4,9 @@
 
 #include "movie/instance_text_tracks.h"
 #include "movie/making/movie_from_list.h"
-#include "movie/player/movie_display.h"
 #include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
+#include "movie/window/movie_display.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_pictures.h"

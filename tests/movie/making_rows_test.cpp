@@ -5,7 +5,7 @@
 #include "core/hooks.h"
 #include "core/window_types.h"
 #include "movie/making/movies_from_rows.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"

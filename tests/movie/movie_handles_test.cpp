@@ -3,7 +3,7 @@
 
 #include "movie/movie_box.h"
 #include "movie/player/movie_control.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 
 #include "core/file_paths.h"
 #include "core/window_types.h"

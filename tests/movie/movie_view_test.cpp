@@ -4,7 +4,7 @@
 
 #include "core/window_types.h"
 #include "movie/movie_fixture.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 #include "movie/window/registration.h"
 #include "platform/appkit/event.h"
 #include "platform/media/movie_model.h"

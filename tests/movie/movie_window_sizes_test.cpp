@@ -1,7 +1,7 @@
 // The size commands of the movie windows: the box each step gives, a movie display window doubled,
 // halved and restored to its natural size, and the native size undoing chosen proportions.
 #include "movie/movie_box.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 #include "movie/window/movie_resizing.h"
 #include "movie/window/movie_window_sizes.h"
 #include "platform/appkit/window.h"

@@ -6,8 +6,8 @@
 #include "core/window_types.h"
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_window.h"
-#include "movie/player/movie_display.h"
 #include "movie/prep_items.h"
+#include "movie/window/movie_display.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/input_injection.h"
@@ -16,8 +16,8 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
-#include "ui/ribbon_buttons.h"
 #include "ui/front_windows.h"
+#include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

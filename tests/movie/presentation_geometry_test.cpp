@@ -1,9 +1,9 @@
 // Full-screen presentation: the rectangle of each presentation option and its centring, a movie
 // presented by the preference's option on the chosen screen, and the keys that end it.
-#include "movie/player/controller_window.h"
-#include "movie/player/full_screen.h"
 #include "movie/movie_info.h"
 #include "movie/presentation_geometry.h"
+#include "movie/window/controller_window.h"
+#include "movie/window/full_screen.h"
 #include "movie_windows_fixture.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"

@@ -4,8 +4,8 @@
 
 #include "movie/making/simple_text_movie.h"
 #include "movie/movie_box.h"
-#include "movie/player/movie_display.h"
-#include "movie/player/movie_opening.h"
+#include "movie/window/movie_display.h"
+#include "movie/window/movie_opening.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/media/test_pattern_writer.h"

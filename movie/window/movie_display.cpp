@@ -1,6 +1,6 @@
 // The movie display window object: creation and registration, construction and destruction, and
 // its small members.
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 
 #include "core/error_log.h"
 #include "core/file_paths.h"
@@ -10,10 +10,10 @@
 #include "movie/layer/playing.h"
 #include "movie/layer/time_box.h"
 #include "movie/movie_info.h"
-#include "movie/player/controller_window.h"
-#include "movie/player/full_screen.h"
-#include "movie/player/movie_opening.h"
-#include "movie/player/movie_segments.h"
+#include "movie/window/controller_window.h"
+#include "movie/window/full_screen.h"
+#include "movie/window/movie_opening.h"
+#include "movie/window/movie_segments.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"

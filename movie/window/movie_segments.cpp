@@ -1,7 +1,7 @@
-#include "movie/player/movie_segments.h"
+#include "movie/window/movie_segments.h"
 
 #include "core/error_log.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 #include "platform/media/movie_editing.h"
 #include "ui/undo_dispatcher.h"
 

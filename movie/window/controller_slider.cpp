@@ -1,5 +1,5 @@
 // The standard controller's slider, the thumb and the time conversions of the movie player.
-#include "movie/player/controller_slider.h"
+#include "movie/window/controller_slider.h"
 
 #include "core/error_log.h"
 #include "platform/appkit/controls.h"

@@ -1,5 +1,5 @@
 // Opening movie files into movie display windows.
-#include "movie/player/movie_opening.h"
+#include "movie/window/movie_opening.h"
 
 #include "core/error_log.h"
 #include "core/file_paths.h"
@@ -7,10 +7,10 @@
 #include "core/window_calls.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
-#include "movie/player/movie_display.h"
 #include "movie/qtmovie_files.h"
 #include "movie/text_track_layers.h"
 #include "movie/user_data_text.h"
+#include "movie/window/movie_display.h"
 #include "platform/cf/url.h"
 #include "ui/messages.h"
 #include "ui/port_accessors.h"

@@ -1,14 +1,14 @@
 // Attaching a movie to a movie display window and laying it out between the ribbon at the top of
 // the content and the controller at the bottom. Layout arithmetic is QuickDraw's: 16-bit values,
 // each halving truncated toward zero on its own.
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 
 #include "core/error_log.h"
 #include "core/window_calls.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
-#include "movie/player/controller_slider.h"
-#include "movie/player/controller_window.h"
+#include "movie/window/controller_slider.h"
+#include "movie/window/controller_window.h"
 
 #include <algorithm>
 

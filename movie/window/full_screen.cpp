@@ -1,10 +1,10 @@
-#include "movie/player/full_screen.h"
+#include "movie/window/full_screen.h"
 
 #include "core/flags.h"
-#include "movie/player/controller_window.h"
-#include "movie/player/movie_display.h"
 #include "movie/presentation_geometry.h"
 #include "movie/text_track_layers.h"
+#include "movie/window/controller_window.h"
+#include "movie/window/movie_display.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"

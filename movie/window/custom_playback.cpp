@@ -1,6 +1,6 @@
 // The custom playback-rate timer of movie display windows: a movie made from instances plays each
 // stretch at the rate stored for it.
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 
 #include "core/error_log.h"
 #include "movie/instance_text_tracks.h"

@@ -1,9 +1,9 @@
 // The custom controller bar of a movie display window.
-#include "movie/player/controller_window.h"
+#include "movie/window/controller_window.h"
 
-#include "movie/player/chapter_popup.h"
-#include "movie/player/controller_slider.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/chapter_popup.h"
+#include "movie/window/controller_slider.h"
+#include "movie/window/movie_display.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 

@@ -1,4 +1,4 @@
-#include "movie/player/chapter_popup.h"
+#include "movie/window/chapter_popup.h"
 
 #include "core/cocoa_support.h"
 #include "platform/cf/string.h"
