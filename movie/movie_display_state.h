@@ -56,7 +56,7 @@ public:
     void setMarkerProportions(std::vector<double> proportions);
     const std::vector<double>& markerProportions() const { return c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW; }
 
-    // Fields (Part names kept).
+    // Fields.
     bool terminating = false;
     WindowRef window_Ref_MD = nullptr;
     NSWindow* c_ns_Window_MD = nullptr;

@@ -23,7 +23,6 @@
 #include "ui/window_object_type.h"
 
 #include <memory>
-#include <vector>
 
 class KQMovieControllerOverlayNSWindow;
 class NSTimer;
@@ -102,7 +101,7 @@ public:
     void Update_window();
     void drawCustomMovieControllerWithChapterMarkersAndThumb() override;
 
-    // Fields (Part names kept).
+    // Fields.
     CFRef<Movie_Display_Cocoa_Class*> c_Cocoa_MD;
     KQMovieControllerOverlayNSWindow* c_controller_Overlay_Window = nullptr;   // closed at destruction
 
