@@ -88,6 +88,7 @@ constexpr MenuEntry kEditItems[] = {
     menuCommand("Remove unused instance time to the right of playhead", "L", kCmd | kOpt | kShift),
     kMenuSeparator,
     menuCommand("Find", "f"),
+    namedAction("Find and replace...", "showFindAndReplace:"),
     kMenuSeparator,
     menuCommand("Instance labels...", "e"),
     menuCommand("Instance note...", "n", kCtl),
