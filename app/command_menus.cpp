@@ -89,6 +89,7 @@ constexpr MenuEntry kEditItems[] = {
     kMenuSeparator,
     menuCommand("Find", "f"),
     namedAction("Find and replace...", "showFindAndReplace:"),
+    namedAction("Find instances...", "showSearchWindow:"),
     kMenuSeparator,
     menuCommand("Instance labels...", "e"),
     menuCommand("Instance note...", "n", kCtl),
