@@ -15,7 +15,7 @@
 namespace {
 
 constexpr CGFloat kWidth = 300;
-constexpr CGFloat kHeight = 150;
+constexpr CGFloat kHeight = 170;
 constexpr CGFloat kFieldLeft = 80;
 constexpr CGFloat kFieldRight = kWidth - 50;
 constexpr CGFloat kFieldHeight = 22;
