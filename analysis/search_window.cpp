@@ -68,21 +68,6 @@ CFRef<CFStringRef> fromBytes(const std::string& bytes)
                                                              TRANSLATE_v2__Get_ENCODING(), false));
 }
 
-std::string toBytes(CFStringRef text, std::size_t most)
-{
-    std::string bytes;
-    if (!text)
-        return bytes;
-    const CFIndex length = CFStringGetLength(text);
-    CFIndex used = 0;
-    CFStringGetBytes(text, CFRangeMake(0, length), TRANSLATE_v2__Get_ENCODING(), '?', false, nullptr, 0, &used);
-    bytes.resize(static_cast<std::size_t>(used));
-    CFStringGetBytes(text, CFRangeMake(0, length), TRANSLATE_v2__Get_ENCODING(), '?', false,
-                     reinterpret_cast<UInt8*>(bytes.data()), used, nullptr);
-    bytes.resize(std::min(bytes.size(), most));
-    return bytes;
-}
-
 NSButton* addOption(NSView* parent, CGFloat height, CFStringRef english, NSRect place, NSButtonType type, bool on,
                     NSResponder* target, CFStringRef action)
 {
@@ -456,7 +441,7 @@ SInt32 Search_Window__::Save_Preferences()
         FS_Write_Num(static_cast<double>(rows.size()), 0, file, '\r');
         for (std::size_t i = 0; i < rows.size(); ++i) {
             FS_Write_Num(static_cast<double>(i), 0, file, '\t');
-            std::string text = toBytes(rows[i]->stringValue(), kMostSavedBytes);
+            std::string text = SEARCH__Text_as_Bytes(rows[i]->stringValue()).substr(0, kMostSavedBytes);
             std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
             FS_Write_Str(text.c_str(), file, '\r');
         }

@@ -24,20 +24,6 @@
 
 namespace {
 
-// The text in the interface language's encoding (characters it lacks become "?").
-std::string bytesOf(CFStringRef text)
-{
-    if (!text)
-        return {};
-    const CFIndex length = CFStringGetLength(text);
-    CFIndex used = 0;
-    CFStringGetBytes(text, CFRangeMake(0, length), TRANSLATE_v2__Get_ENCODING(), '?', false, nullptr, 0, &used);
-    std::string bytes(static_cast<std::size_t>(used), '\0');
-    CFStringGetBytes(text, CFRangeMake(0, length), TRANSLATE_v2__Get_ENCODING(), '?', false,
-                     reinterpret_cast<UInt8*>(bytes.data()), used, nullptr);
-    return bytes;
-}
-
 CFRef<CFStringRef> titleOf(WindowRef window)
 {
     CFStringRef title = nullptr;
@@ -56,7 +42,7 @@ void tellWith(CFStringRef english, CFStringRef insert)
 class RowMatcher {
 public:
     RowMatcher(Time_Line__& timeline, const LegacySearchRequest& request, CFStringRef text)
-        : timeline_(timeline), request_(request), sought_(bytesOf(text))
+        : timeline_(timeline), request_(request), sought_(SEARCH__Text_as_Bytes(text))
     {
         if (request.ignore_case)
             sought_ = timeline::foldCaseAndMarks(sought_);
@@ -90,7 +76,7 @@ private:
     bool rowNameMatches(SInt32 row) const
     {
         const auto name = CFRef<CFStringRef>::adopt(timeline_.Get_Row_Name_cfStr(row));
-        std::string bytes = bytesOf(name.get());
+        std::string bytes = SEARCH__Text_as_Bytes(name.get());
         if (request_.ignore_case)
             bytes = timeline::foldCaseAndMarks(bytes);
         return bytes.find(sought_) != std::string::npos;
@@ -248,6 +234,19 @@ bool isEmptyRow(CFStringRef text)
 }
 
 }  // namespace
+
+std::string SEARCH__Text_as_Bytes(CFStringRef text)
+{
+    if (!text)
+        return {};
+    const CFIndex length = CFStringGetLength(text);
+    CFIndex used = 0;
+    CFStringGetBytes(text, CFRangeMake(0, length), TRANSLATE_v2__Get_ENCODING(), '?', false, nullptr, 0, &used);
+    std::string bytes(static_cast<std::size_t>(used), '\0');
+    CFStringGetBytes(text, CFRangeMake(0, length), TRANSLATE_v2__Get_ENCODING(), '?', false,
+                     reinterpret_cast<UInt8*>(bytes.data()), used, nullptr);
+    return bytes;
+}
 
 LegacySearchOperator SEARCH__Operator_of_Label(CFStringRef label)
 {

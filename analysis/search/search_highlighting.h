@@ -10,6 +10,7 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+#include <string>
 #include <vector>
 
 class Time_Line__;
@@ -35,6 +36,8 @@ struct LegacySearchRequest {
 // The operator an operator pop-up's label names: the translation of "OR", "AND" or "NOT" (exactly);
 // none for any other text.
 LegacySearchOperator SEARCH__Operator_of_Label(CFStringRef label);
+// The text in the interface language's encoding ("?" for characters it lacks).
+std::string SEARCH__Text_as_Bytes(CFStringRef text);
 // The text without carriage returns and characters of code 3.
 CFRef<CFStringRef> SEARCH__Strip_Unnecessary_Chars(CFStringRef text);
 // 0 when the first row holds text and no empty row lies above a row with text; otherwise -1 after
