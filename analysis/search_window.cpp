@@ -1,5 +1,6 @@
 #include "analysis/search_window.h"
 
+#include "analysis/search_folder.h"
 #include "core/bytestrings.h"
 #include "core/console.h"
 #include "core/text_file_primitives.h"
@@ -254,8 +255,7 @@ void Search_Window__::loadWindow()
     folder_button = addCommand(content, height, CFSTR("Search folder"), 240, 110, count, this, CFSTR("searchFolder:"));
     movie_button = addCommand(content, height, CFSTR("Make movie"), 360, 100, count, this, CFSTR("makeMovie:"));
     database_button = addCommand(content, height, CFSTR("Database"), 470, 100, count, this, CFSTR("database:"));
-    // Neither the folder search nor the database export is built.
-    folder_button->setEnabled(false);
+    // The database export is not built.
     database_button->setEnabled(false);
 
     setWindow(window);
@@ -297,7 +297,11 @@ bool Search_Window__::tryToPerform_with(CFStringRef action, NSObject* sender)
             g_reset_FIND_FIELDS_to_this_number = chosen;
             dispatch_async_main(Reset_FIND_window_To_New_Fields_Number);
         }
-    } else if (name != "option:" && name != "searchFolder:" && name != "database:") {
+    } else if (name == "searchFolder:") {
+        Search_and_Open_all_Timelines_in_Folder();
+        if (NSWindow* window = NSWindowController::window())
+            window->makeKeyAndOrderFront();
+    } else if (name != "option:" && name != "database:") {
         return false;
     }
     return true;
