@@ -8,8 +8,11 @@
 #include "core/window_types.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/view.h"
+#include "ui/floating_toolbar.h"
 #include "ui/front_windows.h"
+#include "ui/port_accessors.h"
 #include "ui/preferences_folder.h"
+#include "ui/window_placement.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -455,6 +458,11 @@ void FIND_Text_class__::loadWindow()
     window->release();
     window->setDelegate(this);
     WINDOW_LIST_PRV__Add_Window(window, BASE_CLASS_WINDOW, this, FIND_TEXT_WINDOW);
+    const Rect screen = Get_Screen_Bits_Bounds_Rect_CB();
+    MoveWindow(window->windowRef_(), static_cast<SInt16>(screen.right - W),
+               static_cast<SInt16>(Get_ToolBar_bottom_Global() + 23), false);
+    Move_Window_On_MAIN_Screen_If_Necessary(window->windowRef_());
+    WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(window, window->windowRef_(), 20, 20, 20);
     FindTextPreferences saved;
     if (FIND_TEXT__Read_Preferences(saved))
         Apply_Preferences(saved);
@@ -551,6 +559,8 @@ void FIND_Text_class__::Insert_Keyword(CFStringRef english)
     text.replace(start, end - start, keyword);
     query->setString(string16(text).get());
     query->setSelectedRange(CFRangeMake(static_cast<CFIndex>(start + keyword.size()), 0));
+    if (NSWindow* window = NSWindowController::window())
+        window->makeFirstResponder(query);
 }
 
 void FIND_Text_class__::Update_Recall_Menu()
