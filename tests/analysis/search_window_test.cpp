@@ -1,6 +1,9 @@
 // The search window: its rows and operators, options and modes, the row count, and the
 // preferences file that keeps them.
+#include "analysis/find_text_window.h"
 #include "analysis/search_window.h"
+#include "platform/appkit/text_view.h"
+#include "movie/making/list_from_timeline.h"
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "ui/preferences_folder.h"
@@ -177,6 +180,25 @@ TEST_F(SearchWindow, ModesAreExclusiveAndTheFourthOperatorItemCopiesDown)
     window->operators[2]->selectItemAtIndex(3);   // copy down
     window->operators[2]->performClick();
     EXPECT_EQ(operatorNames(window), (std::vector<std::string>{"AND", "OR", "OR", "OR", "OR"}));
+}
+
+TEST_F(SearchWindow, MakeMovieServesTheFrontSearchOrFindTextWindow)
+{
+    Search_Window__* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    window->rows[0]->setStringValue(CFSTR("goal"));
+    Make_movie_from_Menu();
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "No matches found.");
+
+    Create_new_Find_Text_Window();
+    FIND_Text_class__* find = FIND_Text_class__::front();
+    ASSERT_NE(find, nullptr);
+    find->query->setString(CFSTR("goal"));
+    Make_movie_from_Menu();
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "No text found.");
+    find->NSWindowController::window()->performClose();
 }
 
 class SearchWindowOverTimeline : public ShownTimelineTest {
