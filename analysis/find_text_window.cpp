@@ -1,11 +1,13 @@
 #include "analysis/find_text_window.h"
 
 #include "analysis/spreadsheet/spread_sheet.h"
+#include "core/cocoa_extensions.h"
 #include "core/input_state.h"
 #include "core/text_file_primitives.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "platform/appkit/color_well.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/view.h"
 #include "ui/floating_toolbar.h"
@@ -17,6 +19,7 @@
 #include "ui/window_titles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -357,6 +360,17 @@ bool FIND_TEXT__Read_Preferences(FindTextPreferences& p)
     return true;
 }
 
+namespace {
+
+// The colour's channels from 0 to 65,535, rounded, so that a colour read back is the one written.
+RGBColor rgbOf(const NSColor* colour)
+{
+    const auto channel = [](CGFloat value) { return static_cast<UInt16>(std::lround(std::clamp<CGFloat>(value, 0, 1) * 65535)); };
+    return RGBColor{channel(colour->redComponent()), channel(colour->greenComponent()), channel(colour->blueComponent())};
+}
+
+}  // namespace
+
 FIND_Text_class__* FIND_Text_class__::front()
 {
     const WindowRef window = Front_Window_Of_Type(FIND_TEXT_WINDOW);
@@ -439,6 +453,9 @@ void FIND_Text_class__::loadWindow()
     recall->setAutoresizingMask(NSViewMinXMargin | NSViewMinYMargin);
 
     find_button = push(CFSTR("Find"), frame(5, H - 110 - 14, 70, 28), CFSTR("find:"));
+    colour_box = add(new NSColorWell(frame(82, H - 110 - 12, 24, 24)));
+    colour_box->setColor(kq_colorFromRGBColor(FindTextOptions{}.colour));
+    fixedToBottom(colour_box);
     clear_results_button = push(CFSTR("Clear results"), frame(240, H - 110 - 14, 110, 28), CFSTR("clearResults:"));
     movie_button = push(CFSTR("Make movie"), frame(5, H - 60 - 14, 100, 28), CFSTR("makeMovie:"));
     for (NSButton* b : {find_button, clear_results_button, movie_button})
@@ -513,7 +530,7 @@ bool FIND_Text_class__::tryToPerform_with(CFStringRef action, NSObject*)
 FindTextOptions FIND_Text_class__::Options() const
 {
     FindTextOptions options;
-    options.colour = find_colour;
+    options.colour = rgbOf(colour_box->color());
     options.generate_results = generate_results->state() == NSControlStateValueOn;
     options.case_sensitive = case_sensitive->state() == NSControlStateValueOn;
     options.whole_word = whole_word->state() == NSControlStateValueOn;
@@ -593,7 +610,7 @@ FindTextPreferences FIND_Text_class__::Preferences()
 void FIND_Text_class__::Apply_Preferences(const FindTextPreferences& p)
 {
     const auto set = [](NSButton* box, bool on) { box->setState(on ? NSControlStateValueOn : NSControlStateValueOff); };
-    find_colour = p.options.colour;
+    colour_box->setColor(kq_colorFromRGBColor(p.options.colour));
     set(generate_results, p.options.generate_results);
     set(case_sensitive, p.options.case_sensitive);
     set(whole_word, p.options.whole_word);

@@ -76,11 +76,13 @@ bool FIND_TEXT__Save_Preferences(const FindTextPreferences& preferences);
 bool FIND_TEXT__Read_Preferences(FindTextPreferences& preferences);
 
 class NSButton;
+class NSColorWell;
 class NSPopUpButton;
 class NSTextView;
 
 // The find text window (window type 131): the query in a text view with the <AND>, <NOT> and Clear
-// buttons above it; Find, Clear results, Make movie and the remembered queries; the options. Its
+// buttons above it; Find, Clear results, Make movie and the remembered queries; the options and the
+// colour of the words found (a colour box that opens the colour panel). Its
 // settings and remembered queries are kept in "New Find prefs" (the last window closed wins).
 class FIND_Text_class__ : public NSWindowController, public NSWindowDelegate {
 public:
@@ -106,7 +108,7 @@ public:
     NSButton* auto_clear = nullptr;
     NSPopUpButton* rows_before = nullptr;        // "0" .. "20"
     NSPopUpButton* rows_after = nullptr;
-    RGBColor find_colour{60000, 0, 0};
+    NSColorWell* colour_box = nullptr;           // the colour of the words found
     std::vector<std::u16string> remembered;
 
     void loadWindow() override;

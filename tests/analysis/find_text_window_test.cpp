@@ -1,6 +1,8 @@
 // The find text window: remembered queries, the keyword buttons, the recall menu and the
 // preferences file that keeps its settings.
 #include "analysis/find_text_window.h"
+#include "core/cocoa_extensions.h"
+#include "platform/appkit/color_well.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/text_view.h"
 #include "support/environment.h"
@@ -123,6 +125,7 @@ TEST_F(FindTextWindow, PreferencesComeBackWithTheNextWindow)
     window->case_sensitive->setState(NSControlStateValueOn);
     window->bold->setState(NSControlStateValueOff);
     window->rows_before->selectItemAtIndex(3);
+    window->colour_box->setColor(kq_colorFromRGBColor(RGBColor{1000, 2000, 65535}));
     window->remembered = {u"goal\tkeeper", u"\u00e9quipe"};
     window->NSWindowController::window()->performClose();
     ASSERT_EQ(FIND_Text_class__::front(), nullptr);
@@ -135,6 +138,9 @@ TEST_F(FindTextWindow, PreferencesComeBackWithTheNextWindow)
     EXPECT_FALSE(options.bold);
     EXPECT_TRUE(options.underline);
     EXPECT_EQ(options.rows_before, 3);
+    EXPECT_EQ(options.colour.red, 1000);
+    EXPECT_EQ(options.colour.green, 2000);
+    EXPECT_EQ(options.colour.blue, 65535);
     EXPECT_EQ(window->remembered, (std::vector<std::u16string>{u"goal keeper", u"\u00e9quipe"}));
 
     Create_new_Find_Text_Window();
