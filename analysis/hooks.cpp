@@ -1,12 +1,17 @@
 #include "analysis/hooks.h"
 
+#include "analysis/find_text_window.h"
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_updates.h"
+#include "analysis/search_window.h"
 #include "analysis/spreadsheet/linked_cells.h"
 #include "analysis/spreadsheet/sheet_object_view.h"
 #include "analysis/window_kinds.h"
+#include "core/window_types.h"
 #include "movie/layer/playing.h"
+#include "movie/making/list_from_timeline.h"
 #include "platform/appkit/notification_center.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -23,10 +28,25 @@ void followLinkedCellsAtEachMovieTick()
     }();
 }
 
+// "Make movie" with a search window in front makes a movie of each timeline's matches; with a find
+// text window in front it marks the rows of the text found.
+void registerMenuMovieMakers()
+{
+    Register_Make_movie_from_Menu(SEARCH_WINDOW, [](WindowRef) {
+        if (Search_Window__* search = Search_Window__::open())
+            SEARCH__Highlight_and_Make_Movies_for_ALL_Timelines(search->Request());
+    });
+    Register_Make_movie_from_Menu(FIND_TEXT_WINDOW, [](WindowRef window) {
+        if (auto* find = static_cast<FIND_Text_class__*>(Object_Ptr(window, FIND_TEXT_WINDOW)))
+            find->Make_Movie_from_Find();
+    });
+}
+
 }  // namespace
 
 void registerAnalysisHooks()
 {
+    registerMenuMovieMakers();
     MATRIX__observe_timeline_changes();
     MATRIX__register_window_kind();
     registerAnalysisWindowKinds();

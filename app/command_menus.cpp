@@ -88,6 +88,8 @@ constexpr MenuEntry kEditItems[] = {
     menuCommand("Remove unused instance time to the right of playhead", "L", kCmd | kOpt | kShift),
     kMenuSeparator,
     menuCommand("Find", "f"),
+    namedAction("Find and replace...", "showFindAndReplace:"),
+    namedAction("Find instances...", "showSearchWindow:"),
     kMenuSeparator,
     menuCommand("Instance labels...", "e"),
     menuCommand("Instance note...", "n", kCtl),

@@ -1,5 +1,7 @@
 #include "app/delegate_actions.h"
 
+#include "analysis/find_replace_dialog.h"
+#include "analysis/search_window.h"
 #include "analysis/scripting/script_test_window.h"
 #include "app/about_window.h"
 #include "app/application_delegate.h"
@@ -167,6 +169,10 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         saveTimelineAsVersion54();
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
+    else if (name == "showFindAndReplace:")
+        Create_Find_and_Replace_Window();
+    else if (name == "showSearchWindow:")
+        Create_new_SEARCH_Class_Window();
     else if (name == "showScriptTestWindow:")
         scripttest::showNewTestWindow();
     else if (name == "showAboutWindow:")

@@ -1,5 +1,6 @@
 #include "app/event_sending.h"
 
+#include "analysis/find_replace_dialog.h"
 #include "app/agreement_window.h"
 #include "app/application_events.h"
 #include "app/delayed_events.h"
@@ -386,6 +387,7 @@ SInt32 EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(NSEvent*)
     if (NSWindow* window = NSWindow::windowWithWindowNumber(EVENT__g_last_NSWindow_moved)) {
         tidyMovedWindow(window);
         PREFERENCE__save_Position_of_last_Window_TYPE(window, window->windowRef_());
+        Update_Find_and_Replace_Dialog_for_window_changes();
     }
     EVENT__g_last_NSWindow_moved = 0;
     running = false;

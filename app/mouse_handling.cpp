@@ -1,5 +1,6 @@
 #include "app/mouse_handling.h"
 
+#include "analysis/find_replace_dialog.h"
 #include "app/application_events.h"
 #include "app/delayed_events.h"
 #include "app/key_down_dispatch.h"
@@ -143,6 +144,7 @@ void Handle_Event_Click_between_Windows()
     g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
     Clear_Double_Click_Flag();
     DELAYED_EVENT__SEND__Hilite_Dim_Menus();
+    Update_Find_and_Replace_Dialog_for_window_changes();
 }
 
 SInt32 Do_Mouse_Moved_Event(EventRef event)

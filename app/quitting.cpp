@@ -1,6 +1,7 @@
 #include "app/quitting.h"
 #include "app/windows_at_quit.h"
 
+#include "analysis/search_window.h"
 #include "app/application_delegate.h"
 #include "app/event_pumping.h"
 #include "app/standard_preferences_file.h"
@@ -125,6 +126,7 @@ SInt32 NSApp_terminate___Do_checks_if_should_continue_terminating()
     if (!g_Done_so_QUIT)
         return 0;
     Save_Standard_Preferences_File();
+    Dispose_SEARCH_Window();
     Saved_Window_Position___FinishUp();
     Scan_Documents_Folder_for_temporary_files();
     run(steps.emptyTemporaryFolders);

@@ -1,5 +1,7 @@
 #include "analysis/search/instance_search.h"
 
+#include "analysis/search/sorter_instance.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
@@ -115,6 +117,14 @@ MovieOrganiserInstance_XB* MovieOrganiserInstanceSearchableWindow_XB::f_nextInst
             currentInstance_++, currentRow_, organiser_.get()));
     }
     return nullptr;
+}
+
+MutableInstance_XB* SorterInstanceSearchableWindow_XB::f_nextInstance()
+{
+    const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorter_);
+    if (!sheet || currentRow_ >= static_cast<UInt32>(sheet->c_nu_Rows))
+        return nullptr;
+    return core::cocoa::autoreleased(SorterInstance_XB::initWithSorterWindow_row(sorter_, currentRow_++));
 }
 
 CFDictionaryRef f_copyInstanceSearchValues(const Instance_XB* instance)
@@ -384,6 +394,11 @@ std::unique_ptr<InstanceSearchableWindow_XB> InstanceSearch_XB::f_searchableWind
         if (MovieOrganiser_XB* organiser = MovieOrganiser_XB::f_movieOrganiserWithWindowRef(window);
             organiser && organiser->p_window()->p_visible())
             return std::make_unique<MovieOrganiserInstanceSearchableWindow_XB>(organiser);
+        return nullptr;
+    case SPREAD_SHEET_WINDOW:
+        if (const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+            sheet && sheet->c_Variation == KQSpreadsheetType_Sorter && IsWindowVisible(window))
+            return std::make_unique<SorterInstanceSearchableWindow_XB>(window);
         return nullptr;
     default:
         return nullptr;

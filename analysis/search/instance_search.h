@@ -1,6 +1,6 @@
 // InstanceSearch_XB: finds the instances that satisfy a predicate, in the front timeline, every
-// open timeline, the front searchable window, every searchable window (timelines and movie
-// organisers shown, front to back, then timelines opened from their file only), or the open
+// open timeline, the front searchable window, every searchable window (timelines, movie organisers
+// and sorter sheets shown, front to back, then timelines opened from their file only), or the open
 // timelines whose file lies in a folder. The predicate the analyst built (p_filter) is rebuilt
 // into the evaluated one (p_realFilter) under the options each time the filter or an option
 // changes; the source, the folder and "only selected rows" choose what is walked.
@@ -67,6 +67,18 @@ private:
     UInt32 currentInstance_ = 0;
 };
 
+// The rows of a sorter sheet, in order, each as a new SorterInstance_XB; the walk ends when the
+// sheet closes.
+class SorterInstanceSearchableWindow_XB final : public InstanceSearchableWindow_XB {
+public:
+    explicit SorterInstanceSearchableWindow_XB(WindowRef sorter) : sorter_(sorter) {}
+    MutableInstance_XB* f_nextInstance() override;
+
+private:
+    WindowRef sorter_;
+    UInt32 currentRow_ = 0;
+};
+
 // The values a predicate may read of an instance (a new dictionary; the caller releases it).
 CFDictionaryRef f_copyInstanceSearchValues(const Instance_XB* instance);
 
@@ -104,7 +116,8 @@ public:
 
     // The timelines of sources 1, 2 and 5, in walk order (main thread).
     std::vector<Timeline_XB*> f_timelinesToSearch() const;
-    // A searchable window for a timeline (6) or movie organiser (112) window that shows, or none.
+    // A searchable window for a timeline (6), movie organiser (112) or sorter sheet (130) window that
+    // shows, or none.
     std::unique_ptr<InstanceSearchableWindow_XB> f_searchableWindowForWindowRef(WindowRef window) const;
 
     void f_rewind() override;

@@ -1,6 +1,8 @@
 #include "analysis/search/result_groups.h"
 
 #include "analysis/search/replaceable_items.h"
+#include "analysis/search/sorter_instance.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "core/window_services.h"
@@ -362,7 +364,7 @@ bool f_isDisplayableSearchResult(const NSObject* item)
     const NSObject* object = shown(item);
     return dynamic_cast<const TimelineInstance_XB*>(object) || dynamic_cast<const TimelineRow_XB*>(object) ||
            dynamic_cast<const MovieOrganiserInstance_XB*>(object) || dynamic_cast<const MovieOrganiserRow_XB*>(object) ||
-           dynamic_cast<const SearchSpreadsheetCell_XB*>(object) ||
+           dynamic_cast<const SorterInstance_XB*>(object) || dynamic_cast<const SearchSpreadsheetCell_XB*>(object) ||
            dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object) ||
            dynamic_cast<const MatrixItemForFind_XB*>(object);
 }
@@ -376,6 +378,8 @@ NSString* p_searchResultDisplayString(const NSObject* item)
         return autoreleasedString(translated("Code row") + " " + quoted(row->p_rowName()));
     if (auto* clip = dynamic_cast<const MovieOrganiserInstance_XB*>(object))
         return f_instanceDisplayString(clip);
+    if (auto* sorterRow = dynamic_cast<const SorterInstance_XB*>(object))
+        return f_instanceDisplayString(sorterRow);
     if (auto* organiserRow = dynamic_cast<const MovieOrganiserRow_XB*>(object))
         return autoreleasedString(translated("Code Row") + " " + quoted(organiserRow->p_rowTitle()));
     if (auto* cell = dynamic_cast<const SearchSpreadsheetCell_XB*>(object))
@@ -400,6 +404,8 @@ SearchResultGroup_XB* p_searchResultGroup(const NSObject* item)
         return MovieOrganiserResultGroup_XB::f_initWithMovieOrganiser(clip->p_organiser());
     if (auto* organiserRow = dynamic_cast<const MovieOrganiserRow_XB*>(object))
         return MovieOrganiserResultGroup_XB::f_initWithMovieOrganiser(organiserRow->p_organiser());
+    if (auto* sorterRow = dynamic_cast<const SorterInstance_XB*>(object))
+        return SpreadsheetResultGroup_XB::initWithSpreadsheetWindow(sorterRow->p_windowRef(), KQSpreadsheetType_Sorter);
     if (auto* cell = dynamic_cast<const SearchSpreadsheetCell_XB*>(object))
         return SpreadsheetResultGroup_XB::initWithSpreadsheetWindow(cell->p_spreadsheet()->p_windowRef(),
                                                                    cell->p_spreadsheet()->p_variantType());
@@ -421,6 +427,8 @@ bool p_searchResultIsStillAvailable(const NSObject* item)
         return clipIsAvailable(clip);
     if (auto* organiserRow = dynamic_cast<const MovieOrganiserRow_XB*>(object))
         return organiserIsOpen(organiserRow->p_organiser()) && organiserRow->p_rowIndex() < organiserRow->p_organiser()->p_numRows();
+    if (auto* sorterRow = dynamic_cast<const SorterInstance_XB*>(object))
+        return sorterRow->p_isInSheet();
     if (auto* cell = dynamic_cast<const SearchSpreadsheetCell_XB*>(object))
         return cell->p_isInSheet();
     if (auto* button = dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object))
@@ -444,6 +452,8 @@ bool p_searchResultIsSelected(const NSObject* item)
         return clip->p_selected();
     if (auto* organiserRow = dynamic_cast<const MovieOrganiserRow_XB*>(object))
         return organiserRow->p_selected();
+    if (auto* sorterRow = dynamic_cast<const SorterInstance_XB*>(object))
+        return sorterRow->p_selected();
     if (auto* cell = dynamic_cast<const SearchSpreadsheetCell_XB*>(object))
         return cell->p_markedForPlaying();
     if (auto* button = dynamic_cast<const CodeButtonSearchAndReplaceItem_XB*>(object)) {
@@ -467,6 +477,8 @@ void setP_searchResultIsSelected(NSObject* item, bool selected)
         clip->setP_selected(selected);
     } else if (auto* organiserRow = dynamic_cast<MovieOrganiserRow_XB*>(object)) {
         organiserRow->setP_selected(selected);
+    } else if (auto* sorterRow = dynamic_cast<SorterInstance_XB*>(object)) {
+        sorterRow->setP_selected(selected);
     } else if (auto* cell = dynamic_cast<SearchSpreadsheetCell_XB*>(object)) {
         cell->setP_selected(selected);
         cell->setP_markedForPlaying(selected);
@@ -507,6 +519,11 @@ void f_focusSearchResult(NSObject* item)
         revealOrganiserRow(clip->p_organiser(), clip->p_rowIndex());
     } else if (auto* organiserRow = dynamic_cast<MovieOrganiserRow_XB*>(object)) {
         revealOrganiserRow(organiserRow->p_organiser(), organiserRow->p_rowIndex());
+    } else if (auto* sorterRow = dynamic_cast<SorterInstance_XB*>(object)) {
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorterRow->p_windowRef()); sheet && sorterRow->p_isInSheet()) {
+            sheet->Scroll_Cell_into_View_if_Necessary(1, static_cast<SInt32>(sorterRow->p_rowIndex()) + 1);
+            SelectWindow(sorterRow->p_windowRef());
+        }
     } else if (auto* cell = dynamic_cast<SearchSpreadsheetCell_XB*>(object)) {
         cell->f_focusCell();
         if (cell->p_searchScript())

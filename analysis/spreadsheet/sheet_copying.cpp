@@ -282,21 +282,30 @@ SInt32 SPREAD_SHEET_class__::Copy_row_to_movie_Organizer(SInt32 row, WindowRef o
         name_column = Get_First_Column_of_Type(kColumnSpeaker);
     if (name_column)
         organiser->Set_Row_Name_cf(number, SPREADSHEET__String(Get_Cell_Text(name_column, row)).get());
+    for (const std::vector<std::u16string>& path : Get_Row_Label_Paths(row))
+        clip->XLABEL__Add_CF_Array(labelPath(path).get(), 1);
+    organiser->Calculate_maximum_time_for_all_instances_in_a_row();
+    organiser->Update_Content_and_scrollbars_after_rows_modified();
+    organiser->Scroll_Row_into_view_if_Necessary(number, 0);
+    return 0;
+}
+
+std::vector<std::vector<std::u16string>> SPREAD_SHEET_class__::Get_Row_Label_Paths(SInt32 row) const
+{
+    std::vector<std::vector<std::u16string>> paths;
     for (SInt32 c = 1; c <= c_nu_Columns; ++c) {
         const SInt32 type = Get_Column_TYPE(c);
-        if ((type != kColumnLabel && type != kColumnGroup) || Get_CELL_Ptr(c, row)->c_Movie_Reference)
+        const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(c, row);
+        if ((type != kColumnLabel && type != kColumnGroup) || !cell || cell->c_Movie_Reference)
             continue;
         for (const std::u16string& line : SPREADSHEET__Lines(Get_Cell_Text(c, row))) {
             std::vector<std::u16string> path{line};
             if (type == kColumnGroup)
                 path.push_back(titleOf(*this, c));
-            clip->XLABEL__Add_CF_Array(labelPath(path).get(), 1);
+            paths.push_back(std::move(path));
         }
     }
-    organiser->Calculate_maximum_time_for_all_instances_in_a_row();
-    organiser->Update_Content_and_scrollbars_after_rows_modified();
-    organiser->Scroll_Row_into_view_if_Necessary(number, 0);
-    return 0;
+    return paths;
 }
 
 SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef target, SInt16 local_v)

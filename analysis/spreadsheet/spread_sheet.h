@@ -461,6 +461,9 @@ public:
     void Move_Column_to(SInt32 from, SInt32 to);
     SInt32 Do_UNDO();
     bool Is_Row_Selected(SInt32 row) const;   // any cell of the row selected
+    // The labels of a row: one per line of its label and group cells (not movie references), each
+    // a path of the line and, in a group column, the column's title.
+    std::vector<std::vector<std::u16string>> Get_Row_Label_Paths(SInt32 row) const;
     // Moves the selected rows, in their order, behind the first unselected row at or above target
     // (0: the top). The number of rows moved.
     SInt32 Move_All_SELECTED_ROWs_after_Row(SInt32 target);

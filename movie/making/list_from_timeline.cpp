@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -238,6 +239,21 @@ SInt32 PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Option
     return 0;
 }
 
+namespace {
+
+std::map<SInt32, MenuMovieMaker>& menuMovieMakers()
+{
+    static std::map<SInt32, MenuMovieMaker> makers;
+    return makers;
+}
+
+}  // namespace
+
+void Register_Make_movie_from_Menu(SInt32 fullType, MenuMovieMaker maker)
+{
+    menuMovieMakers()[fullType] = maker;
+}
+
 SInt32 Make_movie_from_Menu()
 {
     for (NSWindow* window : NSWindow::orderedWindows()) {
@@ -255,7 +271,12 @@ SInt32 Make_movie_from_Menu()
                 return 0;
             }
             break;
-        default: break;
+        default:
+            if (const auto maker = menuMovieMakers().find(windowType_F(ref)); maker != menuMovieMakers().end()) {
+                maker->second(ref);
+                return 0;
+            }
+            break;
         }
     }
     return 0;

@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 NSTextView::NSTextView(NSRect frame) : NSView(frame), string_(CFStringCopyOrEmpty(nullptr)) {}
 
 void NSTextView::setString(CFStringRef text)
@@ -14,6 +16,35 @@ void NSTextView::setString(CFStringRef text)
     string_ = CFStringCopyOrEmpty(text);
     links_.clear();
     colouredRanges_.clear();
+    selection_ = CFRangeMake(CFStringGetLength(string_.get()), 0);
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
+        settingString_ = true;
+        browser->setPlainText(platform::toQString(string_.get()));
+        settingString_ = false;
+        setSelectedRange(selection_);
+    }
+}
+
+CFRange NSTextView::selectedRange() const
+{
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
+        const QTextCursor cursor = browser->textCursor();
+        return CFRangeMake(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    }
+    return selection_;
+}
+
+void NSTextView::setSelectedRange(CFRange range)
+{
+    const CFIndex length = CFStringGetLength(string_.get());
+    const CFIndex start = std::clamp<CFIndex>(range.location, 0, length);
+    selection_ = CFRangeMake(start, std::clamp<CFIndex>(range.length, 0, length - start));
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
+        QTextCursor cursor(browser->document());
+        cursor.setPosition(static_cast<int>(selection_.location));
+        cursor.setPosition(static_cast<int>(selection_.location + selection_.length), QTextCursor::KeepAnchor);
+        browser->setTextCursor(cursor);
+    }
 }
 
 bool NSTextView::isInsideText(CFRange range) const
@@ -121,6 +152,7 @@ void NSTextView::widgetMade_()
         format.setForeground(platform::toQColor(coloured.color.get()));
         cursorOver(coloured.range).mergeCharFormat(format);
     }
+    setSelectedRange(selection_);
     for (const Link& link : links_) {
         QTextCursor range = cursorOver(link.range);
         QTextCharFormat format;
@@ -130,7 +162,7 @@ void NSTextView::widgetMade_()
         range.mergeCharFormat(format);
     }
     QObject::connect(browser, &QTextEdit::textChanged, browser, [this, browser] {
-        if (!editable_)
+        if (!editable_ || settingString_)
             return;
         string_ = CFRef<CFStringRef>::adopt(platform::newCFString(browser->toPlainText()));
         if (textDidChange_)

@@ -18,8 +18,12 @@ public:
     explicit NSTextView(NSRect frame);
 
     CFStringRef string() const { return string_.get(); }
-    // Replaces the text; its links are dropped.
+    // Replaces the text, also on screen; its links are dropped and the selection goes to its end.
     void setString(CFStringRef text);
+    // The selection (an empty range at the caret), in UTF-16 units.
+    CFRange selectedRange() const;
+    // Selects the range, limited to the text.
+    void setSelectedRange(CFRange range);
 
     // Editable and selectable when made.
     bool isEditable() const { return editable_; }
@@ -82,4 +86,6 @@ private:
     CFRef<NSColor*> textColor_;
     std::vector<ColouredRange> colouredRanges_;
     std::function<void()> textDidChange_;
+    CFRange selection_{0, 0};
+    bool settingString_ = false;
 };

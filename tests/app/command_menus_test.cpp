@@ -108,6 +108,8 @@ TEST_F(CommandMenus, KeyEquivalentsAndActions)
         {"Windows", "Reduce transparency", "9", kCtl | kOpt, "genericMainMenuItemSelected:"},
         {"Windows", "Cycle through windows", "`", kCmd, "genericMainMenuItemSelected:"},
         {"Windows", "Show inspector", "i", kCmd | kOpt, "showInspector:"},
+        {"Edit", "Find and replace...", "", kCmd, "showFindAndReplace:"},
+        {"Edit", "Find instances...", "", kCmd, "showSearchWindow:"},
         {"Windows", "Script test window", "", kCmd, "showScriptTestWindow:"},
         {"Windows", "Show Drawing Tools", "D", kOpt, "toggleDrawingToolbar:"},
         {"Windows", "Hide Drawings", "", kCmd, "toggleDrawingOverlayVisibility:"},

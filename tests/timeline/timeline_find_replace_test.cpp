@@ -2,7 +2,7 @@
 #include "support/environment.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
-#include "timeline/window/timeline_find_replace.h"
+#include "timeline/model/timeline_find_replace.h"
 #include "timeline/window/timeline_window.h"
 
 #include <gtest/gtest.h>

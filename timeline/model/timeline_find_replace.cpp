@@ -1,4 +1,4 @@
-#include "timeline/window/timeline_find_replace.h"
+#include "timeline/model/timeline_find_replace.h"
 
 #include "core/translation.h"
 #include "core/window_types.h"
