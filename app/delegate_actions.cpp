@@ -1,8 +1,8 @@
 #include "app/delegate_actions.h"
 
 #include "analysis/find_replace_dialog.h"
-#include "analysis/search_window.h"
 #include "analysis/scripting/script_test_window.h"
+#include "analysis/search_window.h"
 #include "app/about_window.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
