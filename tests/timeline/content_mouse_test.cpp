@@ -121,6 +121,13 @@ TEST_F(ContentMouse, WhileMoviesFollowTheSelectionOrderClicksRankTheSelectedInst
     click(rowY(1), timeX(225), cmdKey);
     EXPECT_EQ(ranks()[0], 2) << "deselecting closes the gap";
     EXPECT_EQ(ranks()[2], 1);
+
+    // A rubber band from below the rows adds to the selection at the end of the order.
+    timeline_->Deselect_all_instances(0);
+    click(rowY(2), timeX(325), cmdKey);
+    click(rowY(1), timeX(225), cmdKey);
+    drag(rowY(5), timeX(120), {Point{rowY(1), timeX(130)}}, 0);
+    EXPECT_EQ(ranks(), (std::vector<SInt32>{3, 2, 1}));
 }
 
 // A click on a row name selects rows with all their instances as the modifier keys ask.

@@ -256,7 +256,6 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
         return;
     }
     Drag_SELECTION_Area(where);
-    Reset_selection_order_for_selected_instances();
     Draw_Visible_Code_Rows_and_Categories_row_First(row);
     labelWindowsFollowSelection(0, 0);
 }
@@ -296,8 +295,11 @@ void Time_Line__::Drag_SELECTION_Area(Point where)
             Get_Instance_rect(row, record->slot_, box);
             const bool covered = box.left < band.right && band.left < box.right && box.top < band.bottom &&
                                  band.top < box.bottom;
-            Set_Instance_Selection(row, record->slot_, covered ? 1 : selected);
+            // Only a change of state is stamped, so the instances keep the order they were selected in.
+            if (const SInt32 wanted = covered ? 1 : selected; record->selected != wanted)
+                Set_Instance_Selection(row, record->slot_, wanted);
         }
+        Reset_selection_order_for_selected_instances();
         Draw_Visible_Code_Rows_and_Categories();
     });
     running = false;
