@@ -286,6 +286,9 @@ TEST_F(Selection, MidpointsBoundATime)
     EXPECT_EQ(std::make_pair(before, after), std::make_pair(1, 2));
     timeline.Get_Instances_with_MEANS_that_bound_time(2, 20, before, after);
     EXPECT_EQ(std::make_pair(before, after), std::make_pair(-1, -1));
+    add(1, 20, 22);   // mean 21, appended after the later instance: taken in start order
+    timeline.Get_Instances_with_MEANS_that_bound_time(1, 20, before, after);
+    EXPECT_EQ(std::make_pair(before, after), std::make_pair(1, 3));
 }
 
 TEST_F(Selection, SelectedInstancesJustBeforeAndAfterATimeSkipTheNearOnes)
@@ -344,6 +347,55 @@ TEST_F(Selection, ReadingAnInstanceAndMarkingItUndoable)
     EXPECT_EQ(timeline.Get_Instance_TIME_flag_for_UNDO_CIW(1, 1), 42.5);
     EXPECT_EQ(timeline.Set_Instance_TIME_flag_for_UNDO_CIW(2, 1, 1), -1);
     EXPECT_EQ(timeline.Get_Instance_TIME_flag_for_UNDO_CIW(2, 1), 0);
+}
+
+TEST_F(Selection, InstancesAreKeptClearOfTheirNeighbours)
+{
+    add(1, 10, 20);
+    double earliest = -5, latest = -5;
+    timeline.SYNCHRONIZE__Get_limiting_times_that_instance_can_be_adjusted_to_without_overlapping_other_instances(
+        1, 1, earliest, latest);
+    EXPECT_EQ(std::make_pair(earliest, latest), std::make_pair(0.0, -1.0)) << "a single instance: no limits";
+
+    add(1, 30, 40);
+    add(1, 50, 60);
+    timeline.SYNCHRONIZE__Get_limiting_times_that_instance_can_be_adjusted_to_without_overlapping_other_instances(
+        1, 2, earliest, latest);
+    EXPECT_DOUBLE_EQ(earliest, 20 + 1e-7);
+    EXPECT_DOUBLE_EQ(latest, 50 - 1e-7);
+    timeline.Remove_Instance(1, 1);
+    timeline.SYNCHRONIZE__Get_limiting_times_that_instance_can_be_adjusted_to_without_overlapping_other_instances(
+        1, 2, earliest, latest);
+    EXPECT_EQ(earliest, 0) << "a deleted neighbour does not limit";
+    timeline.SYNCHRONIZE__Get_limiting_times_that_instance_can_be_adjusted_to_without_overlapping_other_instances(
+        2, 1, earliest, latest);
+    EXPECT_EQ(std::make_pair(earliest, latest), std::make_pair(0.0, -1.0)) << "a row out of range";
+}
+
+TEST_F(Selection, FreeSpaceIsFoundAroundTheMidpointOfTheTimes)
+{
+    add(1, 10, 20);   // midpoint 15
+    add(1, 30, 40);   // midpoint 35
+    struct Case {
+        double start, end;
+        SInt32 changed;
+        double limitedStart, limitedEnd;
+    };
+    const Case cases[] = {
+        {15, 35, 1, 20 + 1e-7, 30 - 1e-7},   // between the two
+        {22, 28, 0, 22, 28},                 // free already
+        {0, 12, 1, 0, 10 - 1e-7},            // before the first midpoint
+        {38, 50, 1, 40 + 1e-7, 50},          // at or after the last midpoint
+    };
+    for (const Case& c : cases) {
+        double start = c.start, end = c.end;
+        EXPECT_EQ(timeline.Limit_times_to_available_times_between_instances_in_row(1, start, end), c.changed)
+            << c.start << "-" << c.end;
+        EXPECT_DOUBLE_EQ(start, c.limitedStart);
+        EXPECT_DOUBLE_EQ(end, c.limitedEnd);
+    }
+    double start = 3, end = 4;
+    EXPECT_EQ(timeline.Limit_times_to_available_times_between_instances_in_row(2, start, end), 0) << "an empty row";
 }
 
 TEST(ValueGuards, ValuesAreClampedToAHundredThousandEitherWay)

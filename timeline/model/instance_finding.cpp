@@ -5,6 +5,8 @@
 #include "timeline/model/time_line.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,22 +135,28 @@ SInt32 Time_Line__::Get_Instances_with_MEANS_that_bound_time(SInt32 row, double 
     after = -1;
     if (row < 1 || row > Number_Code_Rows())
         return 0;
-    const SInt32 count = Get_Number_of_VISIBLE_Instances_In_row(row);
-    const auto mean = [this, row](SInt32 slot) {
-        const instance_STRUCT* record = Get_instance_struct_Handle(row, slot);
-        return (record->start_time + record->end_time) * 0.5;
-    };
-    if (count == 0)
+    // The visible instances in start order: a row that has just had an instance appended is not
+    // sorted yet, and its slot order would bound the time by the wrong neighbours.
+    std::vector<std::pair<double, SInt32>> means;   // midpoint, slot
+    std::vector<const instance_STRUCT*> visible;
+    for (SInt32 slot = 1; slot <= Get_Number_Of_Instances_In_row_Abs(row); ++slot)
+        if (const instance_STRUCT* record = Get_instance_struct_Handle(row, slot); record->is_visible())
+            visible.push_back(record);
+    std::stable_sort(visible.begin(), visible.end(),
+                     [](const instance_STRUCT* a, const instance_STRUCT* b) { return a->start_time < b->start_time; });
+    for (const instance_STRUCT* record : visible)
+        means.emplace_back((record->start_time + record->end_time) * 0.5, record->slot_);
+    if (means.empty())
         return 0;
-    if (t < mean(1)) {
-        after = 1;
-    } else if (t >= mean(count)) {
-        before = count;
+    if (t < means.front().first) {
+        after = means.front().second;
+    } else if (t >= means.back().first) {
+        before = means.back().second;
     } else {
-        for (SInt32 slot = 1; slot < count; ++slot) {
-            if (mean(slot) <= t && t <= mean(slot + 1)) {
-                before = slot;
-                after = slot + 1;
+        for (std::size_t k = 0; k + 1 < means.size(); ++k) {
+            if (means[k].first <= t && t <= means[k + 1].first) {
+                before = means[k].second;
+                after = means[k + 1].second;
                 break;
             }
         }

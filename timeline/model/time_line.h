@@ -1452,7 +1452,8 @@ public:
     // edited by hand, 0 when it came from that XML file, else its number. 0 when none meets.
     SInt32 DoesInstanceOverlapExistingInstanceNotFromXMLSource(SInt32 row, double a, double b,
                                                                CFStringRef xml_source) const;
-    // The visible instances whose midpoints bound t: before and after, each -1 for none. 0.
+    // The visible instances, taken in start order, whose midpoints bound t: before and after, each
+    // -1 for none. 0.
     SInt32 Get_Instances_with_MEANS_that_bound_time(SInt32 row, double t, SInt32& before, SInt32& after) const;
     // All rows, visible instances (selected only, when asked), the first found on ties; 0, 0 for
     // none. The one holding t with the latest end; the one starting first after t.
@@ -1479,6 +1480,14 @@ public:
     // first): 1, or 0 with the outputs 0. The in/out form answers 0 while the timeline closes.
     SInt32 Get_Next_Selected_Instance(SInt32 row, SInt32 instance, SInt32& out_row, SInt32& out_instance) const;
     SInt32 Get_Next_Selected_Instance(SInt32& row, SInt32& instance) const;
+    // (time_limits.cpp) How far the instance may move without meeting its neighbours in the row:
+    // 1e-7 s after the previous one's end (0 without one) and before the next one's start (-1:
+    // no limit). 0.
+    SInt32 SYNCHRONIZE__Get_limiting_times_that_instance_can_be_adjusted_to_without_overlapping_other_instances(
+        SInt32 row, SInt32 instance, double& earliest, double& latest) const;
+    // The times kept 1e-7 s clear of the visible instances whose midpoints bound their midpoint:
+    // 1 when one changed, else 0.
+    SInt32 Limit_times_to_available_times_between_instances_in_row(SInt32 row, double& start, double& end) const;
     // Reading one instance: 0, or -1 (outputs 0) for a missing one.
     SInt32 Get_Instance_Times(SInt32 row, SInt32 instance, double& start, double& end) const;
     void UNDO__Get_Instance_UNDO_Times(SInt32 row, SInt32 instance, double& start, double& end) const;
