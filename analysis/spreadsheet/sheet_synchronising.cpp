@@ -21,7 +21,6 @@
 namespace {
 
 constexpr double kMatchTolerance = 0.1;
-constexpr double kNeighbourGap = 1e-7;
 constexpr double kShortestInstance = 1e-6;
 constexpr SInt32 kSkippedRowHeight = 3;
 
@@ -63,44 +62,6 @@ SInt32 instanceWithTimes(const Time_Line__& timeline, SInt32 row, double start, 
             return i;
     }
     return 0;
-}
-
-// The bounds the instance may take without meeting its neighbours in the row; upper -1: none.
-void limitsOf(const Time_Line__& timeline, SInt32 row, SInt32 instance, double& lower, double& upper)
-{
-    lower = 0;
-    upper = -1;
-    const row_struct* r = timeline.Get_Handle_to_row_struct(row);
-    if (!r)
-        return;
-    if (const instance_STRUCT* previous = r->instance(instance - 1); previous && !previous->is_deleted())
-        lower = previous->end_time + kNeighbourGap;
-    if (const instance_STRUCT* next = r->instance(instance + 1); next && !next->is_deleted())
-        upper = next->start_time - kNeighbourGap;
-}
-
-// The times limited to the free space of the row around their mean; true when one changed.
-bool limitToFreeSpace(const Time_Line__& timeline, SInt32 row, double& start, double& end)
-{
-    const row_struct* r = timeline.Get_Handle_to_row_struct(row);
-    std::vector<const instance_STRUCT*> others;
-    for (SInt32 i = 1; r && i <= r->c_nu_instances(); ++i)
-        if (const instance_STRUCT* instance = r->instance(i); instance && !instance->is_deleted())
-            others.push_back(instance);
-    if (others.empty())
-        return false;
-    const double mean = (start + end) / 2;
-    const auto meanOf = [](const instance_STRUCT* i) { return (i->start_time + i->end_time) / 2; };
-    const double old_start = start;
-    const double old_end = end;
-    std::size_t after = 0;   // the instances whose mean lies at or before ours
-    while (after < others.size() && meanOf(others[after]) <= mean)
-        ++after;
-    if (after > 0)
-        start = std::max(start, others[after - 1]->end_time + kNeighbourGap);
-    if (after < others.size())
-        end = std::min(end, others[after]->start_time - kNeighbourGap);
-    return start != old_start || end != old_end;
 }
 
 }  // namespace
@@ -227,7 +188,8 @@ void SPREAD_SHEET_class__::Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt
         timeline->Set_Instance_Selection(found_row, instance, 1);
         double lower = 0;
         double upper = -1;
-        limitsOf(*timeline, found_row, instance, lower, upper);
+        timeline->SYNCHRONIZE__Get_limiting_times_that_instance_can_be_adjusted_to_without_overlapping_other_instances(
+            found_row, instance, lower, upper);
         const double new_start = std::max(lower, start);
         const double new_end = upper != -1 && end > upper ? upper : end;
         timeline->Set_Instance_Times(found_row, instance, new_start, new_end, 0);
@@ -272,7 +234,7 @@ SInt32 SPREAD_SHEET_class__::SYNCHRONIZE__Add_instance_to_Timeline_by_fitting_in
     timeline_row = timeline->Get_or_Add_row_with_Name_cf(SPREADSHEET__String(Get_Cell_Text(name_column, row)).get());
     if (timeline_row < 1)
         return 0;
-    limited = limitToFreeSpace(*timeline, timeline_row, start, end) ? 1 : 0;
+    limited = timeline->Limit_times_to_available_times_between_instances_in_row(timeline_row, start, end);
     if (end - start < kShortestInstance)
         return 0;
     instance = timeline->Add_Instance(timeline_row, start, end, 1, 1);

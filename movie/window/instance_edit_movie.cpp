@@ -656,10 +656,14 @@ SInt32 Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1
             Time_Line__* timeline = Class_TiLi(window->windowRef_());
             if (!timeline || character != '\t')
                 return 1;
+            // Within the selected rows in the order of label and trim mode; without a selected row,
+            // on to the next instance of any row.
+            const bool backward = (modifiers & shiftKey) != 0;
             SInt32 row = 0, instance = 0;
             double start = 0;
-            timeline->tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312((modifiers & shiftKey) != 0,
-                                                                                     instance, row, start);
+            if (timeline->GetNextInstanceForLabelModeOrTrimInstanceMode(backward, instance, row) != 0)
+                timeline->tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(backward, instance, row,
+                                                                                         start);
             if (instance > 0) {
                 timeline->Deselect_all_instances(0);
                 timeline->Set_Instance_Selection(row, instance, 1);

@@ -25,6 +25,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -103,6 +104,30 @@ TEST_F(ContentMouse, AClickSelectsOnlyTheInstanceAndCommandClicksExtendOrToggle)
     click(rowY(3), timeX(400));
     EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 0);
     EXPECT_EQ(timeline_->c_clicked_instance, 0);
+}
+
+TEST_F(ContentMouse, WhileMoviesFollowTheSelectionOrderClicksRankTheSelectedInstances)
+{
+    const auto ranks = [this] {
+        return std::vector<SInt32>{timeline_->Get_instance_struct_Handle(1, 1)->selection_order,
+                                   timeline_->Get_instance_struct_Handle(1, 2)->selection_order,
+                                   timeline_->Get_instance_struct_Handle(2, 1)->selection_order};
+    };
+    timeline_->movie_making_mode = 3;
+    click(rowY(2), timeX(325));
+    click(rowY(1), timeX(225), cmdKey);
+    click(rowY(1), timeX(125), cmdKey);
+    EXPECT_EQ(ranks(), (std::vector<SInt32>{3, 2, 1}));
+    click(rowY(1), timeX(225), cmdKey);
+    EXPECT_EQ(ranks()[0], 2) << "deselecting closes the gap";
+    EXPECT_EQ(ranks()[2], 1);
+
+    // A rubber band from below the rows adds to the selection at the end of the order.
+    timeline_->Deselect_all_instances(0);
+    click(rowY(2), timeX(325), cmdKey);
+    click(rowY(1), timeX(225), cmdKey);
+    drag(rowY(5), timeX(120), {Point{rowY(1), timeX(130)}}, 0);
+    EXPECT_EQ(ranks(), (std::vector<SInt32>{3, 2, 1}));
 }
 
 // A click on a row name selects rows with all their instances as the modifier keys ask.

@@ -181,3 +181,42 @@ TEST_F(InstanceTabbing, ControlTabGoesToTheNextSelectedInstanceOnly)
     }
     EXPECT_EQ(timeline.Get_Number_Of_Selected_Instances(), 3);   // the selection stays
 }
+
+// Label mode and trim-instance mode step through the instances of the selected rows.
+TEST_F(InstanceTabbing, LabelModeStepsWithinTheSelectedRows)
+{
+    SInt32 row = -1, instance = -1;
+    EXPECT_EQ(timeline.GetNextInstanceForLabelModeOrTrimInstanceMode(0, instance, row), -1) << "no selected row";
+    EXPECT_EQ(std::make_pair(row, instance), std::make_pair(-1, -1));
+
+    timeline.Set_Row_Selection_State(1, 1);
+    timeline.Set_Row_Selection_State(2, 1);
+    const struct {
+        double play;
+        SInt32 selectedRow, selectedInstance;   // 0: nothing selected
+        long backward;
+        SInt32 row, instance;
+    } cases[] = {
+        {0, 0, 0, 0, 1, 1},      // nothing selected: the first after the play-head
+        {0, 1, 1, 0, 1, 1},      // a selected instance ahead of the play-head: the first after the play-head
+        {0, 2, 1, 0, 1, 1},
+        {12, 1, 1, 0, 2, 1},     // after the selected instance
+        {35, 2, 1, 0, 1, 2},     // equal starts after it: the upper row first...
+        {52, 1, 2, 0, 2, 2},     // ...then the lower row at the same start
+        {52, 2, 2, 0, 2, 2},     // the last of the selected rows stays (row 3 is not selected)
+        {35, 2, 2, 1, 1, 2},     // back from the lower row at the same start: the upper row
+        {35, 1, 2, 1, 2, 1},
+        {35, 1, 1, 1, 1, 1},     // the first stays
+    };
+    for (const auto& c : cases) {
+        timeline.Deselect_all_instances(0);
+        if (c.selectedRow)
+            timeline.Set_Instance_Selection(c.selectedRow, c.selectedInstance, 1);
+        view(0, c.play, 200);
+        row = instance = -1;
+        EXPECT_EQ(timeline.GetNextInstanceForLabelModeOrTrimInstanceMode(c.backward, instance, row), 0);
+        EXPECT_EQ(std::make_pair(row, instance), std::make_pair(c.row, c.instance))
+            << "play " << c.play << " selected " << c.selectedRow << "/" << c.selectedInstance << " backward "
+            << c.backward;
+    }
+}

@@ -114,3 +114,26 @@ TEST_F(RowOrder, MenuCommandsReverseWithOptionAndAreOneUndoStepEach)
         }
     }
 }
+
+TEST_F(RowOrder, XMLSortOrderPutsRowsWithoutAnOrderLastAndKeepsEqualsInOrder)
+{
+    struct Case {
+        std::vector<double> orders;
+        Names sorted;
+    };
+    const Case cases[] = {
+        {{3, 0, 1}, {"c", "a", "b"}},
+        {{2, 2, 1}, {"c", "a", "b"}},
+        {{0, 0, 0}, {"a", "b", "c"}},
+    };
+    for (const Case& c : cases) {
+        rowsNamed({"a", "b", "c"});
+        for (SInt32 row = 1; row <= 3; ++row)
+            timeline_->Sort_order_XML__set(row, c.orders[row - 1]);
+        timeline_->Sort_TiLi_Rows_by__Sort_order_XML();
+        EXPECT_EQ(names(), c.sorted);
+        EXPECT_EQ(timeline_->changed_since_save, 1);
+        while (timeline_->Number_Code_Rows() > 0)
+            timeline_->Dispose_Row(timeline_->Number_Code_Rows());
+    }
+}

@@ -28,7 +28,6 @@ namespace {
 constexpr OSType kCaptureStartKey = 0x43415032;   // 'CAP2'
 constexpr SInt32 kHighestKnownWob = 5;
 constexpr double kSameStartTolerance = 1e-10;
-constexpr double kUnsortedRowOrder = 10'000'000;
 
 std::string fixedTen(double value)
 {
@@ -533,20 +532,6 @@ void importRows(const EditList& list, Time_Line__& timeline, SInt32& rowsChanged
     }
 }
 
-// Orders the rows by their sort values, ascending; 0 counts as unsorted (last); ties keep their order.
-void sortRowsBySortOrder(Time_Line__& timeline)
-{
-    const SInt32 count = timeline.Get_Number_of_rows();
-    std::vector<std::pair<double, const row_struct*>> order;
-    for (SInt32 row = 1; row <= count; ++row) {
-        const double value = timeline.Sort_order_XML__get(row);
-        order.emplace_back(value == 0 ? kUnsortedRowOrder : value, timeline.Get_Handle_to_row_struct(row));
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (SInt32 place = 1; place <= count; ++place)
-        timeline.Move_Row_To(timeline.rowNumberOf(order[static_cast<std::size_t>(place - 1)].second), place);
-}
-
 }  // namespace
 
 double Capture_Date_Seconds_since_1970(CFStringRef text)
@@ -661,7 +646,7 @@ SInt32 KQImportXML(const EditList& list, Time_Line__& timeline, CFStringRef sour
     importRows(list, timeline, rows_changed);
     for (const auto& type : list.sort_types) {
         if (type && CFStringCompare(type.get(), CFSTR("sort order"), kCFCompareCaseInsensitive) == kCFCompareEqualTo)
-            sortRowsBySortOrder(timeline);
+            timeline.Sort_TiLi_Rows_by__Sort_order_XML();
     }
     timeline.is_importing_xml = 0;
     timeline.suppress_change_notices = quiet;

@@ -113,26 +113,6 @@ SInt32 Time_Line__::Shuffle_all_codes_left_right(double offset)
     return 0;
 }
 
-SInt32 Time_Line__::INSTANCE__Get_First_instance_After_Time(double time, long selected_only, SInt32& instance,
-                                                           SInt32& row) const
-{
-    instance = 0;
-    row = 0;
-    double best = 0;
-    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
-        for (const auto& slot : rows_[r - 1]->instances_) {
-            if (!slot->is_visible() || (selected_only && !slot->selected) || slot->start_time < time)
-                continue;
-            if (instance == 0 || slot->start_time < best) {
-                best = slot->start_time;
-                row = r;
-                instance = slot->slot_;
-            }
-        }
-    }
-    return 0;
-}
-
 SInt32 Time_Line__::INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(
     double reference, double amount, long selected_only)
 {

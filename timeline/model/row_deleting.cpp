@@ -5,11 +5,7 @@ SInt32 Time_Line__::Delete_Selected_Rows()
 {
     Dispose_UNDO_Rows();
     SInt32 removed = 0;
-    for (SInt32 row = 1; row <= Number_Code_Rows();) {
-        if (!Get_Handle_to_row_struct(row)->selected) {
-            ++row;
-            continue;
-        }
+    for (SInt32 row = First_Selected_Row(); row; row = First_Selected_Row()) {
         changed_since_save = 1;
         Move_Row_To_Undo_Area(row);
         ++removed;

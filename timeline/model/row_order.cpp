@@ -1,4 +1,4 @@
-// Orders of the rows of a timeline: by colour, name, number of instances, and reversed.
+// Orders of the rows of a timeline: by colour, name, number of instances, XML sort order, and reversed.
 #include "core/colour_grid.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/time_line.h"
@@ -12,6 +12,8 @@ namespace {
 // The colour grid the colour sort places each row's colour in.
 constexpr SInt32 kGridColumns = 30;
 constexpr SInt32 kGridRows = 20;
+// The XML sort order of a row that has none: such rows go last.
+constexpr double kRowWithoutXMLSortOrder = 10'000'000;
 
 // A stable selection sort of the rows by their keys (one per row, in row order): each position in
 // turn takes the best row of those from it on, the first of equals. Whether a row moved.
@@ -88,6 +90,20 @@ void Time_Line__::Sort_TiLi_Rows_Reverse_Order()
     if (Number_Code_Rows() < 2)
         return;
     std::reverse(rows_.begin(), rows_.end());
+    changed_since_save = 1;
+    Note_Change(kTimelineChangeRows);
+}
+
+void Time_Line__::Sort_TiLi_Rows_by__Sort_order_XML()
+{
+    if (Number_Code_Rows() < 2)
+        return;
+    std::vector<double> keys;
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        const double order = Sort_order_XML__get(row);
+        keys.push_back(order == 0 ? kRowWithoutXMLSortOrder : order);
+    }
+    sortRows(*this, keys, [](double a, double b) { return a < b; });
     changed_since_save = 1;
     Note_Change(kTimelineChangeRows);
 }

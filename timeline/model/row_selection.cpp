@@ -5,49 +5,26 @@
 
 #include <algorithm>
 
-namespace {
-
-void setRowAndInstances(Time_Line__& timeline, SInt32 row, SInt32 state)
-{
-    timeline.Get_Handle_to_row_struct(row)->selected = static_cast<UInt8>(state);
-    for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot)
-        timeline.Get_instance_struct_Handle(row, slot)->selected = state;
-}
-
-// Rows first to last with their instances selected, every other row and instance not.
-void selectOnly(Time_Line__& timeline, SInt32 first, SInt32 last)
-{
-    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
-        setRowAndInstances(timeline, row, row >= first && row <= last ? 1 : 0);
-}
-
-}  // namespace
-
 SInt32 Time_Line__::Select_ROWS_given_Modifiers(SInt32 row)
 {
     if (row < 1 || row > Number_Code_Rows())
         return 0;
     const UInt32 modifiers = GetCurrentKeyModifiers();
     if (Right_click_or_Control_click()) {
-        setRowAndInstances(*this, row, 1);
+        Set_Selection_State_for_Row_and_All_instances_in_Row(row, 1);
         return 0;
     }
     if (modifiers & cmdKey) {
-        setRowAndInstances(*this, row, Get_Handle_to_row_struct(row)->selected ? 0 : 1);
+        Set_Selection_State_for_Row_and_All_instances_in_Row(row, Get_Row_Selection_Status(row) ? 0 : 1);
         return 0;
     }
     SInt32 top = 0;
     SInt32 bottom = 0;
-    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
-        if (Get_Handle_to_row_struct(r)->selected) {
-            top = top ? top : r;
-            bottom = r;
-        }
-    }
+    Get_top_and_bottom_SELECTED_ROWS(top, bottom);
     if ((modifiers & shiftKey) && top)
-        selectOnly(*this, std::min(top, row), std::max(bottom, row));
+        Select_all_rows_and_instances_bewtween_rows_deselect_others(std::min(top, row), std::max(bottom, row));
     else
-        selectOnly(*this, row, row);
+        Select_all_rows_and_instances_bewtween_rows_deselect_others(row, row);
     return 0;
 }
 
@@ -58,6 +35,7 @@ void Time_Line__::Select_all_rows_and_instances(SInt32 redraw)
         for (SInt32 slot = 1; slot <= Get_Number_Of_Instances_In_row_Abs(row); ++slot)
             Set_Instance_Selection(row, slot, 1);
     }
+    Reset_selection_order_for_selected_instances();
     if (redraw)
         Draw_Visible_Code_Rows_and_Categories();
 }

@@ -62,31 +62,19 @@ SInt32 Time_Line__::INSTANCE_GAP__Get_Next_unoccupied_time_between_instances__90
                                                                                     double& gap_start,
                                                                                     double& gap_end) const
 {
-    const auto counts = [selected_only](const instance_STRUCT& record) {
-        return record.is_visible() && (!selected_only || record.selected);
-    };
     // The covering chain: the latest end of the instances holding t, again from there.
+    SInt32 instance = 0, row = 0;
     for (;;) {
-        double latest = 0;
-        for (const auto& row : rows_) {
-            for (const auto& slot : row->instances_) {
-                if (counts(*slot) && slot->start_time <= t && t <= slot->end_time && slot->end_time > latest)
-                    latest = slot->end_time;
-            }
-        }
-        if (!(latest > t))
+        INSTANCE_GAP__Get_Instance_with_longest_end_time_that_overlaps_this_time(t, selected_only, instance, row);
+        const instance_STRUCT* covering = Get_instance_struct_Handle(row, instance);
+        if (!covering || !(covering->end_time > t))
             break;
-        t = latest;
+        t = covering->end_time;
     }
     gap_start = t;
-    gap_end = kNoNextInstanceTime;
-    for (const auto& row : rows_) {
-        for (const auto& slot : row->instances_) {
-            if (counts(*slot) && slot->start_time > gap_start &&
-                (gap_end == kNoNextInstanceTime || slot->start_time < gap_end))
-                gap_end = slot->start_time;
-        }
-    }
+    INSTANCE_GAP__Get_Next_instance_from_time(gap_start, selected_only, instance, row);
+    const instance_STRUCT* next = Get_instance_struct_Handle(row, instance);
+    gap_end = next ? next->start_time : kNoNextInstanceTime;
     return 0;
 }
 

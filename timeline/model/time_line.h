@@ -535,6 +535,21 @@ public:
                                                            SInt32& out_row) const;
     // Within the first second of the instance and its first half (also before its start).
     bool isTimeCloseToStartOfInstance(double time, SInt32 row, SInt32 instance) const;
+    // Over the live instances of the selected rows (deleted ones skipped; rows, then instances,
+    // upward; ties keep the first found). The first starting more than 0.01 s after the time. The
+    // one after the reference instance (start b): a start of exactly b in a row below it at once,
+    // else the smallest start after b. The one before it, walking rows and instances downward: a
+    // start of exactly b in a row above it at once, else the greatest start before b. Outputs are
+    // set only when found; 0, or -1 when the reference does not exist.
+    SInt32 Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(double time, SInt32& instance, SInt32& row) const;
+    SInt32 Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(SInt32 row, SInt32 instance, SInt32& out_row,
+                                                                      SInt32& out_instance) const;
+    SInt32 Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(SInt32 row, SInt32 instance,
+                                                                         SInt32& out_row, SInt32& out_instance) const;
+    // The instance that label mode and trim-instance mode go to next (backward: the one before),
+    // from the first selected instance and the play-head, within the selected rows. 0, or -1 (the
+    // outputs left) when the timeline has no rows or no selected row.
+    SInt32 GetNextInstanceForLabelModeOrTrimInstanceMode(long backward, SInt32& instance, SInt32& row);
     // Chooses the instance to tab to from the selection or the play-head, hides the tab strip's
     // markers, sets the green tab marker to its end and moves the play-head to its start (the view
     // stays). Outputs 0, 0, -1 when there is none. 0.
@@ -760,6 +775,57 @@ public:
     // (row_selection.cpp) Selects every row and instance, the instances numbered in the selection
     // order row after row; with redraw, redraws the rows and their names.
     void Select_all_rows_and_instances(SInt32 redraw);
+
+    // ---- Selection (selection.cpp) ----
+    //
+    // Rows: a state of 1 or more selects (the bulk forms store it as given). The n-th selected row
+    // from the top, the first, how many; top and bottom 0, 0 when none; 0 for none throughout.
+    void Set_Row_Selection_State(SInt32 row, SInt32 state);
+    SInt32 Get_Row_Selection_Status(SInt32 row) const;
+    SInt32 Nth_Selected_Row(SInt32 n) const;
+    SInt32 First_Selected_Row() const;
+    SInt32 Count_Selected_Rows() const;
+    SInt32 Get_top_and_bottom_SELECTED_ROWS(SInt32& top, SInt32& bottom) const;
+    SInt32 Temp_Flags_Row__Get_First_SELECTED_Row_with_TEMP_Value(SInt32 value) const;
+    void Deselect_all_rows();
+    void Deselect_all_rows_and_instances(SInt32 redraw);
+    // The row and every slot of it take the state. 0.
+    SInt32 Set_Selection_State_for_Row_and_All_instances_in_Row(SInt32 row, SInt32 state);
+    // Rows first to last with their instances selected, the others not; nothing unless both rows
+    // exist (first after last deselects everything). 0.
+    SInt32 Select_all_rows_and_instances_bewtween_rows_deselect_others(SInt32 first, SInt32 last);
+    // 1 when the row and each of its visible instances have the selection state.
+    SInt32 Everything_in_Row_is_of_selection(SInt32 row, SInt32 state) const;
+    // Instances of one row: every slot deselected (-1 for a row out of range), or the visible ones
+    // given the state; with redraw, the row is redrawn.
+    SInt32 Deselect_all_instances_in_Row(SInt32 row, SInt32 redraw);
+    void Set_Instance_Selection_for_all_Instances_In_Row(SInt32 row, SInt32 state, SInt32 redraw);
+    // The selection put aside (and cleared) and put back, for one row or the whole timeline. 0.
+    SInt32 INSTANCES__remember_then_clear_all_instance_selections(SInt32 row);
+    SInt32 INSTANCES__remember_then_clear_all_instance_selections();
+    SInt32 INSTANCES__restore_instance_selection_to_remembered_state(SInt32 row);
+    SInt32 INSTANCES__restore_instance_selection_to_remembered_state();
+    // Clear the selection sequence numbers, the search highlights, the walk marks.
+    SInt32 Instances_Zero_ALL_selection_SEQUENCE_counts();
+    void Instances_Zero_All_temp_search_highlight_flags();
+    SInt32 Instances_Zero_All_TEMP_flag_SORT_selection_SEQUENCE_count_flags();
+    // Marks a search result; a result never selected gets a selection sequence number. 0; -1 for a
+    // row out of range, -2 for a missing instance.
+    SInt32 Set_Temp_search_highlight_flag(SInt32 row, SInt32 instance, SInt32 value);
+    // The selected, not deleted, unmarked instance selected first (equal numbers: the first in row
+    // order), now marked: 1, or 0 with both 0. Repeated after clearing the marks, it walks the
+    // selection in the order it was made.
+    SInt32 Get_Earliest_Selected_unflagged_instance_and_flag_it(SInt32& row, SInt32& instance);
+    // The first visible instance of the row without a search highlight (and selected, when asked);
+    // instance 0 when none. 0, or -1 for a row out of range.
+    SInt32 Get_First_Valid_Instance_without_temp_search_highlight_flag_set(SInt32 row, SInt32& instance,
+                                                                         SInt32 only_selected) const;
+    // Search results to selection: 1 the first result alone; 2 the first result after the first
+    // selected instance alone, wrapping to the first result; 3 every result besides the selection.
+    void Select_All_Valid_Temporarily_Selected_Instances(SInt32 mode);
+    // While movies are made in selection order (movie_making_mode 3 or 4): the selected visible
+    // instances are ranked 1, 2, ... in the order they were selected (selection_order). 0.
+    SInt32 Reset_selection_order_for_selected_instances();
 
     // Records a timeline edit for the Edit menu and remembers the row for undo.
     void Remember_Row_Edit(SInt32 row);
@@ -1085,9 +1151,10 @@ public:
     // Set_Movie_Times returns, or 0 when there is nothing to zoom (no movie and no fake duration).
     SInt32 Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw);
 
+    // A new timeline holding the selected instances, with its own copy of the movie
+    // (timeline/documents/timeline_duplicate.h): its host window, or null.
+    NSWindow* createADuplicateTimelineFromSelectedInstances();
     // Commands of the toolbar whose tools are not built yet: each tells the user so.
-    // A new timeline holding the selected instances.
-    void createADuplicateTimelineFromSelectedInstances();
     // The pop-up menu of the movie organiser button.
     void Handle_Popup_Menu_in_Movie_Organizer_Button();
     // Exports the selected instances to a database package.
@@ -1218,6 +1285,9 @@ public:
     void Sort_TiLi_Rows_by_Number_of_Instances();
     // The last row first; marks the timeline changed.
     void Sort_TiLi_Rows_Reverse_Order();
+    // Ascending by the sort order an XML import gave each row (rows without one last); marks the
+    // timeline changed.
+    void Sort_TiLi_Rows_by__Sort_order_XML();
 
     // ---- Combining rows (row_combining.cpp) ----
     //
@@ -1291,10 +1361,6 @@ public:
     // Moves every visible instance by the offset (no lower limit, undo times untouched), redraws
     // and marks the timeline changed. 0.
     SInt32 Shuffle_all_codes_left_right(double offset);
-    // The visible instance (selected only, when asked) with the smallest start at or after the
-    // time, the first found on equal starts; 0, 0 when none. 0.
-    SInt32 INSTANCE__Get_First_instance_After_Time(double time, long selected_only, SInt32& instance,
-                                                   SInt32& row) const;
     // Adds the amount to the start and end of every visible instance (selected only, when asked)
     // that starts at or after the reference time; undo times untouched. 0.
     SInt32 INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(
@@ -1371,6 +1437,67 @@ public:
     void Settings__set_NU_LINES_for_instance_notes(SInt32 count);
     SInt32 Settings__GET_NU_LINES_for_instance_notes();
 
+    // ---- Finding instances (instance_finding.cpp) ----
+    //
+    // One row, in slot order. The first instance (deleted ones included) whose start and end lie
+    // within the tolerance of the times, bounds included; the first visible one whose times (or
+    // creation times) lie strictly within it of min(a, b) and max(a, b); the first one holding
+    // [a, b]; the first deleted one.
+    SInt32 Find_Instance_with_times(SInt32 row, double start, double end, double tolerance) const;
+    SInt32 Is_There_an_Instance_with_these_start_and_end_Times(SInt32 row, double a, double b, double tolerance,
+                                                               UInt8 use_creation_times) const;
+    SInt32 Get_Instance_surrounding_these_times(SInt32 row, double a, double b) const;
+    SInt32 Get_First_NON_VISIBLE_Instance(SInt32 row) const;
+    // The first instance whose current, creation or undo times meet [a, b] decides: 1 when it was
+    // edited by hand, 0 when it came from that XML file, else its number. 0 when none meets.
+    SInt32 DoesInstanceOverlapExistingInstanceNotFromXMLSource(SInt32 row, double a, double b,
+                                                               CFStringRef xml_source) const;
+    // The visible instances, taken in start order, whose midpoints bound t: before and after, each
+    // -1 for none. 0.
+    SInt32 Get_Instances_with_MEANS_that_bound_time(SInt32 row, double t, SInt32& before, SInt32& after) const;
+    // All rows, visible instances (selected only, when asked), the first found on ties; 0, 0 for
+    // none. The one holding t with the latest end; the one starting first after t.
+    SInt32 INSTANCE_GAP__Get_Instance_with_longest_end_time_that_overlaps_this_time(double t, long selected_only,
+                                                                                    SInt32& instance,
+                                                                                    SInt32& row) const;
+    SInt32 INSTANCE_GAP__Get_Next_instance_from_time(double t, long selected_only, SInt32& instance,
+                                                     SInt32& row) const;
+    // The visible instance (selected only, when asked) with the smallest start at or after the
+    // time, the first found on equal starts; 0, 0 when none. 0.
+    SInt32 INSTANCE__Get_First_instance_After_Time(double time, long selected_only, SInt32& instance,
+                                                   SInt32& row) const;
+    // The one with the greatest start at or before the time and after 0 s (an instance starting at
+    // 0 s is never given).
+    SInt32 INSTANCE__Get_First_instance_Before_Time(double time, long selected_only, SInt32& instance,
+                                                    SInt32& row) const;
+    // The selected visible instance starting first more than 0.01 s after t, or last more than
+    // 0.01 s before it (a start of 0 counts as none). 0.
+    SInt32 Get_Selected_instance_that_starts_just_AFTER_this_time(double t, SInt32& row, SInt32& instance) const;
+    SInt32 Get_Selected_instance_that_starts_just_BEFORE_this_time(double t, SInt32& row, SInt32& instance) const;
+    // The latest end of the selected visible instances, 0 when none.
+    double INSTANCE_SELECTED__Get_Largest_END_time() const;
+    // The next selected visible instance after the given one in row order (row 1, instance 0: the
+    // first): 1, or 0 with the outputs 0. The in/out form answers 0 while the timeline closes.
+    SInt32 Get_Next_Selected_Instance(SInt32 row, SInt32 instance, SInt32& out_row, SInt32& out_instance) const;
+    SInt32 Get_Next_Selected_Instance(SInt32& row, SInt32& instance) const;
+    // (time_limits.cpp) How far the instance may move without meeting its neighbours in the row:
+    // 1e-7 s after the previous one's end (0 without one) and before the next one's start (-1:
+    // no limit). 0.
+    SInt32 SYNCHRONIZE__Get_limiting_times_that_instance_can_be_adjusted_to_without_overlapping_other_instances(
+        SInt32 row, SInt32 instance, double& earliest, double& latest) const;
+    // The times kept 1e-7 s clear of the visible instances whose midpoints bound their midpoint:
+    // 1 when one changed, else 0.
+    SInt32 Limit_times_to_available_times_between_instances_in_row(SInt32 row, double& start, double& end) const;
+    // Reading one instance: 0, or -1 (outputs 0) for a missing one.
+    SInt32 Get_Instance_Times(SInt32 row, SInt32 instance, double& start, double& end) const;
+    void UNDO__Get_Instance_UNDO_Times(SInt32 row, SInt32 instance, double& start, double& end) const;
+    SInt32 Get_Instance_Info_selection_and_time(SInt32 row, SInt32 instance, SInt32& selected, double& order) const;
+    // Undo of the instance's times then deletes it (an instance just inserted).
+    void Set_Instance_Undoable(SInt32 row, SInt32 instance);
+    // The older code window's time of the instance's creation click: 0 or -1; 0 for a missing one.
+    SInt32 Set_Instance_TIME_flag_for_UNDO_CIW(SInt32 row, SInt32 instance, double time);
+    double Get_Instance_TIME_flag_for_UNDO_CIW(SInt32 row, SInt32 instance) const;
+
     // ---- Rows by id and name (rows_by_name.cpp) ----
 
     // out = the row's unique id, stamped first when the row has none; empty for a row out of range.
@@ -1408,6 +1535,10 @@ private:
 
 template <>
 struct WindowObjectType<Time_Line__> : FullWindowType<TIMELINE_WINDOW> {};
+
+// The value clamped in place to -100,000 .. 100,000.
+double& KQEnsureValueIsInAValidRange(double& value);
+long& KQEnsureValueIsInAValidRange(long& value);
 
 // Announces a change of any instance of the window's timeline (Time_Line__::Note_Change); nothing
 // for null or for a window without a timeline.

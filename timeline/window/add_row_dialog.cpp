@@ -183,7 +183,8 @@ void Add_Row_Dialog::fill()
     for (CFStringRef operation : {CFSTR("A and B"), CFSTR("A or B"), CFSTR("Not A")})
         operation_popup->addItemWithTitle(translatedMessage(operation).get());
     insert_popup->addItemWithTitle(translatedMessage(CFSTR("at the start")).get());
-    SInt32 firstSelected = 0, secondSelected = 0;
+    const SInt32 firstSelected = timeline_.First_Selected_Row();
+    const SInt32 secondSelected = timeline_.Nth_Selected_Row(2);
     for (SInt32 row = 1; row <= count; ++row) {
         const auto name = CFRef<CFStringRef>::adopt(timeline_.Get_Row_Name_cfStr(row));
         CFStringRef shown = name ? name.get() : CFSTR("");
@@ -191,12 +192,6 @@ void Add_Row_Dialog::fill()
         row_b_popup->addItemWithTitle(shown);
         insert_popup->addItemWithTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
             kCFAllocatorDefault, nullptr, CFSTR("%@ %@"), translatedMessage(CFSTR("after")).get(), shown)).get());
-        if (!timeline_.Get_Handle_to_row_struct(row)->selected)
-            continue;
-        if (!firstSelected)
-            firstSelected = row;
-        else if (!secondSelected)
-            secondSelected = row;
     }
     insert_popup->addItemWithTitle(translatedMessage(CFSTR("at the end")).get());
     row_a_popup->selectItemAtIndex(std::max<SInt32>(firstSelected, 1) - 1);

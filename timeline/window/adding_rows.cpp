@@ -31,14 +31,6 @@ Time_Line__* frontTimelineOrMessage()
     return timeline;
 }
 
-SInt32 firstSelectedRow(const Time_Line__& timeline)
-{
-    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
-        if (timeline.Get_Handle_to_row_struct(row)->selected)
-            return row;
-    return 0;
-}
-
 }  // namespace
 
 SInt32 Time_Line__::Get_Length_Longest_Category_name() const
@@ -87,7 +79,7 @@ SInt32 Time_Line__::Add_Empty_Row_below_Selection()
 {
     Prepare_Undo(kUndoTimelineEdit, window_ref);
     UNDO__Remember_Whole_Timeline(1);
-    const SInt32 below = firstSelectedRow(*this);
+    const SInt32 below = First_Selected_Row();
     SInt32 row = Add_Row();
     if (row == 0)
         return 0;

@@ -123,6 +123,7 @@ void Time_Line__::Handle_Click_In_Content(Point where)
             break;
         }
         Select_ROWS_given_Modifiers(row);
+        Reset_selection_order_for_selected_instances();
         Draw_Visible_Code_Rows_and_Categories();
         break;
     }
@@ -241,6 +242,7 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
         c_clicked_instance = instance;
         c_clicked_row = row;
         Set_Instance_Selection(row, instance, Get_Instance_Selection(row, instance) != 1 ? 1 : 0);
+        Reset_selection_order_for_selected_instances();
         Draw_Visible_Code_Rows_and_Categories_row_First(row);
         labelWindowsFollowSelection(row, instance);
         if (Get_Instance_Selection(row, instance) == 1)
@@ -293,8 +295,11 @@ void Time_Line__::Drag_SELECTION_Area(Point where)
             Get_Instance_rect(row, record->slot_, box);
             const bool covered = box.left < band.right && band.left < box.right && box.top < band.bottom &&
                                  band.top < box.bottom;
-            Set_Instance_Selection(row, record->slot_, covered ? 1 : selected);
+            // Only a change of state is stamped, so the instances keep the order they were selected in.
+            if (const SInt32 wanted = covered ? 1 : selected; record->selected != wanted)
+                Set_Instance_Selection(row, record->slot_, wanted);
         }
+        Reset_selection_order_for_selected_instances();
         Draw_Visible_Code_Rows_and_Categories();
     });
     running = false;
@@ -343,11 +348,7 @@ void Time_Line__::Do_Insert_instance_with_CommandKey(double t)
         Draw_Row(state.c_insert_row, 0);
         return;
     }
-    state.c_insert_row = 0;
-    for (SInt32 row = 1; row <= Number_Code_Rows() && state.c_insert_row == 0; ++row) {
-        if (Get_Handle_to_row_struct(row)->selected)
-            state.c_insert_row = row;
-    }
+    state.c_insert_row = First_Selected_Row();
     if (state.c_insert_row == 0)
         return;
     state.c_insert_start_secs = t;

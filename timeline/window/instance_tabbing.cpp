@@ -115,28 +115,114 @@ bool Time_Line__::isTimeCloseToStartOfInstance(double time, SInt32 row, SInt32 i
     return into < 1 && into < 0.5 * (record->end_time - record->start_time);
 }
 
-// The live instance with the smallest start at or after from (forward), or the greatest start at
-// or before from and above 0 (backward); ties keep the first found.
+// The visible instance with the smallest start at or after from (forward), or the greatest start
+// at or before from and above 0 (backward); ties keep the first found.
 static void nearestInstanceFrom(const Time_Line__& timeline, double from, bool backward, SInt32& row,
                                 SInt32& instance)
 {
-    row = instance = 0;
+    if (backward)
+        timeline.INSTANCE__Get_First_instance_Before_Time(from, 0, instance, row);
+    else
+        timeline.INSTANCE__Get_First_instance_After_Time(from, 0, instance, row);
+}
+
+SInt32 Time_Line__::Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(double time, SInt32& instance,
+                                                                          SInt32& row) const
+{
     double best = 0;
-    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
-        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(r); ++i) {
-            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(r, i);
-            if (!live(record))
-                continue;
-            const double s = record->start_time;
-            const bool fits = backward ? s <= from && s > 0 : s >= from;
-            const bool better = !instance || (backward ? s > best : s < best);
-            if (fits && better) {
-                best = s;
-                row = r;
+    bool found = false;
+    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
+        if (!Get_Row_Selection_Status(r))
+            continue;
+        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = Get_instance_struct_Handle(r, i);
+            if (live(record) && record->start_time > time + kTabGap && (!found || record->start_time < best)) {
+                best = record->start_time;
+                found = true;
                 instance = i;
+                row = r;
             }
         }
     }
+    return 0;
+}
+
+// The live instance of the selected rows next to the reference instance (start b), walking rows
+// and instances forward or backward: a start of exactly b in a row past the reference row at once,
+// else the nearest start beyond b (ties: the first found). Outputs only when found; -1 for no
+// reference.
+static SInt32 selectedRowsNeighbour(const Time_Line__& timeline, SInt32 row, SInt32 instance, bool forward,
+                                    SInt32& out_row, SInt32& out_instance)
+{
+    const instance_STRUCT* reference = timeline.Get_instance_struct_Handle(row, instance);
+    if (!reference)
+        return -1;
+    const double b = reference->start_time;
+    const SInt32 step = forward ? 1 : -1;
+    const auto beyond = [forward](double s, double than) { return forward ? s > than : s < than; };
+    double best = 0;
+    bool found = false;
+    const SInt32 rows = timeline.Number_Code_Rows();
+    for (SInt32 r = forward ? 1 : rows; r >= 1 && r <= rows; r += step) {
+        if (!timeline.Get_Row_Selection_Status(r))
+            continue;
+        const SInt32 count = timeline.Get_Number_Of_Instances_In_row_Abs(r);
+        for (SInt32 i = forward ? 1 : count; i >= 1 && i <= count; i += step) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(r, i);
+            if (!live(record))
+                continue;
+            if (beyond(r, row) && record->start_time == b) {
+                out_row = r;
+                out_instance = i;
+                return 0;
+            }
+            if (beyond(record->start_time, b) && (!found || beyond(best, record->start_time))) {
+                best = record->start_time;
+                found = true;
+                out_row = r;
+                out_instance = i;
+            }
+        }
+    }
+    return 0;
+}
+
+SInt32 Time_Line__::Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(SInt32 row, SInt32 instance,
+                                                                              SInt32& out_row,
+                                                                              SInt32& out_instance) const
+{
+    return selectedRowsNeighbour(*this, row, instance, true, out_row, out_instance);
+}
+
+SInt32 Time_Line__::Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(SInt32 row, SInt32 instance,
+                                                                                 SInt32& out_row,
+                                                                                 SInt32& out_instance) const
+{
+    return selectedRowsNeighbour(*this, row, instance, false, out_row, out_instance);
+}
+
+SInt32 Time_Line__::GetNextInstanceForLabelModeOrTrimInstanceMode(long backward, SInt32& instance, SInt32& row)
+{
+    if (Number_Code_Rows() == 0 || Count_Selected_Rows() == 0)
+        return -1;
+    double viewStart = 0, t = 0, viewEnd = 0;
+    Get_Movie_Times(viewStart, t, viewEnd);
+    row = instance = 0;
+    INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
+    if (backward) {
+        Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(row, instance, row, instance);
+        return 0;
+    }
+    if (row && INSTANCE_SELECTED_VISIBLE_in_Row(row) > 1)
+        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(t, instance, row);
+    const instance_STRUCT* current = Get_instance_struct_Handle(row, instance);
+    if (current && current->start_time > t)
+        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(t, instance, row);
+    else
+        Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(row, instance, row, instance);
+    if (row == 0 && instance == 0)
+        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(t, instance, row);
+    return 0;
 }
 
 SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(long backward, SInt32& instance,
@@ -248,25 +334,6 @@ void Time_Line__::updateEditorsForInstanceSwitch(SInt32 row, SInt32 instance, SI
     }
 }
 
-// The selected visible instance with the smallest start after from (forward) or the greatest start
-// before it; a start of exactly 0 counts as none found yet, ties keep the first found.
-static double nearestSelectedStart(const Time_Line__& timeline, double from, bool backward)
-{
-    double best = 0;
-    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
-        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(r); ++i) {
-            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(r, i);
-            if (!record || !record->selected || !record->is_visible())
-                continue;
-            const double s = record->start_time;
-            const bool fits = backward ? s < from : s > from;
-            if (fits && (best == 0 || (backward ? s > best : s < best)))
-                best = s;
-        }
-    }
-    return best;
-}
-
 bool Tab_To_Next_Selected_Instance()
 {
     if (g_CAPTURING)
@@ -280,13 +347,18 @@ bool Tab_To_Next_Selected_Instance()
     timeline->Get_Movie_Times(viewStart, play, viewEnd);
     const EventRef event = GetCurrentEvent();
     const bool backward = event && (event->carbonModifiers & shiftKey);
-    const double start = nearestSelectedStart(*timeline, backward ? play - kTabGap : play + kTabGap, backward);
-    if (start != 0) {
-        play = start;
+    SInt32 row = 0, instance = 0;
+    if (backward)
+        timeline->Get_Selected_instance_that_starts_just_BEFORE_this_time(play, row, instance);
+    else
+        timeline->Get_Selected_instance_that_starts_just_AFTER_this_time(play, row, instance);
+    const instance_STRUCT* found = timeline->Get_instance_struct_Handle(row, instance);
+    if (found) {
+        play = found->start_time;
         timeline->Set_Movie_Times(viewStart, play, viewEnd, 1);
         timeline->PLAY_HEAD__Draw_TIME_bar_with_Times();
         timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     }
     g_suspend_Stop_Movie = 0;
-    return start != 0;
+    return found != nullptr;
 }

@@ -16,8 +16,7 @@ SInt32 Time_Line__::Do_Key_Down_in_TimeLine_Window(SInt8 key)
         return 0;
     switch (key) {
     case kEscape:
-        Select_CodeW_Row(0, 0, 1);
-        Deselect_all_instances(1);
+        Deselect_all_rows_and_instances(1);
         return 1;
     case kTab:
         Do_Key_Down__TAB();

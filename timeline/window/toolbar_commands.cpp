@@ -1,5 +1,5 @@
-// Commands of the timeline window's toolbar: the movie organiser button's popup, and the tools not built yet,
-// each telling the user so.
+// Commands of the timeline window's toolbar: the copy of the selected instances, the movie organiser button's
+// popup, and the tools not built yet, each telling the user so.
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_toolbar.h"
 
@@ -7,6 +7,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/organiser/organiser_popup.h"
+#include "timeline/documents/timeline_duplicate.h"
 #include "ui/command_not_available.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -18,9 +19,9 @@ void Timeline_Command_Not_Available_Yet(CFStringRef item)
     Command_Not_Available_Yet(KQTranslate(CFSTR("Timeline"), nullptr), KQTranslate(item, nullptr));
 }
 
-void Time_Line__::createADuplicateTimelineFromSelectedInstances()
+NSWindow* Time_Line__::createADuplicateTimelineFromSelectedInstances()
 {
-    Timeline_Command_Not_Available_Yet(CFSTR("New Timeline"));
+    return KQTimelineDuplicateTimeline(ns_window);
 }
 
 void Time_Line__::Handle_Popup_Menu_in_Movie_Organizer_Button()
