@@ -1,0 +1,213 @@
+#include "objects/flagging_notice.h"
+#include "objects/flags.h"
+#include "objects/instance_label.h"
+#include "objects/timeline_fixture.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/text_view.h"
+#include "support/environment.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/labels.h"
+#include "ui/flash_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(CFStringRef string)
+{
+    return string ? CFStringToUTF8(string) : std::string("(nil)");
+}
+
+CFRef<KQFlag*> flagNamed(CFStringRef name)
+{
+    CFRef<KQFlag*> flag = CFRef<KQFlag*>::adopt(KQFlag::initWithName(name));
+    flag.get()->setColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
+    return flag;
+}
+
+class Flags : public WrappedTimeline {
+protected:
+    Flags()
+    {
+        row(2)->addInstanceWithStartTime_endTime_makeRoom(10, 20, false);
+        timeline_->Set_Instance_Unique_ID_if_0(2, 1);
+        timeline_->Get_Instance_Unique_ID(2, 1, id_);
+        flaggable_ = CFRef<KQFlaggable*>::adopt(KQFlaggableTimelineInstance::initWithTimelineWindow_instanceId(window_, id_));
+    }
+    ~Flags() override
+    {
+        if (XBFlashWindow* notice = KQFlaggingNoticeOnScreen())
+            notice->close();
+    }
+
+    // The instance's labels as "name" (shown) or "(name)" (hidden), in order.
+    std::vector<std::string> labels() const
+    {
+        std::vector<std::string> seen;
+        for (const auto& label : timeline_->Get_instance_struct_Handle(2, 1)->labels) {
+            const std::string name = utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(label->c_LABELS_mut_array.get(), 0)));
+            seen.push_back(label->visible ? name : "(" + name + ")");
+        }
+        return seen;
+    }
+
+    KQFlaggingAction apply(CFStringRef name)
+    {
+        return KQApplyFlag(flagNamed(name).get(), flaggable_.get(), NSWindow::fromWindowRef(window_));
+    }
+
+    Str255 id_{};
+    CFRef<KQFlaggable*> flaggable_;
+};
+
+TEST(FlagNames, LabelsCarryThePrefixAndTheClearFlagIgnoresCase)
+{
+    EXPECT_EQ(utf8(KQFlag::labelNameFromFlagName(CFSTR("Good")).get()), "<flag>Good");
+    EXPECT_EQ(utf8(KQFlag::flagNameFromLabelName(CFSTR("<flag>Good")).get()), "Good");
+    EXPECT_EQ(KQFlag::flagNameFromLabelName(CFSTR("Good")).get(), nullptr);
+
+    const struct {
+        CFStringRef name;
+        bool clear;
+    } cases[] = {{CFSTR("<clear>"), true}, {CFSTR("<CLEAR>"), true}, {CFSTR("<Clear>"), true},
+                 {CFSTR("clear"), false}, {CFSTR("<clear> "), false}, {CFSTR("Good"), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(flagNamed(c.name).get()->isClearFlag(), c.clear) << utf8(c.name);
+}
+
+TEST_F(Flags, ApplyingAFlagTwiceAddsThenRemovesIt)
+{
+    timeline_->changed_since_save = 0;
+    EXPECT_EQ(apply(CFSTR("Good")), KQFlaggingActionAdded);
+    EXPECT_EQ(labels(), std::vector<std::string>{"<flag>Good"});
+    EXPECT_TRUE(flaggable_.get()->hasFlag(flagNamed(CFSTR("Good")).get()));
+    EXPECT_EQ(timeline_->changed_since_save, 1);
+    EXPECT_EQ(timeline_->c_file_dirty_ON_CLOSE, 1);
+
+    EXPECT_EQ(apply(CFSTR("Good")), KQFlaggingActionRemoved);
+    EXPECT_TRUE(labels().empty());
+}
+
+TEST_F(Flags, ClearHidesEveryFlagAndTheNextClearDeletesThem)
+{
+    for (CFStringRef name : {CFSTR("A"), CFSTR("B"), CFSTR("C")})
+        apply(name);
+    row(2)->instanceAtIndex(0)->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Pass")));
+
+    EXPECT_EQ(apply(CFSTR("<clear>")), KQFlaggingActionCleared);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"(<flag>A)", "(<flag>B)", "(<flag>C)", "Pass"}));
+
+    EXPECT_EQ(apply(CFSTR("<clear>")), KQFlaggingActionCleared);
+    EXPECT_EQ(labels(), std::vector<std::string>{"Pass"});
+}
+
+TEST_F(Flags, AGoneInstanceIsLeftAloneAndTheNoticeHasNoLines)
+{
+    Str255 unknown = "\x06nobody";
+    flaggable_ = CFRef<KQFlaggable*>::adopt(KQFlaggableTimelineInstance::initWithTimelineWindow_instanceId(window_, unknown));
+    EXPECT_EQ(apply(CFSTR("Good")), KQFlaggingActionAdded);
+    EXPECT_TRUE(labels().empty());
+    EXPECT_EQ(flaggable_.get()->instanceData(), nullptr);
+    ASSERT_NE(KQFlaggingNoticeOnScreen(), nullptr);
+    EXPECT_EQ(KQFlaggingNoticeOnScreen()->layout().below.size.height, 0);
+
+    closeWindow();
+    flaggable_ = CFRef<KQFlaggable*>::adopt(KQFlaggableTimelineInstance::initWithTimelineWindow_instanceId(window_, id_));
+    EXPECT_FALSE(flaggable_.get()->hasFlag(flagNamed(CFSTR("Good")).get()));
+}
+
+TEST_F(Flags, TheNoticeListsAtMostFiveOtherFlagsInLabelOrder)
+{
+    for (CFStringRef name : {CFSTR("1"), CFSTR("2"), CFSTR("Good"), CFSTR("3"), CFSTR("4"), CFSTR("5"), CFSTR("6"),
+                             CFSTR("7"), CFSTR("8")})
+        apply(name);
+    row(2)->instanceAtIndex(0)->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Pass")));
+    std::vector<std::string> lines;
+    for (const auto& line : KQFlagNoticeLines(flaggable_.get()->instanceData(), flagNamed(CFSTR("Good")).get()))
+        lines.push_back(utf8(line.get()));
+    EXPECT_EQ(lines, (std::vector<std::string>{"1", "2", "3", "4", "5", "..."}));
+}
+
+TEST_F(Flags, ANewNoticeReplacesTheOneOnScreenOverTheWindow)
+{
+    apply(CFSTR("Good"));
+    XBFlashWindow* first = KQFlaggingNoticeOnScreen();
+    ASSERT_NE(first, nullptr);
+    first->retain();
+    EXPECT_TRUE(first->isFlashing());
+    EXPECT_EQ(first->parentWindow(), NSWindow::fromWindowRef(window_));
+
+    apply(CFSTR("Better"));
+    EXPECT_FALSE(NSWindow::isLive(first));
+    first->release();
+    XBFlashWindow* second = KQFlaggingNoticeOnScreen();
+    ASSERT_NE(second, nullptr);
+    const NSRect host = NSWindow::fromWindowRef(window_)->frame();
+    const NSRect notice = second->frame();
+    EXPECT_NEAR(notice.origin.x + notice.size.width / 2, host.origin.x + host.size.width / 2, 1);
+    EXPECT_NEAR(notice.origin.y + notice.size.height / 2, host.origin.y + host.size.height / 2, 1);
+}
+
+TEST_F(Flags, TranscriptionWindowWritesItsTextToTheInstanceWhenItCloses)
+{
+    CFRef<KQFlag*> flag = flagNamed(CFSTR("Note"));
+    flag.get()->triggersLiveTranscription = true;
+    const unsigned before = KQFlagTranscriptionWindowCount();
+    KQApplyFlag(flag.get(), flaggable_.get(), NSWindow::fromWindowRef(window_));
+    ASSERT_EQ(KQFlagTranscriptionWindowCount(), before + 1);
+
+    NSWindow* transcription = nullptr;
+    for (NSWindow* window : NSWindow::windows())
+        if (utf8(window->title()) == "Note")
+            transcription = window;
+    ASSERT_NE(transcription, nullptr);
+    NSTextView* textView = nullptr;
+    for (NSView* view : NSWindow_contentView(transcription)->subviews())
+        if ((textView = dynamic_cast<NSTextView*>(view)))
+            break;
+    ASSERT_NE(textView, nullptr);
+    textView->setString(CFSTR("Pressed high"));
+    transcription->close();
+
+    EXPECT_EQ(KQFlagTranscriptionWindowCount(), before);
+    EXPECT_EQ(utf8(timeline_->Get_instance_struct_Handle(2, 1)->free_text.get()), "Pressed high");
+
+    flaggable_.get()->setFlaggingTranscription(CFSTR(""));
+    EXPECT_EQ(timeline_->Get_instance_struct_Handle(2, 1)->free_text.get(), nullptr);
+}
+
+TEST(FlaggingIcon, TheMaskTakesTheFlagColourAndAClearColourLeavesThePicture)
+{
+    NSImage* plain = NSImage::imageNamed(CFSTR("notification-flag"));
+    ASSERT_NE(plain, nullptr);
+    CFRef<NSImage*> tinted = CFRef<NSImage*>::adopt(
+        KQMakeFlaggingIcon(NSColor::colorWithDeviceRed_green_blue_alpha(0, 0, 1, 1), CFSTR("notification-flag")));
+    ASSERT_NE(tinted.get(), nullptr);
+    EXPECT_EQ(tinted.get()->size().width, plain->size().width);
+
+    // The middle of the flag's cloth: blue where tinted, clear in the plain picture.
+    const auto pixelAt = [](NSImage* image, int x, int y) {
+        CGContextRef bitmap = CGBitmapContextCreate(64, 64);
+        NSGraphicsContext::saveGraphicsState();
+        NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
+        image->drawInRect(NSMakeRect(0, 0, 64, 64));
+        NSGraphicsContext::restoreGraphicsState();
+        CGImageRef drawn = CGBitmapContextCreateImage(bitmap);
+        CGContextRelease(bitmap);
+        CFRef<CFDataRef> pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn));
+        CGImageRelease(drawn);
+        const UInt8* bytes = CFDataGetBytePtr(pixels.get()) + (y * 64 + x) * 4;
+        return std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]};
+    };
+    EXPECT_EQ(pixelAt(tinted.get(), 35, 23), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(pixelAt(plain, 35, 23)[3], 0);
+
+    CFRef<NSImage*> untinted = CFRef<NSImage*>::adopt(
+        KQMakeFlaggingIcon(NSColor::colorWithDeviceRed_green_blue_alpha(0, 0, 1, 0), CFSTR("notification-flag")));
+    EXPECT_EQ(untinted.get(), plain);
+}
+
+}  // namespace
