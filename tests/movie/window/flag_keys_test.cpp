@@ -1,7 +1,16 @@
 #include "movie/window/flag_keys.h"
 
+#include "core/input_state.h"
+#include "movie/making/list_from_timeline.h"
+#include "movie/making_timeline_fixture.h"
+#include "movie/player/movie_display.h"
+#include "objects/flagging_notice.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
+#include "timeline/model/labels.h"
+#include "ui/flash_window.h"
+#include "ui/preference_store.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +85,66 @@ TEST(FlagKeys, TheFirstStretchHoldingTheTimeNamesTheInstance)
         EXPECT_EQ(found.instanceId, c.instance) << c.seconds;
     }
     EXPECT_EQ(KQFlaggedStretchAtTime("<INS><ID>x</ID><st>0</st>", 0).instanceId, "");
+}
+
+// A timeline with two selected instances, a movie made of them and one flag on key 5 while
+// flagging is on.
+class FlagKeyPress : public MakingTimelineFixture {
+protected:
+    FlagKeyPress()
+    {
+        instance(1, 1, 3, 1);
+        instance(2, 6, 7, 2);
+        timeline.movie_making_mode = 1;
+        PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made_, CFSTR("timeline"));
+        const CFRef<CFDictionaryRef> good = entry(CFSTR("Good"), 5, 0);
+        const void* values[] = {good.get()};
+        const CFRef<CFArrayRef> flags = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values, 1, &kCFTypeArrayCallBacks));
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(flags.get(), CFSTR("flag_hotkeys"));
+        NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("is_flagging_enabled"));
+        Quillmatch_Preferences::discardShared();
+        event_.keyCode = 5;
+        saved_ = g_EventRef;
+        g_EventRef = &event_;
+    }
+    ~FlagKeyPress() override
+    {
+        g_EventRef = saved_;
+        if (XBFlashWindow* notice = KQFlaggingNoticeOnScreen())
+            notice->close();
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("flag_hotkeys"));
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("is_flagging_enabled"));
+        Quillmatch_Preferences::discardShared();
+    }
+
+    // Presses the key with the made movie at the time; the labels of the two instances.
+    std::vector<std::size_t> pressAt(double seconds, WindowRef target)
+    {
+        Movie_Display_Object(made_)->qt_Movie_MD->setCurrentTime(QTMakeTime((long long)(seconds * 600), 600));
+        EXPECT_EQ(INSTANCE_FLAGGING__Process_keys_if_necessary(target, 0, 5), 0);
+        return {timeline.Get_instance_struct_Handle(1, 1)->labels.size(), timeline.Get_instance_struct_Handle(2, 1)->labels.size()};
+    }
+
+    WindowRef made_ = nullptr;
+    OpaqueEventRef event_{};
+    EventRef saved_ = nullptr;
+};
+
+TEST_F(FlagKeyPress, TheKeyFlagsTheInstanceOnScreenInItsTimeline)
+{
+    ASSERT_EQ(windowType_F(made_), MOVIE_DISPLAY_WINDOW);
+    EXPECT_EQ(pressAt(2.5, timeline.window_ref), (std::vector<std::size_t>{0, 0})) << "a timeline window takes no flags";
+    EXPECT_EQ(pressAt(2.5, made_), (std::vector<std::size_t>{0, 1}));
+    EXPECT_NE(KQFlaggingNoticeOnScreen(), nullptr);
+    EXPECT_EQ(pressAt(0.5, made_), (std::vector<std::size_t>{1, 1}));
+    event_.carbonModifiers = shiftKey;
+    EXPECT_EQ(pressAt(0.5, made_), (std::vector<std::size_t>{1, 1})) << "another key";
+    event_.carbonModifiers = 0;
+
+    Movie_Display_Object(made_)->synchronized_Window = timeline.window_ref;
+    EXPECT_EQ(pressAt(0.5, made_), (std::vector<std::size_t>{1, 1})) << "a movie following a timeline";
+    Movie_Display_Object(made_)->synchronized_Window = nullptr;
+    EXPECT_EQ(pressAt(0.5, made_), (std::vector<std::size_t>{0, 1})) << "pressed again: removed";
 }
 
 }  // namespace
