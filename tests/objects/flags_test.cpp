@@ -1,7 +1,9 @@
+#include "movie/organiser/organiser_model.h"
 #include "objects/flagging_notice.h"
 #include "objects/flags.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
+#include "core/string_conversions.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/text_view.h"
 #include "support/environment.h"
@@ -177,6 +179,48 @@ TEST_F(Flags, TranscriptionWindowWritesItsTextToTheInstanceWhenItCloses)
 
     flaggable_.get()->setFlaggingTranscription(CFSTR(""));
     EXPECT_EQ(timeline_->Get_instance_struct_Handle(2, 1)->free_text.get(), nullptr);
+}
+
+TEST(OrganiserFlags, ClipsTakeFlagsAndClearsHideThenDelete)
+{
+    const WindowRef window = Create_new_Movie_Organiser({60, 20, 460, 780}, 0);
+    Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(window);
+    ASSERT_NE(organiser, nullptr);
+    const SInt32 row = organiser->Add_Row_Item();
+    const SInt32 clip = organiser->Get_Row(row)->Add_Instance();
+    INSTANCE_class_Movie_Organiser* record = organiser->Get_Instance(row, clip);
+    const CFRef<KQFlaggable*> flaggable = CFRef<KQFlaggable*>::adopt(
+        KQFlaggableMovieOrganiserInstance::initWithMovieOrganiserWindow_instanceId(window, record->c_unique_ID));
+    const auto shown = [&] {
+        std::vector<std::string> seen;
+        for (const auto& label : record->Xlabels_index_MvOg) {
+            const std::string name = utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(label->c_LABELS_mut_array.get(), 0)));
+            seen.push_back(label->visible ? name : "(" + name + ")");
+        }
+        return seen;
+    };
+
+    organiser->c_needs_saving = 0;
+    EXPECT_EQ(KQApplyFlag(flagNamed(CFSTR("A")).get(), flaggable.get(), nullptr), KQFlaggingActionAdded);
+    EXPECT_EQ(KQApplyFlag(flagNamed(CFSTR("B")).get(), flaggable.get(), nullptr), KQFlaggingActionAdded);
+    EXPECT_EQ(KQApplyFlag(flagNamed(CFSTR("A")).get(), flaggable.get(), nullptr), KQFlaggingActionRemoved);
+    EXPECT_EQ(shown(), std::vector<std::string>{"<flag>B"});
+    EXPECT_EQ(organiser->c_needs_saving, 1);
+
+    KQApplyFlag(flagNamed(CFSTR("<clear>")).get(), flaggable.get(), nullptr);
+    EXPECT_EQ(shown(), std::vector<std::string>{"(<flag>B)"});
+    EXPECT_EQ(record->Xlabels_index_MvOg.front()->undo_state, 1);
+    KQApplyFlag(flagNamed(CFSTR("<clear>")).get(), flaggable.get(), nullptr);
+    EXPECT_TRUE(shown().empty());
+
+    flaggable.get()->setFlaggingTranscription(CFSTR("Late"));
+    EXPECT_EQ(utf8(CFRef<CFStringRef>::adopt(flaggable.get()->flaggingTranscription()).get()), "Late");
+    EXPECT_EQ(utf8(flaggable.get()->instanceData()->uniqueId()), utf8(pStr_to_cfString(record->c_unique_ID).get()));
+
+    if (XBFlashWindow* notice = KQFlaggingNoticeOnScreen())
+        notice->close();
+    DisposeWindow(window);
+    EXPECT_FALSE(flaggable.get()->hasFlag(flagNamed(CFSTR("B")).get()));
 }
 
 TEST(FlaggingIcon, TheMaskTakesTheFlagColourAndAClearColourLeavesThePicture)
