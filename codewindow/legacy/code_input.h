@@ -38,6 +38,12 @@ enum : SInt32 {
     kCodingModeEdit = 3,
 };
 
+// The links that a held link picture of the button editor shows.
+enum : SInt32 {
+    kLinkPictureActivation = 1,
+    kLinkPictureExclusive = 2,
+};
+
 inline constexpr SInt32 kAlternateNamesCount = 21;
 inline constexpr SInt32 kPressHistoryLength = 30;
 inline constexpr SInt16 kCodeInputRibbonHeight = 106;
@@ -216,6 +222,10 @@ public:
     Rect c_drag_select_Rect{};       // the rubber band (window coordinates); empty when none
     SInt32 c_info_button = 0;        // the button the information strip describes, 0 none
     SInt32 c_link_display_ON = 0;    // the links ribbon button is held
+    // While a link picture of the button editor is held: the button whose links of that kind show
+    // alone over the faded content (0 none).
+    SInt32 c_link_picture_button = 0;
+    SInt32 c_link_picture_kind = 0;  // kLinkPictureActivation or kLinkPictureExclusive
     SInt32 c_popup_menu_choice = 0;  // the context menu item chosen last, from 1
     SInt32 c_popup_info_in_progress = 0;
     SInt32 c_pending_redraws = 0;

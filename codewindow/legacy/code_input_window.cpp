@@ -73,6 +73,7 @@ public:
         for (SInt32 i = 1; i <= model_.Nu_Objects(); ++i)
             drawButton(context, *model_.button(i), height);
         Draw_Drag_Selection(context, model_, height);
+        Draw_Link_Picture_Links(context, model_, bounds(), height);
         drawGhost(context, height);
         drawScrollBars(context, height);
         drawRibbon(context, height);
