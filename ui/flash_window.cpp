@@ -5,6 +5,7 @@
 #include "platform/appkit/color.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/cf/array.h"
 
 #include <algorithm>
 #include <cmath>
