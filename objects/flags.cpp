@@ -7,10 +7,13 @@
 #include "movie/organiser/organiser_model.h"
 #include "objects/flagging_notice.h"
 #include "objects/instance_label.h"
+#include "objects/movie_organiser_wrapper.h"
 #include "objects/timeline_wrappers.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "platform/cf/url.h"
+#include "ui/window_registry.h"
 #include "ui/logging.h"
 
 #include <algorithm>
@@ -398,6 +401,40 @@ void KQFlaggableMovieOrganiserInstance::setFlaggingTranscription(CFStringRef tex
 
 // ---- Applying ----
 
+namespace {
+
+// The first visible movie organiser other than the source window, front to back; else a new one
+// behind the other windows.
+KQMovieOrganiserWrapper* organiserToSendTo(const NSWindow* source)
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        if (window == source || !window->isVisible() || windowType_F(window->windowRef_()) != MOVIE_ORGANISER_WINDOW)
+            continue;
+        if (KQMovieOrganiserWrapper* wrapper = KQMovieOrganiserWrapper::wrapWindowRef(window->windowRef_()))
+            return wrapper;
+        break;
+    }
+    const WindowRef made = Create_new_Movie_Organiser(Rect{0, 0, 0, 0}, 0);
+    if (NSWindow* window = NSWindow::fromWindowRef(made))
+        window->orderWindow_relativeTo(NSWindowBelow, 0);
+    return KQMovieOrganiserWrapper::wrapWindowRef(made);
+}
+
+// A clip plays its movie file: a timeline instance's clip takes the timeline's movie, not the
+// timeline's own file that its plain values name.
+void takeSourceMovie(KQInstanceData* data, const KQFlaggable* flaggable)
+{
+    NSWindow* source = flaggable->sourceWindow();
+    const Time_Line__* timeline = dynamic_cast<const KQFlaggableTimelineInstance*>(flaggable) && source
+                                      ? Class_TiLi(source->windowRef_())
+                                      : nullptr;
+    if (timeline && timeline->linked_movie_path)
+        data->setMovieURL(
+            CFRef<CFURLRef>::adopt(CFURLCreateWithString(kCFAllocatorDefault, timeline->linked_movie_path.get(), nullptr)).get());
+}
+
+}  // namespace
+
 std::vector<CFRef<CFStringRef>> KQFlagNoticeLines(const KQInstanceData* data, const KQFlag* flag)
 {
     std::vector<CFRef<CFStringRef>> lines;
@@ -430,8 +467,16 @@ KQFlaggingAction KQApplyFlag(const KQFlag* flag, KQFlaggable* flaggable, NSWindo
         flaggable->addFlag(flag);
     }
     KQInstanceData* data = flaggable->instanceData();
+    std::vector<CFRef<KQFlaggable*>> flaggables{CFRef<KQFlaggable*>::retain(flaggable)};
+    if (action == KQFlaggingActionAdded && flag->sendToOrganiser && data) {
+        takeSourceMovie(data, flaggable);
+        KQMovieOrganiserWrapper* organiser = organiserToSendTo(flaggable->sourceWindow());
+        if (const INSTANCE_class_Movie_Organiser* clip = organiser ? organiser->appendRowWithInstanceData(data) : nullptr)
+            flaggables.push_back(CFRef<KQFlaggable*>::adopt(KQFlaggableMovieOrganiserInstance::initWithMovieOrganiserWindow_instanceId(
+                organiser->windowRef(), clip->c_unique_ID)));
+    }
     if (action == KQFlaggingActionAdded && flag->triggersLiveTranscription)
-        KQLiveTranscribeFlaggables({CFRef<KQFlaggable*>::retain(flaggable)}, flag);
+        KQLiveTranscribeFlaggables(flaggables, flag);
     KQFlashFlaggingNotice(flag, action, KQFlagNoticeLines(data, flag), window);
     return action;
 }

@@ -10,6 +10,7 @@
 #include "timeline/model/instance.h"
 #include "timeline/model/labels.h"
 #include "ui/flash_window.h"
+#include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,40 @@ protected:
     Str255 id_{};
     CFRef<KQFlaggable*> flaggable_;
 };
+
+TEST_F(Flags, AnAddedFlagSendsTheInstanceToAMovieOrganiserOnce)
+{
+    timeline_->linked_movie_path = CFRef<CFStringRef>::retain(CFSTR("file:///matches/final.mov"));
+    CFRef<KQFlag*> flag = flagNamed(CFSTR("Send"));
+    flag.get()->sendToOrganiser = true;
+    const auto organisers = [] {
+        std::vector<WindowRef> found;
+        for (NSWindow* window : NSWindow::windows())
+            if (windowType_F(window->windowRef_()) == MOVIE_ORGANISER_WINDOW)
+                found.push_back(window->windowRef_());
+        return found;
+    };
+    ASSERT_TRUE(organisers().empty());
+
+    KQApplyFlag(flag.get(), flaggable_.get(), NSWindow::fromWindowRef(window_));
+    ASSERT_EQ(organisers().size(), 1u);
+    Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(organisers().front());
+    ASSERT_EQ(organiser->Nu_Rows(), 1);
+    const INSTANCE_class_Movie_Organiser* clip = organiser->Get_Instance(1, 1);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->c_start_time, 10);
+    EXPECT_EQ(clip->c_end_time, 20);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip->c_code_name + 1), clip->c_code_name[0]), "Shot");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip->c_unique_ID + 1), clip->c_unique_ID[0]),
+              std::string(reinterpret_cast<const char*>(id_ + 1), id_[0]));
+    EXPECT_EQ(utf8(clip->c_instance_movie__URL_path_cf.get()), "file:///matches/final.mov") << "the timeline's movie";
+    ASSERT_EQ(clip->Xlabels_index_MvOg.size(), 1u);
+
+    KQApplyFlag(flag.get(), flaggable_.get(), NSWindow::fromWindowRef(window_));
+    EXPECT_EQ(organiser->Get_Row(1)->Nu_Instances(), 1) << "a removed flag sends nothing";
+    for (WindowRef each : organisers())
+        DisposeWindow(each);
+}
 
 TEST(FlagNames, LabelsCarryThePrefixAndTheClearFlagIgnoresCase)
 {
@@ -189,6 +224,7 @@ TEST(OrganiserFlags, ClipsTakeFlagsAndClearsHideThenDelete)
     const SInt32 row = organiser->Add_Row_Item();
     const SInt32 clip = organiser->Get_Row(row)->Add_Instance();
     INSTANCE_class_Movie_Organiser* record = organiser->Get_Instance(row, clip);
+    record->Set_Instance_Times(5, 8);
     const CFRef<KQFlaggable*> flaggable = CFRef<KQFlaggable*>::adopt(
         KQFlaggableMovieOrganiserInstance::initWithMovieOrganiserWindow_instanceId(window, record->c_unique_ID));
     const auto shown = [&] {
