@@ -365,6 +365,8 @@ TEST_F(LegacyEditing, DeleteHidesUnlockedButtonsAndUndoShowsEveryHiddenOne)
     EXPECT_EQ(window->button(b)->c_visible, 0);
     EXPECT_EQ(window->button(c)->c_visible, 1) << "locked buttons survive";
     EXPECT_EQ(window->button(c)->c_show_lock_pict, 1);
+    EXPECT_TRUE(testsupport::runUntil([&] { return window->button(c)->c_show_lock_pict == 0; }, 5.0))
+        << "the lock shows for a second";
     Undo_last_Thing();
     for (SInt32 i : {a, b, c})
         EXPECT_EQ(window->button(i)->c_visible, 1) << i;
