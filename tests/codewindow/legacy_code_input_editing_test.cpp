@@ -365,13 +365,21 @@ TEST_F(LegacyEditing, DeleteHidesUnlockedButtonsAndUndoShowsEveryHiddenOne)
     EXPECT_EQ(window->button(b)->c_visible, 0);
     EXPECT_EQ(window->button(c)->c_visible, 1) << "locked buttons survive";
     EXPECT_EQ(window->button(c)->c_show_lock_pict, 1);
-    EXPECT_TRUE(testsupport::runUntil([&] { return window->button(c)->c_show_lock_pict == 0; }, 5.0))
-        << "the lock shows for a second";
     Undo_last_Thing();
     for (SInt32 i : {a, b, c})
         EXPECT_EQ(window->button(i)->c_visible, 1) << i;
     window->c_coding_mode = kCodingModeCode;
     EXPECT_EQ(Do_Key_Down_DELETE(*window), 0) << "nothing is deleted while coding";
+}
+
+TEST_F(LegacyEditing, ARefusedDeleteShowsTheLockForASecond)
+{
+    const SInt32 locked = add("L", {0, 0, 10, 10});
+    window->button(locked)->c_selection_State = 1;
+    window->button(locked)->c_locked = 1;
+    EXPECT_EQ(Do_Key_Down_DELETE(*window), 0);
+    EXPECT_EQ(window->button(locked)->c_show_lock_pict, 1);
+    EXPECT_TRUE(testsupport::runUntil([&] { return window->button(locked)->c_show_lock_pict == 0; }, 5.0));
 }
 
 TEST_F(LegacyEditing, ButtonMenuActsAndRemembersItsChoice)
