@@ -10,6 +10,9 @@
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_scrolling.h"
+#include "codewindow/legacy/code_input_tree_rename.h"
+#include "analysis/labels_tree.h"
+#include "platform/appkit/context_menu.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/window.h"
@@ -380,6 +383,40 @@ TEST_F(LegacyEditing, ARefusedDeleteShowsTheLockForASecond)
     EXPECT_EQ(Do_Key_Down_DELETE(*window), 0);
     EXPECT_EQ(window->button(locked)->c_show_lock_pict, 1);
     EXPECT_TRUE(testsupport::runUntil([&] { return window->button(locked)->c_show_lock_pict == 0; }, 5.0));
+}
+
+TEST_F(LegacyEditing, OptionControlClickRenamesAButtonFromTheLabelsTree)
+{
+    const SInt32 shot = add("Shot", {150, 20, 170, 80});
+    const Rect shown = CODE_INPUT__Window_Rect(*window, *window->button(shot));
+    const Point onShot{SInt16((shown.top + shown.bottom) / 2), SInt16((shown.left + shown.right) / 2)};
+    const Point offButtons{SInt16(shown.bottom + 100), SInt16(shown.right + 100)};
+    std::string offered = "Corner";
+    platform::setContextMenuPresenter([&](NSMenu* menu) {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            if (CFStringToUTF8(menu->itemAtIndex(i)->title()) == offered)
+                menu->itemAtIndex(i)->performAction();
+    });
+    const auto secondName = [&] { return CFStringToUTF8(window->button(shot)->c_alternate_names[1].c_BuGr_Name_cf.get()); };
+    EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, onShot), 0) << "no labels tree";
+
+    const WindowRef tree = LABELS_TREE__New_Labels_Tree_Window();
+    ASSERT_NE(tree, nullptr);
+    const void* label[] = {CFSTR("Corner")};
+    const auto path = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, label, 1, &kCFTypeArrayCallBacks));
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree, path.get(), 0);
+    EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, offButtons), 0);
+    offered = "nothing chosen";
+    EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, onShot), 0);
+    offered = "Corner";
+    window->c_window_modified = 0;
+    EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, onShot), 1);
+    EXPECT_EQ(secondName(), "Corner");
+    EXPECT_EQ(CFStringToUTF8(window->button(shot)->primaryName()), "Shot");
+    EXPECT_EQ(window->c_window_modified, 1);
+
+    platform::setContextMenuPresenter({});
+    DisposeWindow(tree);
 }
 
 TEST_F(LegacyEditing, ButtonMenuActsAndRemembersItsChoice)
