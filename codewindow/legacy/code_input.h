@@ -13,6 +13,7 @@
 #pragma once
 
 #include "codewindow/front_coding_mode.h"
+#include "platform/appkit/geometry.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
@@ -216,6 +217,7 @@ public:
     SInt16 c_ribbon_height = kCodeInputRibbonHeight;
     SInt32 c_lead_box_focused = 0;   // typed keys go to the "Default lead" box
     Rect c_window_rect{};   // the content area in global coordinates, as stored in the file
+    NSRect c_unzoomed_rect{};   // the frame before the last zoom; empty when none is remembered
     double c_alpha = 1.0;
     std::vector<CodeInputRibbonButton> c_ribbon_buttons;
     SInt32 c_ribbon_click_in_progress = 0;

@@ -13,6 +13,7 @@
 #include "codewindow/legacy/code_input_tree_rename.h"
 #include "analysis/labels_tree.h"
 #include "platform/appkit/context_menu.h"
+#include "platform/appkit/screen_service.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/window.h"
@@ -417,6 +418,35 @@ TEST_F(LegacyEditing, OptionControlClickRenamesAButtonFromTheLabelsTree)
 
     platform::setContextMenuPresenter({});
     DisposeWindow(tree);
+}
+
+TEST_F(LegacyEditing, ZoomFitsTheButtonsThenGoesBackUnlessResizedInBetween)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    platform::setScreenService(&screens);
+    add("A", {150, 20, 200, 300});   // overall 310 wide, 210 high
+    NSWindow* host = NSWindow::fromWindowRef(window->c_window);
+    host->setFrame_display(host->frameRectForContentRect(NSMakeRect(100, 100, 600, 500)), true);
+    const NSRect before = host->frame();
+    window->c_vertical_offset = -20;
+    const auto zoom = [&] { return host->delegate()->windowShouldZoom_toFrame(host, NSMakeRect(0, 0, 1440, 878)); };
+    const auto content = [&] { return host->contentRectForFrameRect(host->frame()); };
+    const CGFloat top = 878 - NSWindow::titleBarHeight(host->styleMask());
+
+    EXPECT_FALSE(zoom()) << "the window arranges its own frame";
+    EXPECT_EQ(content().size.width, 310 + 30);
+    EXPECT_EQ(content().size.height, 210 + window->c_ribbon_height + 30);
+    EXPECT_EQ(content().origin.y + content().size.height, top);
+    EXPECT_EQ(window->c_vertical_offset, 0);
+    zoom();
+    EXPECT_EQ(host->frame().size.width, before.size.width);
+    EXPECT_EQ(host->frame().origin.y, before.origin.y);
+
+    zoom();
+    host->setFrame_display(host->frameRectForContentRect(NSMakeRect(50, 50, 700, 400)), true);
+    zoom();
+    EXPECT_EQ(content().size.width, 310 + 30) << "a resize by hand: the zoom fits again";
+    platform::setScreenService(nullptr);
 }
 
 TEST_F(LegacyEditing, ButtonMenuActsAndRemembersItsChoice)
