@@ -147,4 +147,16 @@ TEST_F(FlagKeyPress, TheKeyFlagsTheInstanceOnScreenInItsTimeline)
     EXPECT_EQ(pressAt(0.5, made_), (std::vector<std::size_t>{0, 1})) << "pressed again: removed";
 }
 
+TEST_F(FlagKeyPress, TheNoticeShowsOverAFullScreenMovie)
+{
+    NSWindow* host = nullptr;
+    WindowRef fullScreen = nullptr;
+    ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(host, fullScreen, 0), 0);
+    Movie_Display_Object(fullScreen)->full_Screen = true;
+    host->orderFront();
+    pressAt(2.5, made_);
+    ASSERT_NE(KQFlaggingNoticeOnScreen(), nullptr);
+    EXPECT_EQ(KQFlaggingNoticeOnScreen()->parentWindow(), host);
+}
+
 }  // namespace
