@@ -5,6 +5,7 @@
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
+#include "movie/window/flag_keys.h"
 #include "movie/window/keyboard_control.h"
 #include "platform/appkit/window.h"
 #include "timeline/window/instance_tabbing.h"
@@ -88,6 +89,8 @@ SInt32 DO_KEY_DOWN__with_bail(SInt8 character, SInt16)
     }
     if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
         target = g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
+    if (!movieKey && INSTANCE_FLAGGING__Process_keys_if_necessary(target, keyChar, keyCode) != 0)
+        return kKEY_DOWN_not_routed;
     if (!target)
         return kKEY_DOWN_not_routed;
     if (isStyledTextWindow(target) && (g_TheEvent.modifiers & cmdKey))

@@ -2,6 +2,7 @@
 // float above the code window, the accessibility elements and the plain operations others call.
 
 #include "codewindow/code_area_control.h"
+#include "codewindow/live_transcription_window.h"
 #include "codewindow/code_button_info_mode.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
@@ -71,6 +72,9 @@ NSInteger CodeAreaControl_XB::prv_windowLevelAboveSelf() const
 
 void CodeAreaControl_XB::prv_windowLevelChanged()
 {
+    const NSInteger level = window() ? window()->level() : 0;
+    for (const auto& [button, transcription] : m_liveTranscriptionWindowsByButton)
+        transcription->setLevel(level);
     if (m_outwardLinks.inspectorMode)
         m_outwardLinks.inspectorMode->setWindowLevel(prv_windowLevelAboveSelf());
 }

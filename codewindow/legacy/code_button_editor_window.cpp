@@ -9,6 +9,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/panel.h"
 #include "platform/appkit/view.h"
@@ -109,10 +110,16 @@ private:
     static Rect swatchRect(SInt32 which);
     static Rect hotkeyBoxRect() { return {SInt16(kHeight - 75), 100, SInt16(kHeight - 55), 330}; }
     void drawHotkeyBox(CGContextRef context, const Click_Object_class__* button) const;
+    // The link picture of that kind and where it lies, its right edge 5 inside its pop-up's left edge.
+    static NSImage* linkPicture(SInt32 kind);
+    NSRect linkPictureRect(SInt32 kind) const;
+    // Shows (kind) or stops showing (0) the edited button's links of the kind in its code window.
+    void showLinks(SInt32 kind);
 
     CodeButtonEditorWindow& owner_;
     std::unique_ptr<New_Drawing_Pen_class> pen_;
     SInt32 penColour_ = 0;
+    bool linkPictureHeld_ = false;
 };
 
 class CodeButtonEditorWindow : public NSResponder, public NSWindowDelegate {
@@ -534,6 +541,39 @@ void EditorContent::drawRect(NSRect)
         }
     }
     drawHotkeyBox(context, b);
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(graphics);
+    for (SInt32 kind : {kLinkPictureActivation, kLinkPictureExclusive})
+        if (NSImage* picture = linkPicture(kind))
+            picture->drawInRect(linkPictureRect(kind));
+    NSGraphicsContext::restoreGraphicsState();
+}
+
+NSImage* EditorContent::linkPicture(SInt32 kind)
+{
+    return NSImage::imageNamed(kind == kLinkPictureActivation ? CFSTR("PICT_RESOURCE_8584") : CFSTR("PICT_RESOURCE_8586"));
+}
+
+NSRect EditorContent::linkPictureRect(SInt32 kind) const
+{
+    const NSPopUpButton* menu = kind == kLinkPictureActivation ? owner_.activationMenu_ : owner_.exclusiveMenu_;
+    const NSImage* picture = linkPicture(kind);
+    if (!menu || !picture)
+        return NSMakeRect(0, 0, 0, 0);
+    const NSRect frame = menu->frame();
+    const NSSize size = picture->size();
+    const CGFloat middle = frame.origin.y + frame.size.height / 2;
+    return NSMakeRect(frame.origin.x - size.width + 5, middle - size.height / 2 + 5, size.width, size.height);
+}
+
+void EditorContent::showLinks(SInt32 kind)
+{
+    Code_Input_class__* window = owner_.model_ ? owner_.model_->codeWindow() : nullptr;
+    if (!window)
+        return;
+    window->c_link_picture_button = kind ? owner_.model_->buttonNumber() : 0;
+    window->c_link_picture_kind = kind;
+    window->announceChange();
 }
 
 Rect EditorContent::swatchRect(SInt32 which)
@@ -594,6 +634,14 @@ void EditorContent::mouseDown(const NSEvent* event)
         Msg_cf(KQTranslate(CFSTR("Could not find a linked button."), nullptr));
         return;
     }
+    const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
+    for (SInt32 kind : {kLinkPictureActivation, kLinkPictureExclusive}) {
+        if (NSPointInRect(at, linkPictureRect(kind))) {
+            showLinks(kind);
+            linkPictureHeld_ = true;
+            return;
+        }
+    }
     const Point point = topDownPoint(event);
     const bool applyToAll = (event->modifierFlags() & NSEventModifierFlagControl) != 0;
     for (SInt32 which = 0; which < 3; ++which) {
@@ -631,6 +679,11 @@ void EditorContent::mouseDragged(const NSEvent*)
 
 void EditorContent::mouseUp(const NSEvent* event)
 {
+    if (linkPictureHeld_) {
+        linkPictureHeld_ = false;
+        showLinks(0);
+        return;
+    }
     if (!pen_)
         return;
     mouseDragged(event);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "codewindow/front_coding_mode.h"
+#include "platform/appkit/geometry.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
@@ -36,6 +37,12 @@ enum : SInt32 {
     kCodingModeCode = 1,
     kCodingModeLabel = 2,
     kCodingModeEdit = 3,
+};
+
+// The links that a held link picture of the button editor shows.
+enum : SInt32 {
+    kLinkPictureActivation = 1,
+    kLinkPictureExclusive = 2,
 };
 
 inline constexpr SInt32 kAlternateNamesCount = 21;
@@ -210,12 +217,17 @@ public:
     SInt16 c_ribbon_height = kCodeInputRibbonHeight;
     SInt32 c_lead_box_focused = 0;   // typed keys go to the "Default lead" box
     Rect c_window_rect{};   // the content area in global coordinates, as stored in the file
+    NSRect c_unzoomed_rect{};   // the frame before the last zoom; empty when none is remembered
     double c_alpha = 1.0;
     std::vector<CodeInputRibbonButton> c_ribbon_buttons;
     SInt32 c_ribbon_click_in_progress = 0;
     Rect c_drag_select_Rect{};       // the rubber band (window coordinates); empty when none
     SInt32 c_info_button = 0;        // the button the information strip describes, 0 none
     SInt32 c_link_display_ON = 0;    // the links ribbon button is held
+    // While a link picture of the button editor is held: the button whose links of that kind show
+    // alone over the faded content (0 none).
+    SInt32 c_link_picture_button = 0;
+    SInt32 c_link_picture_kind = 0;  // kLinkPictureActivation or kLinkPictureExclusive
     SInt32 c_popup_menu_choice = 0;  // the context menu item chosen last, from 1
     SInt32 c_popup_info_in_progress = 0;
     SInt32 c_pending_redraws = 0;

@@ -134,19 +134,24 @@ CGRect CODE_INPUT__View_Rect(const Rect& r, CGFloat viewHeight)
     return CGRectMake(r.left, viewHeight - r.bottom, r.right - r.left, r.bottom - r.top);
 }
 
-void Draw_All_EXCLUSIVE_LINK_Lines(CGContextRef context, const Code_Input_class__& window, CGFloat height)
+namespace {
+
+// The exclusive links, each once from the higher-numbered button; only those from onlyFrom and to
+// onlyTo when given. shown: the links are on display (darker).
+void exclusiveLines(CGContextRef context, const Code_Input_class__& window, CGFloat height, SInt32 onlyFrom,
+                    SInt32 onlyTo, bool shown)
 {
     if (window.c_hide_links || window.c_closing)
         return;
-    const CGFloat p = window.c_link_display_ON ? 10000 : 0;
+    const CGFloat p = shown ? 10000 : 0;
     CGContextSetLineWidth(context, 3);
     for (SInt32 i = 1; i <= window.Nu_Objects(); ++i) {
         const Click_Object_class__* a = window.button(i);
-        if (!drawable(a, false))
+        if (!drawable(a, false) || (onlyFrom && i != onlyFrom))
             continue;
         for (const CONNECTED_button_class& entry : a->c_EXCLUSIVE_LINK__Buttons_List) {
             const Click_Object_class__* b = window.button(entry.c_button_number);
-            if (entry.c_button_number >= i || !drawable(b, false))
+            if (entry.c_button_number >= i || !drawable(b, false) || (onlyTo && entry.c_button_number != onlyTo))
                 continue;
             if (a->isLabel() || b->isLabel())
                 CGContextSetRGBStrokeColor(context, (25000 - p) / 65535, (52000 - p) / 65535, (57500 - p) / 65535, 1);
@@ -157,15 +162,21 @@ void Draw_All_EXCLUSIVE_LINK_Lines(CGContextRef context, const Code_Input_class_
     }
 }
 
-void Draw_All_ACTIVATE_LINK_Lines(CGContextRef context, const Code_Input_class__& window, CGFloat height)
+// The activation links: green up to their middle, red with an arrow head from there to the
+// activated button; only those from onlyFrom and to onlyTo when given.
+void activationLines(CGContextRef context, const Code_Input_class__& window, CGFloat height, SInt32 onlyFrom,
+                     SInt32 onlyTo, bool shown)
 {
     if (window.c_hide_links || window.c_closing)
         return;
-    const bool shown = window.c_link_display_ON != 0;
     for (int pass = 0; pass < 2; ++pass)
         for (SInt32 i = 1; i <= window.Nu_Objects(); ++i) {
+            if (onlyFrom && i != onlyFrom)
+                continue;
             const Click_Object_class__* a = window.button(i);
             for (const CONNECTED_button_class& entry : a->c_ACTIVATE__Buttons_List) {
+                if (onlyTo && entry.c_button_number != onlyTo)
+                    continue;
                 const Click_Object_class__* b = window.button(entry.c_button_number);
                 const CGPoint from = drawable(a, true) ? centre(window, *a, height) : CGPoint{};
                 const CGPoint to = drawable(b, true) ? centre(window, *b, height) : CGPoint{};
@@ -186,6 +197,44 @@ void Draw_All_ACTIVATE_LINK_Lines(CGContextRef context, const Code_Input_class__
                 }
             }
         }
+}
+
+}  // namespace
+
+void Draw_All_EXCLUSIVE_LINK_Lines(CGContextRef context, const Code_Input_class__& window, CGFloat height)
+{
+    exclusiveLines(context, window, height, 0, 0, window.c_link_display_ON != 0);
+}
+
+void Draw_All_ACTIVATE_LINK_Lines(CGContextRef context, const Code_Input_class__& window, CGFloat height)
+{
+    activationLines(context, window, height, 0, 0, window.c_link_display_ON != 0);
+}
+
+void Draw_blue_LINK_Lines_for_single_Object(CGContextRef context, const Code_Input_class__& window, CGFloat height,
+                                            SInt32 button)
+{
+    exclusiveLines(context, window, height, button, 0, true);
+    exclusiveLines(context, window, height, 0, button, true);
+}
+
+void Draw_ACTIVATE_Lines_for_single_Object(CGContextRef context, const Code_Input_class__& window, CGFloat height,
+                                           SInt32 button)
+{
+    activationLines(context, window, height, button, 0, true);
+    activationLines(context, window, height, 0, button, true);
+}
+
+void Draw_Link_Picture_Links(CGContextRef context, const Code_Input_class__& window, CGRect area, CGFloat height)
+{
+    if (!window.button(window.c_link_picture_button))
+        return;
+    CGContextSetRGBFillColor(context, 1, 1, 1, 0.7);
+    CGContextFillRect(context, area);
+    if (window.c_link_picture_kind == kLinkPictureActivation)
+        Draw_ACTIVATE_Lines_for_single_Object(context, window, height, window.c_link_picture_button);
+    else
+        Draw_blue_LINK_Lines_for_single_Object(context, window, height, window.c_link_picture_button);
 }
 
 void Draw_Drag_Selection(CGContextRef context, const Code_Input_class__& window, CGFloat height)

@@ -39,6 +39,14 @@ CGRect CODE_INPUT__View_Rect(const Rect& r, CGFloat viewHeight);
 // from there to the activated button.
 void Draw_All_EXCLUSIVE_LINK_Lines(CGContextRef context, const Code_Input_class__& window, CGFloat viewHeight);
 void Draw_All_ACTIVATE_LINK_Lines(CGContextRef context, const Code_Input_class__& window, CGFloat viewHeight);
+// The exclusive (activation) links from and to one button, as the links ribbon button shows them.
+void Draw_blue_LINK_Lines_for_single_Object(CGContextRef context, const Code_Input_class__& window, CGFloat viewHeight,
+                                            SInt32 button);
+void Draw_ACTIVATE_Lines_for_single_Object(CGContextRef context, const Code_Input_class__& window, CGFloat viewHeight,
+                                           SInt32 button);
+// While a link picture of the button editor is held (c_link_picture_button): the area faded and the
+// held kind of links of that button over it.
+void Draw_Link_Picture_Links(CGContextRef context, const Code_Input_class__& window, CGRect area, CGFloat viewHeight);
 void Draw_Drag_Selection(CGContextRef context, const Code_Input_class__& window, CGFloat viewHeight);
 void Draw_Button_History(CGContextRef context, const Code_Input_class__& window, const Rect& panel, CGFloat viewHeight);
 // The name and type mark of c_info_button; -1 when there is none (the strip stays empty).

@@ -2,6 +2,8 @@
 
 #include "core/console.h"
 #include "core/translation.h"
+#include "platform/appkit/timer.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "ui/messages.h"
 #include "ui/simple_input_panel.h"
@@ -411,18 +413,30 @@ SInt32 Add_Simple_Code_Input_Button(Code_Input_class__& window, CFStringRef name
     return number;
 }
 
+void CODE_INPUT__Remove_all_lock_drawing_flags_and_redraw(WindowRef windowRef)
+{
+    Code_Input_class__* window = Code_Input_Object(windowRef);
+    if (!window)
+        return;
+    for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
+        window->button(i)->c_show_lock_pict = 0;
+    window->announceChange();
+}
+
 SInt32 Do_Key_Down_DELETE(Code_Input_class__& window)
 {
     const SInt32 mode = window.c_coding_mode;
     if (mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture)
         return 0;
     bool hidden = false;
+    bool locked = false;
     for (SInt32 i = 1; i <= window.Nu_Objects(); ++i) {
         Click_Object_class__& b = *window.button(i);
         if (b.c_selection_State != 1 || !b.c_visible)
             continue;
         if (b.c_locked) {
             b.c_show_lock_pict = 1;
+            locked = true;
             continue;
         }
         b.c_visible = 0;
@@ -432,6 +446,13 @@ SInt32 Do_Key_Down_DELETE(Code_Input_class__& window)
         CODE_INPUT__Register_Edit_Undo();
         window.c_window_modified = 1;
         Prepare_Undo(kUndoLegacyDelete, window.c_window);
+    }
+    if (const NSWindow* shown = locked ? NSWindow::fromWindowRef(window.c_window) : nullptr) {
+        const NSInteger number = shown->windowNumber();
+        NSTimer::scheduledTimerWithTimeInterval(kLockPictureSeconds, false, [number](NSTimer*) {
+            if (NSWindow* still = NSWindow::windowWithWindowNumber(number))
+                CODE_INPUT__Remove_all_lock_drawing_flags_and_redraw(still->windowRef_());
+        });
     }
     window.announceChange();
     return hidden ? 1 : 0;

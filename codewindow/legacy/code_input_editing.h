@@ -92,8 +92,11 @@ SInt32 Add_Simple_Code_Input_Button(Code_Input_class__& window, CFStringRef name
                                     RGBColor colour, SInt32 type, SInt32 framed);
 
 // Delete: in edit mode, selected unlocked buttons are hidden (undo kind 16) and locked ones show
-// their lock. 1 when a button was hidden.
+// their lock for kLockPictureSeconds. 1 when a button was hidden.
 SInt32 Do_Key_Down_DELETE(Code_Input_class__& window);
+inline constexpr double kLockPictureSeconds = 1.0;
+// Takes the lock pictures off every button of the legacy code window; nothing for other windows.
+void CODE_INPUT__Remove_all_lock_drawing_flags_and_redraw(WindowRef window);
 // Hidden buttons with zero width: hidden, then all hidden buttons deleted for good. 0.
 SInt32 Delete_All_Objects_with_zero_Dimensions(Code_Input_class__& window);
 // Registers the undo of kinds 16, 29 and 30 with the application's undo.

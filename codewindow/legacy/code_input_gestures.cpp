@@ -1,4 +1,5 @@
 #include "codewindow/legacy/code_input_gestures.h"
+#include "codewindow/legacy/code_input_tree_rename.h"
 
 #include "capture/state/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
@@ -53,6 +54,10 @@ void CodeInputGesture::mouseDown(const CodeInputClick& click)
         return;
     }
     window_.c_lead_box_focused = 0;
+    if (click.option && click.control) {
+        Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(window_, click.point);
+        return;
+    }
     if (click.control || click.secondary) {
         if (hooks_.contextMenu)
             hooks_.contextMenu(window_.Get_Code_Object_POINT_is_over(click.point));

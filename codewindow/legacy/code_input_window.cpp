@@ -10,6 +10,7 @@
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_scrolling.h"
+#include "codewindow/legacy/code_input_zoom.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
@@ -73,9 +74,18 @@ public:
         for (SInt32 i = 1; i <= model_.Nu_Objects(); ++i)
             drawButton(context, *model_.button(i), height);
         Draw_Drag_Selection(context, model_, height);
+        Draw_Link_Picture_Links(context, model_, bounds(), height);
         drawGhost(context, height);
         drawScrollBars(context, height);
         drawRibbon(context, height);
+    }
+
+    // A new size forgets the frame that a zoom would go back to.
+    void setFrame(NSRect frame) override
+    {
+        if (frame.size.width != this->frame().size.width || frame.size.height != this->frame().size.height)
+            model_.c_unzoomed_rect = {};
+        NSView::setFrame(frame);
     }
 
     // The wheel scrolls by its delta; Option or a mostly sideways movement scrolls sideways.
@@ -521,6 +531,12 @@ public:
     void mouseMoved(const NSEvent* event) override { view_->mouseMoved(event); }
 
     bool windowShouldClose(NSWindow*) override { return Dispose_Window_with_Save_Dialog_Check(*model_); }
+
+    bool windowShouldZoom_toFrame(NSWindow*, NSRect) override
+    {
+        Zoom_Window(*model_, this);
+        return false;
+    }
 
     void windowWillClose(NSWindow*) override
     {

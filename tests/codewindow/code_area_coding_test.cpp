@@ -5,12 +5,16 @@
 #include "codewindow/code_button_cell.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/coding_target.h"
+#include "codewindow/live_transcription_window.h"
+#include "codewindow/code_window_controller.h"
 #include "core/cf_strings.h"
 #include "objects/older_timeline.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/view.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/date.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
@@ -673,6 +677,27 @@ TEST_F(CodingIntoTimeline, LiveTranscriptionWindowsFollowTheirCodesAndKeepTheTex
     window->close();
     EXPECT_EQ(area->f_liveTranscriptionWindowForButton(area.button('Q')), nullptr);
     EXPECT_EQ(transcriptionOf(wrapper_->rowWithName(CFSTR("Quick")), 1), "afterwards");
+}
+
+TEST_F(CodingIntoTimeline, LiveTranscriptionWindowsStayOneLevelAboveTheirCodeWindow)
+{
+    CodingArea area({{'P'}}, {}, target_.get());
+    auto* codeWindow = new NSWindow(NSMakeRect(0, 0, 400, 300), NSWindowStyleMaskTitled);
+    codeWindow->setReleasedWhenClosed(false);
+    NSWindow_setContentView(codeWindow, area.operator->());
+    area.button('P')->setP_showLiveTranscription(true);
+    at(10);
+    area->prv_codingButtonCellClickedOrHotkeyed_event(area.cell('P'), clickWithModifiers(0));
+    KQLiveTranscriptionWindow* transcription = area->f_liveTranscriptionWindowForButton(area.button('P'));
+    ASSERT_NE(transcription, nullptr);
+    for (NSInteger level : {NSFloatingWindowLevel, NSNormalWindowLevel}) {
+        codeWindow->setLevel(level);
+        NSNotificationCenter::defaultCenter()->postNotificationName(KQCodeWindowLevelChangedNotification, codeWindow);
+        EXPECT_EQ(transcription->window()->level(), level + 1);
+    }
+    transcription->close();
+    codeWindow->close();
+    codeWindow->release();
 }
 
 TEST_F(CodingIntoTimeline, TheLiveNotesWindowOpensForTheCodePressedLast)

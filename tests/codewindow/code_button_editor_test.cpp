@@ -3,8 +3,13 @@
 #include "codewindow/legacy/code_button_editor.h"
 #include "codewindow/legacy/code_button_editor_window.h"
 #include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_content_drawing.h"
+#include "codewindow/legacy/code_input_editing.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_window.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
@@ -233,6 +238,59 @@ TEST_F(CodeButtonEditor, HotKeysAreAssignedClearedRefusedOrMovedAfterAYes)
     EXPECT_EQ(editor.assignHotkey('a', kA, 0, [](SInt32 other) { return other == 2; }), HotkeyOutcome::assigned);
     EXPECT_EQ(window->button(2)->c_key_code, -1) << "the keys move to the edited button";
     EXPECT_EQ(window->button(1)->c_key_code, kA);
+}
+
+TEST_F(CodeButtonEditor, HoldingALinkPictureShowsTheEditedButtonsLinksAlone)
+{
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(1), 2);
+    ASSERT_NE(CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window->c_window, 1), nullptr);
+    NSWindow* editor = NSWindow::fromWindowRef(CODE_BUTTON__EDITOR__Front()->window);
+    ASSERT_NE(editor, nullptr);
+    editor->makeKeyAndOrderFront();
+    // The activation picture lies left of the lower link pop-up (20 from the left, 330 from the top).
+    const NSRect content = editor->contentRectForFrameRect(editor->frame());
+    const Point picture{SInt16(platform::mainScreenHeight() - (content.origin.y + content.size.height) + 330 + 7), SInt16(content.origin.x + 12)};
+
+    ASSERT_TRUE(platform::injectMouse(platform::MouseStep::press, picture, 0));
+    EXPECT_EQ(window->c_link_picture_button, 1);
+    EXPECT_EQ(window->c_link_picture_kind, kLinkPictureActivation);
+    ASSERT_TRUE(platform::injectMouse(platform::MouseStep::release, picture, 0));
+    EXPECT_EQ(window->c_link_picture_button, 0);
+}
+
+TEST_F(CodeButtonEditor, TheHeldLinksAreDrawnOverTheFadedContent)
+{
+    const Rect places[] = {{150, 20, 170, 60}, {150, 320, 170, 360}, {250, 20, 270, 60}, {250, 320, 270, 360}};
+    for (SInt32 n = 1; n <= 4; ++n) {
+        window->button(n)->c_rect = places[n - 1];
+        window->button(n)->c_object_type = kCodeButtonType;
+    }
+    Add_CONNECTED_button_class_to_LINKED_BUTTON_LIST(window->button(1), 2);
+    Add_CONNECTED_button_class_to_LINKED_BUTTON_LIST(window->button(2), 1);
+    Add_CONNECTED_button_class_to_LINKED_BUTTON_LIST(window->button(3), 4);
+    Add_CONNECTED_button_class_to_LINKED_BUTTON_LIST(window->button(4), 3);
+    window->c_link_picture_button = 2;
+    window->c_link_picture_kind = kLinkPictureExclusive;
+
+    constexpr std::size_t kSide = 500;
+    CGContextRef bitmap = CGBitmapContextCreate(kSide, kSide);
+    CGContextSetRGBFillColor(bitmap, 0, 0, 0, 1);
+    CGContextFillRect(bitmap, CGRectMake(0, 0, kSide, kSide));
+    Draw_Link_Picture_Links(bitmap, *window, CGRectMake(0, 0, kSide, kSide), kSide);
+    CGImageRef drawn = CGBitmapContextCreateImage(bitmap);
+    CGContextRelease(bitmap);
+    CFRef<CFDataRef> pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn));
+    CGImageRelease(drawn);
+    // The red channel halfway along each link (rows from the top).
+    const auto redBetween = [&](SInt32 a, SInt32 b) {
+        const Rect ra = CODE_INPUT__Window_Rect(*window, *window->button(a));
+        const Rect rb = CODE_INPUT__Window_Rect(*window, *window->button(b));
+        const std::size_t x = std::size_t((ra.left + ra.right + rb.left + rb.right) / 4);
+        const std::size_t y = std::size_t((ra.top + ra.bottom + rb.top + rb.bottom) / 4);
+        return int(CFDataGetBytePtr(pixels.get())[(y * kSide + x) * 4]);
+    };
+    EXPECT_LT(redBetween(1, 2), 100) << "the held button's link, drawn dark";
+    EXPECT_GT(redBetween(3, 4), 150) << "other links stay under the fade";
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_scrolling.h"
+#include "codewindow/legacy/code_input_tree_rename.h"
+#include "analysis/labels_tree.h"
+#include "platform/appkit/context_menu.h"
+#include "platform/appkit/screen_service.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/window.h"
@@ -370,6 +374,79 @@ TEST_F(LegacyEditing, DeleteHidesUnlockedButtonsAndUndoShowsEveryHiddenOne)
         EXPECT_EQ(window->button(i)->c_visible, 1) << i;
     window->c_coding_mode = kCodingModeCode;
     EXPECT_EQ(Do_Key_Down_DELETE(*window), 0) << "nothing is deleted while coding";
+}
+
+TEST_F(LegacyEditing, ARefusedDeleteShowsTheLockForASecond)
+{
+    const SInt32 locked = add("L", {0, 0, 10, 10});
+    window->button(locked)->c_selection_State = 1;
+    window->button(locked)->c_locked = 1;
+    EXPECT_EQ(Do_Key_Down_DELETE(*window), 0);
+    EXPECT_EQ(window->button(locked)->c_show_lock_pict, 1);
+    EXPECT_TRUE(testsupport::runUntil([&] { return window->button(locked)->c_show_lock_pict == 0; }, 5.0));
+}
+
+TEST_F(LegacyEditing, OptionControlClickRenamesAButtonFromTheLabelsTree)
+{
+    const SInt32 shot = add("Shot", {150, 20, 170, 80});
+    const Rect shown = CODE_INPUT__Window_Rect(*window, *window->button(shot));
+    const Point onShot{SInt16((shown.top + shown.bottom) / 2), SInt16((shown.left + shown.right) / 2)};
+    const Point offButtons{SInt16(shown.bottom + 100), SInt16(shown.right + 100)};
+    std::string offered = "Corner";
+    platform::setContextMenuPresenter([&](NSMenu* menu) {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+            if (CFStringToUTF8(menu->itemAtIndex(i)->title()) == offered)
+                menu->itemAtIndex(i)->performAction();
+    });
+    const auto secondName = [&] { return CFStringToUTF8(window->button(shot)->c_alternate_names[1].c_BuGr_Name_cf.get()); };
+    EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, onShot), 0) << "no labels tree";
+
+    const WindowRef tree = LABELS_TREE__New_Labels_Tree_Window();
+    ASSERT_NE(tree, nullptr);
+    const void* label[] = {CFSTR("Corner")};
+    const auto path = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, label, 1, &kCFTypeArrayCallBacks));
+    XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree, path.get(), 0);
+    EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, offButtons), 0);
+    offered = "nothing chosen";
+    EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, onShot), 0);
+    offered = "Corner";
+    window->c_window_modified = 0;
+    EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, onShot), 1);
+    EXPECT_EQ(secondName(), "Corner");
+    EXPECT_EQ(CFStringToUTF8(window->button(shot)->primaryName()), "Shot");
+    EXPECT_EQ(window->c_window_modified, 1);
+
+    platform::setContextMenuPresenter({});
+    DisposeWindow(tree);
+}
+
+TEST_F(LegacyEditing, ZoomFitsTheButtonsThenGoesBackUnlessResizedInBetween)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    platform::setScreenService(&screens);
+    add("A", {150, 20, 200, 300});   // overall 310 wide, 210 high
+    NSWindow* host = NSWindow::fromWindowRef(window->c_window);
+    host->setFrame_display(host->frameRectForContentRect(NSMakeRect(100, 100, 600, 500)), true);
+    const NSRect before = host->frame();
+    window->c_vertical_offset = -20;
+    const auto zoom = [&] { return host->delegate()->windowShouldZoom_toFrame(host, NSMakeRect(0, 0, 1440, 878)); };
+    const auto content = [&] { return host->contentRectForFrameRect(host->frame()); };
+    const CGFloat top = 878 - NSWindow::titleBarHeight(host->styleMask());
+
+    EXPECT_FALSE(zoom()) << "the window arranges its own frame";
+    EXPECT_EQ(content().size.width, 310 + 30);
+    EXPECT_EQ(content().size.height, 210 + window->c_ribbon_height + 30);
+    EXPECT_EQ(content().origin.y + content().size.height, top);
+    EXPECT_EQ(window->c_vertical_offset, 0);
+    zoom();
+    EXPECT_EQ(host->frame().size.width, before.size.width);
+    EXPECT_EQ(host->frame().origin.y, before.origin.y);
+
+    zoom();
+    host->setFrame_display(host->frameRectForContentRect(NSMakeRect(50, 50, 700, 400)), true);
+    zoom();
+    EXPECT_EQ(content().size.width, 310 + 30) << "a resize by hand: the zoom fits again";
+    platform::setScreenService(nullptr);
 }
 
 TEST_F(LegacyEditing, ButtonMenuActsAndRemembersItsChoice)
