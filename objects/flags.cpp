@@ -9,12 +9,12 @@
 #include "objects/instance_label.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "objects/timeline_wrappers.h"
+#include "platform/cf/url.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
-#include "platform/cf/url.h"
-#include "ui/window_registry.h"
 #include "ui/logging.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "core/input_state.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/making_timeline_fixture.h"
-#include "movie/player/movie_display.h"
+#include "movie/window/movie_display.h"
 #include "objects/flagging_notice.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/dictionary.h"
