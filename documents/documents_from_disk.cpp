@@ -21,6 +21,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/edit_list_commands.h"
 #include "timeline/documents/shared_capture_following.h"
+#include "timeline/documents/stacked_share.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/toolbar_speed.h"
@@ -121,7 +122,8 @@ void openPackageTimeline(const FSRef* package)
         CFStringToUTF8(FILE__Copy_FSRef_to_NSString(package)));
     FSRef timeline{};
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timelines.empty() ? "" : timelines.front()));
-    if (!timelines.empty() && FILE__Copy_NSString_to_FSRef(path.get(), &timeline) == 0)
+    if (!timelines.empty() && FILE__Copy_NSString_to_FSRef(path.get(), &timeline) == 0 &&
+        !TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(&timeline))
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&timeline, 0);
 }
 
@@ -217,7 +219,8 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         break;
     }
     case DiskDocumentKind::timeline:
-        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
+        if (!TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(file))
+            Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
         break;
     case DiskDocumentKind::share:
         TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(file);

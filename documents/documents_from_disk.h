@@ -26,7 +26,8 @@ enum class DiskDocumentKind {
 };
 DiskDocumentKind Disk_Document_Kind(const FSRef* file);
 
-// Opens the file as its kind says; with activity logging on, "Open file: " and its path, then
+// Opens the file as its kind says (a timeline file whose folder lists the packages of a stacked
+// share, and a package holding one, reopens as that share); with activity logging on, "Open file: " and its path, then
 // "open file - finish up", are logged. alreadyOpen is set to 1 when a window already showed it, else 0. A file that
 // does not exist opens nothing. Always 0.
 SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen);
