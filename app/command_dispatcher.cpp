@@ -59,6 +59,7 @@
 #include "timeline/documents/new_timeline.h"
 #include "timeline/documents/package_copies.h"
 #include "timeline/documents/package_placing.h"
+#include "timeline/documents/package_share_copy.h"
 #include "timeline/documents/stacked_share.h"
 #include "timeline/model/labels.h"
 #include "timeline/window/add_row_dialog.h"
@@ -351,6 +352,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {174, nullptr, "Open older capture window", Open_Older_Recorder_Window, false},
     {175, nullptr, "random labels", [] { Create_random_labels(); }, false},
     {176, nullptr, "test best screen", [] { TIMELINE__test_best_screen(); }, false},
+    {177, nullptr, "Share and copy package...", [] { TIMELINE_SHARE__Share_and_copy_package_905(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
