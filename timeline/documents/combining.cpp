@@ -201,35 +201,6 @@ SInt32 KQ_COMBINE_TIMELINES_AreThereAnyTimelinesWithoutMovies(const std::vector<
     return platform::prompts().runAlert(alert) == 0 ? 1 : 2;
 }
 
-SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
-                                                         bool selected_only)
-{
-    const SInt32 quiet = target.suppress_change_notices;
-    target.suppress_change_notices = 1;
-    for (SInt32 row = 1; row <= source.Get_Number_of_rows(); ++row) {
-        CFStringRef name = source.Get_Row_Name_cfStr_Ptr(row);
-        if (!name || CFStringGetLength(name) == 0 || (selected_only && source.Get_Number_Of_Selected_Instances_in_row(row) == 0))
-            continue;
-        const SInt32 into = target.Get_or_Add_row_with_Name_cf(name);
-        if (into == 0)
-            continue;
-        for (SInt32 slot = 1; slot <= source.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
-            const instance_STRUCT* record = source.Get_instance_struct_Handle(row, slot);
-            if (!record || !record->is_visible() || (selected_only && !record->selected))
-                continue;
-            const SInt32 added = target.Add_Instance(into, std::max(record->start_time + offset, 0.0),
-                                                     std::max(record->end_time + offset, 0.0), 0, 0);
-            if (added)
-                timeline::copyInstanceContent(*record, *target.Get_instance_struct_Handle(into, added));
-        }
-        RGBColor colour{30000, 30000, 30000};
-        source.Get_Row_Colour_v2(row, colour);
-        target.Set_Row_Colour_v2(into, colour);
-    }
-    target.suppress_change_notices = quiet;
-    return 0;
-}
-
 std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(const std::string& path)
 {
     namespace fs = std::filesystem;
