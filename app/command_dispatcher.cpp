@@ -61,6 +61,7 @@
 #include "timeline/documents/package_placing.h"
 #include "timeline/documents/package_share_copy.h"
 #include "timeline/documents/stacked_share.h"
+#include "timeline/model/timeline_data.h"
 #include "timeline/model/labels.h"
 #include "timeline/window/add_row_dialog.h"
 #include "timeline/window/adding_rows.h"
@@ -353,6 +354,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {175, nullptr, "random labels", [] { Create_random_labels(); }, false},
     {176, nullptr, "test best screen", [] { TIMELINE__test_best_screen(); }, false},
     {177, nullptr, "Share and copy package...", [] { TIMELINE_SHARE__Share_and_copy_package_905(); }, false},
+    {178, nullptr, "timeline data copy", [] { TIMELINE_DATA__Show_Copy_of_Front_Timeline(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

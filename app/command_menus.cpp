@@ -271,6 +271,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
     static constexpr MenuEntry kDeveloperItems[] = {
         menuCommand("random labels"),
         menuCommand("test best screen"),
+        menuCommand("timeline data copy"),
     };
     appendMenu("D", kDeveloperItems);
 }
