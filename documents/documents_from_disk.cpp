@@ -4,6 +4,7 @@
 
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/spreadsheet/package_saving.h"
+#include "analysis/spreadsheet/sheet_text_files.h"
 #include "codewindow/legacy/code_input_file.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/cf_strings.h"
@@ -11,8 +12,10 @@
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
+#include "core/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "documents/file_dialog_area.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_opening.h"
@@ -52,6 +55,24 @@ template <std::size_t N>
 bool oneOf(const std::array<OSType, N>& codes, OSType value)
 {
     return std::find(codes.begin(), codes.end(), value) != codes.end();
+}
+
+constexpr const char* kImportTranscription = "Import: Transcription";
+
+std::string translated(const char* english)
+{
+    return CFStringToUTF8(KQTranslate(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english)).get(), CFSTR("menu item")));
+}
+
+// Whether the format picked in the open dialog is the import of that name, in any case and with
+// or without diacritical marks.
+bool formatPicked(const char* importName)
+{
+    const auto picked = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(g_format_menuName_Nav_Serv));
+    const auto wanted = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(translated(importName)));
+    return !g_format_menuName_Nav_Serv.empty() &&
+           CFStringCompare(picked.get(), wanted.get(), kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive) ==
+               kCFCompareEqualTo;
 }
 
 void logActivity(const std::string& line)
@@ -128,6 +149,11 @@ void openPackageTimeline(const FSRef* package)
 }
 
 }  // namespace
+
+std::vector<std::string> Open_Dialog_Formats()
+{
+    return {translated("All readable documents"), translated(kImportTranscription)};
+}
 
 NSWindow* get_timeline_already_open_at_this_NSURL(CFURLRef url)
 {
@@ -242,7 +268,9 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         recent = MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr) != nullptr;   // refused: told why
         break;
     case DiskDocumentKind::movie:
-        if (path)
+        if (path && formatPicked(kImportTranscription))
+            Open_and_Import_TRANSCRIPTION_A_data(CFStringToUTF8(path));
+        else if (path)
             MOVIE_DISPLAY__Open_Movie_File(path);
         break;
     }
