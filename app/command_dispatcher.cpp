@@ -60,6 +60,7 @@
 #include "timeline/documents/package_copies.h"
 #include "timeline/documents/package_placing.h"
 #include "timeline/documents/package_share_copy.h"
+#include "movie/window/stack_arrangement_panel.h"
 #include "timeline/documents/stacked_share.h"
 #include "timeline/model/timeline_data.h"
 #include "timeline/model/labels.h"
@@ -355,6 +356,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {176, nullptr, "test best screen", [] { TIMELINE__test_best_screen(); }, false},
     {177, nullptr, "Share and copy package...", [] { TIMELINE_SHARE__Share_and_copy_package_905(); }, false},
     {178, nullptr, "timeline data copy", [] { TIMELINE_DATA__Show_Copy_of_Front_Timeline(); }, false},
+    {179, nullptr, "Arrange stacked movies", [] { STACK_Arrangement_Create_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

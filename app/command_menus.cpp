@@ -107,6 +107,7 @@ constexpr MenuEntry kWindowsItems[] = {
     menuCommand("Combine instance movies"),
     menuCommand("Stack instance movies", "y"),
     menuCommand("Overlay instance movies", "y", kCmd | kOpt),
+    menuCommand("Arrange stacked movies"),
     menuCommand("Flip movie horizontally"),
     menuCommand("Rotate movie 90 degrees"),
     kMenuSeparator,

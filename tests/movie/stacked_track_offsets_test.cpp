@@ -1,6 +1,10 @@
 // Shifting one angle of a stacked movie in time, and the fading display of every angle's offset.
 #include "movie/window/stacked_track_offsets.h"
 
+#include "core/window_types.h"
+#include "movie/window/stack_arrangement_panel.h"
+#include "ui/front_windows.h"
+
 #include "movie/making/segment_insertion.h"
 #include "movie/movie_handles.h"
 #include "movie/spliced_tracks.h"
@@ -93,6 +97,18 @@ TEST_F(StackedTrackOffsets, OneAngleGetsNoDisplay)
     const CFRef<QTMovie*> movie = stacked(1);
     EXPECT_EQ(QTTRACK__Display_Video_Track_offsets_on_Movie(movie.get()), 0);
     EXPECT_EQ(TIMELINE_SHARE_STACKED__Offset_Display_Window(), nullptr);
+}
+
+TEST_F(StackedTrackOffsets, TheArrangementPanelIsOneAndGoesWhenClosed)
+{
+    EXPECT_EQ(STACK_Arrangement_Create_Window(), 0);
+    NSWindow* panel = Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(STACK_Arrangement_Create_Window(), 0);
+    EXPECT_EQ(Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW), panel);
+    panel->close();
+    EXPECT_EQ(Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW), nullptr);
 }
 
 }  // namespace
