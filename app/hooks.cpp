@@ -24,6 +24,7 @@
 #include "ui/front_window_closing.h"
 #include "ui/hooks.h"
 #include "ui/window_existence.h"
+#include "ui/window_registry.h"
 
 namespace {
 

@@ -46,6 +46,8 @@ public:
     {
     }
     void restart() { started_ = Secs(); }
+    // Clicks and the wheel go through to the movie below.
+    NSView* hitTest(NSPoint) override { return nullptr; }
     double remaining() const { return kLifeSeconds - (Secs() - started_); }
     NSWindow* movieWindow() const { return movieWindow_; }
 
