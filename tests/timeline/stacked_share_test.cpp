@@ -125,7 +125,7 @@ TEST_F(StackedShare, AnglesLineUpByCaptureStartAndReopenFromTheStoredList)
 {
     const fs::path early = record({"Early", "2026-03-01 12:00:00.00 +0000", 3, {{1, 2}}});
     const fs::path late = record({"Late", "2026-03-01 12:00:03.50 +0000", 1, {{1, 2}}});
-    choose({early, late});
+    choose({early / kCaptureShareFileName, late});   // a file inside a package stands for it
     answerPanel("timeline share.WQpkg");
     ASSERT_EQ(TIMELINE_SHARE_STACKED__Initialise__1009(), 0);
     EXPECT_EQ(prompts().shownPanels().at(0).request.proposedName, "timeline share.WQpkg");

@@ -131,6 +131,20 @@ std::string startUpVolumeName()
     return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
 
+// The panel hands over files: one inside a movie package (its share file or timeline) stands for
+// the package.
+std::vector<std::string> packagesChosen(const std::vector<std::string>& chosen)
+{
+    std::vector<std::string> packages;
+    for (const std::string& path : chosen) {
+        const fs::path parent = fs::path(path).parent_path();
+        const bool inside = !FILE__Is_a_MOVIE_Package__1003(folderURL(path).get()) &&
+                            FILE__Is_a_MOVIE_Package__1003(folderURL(parent.string()).get());
+        packages.push_back(inside ? parent.string() : path);
+    }
+    return packages;
+}
+
 void groupAndShow(Time_Line__& timeline)
 {
     if (timeline.window_ref)
@@ -542,15 +556,16 @@ SInt32 TIMELINE_SHARE_STACKED__KQAddPlistOfSourcePackagePathsToStackedTimelineSh
 
 SInt32 TIMELINE_SHARE_STACKED__Initialise__1009()
 {
-    const std::optional<std::vector<std::string>> packages = show_shared_timelines__window();
-    if (!packages || packages->empty())
+    const std::optional<std::vector<std::string>> chosen = show_shared_timelines__window();
+    if (!chosen || chosen->empty())
         return 0;
+    const std::vector<std::string> packages = packagesChosen(*chosen);
     const WindowRef window = TIMELINE_SHARE_STACKED__Prepare_Empty_Timeline__1009();
     Time_Line__* stacked = window ? timelineOfWindow(window) : nullptr;
     if (!stacked)
         return -1;
-    TIMELINE_SHARE_STACKED__KQAddPlistOfSourcePackagePathsToStackedTimelineSharePackage(*packages, window);
-    TIMELINE_SHARE_STACKED__Start(window, *packages);
+    TIMELINE_SHARE_STACKED__KQAddPlistOfSourcePackagePathsToStackedTimelineSharePackage(packages, window);
+    TIMELINE_SHARE_STACKED__Start(window, packages);
     groupAndShow(*stacked);
     return 0;
 }

@@ -124,8 +124,8 @@ Timeline_Share_Stacked__CLASS__MAIN__Y* TIMELINE_SHARE_STACKED__Controller_of(co
 Timeline_Share_Stacked__CLASS__MAIN__Y* TIMELINE_SHARE_STACKED__Start(WindowRef window,
                                                                       const std::vector<std::string>& packages);
 
-// The command "Stack timeline shares": asks for the capture packages, makes a package "timeline
-// share" with an empty timeline, stores the list of packages in it and starts the controller. 0;
+// The command "Stack timeline shares": asks for the capture packages (a file chosen inside a movie
+// package stands for the package), makes a package "timeline share" with an empty timeline, stores the list of packages in it and starts the controller. 0;
 // -1 when packages were chosen but no stacked timeline could be made.
 SInt32 TIMELINE_SHARE_STACKED__Initialise__1009();
 // The save panel for the stacked package ("timeline share" offered); its timeline window or null.
