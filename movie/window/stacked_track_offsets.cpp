@@ -14,7 +14,6 @@
 #include "platform/appkit/timer.h"
 #include "platform/appkit/view.h"
 #include "platform/media/movie_view.h"
-#include "platform/toolbox/events.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -38,6 +37,17 @@ std::vector<Track> videoTracks(Movie movie)
     return SPLICED_TRACKS__Video_Tracks(movie, true);
 }
 
+// The movie view among the view and its descendants; null when there is none.
+QTMovieView* movieViewIn(NSView* view)
+{
+    if (auto* movieView = dynamic_cast<QTMovieView*>(view))
+        return movieView;
+    for (NSView* subview : view ? view->subviews() : std::vector<NSView*>{})
+        if (QTMovieView* found = movieViewIn(subview))
+            return found;
+    return nullptr;
+}
+
 // The offsets over one movie window, fading over their two seconds.
 class OffsetDisplay : public NSView {
 public:
@@ -55,7 +65,7 @@ public:
     {
         NSGraphicsContext* current = NSGraphicsContext::currentContext();
         CGContextRef context = current ? current->CGContext() : nullptr;
-        KQMovieView* view = NSWindow::isLive(movieWindow_) ? KQGetQTMovieViewFromWindow(movieWindow_) : nullptr;
+        QTMovieView* view = NSWindow::isLive(movieWindow_) ? movieViewIn(NSWindow_contentView(movieWindow_)) : nullptr;
         const Movie movie = movie_ ? movie_.get()->quickTimeMovie() : nullptr;
         if (!context || !view || !movie)
             return;
@@ -137,8 +147,8 @@ void tick()
 // modifiers asked for it.
 bool shiftAngleUnderPointer(NSView* view, const NSEvent* event)
 {
-    const UInt32 modifiers = GetCurrentKeyModifiers();
-    if (!(modifiers & controlKey) || !(modifiers & cmdKey) || (modifiers & optionKey))
+    const auto flags = event->modifierFlags();
+    if (!(flags & NSEventModifierFlagControl) || !(flags & NSEventModifierFlagCommand) || (flags & NSEventModifierFlagOption))
         return false;
     NSWindow* host = view ? view->window() : nullptr;
     const SInt32 type = host ? windowType_FB(host) : 0;
