@@ -17,11 +17,12 @@ constexpr double kWidth = 520;
 constexpr double kLineHeight = 22;
 constexpr double kMargin = 15;
 
+// The keys are named as the menus name them.
 constexpr const char* kLines[] = {
-    "Drag an angle onto another cell: Shift-Option-click on the picture.",
-    "Choose the grid: Control-click on the picture.",
-    "Zoom into one angle and back out: Command-Option double click.",
-    "Shift one angle in time: Control-Command and the mouse wheel over it.",
+    "Drag an angle onto another cell: Shift-Alt-click on the picture.",
+    "Choose the grid: Meta-click on the picture.",
+    "Zoom into one angle and back out: Ctrl-Alt double click.",
+    "Shift one angle in time: Ctrl-Meta and the mouse wheel over it.",
 };
 
 CFRef<CFStringRef> translated(const char* english)
