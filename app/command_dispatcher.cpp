@@ -59,6 +59,10 @@
 #include "timeline/documents/new_timeline.h"
 #include "timeline/documents/package_copies.h"
 #include "timeline/documents/package_placing.h"
+#include "timeline/documents/package_share_copy.h"
+#include "movie/window/stack_arrangement_panel.h"
+#include "timeline/documents/stacked_share.h"
+#include "timeline/model/timeline_data.h"
 #include "timeline/model/labels.h"
 #include "timeline/window/add_row_dialog.h"
 #include "timeline/window/adding_rows.h"
@@ -220,7 +224,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {54, nullptr, "Place front movie and timeline inside a movie package",
      [] { PACKAGE__Place_timeline_and_movie_in_a_package(); }, false},
     {55, nullptr, "Combine timeline movies", [] { COMBINE_TIMELINES__Dialog__v3__1009(); }, false},
-    {56, nullptr, "Stack timeline shares", nullptr, false},
+    {56, nullptr, "Stack timeline shares", [] { TIMELINE_SHARE_STACKED__Initialise__1009(); }, false},
     {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
     {58, nullptr, "Tab delimited data into selected instances...", nullptr, false},
     {59, nullptr, "Make movie from folder of movies...", nullptr, false},
@@ -350,6 +354,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {174, nullptr, "Open older capture window", Open_Older_Recorder_Window, false},
     {175, nullptr, "random labels", [] { Create_random_labels(); }, false},
     {176, nullptr, "test best screen", [] { TIMELINE__test_best_screen(); }, false},
+    {177, nullptr, "Share and copy package...", [] { TIMELINE_SHARE__Share_and_copy_package_905(); }, false},
+    {178, nullptr, "timeline data copy", [] { TIMELINE_DATA__Show_Copy_of_Front_Timeline(); }, false},
+    {179, nullptr, "Arrange stacked movies", [] { STACK_Arrangement_Create_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -109,6 +109,7 @@ constexpr MenuEntry kWindowsItems[] = {
     menuCommand("Combine instance movies"),
     menuCommand("Stack instance movies", "y"),
     menuCommand("Overlay instance movies", "y", kCmd | kOpt),
+    menuCommand("Arrange stacked movies"),
     menuCommand("Flip movie horizontally"),
     menuCommand("Rotate movie 90 degrees"),
     kMenuSeparator,
@@ -273,6 +274,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
     static constexpr MenuEntry kDeveloperItems[] = {
         menuCommand("random labels"),
         menuCommand("test best screen"),
+        menuCommand("timeline data copy"),
     };
     appendMenu("D", kDeveloperItems);
 }

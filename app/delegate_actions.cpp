@@ -19,6 +19,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
+#include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
 #include "objects/inspector_window.h"
 #include "platform/appkit/application.h"
@@ -226,13 +227,22 @@ void KQApplicationDelegateActions::toggleIntroWindow(NSObject*)
 
 void KQApplicationDelegateActions::openDocument(NSObject*)
 {
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel({});
+    platform::OpenPanelRequest request;
+    platform::AccessoryControl format;
+    format.kind = platform::AccessoryControl::Kind::popUp;
+    format.label = CFStringToUTF8(KQTranslate(CFSTR("Format:"), CFSTR("menu item")));
+    format.items = Open_Dialog_Formats();
+    request.accessory.push_back(format);
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     if (!answer.confirmed)
         return;
+    const int picked = answer.accessory.empty() ? 0 : answer.accessory.front().choice;
+    g_format_menuName_Nav_Serv = picked > 0 && picked < static_cast<int>(format.items.size()) ? format.items[picked] : "";
     const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
     const CFRef<CFURLRef> url =
         CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
     openDocumentAtURL(url.get());
+    g_format_menuName_Nav_Serv.clear();
 }
 
 void KQApplicationDelegateActions::openRecentDocument(NSObject* sender)

@@ -4,22 +4,27 @@
 #include "analysis/spreadsheet/package_saving.h"
 #include "app/document_commands.h"
 #include "app/event_pumping.h"
+#include "app/event_sending.h"
 #include "app/mouse_handling.h"
 #include "app/quitting.h"
 #include "app/script_runs.h"
 #include "app/start_window.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
+#include "core/time.h"
+#include "core/window_types.h"
 #include "movie/export/export_list_window.h"
 #include "movie/movie_saving.h"
 #include "movie/player/movie_control.h"
 #include "movie/window/registration.h"
 #include "platform/appkit/notification_center.h"
+#include "timeline/documents/stacked_share.h"
 #include "timeline/window/hooks.h"
 #include "timeline/window/window_closing.h"
 #include "ui/front_window_closing.h"
 #include "ui/hooks.h"
 #include "ui/window_existence.h"
+#include "ui/window_registry.h"
 
 namespace {
 
@@ -51,6 +56,15 @@ void registerHooks()
     CoreHooks& core = coreHooks();
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
+
+    // A stacked share's poll yields while the user moves the mouse over a timeline, right-clicks
+    // or scrolls.
+    TIMELINE_SHARE_STACKED__User_Busy_Test() = [] {
+        const double now = Secs();
+        NSWindow* moved = NSWindow::windowWithWindowNumber(EVENT__g_last_NSWindow_mouse_moved);
+        return (now - EVENT__g_last_time_mouse_moved < 0.5 && moved && windowType_FB(moved) == TIMELINE_WINDOW) ||
+               now - EVENT__g_last_time_RIGHT_mouse_down < 1 || now - EVENT__g_last_time_mouse_scrolled < 2;
+    };
 
     SPREADSHEET__Start_Auto_Save_Timer();
     observeWindowChanges();

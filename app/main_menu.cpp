@@ -136,6 +136,7 @@ constexpr Entry kFileItemsAfterNew[] = {
     {"Stack timeline movies"},
     {"Combine timeline movies", Kind::menu, "l"},
     {"Stack timeline shares"},
+    {"Share and copy package..."},
     {"Merge timeline windows"},
     {"Place front movie and timeline inside a movie package"},
     kSeparator,

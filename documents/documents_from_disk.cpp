@@ -4,6 +4,7 @@
 
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/spreadsheet/package_saving.h"
+#include "analysis/spreadsheet/sheet_text_files.h"
 #include "codewindow/legacy/code_input_file.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/cf_strings.h"
@@ -11,8 +12,10 @@
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
+#include "core/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "documents/file_dialog_area.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/outputs/text_window.h"
 #include "movie/window/movie_opening.h"
@@ -21,6 +24,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/edit_list_commands.h"
 #include "timeline/documents/shared_capture_following.h"
+#include "timeline/documents/stacked_share.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/toolbar_speed.h"
@@ -51,6 +55,24 @@ template <std::size_t N>
 bool oneOf(const std::array<OSType, N>& codes, OSType value)
 {
     return std::find(codes.begin(), codes.end(), value) != codes.end();
+}
+
+constexpr const char* kImportTranscription = "Import: Transcription";
+
+std::string translated(const char* english)
+{
+    return CFStringToUTF8(KQTranslate(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english)).get(), CFSTR("menu item")));
+}
+
+// Whether the format picked in the open dialog is the import of that name, in any case and with
+// or without diacritical marks.
+bool formatPicked(const char* importName)
+{
+    const auto picked = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(g_format_menuName_Nav_Serv));
+    const auto wanted = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(translated(importName)));
+    return !g_format_menuName_Nav_Serv.empty() &&
+           CFStringCompare(picked.get(), wanted.get(), kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive) ==
+               kCFCompareEqualTo;
 }
 
 void logActivity(const std::string& line)
@@ -121,11 +143,17 @@ void openPackageTimeline(const FSRef* package)
         CFStringToUTF8(FILE__Copy_FSRef_to_NSString(package)));
     FSRef timeline{};
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timelines.empty() ? "" : timelines.front()));
-    if (!timelines.empty() && FILE__Copy_NSString_to_FSRef(path.get(), &timeline) == 0)
+    if (!timelines.empty() && FILE__Copy_NSString_to_FSRef(path.get(), &timeline) == 0 &&
+        !TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(&timeline))
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&timeline, 0);
 }
 
 }  // namespace
+
+std::vector<std::string> Open_Dialog_Formats()
+{
+    return {translated("All readable documents"), translated(kImportTranscription)};
+}
 
 NSWindow* get_timeline_already_open_at_this_NSURL(CFURLRef url)
 {
@@ -217,7 +245,8 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         break;
     }
     case DiskDocumentKind::timeline:
-        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
+        if (!TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(file))
+            Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
         break;
     case DiskDocumentKind::share:
         TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(file);
@@ -239,7 +268,9 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         recent = MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr) != nullptr;   // refused: told why
         break;
     case DiskDocumentKind::movie:
-        if (path)
+        if (path && formatPicked(kImportTranscription))
+            Open_and_Import_TRANSCRIPTION_A_data(CFStringToUTF8(path));
+        else if (path)
             MOVIE_DISPLAY__Open_Movie_File(path);
         break;
     }

@@ -14,6 +14,9 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/types.h"
 
+#include <string>
+#include <vector>
+
 // What a file from disk is, by its type and creator codes and its extension, tried in this order:
 // matrix ("GZmatx", any case); activity log ("ActivityLog" or "ActivityLogger2", any case: written
 // again beside itself as readable text, ".txt" added); multi-cell package (the package or a file directly inside it);
@@ -26,10 +29,16 @@ enum class DiskDocumentKind {
 };
 DiskDocumentKind Disk_Document_Kind(const FSRef* file);
 
-// Opens the file as its kind says; with activity logging on, "Open file: " and its path, then
+// Opens the file as its kind says (a timeline file whose folder lists the packages of a stacked
+// share, and a package holding one, reopens as that share); with activity logging on, "Open file: " and its path, then
 // "open file - finish up", are logged. alreadyOpen is set to 1 when a window already showed it, else 0. A file that
 // does not exist opens nothing. Always 0.
 SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen);
+
+// The open dialog's format menu, translated: first the documents opened by their kind, then the
+// imports. With an import picked (g_format_menuName_Nav_Serv holds its name), a file of no other
+// kind goes to that importer instead of the movie display.
+std::vector<std::string> Open_Dialog_Formats();
 
 // Whether the file is a timeline file by its codes or its extension.
 bool Is_Timeline_File(const FSRef* file);

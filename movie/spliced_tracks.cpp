@@ -3,7 +3,6 @@
 #include "movie/media_info.h"
 #include "movie/movie_resize.h"
 #include "movie/track_offsets.h"
-#include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"
 
@@ -97,6 +96,28 @@ Track USER_DATA_TEXT__SPLICED_TRACKS__Get_Movie_Track_with_SPLICED_position(Movi
         if (USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track) == position)
             return track;
     return nullptr;
+}
+
+SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Set_track_in_SPLICED_POSITION_to_relative_OFFSET(Movie movie, OSType mediaType,
+                                                                                      SInt32 position, double seconds)
+{
+    if (position == 0 || !movie)
+        return 0;
+    std::vector<Track> tracks;
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
+        const Track track = GetMovieIndTrack(movie, index);
+        if (GetTrackMediaType(track) == mediaType && GetTrackDuration(track) != 0 &&
+            USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track) == position)
+            tracks.push_back(track);
+    }
+    double earliest = 0;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const double offset = TRACK__get_offset_seconds(movie, tracks[i]);
+        earliest = i == 0 ? offset : std::min(earliest, offset);
+    }
+    for (Track track : tracks)
+        TRACK__move_track_offset_secs(movie, track, seconds - earliest);
+    return 0;
 }
 
 SInt32 USER_DATA_TEXT__Calculate_FULL_SIZE_Track_Rect_from_user_data(Movie movie, SInt32 position, Rect* rect)

@@ -36,6 +36,10 @@ long USER_DATA_TEXT__SPLICED_TRACKS__Get_Maximum_SPLICED_POSITION_ACROSS__804(Mo
 // The largest position over the video tracks of any duration; 0 when none has one. The QTMovie is
 // taken when given, else the movie.
 long MOVIE_RESIZE__VGetMaximunSplicedPosition(QTMovie* qtMovie, Movie movie);
+// Moves the tracks of the media type with non-zero duration at the position together, so that the
+// earliest of them starts at seconds (offsets stay at least 0). Nothing for position 0. 0.
+SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Set_track_in_SPLICED_POSITION_to_relative_OFFSET(Movie movie, OSType mediaType,
+                                                                                      SInt32 position, double seconds);
 // The first video track of non-zero duration at the position; null for 0 or none.
 Track USER_DATA_TEXT__SPLICED_TRACKS__Get_Movie_Track_with_SPLICED_position(Movie movie, SInt32 position);
 // The full-size rectangle of the position: the cell size "SC_H" x "SC_V" moved to the cell of the

@@ -9,6 +9,7 @@
 #include "movie/window/movie_display.h"
 #include "movie/window/movie_segments.h"
 #include "movie/window/movie_wheel.h"
+#include "movie/window/stacked_track_offsets.h"
 #include "movie/window/track_arrangement.h"
 #include "movie/window/window_kinds.h"
 #include "platform/appkit/window.h"
@@ -26,6 +27,7 @@ void registerMovieHooks()
     registerAngleDrag();
     registerAnglePresenting();
     registerMovieWheel();
+    registerStackedTrackOffsets();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
         WindowRef made = nullptr;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);

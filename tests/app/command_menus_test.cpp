@@ -225,6 +225,9 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();
+    // Arrange stacked movies opens the one stack arrangement panel.
+    ASSERT_NE(Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW), nullptr);
+    Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW)->close();
     // Open capture window opens the capture window.
     ASSERT_NE(KQRecorderWindowController::current(), nullptr);
     KQRecorderWindowController::current()->window()->close();

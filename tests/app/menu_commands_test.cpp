@@ -276,9 +276,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 176u);
+    EXPECT_EQ(numbers.size(), 179u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 176);
+    EXPECT_EQ(*numbers.rbegin(), 179);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
@@ -291,6 +291,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();
+    // Arrange stacked movies opens the one stack arrangement panel.
+    ASSERT_NE(Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW), nullptr);
+    Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW)->close();
     // New > Statistical window, Transcription window, Sorter window, Sorter template window and
     // Labels tree open sheets of their kinds with the rows the menu asks for.
     for (const auto& [variation, rows] : {std::pair{KQSpreadsheetType_Statistical, 8},

@@ -3,7 +3,10 @@
 #include "documents/documents_from_disk.h"
 
 #include "core/file_paths.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "diagnostics/activity_log.h"
+#include "documents/file_dialog_area.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,44 @@ TEST(DocumentsFromDisk, AnActivityLogOpensAsItsReadableText)
     std::ifstream readable(log.string() + ".txt", std::ios::binary);
     const std::string decoded{std::istreambuf_iterator<char>(readable), std::istreambuf_iterator<char>()};
     EXPECT_EQ(decoded, "Open file: /films/Match.TLcodes\nx\nClose window: Match  frame: 1,2,3,4\ncut off\n");
+    fs::remove_all(folder);
+}
+
+// A file of no kind of its own goes to the import picked in the open dialog's format menu; without
+// one it is offered to the movie display, which tells that it is no movie.
+TEST(DocumentsFromDisk, APickedImportFormatTakesAFileOfNoOtherKind)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_import_format_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path talk = folder / "talk.txt";
+    std::ofstream(talk) << "00:00:01\tAna\tHello\r00:00:04\tBen\tGood morning\r";
+    FSRef ref{};
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(talk.string()));
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(text.get(), &ref), 0);
+    const auto sheets = [] {
+        int count = 0;
+        for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+            count += SPREAD_SHEET_class__::of(window) != nullptr;
+        return count;
+    };
+    const std::vector<std::string> formats = Open_Dialog_Formats();
+    ASSERT_EQ(formats.size(), 2u);
+    SInt32 alreadyOpen = 0;
+    for (const std::string& picked : {std::string(), formats[1], std::string("IMPORT: TRANSCRIPTION")}) {
+        SCOPED_TRACE(picked);
+        testsupport::scriptedPrompts().reset();
+        const int before = sheets();
+        g_format_menuName_Nav_Serv = picked;
+        EXPECT_EQ(Open_File_From_Disk(&ref, alreadyOpen), 0);
+        EXPECT_EQ(sheets(), before + (picked.empty() ? 0 : 1));
+    }
+    g_format_menuName_Nav_Serv.clear();
+    for (WindowRef window = GetWindowList(); window;) {
+        WindowRef next = GetNextWindow(window);
+        delete SPREAD_SHEET_class__::of(window);
+        window = next;
+    }
     fs::remove_all(folder);
 }
 

@@ -10,6 +10,7 @@
 #include "support/environment.h"
 #include "timeline/model/time_line.h"
 #include "timeline/open_timelines.h"
+#include "timeline/package_panel_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,37 +20,7 @@ namespace {
 
 using namespace files_test;
 
-class EmptyPackages : public testing::Test {
-protected:
-    EmptyPackages()
-    {
-        platform::setScreenService(&screens_);
-        prompts().reset();
-        NSUserDefaults::standardUserDefaults()->setObject_forKey(cf(folder_.path().string()).get(),
-                                                                CFSTR("NSNavLastRootDirectory"));
-    }
-    ~EmptyPackages() override
-    {
-        EXPECT_EQ(prompts().unexpectedCount(), 0);
-        for (Time_Line__* timeline : Open_Timelines())
-            delete timeline;
-        platform::setScreenService(nullptr);
-        prompts().reset();
-    }
-    static platform::ScriptedPrompts& prompts() { return testsupport::scriptedPrompts(); }
-
-    void answerPanel(const std::string& name, bool checkbox = false)
-    {
-        platform::SavePanelAnswer answer;
-        answer.confirmed = !name.empty();
-        answer.path = name.empty() ? std::string() : (folder_.path() / name).string();
-        answer.checkboxState = checkbox;
-        prompts().queueSavePanelAnswer(answer);
-    }
-
-    TemporaryFolder folder_;
-    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 778)}}};
-};
+class EmptyPackages : public PackagePanelTest {};
 
 TEST_F(EmptyPackages, ANewReferenceDatabaseIsAnEmptyPackageWithoutWindow)
 {

@@ -3,6 +3,8 @@
 #include "timeline/documents/combining.h"
 
 #include "core/files_test_folder.h"
+#include "movie/spliced_tracks.h"
+#include "movie/user_data_text.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/plist.h"
@@ -200,6 +202,13 @@ TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
     NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 0;
     writePackage(folder.path() / "First.WQpkg", 2700, {{"Shot", {10, 20}}});
     writePackage(folder.path() / "Second.WQpkg", 3000, {{"Shot", {10, 12}}, {"Pass", {5, 6}}});
+    {
+        // The second movie is shown 16 x 9: the combined movie takes the first proportions found.
+        QTMovie* second = QTMovie::movieWithURL(files_test::fileURL(folder.path() / "Second.WQpkg" / "Second.mov").get());
+        ASSERT_NE(second, nullptr);
+        USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(second, second->quickTimeMovie(), 16, 9);
+        ASSERT_TRUE(second->updateMovieFile());
+    }
     chooseAndCombine({folder.path() / "First.WQpkg", folder.path() / "Second.WQpkg"});
     platform::SavePanelAnswer place;
     place.confirmed = true;
@@ -212,6 +221,16 @@ TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
     EXPECT_DOUBLE_EQ(open[0]->movie_duration, 5700);
     EXPECT_EQ(rowTimes(*open[0], "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
     EXPECT_EQ(rowTimes(*open[0], "Pass"), (std::vector<std::pair<double, double>>{{2705, 2706}}));
+    EXPECT_EQ(open[0]->being_combined, 0);
+    const Movie combinedMovie = open[0]->Get_Source_QuickTime_Movie();
+    double width = 0, height = 0;
+    ASSERT_EQ(USER_DATA_TEXT__Get_Movie_Proportions_Info(combinedMovie, &width, &height), 0);
+    EXPECT_EQ(std::pair(width, height), std::pair(16.0, 9.0));
+    for (Track track : SPLICED_TRACKS__Video_Tracks(combinedMovie, true)) {
+        Fixed trackWidth = 0, trackHeight = 0;
+        GetTrackDimensions(track, &trackWidth, &trackHeight);
+        EXPECT_EQ(std::pair(trackWidth >> 16, trackHeight >> 16), std::pair(160, 120));
+    }
     delete open[0];
 
     FSRef file{};

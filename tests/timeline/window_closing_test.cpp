@@ -37,6 +37,15 @@ TEST_F(TimelineClosing, AnUnchangedTimelineClosesWithoutAQuestion)
     EXPECT_TRUE(prompts.shown().empty());
 }
 
+TEST_F(TimelineClosing, ATimelineBeingCombinedIntoStaysOpenWithoutAQuestion)
+{
+    timeline_->being_combined = 1;
+    EXPECT_EQ(WINDOW__Close_Dispose_Window(host_), 0);
+    EXPECT_TRUE(timelineAlive());
+    EXPECT_TRUE(prompts.shown().empty());
+    timeline_->being_combined = 0;
+}
+
 TEST_F(TimelineClosing, AChangedTimelineAsksCancelKeepsItAndNoClosesIt)
 {
     ASSERT_TRUE(timeline_->changed_since_save);   // rows were added

@@ -5,6 +5,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
+#include "timeline/documents/edit_list_xml.h"
 #include "timeline/model/time_line.h"
 
 #include <cstdio>
@@ -150,6 +151,15 @@ CaptureShareText Read_Capture_Share_Text(std::u16string_view text, CaptureShare&
         share.rect.left = whole<SInt16>(*rect, u"left", -32768, 32767);
         share.rect.bottom = whole<SInt16>(*rect, u"bottom", -32768, 32767);
         share.rect.right = whole<SInt16>(*rect, u"right", -32768, 32767);
+    }
+    share.proportion_x = number(text, u"PR_H");
+    share.proportion_y = number(text, u"PR_V");
+    if (const auto session = element(text, u"SESSION_INFO")) {
+        if (const auto start = element(*session, u"start_time")) {
+            const auto date = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+                nullptr, reinterpret_cast<const UniChar*>(start->data()), static_cast<CFIndex>(start->size())));
+            share.session_start = Capture_Date_Seconds_since_1970(date.get());
+        }
     }
     if (const auto movies = element(text, u"MOVIES")) {
         for (std::u16string_view name : elements(*movies, u"mov_part"))

@@ -38,6 +38,8 @@ struct CaptureShare {
     std::vector<std::u16string> part_names;   // percent-escaped file names, in part order
     std::vector<std::u16string> cuts;         // cut time texts in seconds; part i's is cuts[i] when listed
     std::vector<CaptureShareRow> rows;
+    double session_start = 0;                 // capture start, seconds since 1970; 0 when not given
+    double proportion_x = 0, proportion_y = 0;   // the movie's stored proportions; 0 when not given
 };
 
 enum class CaptureShareText {

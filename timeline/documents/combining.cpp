@@ -4,7 +4,9 @@
 #include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/translation.h"
+#include "movie/movie_resize.h"
 #include "movie/package_movie_reference.h"
+#include "movie/user_data_text.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/prompt.h"
@@ -20,6 +22,8 @@
 #include "timeline/window/timeline_window.h"
 #include "ui/messages.h"
 #include "ui/ns_progress_window.h"
+#include "ui/preference_store.h"
+#include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -93,25 +97,56 @@ std::vector<std::string> firstTimelines(const std::vector<std::string>& entries)
     return found;
 }
 
+// Every video track of the movie gets the largest source size, narrowed by narrower pixels.
+void setTrackDimensionsToLargestSource(QTMovie& movie, SInt32 narrower)
+{
+    SInt32 width = 0, height = 0;
+    MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(movie.quickTimeMovie(), &width, &height);
+    if (width > narrower && height > 0)
+        MOVIE_RESIZE__set_all_Track_Dimensions(&movie, movie.quickTimeMovie(), width - narrower, height);
+}
+
 // Appends each timeline with its movie to the combined timeline; a timeline without a movie adds
-// nothing. The combined movie then becomes the package's movie.
+// nothing. The combined movie takes the proportions of the first source movie that has them and
+// the largest source size; it then becomes the package's movie.
 void combineWithMovies(const std::vector<std::string>& timelines, WindowRef combinedWindow, const FSRef& package,
                        const Combine_Progress& progress)
 {
     Time_Line__* combined = timelineOfWindow(combinedWindow);
     const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
+    const bool joinTracks =
+        Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("try_to_combine_timelines_into_one_video_and_one_audio_track_"));
+    double proportionWidth = 0, proportionHeight = 0;
+    const auto writeProportions = [&](QTMovie& movie) {
+        if (proportionWidth > 0 && proportionHeight > 0)
+            USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(&movie, movie.quickTimeMovie(), proportionWidth,
+                                                                                proportionHeight);
+    };
     for (std::size_t index = 0; index < timelines.size(); ++index) {
         if (progress(index, timelines.size(), timelines[index]))
             break;
         g_SKIP_WHEN_COMBINING_TIMELINES = 1;
         if (Time_Line__* source = openUnseenWithMovie(timelines[index])) {
+            QTMovie* movie = movieOfTimeline(*combined);
+            if (QTMovie* sourceMovie = movieOfTimeline(*source); movie && sourceMovie && (proportionWidth == 0 || proportionHeight == 0))
+                USER_DATA_TEXT__Get_Movie_Proportions_OR_First_Track__Info(sourceMovie->quickTimeMovie(), &proportionWidth,
+                                                                           &proportionHeight);
+            // One pixel narrower: the appended movie's tracks do not join the existing ones.
+            if (movie && !joinTracks)
+                setTrackDimensionsToLargestSource(*movie, 1);
             TIMELINE__Append_timeline_to_timeline(source->window_ref, combinedWindow);
+            if (movie)
+                writeProportions(*movie);
             delete source;
         }
         g_SKIP_WHEN_COMBINING_TIMELINES = skipping;
     }
-    if (QTMovie* movie = movieOfTimeline(*combined); movie && combined->movie_duration > 0)
-        KQPackageReplaceMovieRefenceInsidePackage(&package, movie);
+    QTMovie* movie = movieOfTimeline(*combined);
+    if (!movie || combined->movie_duration <= 0)
+        return;
+    setTrackDimensionsToLargestSource(*movie, 0);
+    writeProportions(*movie);
+    KQPackageReplaceMovieRefenceInsidePackage(&package, movie);
 }
 
 // Shows the progress of combining; true once its Cancel button was clicked.
@@ -164,35 +199,6 @@ SInt32 KQ_COMBINE_TIMELINES_AreThereAnyTimelinesWithoutMovies(const std::vector<
     alert.messageText = question;
     alert.buttons = {combiningText(CFSTR("Yes")), combiningText(CFSTR("No"))};
     return platform::prompts().runAlert(alert) == 0 ? 1 : 2;
-}
-
-SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
-                                                         bool selected_only)
-{
-    const SInt32 quiet = target.suppress_change_notices;
-    target.suppress_change_notices = 1;
-    for (SInt32 row = 1; row <= source.Get_Number_of_rows(); ++row) {
-        CFStringRef name = source.Get_Row_Name_cfStr_Ptr(row);
-        if (!name || CFStringGetLength(name) == 0 || (selected_only && source.Get_Number_Of_Selected_Instances_in_row(row) == 0))
-            continue;
-        const SInt32 into = target.Get_or_Add_row_with_Name_cf(name);
-        if (into == 0)
-            continue;
-        for (SInt32 slot = 1; slot <= source.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
-            const instance_STRUCT* record = source.Get_instance_struct_Handle(row, slot);
-            if (!record || !record->is_visible() || (selected_only && !record->selected))
-                continue;
-            const SInt32 added = target.Add_Instance(into, std::max(record->start_time + offset, 0.0),
-                                                     std::max(record->end_time + offset, 0.0), 0, 0);
-            if (added)
-                timeline::copyInstanceContent(*record, *target.Get_instance_struct_Handle(into, added));
-        }
-        RGBColor colour{30000, 30000, 30000};
-        source.Get_Row_Colour_v2(row, colour);
-        target.Set_Row_Colour_v2(into, colour);
-    }
-    target.suppress_change_notices = quiet;
-    return 0;
 }
 
 std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(const std::string& path)
@@ -250,6 +256,16 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
         Msg(PSTR("Timeline not available."));
         return -1;
     }
+    // Cleared through the window: a timeline given up on is gone by then.
+    const struct BeingCombined {
+        WindowRef window;
+        ~BeingCombined()
+        {
+            if (Time_Line__* timeline = Exists(window) ? timelineOfWindow(window) : nullptr)
+                timeline->being_combined = 0;
+        }
+    } marked{window};
+    combined->being_combined = 1;
     const std::vector<std::string> timelines = firstTimelines(*chosen);
     bool withMovies = NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ == 0;
     if (withMovies) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/toolbox/types.h"
+#include "timeline/model/instance_copying.h"
 
 #include <cstddef>
 #include <functional>
@@ -11,13 +12,6 @@
 #include <vector>
 
 class Time_Line__;
-
-// Copies every named row of the source into the target (only rows with a selected instance, and
-// only those instances, when selected_only is set): the target row of the same name, or a new last
-// row of that name; every visible instance shifted by offset (negative results become 0) with its
-// labels, free text and movie-part fields; the target row then takes the source row's colour. 0.
-SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
-                                                         bool selected_only);
 
 // The timeline files of an entry: the entry itself when it is a timeline file (extension
 // "TLcodes"), else the timeline files directly inside the folder (a movie package), by name.

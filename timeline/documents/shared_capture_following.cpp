@@ -97,23 +97,12 @@ ShareRead readShare(const std::string& path, CaptureShare& share)
     return ShareRead::complete;
 }
 
-// The file URLs of the listed parts inside the package's own movie data folder; empty when the
-// folder is missing.
+// The file URLs of the listed parts inside the package's own movie data folder.
 std::vector<CFRef<CFURLRef>> partURLs(const fs::path& package, const CaptureShare& share)
 {
     std::vector<CFRef<CFURLRef>> urls;
-    const fs::path folder = package / CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_folder_name());
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        return urls;
-    for (const std::u16string& name : share.part_names) {
-        // A listed name is one percent-escaped file name: it never reaches outside the folder.
-        const auto unescaped = CFRef<CFStringRef>::adopt(
-            CFURLCreateStringByReplacingPercentEscapes(nullptr, cfString(name).get(), CFSTR("")));
-        const std::string plain = unescaped ? CFStringToUTF8(unescaped.get()) : std::string();
-        if (plain.empty() || plain == "." || plain == ".." || plain.find('/') != std::string::npos)
-            break;
-        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder / plain).string()));
+    for (const std::string& part : TIMELINE_SHARE__Movie_Part_Paths(package.string(), share)) {
+        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(part));
         urls.push_back(CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false)));
     }
     return urls;
@@ -197,40 +186,20 @@ void sortRowsByNameThenColour(Time_Line__& timeline)
         timeline.Move_Row_To(timeline.rowNumberOf(keys[static_cast<std::size_t>(place - 1)].row), place);
 }
 
-// Replaces the timeline's instances with those of the share: rows found or added by name (an
-// unnamed row by the default name of its place), given the file's colours.
+CFRef<CFMutableArrayRef> labelPath(const std::vector<std::u16string>& texts)
+{
+    auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (const std::u16string& text : texts)
+        CFArrayAppendValue(array.get(), cfString(text).get());
+    return array;
+}
+
+// Replaces the timeline's instances with those of the share, rows sorted by colour then name.
 void replaceInstances(Time_Line__& timeline, const CaptureShare& share)
 {
+    TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(timeline, share, false, 0);
     const SInt32 quiet = timeline.suppress_change_notices;
     timeline.suppress_change_notices = 1;
-    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
-        timeline.Instance__Delete_All_Instances_from_memory_in_Row(row);
-    SInt32 place = 0;
-    for (const CaptureShareRow& shared : share.rows) {
-        ++place;
-        const auto name = shared.has_name ? cfString(shared.name)
-                                          : CFRef<CFStringRef>::adopt(timeline.Get_NEW_Row_Name_cfStr(place));
-        const SInt32 row = timeline.Get_or_Add_row_with_Name_cf(name.get());
-        if (row == 0)
-            continue;
-        timeline.Set_Row_Colour_v2(row, shared.colour);
-        for (const CaptureShareInstance& instance : shared.instances) {
-            if (existingRowSlot(timeline, row, instance.start, instance.end) != 0)
-                continue;
-            const SInt32 slot = timeline.Add_Instance(row, instance.start, instance.end, 0, 0);
-            if (slot == 0)
-                continue;
-            for (const auto& texts : instance.labels) {
-                const auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-                for (const std::u16string& text : texts)
-                    CFArrayAppendValue(array.get(), cfString(text).get());
-                timeline.XLABEL__Add_CF_Array(row, slot, nullptr, 1, 14, 0, array.get(), false);
-            }
-            if (!instance.free_text.empty())
-                timeline.Get_instance_struct_Handle(row, slot)->free_text =
-                    CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfString(instance.free_text).get()));
-        }
-    }
     sortRowsByNameThenColour(timeline);
     timeline.suppress_change_notices = quiet;
 }
@@ -356,6 +325,64 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* sha
     }
     sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709 = false;
     return result;
+}
+
+std::vector<std::string> TIMELINE_SHARE__Movie_Part_Paths(const std::string& package, const CaptureShare& share)
+{
+    std::vector<std::string> paths;
+    const fs::path folder = fs::path(package) / CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_folder_name());
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return paths;
+    for (const std::u16string& name : share.part_names) {
+        // A listed name is one percent-escaped file name: it never reaches outside the folder.
+        const auto unescaped = CFRef<CFStringRef>::adopt(
+            CFURLCreateStringByReplacingPercentEscapes(nullptr, cfString(name).get(), CFSTR("")));
+        const std::string plain = unescaped ? CFStringToUTF8(unescaped.get()) : std::string();
+        if (plain.empty() || plain == "." || plain == ".." || plain.find('/') != std::string::npos)
+            break;
+        paths.push_back((folder / plain).string());
+    }
+    return paths;
+}
+
+void TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(Time_Line__& timeline, const CaptureShare& share, bool keepExisting,
+                                                       double offset)
+{
+    const SInt32 quiet = timeline.suppress_change_notices;
+    timeline.suppress_change_notices = 1;
+    if (!keepExisting) {
+        for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
+            timeline.Instance__Delete_All_Instances_from_memory_in_Row(row);
+    }
+    SInt32 place = 0;
+    for (const CaptureShareRow& shared : share.rows) {
+        ++place;
+        const auto name = shared.has_name ? cfString(shared.name)
+                                          : CFRef<CFStringRef>::adopt(timeline.Get_NEW_Row_Name_cfStr(place));
+        const SInt32 row = timeline.Get_or_Add_row_with_Name_cf(name.get());
+        if (row == 0)
+            continue;
+        timeline.Set_Row_Colour_v2(row, shared.colour);
+        for (const CaptureShareInstance& instance : shared.instances) {
+            const double start = instance.start + offset, end = instance.end + offset;
+            SInt32 slot = existingRowSlot(timeline, row, start, end);
+            const bool added = slot == 0;
+            if (added)
+                slot = timeline.Add_Instance(row, start, end, 0, 0);
+            if (slot == 0)
+                continue;
+            for (const auto& texts : instance.labels) {
+                const auto path = labelPath(texts);
+                if (added || timeline.XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(row, slot, path.get()) == 0)
+                    timeline.XLABEL__Add_CF_Array(row, slot, nullptr, 1, 14, 0, path.get(), false);
+            }
+            if (!instance.free_text.empty())
+                timeline.Get_instance_struct_Handle(row, slot)->free_text =
+                    CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfString(instance.free_text).get()));
+        }
+    }
+    timeline.suppress_change_notices = quiet;
 }
 
 SInt32 TIMELINE_SHARE__Number_of_followers()

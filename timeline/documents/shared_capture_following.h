@@ -10,6 +10,12 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/types.h"
 
+#include <string>
+#include <vector>
+
+class Time_Line__;
+struct CaptureShare;
+
 // Returned by an update that found the share file still being written.
 inline constexpr SInt32 kCaptureShareIncomplete = 254;
 
@@ -26,3 +32,15 @@ SInt32 TIMELINE_SHARE__Number_of_followers();
 // "timeline_share_information.plist") as followers of each of its share files. True when the package
 // is such a one (its files were then handed to the opening above); false for any other package.
 bool TIMELINE_SHARE__Open_Package_Being_Recorded(const FSRef* package);
+
+// Adds the share's rows and instances to the timeline, every time moved by offset seconds: rows
+// found or added by name (an unnamed row by the default name of its place) take the file's colours;
+// an instance whose start and end lie within 0.0001 s of a visible one's is not added again but
+// receives the labels it lacks; free texts are replaced. Without keepExisting every instance is
+// deleted first. No change notice is posted.
+void TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(Time_Line__& timeline, const CaptureShare& share, bool keepExisting,
+                                                       double offset);
+
+// The paths of the share's listed movie parts inside the package's "MOVIE DATA folder", in part
+// order, up to the first name that is no plain file name; empty when the folder is missing.
+std::vector<std::string> TIMELINE_SHARE__Movie_Part_Paths(const std::string& package, const CaptureShare& share);

@@ -124,3 +124,24 @@ SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_ins
     End_Change();
     return 0;
 }
+
+SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
+                                                         bool selected_only)
+{
+    const SInt32 quiet = target.suppress_change_notices;
+    target.suppress_change_notices = 1;
+    for (SInt32 row = 1; row <= source.Get_Number_of_rows(); ++row) {
+        CFStringRef name = source.Get_Row_Name_cfStr_Ptr(row);
+        if (!name || CFStringGetLength(name) == 0 || (selected_only && source.Get_Number_Of_Selected_Instances_in_row(row) == 0))
+            continue;
+        const SInt32 into = target.Get_or_Add_row_with_Name_cf(name);
+        if (into == 0)
+            continue;
+        timeline::copyRowInstances(source, row, target, into, offset, selected_only);
+        RGBColor colour{30000, 30000, 30000};
+        source.Get_Row_Colour_v2(row, colour);
+        target.Set_Row_Colour_v2(into, colour);
+    }
+    target.suppress_change_notices = quiet;
+    return 0;
+}

@@ -21,3 +21,10 @@ void copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__&
                       SInt32 destination_row, double offset, SInt32 selected_only);
 
 }  // namespace timeline
+
+// Copies every named row of the source into the target (only rows with a selected instance, and
+// only those instances, when selected_only is set): the target row of the same name, or a new last
+// row of that name; every visible instance shifted by offset (negative results become 0) with its
+// labels, free text and movie-part fields; the target row then takes the source row's colour. 0.
+SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
+                                                         bool selected_only);

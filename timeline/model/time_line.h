@@ -147,6 +147,7 @@ public:
     CFRef<CFStringRef> copied_from_timeline_name;
     CFRef<CFStringRef> copied_from_package_name;
     UInt8 quick_open = 0;
+    UInt8 being_combined = 0;            // other timelines are combined into this one: it does not close
     UInt8 is_closing = 0;                // set first by destruction
     UInt8 opened_in_part = 0;            // read only in part from its file: never saved over it unasked
 

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr RGBColor kUnreadableRowColour{30000, 30000, 30000};
-
 bool rowExists(const Time_Line__& timeline, SInt32 row)
 {
     return row >= 1 && row <= timeline.Number_Code_Rows();
@@ -35,21 +33,6 @@ bool rowExists(const Time_Line__& timeline, SInt32 row)
 void announceNewInstances(Time_Line__& timeline)
 {
     timeline.Note_Change(kTimelineChangeInstances);
-}
-
-// The destination row named like the source row, made at the end when there is none; 0 for a
-// source row without a name.
-SInt32 rowNamedLike(const Time_Line__& source, SInt32 row, Time_Line__& destination)
-{
-    const CFStringRef name = source.Get_Row_Name_cfStr_Ptr(row);
-    if (!name || CFStringGetLength(name) == 0)
-        return 0;
-    if (const SInt32 found = destination.Get_Row_with_category_Name_cf(name))
-        return found;
-    const SInt32 added = destination.Add_Row();
-    if (added)
-        destination.Set_Row_Name_cf(added, name, 1);
-    return added;
 }
 
 double movieSeconds(Movie movie)
@@ -132,18 +115,8 @@ SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(WindowRef source, Windo
         return kCopyNoDestinationTimeline;
     from->Trim_instances_to_movie_length();
     to->Trim_instances_to_movie_length();
-    for (SInt32 row = 1; row <= from->Number_Code_Rows(); ++row) {
-        if (selected_only && from->Get_Number_Of_Selected_Instances_in_row(row) == 0)
-            continue;
-        const SInt32 target = rowNamedLike(*from, row, *to);
-        if (!target)
-            continue;
-        Copy_Instances_Info(source, row, destination, target, from->append_time_offset, selected_only);
-        RGBColor colour = kUnreadableRowColour;
-        if (from->Get_Row_Colour_v2(row, colour) != 0)
-            colour = kUnreadableRowColour;
-        to->Set_Row_Colour_v2(target, colour);
-    }
+    TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*from, *to, from->append_time_offset, selected_only != 0);
+    to->Note_Change(kTimelineChangeRows | kTimelineChangeInstances | kTimelineChangeRowLook);
     return 0;
 }
 

@@ -45,7 +45,7 @@ SInt32 Time_Line__::Dispose_Time_Line_Window_With_Save_Dialog_Check()
 {
     if (c_file_dirty_ON_CLOSE)
         changed_since_save = 1;
-    if (window_state().c_opening_in_progress || sg_checking)
+    if (being_combined || window_state().c_opening_in_progress || sg_checking)
         return 0;
     const CheckGuard guard;
     if (Movie movie = Get_Source_QuickTime_Movie())
