@@ -4,6 +4,7 @@
 #include "analysis/spreadsheet/package_saving.h"
 #include "app/document_commands.h"
 #include "app/event_pumping.h"
+#include "app/event_sending.h"
 #include "app/mouse_handling.h"
 #include "app/quitting.h"
 #include "app/script_runs.h"
@@ -54,6 +55,7 @@ void registerHooks()
 
     SPREADSHEET__Start_Auto_Save_Timer();
     observeWindowChanges();
+    EVENT__Observe_Moved_Windows();
 
     KQTerminationSteps& quit = KQTermination_Steps();
     quit.reviewUnsavedDocuments = KQReviewUnsavedDocuments;

@@ -13,6 +13,7 @@
 #include "timeline/window/window_closing.h"
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
+#include "timeline/window/window_moving.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -58,5 +59,6 @@ void registerTimelineHooks()
     observeRedrawRequests();
     observeInstanceLabelChanges();
     registerTimelineMiniaturising();
+    registerTimelineWindowMoving();
     timeline::registerLabelUndo();
 }
