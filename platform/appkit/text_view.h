@@ -13,12 +13,15 @@
 #include <functional>
 #include <vector>
 
+class QTextBrowser;
+
 class NSTextView : public NSView {
 public:
     explicit NSTextView(NSRect frame);
 
     CFStringRef string() const { return string_.get(); }
-    // Replaces the text; its links are dropped.
+    // Replaces the text, also on screen; its links and coloured ranges are dropped and the
+    // selection goes to the start.
     void setString(CFStringRef text);
 
     // Editable and selectable when made.
@@ -44,6 +47,11 @@ public:
         CFRef<NSColor*> color;
     };
     const std::vector<ColouredRange>& colouredRanges() const { return colouredRanges_; }
+
+    // The selected part of the text (UTF-16 units); an empty range at the insertion point.
+    CFRange selectedRange() const;
+    // Selects a range, cut to the text.
+    void setSelectedRange(CFRange range);
 
     // Called after the user changed the text on screen (typing, cut, paste, undo); the view's
     // string is the new text by then. Not called by setString.
@@ -72,6 +80,8 @@ protected:
 
 private:
     bool isInsideText(CFRange range) const;
+    // Puts the text into the widget with the view's alignment, colours and links.
+    void showText_(QTextBrowser* browser);
 
     CFRef<CFStringRef> string_;
     bool editable_ = true;
@@ -82,4 +92,5 @@ private:
     CFRef<NSColor*> textColor_;
     std::vector<ColouredRange> colouredRanges_;
     std::function<void()> textDidChange_;
+    CFRange selection_ = {0, 0};
 };

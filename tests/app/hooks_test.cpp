@@ -103,6 +103,7 @@ const std::vector<Registered> kRegistered = {
       "copySelectionToOrganiser"}},
     {"search", SEARCH_WINDOW, {"ribbonButtons"}},
     {"matrix", kMatrixWindowType, {"undo", "selectAll", "undoInKeyWindow"}},
+    {"labels master list", EDIT_LABELS_LIST_TIMELINE_WINDOW, {"undoInKeyWindow"}},
     {"code window", CODE_WINDOW_2, {"undoInKeyWindow"}},
 };
 

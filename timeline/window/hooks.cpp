@@ -8,6 +8,7 @@
 #include "timeline/model/timeline_change.h"
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_closing.h"
@@ -60,5 +61,6 @@ void registerTimelineHooks()
     observeInstanceLabelChanges();
     registerTimelineMiniaturising();
     registerTimelineWindowMoving();
+    registerLabelsMasterListEditor();
     timeline::registerLabelUndo();
 }
