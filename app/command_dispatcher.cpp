@@ -350,6 +350,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {174, nullptr, "Open older capture window", Open_Older_Recorder_Window, false},
     {175, nullptr, "random labels", [] { Create_random_labels(); }, false},
     {176, nullptr, "test best screen", [] { TIMELINE__test_best_screen(); }, false},
+    {177, nullptr, "Show stack arrangement", [] { Show_stack_arrangement(CFSTR("menu")); }, false},
+    {178, nullptr, "Fill in blank stacks", [] { KQ_Fill_in_blank_tracks_for_stacks(); }, false},
+    {179, nullptr, "Show views for Front Window", [] { KQ_Show_views_for_Front_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -271,6 +271,9 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
     static constexpr MenuEntry kDeveloperItems[] = {
         menuCommand("random labels"),
         menuCommand("test best screen"),
+        menuCommand("Show stack arrangement"),
+        menuCommand("Fill in blank stacks"),
+        menuCommand("Show views for Front Window"),
     };
     appendMenu("D", kDeveloperItems);
 }
