@@ -3,6 +3,7 @@
 // stacked movies and the windows of the front movie, written to standard error only. Main thread.
 #pragma once
 
+#include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
 
 // "random labels": 3 x (visible instances of all rows, at least 1/3) random labels of one letter and
