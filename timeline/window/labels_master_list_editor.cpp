@@ -101,13 +101,6 @@ std::vector<LineSpan> lineSpans(CFStringRef text)
     return spans;
 }
 
-bool sortsBefore(const std::string& a, const std::string& b)
-{
-    const auto first = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(a));
-    const auto second = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(b));
-    return CFStringCompare(first.get(), second.get(), kLooseTitleCompare) == kCFCompareLessThan;
-}
-
 Edit_Instance_Labels_List_for_TIMELINE* editorOf(const Time_Line__& timeline)
 {
     return Edit_Instance_Labels_List_for_TIMELINE::of(timeline.window_state().labels_master_list_window);
@@ -422,16 +415,20 @@ SInt32 Sort_Timeline_Edit_Labels_Master_List_Alphabetically(Time_Line__& timelin
         return 0;
     first = first <= 0 ? 1 : first;
     last = last <= 0 ? count : std::min(last, count);
-    for (SInt32 i = first - 1; i < last - 1; ++i) {
-        SInt32 smallest = i;
-        for (SInt32 j = i + 1; j < last; ++j)
-            if (sortsBefore(lines[static_cast<std::size_t>(j)], lines[static_cast<std::size_t>(smallest)]))
-                smallest = j;
-        if (smallest != i) {
-            const auto taken = lines.begin() + smallest;
-            std::rotate(lines.begin() + i, taken, taken + 1);
-        }
+    struct Keyed {
+        CFRef<CFStringRef> key;
+        std::string line;
+    };
+    std::vector<Keyed> sorted;
+    for (SInt32 i = first - 1; i < last; ++i) {
+        std::string& line = lines[static_cast<std::size_t>(i)];
+        sorted.push_back({CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(line)), std::move(line)});
     }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Keyed& a, const Keyed& b) {
+        return CFStringCompare(a.key.get(), b.key.get(), kLooseTitleCompare) == kCFCompareLessThan;
+    });
+    for (std::size_t n = 0; n < sorted.size(); ++n)
+        lines[static_cast<std::size_t>(first - 1) + n] = std::move(sorted[n].line);
     timeline.menu_list_text = joinedList(lines);
     Update_Menu_list_handle_for_TextEdit_window_and_Invalidate(timeline);
     timeline.changed_since_save = 1;
