@@ -321,6 +321,7 @@ TEST_F(OrganiserMenuTest, EditRowOpensTheRowNamePanelOnThatRow)
 {
     Do_Change_Category_Name_Dialog_MOVIE_ORGQANIZER(0);
     EXPECT_EQ(Edit_Row_Name_Panel_Open(), nullptr) << "row 0 is no row";
+    organiser_->c_needs_saving = 0;
     choose("Edit row");
     organiser_->Handle_Popup_Menu_In_ROW_TITLE(2);
     NSPanel__Edit_Row_Name_Y* panel = Edit_Row_Name_Panel_Open();
@@ -331,8 +332,10 @@ TEST_F(OrganiserMenuTest, EditRowOpensTheRowNamePanelOnThatRow)
               std::string(reinterpret_cast<const char*>(organiser_->Get_Row(2)->c_row_name_pStr + 1),
                           organiser_->Get_Row(2)->c_row_name_pStr[0]));
 
+    EXPECT_TRUE(near(kq_RGBColor(panel->picker_NSColor()), organiser_->Get_Row_RGB_Colour(2))) << "the colour shown";
+    EXPECT_EQ(organiser_->c_needs_saving, 0) << "opening changes nothing";
+
     // Typing renames the row and a picked colour recolours it; both want saving.
-    organiser_->c_needs_saving = 0;
     panel->nstextField_input->setStringValue(CFSTR("Corners"));
     panel->nstextField_input->textDidChange();
     const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(organiser_->Get_Row_Name_cfStr(2));

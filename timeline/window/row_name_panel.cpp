@@ -127,8 +127,8 @@ void NSPanel__Edit_Row_Name_Y::setPicker_NSColor(NSColor* color)
     if (Movie_Organiser_Class__* organiser = organiserOf(c_linked_Wptr___)) {
         ROW_movie_organiser* row = color ? organiser->Get_Row(c_linked_row) : nullptr;
         const RGBColor colour = row ? kq_RGBColor(color) : RGBColor{};
-        if (row && (colour.red != row->c_RGB_row_colour.red || colour.green != row->c_RGB_row_colour.green ||
-                    colour.blue != row->c_RGB_row_colour.blue)) {
+        const RGBColor shown = row ? organiser->Get_Row_RGB_Colour(c_linked_row) : RGBColor{};
+        if (row && (colour.red != shown.red || colour.green != shown.green || colour.blue != shown.blue)) {
             row->c_RGB_row_colour = colour;
             organiser->c_needs_saving = 1;
             organiser->Draw_Content_();
@@ -172,7 +172,7 @@ SInt32 NSPanel__Edit_Row_Name_Y::insert_row_name_and_set_colour()
         if (!row)
             return -1;
         const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(organiser->Get_Row_Name_cfStr(c_linked_row));
-        setPicker_NSColor(kq_colorFromRGBColor(row->c_RGB_row_colour));
+        setPicker_NSColor(kq_colorFromRGBColor(organiser->Get_Row_RGB_Colour(c_linked_row)));
         nstextField_input->setStringValue(name ? name.get() : CFSTR(""));
         const CFRef<CFStringRef> counts = CFRef<CFStringRef>::adopt(nsString_of_instances_and_labels());
         nstextField_display_instance_and_labels_count->setStringValue(counts.get());
