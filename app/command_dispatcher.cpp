@@ -357,6 +357,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {177, nullptr, "Share and copy package...", [] { TIMELINE_SHARE__Share_and_copy_package_905(); }, false},
     {178, nullptr, "timeline data copy", [] { TIMELINE_DATA__Show_Copy_of_Front_Timeline(); }, false},
     {179, nullptr, "Arrange stacked movies", [] { STACK_Arrangement_Create_Window(); }, false},
+    {180, nullptr, "Show stack arrangement", [] { Show_stack_arrangement(CFSTR("menu")); }, false},
+    {181, nullptr, "Fill in blank stacks", [] { KQ_Fill_in_blank_tracks_for_stacks(); }, false},
+    {182, nullptr, "Show views for Front Window", [] { KQ_Show_views_for_Front_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -275,6 +275,9 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("random labels"),
         menuCommand("test best screen"),
         menuCommand("timeline data copy"),
+        menuCommand("Show stack arrangement"),
+        menuCommand("Fill in blank stacks"),
+        menuCommand("Show views for Front Window"),
     };
     appendMenu("D", kDeveloperItems);
 }

@@ -1,5 +1,6 @@
 #include "app/edit_commands.h"
 
+#include "analysis/matrix/matrix_window.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/code_input_button_menu.h"
 #include "core/window_calls.h"
@@ -38,25 +39,35 @@ bool pasteIntoLegacyCodeWindow(WindowRef window)
     return true;
 }
 
+// A matrix window in front does the command itself.
+bool matrixCommand(void (*command)(WindowRef))
+{
+    WindowRef window = targetWindow();
+    if (!MATRIX__matrix_of(window))
+        return false;
+    command(window);
+    return true;
+}
+
 }  // namespace
 
 SInt32 DoMenu_Copy()
 {
-    if (Movie_Segment_Copy(targetWindow()))
+    if (Movie_Segment_Copy(targetWindow()) || matrixCommand(MATRIX__Copy))
         return 0;
     return perform(&SPREAD_SHEET_class__::Do_Copy);
 }
 
 SInt32 DoMenu_Cut()
 {
-    if (Movie_Segment_Cut(targetWindow()))
+    if (Movie_Segment_Cut(targetWindow()) || matrixCommand(MATRIX__Cut))
         return 0;
     return perform(&SPREAD_SHEET_class__::Do_Cut);
 }
 
 SInt32 DoMenu_Paste()
 {
-    if (Movie_Segment_Paste(targetWindow()) || pasteIntoLegacyCodeWindow(targetWindow()))
+    if (Movie_Segment_Paste(targetWindow()) || matrixCommand(MATRIX__Paste) || pasteIntoLegacyCodeWindow(targetWindow()))
         return 0;
     return perform(&SPREAD_SHEET_class__::Do_Paste);
 }

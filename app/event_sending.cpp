@@ -378,6 +378,17 @@ void tidyMovedWindow(NSWindow* window)
 
 }  // namespace
 
+void EVENT__Observe_Moved_Windows()
+{
+    static bool observed = false;
+    if (observed)
+        return;
+    observed = true;
+    NSNotificationCenter::defaultCenter()->addObserver(NSWindowDidMoveNotification, nullptr, [](const NSNotification& notice) {
+        EVENT__g_last_NSWindow_moved = static_cast<const NSWindow*>(notice.object())->windowNumber();
+    });
+}
+
 SInt32 EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(NSEvent*)
 {
     static bool running = false;

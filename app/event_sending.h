@@ -69,6 +69,9 @@ extern double EVENT__g_last_time_ESC_KEY_pressed;
 // Windows by number (0: none), looked up before use.
 extern NSInteger EVENT__g_last_NSWindow_mouse_moved;
 extern NSInteger EVENT__g_last_NSWindow_moved;
+// Makes every window the user or the window manager moves the one EVENT__g_last_NSWindow_moved
+// names, for the tidy-up below. Once, at start-up.
+void EVENT__Observe_Moved_Windows();
 extern UInt32 g_last_non_null_event_time_Ticks;
 extern double g_last_non_null_event_time_Secs;
 extern UInt32 g_last_mouseDown_or_keyDown_event_time_Ticks;

@@ -68,6 +68,7 @@ void registerHooks()
 
     SPREADSHEET__Start_Auto_Save_Timer();
     observeWindowChanges();
+    EVENT__Observe_Moved_Windows();
 
     KQTerminationSteps& quit = KQTermination_Steps();
     quit.reviewUnsavedDocuments = KQReviewUnsavedDocuments;

@@ -11,6 +11,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/window.h"
 #include "ui/command_not_available.h"
 #include "ui/window_kind.h"
 
@@ -114,12 +115,19 @@ class MatrixWindowKind : public WindowKind {
 public:
     void undo(WindowRef window) override
     {
-        if (MATRIX__View* matrix = MATRIX__matrix_of(window)) {
-            matrix->undo();
-            matrix->resize_all_Views();
-            matrix->full_refresh();
-        }
+        if (MATRIX__matrix_of(window))
+            MATRIX__Undo(window);
     }
+    // Each matrix keeps its own undo snapshots, so undo in a key matrix window goes there.
+    bool undoInKeyWindow(NSWindow* window, SInt32 redo) override
+    {
+        WindowRef ref = window ? window->windowRef_() : nullptr;
+        if (redo || !MATRIX__matrix_of(ref))
+            return false;
+        MATRIX__Undo(ref);
+        return true;
+    }
+    void selectAll(WindowRef window) override { MATRIX__Select_All(window); }
 };
 
 // The last accepted text of the name field (one for all matrix windows).

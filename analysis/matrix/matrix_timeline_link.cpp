@@ -37,11 +37,6 @@ void appendValue(CFMutableStringRef text, SInt32 value, bool tab)
     CFStringAppendFormat(text, nullptr, tab ? CFSTR("\t%ld") : CFSTR("%ld"), static_cast<long>(value));
 }
 
-CFRef<CFTypeRef> deepCopy(CFTypeRef value)
-{
-    return CFRef<CFTypeRef>::adopt(CFPropertyListCreateDeepCopy(nullptr, value, kCFPropertyListMutableContainersAndLeaves));
-}
-
 CFDataRef xmlData(CFDictionaryRef dictionary)
 {
     return CFPropertyListCreateData(nullptr, dictionary, kCFPropertyListXMLFormat_v1_0, 0, nullptr);

@@ -1,7 +1,9 @@
 #include "analysis/matrix/matrix_view.h"
 
-#include "platform/cf/plist.h"
+#include "analysis/matrix/plist_values.h"
 #include "ui/undo_dispatcher.h"
+
+using matrix::deepCopy;
 
 namespace {
 
@@ -16,11 +18,6 @@ void pushBounded(std::vector<CFRef<T>>& stack, CFRef<T> snapshot)
     if (stack.size() >= MATRIX__View::kUndoDepth)
         stack.erase(stack.begin());
     stack.push_back(std::move(snapshot));
-}
-
-CFRef<CFTypeRef> deepCopy(CFTypeRef value)
-{
-    return CFRef<CFTypeRef>::adopt(CFPropertyListCreateDeepCopy(nullptr, value, kCFPropertyListMutableContainersAndLeaves));
 }
 
 // Replaces the lines by a mutable copy of the newest snapshot, which leaves the stack.

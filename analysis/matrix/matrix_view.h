@@ -344,6 +344,18 @@ public:
     void set_operation_in_organiser(SInt32 k, SInt32 operation);
     // After `swap` was toggled: the column header height and the row header width exchange.
     void swap_header_dimensions();
+    // Inserts a deep mutable copy of the line before a raw index (beyond the end: at the end);
+    // a negative position is refused on the console. Sets recount_needed.
+    void add_raw_column(CFArrayRef column, SInt32 position);
+    void add_raw_row(CFArrayRef row, SInt32 position);
+    // Inserts the line arrays under "columns" ("rows") of pasted or dropped data at the shown
+    // column (row) insert line and selects them in place of the selection: their count, 0 when
+    // there is no insert line or no such array. Elements that are not arrays are left out.
+    SInt32 move_dragged_data_into_column(CFDictionaryRef data);
+    void move_dragged_data_into_row(CFDictionaryRef data);
+    // Inserts the "labels" pairs (path, operation) as terms of the current column at the position
+    // (at least 1) and selects them; a label the column has already beeps. True when one was added.
+    bool move_dragged_data_in_organiser(CFDictionaryRef data, SInt32 position);
 
     // ---- Undo (matrix_undo.cpp) ----
     // At most this many snapshots of the columns, rows and title are kept; there is no redo.
@@ -355,6 +367,17 @@ public:
     void remember_for_undo();
     // Restores the newest snapshot; nothing while change_count is 0.
     void undo();
+
+    // ---- Clipboard (matrix_clipboard.cpp) ----
+    // What the Edit commands act on: 1 the table, 2 the organiser strip, 3 the time range bar
+    // (nothing), 4 the name field (its own text editing).
+    // The name field holding the keyboard focus makes focus_area 4; any other focus leaves it.
+    void check_keyboard_focus();
+    // The clipboard carries the selection as plain text and as a property list of kMatrixPasteboardType.
+    void cut();
+    void copy();
+    void paste();
+    void select_all();
 
     // ---- File (matrix_file.cpp) ----
     CFRef<CFURLRef> file_url;   // the matrix file last saved or opened
@@ -509,6 +532,9 @@ private:
     std::shared_ptr<const matrix::FlatTimeline> flat_;
     matrix::TimelineSnapshots snapshots_;
 };
+
+// The clipboard type of matrix columns, rows and organiser terms (an XML property list).
+extern const CFStringRef kMatrixPasteboardType;
 
 // Counting runs on worker threads while this is set; a worker that cannot be started clears it
 // for the rest of the run, and every count is then synchronous.

@@ -50,6 +50,15 @@ bool MATRIX__save(WindowRef window, bool save_as);
 // Closes the window, first asking to save a changed matrix; false when the user cancels or the
 // save fails (the window stays).
 bool MATRIX__quit(WindowRef window);
+// The Edit menu's commands on a matrix window: they act on the part of the window that has the
+// focus (MATRIX__View::focus_area). Nothing but a console line off the main thread, for a null
+// window or one without a matrix.
+void MATRIX__Cut(WindowRef window);
+void MATRIX__Copy(WindowRef window);
+void MATRIX__Paste(WindowRef window);
+void MATRIX__Select_All(WindowRef window);
+// Restores the newest undo snapshot and lays the window out again.
+void MATRIX__Undo(WindowRef window);
 bool MATRIX__is_file_open(WindowRef window, CFURLRef url);
 CFURLRef MATRIX__get_Save_url(WindowRef window);
 

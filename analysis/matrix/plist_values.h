@@ -5,6 +5,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
+#include "platform/cf/plist.h"
 #include "platform/cf/string.h"
 
 namespace matrix {
@@ -37,6 +38,12 @@ inline CFTypeRef valueFor(CFDictionaryRef d, const char* key)
 // A new number holding the 32-bit value; the caller releases it.
 inline CFNumberRef createInt32(SInt32 value) { return CFNumberCreate(nullptr, kCFNumberSInt32Type, &value); }
 inline CFRef<CFNumberRef> int32Number(SInt32 value) { return CFRef<CFNumberRef>::adopt(createInt32(value)); }
+
+// A deep copy whose containers and leaves are all mutable.
+inline CFRef<CFTypeRef> deepCopy(CFTypeRef value)
+{
+    return CFRef<CFTypeRef>::adopt(CFPropertyListCreateDeepCopy(nullptr, value, kCFPropertyListMutableContainersAndLeaves));
+}
 
 // A new empty mutable array holding objects.
 inline CFRef<CFMutableArrayRef> newArray()

@@ -12,6 +12,7 @@
 #include "ui/alerts.h"
 #include "ui/command_not_available.h"
 #include "ui/port_accessors.h"
+#include "ui/row_name_editing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -361,6 +362,7 @@ SInt32 Movie_Organiser_Window__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
         return 0;
     c_last_row_title_popup_item = chosen;
     switch (chosen) {
+    case 1: Do_Change_Category_Name_Dialog_MOVIE_ORGQANIZER(row); break;
     case 2: Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES, row, 1); break;
     case 3: PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(1, false); break;
     case 4: Delete_Selected_Rows(); break;

@@ -489,6 +489,30 @@ void NSTextField::selectText(NSObject*)
         edit->selectAll();
 }
 
+void NSTextField::cut(NSObject*)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget_()); edit && editable_)
+        edit->cut();
+}
+
+void NSTextField::copy(NSObject*)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget_()))
+        edit->copy();
+}
+
+void NSTextField::paste(NSObject*)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget_()); edit && editable_)
+        edit->paste();
+}
+
+void NSTextField::selectAll(NSObject*)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget_()))
+        edit->selectAll();
+}
+
 void NSTextField::setEditable(bool editable)
 {
     editable_ = editable;

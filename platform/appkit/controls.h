@@ -278,6 +278,13 @@ public:
     // Makes the field its window's first responder with all of its text selected, so that typing
     // replaces it; nothing when the window does not take the field.
     void selectText(NSObject* sender);
+    // Edit commands on the field's own text: cut or copy its selected text to the clipboard, paste
+    // the clipboard's text over the selection, select all of it. Nothing while the field has no
+    // widget; cut and paste do nothing in a field that is not editable.
+    void cut(NSObject* sender);
+    void copy(NSObject* sender);
+    void paste(NSObject* sender);
+    void selectAll(NSObject* sender);
     // Told after each edit the user makes while typing, the string value already taken; nothing
     // by default.
     virtual void textDidChange() {}

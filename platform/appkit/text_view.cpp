@@ -3,6 +3,7 @@
 #include "platform/appkit/color_qt.h"
 #include "platform/cf/string_qt.h"
 
+#include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,34 +17,10 @@ void NSTextView::setString(CFStringRef text)
     string_ = CFStringCopyOrEmpty(text);
     links_.clear();
     colouredRanges_.clear();
-    selection_ = CFRangeMake(CFStringGetLength(string_.get()), 0);
+    selection_ = CFRangeMake(0, 0);
     if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
-        settingString_ = true;
-        browser->setPlainText(platform::toQString(string_.get()));
-        settingString_ = false;
-        setSelectedRange(selection_);
-    }
-}
-
-CFRange NSTextView::selectedRange() const
-{
-    if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
-        const QTextCursor cursor = browser->textCursor();
-        return CFRangeMake(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
-    }
-    return selection_;
-}
-
-void NSTextView::setSelectedRange(CFRange range)
-{
-    const CFIndex length = CFStringGetLength(string_.get());
-    const CFIndex start = std::clamp<CFIndex>(range.location, 0, length);
-    selection_ = CFRangeMake(start, std::clamp<CFIndex>(range.length, 0, length - start));
-    if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
-        QTextCursor cursor(browser->document());
-        cursor.setPosition(static_cast<int>(selection_.location));
-        cursor.setPosition(static_cast<int>(selection_.location + selection_.length), QTextCursor::KeepAnchor);
-        browser->setTextCursor(cursor);
+        const QSignalBlocker quiet(browser);
+        showText_(browser);
     }
 }
 
@@ -67,6 +44,29 @@ void NSTextView::setTextColor_range(NSColor* color, CFRange range)
 {
     if (color && isInsideText(range))
         colouredRanges_.push_back({range, CFRef<NSColor*>::retain(color)});
+}
+
+CFRange NSTextView::selectedRange() const
+{
+    const auto* browser = qobject_cast<const QTextBrowser*>(widget_());
+    if (!browser)
+        return selection_;
+    const QTextCursor cursor = browser->textCursor();
+    return CFRangeMake(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+}
+
+void NSTextView::setSelectedRange(CFRange range)
+{
+    const CFIndex length = CFStringGetLength(string_.get());
+    const CFIndex start = std::clamp<CFIndex>(range.location, 0, length);
+    selection_ = CFRangeMake(start, std::clamp<CFIndex>(range.length, 0, length - start));
+    auto* browser = qobject_cast<QTextBrowser*>(widget_());
+    if (!browser)
+        return;
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(static_cast<int>(selection_.location));
+    cursor.setPosition(static_cast<int>(selection_.location + selection_.length), QTextCursor::KeepAnchor);
+    browser->setTextCursor(cursor);
 }
 
 NSTextView::LayoutExcess NSTextView::layoutExcess(CFStringRef text)
@@ -108,29 +108,9 @@ NSTextView::LayoutExcess NSTextView::layoutExcess(CFStringRef text)
     return LayoutExcess::none;
 }
 
-QWidget* NSTextView::makeWidget_(QWidget* parent)
+void NSTextView::showText_(QTextBrowser* browser)
 {
-    auto* browser = new QTextBrowser(parent);
-    browser->setOpenExternalLinks(true);
-    browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return browser;
-}
-
-void NSTextView::widgetMade_()
-{
-    auto* browser = qobject_cast<QTextBrowser*>(widget_());
-    if (!browser)
-        return;
     browser->setPlainText(platform::toQString(string_.get()));
-    browser->setReadOnly(!editable_);
-    browser->setTextInteractionFlags(editable_    ? Qt::TextEditorInteraction
-                                     : selectable_ ? Qt::TextBrowserInteraction
-                                                   : Qt::LinksAccessibleByMouse);
-    if (!drawsBackground_) {
-        browser->setFrameShape(QFrame::NoFrame);
-        browser->viewport()->setAutoFillBackground(false);
-        browser->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
-    }
     QTextCursor all(browser->document());
     all.select(QTextCursor::Document);
     QTextBlockFormat block;
@@ -152,7 +132,6 @@ void NSTextView::widgetMade_()
         format.setForeground(platform::toQColor(coloured.color.get()));
         cursorOver(coloured.range).mergeCharFormat(format);
     }
-    setSelectedRange(selection_);
     for (const Link& link : links_) {
         QTextCursor range = cursorOver(link.range);
         QTextCharFormat format;
@@ -161,8 +140,34 @@ void NSTextView::widgetMade_()
         format.setFontUnderline(true);
         range.mergeCharFormat(format);
     }
+}
+
+QWidget* NSTextView::makeWidget_(QWidget* parent)
+{
+    auto* browser = new QTextBrowser(parent);
+    browser->setOpenExternalLinks(true);
+    browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return browser;
+}
+
+void NSTextView::widgetMade_()
+{
+    auto* browser = qobject_cast<QTextBrowser*>(widget_());
+    if (!browser)
+        return;
+    showText_(browser);
+    browser->setReadOnly(!editable_);
+    browser->setTextInteractionFlags(editable_    ? Qt::TextEditorInteraction
+                                     : selectable_ ? Qt::TextBrowserInteraction
+                                                   : Qt::LinksAccessibleByMouse);
+    if (!drawsBackground_) {
+        browser->setFrameShape(QFrame::NoFrame);
+        browser->viewport()->setAutoFillBackground(false);
+        browser->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    }
+    setSelectedRange(selection_);
     QObject::connect(browser, &QTextEdit::textChanged, browser, [this, browser] {
-        if (!editable_ || settingString_)
+        if (!editable_)
             return;
         string_ = CFRef<CFStringRef>::adopt(platform::newCFString(browser->toPlainText()));
         if (textDidChange_)

@@ -13,17 +13,16 @@
 #include <functional>
 #include <vector>
 
+class QTextBrowser;
+
 class NSTextView : public NSView {
 public:
     explicit NSTextView(NSRect frame);
 
     CFStringRef string() const { return string_.get(); }
-    // Replaces the text, also on screen; its links are dropped and the selection goes to its end.
+    // Replaces the text, also on screen; its links and coloured ranges are dropped and the
+    // selection goes to the start.
     void setString(CFStringRef text);
-    // The selection (an empty range at the caret), in UTF-16 units.
-    CFRange selectedRange() const;
-    // Selects the range, limited to the text.
-    void setSelectedRange(CFRange range);
 
     // Editable and selectable when made.
     bool isEditable() const { return editable_; }
@@ -48,6 +47,11 @@ public:
         CFRef<NSColor*> color;
     };
     const std::vector<ColouredRange>& colouredRanges() const { return colouredRanges_; }
+
+    // The selected part of the text (UTF-16 units); an empty range at the insertion point.
+    CFRange selectedRange() const;
+    // Selects a range, cut to the text.
+    void setSelectedRange(CFRange range);
 
     // Called after the user changed the text on screen (typing, cut, paste, undo); the view's
     // string is the new text by then. Not called by setString.
@@ -76,6 +80,8 @@ protected:
 
 private:
     bool isInsideText(CFRange range) const;
+    // Puts the text into the widget with the view's alignment, colours and links.
+    void showText_(QTextBrowser* browser);
 
     CFRef<CFStringRef> string_;
     bool editable_ = true;
@@ -86,6 +92,5 @@ private:
     CFRef<NSColor*> textColor_;
     std::vector<ColouredRange> colouredRanges_;
     std::function<void()> textDidChange_;
-    CFRange selection_{0, 0};
-    bool settingString_ = false;
+    CFRange selection_ = {0, 0};
 };

@@ -42,6 +42,7 @@ const CFStringRef NSWindowDidBecomeKeyNotification = CFSTR("NSWindowDidBecomeKey
 const CFStringRef NSWindowDidBecomeMainNotification = CFSTR("NSWindowDidBecomeMainNotification");
 const CFStringRef NSWindowDidMiniaturizeNotification = CFSTR("NSWindowDidMiniaturizeNotification");
 const CFStringRef NSWindowDidDeminiaturizeNotification = CFSTR("NSWindowDidDeminiaturizeNotification");
+const CFStringRef NSWindowDidMoveNotification = CFSTR("NSWindowDidMoveNotification");
 
 namespace {
 
@@ -1207,6 +1208,7 @@ void NSWindow::adoptHostContentRect(NSRect content)
     const NSRect current = contentRectForFrameRect(frame_);
     if (toolkitGeometry(content) == toolkitGeometry(current))
         return;
+    const NSPoint before = frame_.origin;
     Host::takeFrame(this, frameRectForContentRect(content));
     const bool resized = imageSize(content) != imageSize(current);
     if (resized)
@@ -1215,6 +1217,8 @@ void NSWindow::adoptHostContentRect(NSRect content)
     // The user or the window manager resized the window: its owner lays out and redraws.
     if (resized)
         NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("NSWindowDidResizeNotification"), this);
+    if (frame_.origin.x != before.x || frame_.origin.y != before.y)
+        NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidMoveNotification, this);
 }
 
 bool NSWindow::isMiniaturized() const

@@ -75,6 +75,9 @@ extern const CFStringRef NSWindowDidBecomeMainNotification;
 // brought it back; the object is the NSWindow*.
 extern const CFStringRef NSWindowDidMiniaturizeNotification;
 extern const CFStringRef NSWindowDidDeminiaturizeNotification;
+// Posted on the default centre after the user or the window manager has moved a window (its
+// frame's origin changed); moves the program makes itself post nothing. The object is the NSWindow*.
+extern const CFStringRef NSWindowDidMoveNotification;
 
 // Told before a window closes. Not retained by the window.
 class NSWindowDelegate {

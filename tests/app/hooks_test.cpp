@@ -102,7 +102,8 @@ const std::vector<Registered> kRegistered = {
      {"contentClick", "keyDown", "undo", "ribbonButtons", "ribbonColour", "textHasFocus", "navigationKey",
       "copySelectionToOrganiser"}},
     {"search", SEARCH_WINDOW, {"ribbonButtons"}},
-    {"matrix", kMatrixWindowType, {"undo"}},
+    {"matrix", kMatrixWindowType, {"undo", "selectAll", "undoInKeyWindow"}},
+    {"labels master list", EDIT_LABELS_LIST_TIMELINE_WINDOW, {"undoInKeyWindow"}},
     {"code window", CODE_WINDOW_2, {"undoInKeyWindow"}},
 };
 

@@ -2,12 +2,16 @@
 
 #include "core/window_types.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
 #include "ui/floating_toolbar.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
 
 #include <vector>
 
@@ -78,6 +82,29 @@ TEST_F(MovedWindowTidy, AWindowClosedBeforeTheMouseWentUpIsOnlyForgotten)
     const NSInteger number = moved->windowNumber();
     DisposeWindow(moved->windowRef_());
     EVENT__g_last_NSWindow_moved = number;
+    EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(nullptr);
+    EXPECT_EQ(EVENT__g_last_NSWindow_moved, 0);
+}
+
+TEST_F(MovedWindowTidy, AWindowTheWindowManagerMovesIsTheOneTidiedAfterwards)
+{
+    EVENT__Observe_Moved_Windows();
+    NSWindow* moved = window(SPREAD_SHEET_WINDOW, NSMakeRect(100, 500, 300, 200));
+    NSWindow* still = window(SPREAD_SHEET_WINDOW, NSMakeRect(500, 500, 300, 200));
+    for (NSWindow* shown : {moved, still})
+        shown->orderFront();
+    QApplication::processEvents();
+    EVENT__g_last_NSWindow_moved = 0;
+
+    MoveWindow(still->windowRef_(), 520, 100, false);   // the program's own move
+    QApplication::processEvents();
+    EXPECT_EQ(EVENT__g_last_NSWindow_moved, 0);
+
+    QWidget* host = platform::hostWidgetOf(moved);
+    ASSERT_NE(host, nullptr);
+    host->move(host->pos() + QPoint(30, 10));   // the window manager's
+    QApplication::processEvents();
+    EXPECT_EQ(EVENT__g_last_NSWindow_moved, moved->windowNumber());
     EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(nullptr);
     EXPECT_EQ(EVENT__g_last_NSWindow_moved, 0);
 }

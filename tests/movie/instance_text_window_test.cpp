@@ -130,8 +130,8 @@ TEST_F(InstanceTextWindowTest, FollowsItsInstanceWhenRowsAndInstancesMove)
     timeline.Sort_Row_Instances_by_start_time(2);   // the noted instance becomes number 2
     ASSERT_EQ(timeline.Move_Row_To(2, 4), 0);       // and its row number 4
 
-    type(kKeyA);                                     // the caret opens at the end of the text
-    EXPECT_EQ(utf8(noted.free_text.get()), "minea");
+    type(kKeyA);
+    EXPECT_EQ(utf8(noted.free_text.get()), "amine");
     SInt32 row = 0;
     SInt32 number = 0;
     timeline.Get_Instance_Position(&noted, row, number);

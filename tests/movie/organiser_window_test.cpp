@@ -1,6 +1,7 @@
 // The movie organiser window: clip layout, row and clip drawing, selection through injected clicks
 // and keys, and the movie made from its clips.
 #include "app/event_sending.h"
+#include "core/cocoa_extensions.h"
 #include "core/row_colours.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -16,8 +17,10 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
+#include "timeline/window/row_name_panel.h"
 #include "ui/front_windows.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/row_name_editing.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +315,35 @@ TEST_F(OrganiserMenuTest, SpeedAndPictureTimeMenusSetTheChosenValueAndDismissing
     organiser_->Get_Row(row)->c_pic_duration = 1.5;
     organiser_->Handle_Popup_menu_Time_Choice_for_pic_row(row);
     EXPECT_DOUBLE_EQ(organiser_->Get_Row(1)->c_pic_duration, 1.5);
+}
+
+TEST_F(OrganiserMenuTest, EditRowOpensTheRowNamePanelOnThatRow)
+{
+    Do_Change_Category_Name_Dialog_MOVIE_ORGQANIZER(0);
+    EXPECT_EQ(Edit_Row_Name_Panel_Open(), nullptr) << "row 0 is no row";
+    organiser_->c_needs_saving = 0;
+    choose("Edit row");
+    organiser_->Handle_Popup_Menu_In_ROW_TITLE(2);
+    NSPanel__Edit_Row_Name_Y* panel = Edit_Row_Name_Panel_Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->c_linked_Wptr___, window_);
+    EXPECT_EQ(panel->c_linked_row, 2);
+    EXPECT_EQ(CFStringToUTF8(panel->nstextField_input->stringValue()),
+              std::string(reinterpret_cast<const char*>(organiser_->Get_Row(2)->c_row_name_pStr + 1),
+                          organiser_->Get_Row(2)->c_row_name_pStr[0]));
+
+    EXPECT_TRUE(near(kq_RGBColor(panel->picker_NSColor()), organiser_->Get_Row_RGB_Colour(2))) << "the colour shown";
+    EXPECT_EQ(organiser_->c_needs_saving, 0) << "opening changes nothing";
+
+    // Typing renames the row and a picked colour recolours it; both want saving.
+    panel->nstextField_input->setStringValue(CFSTR("Corners"));
+    panel->nstextField_input->textDidChange();
+    const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(organiser_->Get_Row_Name_cfStr(2));
+    EXPECT_EQ(CFStringToUTF8(name.get()), "Corners");
+    panel->setPicker_NSColor(kq_colorFromRGBColor({65535, 0, 0}));
+    EXPECT_TRUE(near(organiser_->Get_Row(2)->c_RGB_row_colour, {65535, 0, 0}));
+    EXPECT_EQ(organiser_->c_needs_saving, 1);
+    panel->nsWindow_nib->close();
 }
 
 TEST_F(OrganiserWindowTest, MoviesJoinTheChosenClipsOneAfterTheOther)

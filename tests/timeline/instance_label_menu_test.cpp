@@ -1,4 +1,6 @@
 // The labels tree as a menu on a timeline instance: ticks, adding, hiding and undo.
+#include "analysis/labels_tree.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"
 #include "support/environment.h"
@@ -114,6 +116,92 @@ TEST_F(InstanceLabelMenu, ChoosingALabelAddsItWithItsGroupThenHidesItAndEachStep
 
     timeline_->UNDO_or_REDO__from_dictionary_Item(0);
     EXPECT_EQ(visiblePaths(), (Paths{"Shot/Attack", "Tackle/Defence"})) << "the hiding undone";
+}
+
+// The instance menu of the master list text: the timeline's list "Pass", "Shot"; instance 2 has
+// "Shot" twice and "Corner", which the list lacks.
+class InstanceMenu : public InstanceLabelMenu {
+protected:
+    InstanceMenu()
+    {
+        timeline_->menu_list_text = "Pass\rShot\r";
+        for (const char* text : {"Shot", "Shot", "Corner"})
+            timeline_->XLABEL__Add_CF_Array(1, 2, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get(), 1, 1, 0,
+                                            nullptr);
+        platform::setContextMenuPresenter([this](NSMenu* menu) {
+            shown_.clear();
+            for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+                shown_.push_back({CFStringToUTF8(menu->itemAtIndex(i)->title()), menu->itemAtIndex(i)->state()});
+            if (NSMenuItem* item = menuItemTitled(menu, choice_))
+                item->performAction();
+        });
+    }
+    void openTree()
+    {
+        timeline_->labels_tree_window =
+            LABELS_TREE__MASTER_LIST___Create_a_Labels_Master_List_from_labels_in_ALL_instances___y703(window_);
+        ASSERT_NE(LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(0), nullptr);
+    }
+    // The visible text labels of instance 2, in order.
+    std::vector<std::string> visibleTexts()
+    {
+        std::vector<std::string> texts;
+        for (const auto& label : timeline_->Get_instance_struct_Handle(1, 2)->labels)
+            if (label->visible)
+                texts.push_back(CFStringToUTF8(label->c_label_cfMut.get()));
+        return texts;
+    }
+
+    struct ShownItem {
+        std::string title;
+        NSControlStateValue state;
+        bool operator==(const ShownItem&) const = default;
+    };
+    std::vector<ShownItem> shown_;
+};
+
+TEST_F(InstanceMenu, OffersTheListAndTheInstancesOtherLabelsWithTheirMarks)
+{
+    testsupport::scriptedPrompts().queueAnswer(0);
+    EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 2), -1);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Please open or create a labels tree.");
+    EXPECT_TRUE(shown_.empty()) << "no menu without a labels tree";
+
+    openTree();
+    EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 2), 0);
+    const std::vector<ShownItem> expected{
+        {"Edit master list", NSOffState}, {"Edit this instance", NSOffState}, {"Edit instance note", NSOffState},
+        {"-----", NSOffState},          {"Pass", NSOffState},               {"Shot", NSMixedState},
+        {"------", NSOffState},         {"Corner", NSOnState},
+    };
+    EXPECT_EQ(shown_, expected);
+    EXPECT_EQ(Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 0), 0);
+}
+
+TEST_F(InstanceMenu, ALabelChosenIsAddedOrItsFirstVisibleCopyHidden)
+{
+    openTree();
+    using Texts = std::vector<std::string>;
+    struct Case {
+        const char* choice;
+        Texts after;
+    };
+    const Case cases[] = {
+        {"Pass", {"Shot", "Shot", "Corner", "Pass"}},
+        {"Shot", {"Shot", "Corner", "Pass"}},
+        {"Corner", {"Shot", "Pass"}},
+        {"-----", {"Shot", "Pass"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        choice_ = c.choice;
+        Do_Custom_PopUpMenu_In_Instance(*timeline_, 1, 2);
+        EXPECT_EQ(visibleTexts(), c.after);
+    }
+    EXPECT_EQ(timeline_->changed_since_save, 1);
+    timeline_->UNDO_or_REDO__from_dictionary_Item(0);
+    EXPECT_EQ(visibleTexts(), (Texts{"Shot", "Corner", "Pass"})) << "one step undone";
 }
 
 }  // namespace

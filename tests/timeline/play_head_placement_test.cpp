@@ -1,11 +1,20 @@
-// Where the play-head line of a timeline with its movie stands after the window changed size.
+// Where the play-head line of a timeline with its movie stands after the window changed size or was
+// moved.
 #include "blank_movie.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
+#include "core/window_types.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
+#include "support/environment.h"
+#include "timeline/window/window_moving.h"
+#include "ui/window_registry.h"
 #include "ui/play_head_line_window.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -58,4 +67,25 @@ TEST_F(PlayHeadPlacement, AWiderWindowMovesTheLineToThePlayHeadsNewX)
     timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
     EXPECT_EQ(timeline.window_state().c_last_playhead_x, 343);
     EXPECT_EQ(lineCentre(), 343);
+}
+
+TEST_F(PlayHeadPlacement, AWindowMovedByTheWindowManagerPlacesItsLineAtOnceAndAgainLater)
+{
+    registerTimelineWindowMoving();
+    WINDOW_LIST_PRV__Add_Window(timeline.ns_window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    NSWindow* line = timeline.window_state().c_LINE_CURSOR__ns_Window;
+    QWidget* shown = platform::hostWidgetOf(timeline.ns_window);
+    ASSERT_NE(shown, nullptr);
+
+    // A drag in progress skips placements; the end of the move places the line all the same.
+    timeline.window_state().c_playhead_skip_count = 10;
+    line->setFrameOrigin(NSMakePoint(0, 0));
+    shown->move(shown->pos() + QPoint(60, 25));
+    QApplication::processEvents();
+    EXPECT_EQ(timeline.window_state().c_playhead_skip_count, 0);
+    EXPECT_EQ(lineCentre(), 243);
+
+    // Out of place once more, the line comes back by the later placements.
+    line->setFrameOrigin(NSMakePoint(0, 0));
+    EXPECT_TRUE(testsupport::runUntil([&] { return lineCentre() == 243; }, 3.0));
 }

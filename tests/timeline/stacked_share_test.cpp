@@ -1,6 +1,7 @@
 // Stacked timeline shares: several capture packages followed as the angles of one timeline, lined
 // up by their capture starts, and reopened from the list kept in the stacked package.
 
+#include "core/file_paths.h"
 #include "core/files_test_folder.h"
 #include "documents/documents_from_disk.h"
 #include "movie/spliced_tracks.h"

@@ -1,9 +1,14 @@
 // The developer commands over timeline windows.
+#include "blank_movie.h"
 #include "shown_timeline_fixture.h"
 
+#include "movie/window/source_movie_window.h"
 #include "timeline/model/instance.h"
 #include "timeline/window/timeline_diagnostics.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <regex>
 
 class TimelineDiagnostics : public ShownTimelineTest {};
@@ -24,4 +29,34 @@ TEST_F(TimelineDiagnostics, RandomLabelsAddThreeTwoCharacterLabelsPerVisibleInst
                     << timeline::labelByteText(*label);
             }
     EXPECT_EQ(labels, 30);
+}
+
+TEST_F(TimelineDiagnostics, StackReportsNeedAMovieWindowAndChangeNoMovie)
+{
+    EXPECT_EQ(Show_stack_arrangement(CFSTR("menu")), -1);
+    EXPECT_EQ(KQ_Fill_in_blank_tracks_for_stacks(), -1);
+    EXPECT_EQ(KQ_Show_views_for_Front_Window(), -1);
+
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / ("qm_stack_" + std::to_string(getpid()) + ".mov");
+    QTMovie* movie = Make_Blank_Movie(path, 600 * 30);
+    NSWindow* host = nullptr;
+    Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+    timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie);
+    host->orderFront();
+    Movie inside = movie->quickTimeMovie();
+    const TimeValue duration = GetMovieDuration(inside);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Show_stack_arrangement(CFSTR("menu")), 1);
+    EXPECT_EQ(KQ_Fill_in_blank_tracks_for_stacks(), 0);
+    EXPECT_GE(KQ_Show_views_for_Front_Window(), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("SP_P=- ZOOM=- ZOOC=- SP_H=- SP_V=- layer=0"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("size=160x120"), std::string::npos) << printed;
+    EXPECT_EQ(GetMovieTrackCount(inside), 1);
+    EXPECT_EQ(GetMovieDuration(inside), duration);
+
+    DisposeWindow(timeline_->source_movie_window);
+    CFRelease(movie);
+    std::filesystem::remove(path);
 }

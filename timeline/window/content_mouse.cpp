@@ -9,6 +9,7 @@
 #include "movie/organiser/instance_text_window.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/instance_drag.h"
+#include "timeline/window/instance_label_menu.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/timeline_window_state.h"
@@ -249,6 +250,14 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
             FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(window_ref);
         if (option && !(modifiers & (controlKey | shiftKey))) {
             Handle_Drag_Instance_to_new_Row(row, instance, where);
+            return;
+        }
+        // The labels tree's menu; with F1 held the instance menu of the master list text.
+        if (Right_click_or_Control_click()) {
+            if (F1_Key())
+                Do_Custom_PopUpMenu_In_Instance(*this, row, instance);
+            else
+                LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(*this, row, instance);
             return;
         }
         if (!(modifiers & controlKey) && (!gDoubleClickFlag || command))

@@ -8,11 +8,13 @@
 #include "timeline/model/timeline_change.h"
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_closing.h"
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
+#include "timeline/window/window_moving.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -58,5 +60,7 @@ void registerTimelineHooks()
     observeRedrawRequests();
     observeInstanceLabelChanges();
     registerTimelineMiniaturising();
+    registerTimelineWindowMoving();
+    registerLabelsMasterListEditor();
     timeline::registerLabelUndo();
 }

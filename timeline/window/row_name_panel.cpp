@@ -8,6 +8,7 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "movie/organiser/organiser_model.h"
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/panel.h"
@@ -18,6 +19,7 @@
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
+#include "ui/row_name_editing.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
@@ -31,6 +33,12 @@ constexpr CGFloat kPanelHeight = 74;
 constexpr CGFloat kMargin = 8;
 constexpr CGFloat kWellWidth = 44;
 constexpr CGFloat kFieldHeight = 22;
+
+// The movie organiser of the linked window; null for another window.
+Movie_Organiser_Class__* organiserOf(WindowRef window)
+{
+    return window && windowType_F(window) == MOVIE_ORGANISER_WINDOW ? Movie_Organiser_of_Window(window) : nullptr;
+}
 
 }  // namespace
 
@@ -116,6 +124,17 @@ void NSPanel__Edit_Row_Name_Y::setPicker_NSColor(NSColor* color)
 {
     const NSKeyValueChangeScope change(this, CFSTR("picker_NSColor"));
     picker_NSColor_ = CFRef<NSColor*>::retain(color);
+    if (Movie_Organiser_Class__* organiser = organiserOf(c_linked_Wptr___)) {
+        ROW_movie_organiser* row = color ? organiser->Get_Row(c_linked_row) : nullptr;
+        const RGBColor colour = row ? kq_RGBColor(color) : RGBColor{};
+        const RGBColor shown = row ? organiser->Get_Row_RGB_Colour(c_linked_row) : RGBColor{};
+        if (row && (colour.red != shown.red || colour.green != shown.green || colour.blue != shown.blue)) {
+            row->c_RGB_row_colour = colour;
+            organiser->c_needs_saving = 1;
+            organiser->Draw_Content_();
+        }
+        return;
+    }
     Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (!color || c_linked_row < 1 || !timeline)
         return;
@@ -148,6 +167,17 @@ SInt32 NSPanel__Edit_Row_Name_Y::insert_row_name_and_set_colour()
 {
     if (c_linked_row < 1)
         return 0;
+    if (Movie_Organiser_Class__* organiser = organiserOf(c_linked_Wptr___)) {
+        const ROW_movie_organiser* row = organiser->Get_Row(c_linked_row);
+        if (!row)
+            return -1;
+        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(organiser->Get_Row_Name_cfStr(c_linked_row));
+        setPicker_NSColor(kq_colorFromRGBColor(organiser->Get_Row_RGB_Colour(c_linked_row)));
+        nstextField_input->setStringValue(name ? name.get() : CFSTR(""));
+        const CFRef<CFStringRef> counts = CFRef<CFStringRef>::adopt(nsString_of_instances_and_labels());
+        nstextField_display_instance_and_labels_count->setStringValue(counts.get());
+        return 0;
+    }
     Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (!timeline) {
         if (linkedWindowType() == 0)
@@ -168,6 +198,13 @@ SInt32 NSPanel__Edit_Row_Name_Y::insert_row_name_and_set_colour()
 
 void NSPanel__Edit_Row_Name_Y::Update_source_text()
 {
+    if (Movie_Organiser_Class__* organiser = organiserOf(c_linked_Wptr___)) {
+        if (organiser->Set_Row_Name_cf(c_linked_row, nstextField_input->stringValue()) == 0) {
+            organiser->c_needs_saving = 1;
+            organiser->Draw_Content_();
+        }
+        return;
+    }
     Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (c_linked_row < 1 || !timeline)
         return;
@@ -177,6 +214,14 @@ void NSPanel__Edit_Row_Name_Y::Update_source_text()
 
 CFStringRef NSPanel__Edit_Row_Name_Y::nsString_of_instances_and_labels() const
 {
+    if (const Movie_Organiser_Class__* organiser = organiserOf(c_linked_Wptr___)) {
+        const ROW_movie_organiser* row = organiser->Get_Row(c_linked_row);
+        if (!row)
+            return nullptr;
+        const std::string text = CFStringToUTF8(translatedMessage(CFSTR("instances")).get()) + ": " +
+                                 std::to_string(row->Nu_Instances());
+        return CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8);
+    }
     const Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (c_linked_row < 1 || !timeline)
         return nullptr;
@@ -189,6 +234,13 @@ CFStringRef NSPanel__Edit_Row_Name_Y::nsString_of_instances_and_labels() const
 
 void NSPanel__Edit_Row_Name_Y::position_edit_window_near_row()
 {
+    if (organiserOf(c_linked_Wptr___) && nsWindow_nib) {
+        Rect content{};
+        GetWindowBounds(c_linked_Wptr___, kWindowContentRgn, &content);
+        const NSRect frame = nsWindow_nib->frame();
+        nsWindow_nib->setFrameOrigin(NSMakePoint(content.left, platform::mainScreenHeight() - content.top - frame.size.height));
+        return;
+    }
     Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
     if (c_linked_row < 1 || !timeline || !nsWindow_nib)
         return;
@@ -210,10 +262,12 @@ void NSPanel__Edit_Row_Name_Y::redraw_selected_row_in_source_Window()
 void NSPanel__Edit_Row_Name_Y::text_Field_nib(NSObject*)
 {
     Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
-    if (!timeline)
+    const Movie_Organiser_Class__* organiser = organiserOf(c_linked_Wptr___);
+    if (!timeline && !organiser)
         return;
+    const SInt32 rows = timeline ? timeline->Number_Code_Rows() : organiser->Nu_Rows();
     const SInt32 step = (GetCurrentKeyModifiers() & shiftKey) ? -1 : 1;
-    c_linked_row = std::clamp(c_linked_row + step, 1, std::max<SInt32>(1, timeline->Number_Code_Rows()));
+    c_linked_row = std::clamp(c_linked_row + step, 1, std::max<SInt32>(1, rows));
     position_edit_window_near_row();
     redraw_selected_row_in_source_Window();
     insert_row_name_and_set_colour();
@@ -314,4 +368,12 @@ SInt32 Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Wind
         return 0;
     KQSelectRow(window, row);
     return Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(window, windowRef, row);
+}
+
+void Do_Change_Category_Name_Dialog_MOVIE_ORGQANIZER(SInt32 row)
+{
+    if (row < 1)
+        return;
+    if (NSWindow* organiser = Front_NSWindow_Of_Type(MOVIE_ORGANISER_WINDOW))
+        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(organiser, organiser->windowRef_(), row);
 }

@@ -2,7 +2,13 @@
 
 #include "core/numeric.h"
 #include "core/window_types.h"
+#include "movie/player/movie_control.h"
+#include "platform/appkit/class_name.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
+#include "platform/media/movie.h"
+#include "platform/toolbox/memory.h"
 #include "platform/toolbox/window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
@@ -11,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 namespace {
@@ -30,6 +37,57 @@ std::string randomLabel()
 {
     const SInt32 letter = std::clamp(static_cast<SInt32>(Random_01() * 26), 1, 26);
     return std::string(1, kLetters[letter - 1]) + std::to_string(static_cast<SInt32>(Random_01() * 4));
+}
+
+constexpr const char* kModule = "timeline/stack diagnostics";
+constexpr long kMostReportedTracks = 20;
+constexpr std::array<OSType, 5> kStackUserData = {0x53505F50, 0x5A4F4F4D, 0x5A4F4F43, 0x53505F48, 0x53505F56};
+
+void report(const std::string& line)
+{
+    platform::developerLog(platform::LogLevel::Note, kModule, "%s", line.c_str());
+}
+
+std::string utf8(CFStringRef text)
+{
+    return text ? CFStringToUTF8(text) : std::string();
+}
+
+std::string fourCharacters(OSType code)
+{
+    std::string text(4, ' ');
+    for (int i = 0; i < 4; ++i)
+        text[static_cast<std::size_t>(i)] = static_cast<char>((code >> (24 - 8 * i)) & 0xFF);
+    return text;
+}
+
+// The front movie display or source movie window that has a movie.
+struct FrontMovie {
+    NSWindow* window = nullptr;
+    Movie movie = nullptr;
+};
+FrontMovie frontMovie()
+{
+    for (const SInt32 type : {MOVIE_DISPLAY_WINDOW, SOURCE_MOVIE_WINDOW}) {
+        for (NSWindow* window : NSWindow::orderedWindows()) {
+            Movie movie = nullptr;
+            QTMovie* qtMovie = nullptr;
+            if (windowType_FB(window) == type && MOVIE__Get_Movie_from_Window(window->windowRef_(), movie, qtMovie) == 0 &&
+                movie)
+                return {window, movie};
+        }
+    }
+    return {};
+}
+
+std::string userDataText(Track track, OSType type)
+{
+    Handle text = NewHandle(0);
+    std::string value = "-";
+    if (text && GetUserDataText(GetTrackUserData(track), text, type, 1, 0) == noErr)
+        value.assign(*text, static_cast<std::size_t>(GetHandleSize(text)));
+    DisposeHandle(text);
+    return value;
 }
 
 }  // namespace
@@ -67,4 +125,73 @@ SInt32 TIMELINE__test_best_screen()
         ++windows;
     });
     return windows;
+}
+
+SInt32 Show_stack_arrangement(CFStringRef title)
+{
+    const FrontMovie front = frontMovie();
+    if (!front.window)
+        return -1;
+    report("Show_stack_arrangement " + utf8(title) + ": " + utf8(front.window->title()));
+    const double scale = std::max<double>(GetMovieTimeScale(front.movie), 1);
+    SInt32 reported = 0;
+    for (long i = 1; i <= GetMovieTrackCount(front.movie) && reported < kMostReportedTracks; ++i) {
+        Track track = GetMovieIndTrack(front.movie, i);
+        if (GetTrackMediaType(track) != VideoMediaType)
+            continue;
+        std::string line = "track " + std::to_string(i) + ":";
+        for (const OSType type : kStackUserData)
+            line += " " + fourCharacters(type) + "=" + userDataText(track, type);
+        SInt32 width = 0;
+        SInt32 height = 0;
+        GetTrackSourceDimensions(track, &width, &height);
+        line += " layer=" + std::to_string(GetTrackLayer(track)) + " offset=" + std::to_string(GetTrackOffset(track) / scale) +
+                "s duration=" + std::to_string(GetTrackDuration(track) / scale) + "s size=" + std::to_string(width) + "x" +
+                std::to_string(height);
+        report(line);
+        ++reported;
+    }
+    if (windowType_FB(front.window) == SOURCE_MOVIE_WINDOW)
+        if (const Time_Line__* timeline = timelineOfWindow(front.window, TimelineReach::partners);
+            timeline && timeline->timeline_file.url_parent_PATH_cf) {
+            const std::string folder = utf8(timeline->timeline_file.url_parent_PATH_cf);
+            const std::size_t end = folder.find_last_not_of('/');
+            const std::size_t slash = end == std::string::npos ? std::string::npos : folder.rfind('/', end);
+            report("timeline folder: " + (slash == std::string::npos ? folder : folder.substr(slash + 1, end - slash)));
+        }
+    return reported;
+}
+
+SInt32 KQ_Fill_in_blank_tracks_for_stacks()
+{
+    const FrontMovie front = frontMovie();
+    if (!front.window)
+        return -1;
+    report("KQ_Fill_in_blank_tracks_for_stacks: " + utf8(front.window->title()));
+    return 0;
+}
+
+SInt32 KQ_Show_views_for_Front_Window()
+{
+    NSWindow* window = Front_NSWindow_Of_Type(MOVIE_DISPLAY_WINDOW);
+    if (!window)
+        window = Front_NSWindow_Of_Type(SOURCE_MOVIE_WINDOW);
+    if (!window)
+        return -1;
+    SInt32 lines = 0;
+    const std::function<void(NSView*, std::string)> views = [&](NSView* view, std::string indent) {
+        for (NSView* sub : view ? view->subviews() : std::vector<NSView*>{}) {
+            report(indent + platform::className(sub));
+            ++lines;
+            views(sub, indent + "  ");
+        }
+    };
+    report("window " + platform::className(window) + ": " + utf8(window->title()));
+    ++lines;
+    for (NSWindow* child : window->childWindows()) {
+        report("  child " + platform::className(child));
+        ++lines;
+        views(NSWindow_contentView(child), "    ");
+    }
+    return lines;
 }

@@ -1,7 +1,9 @@
-// Developer commands over timeline windows: filling the front timeline with random test labels and
-// moving every timeline window onto its best screen with a test window property. Main thread.
+// Developer commands over timeline windows: filling the front timeline with random test labels,
+// moving every timeline window onto its best screen with a test window property, and reports on
+// stacked movies and the windows of the front movie, written to standard error only. Main thread.
 #pragma once
 
+#include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
 
 // "random labels": 3 x (visible instances of all rows, at least 1/3) random labels of one letter and
@@ -12,3 +14,13 @@ SInt32 Create_random_labels();
 // test properties ('YLID' 'tes4' = 2, 6, 7, 9 as 16-bit values; "MY_KEY" = "another longer value").
 // The number of windows.
 SInt32 TIMELINE__test_best_screen();
+// "Show stack arrangement": the front movie display or source movie window that has a movie: its
+// title and, for each video track (at most 20), the stack user data "SP_P", "ZOOM", "ZOOC", "SP_H" and
+// "SP_V", the layer, the offset and duration in seconds and the source size; for a source movie also
+// its timeline's folder. The number of tracks reported; -1 without such a window.
+SInt32 Show_stack_arrangement(CFStringRef title);
+// "Fill in blank stacks": names the front movie window; changes nothing. 0; -1 without one.
+SInt32 KQ_Fill_in_blank_tracks_for_stacks();
+// "Show views for Front Window": the front movie display window (else source movie window), its
+// child windows and the views of their content, one line each. The number of lines; -1 without one.
+SInt32 KQ_Show_views_for_Front_Window();

@@ -8,9 +8,9 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"
-#include "platform/cf/number.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_text_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
@@ -96,47 +96,20 @@ Edit_Time_Line_Note_DClass::Edit_Time_Line_Note_DClass(Time_Line__& timeline, co
 {
     if (!Exists(timeline.window_ref))
         return;
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &c_window);
-    NSWindow* host = NSWindow::fromWindowRef(c_window);
-    if (!host) {
-        c_window = nullptr;
+    Timeline_Text_Window made = Make_Timeline_Text_Window(
+        bounds, BTW_EDIT_TL_NOTE_WINDOW, this, this, translatedMessage(CFSTR("Timeline Note")).get(), c_ribbon_height,
+        [this](NSRect frame) { return new NoteRibbonView(frame, *this); });
+    if (!made.window)
         return;
-    }
-    host->setDelegate(this);
-    WINDOW_LIST_PRV__Add_Window(c_window, BASE_TEXT_WINDOW, this, BTW_EDIT_TL_NOTE_WINDOW);
-    SetWindowTitleWithCFString(c_window, translatedMessage(CFSTR("Timeline Note")).get());
-
-    const CGFloat width = bounds.right - bounds.left;
-    const CGFloat height = bounds.bottom - bounds.top;
-    const auto content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, width, height)));
-    content->setAutoresizesSubviews(true);
-    c_ribbon = CFRef<NSView*>::adopt(new NoteRibbonView(NSMakeRect(0, height - c_ribbon_height, width, c_ribbon_height), *this));
-    c_ribbon->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
-    content->addSubview(c_ribbon.get());
-    c_text_view = CFRef<NSTextView*>::adopt(new NSTextView(NSMakeRect(0, 0, width, std::max<CGFloat>(height - c_ribbon_height, 0))));
-    c_text_view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    c_window = made.window;
+    c_ribbon = std::move(made.ribbon);
+    c_text_view = std::move(made.text);
     c_text_view->setTextDidChange([this] { Copy_Text_To_Time_Line(); });
-    content->addSubview(c_text_view.get());
-    NSWindow_setContentView(host, content.get());
 
     c_linked_timeline_window = timeline.window_ref;
     timeline.window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = c_window;
-    observeTimelineClosing(timeline.window_unique_number);
+    c_closing_observer = Close_Window_With_Timeline(&c_window, timeline.window_unique_number);
     Copy_Text_Time_Line_Window_Store_TO_Edit_Note_Window();
-}
-
-void Edit_Time_Line_Note_DClass::observeTimelineClosing(SInt32 timelineNumber)
-{
-    c_closing_observer = NSNotificationCenter::defaultCenter()->addObserver(
-        CFSTR("KQTimelineWillCloseNotification"), nullptr, [this, timelineNumber](const NSNotification& notification) {
-            const auto* closing = notification.userInfo()
-                                      ? static_cast<CFNumberRef>(CFDictionaryGetValue(notification.userInfo(), CFSTR("KQTimeline")))
-                                      : nullptr;
-            SInt64 closingNumber = 0;
-            if (closing && CFNumberGetValue(closing, kCFNumberSInt64Type, &closingNumber) && closingNumber == timelineNumber &&
-                c_window)
-                NSWindow::fromWindowRef(c_window)->close();
-        });
 }
 
 Edit_Time_Line_Note_DClass::~Edit_Time_Line_Note_DClass()

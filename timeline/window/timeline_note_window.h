@@ -51,9 +51,6 @@ private:
     // Clears the timeline's link to this window.
     void unlink();
 
-    // Closes the window as its timeline closes.
-    void observeTimelineClosing(SInt32 timelineNumber);
-
     WindowRef c_window = nullptr;
     UInt64 c_closing_observer = 0;
     CFRef<NSTextView*> c_text_view;

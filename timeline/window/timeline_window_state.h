@@ -54,6 +54,12 @@ struct Timeline_Window_State {
 
     // The note window open on this timeline, or null (the live link despite its name).
     WindowRef c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
+    // The labels master list text editor open on this timeline, or null; the list and the editor's
+    // selection (UTF-16 units) as they were before the last sort, for its undo.
+    WindowRef labels_master_list_window = nullptr;
+    std::string labels_master_list_undo_text;
+    SInt32 labels_master_list_undo_start = 0;
+    SInt32 labels_master_list_undo_end = 0;
     // Set while the timeline is opened with its movie: the window refuses to close meanwhile.
     UInt8 c_opening_in_progress = 0;
 

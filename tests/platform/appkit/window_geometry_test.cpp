@@ -1,7 +1,9 @@
 // Where the toolkit windows lie: a move by the window manager (and back) becomes the window's frame,
 // with its child windows and its clicks; shown titled windows lie inside their screen with their
-// bars; a borderless window over a whole screen shows full screen.
+// bars; a borderless window over a whole screen shows full screen; moves by the window manager are
+// announced, the program's own moves are not.
 #include "platform/appkit/event.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view_hosting.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
+
+#include <vector>
 
 namespace {
 
@@ -134,6 +138,32 @@ TEST_F(WindowGeometry, ShownTitledWindowsLieInsideTheVisibleFrameWithTheirBars)
     auto* parked = new NSWindow(NSMakeRect(-1000, -1000, 20, 20), NSWindowStyleMaskBorderless);
     parked->orderFront();
     EXPECT_EQ(parked->frame(), NSMakeRect(-1000, -1000, 20, 20));
+}
+
+TEST_F(WindowGeometry, OnlyMovesByTheWindowManagerAreAnnounced)
+{
+    NSWindow* window = titled(200, 300, NSWindowStyleMaskResizable);
+    window->makeKeyAndOrderFront();
+    settleWindowManager();
+    std::vector<NSRect> announced;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const auto token = centre->addObserver(NSWindowDidMoveNotification, nullptr, [&](const NSNotification& n) {
+        if (n.object() == static_cast<const void*>(window))
+            announced.push_back(window->frame());
+    });
+    QWidget* host = platform::hostWidgetOf(window);
+    ASSERT_NE(host, nullptr);
+    const QRect start = host->geometry();
+
+    host->setGeometry(start.translated(40, 19));   // the window manager moves it
+    settleWindowManager();
+    host->setGeometry(start.translated(40, 19).adjusted(0, 0, 30, 0));   // and widens it to the right
+    settleWindowManager();
+    MoveWindow(window->windowRef_(), 10, 60, false);   // the program moves it
+    settleWindowManager();
+    centre->removeObserver(token);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].origin.x, 240);
 }
 
 TEST_F(WindowGeometry, ABorderlessWindowOverAWholeScreenShowsFullScreen)
