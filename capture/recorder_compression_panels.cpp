@@ -37,7 +37,8 @@ NSTextField* addNumberField(NSView* panel, NSRect frame, CFStringRef action, NSR
     return field;
 }
 
-// Lists the descriptions and selects the entry that matches; nothing selected when none does.
+// Lists the descriptions and selects the entry that matches; a last item "-" stands for a value
+// that matches none.
 template <typename Entries, typename Matches>
 void fillChoices(NSPopUpButton* popUp, const Entries& entries, Matches matches)
 {
@@ -49,6 +50,10 @@ void fillChoices(NSPopUpButton* popUp, const Entries& entries, Matches matches)
         if (selected < 0 && matches(entry))
             selected = index;
         ++index;
+    }
+    if (selected < 0 && index > 0) {   // a value the list does not offer: shown as none of them
+        popUp->addItemWithTitle(CFSTR("-"));
+        selected = index;
     }
     popUp->selectItemAtIndex(selected);
     popUp->setEnabled(index > 0);
@@ -117,6 +122,7 @@ void KQRecorderInspector::showCompression()
     fillChoices(profilePopUp_, profileLevels(), [&](const KQRecorderChoice& c) { return c.value == shown.videoProfileLevel; });
     profilePopUp_->setEnabled(record && shown.isVideoH264());
     videoBitRateField_->setStringValue(choiceString(std::to_string(shown.videoAverageBitRate)).get());
+    videoBitRateField_->setEnabled(record != nullptr);
 
     fillChoices(audioCodecPopUp_, ZBExportAudio::defaultManager().availableAudioCodecs(),
          [&](const ZBExportAudioCodec& c) { return c.formatID == shown.audioFormatID; });

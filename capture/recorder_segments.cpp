@@ -127,6 +127,8 @@ NSView* KQRecorderInspector::makeSegmentsPanel()
             CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(localisedDescribeTime(static_cast<UInt32>(interval), 0))).get());
     minimumSegmentField_ = addCaptureView(panel, new NSTextField(NSMakeRect(8, 4, 60, 22)));
     minimumDescription_ = addCaptureLabel(panel, NSMakeRect(76, 5, width - 84, 20));
+    minimumDescription_->setFontSize(10);
+    segmentDescription_->setFontSize(10);
     minimumSegmentField_->setTarget(this);
     minimumSegmentField_->setAction(CFSTR("enterMinimumSegment:"));
     return panel;

@@ -197,7 +197,6 @@ void KQRecorderWindowController::windowDidLoad()
     infoPanel_->setHidden(!infoHUDWanted());
     proportionToken_ = NSNotificationCenter::defaultCenter()->addObserver(kRecorderVideoProportionDidChangeNotification, nullptr,
                                                                          [this](const NSNotification&) { showProportion(); });
-    showProportion();
     setPreviewVolume(0);   // the sound starts silent
     segmentsObserver_ = std::make_unique<KQPreferenceObserver>(
         std::vector<CFStringRef>{CFSTR("self.group.Capture.max_update_time"), CFSTR("self.group.Capture.min_update_time")},
@@ -208,6 +207,7 @@ void KQRecorderWindowController::windowDidLoad()
     pauseButton_->setEnabled(false);
     updateButton_->setEnabled(false);
     showFormats();
+    showProportion();
     clock_ = retainedCaptureTimer(kClockSeconds, true, [this](NSTimer*) { showStatus(); });
     showStatus();
 }
@@ -265,6 +265,8 @@ bool KQRecorderWindowController::tryToPerform_with(CFStringRef action, NSObject*
 
 void KQRecorderWindowController::showFormats()
 {
+    if (info_)
+        info_->update();   // the devices may have changed
     formats_.clear();
     formatPopUp_->removeAllItems();
     for (const platform::media::CaptureDeviceFormat& format : manager_->videoDeviceFormats()) {

@@ -33,6 +33,7 @@ std::string Recorder_WX::movie_part_path() const
 
 void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sample)
 {
+    preview_.take(sample);
     if (sample.mediaType == CaptureMediaType::Video) {
         sampleHostTime_ = sample.hostTime ? sample.hostTime : 1;   // 0 means no video sample yet
         videoWidth_ = sample.width;

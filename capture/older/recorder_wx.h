@@ -22,6 +22,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/media/capture_movie_output.h"
+#include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
 #include "ui/window_bases.h"
 
@@ -34,8 +35,18 @@
 #include <string>
 #include <vector>
 
+class CapturePreviewView;
 class NSTimer;
 class Recorder_WX;
+
+// The preview rectangle of a proportion code inside a view of that size: 1 the camera's own
+// placement (own), 2 the whole view, 3 the largest centred 4:3 and 4 16:9 rectangle, 5 to 8 the
+// movie's size times 1, 1/4, 1/2 or 2, centred (the whole view while the movie has no size); any
+// other code the whole view.
+NSRect recorderPreviewBounds(SInt32 code, NSSize view, NSSize movie, NSRect own);
+// The movie-size code of the next step up or down from a picture of that size: 6 (1/4), 7 (1/2),
+// 5 (1) or 8 (2); 5 while the movie has no size.
+SInt32 recorderNextPreviewStep(bool larger, NSSize preview, NSSize movie);
 
 // Where the finished parts go: the timeline of the capture. The recorder asks it to make (or open)
 // the timeline in the package, hands it each finished part with the cut time of the part before,
@@ -195,6 +206,21 @@ public:
     std::string view_ratio_description() const;
     SInt32 view_proportions() const { return view_proportions_; }
 
+    // The preview's proportion, 1 to 8 (see recorderPreviewBounds): stored for every recorder; the
+    // movie-size codes 5 to 8 size the window to the picture.
+    void setView_proportions(SInt32 code);
+    // The stored code, 1 when none is stored or it is not positive.
+    static SInt32 storedViewProportions();
+    // The movie-size codes follow new movie dimensions.
+    void refreshMovieSize();
+    // The next larger or smaller movie-size step.
+    void increaseMovieSize();
+    void reduceMovieSize();
+    // The window keeps its margins around the preview, its top edge and its minimum size.
+    void resizeWindowWithPreviewSize(NSSize size);
+    CapturePreviewView* previewView() const { return preview_view_; }
+    NSPopUpButton* proportionsPopUp() const { return proportions_popup_; }
+
     // The package's capture information file: true when written, or when the device's formats are
     // not known yet (it is written at the next information update then); false when no format
     // was found or the write failed.
@@ -235,6 +261,8 @@ private:
     // Runs on the main queue while this recorder is alive.
     void onMain(std::function<void(Recorder_WX&)> work);
     bool commonGuards(bool record);
+    void showPreviewPlacement();
+    void chooseViewProportions(NSObject* sender);
     void disable_unused_capture_buttons() {}
     void show_all_capture_buttons() {}
 
@@ -253,12 +281,15 @@ private:
     NSPopUpButton* audio_popup_ = nullptr;
     NSTextField* information_label_ = nullptr;
     NSTextField* status_label_ = nullptr;
+    CapturePreviewView* preview_view_ = nullptr;
+    NSPopUpButton* proportions_popup_ = nullptr;
     NSTimer* outputTimer_ = nullptr;   // retained; 1 s information refresh
     NSTimer* tapeTimer_ = nullptr;     // retained; the end-of-tape check of a stop
     NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing
     bool window_is_setting_up_ = false;
 
     // Session.
+    platform::media::CapturePreview preview_;   // outlives the sessions that feed it
     std::unique_ptr<platform::media::CaptureSession> session_;
     std::vector<Device> videoDevices_;
     std::vector<Device> audioDevices_;
@@ -327,3 +358,6 @@ private:
 
 // Opens the older recorder window, or brings the open one to the front.
 void Open_Older_Recorder_Window();
+// Steps the picture of the front window when it is an older recorder's (-1 smaller, 1 larger);
+// false when the front window is another.
+bool Recorder_WX__resize_front_preview(SInt32 step);

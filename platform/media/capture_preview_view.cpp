@@ -78,12 +78,31 @@ void CapturePreviewView::setProportion(double width, double height)
     setNeedsDisplay(true);
 }
 
+void CapturePreviewView::setPictureSize(double width, double height)
+{
+    const bool fixed = width > 0 && height > 0;
+    fixedWidth_ = fixed ? width : 0;
+    fixedHeight_ = fixed ? height : 0;
+    setNeedsDisplay(true);
+}
+
+void CapturePreviewView::setFillsBounds(bool fills)
+{
+    fillsBounds_ = fills;
+    setNeedsDisplay(true);
+}
+
 NSRect CapturePreviewView::pictureFrame() const
 {
     const NSSize picture = pictureSize();
     const NSRect box = bounds();
     if (picture.width <= 0 || picture.height <= 0 || box.size.width <= 0 || box.size.height <= 0)
         return NSZeroRect;
+    if (fillsBounds_)
+        return box;
+    if (fixedWidth_ > 0)
+        return NSMakeRect(box.origin.x + (box.size.width - fixedWidth_) / 2, box.origin.y + (box.size.height - fixedHeight_) / 2,
+                          fixedWidth_, fixedHeight_);
     const double width = proportionWidth_ > 0 ? proportionWidth_ : picture.width;
     const double height = proportionHeight_ > 0 ? proportionHeight_ : picture.height;
     const double scale = std::min(box.size.width / width, box.size.height / height);

@@ -30,6 +30,10 @@ public:
     void drawRect(NSRect dirtyRect) override;
     // A width-to-height proportion the picture is stretched to; 0 x 0 keeps the picture's own.
     void setProportion(double width, double height);
+    // The picture at that size, centred (cut off where larger than the view); 0 x 0: none.
+    void setPictureSize(double width, double height);
+    // The picture stretched over the whole view.
+    void setFillsBounds(bool fills);
     // Where the picture lies in the bounds; the zero rectangle before a picture.
     NSRect pictureFrame() const;
 
@@ -40,4 +44,7 @@ private:
     std::shared_ptr<Picture> picture_;
     double proportionWidth_ = 0;
     double proportionHeight_ = 0;
+    double fixedWidth_ = 0;
+    double fixedHeight_ = 0;
+    bool fillsBounds_ = false;
 };
