@@ -244,12 +244,16 @@ void KQRecorderInfoViewController::displayCaptureInfo(const std::optional<std::s
 
 NSTextField* KQRecorderInfoViewController::makeBox(NSRect frame)
 {
-    NSTextField* box = addCaptureLabel(view_, frame);
+    // Set up before it joins the panel: a panel on screen makes its field's widget at once.
+    auto* box = new NSTextField(frame);
+    box->setBezeled(false);
+    box->setDrawsBackground(false);
+    box->setEditable(false);
     box->setSelectable(false);
     box->setTextColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 1, 1, 1));
     box->setBold(true);
     box->setFontSize(KQRecorderInfoFontSize);
-    return box;
+    return addCaptureView(view_, box);
 }
 
 CGFloat KQRecorderInfoViewController::widestTitle() const

@@ -102,9 +102,14 @@ UInt64 Recorder_WX::free_space() const
 // in the save panel asks for), the parts already there counted, the window titled.
 bool Recorder_WX::rename_widow_title_and_create_package(const std::string& package, bool removing, bool)
 {
-    number_of_errors_ = 0;
+    {
+        std::lock_guard guard(processErrorLevelLock_);
+        number_of_errors_ = 0;
+        minorErrorCount_ = 0;
+        fatal_errors_ = 0;
+        capture_error_ = false;
+    }
     capture_not_starting_frames_ = 0;
-    fatal_errors_ = 0;
     found_error_ = false;
     capture_information_.clear();
     last_update_movie_.reset();

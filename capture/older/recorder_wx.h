@@ -221,6 +221,16 @@ public:
     CapturePreviewView* previewView() const { return preview_view_; }
     NSPopUpButton* proportionsPopUp() const { return proportions_popup_; }
 
+    // The error level: good events weigh -1, a part that cannot start 10. Counts the event (5 minor
+    // events of weight 2 make one error, each event of 10 one) and answers whether it was counted.
+    bool updateNumberOfErrors(SInt32 level);
+    // Counts the event; at a level of 80 the capture stops once with "Capture Alert" and the
+    // answer is true. The counted errors are shown ("1 error", "n errors"). Any thread.
+    bool processErrorLevel(SInt32 level);
+    SInt32 fatal_errors() const { return fatal_errors_; }
+    SInt32 number_of_errors() const { return number_of_errors_; }
+    bool capture_error() const { return capture_error_; }
+
     // The package's capture information file: true when written, or when the device's formats are
     // not known yet (it is written at the next information update then); false when no format
     // was found or the write failed.
@@ -342,8 +352,10 @@ private:
     mutable std::atomic<UInt64> prev_free_space_{0};
     double record_time_movie_ = 0;
     UInt64 movie_size_ = 0;
-    SInt32 number_of_errors_ = 0;
+    std::atomic<SInt32> number_of_errors_{0};
     std::atomic<SInt32> fatal_errors_{0};
+    SInt32 minorErrorCount_ = 0;               // under processErrorLevelLock_
+    std::recursive_mutex processErrorLevelLock_;
     std::string capture_information_;
     SInt32 capture_update_depth_ = 0;
     double updateTimelineDuration_ = 0;   // seconds the last part took to reach the timeline

@@ -575,4 +575,33 @@ TEST_F(OlderRecorderTest, ThePreviewShowsTheCameraInTheChosenProportionRemembere
     EXPECT_EQ(Recorder_WX::storedViewProportions(), 1);
 }
 
+TEST_F(OlderRecorderTest, TheErrorLevelCountsErrorsAndStopsTheCaptureOnceWhenFatal)
+{
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->processErrorLevel(10));
+    for (int good = 0; good < 10; ++good)
+        recorder->processErrorLevel(-1);
+    EXPECT_EQ(recorder->fatal_errors(), 0);
+    recorder->processErrorLevel(-1);   // never below 0
+    EXPECT_EQ(recorder->fatal_errors(), 0);
+
+    for (int minor = 0; minor < 4; ++minor)
+        EXPECT_FALSE(recorder->updateNumberOfErrors(2)) << minor;
+    EXPECT_EQ(recorder->number_of_errors(), 1);
+    EXPECT_FALSE(recorder->processErrorLevel(2));   // the fifth minor event is an error
+    EXPECT_EQ(recorder->number_of_errors(), 2);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->capture_information() == "2 errors"; }, 5));
+    EXPECT_EQ(recorder->fatal_errors(), 10);
+
+    int stops = 0;
+    for (int bad = 0; bad < 8; ++bad)
+        stops += recorder->processErrorLevel(10) ? 1 : 0;
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(recorder->capture_error());
+    EXPECT_EQ(recorder->number_of_errors(), 10);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !alerts().empty(); }, 5));
+    EXPECT_EQ(alerts(), (std::vector<std::string>{"Capture stopped due to fatal error. Problems capturing to file"}));
+}
+
 }  // namespace
