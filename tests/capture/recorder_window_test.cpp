@@ -345,6 +345,13 @@ TEST_F(RecorderWindowTest, TheInfoPanelListeningAndProportionFollowTheControls)
     window->tryToPerform_with(CFSTR("changePreviewVolume:"), window->volumeSlider());
     EXPECT_EQ(window->previewVolume(), 0.5f);
     EXPECT_EQ(ZBRecorderManager::defaultManager().audioPreviewOutput().volume(), 0.5f);
+    KQVolumeLevelView* second = window->preview()->meter(1);
+    second->mouseDown(nullptr);   // a click on a meter switches its channel off, and on again
+    EXPECT_FALSE(ZBRecorderManager::defaultManager().audioPreviewOutput().isChannelEnabled(1));
+    EXPECT_FALSE(second->channelHeard());
+    EXPECT_TRUE(ZBRecorderManager::defaultManager().audioPreviewOutput().isChannelEnabled(0));
+    second->mouseDown(nullptr);
+    EXPECT_TRUE(window->preview()->isChannelEnabledAtIndex(1));
 
     ASSERT_NE(window->infoView(), nullptr);
     EXPECT_FALSE(window->infoPanel()->isHidden());
