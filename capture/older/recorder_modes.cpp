@@ -430,6 +430,7 @@ bool Recorder_WX::update_movie()
     record_url_ = saveURL_ + "/" + movie_part_path();
     record_file_size_ = free_space();
     ++movie_count_;
+    checkVideoFrames(5.0);
     return true;
 }
 

@@ -168,6 +168,7 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
         std::fprintf(stderr, "Unable to create timeline package3 %s %s\n", parts.c_str(), std::strerror(errno));
     }
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("RECORDER_willStart_notification"), this);
+    checkVideoFrames(5.0);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "capture/older/recorder_wx.h"
 
+#include "capture/capture_timers.h"
 #include "capture/capture_window_views.h"
 #include "capture/older/recorder_timeline.h"
 #include "capture/recorder_window_controller.h"
@@ -228,6 +229,7 @@ void Recorder_WX::windowDidLoad()
     setSelectedVideoDevice(default_video_device());
     window_is_setting_up_ = false;
     showPreviewPlacement();
+    checkVideoSamples(1.0);
     outputTimer_ = NSTimer::scheduledTimerWithTimeInterval(kInformationSeconds, true, [this](NSTimer*) { updateInfo(); });
     if (outputTimer_)
         outputTimer_->retain();
@@ -243,6 +245,7 @@ void Recorder_WX::windowWillClose()
         outputTimer_->release();
         outputTimer_ = nullptr;
     }
+    releaseCaptureTimer(checkVideoSamplesTimer_);
     if (!movie_started_)
         clean_up_capture();
     else
@@ -471,7 +474,7 @@ bool Recorder_WX::selectedVideoDeviceProvidesAudio() const
 
 bool Recorder_WX::hasRecordingDevice() const
 {
-    return selectedVideo_ ? session_ != nullptr : selectedAudio_.has_value();
+    return selectedVideo_ ? session_ != nullptr && videoHasSampleBuffer_ : selectedAudio_.has_value();
 }
 
 // The session reads its inputs from the moment it runs, so a change of device makes it anew.

@@ -228,6 +228,14 @@ public:
     // answer is true. The counted errors are shown ("1 error", "n errors"). Any thread.
     bool processErrorLevel(SInt32 level);
     SInt32 fatal_errors() const { return fatal_errors_; }
+
+    // Video watchdogs. Whether the camera's pictures are watched (every camera: none is a deck).
+    bool deviceToCheckVideoFrames() const;
+    // seconds from now: without two pictures and 0.1 s recorded since, the part is closed, the next
+    // one starts with the next picture and the error level rises by 10; then it checks again in 5 s.
+    void checkVideoFrames(double seconds);
+    // Every second while the window is open: whether the idle camera still sends samples.
+    bool videoHasSampleBuffer() const { return videoHasSampleBuffer_; }
     SInt32 number_of_errors() const { return number_of_errors_; }
     bool capture_error() const { return capture_error_; }
 
@@ -272,6 +280,10 @@ private:
     void onMain(std::function<void(Recorder_WX&)> work);
     bool commonGuards(bool record);
     void showPreviewPlacement();
+    void checkVideoReceived(UInt32 frames, SInt32 count);
+    void handleVideoNotReceived();
+    void checkVideoSamples(double seconds);
+    void checkVideoSampleReceived(UInt64 hostTime);
     void chooseViewProportions(NSObject* sender);
     void disable_unused_capture_buttons() {}
     void show_all_capture_buttons() {}
@@ -296,6 +308,8 @@ private:
     NSTimer* outputTimer_ = nullptr;   // retained; 1 s information refresh
     NSTimer* tapeTimer_ = nullptr;     // retained; the end-of-tape check of a stop
     NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing
+    NSTimer* checkVideoSamplesTimer_ = nullptr;   // retained; the next sample check
+    bool videoHasSampleBuffer_ = true;
     bool window_is_setting_up_ = false;
 
     // Session.

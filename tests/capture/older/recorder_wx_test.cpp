@@ -604,4 +604,17 @@ TEST_F(OlderRecorderTest, TheErrorLevelCountsErrorsAndStopsTheCaptureOnceWhenFat
     EXPECT_EQ(alerts(), (std::vector<std::string>{"Capture stopped due to fatal error. Problems capturing to file"}));
 }
 
+TEST_F(OlderRecorderTest, AnIdleCameraThatStopsSendingIsNoLongerARecordingDevice)
+{
+    const CaptureSource shortCamera{"lavfi", "testsrc2=size=160x120:rate=25:duration=1,realtime[out0]", {}};
+    Recorder_WX::setDeviceProvider([shortCamera] { return std::vector<CaptureDeviceInfo>{{shortCamera, "Short camera", true, false}}; });
+    recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder_, nullptr);
+    EXPECT_TRUE(recorder_->hasRecordingDevice());
+    EXPECT_TRUE(recorder_->captureButton()->isEnabled());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder_->videoHasSampleBuffer(); }, 15));
+    EXPECT_FALSE(recorder_->hasRecordingDevice());
+    EXPECT_FALSE(recorder_->captureButton()->isEnabled());
+}
+
 }  // namespace
