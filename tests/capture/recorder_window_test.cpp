@@ -376,4 +376,20 @@ TEST_F(RecorderWindowTest, TheInfoPanelListeningAndProportionFollowTheControls)
     EXPECT_EQ(ZBRecorderManager::defaultManager().audioPreviewOutput().volume(), 0.0f);   // closing silences it
 }
 
+// Windows > "Movie proportions 16 x 9" and "Natural movie size" reach the capture window in front.
+TEST_F(RecorderWindowTest, TheProportionRowsReachTheCaptureWindowInFront)
+{
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    window->window()->makeKeyAndOrderFront();
+    ASSERT_TRUE(RECORDER__scalePreview(4));
+    EXPECT_EQ(KQRecorderInspector::defaultManager()->selectedVideoProportion().width, 16u);
+    ASSERT_TRUE(RECORDER__scalePreview(1));
+    EXPECT_EQ(KQRecorderInspector::defaultManager()->selectedVideoProportion().width, 0u);
+    window->window()->close();
+    EXPECT_FALSE(RECORDER__scalePreview(4));   // no recorder in front: the movie rows act
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
+}
+
 }  // namespace
