@@ -246,6 +246,7 @@ void Recorder_WX::windowWillClose()
         outputTimer_ = nullptr;
     }
     releaseCaptureTimer(checkVideoSamplesTimer_);
+    releaseCaptureTimer(check_virtual_mem_timer_);
     if (!movie_started_)
         clean_up_capture();
     else

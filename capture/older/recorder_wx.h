@@ -44,6 +44,11 @@ class Recorder_WX;
 // movie's size times 1, 1/4, 1/2 or 2, centred (the whole view while the movie has no size); any
 // other code the whole view.
 NSRect recorderPreviewBounds(SInt32 code, NSSize view, NSSize movie, NSRect own);
+// What two readings of the process's virtual memory, 5 s apart, call for: readings above 30,000 MB
+// are ignored; both above 3,500 MB stop the capture, else both above 2,500 MB pause the exports.
+enum class RecorderMemoryAction { none, pauseExports, stopCapture };
+RecorderMemoryAction recorderVirtualMemoryAction(double first, double second);
+
 // The movie-size code of the next step up or down from a picture of that size: 6 (1/4), 7 (1/2),
 // 5 (1) or 8 (2); 5 while the movie has no size.
 SInt32 recorderNextPreviewStep(bool larger, NSSize preview, NSSize movie);
@@ -234,6 +239,15 @@ public:
     // seconds from now: without two pictures and 0.1 s recorded since, the part is closed, the next
     // one starts with the next picture and the error level rises by 10; then it checks again in 5 s.
     void checkVideoFrames(double seconds);
+    // Memory watchdogs of high-definition capture (pictures of more than 690,000 pixels).
+    bool HD_camera() const;
+    // Below 500 MB of free system memory: the "Low free memory" alert, once per window.
+    void check_free_mem();
+    // For tests: the free system memory and the process's virtual memory in MB (null: the system's).
+    static void setMemoryReadings(std::function<double()> freeMB, std::function<double()> virtualMB);
+    // Every 15 s: virtual memory confirmed too high 5 s later stops the capture with an alert.
+    void virtual_mem_problem();
+    void confirmVirtualMemoryAfterWaiting(double first);
     // Every second while the window is open: whether the idle camera still sends samples.
     bool videoHasSampleBuffer() const { return videoHasSampleBuffer_; }
     SInt32 number_of_errors() const { return number_of_errors_; }
@@ -280,6 +294,8 @@ private:
     void onMain(std::function<void(Recorder_WX&)> work);
     bool commonGuards(bool record);
     void showPreviewPlacement();
+    void startVirtualMemoryWatch();
+    void stopCaptureWithVirtualMemoryTooHigh();
     void checkVideoReceived(UInt32 frames, SInt32 count);
     void handleVideoNotReceived();
     void checkVideoSamples(double seconds);
@@ -310,6 +326,8 @@ private:
     NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing
     NSTimer* checkVideoSamplesTimer_ = nullptr;   // retained; the next sample check
     bool videoHasSampleBuffer_ = true;
+    NSTimer* check_virtual_mem_timer_ = nullptr;   // retained while an HD capture is watched
+    bool checked_free_mem_ = false;
     bool window_is_setting_up_ = false;
 
     // Session.

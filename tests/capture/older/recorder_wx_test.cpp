@@ -617,4 +617,44 @@ TEST_F(OlderRecorderTest, AnIdleCameraThatStopsSendingIsNoLongerARecordingDevice
     EXPECT_FALSE(recorder_->captureButton()->isEnabled());
 }
 
+TEST(OlderRecorderMemory, TwoVirtualMemoryReadingsDecide)
+{
+    struct Case {
+        double first, second;
+        RecorderMemoryAction action;
+    };
+    for (const Case& c : {Case{3600, 3000, RecorderMemoryAction::pauseExports}, Case{3600, 3700, RecorderMemoryAction::stopCapture},
+                          Case{3000, 3600, RecorderMemoryAction::pauseExports}, Case{40000, 3700, RecorderMemoryAction::none},
+                          Case{3600, 40000, RecorderMemoryAction::none}, Case{2500, 3700, RecorderMemoryAction::none},
+                          Case{2600, 2400, RecorderMemoryAction::none}})
+        EXPECT_EQ(recorderVirtualMemoryAction(c.first, c.second), c.action) << c.first << " then " << c.second;
+}
+
+TEST_F(OlderRecorderTest, LowFreeMemoryIsToldOncePerWindowAndTooMuchVirtualMemoryStopsTheCapture)
+{
+    double available = 500;
+    double virtualMemory = 3700;
+    struct Readings {
+        ~Readings() { Recorder_WX::setMemoryReadings(nullptr, nullptr); }
+    } system;   // back to the system's readings however the test ends
+    Recorder_WX::setMemoryReadings([&] { return available; }, [&] { return virtualMemory; });
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    testsupport::scriptedPrompts().queueAnswer(0);
+    testsupport::scriptedPrompts().queueAnswer(0);
+    recorder->check_free_mem();   // exactly 500 MB is enough
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    available = 499;
+    recorder->check_free_mem();
+    recorder->check_free_mem();
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Low free memory");
+
+    recorder->confirmVirtualMemoryAfterWaiting(3600);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[1].alert.messageText, "Capture stopped because virtual memory is too high");
+    recorder->confirmVirtualMemoryAfterWaiting(40000);   // implausible: ignored
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
+}
+
 }  // namespace
