@@ -287,6 +287,7 @@ private:
     bool create_timeline();
     bool open_timeline();
     void startRecording_existing();
+    bool continueExistingMovie();
     void stopAtOnce();
     void check_end_of_tape();
     void stop_recording_main_thread();

@@ -657,4 +657,39 @@ TEST_F(OlderRecorderTest, LowFreeMemoryIsToldOncePerWindowAndTooMuchVirtualMemor
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
 }
 
+TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const fs::path package = folder_ / "Earlier.WQpkg";
+    fs::create_directories(package / "MOVIE DATA folder");
+    std::ofstream(package / "MOVIE DATA folder" / "captured movie part 000001.mov") << std::string(2000, 'x');
+    platform::OpenPanelAnswer chosen;
+    chosen.confirmed = true;
+    chosen.path = package.string();
+    RecordingLink link;
+    Recorder_WX::setTimelineLink(&link);
+    struct Unlink {
+        ~Unlink() { Recorder_WX::setTimelineLink(nullptr); }
+    } unlink;
+
+    // Parts without a movie that can be read: told, nothing records.
+    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+    recorder->setRecording_existing(true);
+    EXPECT_FALSE(recorder->recording());
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Timeline movie error");
+
+    run("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=3 -y '" + (package / "movie reference.mov").string() + "'");
+    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+    recorder->setRecording_existing(true);
+    ASSERT_TRUE(recorder->recording());
+    EXPECT_NEAR(recorder->movie_update_time(), 3.0, 0.05);
+    EXPECT_GE(recorder->movieList().capture_time(), 2.95);
+    EXPECT_EQ(recorder->movie_size(), 2000u);
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      60 * testsupport::kSlowdown));
+}
+
 }  // namespace
