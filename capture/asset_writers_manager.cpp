@@ -250,6 +250,12 @@ double ZBRecorderAssetWritersManager::moviePartDuration()
     return moviePartDuration_;
 }
 
+double ZBRecorderAssetWritersManager::expectedUpdateTime()
+{
+    std::lock_guard lock(lock_);
+    return expectedUpdateTime_;
+}
+
 void ZBRecorderAssetWritersManager::setMinimumMoviePartDuration(double secondsPerPart)
 {
     std::lock_guard lock(lock_);

@@ -137,6 +137,8 @@ public:
     // Seconds; 0 or less: one part for the whole recording.
     void setMoviePartDuration(double seconds);
     double moviePartDuration();
+    // Recorded seconds at which the next part is due; 0 when none is.
+    double expectedUpdateTime();
     void setMinimumMoviePartDuration(double seconds);
 
     // The default name of part n: "captured movie part %06d.mov".

@@ -396,6 +396,20 @@ UInt32 KQExportSettings::videoHeightWithSource() const
     return std::min(videoHeight, videoHeightMax());
 }
 
+void KQExportSettings::setVideoWidthWithSource(UInt32 width)
+{
+    videoWidth = std::min(width, videoWidthMax());
+    if (videoWidth != 0 && videoHeight == 0)
+        videoHeight = static_cast<UInt32>(videoSourceSize().height);
+}
+
+void KQExportSettings::setVideoHeightWithSource(UInt32 height)
+{
+    videoHeight = height;
+    if (videoHeight != 0 && videoWidth == 0)
+        videoWidth = static_cast<UInt32>(videoSourceSize().width);
+}
+
 UInt32 KQExportSettings::videoAverageBitRateMax() const
 {
     if (!videoProfileLevel.empty()) {
@@ -527,6 +541,21 @@ CFArrayRef KQExportManager::userSettings() const
 void KQExportManager::setUserSettings(CFArrayRef settings) const
 {
     NSUserDefaults::standardUserDefaults()->setObject_forKey(settings, KQRecorderSettingsKey);
+}
+
+void KQExportManager::insertExport(std::unique_ptr<KQExportSettings> record, size_t index)
+{
+    record->delegate = this;
+    values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(std::min(index, values_.size())), std::move(record));
+}
+
+std::unique_ptr<KQExportSettings> KQExportManager::removeExportAtIndex(size_t index)
+{
+    if (index >= values_.size())
+        return nullptr;
+    auto record = std::move(values_[index]);
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(index));
+    return record;
 }
 
 std::string KQExportManager::uniqueName(const std::string& name) const

@@ -96,6 +96,9 @@ public:
     UInt32 videoAverageBitRateMin() const;
     UInt32 videoWidthWithSource() const;
     UInt32 videoHeightWithSource() const;
+    // The width is lowered to its limit; a size set while the other is 0 takes the device's other.
+    void setVideoWidthWithSource(UInt32 width);
+    void setVideoHeightWithSource(UInt32 height);
     // The encoder bit-rate key in use: per channel or total.
     CFStringRef audioEncoderBitRateKey() const;
     void setAudioEncoderBitRateKey(CFStringRef key);
@@ -141,6 +144,10 @@ public:
 
     const std::vector<std::unique_ptr<KQExportSettings>>& values() const { return values_; }
     KQExportSettings* exportForIndex(size_t index) const;
+    // Puts the record at the index (the end when past it), making the manager its delegate.
+    void insertExport(std::unique_ptr<KQExportSettings> record, size_t index);
+    // Takes the record out of the list; null when the index is past the end.
+    std::unique_ptr<KQExportSettings> removeExportAtIndex(size_t index);
     // The device size the presets follow; re-derives every preset and saves.
     void updateWithDeviceVideoSize(KQVideoSize size);
     KQVideoSize videoSize() const { return videoSize_; }

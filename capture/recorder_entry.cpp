@@ -7,6 +7,7 @@
 #include "platform/appkit/file_data.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/window.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/preference_store.h"
@@ -157,4 +158,25 @@ bool RECORDER__set_date(const std::string& informationFile, double secondsSince1
     const auto data = CFRef<CFDataRef>::adopt(
         CFPropertyListCreateData(nullptr, changed.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
     return data && platform::writeDataToFileAtomically(data.get(), informationFile);
+}
+
+bool RECORDER__scalePreview(SInt32 size)
+{
+    const WindowRef front = FrontNonFloatingWindow();
+    Recorder_WX* older = Recorder_WX::shownRecorder();
+    if (older && older->window() && older->window()->windowRef_() == front) {
+        if (size >= 1 && size <= 8)
+            older->setView_proportions(size);
+        return true;
+    }
+    KQRecorderWindowController* newer = KQRecorderWindowController::current();
+    if (!newer || !newer->window() || newer->window()->windowRef_() != front)
+        return false;
+    static constexpr double kProportions[][2] = {{0, 0}, {0, 0}, {4, 3}, {16, 9}};
+    static constexpr double kScales[] = {1, 0.25, 0.5, 2};
+    if (size >= 1 && size <= 4)
+        newer->resizeWindowVideoPreviewWidthProportion_heightProportion(kProportions[size - 1][0], kProportions[size - 1][1]);
+    else if (size >= 5 && size <= 8)
+        newer->resizeWindowVideoPreviewWithScale(kScales[size - 5]);
+    return true;
 }

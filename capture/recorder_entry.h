@@ -47,3 +47,9 @@ bool RECORDER__updateIgnoringMinimumTime(bool ignoreMinimum);
 // false (creating nothing) when the file cannot be read or written.
 std::optional<double> RECORDER__date(const std::string& informationFile);
 bool RECORDER__set_date(const std::string& informationFile, double secondsSince1970);
+
+// Windows > "Natural movie size" (1), "Movie proportions 4 x 3" (3), "16 x 9" (4) and "- native"
+// (5) for a recorder in front: the older recorder takes the proportion code 1 to 8; the newer one
+// stretches its picture to the proportion (1 and 2 the camera's own) or sizes it to the movie at
+// 1, 1/4, 1/2 or 2 times (5 to 8). False, doing nothing, when no recorder is in front.
+bool RECORDER__scalePreview(SInt32 size);

@@ -1,6 +1,7 @@
 #include "capture/recorder_manager.h"
 
 #include "capture/capture_timers.h"
+#include "capture/export_settings.h"
 #include "core/file_paths.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
@@ -272,10 +273,18 @@ void ZBRecorderManager::commitConfiguration(const Device* changed)
         failed(selectedAudio_->name + ": " + error);
         selectedAudio_.reset();
     }
+    session_->movieFileOutput().setCompression(compression_);
     assetWriterManager_ = std::make_unique<ZBRecorderAssetWritersManager>(*session_, outputURL_);
     assetWriterManager_->setDelegate(this);
     preview_.reset();
-    assetWriterManager_->setSampleObserver([this](const platform::media::CaptureSample& sample) { preview_.take(sample); });
+    audioPreviewOutput_.reset();
+    audioSampleRate_ = 0;
+    assetWriterManager_->setSampleObserver([this](const platform::media::CaptureSample& sample) {
+        if (sample.mediaType == platform::media::CaptureMediaType::Audio && sample.sampleRate > 0)
+            audioSampleRate_ = sample.sampleRate;
+        preview_.take(sample);
+        audioPreviewOutput_.take(sample);
+    });
     assetWriterManager_->setMoviePartDuration(moviePartDuration_);
     assetWriterManager_->setMinimumMoviePartDuration(minimumMoviePartDuration_);
     if (wasRunning && (selectedVideo_ || selectedAudio_))
@@ -571,4 +580,68 @@ ZBRecorderAudioSettings fixedAudioSettings(const ZBRecorderAudioSettings& settin
     fixed.channelLayout = audio.bestAudioEncodeChannelLayoutsWithCodec(codec, channels);
     fixed.encoderAudioQuality.reset();
     return fixed;
+}
+
+namespace {
+
+// The whole number under the key of the dictionary; none when absent or not a number.
+std::optional<SInt64> numberOf(CFDictionaryRef dictionary, CFStringRef key)
+{
+    const CFTypeRef value = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
+    SInt64 number = 0;
+    if (!value || CFGetTypeID(value) != CFNumberGetTypeID() ||
+        !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt64Type, &number))
+        return std::nullopt;
+    return number;
+}
+
+CFDictionaryRef settingsAt(const std::map<UInt32, CFRef<CFDictionaryRef>>& settings, UInt32 index)
+{
+    const auto found = settings.find(index);
+    return found == settings.end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+void ZBRecorderManager::setVideoExportSettings(CFDictionaryRef settings, UInt32 index)
+{
+    videoExportSettings_[index] = CFRef<CFDictionaryRef>::retain(settings);
+    if (index != 0)
+        return;
+    const CFTypeRef properties = settings ? CFDictionaryGetValue(settings, AVVideoCompressionPropertiesKey) : nullptr;
+    const std::optional<SInt64> interval =
+        properties && CFGetTypeID(properties) == CFDictionaryGetTypeID()
+            ? numberOf(static_cast<CFDictionaryRef>(properties), AVVideoMaxKeyFrameIntervalKey)
+            : std::nullopt;
+    compression_.keyFrameInterval = interval && *interval > 0 ? static_cast<SInt32>(*interval) : 0;
+    if (session_)
+        session_->movieFileOutput().setCompression(compression_);
+}
+
+void ZBRecorderManager::setAudioExportSettings(CFDictionaryRef settings, UInt32 index)
+{
+    audioExportSettings_[index] = CFRef<CFDictionaryRef>::retain(settings);
+    if (index != 0)
+        return;
+    const std::optional<SInt64> total = numberOf(settings, AVEncoderBitRateKey);
+    const std::optional<SInt64> perChannel = numberOf(settings, AVEncoderBitRatePerChannelKey);
+    const SInt64 channels = numberOf(settings, AVNumberOfChannelsKey).value_or(2);
+    SInt64 bitRate = platform::media::CaptureCompression().audioBitRate;
+    if (total && *total > 0)
+        bitRate = *total;
+    else if (perChannel && *perChannel > 0)
+        bitRate = *perChannel * std::max<SInt64>(channels, 1);
+    compression_.audioBitRate = static_cast<SInt32>(bitRate);
+    if (session_)
+        session_->movieFileOutput().setCompression(compression_);
+}
+
+CFDictionaryRef ZBRecorderManager::videoExportSettings(UInt32 index) const
+{
+    return settingsAt(videoExportSettings_, index);
+}
+
+CFDictionaryRef ZBRecorderManager::audioExportSettings(UInt32 index) const
+{
+    return settingsAt(audioExportSettings_, index);
 }

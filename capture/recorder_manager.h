@@ -14,12 +14,15 @@
 #include "capture/asset_writers_manager.h"
 #include "capture/export_audio.h"
 #include "platform/appkit/file_watch.h"
+#include "platform/cf/dictionary.h"
+#include "platform/media/capture_audio_preview.h"
 #include "platform/media/capture_formats.h"
 #include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -179,8 +182,21 @@ public:
     SInt64 recordedDuration() const;
     UInt32 droppedSamples() const;
     double moviePartDuration() const { return moviePartDuration_; }
+    // Recorded seconds at which the next part is due; 0 without a writer or when none is due.
+    double expectedUpdateTime() const { return assetWriterManager_ ? assetWriterManager_->expectedUpdateTime() : 0; }
     void setMoviePartDuration(double seconds);
     void setMinimumMoviePartDuration(double seconds);
+
+    // The compression of export 0 (the recording), as the export settings' capture dictionaries
+    // give it: the key-frame interval and the sound's bit rate reach the part writer from the next
+    // session or part on. Other indexes are kept only.
+    void setVideoExportSettings(CFDictionaryRef settings, UInt32 index);
+    void setAudioExportSettings(CFDictionaryRef settings, UInt32 index);
+    CFDictionaryRef videoExportSettings(UInt32 index) const;   // not owned; null when none
+    CFDictionaryRef audioExportSettings(UInt32 index) const;
+    const platform::media::CaptureCompression& compression() const { return compression_; }
+    // Hz of the sound the session delivers; 0 before its first sound sample.
+    double audioSampleRate() const { return audioSampleRate_.load(); }
 
     bool movieParts = false;
     SInt32 orientation = 3;
@@ -193,6 +209,8 @@ public:
     platform::media::CaptureSession* session() const { return session_.get(); }
     // The live picture and sound levels of the running session.
     platform::media::CapturePreview& preview() { return preview_; }
+    // The incoming sound played to the analyst; outlives the sessions that feed it.
+    platform::media::CaptureAudioPreviewOutput& audioPreviewOutput() { return audioPreviewOutput_; }
     ZBRecorderAssetWritersManager* assetWriterManager() const { return assetWriterManager_.get(); }
 
 private:
@@ -240,6 +258,7 @@ private:
     double moviePartDuration_ = 10.0;
     double minimumMoviePartDuration_ = 0;
     platform::media::CapturePreview preview_;   // outlives the sessions that feed it
+    platform::media::CaptureAudioPreviewOutput audioPreviewOutput_;
     std::unique_ptr<platform::media::CaptureSession> session_;
     std::unique_ptr<ZBRecorderAssetWritersManager> assetWriterManager_;
 
@@ -249,6 +268,10 @@ private:
     UInt64 recordingGeneration_ = 0;   // counts recordings, so that a timed stop ends only its own
     std::optional<double> startRecordingTime_;
     std::optional<double> endRecordingTime_;
+    std::map<UInt32, CFRef<CFDictionaryRef>> videoExportSettings_;
+    std::map<UInt32, CFRef<CFDictionaryRef>> audioExportSettings_;
+    platform::media::CaptureCompression compression_;
+    std::atomic<double> audioSampleRate_{0};
 };
 
 // The source that opens a device with a chosen format and frame rate (video4linux2 devices only;

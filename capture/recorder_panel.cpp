@@ -2,12 +2,14 @@
 
 #include "capture/capture_window_views.h"
 #include "capture/export_settings.h"
+#include "capture/recorder_defaults.h"
 #include "capture/recorder_window_controller.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/undo_manager.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
@@ -210,17 +212,21 @@ KQRecorderInspector* KQRecorderInspector::defaultManager()
 }
 
 KQRecorderInspector::KQRecorderInspector(ZBRecorderManager& recorder, const std::function<KQExportManager&()>& exports)
-    : recorder_(recorder), exports_(rememberSecondExport(exports))
+    : recorder_(recorder), exports_(rememberSecondExport(exports)), undoManager_(CFRef<NSUndoManager*>::adopt(new NSUndoManager))
 {
     NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
     for (CFStringRef starting : {CFSTR("RECORDER_willStart_notification"), kRecorderDidStartNotification})
         observers_.push_back(centre->addObserver(starting, nullptr, [this](const NSNotification&) { setInputsEditable(false); }));
     observers_.push_back(
         centre->addObserver(kRecorderDidStopNotification, nullptr, [this](const NSNotification&) { setInputsEditable(true); }));
+    segmentsObserver_ = std::make_unique<KQPreferenceObserver>(
+        std::vector<CFStringRef>{CFSTR("self.group.Capture.max_update_time"), CFSTR("self.group.Capture.min_update_time")},
+        [this] { showSegments(); });
 }
 
 KQRecorderInspector::~KQRecorderInspector()
 {
+    undoManager_->removeAllActionsWithTarget(this);
     for (NSNotificationCenter::Token token : observers_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     if (log_)
@@ -273,6 +279,9 @@ NSView* KQRecorderInspector::makeSettingsPanel()
 {
     auto* panel = new NSView(NSMakeRect(0, 0, kWidth, 4 * kRowHeight + 16));
     addLabel(panel, NSMakeRect(8, 3 * kRowHeight + 8, 100, 20), CFSTR("Camera"));
+    proportionPopUp_ = addCapturePopUp(panel, NSMakeRect(150, 3 * kRowHeight + 6, kWidth - 158, 24), CFSTR("chooseVideoProportion:"), this);
+    for (const KQRecorderProportion& proportion : videoProportions())
+        proportionPopUp_->addItemWithTitle(panelString(proportion.description).get());
     videoPopUp_ = addCapturePopUp(panel, NSMakeRect(8, 2 * kRowHeight + 8, kWidth - 16, 24), CFSTR("chooseVideoDevice:"), this);
     addLabel(panel, NSMakeRect(8, kRowHeight + 8, 100, 20), CFSTR("Sound"));
     audioPopUp_ = addCapturePopUp(panel, NSMakeRect(8, 8, kWidth - 16, 24), CFSTR("chooseAudioDevice:"), this);
@@ -281,14 +290,52 @@ NSView* KQRecorderInspector::makeSettingsPanel()
 
 NSView* KQRecorderInspector::makePresetsPanel()
 {
-    auto* panel = new NSView(NSMakeRect(0, 0, kWidth, 120));
-    presetsTable_ = addTable<NSTableView>(panel, NSMakeRect(0, 0, kWidth, 120));
+    constexpr CGFloat tableHeight = 120;
+    auto* panel = new NSView(NSMakeRect(0, 0, kWidth, tableHeight + 64));
+    presetsTable_ = addTable<KQPresetsTableView>(panel, NSMakeRect(0, 64, kWidth, tableHeight));
     presetsTable_->setHeaderHidden(true);
+    presetsTable_->setResponderDelegate(this);
     addColumn(presetsTable_, CFSTR("name"), nullptr, kWidth);
     presetsTable_->setDataSource(this);
     observers_.push_back(NSNotificationCenter::defaultCenter()->addObserver(
-        NSTableViewSelectionDidChangeNotification, presetsTable_, [this](const NSNotification&) { showSelectedPreset(); }));
+        NSTableViewSelectionDidChangeNotification, presetsTable_, [this](const NSNotification&) {
+            const NSInteger row = presetsTable_->selectedRow();
+            if (row >= 0 && static_cast<size_t>(row) != selectionIndex())
+                setSelectionIndex(static_cast<size_t>(row));
+        }));
+    const struct {
+        CFStringRef title;
+        CFStringRef action;
+        CGFloat x, width;
+    } buttons[] = {{CFSTR("+"), CFSTR("addPreset:"), 8, 32},
+                   {CFSTR("-"), CFSTR("removePreset:"), 42, 32},
+                   {CFSTR("Duplicate"), CFSTR("duplicatePreset:"), 76, 72},
+                   {CFSTR("Export..."), CFSTR("exportPreset:"), 150, 70},
+                   {CFSTR("Import..."), CFSTR("importPreset:"), 222, 70}};
+    for (const auto& button : buttons)
+        addCaptureButton(panel, NSMakeRect(button.x, 34, button.width, 24), button.title, button.action, this);
+    addLabel(panel, NSMakeRect(8, 6, 100, 20), CFSTR("Second export"));
+    secondExportPopUp_ = addCapturePopUp(panel, NSMakeRect(110, 4, kWidth - 118, 24), CFSTR("secondExport:"), this);
     return panel;
+}
+
+void KQRecorderInspector::presetsChanged()
+{
+    exports_.save();
+    if (presetsTable_)
+        presetsTable_->reloadData();
+    showSecondExport();
+    showCompression();
+}
+
+void KQRecorderInspector::presetEdited()
+{
+    exports_.save();
+    if (presetsTable_)
+        presetsTable_->reloadData();
+    if (!recorder_.isRecording())
+        updatePreset();
+    showCompression();
 }
 
 NSView* KQRecorderInspector::makeLogPanel()
@@ -304,15 +351,13 @@ NSView* KQRecorderInspector::makeLogPanel()
 
 void KQRecorderInspector::loadView()
 {
-    auto* videoPanel = new NSView(NSMakeRect(0, 0, kWidth, 32));
-    videoSummary_ = addLabel(videoPanel, NSMakeRect(8, 6, kWidth - 16, 20), nullptr);
-    auto* audioPanel = new NSView(NSMakeRect(0, 0, kWidth, 32));
-    audioSummary_ = addLabel(audioPanel, NSMakeRect(8, 6, kWidth - 16, 20), nullptr);
-    const auto general = CFRef<KQTab*>::adopt(makeTab(CFSTR("captureCamera16px"), CFSTR("General"), CFSTR("recorderInspector.general"),
-                                                      kGeneralTag, {{CFSTR("General"), makeSettingsPanel()}}, false));
+    const auto general = CFRef<KQTab*>::adopt(
+        makeTab(CFSTR("captureCamera16px"), CFSTR("General"), CFSTR("recorderInspector.general"), kGeneralTag,
+                {{CFSTR("General"), makeSettingsPanel()}, {CFSTR("Movie Segments"), makeSegmentsPanel()}}, false));
     const auto compression = CFRef<KQTab*>::adopt(
         makeTab(CFSTR("exportPreset16px"), CFSTR("Compression"), CFSTR("recorderInspector.compression"), kCompressionTag,
-                {{CFSTR("Presets"), makePresetsPanel()}, {CFSTR("Video"), videoPanel}, {CFSTR("Audio"), audioPanel}}, false));
+                {{CFSTR("Presets"), makePresetsPanel()}, {CFSTR("Video"), makeVideoPanel()}, {CFSTR("Audio"), makeAudioPanel()}},
+                false));
     const auto log = CFRef<KQTab*>::adopt(
         makeTab(CFSTR("log16px"), CFSTR("Log"), CFSTR("recorderInspector.logTab"), kLogTag, {{CFSTR("Log"), makeLogPanel()}}, true));
     log->setInitialFirstResponder(logTable_);
@@ -327,8 +372,11 @@ void KQRecorderInspector::loadView()
     setInputsEditable(!recorder_.isRecording());
     updateDevices();
     presetsTable_->reloadData();
-    presetsTable_->selectRow(0);
-    showSelectedPreset();
+    const size_t selected = selectionIndex();
+    presetsTable_->selectRow(selected == kNoSelection ? -1 : static_cast<NSInteger>(selected));
+    showSecondExport();
+    showSegments();
+    showCompression();
 }
 
 void KQRecorderInspector::updateDevices()
@@ -337,6 +385,7 @@ void KQRecorderInspector::updateDevices()
         return;
     listDevices(videoPopUp_, recorder_.videoDevices(), recorder_.selectedVideoDevice());
     listDevices(audioPopUp_, recorder_.audioDevices(), recorder_.selectedAudioDevice());
+    showProportion();
 }
 
 void KQRecorderInspector::setInputsEditable(bool editable)
@@ -346,13 +395,17 @@ void KQRecorderInspector::setInputsEditable(bool editable)
         videoPopUp_->setEnabled(editable);
         audioPopUp_->setEnabled(editable);
     }
+    showSegments();
 }
 
 void KQRecorderInspector::chooseVideoDevice(NSObject*)
 {
     const NSInteger index = videoPopUp_->indexOfSelectedItem();
-    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < recorder_.videoDevices().size())
-        recorder_.setSelectedVideoDevice(&recorder_.videoDevices()[static_cast<size_t>(index)]);
+    if (!inputsEditable_ || index < 0 || static_cast<size_t>(index) >= recorder_.videoDevices().size())
+        return;
+    recorder_.setSelectedVideoDevice(&recorder_.videoDevices()[static_cast<size_t>(index)]);
+    showProportion();
+    NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderVideoProportionDidChangeNotification, nullptr);
 }
 
 void KQRecorderInspector::chooseAudioDevice(NSObject*)
@@ -368,11 +421,15 @@ bool KQRecorderInspector::tryToPerform_with(CFStringRef action, NSObject* sender
         chooseVideoDevice(sender);
         return true;
     }
+    if (action && CFEqual(action, CFSTR("chooseVideoProportion:"))) {
+        chooseVideoProportion(sender);
+        return true;
+    }
     if (action && CFEqual(action, CFSTR("chooseAudioDevice:"))) {
         chooseAudioDevice(sender);
         return true;
     }
-    if (action && CFEqual(action, CFSTR("undo:")))
+    if (action && (performPresetAction(action, sender) || performCompressionAction(action, sender)))
         return true;
     return KQInspectorMode::tryToPerform_with(action, sender);
 }
@@ -381,8 +438,7 @@ void KQRecorderInspector::showSelectedPreset()
 {
     if (!videoSummary_)
         return;
-    const NSInteger row = presetsTable_->selectedRow();
-    const KQExportSettings* preset = row >= 0 ? exports_.exportForIndex(static_cast<size_t>(row)) : nullptr;
+    const KQExportSettings* preset = exportPreset();
     videoSummary_->setStringValue(panelString(preset ? videoText(*preset) : std::string()).get());
     audioSummary_->setStringValue(panelString(preset ? audioText(*preset) : std::string()).get());
 }

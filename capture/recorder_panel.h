@@ -3,6 +3,9 @@
 // recording runs). Compression: the export presets, and the picture and sound settings of the one
 // selected. Log: the capture window's log, one row per entry (kind, recording time, text), which
 // copies its selected row as "time<TAB>text". Only the log tab lets the panel grow in height.
+// The General tab also sets the movie segments, the Compression tab edits the list of export
+// presets (add, duplicate, remove, copy, cut, paste, export to and import from a file, with undo)
+// and the second export, and offers the choices of the selected preset's picture and sound.
 // One inspector for the program. Main thread.
 #pragma once
 
@@ -14,18 +17,64 @@
 #include "platform/appkit/notification_center.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class KQExportManager;
+class KQPreferenceObserver;
+class KQExportSettings;
+class NSButton;
 class NSPopUpButton;
 class NSTextField;
+class NSUndoManager;
+struct ZBExportAudioCodec;
+struct ZBExportAudioRate;
+struct ZBExportAudioChannelEntry;
+struct ZBExportAudioChannelLayoutEntry;
+
+// A picture proportion: width to height, 0 x 0 for the device's own.
+struct KQRecorderProportion {
+    std::string description;
+    UInt32 width = 0;
+    UInt32 height = 0;
+};
+
+// Posted when the selected camera's picture proportion was chosen.
+extern const CFStringRef kRecorderVideoProportionDidChangeNotification;   // "KQRecorderVideoProportionDidChange"
+
+// One entry of a choice list: the text shown and the value it stands for.
+struct KQRecorderChoice {
+    std::string description;
+    std::string value;   // the codec, scaling mode, profile or bit-rate key; empty for none
+    UInt32 width = 0;    // dimensions only; 0 for the camera's or custom dimensions
+    UInt32 height = 0;
+    bool operator==(const KQRecorderChoice&) const = default;
+};
+
+// Posted by the inspector when the record used for recording, the second export or a record's
+// name may have changed.
+extern const CFStringRef kRecorderPresetNamesDidChangeNotification;   // "KQRecorderPresetNamesDidChange"
 
 // "01:02:05.50" for 3725.5 s: hours, minutes, seconds and hundredths (truncated).
 std::string recorderLogTimeText(double seconds);
 // The kind of entry a log row shows: "OK" for types 1 to 4, "Warning" for 5, "Error" for 6,
 // nothing for any other (translated).
 std::string recorderLogTypeText(UInt32 type);
+
+class KQRecorderInspector;
+
+// The presets table: copy, cut, paste, delete and the up and down arrows go to the inspector.
+class KQPresetsTableView final : public NSTableView {
+public:
+    using NSTableView::NSTableView;
+    void setResponderDelegate(KQRecorderInspector* inspector) { inspector_ = inspector; }
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+
+private:
+    KQRecorderInspector* inspector_ = nullptr;
+};
 
 // The log table: Copy puts the selected row's time and text on the pasteboard.
 class KQLogTableView final : public NSTableView {
@@ -44,6 +93,7 @@ class KQRecorderInspector final : public KQInspectorMode,
 public:
     // The second export's index when none is chosen.
     static constexpr size_t KQRecorderSettingsSecondIndexNone = 1000000;
+    static constexpr size_t kNoSelection = static_cast<size_t>(-1);
     enum Tag : UInt32 { kGeneralTag = 'gene', kCompressionTag = 'comp', kLogTag = 'log ' };
 
     static KQRecorderInspector* defaultManager();
@@ -74,11 +124,120 @@ public:
     NSPopUpButton* audioDevicePopUp() const { return audioPopUp_; }
     NSTextField* videoSummary() const { return videoSummary_; }
     NSTextField* audioSummary() const { return audioSummary_; }
+    NSPopUpButton* secondExportPopUp() const { return secondExportPopUp_; }
+    NSButton* singleSegmentButton() const { return singleSegmentButton_; }
+    NSPopUpButton* segmentIntervalPopUp() const { return segmentPopUp_; }
+    NSTextField* minimumSegmentField() const { return minimumSegmentField_; }
+    NSPopUpButton* videoDimensionPopUp() const { return dimensionPopUp_; }
+    NSPopUpButton* sampleRatePopUp() const { return sampleRatePopUp_; }
+
+    // Movie segments: the longest part ("max_update_time", 0 for one single movie) and the
+    // shortest ("min_update_time") of the Capture preferences, in seconds.
+    bool singleMovieSegment() const;
+    // Back to segments takes the interval chosen last, else 10 s.
+    void setSingleMovieSegment(bool single);
+    // 0 to 9 for 10, 30, 45, 60, 90, 120, 180, 240, 300, 600 s; a time between two shows the larger.
+    UInt32 movieSegmentIndex() const;
+    // Stores the interval as the one chosen last and as the longest part; an index above 9 is
+    // reported and gives 10 s.
+    void setMovieSegmentIndex(UInt32 index);
+    UInt32 movieMinimumSegment() const;
+    void setMovieMinimumSegment(UInt32 seconds);
+    // False only while recording in parts.
+    bool singleMovieSegmentEnabled() const;
+    std::string movieSegmentIntervalDescription() const;
+    std::string movieMinimumIntervalDescription() const;
+
+    // The picture proportion of the selected camera, remembered with its device settings.
+    static const std::vector<KQRecorderProportion>& videoProportions();
+    KQRecorderProportion selectedVideoProportion() const;
+    // Nothing without a camera.
+    void setSelectedVideoProportion(UInt32 width, UInt32 height);
+    NSPopUpButton* proportionPopUp() const { return proportionPopUp_; }
+
+    // Presets. The selected record is the one at the stored index "KQExportSettingsIndex".
+    size_t selectionIndex() const;
+    void setSelectionIndex(size_t index);
+    KQExportSettings* exportPreset() const;
+    // The record used for recording; repairs a stored index past the end to the last record.
+    std::optional<std::string> exportPresetName() const;
+    std::optional<std::string> secondExportPresetName() const;
+    // Hands the recorded record's compression to the recorder manager.
+    void updatePreset();
+    void addPreset(NSObject* sender);
+    void duplicatePreset(NSObject* sender);
+    void removePreset(NSObject* sender);
+    // The second-export pop-up's item: 0 none, k + 1 record k.
+    void secondExport(NSObject* sender);
+    // Writes the selected record's settings to a file chosen in a save panel; tells a failure.
+    void exportPreset(NSObject* sender);
+    // Reads a record from a file chosen in an open panel and appends it; tells a failure.
+    void importPreset(NSObject* sender);
+    // The same without panels; false (after telling) when the file cannot be written or read.
+    bool exportSelectedPresetToPath(const std::string& path);
+    bool importPresetFromPath(const std::string& path);
+    // The record gets a unique name and no identifier, goes in at the index (kNoSelection: the
+    // end) and is selected; undo removes it.
+    void addPreset_atIndex(std::unique_ptr<KQExportSettings> record, size_t index);
+    // Undo puts the record back at its index.
+    void removePresetAtIndex(size_t index);
+    bool tableViewCopyPreset();
+    bool tableViewCutPreset();
+    bool tableViewPastePreset();
+    void tableViewDeletePreset() { removePreset(nullptr); }
+    void tableViewUpPreset();
+    void tableViewDownPreset();
+    NSUndoManager* undoManager() const { return undoManager_.get(); }
+
+    // Compression choices for the selected record.
+    static std::vector<KQRecorderChoice> availableVideoCodecs();
+    static const std::vector<KQRecorderChoice>& videoDimensions();
+    static const std::vector<KQRecorderChoice>& scalingModes();
+    static const std::vector<KQRecorderChoice>& profileLevels();
+    static const std::vector<KQRecorderChoice>& bitRateTypes();
+    KQRecorderChoice selectedVideoDimension() const;
+    void setSelectedVideoDimension(const KQRecorderChoice& entry);
+    const ZBExportAudioCodec* audioFormatInformation() const;
+    double deviceAudioSampleRate() const;
+    std::vector<ZBExportAudioRate> availableSampleRates() const;
+    std::optional<std::vector<ZBExportAudioRate>> availableAudioEncodeBitRates() const;
+    std::optional<std::vector<ZBExportAudioChannelEntry>> availableChannels() const;
+    std::optional<std::vector<ZBExportAudioChannelLayoutEntry>> availableAudioChannelLayouts() const;
     // Tells a table's row values, as its cells show them.
     CFTypeRef tableView_objectValueForTableColumn_row(NSTableView* table, NSTableColumn* column, NSInteger row) override;
 
 private:
+    friend class KQPresetsTableView;
     void setInputsEditable(bool editable);
+    NSView* makeSegmentsPanel();
+    NSView* makeVideoPanel();
+    NSView* makeAudioPanel();
+    void showSegments();
+    void showProportion();
+    void chooseVideoProportion(NSObject* sender);
+    void showCompression();
+    void chooseSegmentInterval(NSObject* sender);
+    void toggleSingleSegment(NSObject* sender);
+    void enterMinimumSegment(NSObject* sender);
+    void chooseVideoCodec(NSObject* sender);
+    void chooseVideoDimension(NSObject* sender);
+    void enterVideoSize(NSObject* sender);
+    void chooseScalingMode(NSObject* sender);
+    void chooseProfileLevel(NSObject* sender);
+    void enterVideoBitRate(NSObject* sender);
+    void chooseAudioCodec(NSObject* sender);
+    void chooseSampleRate(NSObject* sender);
+    void chooseChannels(NSObject* sender);
+    void chooseAudioBitRate(NSObject* sender);
+    void chooseBitRateType(NSObject* sender);
+    // After the list or a record changed: the table, the second-export pop-up and the panels.
+    void presetsChanged();
+    // A record's edit reaches the stored list and, unless recording, the recorder.
+    void presetEdited();
+    void showSecondExport();
+    void presentError(CFStringRef description, CFStringRef suggestion);
+    bool performPresetAction(CFStringRef action, NSObject* sender);
+    bool performCompressionAction(CFStringRef action, NSObject* sender);
     void chooseVideoDevice(NSObject* sender);
     void chooseAudioDevice(NSObject* sender);
     void showSelectedPreset();
@@ -105,11 +264,32 @@ private:
     bool inputsEditable_ = true;
     CFRef<KQTabView*> tabView_;
     KQLogTableView* logTable_ = nullptr;
-    NSTableView* presetsTable_ = nullptr;
+    KQPresetsTableView* presetsTable_ = nullptr;
     NSPopUpButton* videoPopUp_ = nullptr;
     NSPopUpButton* audioPopUp_ = nullptr;
     NSTextField* videoSummary_ = nullptr;
     NSTextField* audioSummary_ = nullptr;
+    NSPopUpButton* secondExportPopUp_ = nullptr;
+    NSPopUpButton* proportionPopUp_ = nullptr;
+    NSButton* singleSegmentButton_ = nullptr;
+    NSPopUpButton* segmentPopUp_ = nullptr;
+    NSTextField* minimumSegmentField_ = nullptr;
+    NSTextField* segmentDescription_ = nullptr;
+    NSTextField* minimumDescription_ = nullptr;
+    NSPopUpButton* codecPopUp_ = nullptr;
+    NSPopUpButton* dimensionPopUp_ = nullptr;
+    NSTextField* widthField_ = nullptr;
+    NSTextField* heightField_ = nullptr;
+    NSPopUpButton* scalingPopUp_ = nullptr;
+    NSPopUpButton* profilePopUp_ = nullptr;
+    NSTextField* videoBitRateField_ = nullptr;
+    NSPopUpButton* audioCodecPopUp_ = nullptr;
+    NSPopUpButton* sampleRatePopUp_ = nullptr;
+    NSPopUpButton* channelsPopUp_ = nullptr;
+    NSPopUpButton* audioBitRatePopUp_ = nullptr;
+    NSPopUpButton* bitRateTypePopUp_ = nullptr;
+    CFRef<NSUndoManager*> undoManager_;
+    std::unique_ptr<KQPreferenceObserver> segmentsObserver_;   // refreshes the segments panel
     CFRef<CFTypeRef> cellValue_;   // the last value handed to a table
     std::vector<NSNotificationCenter::Token> observers_;
 };

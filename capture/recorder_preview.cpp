@@ -91,12 +91,31 @@ void KQVolumeLevelView::setValue(double value)
     setNeedsDisplay(true);
 }
 
+void KQVolumeLevelView::setChannelHeard(bool heard)
+{
+    if (heard == heard_)
+        return;
+    heard_ = heard;
+    setNeedsDisplay(true);
+}
+
+void KQVolumeLevelView::mouseDown(const NSEvent*)
+{
+    if (clicked_)
+        clicked_();
+}
+
 void KQVolumeLevelView::drawRect(NSRect)
 {
     const NSRect box = bounds();
     NSColor::colorWithDeviceRed_green_blue_alpha(0.15, 0.15, 0.15, 1)->setFill();
     NSRectFill(box);
     const double filled = box.size.height * value_;
+    if (!heard_) {   // a channel switched off shows its level in grey
+        NSColor::colorWithDeviceRed_green_blue_alpha(0.5, 0.5, 0.5, 1)->setFill();
+        NSRectFill(NSMakeRect(box.origin.x, box.origin.y, box.size.width, filled));
+        return;
+    }
     const double bands[][4] = {{0.0, 0.2, 0.8, 0.2}, {0.8, 0.9, 0.8, 0.1}, {0.95, 0.9, 0.15, 0.1}};   // from, colour
     for (size_t band = 0; band < 3; ++band) {
         const double from = box.size.height * bands[band][0];
@@ -125,6 +144,8 @@ KQRecorderPreview::KQRecorderPreview(NSView* content, NSRect frame, ZBRecorderMa
     for (int channel = 0; channel < kMeters; ++channel) {
         auto* meter = addCaptureView(audioPanel_, new KQVolumeLevelView(NSMakeRect(10 + 16 * channel, 10, 12, kAudioPanelFrame.size.height - 20)));
         meter->setHidden(true);
+        meter->setChannelHeard(manager_.audioPreviewOutput().isChannelEnabled(channel));
+        meter->setClickAction([this, channel] { setChannelEnabled_atIndex(!isChannelEnabledAtIndex(channel), channel); });
         meters_[static_cast<size_t>(channel)] = meter;
     }
     showAudioPanel(audioPanelWanted());
@@ -202,6 +223,19 @@ void KQRecorderPreview::animateRedDot(bool recording)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         static_cast<RecordingDot*>(dot_)->setOpacity(pulse(seconds));
     });
+}
+
+bool KQRecorderPreview::isChannelEnabledAtIndex(int index) const
+{
+    return manager_.audioPreviewOutput().isChannelEnabled(index);
+}
+
+void KQRecorderPreview::setChannelEnabled_atIndex(bool enabled, int index)
+{
+    if (index < 0 || index >= kMeters)
+        return;
+    manager_.audioPreviewOutput().setChannelEnabled(enabled, index);
+    meters_[static_cast<size_t>(index)]->setChannelHeard(enabled);
 }
 
 void KQRecorderPreview::stop()

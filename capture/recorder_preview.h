@@ -8,21 +8,29 @@
 #include "platform/appkit/view.h"
 
 #include <array>
+#include <functional>
 
 class CapturePreviewView;
 class NSTimer;
 class ZBRecorderManager;
 
-// One level meter: a bar filled from the bottom to its value (0 to 1).
+// One level meter: a bar filled from the bottom to its value (0 to 1), grey while its channel is
+// not heard; a click switches the channel.
 class KQVolumeLevelView final : public NSView {
 public:
     using NSView::NSView;
     void setValue(double value);
     double value() const { return value_; }
+    void setChannelHeard(bool heard);
+    bool channelHeard() const { return heard_; }
+    void setClickAction(std::function<void()> action) { clicked_ = std::move(action); }
     void drawRect(NSRect dirtyRect) override;
+    void mouseDown(const NSEvent* event) override;
 
 private:
     double value_ = 0;
+    bool heard_ = true;
+    std::function<void()> clicked_;
 };
 
 class KQRecorderPreview {
@@ -53,6 +61,9 @@ public:
     void animateRedDot(bool recording);
     // Stops the timers; the views stay with their window.
     void stop();
+    // Whether the analyst hears the channel (0 to 15) of the incoming sound; each meter shows it.
+    bool isChannelEnabledAtIndex(int index) const;
+    void setChannelEnabled_atIndex(bool enabled, int index);
 
 private:
     void startDisplayingAudioLevels();

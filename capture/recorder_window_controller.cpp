@@ -5,6 +5,7 @@
 #include "capture/capture_timers.h"
 #include "capture/capture_window_views.h"
 #include "capture/recorder_entry.h"
+#include "capture/recorder_info_view.h"
 #include "capture/recorder_meters.h"
 #include "capture/recorder_panel.h"
 #include "capture/state/recorder_state.h"
@@ -16,7 +17,9 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/media/capture_preview_view.h"
 #include "ui/best_screen.h"
@@ -32,13 +35,18 @@ const CFStringRef kRecorderDidStopNotification = CFSTR("RECORDER_didStop_notific
 
 namespace {
 
-constexpr double kControlsHeight = 160;
+constexpr double kControlsHeight = 190;
 constexpr NSRect kContentRect{{0, 0}, {480, kControlsHeight + 270}};
 constexpr NSRect kPreviewFrame{{0, kControlsHeight}, {480, 270}};
 constexpr NSRect kAudioFrame{{410, 20}, {60, 32}};
-constexpr NSRect kFormatFrame{{20, 116}, {300, 26}};
-constexpr NSRect kFrameRateFrame{{330, 116}, {130, 26}};
-constexpr NSRect kStatusFrame{{20, 70}, {440, 34}};
+constexpr NSRect kInfoFrame{{410, 60}, {60, 28}};
+constexpr NSRect kVolumeLabelFrame{{20, 64}, {70, 20}};
+constexpr NSRect kVolumeFrame{{90, 64}, {200, 20}};
+constexpr NSRect kFormatFrame{{20, 146}, {300, 26}};
+constexpr NSRect kFrameRateFrame{{330, 146}, {130, 26}};
+constexpr NSRect kStatusFrame{{20, 100}, {440, 34}};
+const CFStringRef kInfoHUDVisibleKey = CFSTR("KQRecorderInfoHUDVisibleKey");
+const CFStringRef kAudioPreviewVolumeKey = CFSTR("KQRecorderAudioPreviewVolumeKey");
 constexpr NSRect kRecordFrame{{20, 20}, {120, 32}};
 constexpr NSRect kPauseFrame{{150, 20}, {120, 32}};
 constexpr NSRect kUpdateFrame{{280, 20}, {120, 32}};
@@ -48,6 +56,12 @@ constexpr double kPartToTimelineSeconds = 1.0;
 constexpr double kFinishTimelineSeconds = 2.0;
 
 KQRecorderWindowController* g_current = nullptr;
+
+bool infoHUDWanted()
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    return !defaults->objectForKey(kInfoHUDVisibleKey) || defaults->boolForKey(kInfoHUDVisibleKey);
+}
 
 CFRef<CFStringRef> utf8(const std::string& text)
 {
@@ -104,6 +118,14 @@ void KQRecorderWindowController::windowWillClose()
         closingToken_ = 0;
     }
     releaseCaptureTimer(clock_);
+    segmentsObserver_.reset();
+    info_.reset();
+    if (proportionToken_) {
+        NSNotificationCenter::defaultCenter()->removeObserver(proportionToken_);
+        proportionToken_ = 0;
+    }
+    if (manager_)
+        manager_->audioPreviewOutput().setVolume(0);
     if (preview_)
         preview_->stop();
     KQRecorderInspector::defaultManager()->addLogSource(nullptr);
@@ -141,7 +163,17 @@ void KQRecorderWindowController::loadWindow()
     frameRatePopUp_->setTarget(this);
     frameRatePopUp_->setAction(CFSTR("chooseFrameRate:"));
     audioButton_ = addCaptureButton(content, kAudioFrame, CFSTR("Audio"), CFSTR("showAudioHUD:"), this);
+    infoButton_ = addCaptureButton(content, kInfoFrame, CFSTR("Info"), CFSTR("showInfoHUD:"), this);
+    addCaptureLabel(content, kVolumeLabelFrame)->setStringValue(KQTranslate(CFSTR("Listen"), CFSTR("capture window")));
+    volumeSlider_ = addCaptureView(content, new NSSlider(kVolumeFrame));
+    volumeSlider_->setContinuous(true);
+    volumeSlider_->setTarget(this);
+    volumeSlider_->setAction(CFSTR("changePreviewVolume:"));
     preview_ = std::make_unique<KQRecorderPreview>(content, kPreviewFrame, ZBRecorderManager::defaultManager());
+    NSView* picture = preview_->previewView();
+    infoPanel_ = addCaptureView(picture, new KQRecorderInfoPanel(NSMakeRect(kPreviewFrame.size.width - 10, kPreviewFrame.size.height - 10, 1, 1)));
+    infoPanel_->setAutoresizingMask(NSViewMinXMargin | NSViewMinYMargin);   // stays at the top right
+    infoPanel_->setIdentifier("KQRecorderInfoViewPosition");
     setWindow(window);
     window->release();   // the controller holds it
 }
@@ -159,14 +191,31 @@ void KQRecorderWindowController::windowDidLoad()
     KQRecorderInspector::defaultManager()->addLogSource(log_.get());
     manager_->movieParts = true;
     manager_->orientation = 1;
+    KQRecorderInspector::defaultManager()->updatePreset();
+    applyMovieSegments();
+    info_ = std::make_unique<KQRecorderInfoViewController>(infoPanel_, *manager_, *KQRecorderInspector::defaultManager());
+    infoPanel_->setHidden(!infoHUDWanted());
+    proportionToken_ = NSNotificationCenter::defaultCenter()->addObserver(kRecorderVideoProportionDidChangeNotification, nullptr,
+                                                                         [this](const NSNotification&) { showProportion(); });
+    setPreviewVolume(0);   // the sound starts silent
+    segmentsObserver_ = std::make_unique<KQPreferenceObserver>(
+        std::vector<CFStringRef>{CFSTR("self.group.Capture.max_update_time"), CFSTR("self.group.Capture.min_update_time")},
+        [this] { applyMovieSegments(); });
     manager_->setupSession({}, nullptr, nullptr);
     manager_->startRunning();
     recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
     pauseButton_->setEnabled(false);
     updateButton_->setEnabled(false);
     showFormats();
+    showProportion();
     clock_ = retainedCaptureTimer(kClockSeconds, true, [this](NSTimer*) { showStatus(); });
     showStatus();
+}
+
+void KQRecorderWindowController::applyMovieSegments()
+{
+    manager_->setMoviePartDuration(Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time")));
+    manager_->setMinimumMoviePartDuration(Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("min_update_time")));
 }
 
 bool KQRecorderWindowController::tryToPerform_with(CFStringRef action, NSObject* sender)
@@ -195,6 +244,14 @@ bool KQRecorderWindowController::tryToPerform_with(CFStringRef action, NSObject*
         chooseFrameRate(sender);
         return true;
     }
+    if (action && CFEqual(action, CFSTR("showInfoHUD:"))) {
+        showInfoHUD(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("changePreviewVolume:"))) {
+        setPreviewVolume(static_cast<float>(volumeSlider_->doubleValue()));
+        return true;
+    }
     if (action && CFEqual(action, CFSTR("showAudioHUD:"))) {
         showAudioHUD(sender);
         return true;
@@ -208,6 +265,8 @@ bool KQRecorderWindowController::tryToPerform_with(CFStringRef action, NSObject*
 
 void KQRecorderWindowController::showFormats()
 {
+    if (info_)
+        info_->update();   // the devices may have changed
     formats_.clear();
     formatPopUp_->removeAllItems();
     for (const platform::media::CaptureDeviceFormat& format : manager_->videoDeviceFormats()) {
@@ -359,6 +418,11 @@ bool KQRecorderWindowController::prepareRecordingForURL(const std::string& packa
                                                 : nullptr;
     timelineURL_ = package;
     finished_ = false;
+    if (info_) {
+        info_->setOffsetTime(contents_.existingMovieDuration);
+        info_->setTimelineURL(package);
+        info_->update();
+    }
     window()->setTitle(utf8(std::filesystem::path(package).filename().string()).get());
     manager_->setOutputURL(package);
     return true;
@@ -438,6 +502,43 @@ KQInspectorMode* KQRecorderWindowController::willGainFocusOfInspector(KQInspecto
     return KQRecorderInspector::defaultManager();
 }
 
+void KQRecorderWindowController::resizeWindowVideoPreviewWidthProportion_heightProportion(double width, double height)
+{
+    KQRecorderInspector::defaultManager()->setSelectedVideoProportion(static_cast<UInt32>(std::max(width, 0.0)),
+                                                                     static_cast<UInt32>(std::max(height, 0.0)));
+}
+
+void KQRecorderWindowController::showProportion()
+{
+    const KQRecorderProportion proportion = KQRecorderInspector::defaultManager()->selectedVideoProportion();
+    if (preview_)
+        preview_->previewView()->setProportion(proportion.width, proportion.height);
+}
+
+void KQRecorderWindowController::showInfoHUD(NSObject*)
+{
+    if (!infoPanel_)
+        return;
+    const bool shown = infoPanel_->isHidden();
+    infoPanel_->setHidden(!shown);
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(shown, kInfoHUDVisibleKey);
+}
+
+float KQRecorderWindowController::previewVolume() const
+{
+    return manager_ ? manager_->audioPreviewOutput().volume() : 0;
+}
+
+void KQRecorderWindowController::setPreviewVolume(float volume)
+{
+    const auto value = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloatType, &volume));
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(value.get(), kAudioPreviewVolumeKey);
+    if (manager_)
+        manager_->audioPreviewOutput().setVolume(volume);
+    if (volumeSlider_ && volumeSlider_->doubleValue() != volume)
+        volumeSlider_->setDoubleValue(volume);
+}
+
 void KQRecorderWindowController::showAudioHUD(NSObject*)
 {
     if (preview_)
@@ -513,6 +614,10 @@ void KQRecorderWindowController::recordingEnded()
     updateButton_->setEnabled(false);
     if (preview_)
         preview_->animateRedDot(false);
+    if (info_) {
+        info_->setTimelineURL(std::nullopt);
+        info_->update();
+    }
     showFrameRates();
     showStatus();
     post(kRecorderDidStopNotification, this);

@@ -9,12 +9,18 @@
 // whose timeline the analyst codes into while recording: each finished part is added to the
 // timeline's movie a second after the recorder reports it, and the timeline is completed two
 // seconds after the recording ends (capture/capture_timeline.h). Its log keeps the recording's
-// starts, pauses, parts, errors and missing frames. Main thread only.
+// starts, pauses, parts, errors and missing frames. Over the picture an information panel shows
+// the presets, devices and segments (the recording's duration, next part, size and free space
+// while recording); a Listen slider plays the incoming sound on the sound device (silent each time
+// the window opens), and the picture takes the camera's proportion chosen in the recorder panel.
+// The longest and shortest part follow the Capture preferences. Main thread only.
 #pragma once
 
 #include "capture/capture_package.h"
 #include "capture/recorder_log.h"
 #include "capture/recorder_manager.h"
+#include "capture/recorder_defaults.h"
+#include "capture/recorder_info_view.h"
 #include "capture/recorder_preview.h"
 #include "platform/appkit/controls.h"
 #include "objects/inspector_window.h"
@@ -86,6 +92,8 @@ public:
     NSButton* audioButton() const { return audioButton_; }
     // The picture, recording dot and level meters; null before the window loads.
     KQRecorderPreview* preview() const { return preview_.get(); }
+    // The information panel over the picture; null before the window loads.
+    KQRecorderInfoViewController* infoView() const { return info_.get(); }
 
     NSObject* inspectorFocusOwner() override { return this; }
     // The recorder inspector, showing this window's log.
@@ -93,6 +101,17 @@ public:
 
     // The Audio button: shows or hides the level meters.
     void showAudioHUD(NSObject* sender);
+    // The picture is stretched to the proportion (0 x 0: the camera's own), remembered for the camera.
+    void resizeWindowVideoPreviewWidthProportion_heightProportion(double width, double height);
+    // The Info button: shows or hides the information panel (remembered in
+    // "KQRecorderInfoHUDVisibleKey").
+    void showInfoHUD(NSObject* sender);
+    // The volume (0 to 1) at which the analyst hears the incoming sound; 0 when the window opens.
+    float previewVolume() const;
+    void setPreviewVolume(float volume);
+    NSSlider* volumeSlider() const { return volumeSlider_; }
+    NSButton* infoButton() const { return infoButton_; }
+    KQRecorderInfoPanel* infoPanel() const { return infoPanel_; }
     // Sizes the window so that the picture gets that size; the top edge stays.
     void resizeWindowToPreviewDimension(double width, double height);
     // The picture at that scale of the video's size.
@@ -105,6 +124,10 @@ public:
 
 private:
     void showStatus();
+    // The longest and shortest part of the Capture preferences go to the manager.
+    void applyMovieSegments();
+    // The preview takes the selected camera's proportion.
+    void showProportion();
     // The video's size as the preview shows it; 0 x 0 before a picture.
     NSSize cleanApertureDimensions() const;
     void stepPreviewSize(bool larger);
@@ -150,6 +173,8 @@ private:
     NSPopUpButton* formatPopUp_ = nullptr;
     NSPopUpButton* frameRatePopUp_ = nullptr;
     NSButton* audioButton_ = nullptr;
+    NSButton* infoButton_ = nullptr;
+    NSSlider* volumeSlider_ = nullptr;
     std::unique_ptr<KQRecorderPreview> preview_;
     std::vector<platform::media::CaptureDeviceFormat> formats_;   // as listed in formatPopUp_
     std::vector<platform::media::CaptureFrameRate> frameRates_;   // as listed in frameRatePopUp_
@@ -163,6 +188,10 @@ private:
     bool behindLive_ = false;
     bool finished_ = true;                    // the last recording's timeline is completed
     NSNotificationCenter::Token closingToken_ = 0;
+    std::unique_ptr<KQPreferenceObserver> segmentsObserver_;
+    KQRecorderInfoPanel* infoPanel_ = nullptr;   // held by the picture
+    NSNotificationCenter::Token proportionToken_ = 0;
+    std::unique_ptr<KQRecorderInfoViewController> info_;
 };
 
 // Opens the capture window, or brings the open one to the front.

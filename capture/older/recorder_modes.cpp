@@ -2,6 +2,8 @@
 // capture.
 #include "capture/older/package_names.h"
 #include "capture/older/recorder_wx.h"
+#include "capture/capture_package.h"
+#include "capture/recorder_info_view.h"
 
 #include "core/capture_package.h"
 #include "core/translation.h"
@@ -16,6 +18,7 @@
 #include "ui/preference_store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -324,6 +327,10 @@ void Recorder_WX::startRecording_existing()
 {
     movie_started_ = true;
     release_my_class_when_finished_ = false;
+    if (movie_count_ > 1 && !continueExistingMovie()) {
+        movie_started_ = false;
+        return;
+    }
     if (!open_timeline()) {
         movie_started_ = false;
         alert("Recording stopped", false);
@@ -333,6 +340,28 @@ void Recorder_WX::startRecording_existing()
     start_recording_ = true;
     announce(CFSTR("RECORDER_didStart_notification"), this);
     showState();
+}
+
+constexpr long kExistingMovieTimeScale = 600;
+
+// A package with parts goes on from the end of its movie: the capture time, the time shown and the
+// size start from it. False (after telling) when the movie cannot be read.
+bool Recorder_WX::continueExistingMovie()
+{
+    CapturePackageError error;
+    const double length = captureExistingMovieLength(saveURL_, error);
+    if (length < 0) {
+        std::fprintf(stderr, "Could not find movie %s\n", saveURL_.c_str());
+        platform::Alert message;
+        message.messageText = error.description;
+        message.informativeText = error.recoverySuggestion;
+        platform::prompts().runAlert(message);
+        return false;
+    }
+    record_time_movie_ = length;
+    movie_size_ = recorderFolderSize(saveURL_ + "/" + partsFolderName_);
+    movieList_.setMovieStartTime(QTMakeTime(std::llround(length * kExistingMovieTimeScale), kExistingMovieTimeScale));
+    return true;
 }
 
 void Recorder_WX::stop_Recording()
@@ -430,6 +459,7 @@ bool Recorder_WX::update_movie()
     record_url_ = saveURL_ + "/" + movie_part_path();
     record_file_size_ = free_space();
     ++movie_count_;
+    checkVideoFrames(5.0);
     return true;
 }
 

@@ -100,11 +100,16 @@ UInt64 Recorder_WX::free_space() const
 // Prepares the package: the state of the previous capture reset, the package and its movie-parts
 // folder made (never over an existing item unless removing, which only the analyst's own choice
 // in the save panel asks for), the parts already there counted, the window titled.
-bool Recorder_WX::rename_widow_title_and_create_package(const std::string& package, bool removing, bool)
+bool Recorder_WX::rename_widow_title_and_create_package(const std::string& package, bool removing, bool lowMemoryWarning)
 {
-    number_of_errors_ = 0;
+    {
+        std::lock_guard guard(processErrorLevelLock_);
+        number_of_errors_ = 0;
+        minorErrorCount_ = 0;
+        fatal_errors_ = 0;
+        capture_error_ = false;
+    }
     capture_not_starting_frames_ = 0;
-    fatal_errors_ = 0;
     found_error_ = false;
     capture_information_.clear();
     last_update_movie_.reset();
@@ -163,6 +168,10 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
         std::fprintf(stderr, "Unable to create timeline package3 %s %s\n", parts.c_str(), std::strerror(errno));
     }
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("RECORDER_willStart_notification"), this);
+    if (lowMemoryWarning && HD_camera() && !checked_free_mem_)
+        onMain([](Recorder_WX& recorder) { recorder.check_free_mem(); });
+    startVirtualMemoryWatch();
+    checkVideoFrames(5.0);
     return true;
 }
 

@@ -33,6 +33,7 @@ std::string Recorder_WX::movie_part_path() const
 
 void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sample)
 {
+    preview_.take(sample);
     if (sample.mediaType == CaptureMediaType::Video) {
         sampleHostTime_ = sample.hostTime ? sample.hostTime : 1;   // 0 means no video sample yet
         videoWidth_ = sample.width;
@@ -141,8 +142,6 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
             }
             updating_to_path_ = path;
             record_url_.clear();
-            if (fatal_errors_ > 0 && capture_not_starting_frames_ == 0)
-                --fatal_errors_;
             output.startRecordingToFile(path, this);   // a file that cannot be made is reported at once
         } else if (!updating_to_path_.empty() && updating_to_path_ == filePath) {
             if (switchedWhileRecording_)
@@ -157,6 +156,8 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
     if (!g_handlingSample)
         std::fprintf(stderr, "didOutputSampleBuffer overlap at end\n");
     g_handlingSample = false;
+    if (sample.mediaType == CaptureMediaType::Video && movie_started_ && fatal_errors_ > 0)
+        processErrorLevel(-1);   // a good picture lowers the error level
 }
 
 // The output's reports.
@@ -180,6 +181,7 @@ void Recorder_WX::captureOutputDidFailToStartRecording(const std::string& path, 
             doing_update_ = false;
         }
     }
+    processErrorLevel(10);
     onMain([description = error.description](Recorder_WX& recorder) {
         recorder.capture_information_ = description;
         if (recorder.session_ && !recorder.session_->movieFileOutput().isRecording() && recorder.movie_started_

@@ -1,5 +1,6 @@
 #include "capture/older/recorder_wx.h"
 
+#include "capture/capture_timers.h"
 #include "capture/capture_window_views.h"
 #include "capture/older/recorder_timeline.h"
 #include "capture/recorder_window_controller.h"
@@ -14,6 +15,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
 
@@ -22,7 +24,8 @@
 
 namespace {
 
-constexpr NSRect kContentRect{{0, 0}, {560, 280}};
+constexpr double kControlsHeight = 280;
+constexpr NSRect kContentRect{{0, 0}, {560, kControlsHeight + 315}};
 constexpr double kInformationSeconds = 1.0;
 
 std::vector<Recorder_WX*> g_recorders;   // alive, in order of opening
@@ -156,6 +159,7 @@ void Recorder_WX::setCompression(const platform::media::CaptureCompression& comp
 void Recorder_WX::prepare_vars()
 {
     capture_information_.clear();
+    view_proportions_ = storedViewProportions();
     partsFolderName_ = CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_folder_name());
     g_recorders.push_back(this);
 }
@@ -203,6 +207,14 @@ void Recorder_WX::loadWindow()
     existing_button_ = addCaptureButton(content, NSMakeRect(416, 60, 124, 32), CFSTR("Existing..."), CFSTR("existing_capture:"), this);
     pause_button_ = addCaptureButton(content, NSMakeRect(20, 20, 122, 32), CFSTR("Pause"), CFSTR("pause:"), this);
     update_button_ = addCaptureButton(content, NSMakeRect(152, 20, 122, 32), CFSTR("New part"), CFSTR("update:"), this);
+    proportions_popup_ = addCapturePopUp(content, NSMakeRect(284, 23, 256, 26), CFSTR("chooseViewProportions:"), this);
+    for (SInt32 code = 1; code <= 8; ++code)
+        proportions_popup_->addItemWithTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(recorderViewRatioText(code))).get());
+    preview_view_ = addCaptureView(content, new CapturePreviewView(NSMakeRect(0, kControlsHeight, kContentRect.size.width,
+                                                                                kContentRect.size.height - kControlsHeight)));
+    preview_view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    preview_view_->showPicturesOf(preview_);
+    window->setContentMinSize(NSMakeSize(kContentRect.size.width, kControlsHeight + 40));
     setWindow(window);
     window->release();   // the controller holds it
 }
@@ -216,6 +228,8 @@ void Recorder_WX::windowDidLoad()
     setSelectedAudioDevice(default_audio_device());
     setSelectedVideoDevice(default_video_device());
     window_is_setting_up_ = false;
+    showPreviewPlacement();
+    checkVideoSamples(1.0);
     outputTimer_ = NSTimer::scheduledTimerWithTimeInterval(kInformationSeconds, true, [this](NSTimer*) { updateInfo(); });
     if (outputTimer_)
         outputTimer_->retain();
@@ -231,6 +245,8 @@ void Recorder_WX::windowWillClose()
         outputTimer_->release();
         outputTimer_ = nullptr;
     }
+    releaseCaptureTimer(checkVideoSamplesTimer_);
+    releaseCaptureTimer(check_virtual_mem_timer_);
     if (!movie_started_)
         clean_up_capture();
     else
@@ -271,6 +287,7 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
         {CFSTR("stop_capture:"), [](Recorder_WX& r) { r.setRecording(false); }},
         {CFSTR("pause:"), [](Recorder_WX& r) { r.setPausing(!r.pausing()); }},
         {CFSTR("update:"), [](Recorder_WX& r) { r.update_movie(); }},
+        {CFSTR("chooseViewProportions:"), [](Recorder_WX& r) { r.chooseViewProportions(nullptr); }},
         {CFSTR("selectVideoDevice:"),
          [](Recorder_WX& r) {
              const NSInteger index = r.video_popup_->indexOfSelectedItem();
@@ -458,7 +475,7 @@ bool Recorder_WX::selectedVideoDeviceProvidesAudio() const
 
 bool Recorder_WX::hasRecordingDevice() const
 {
-    return selectedVideo_ ? session_ != nullptr : selectedAudio_.has_value();
+    return selectedVideo_ ? session_ != nullptr && videoHasSampleBuffer_ : selectedAudio_.has_value();
 }
 
 // The session reads its inputs from the moment it runs, so a change of device makes it anew.

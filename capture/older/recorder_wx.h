@@ -22,6 +22,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/media/capture_movie_output.h"
+#include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
 #include "ui/window_bases.h"
 
@@ -34,8 +35,23 @@
 #include <string>
 #include <vector>
 
+class CapturePreviewView;
 class NSTimer;
 class Recorder_WX;
+
+// The preview rectangle of a proportion code inside a view of that size: 1 the camera's own
+// placement (own), 2 the whole view, 3 the largest centred 4:3 and 4 16:9 rectangle, 5 to 8 the
+// movie's size times 1, 1/4, 1/2 or 2, centred (the whole view while the movie has no size); any
+// other code the whole view.
+NSRect recorderPreviewBounds(SInt32 code, NSSize view, NSSize movie, NSRect own);
+// What two readings of the process's virtual memory, 5 s apart, call for: readings above 30,000 MB
+// are ignored; both above 3,500 MB stop the capture, else both above 2,500 MB pause the exports.
+enum class RecorderMemoryAction { none, pauseExports, stopCapture };
+RecorderMemoryAction recorderVirtualMemoryAction(double first, double second);
+
+// The movie-size code of the next step up or down from a picture of that size: 6 (1/4), 7 (1/2),
+// 5 (1) or 8 (2); 5 while the movie has no size.
+SInt32 recorderNextPreviewStep(bool larger, NSSize preview, NSSize movie);
 
 // Where the finished parts go: the timeline of the capture. The recorder asks it to make (or open)
 // the timeline in the package, hands it each finished part with the cut time of the part before,
@@ -195,6 +211,48 @@ public:
     std::string view_ratio_description() const;
     SInt32 view_proportions() const { return view_proportions_; }
 
+    // The preview's proportion, 1 to 8 (see recorderPreviewBounds): stored for every recorder; the
+    // movie-size codes 5 to 8 size the window to the picture.
+    void setView_proportions(SInt32 code);
+    // The stored code, 1 when none is stored or it is not positive.
+    static SInt32 storedViewProportions();
+    // The movie-size codes follow new movie dimensions.
+    void refreshMovieSize();
+    // The next larger or smaller movie-size step.
+    void increaseMovieSize();
+    void reduceMovieSize();
+    // The window keeps its margins around the preview, its top edge and its minimum size.
+    void resizeWindowWithPreviewSize(NSSize size);
+    CapturePreviewView* previewView() const { return preview_view_; }
+    NSPopUpButton* proportionsPopUp() const { return proportions_popup_; }
+
+    // The error level: good events weigh -1, a part that cannot start 10. Counts the event (5 minor
+    // events of weight 2 make one error, each event of 10 one) and answers whether it was counted.
+    bool updateNumberOfErrors(SInt32 level);
+    // Counts the event; at a level of 80 the capture stops once with "Capture Alert" and the
+    // answer is true. The counted errors are shown ("1 error", "n errors"). Any thread.
+    bool processErrorLevel(SInt32 level);
+    SInt32 fatal_errors() const { return fatal_errors_; }
+
+    // Video watchdogs. Whether the camera's pictures are watched (every camera: none is a deck).
+    bool deviceToCheckVideoFrames() const;
+    // seconds from now: without two pictures and 0.1 s recorded since, the part is closed, the next
+    // one starts with the next picture and the error level rises by 10; then it checks again in 5 s.
+    void checkVideoFrames(double seconds);
+    // Memory watchdogs of high-definition capture (pictures of more than 690,000 pixels).
+    bool HD_camera() const;
+    // Below 500 MB of free system memory: the "Low free memory" alert, once per window.
+    void check_free_mem();
+    // For tests: the free system memory and the process's virtual memory in MB (null: the system's).
+    static void setMemoryReadings(std::function<double()> freeMB, std::function<double()> virtualMB);
+    // Every 15 s: virtual memory confirmed too high 5 s later stops the capture with an alert.
+    void virtual_mem_problem();
+    void confirmVirtualMemoryAfterWaiting(double first);
+    // Every second while the window is open: whether the idle camera still sends samples.
+    bool videoHasSampleBuffer() const { return videoHasSampleBuffer_; }
+    SInt32 number_of_errors() const { return number_of_errors_; }
+    bool capture_error() const { return capture_error_; }
+
     // The package's capture information file: true when written, or when the device's formats are
     // not known yet (it is written at the next information update then); false when no format
     // was found or the write failed.
@@ -229,12 +287,21 @@ private:
     bool create_timeline();
     bool open_timeline();
     void startRecording_existing();
+    bool continueExistingMovie();
     void stopAtOnce();
     void check_end_of_tape();
     void stop_recording_main_thread();
     // Runs on the main queue while this recorder is alive.
     void onMain(std::function<void(Recorder_WX&)> work);
     bool commonGuards(bool record);
+    void showPreviewPlacement();
+    void startVirtualMemoryWatch();
+    void stopCaptureWithVirtualMemoryTooHigh();
+    void checkVideoReceived(UInt32 frames, SInt32 count);
+    void handleVideoNotReceived();
+    void checkVideoSamples(double seconds);
+    void checkVideoSampleReceived(UInt64 hostTime);
+    void chooseViewProportions(NSObject* sender);
     void disable_unused_capture_buttons() {}
     void show_all_capture_buttons() {}
 
@@ -253,12 +320,19 @@ private:
     NSPopUpButton* audio_popup_ = nullptr;
     NSTextField* information_label_ = nullptr;
     NSTextField* status_label_ = nullptr;
+    CapturePreviewView* preview_view_ = nullptr;
+    NSPopUpButton* proportions_popup_ = nullptr;
     NSTimer* outputTimer_ = nullptr;   // retained; 1 s information refresh
     NSTimer* tapeTimer_ = nullptr;     // retained; the end-of-tape check of a stop
     NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing
+    NSTimer* checkVideoSamplesTimer_ = nullptr;   // retained; the next sample check
+    bool videoHasSampleBuffer_ = true;
+    NSTimer* check_virtual_mem_timer_ = nullptr;   // retained while an HD capture is watched
+    bool checked_free_mem_ = false;
     bool window_is_setting_up_ = false;
 
     // Session.
+    platform::media::CapturePreview preview_;   // outlives the sessions that feed it
     std::unique_ptr<platform::media::CaptureSession> session_;
     std::vector<Device> videoDevices_;
     std::vector<Device> audioDevices_;
@@ -311,8 +385,10 @@ private:
     mutable std::atomic<UInt64> prev_free_space_{0};
     double record_time_movie_ = 0;
     UInt64 movie_size_ = 0;
-    SInt32 number_of_errors_ = 0;
+    std::atomic<SInt32> number_of_errors_{0};
     std::atomic<SInt32> fatal_errors_{0};
+    SInt32 minorErrorCount_ = 0;               // under processErrorLevelLock_
+    std::recursive_mutex processErrorLevelLock_;
     std::string capture_information_;
     SInt32 capture_update_depth_ = 0;
     double updateTimelineDuration_ = 0;   // seconds the last part took to reach the timeline
@@ -327,3 +403,6 @@ private:
 
 // Opens the older recorder window, or brings the open one to the front.
 void Open_Older_Recorder_Window();
+// Steps the picture of the front window when it is an older recorder's (-1 smaller, 1 larger);
+// false when the front window is another.
+bool Recorder_WX__resize_front_preview(SInt32 step);

@@ -90,6 +90,20 @@ std::vector<float> CaptureAveragePowerLevels(const AVFrame& frame)
     return levels;
 }
 
+std::vector<float> CaptureInterleavedSamples(const AVFrame& frame)
+{
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const int channels = frame.ch_layout.nb_channels;
+    if (channels <= 0 || frame.nb_samples <= 0 || !frame.extended_data || !readable(format))
+        return {};
+    std::vector<float> samples;
+    samples.reserve(static_cast<size_t>(channels) * static_cast<size_t>(frame.nb_samples));
+    for (int k = 0; k < frame.nb_samples; ++k)
+        for (int channel = 0; channel < channels; ++channel)
+            samples.push_back(static_cast<float>(sampleAt(frame, format, channels, channel, k)));
+    return samples;
+}
+
 CapturePreview::CapturePreview() : pictures_(std::make_unique<PreviewPictureMaker>()) {}
 CapturePreview::~CapturePreview() = default;
 

@@ -27,6 +27,8 @@ constexpr float kCaptureSilenceLevel = -160.0f;
 // kCaptureMeterChannels channels; silence kCaptureSilenceLevel). Empty for a frame without sound
 // or in a sample format it does not read.
 std::vector<float> CaptureAveragePowerLevels(const AVFrame& frame);
+// The frame's sound as interleaved floats in [-1, 1], every channel; empty as above.
+std::vector<float> CaptureInterleavedSamples(const AVFrame& frame);
 
 class CapturePreview {
 public:

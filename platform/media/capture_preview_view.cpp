@@ -8,6 +8,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <mutex>
 
 // The latest picture, handed from the reader thread; one repaint asked for at a time.
@@ -69,6 +70,47 @@ bool CapturePreviewView::hasPicture() const
     return !picture_->image.isNull();
 }
 
+void CapturePreviewView::setProportion(double width, double height)
+{
+    const bool forced = width > 0 && height > 0;
+    proportionWidth_ = forced ? width : 0;
+    proportionHeight_ = forced ? height : 0;
+    setNeedsDisplay(true);
+}
+
+void CapturePreviewView::setPictureSize(double width, double height)
+{
+    const bool fixed = width > 0 && height > 0;
+    fixedWidth_ = fixed ? width : 0;
+    fixedHeight_ = fixed ? height : 0;
+    setNeedsDisplay(true);
+}
+
+void CapturePreviewView::setFillsBounds(bool fills)
+{
+    fillsBounds_ = fills;
+    setNeedsDisplay(true);
+}
+
+NSRect CapturePreviewView::pictureFrame() const
+{
+    const NSSize picture = pictureSize();
+    const NSRect box = bounds();
+    if (picture.width <= 0 || picture.height <= 0 || box.size.width <= 0 || box.size.height <= 0)
+        return NSZeroRect;
+    if (fillsBounds_)
+        return box;
+    if (fixedWidth_ > 0)
+        return NSMakeRect(box.origin.x + (box.size.width - fixedWidth_) / 2, box.origin.y + (box.size.height - fixedHeight_) / 2,
+                          fixedWidth_, fixedHeight_);
+    const double width = proportionWidth_ > 0 ? proportionWidth_ : picture.width;
+    const double height = proportionHeight_ > 0 ? proportionHeight_ : picture.height;
+    const double scale = std::min(box.size.width / width, box.size.height / height);
+    const NSSize size = NSMakeSize(width * scale, height * scale);
+    return NSMakeRect(box.origin.x + (box.size.width - size.width) / 2, box.origin.y + (box.size.height - size.height) / 2, size.width,
+                      size.height);
+}
+
 void CapturePreviewView::drawRect(NSRect)
 {
     QImage image;
@@ -79,13 +121,19 @@ void CapturePreviewView::drawRect(NSRect)
     NSGraphicsContext* current = NSGraphicsContext::currentContext();
     if (!current)
         return;
-    platform::drawInTargetRect(current->CGContext(), bounds(), [&image](QPainter& painter, const QRectF& box) {
-        painter.fillRect(box, Qt::black);
-        if (image.isNull())
+    const NSRect frame = pictureFrame();
+    const NSRect box = bounds();
+    platform::drawInTargetRect(current->CGContext(), box, [&image, frame, box](QPainter& painter, const QRectF& target) {
+        painter.fillRect(target, Qt::black);
+        if (image.isNull() || frame.size.width <= 0)
             return;
-        QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
-        const QRectF target(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height());
+        // The picture frame in the painter's coordinates: same size, flipped from the bottom.
+        const double sx = target.width() / box.size.width;
+        const double sy = target.height() / box.size.height;
+        const QRectF picture(target.left() + (frame.origin.x - box.origin.x) * sx,
+                             target.top() + (box.origin.y + box.size.height - frame.origin.y - frame.size.height) * sy,
+                             frame.size.width * sx, frame.size.height * sy);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, image);
+        painter.drawImage(picture, image);
     });
 }

@@ -7,6 +7,7 @@
 #include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
+#include "capture/recorder_panel.h"
 #include "capture/state/recorder_state.h"
 #include "core/dictionary_files.h"
 #include "core/flags.h"
@@ -325,6 +326,70 @@ TEST_F(RecorderWindowTest, ThePreviewStepsToDoubleAndBackToTheCamerasSize)
     shown = window->preview()->previewView()->frame();
     EXPECT_EQ(shown.size.width, 160);
     EXPECT_EQ(shown.size.height, 120);
+}
+
+// The information panel, the sound the analyst listens to and the picture proportion.
+TEST_F(RecorderWindowTest, TheInfoPanelListeningAndProportionFollowTheControls)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    defaults->removeObjectForKey(CFSTR("KQRecorderInfoHUDVisibleKey"));
+    defaults->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
+    const float loud = 0.8f;
+    const auto stored = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloatType, &loud));
+    defaults->setObject_forKey(stored.get(), CFSTR("KQRecorderAudioPreviewVolumeKey"));
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->previewVolume(), 0.0f);   // silent at first, whatever was stored
+    EXPECT_EQ(window->volumeSlider()->doubleValue(), 0.0);
+    window->volumeSlider()->setDoubleValue(0.5);
+    window->tryToPerform_with(CFSTR("changePreviewVolume:"), window->volumeSlider());
+    EXPECT_EQ(window->previewVolume(), 0.5f);
+    EXPECT_EQ(ZBRecorderManager::defaultManager().audioPreviewOutput().volume(), 0.5f);
+    KQVolumeLevelView* second = window->preview()->meter(1);
+    second->mouseDown(nullptr);   // a click on a meter switches its channel off, and on again
+    EXPECT_FALSE(ZBRecorderManager::defaultManager().audioPreviewOutput().isChannelEnabled(1));
+    EXPECT_FALSE(second->channelHeard());
+    EXPECT_TRUE(ZBRecorderManager::defaultManager().audioPreviewOutput().isChannelEnabled(0));
+    second->mouseDown(nullptr);
+    EXPECT_TRUE(window->preview()->isChannelEnabledAtIndex(1));
+
+    ASSERT_NE(window->infoView(), nullptr);
+    EXPECT_FALSE(window->infoPanel()->isHidden());
+    EXPECT_EQ(window->infoView()->titleLines()[0], "Preset");
+    window->showInfoHUD(window->infoButton());
+    EXPECT_TRUE(window->infoPanel()->isHidden());
+    EXPECT_FALSE(defaults->boolForKey(CFSTR("KQRecorderInfoHUDVisibleKey")));
+    window->showInfoHUD(window->infoButton());
+    EXPECT_FALSE(window->infoPanel()->isHidden());
+
+    CapturePreviewView* picture = window->preview()->previewView();
+    ASSERT_TRUE(testsupport::runUntil([&] { return picture->hasPicture(); }, 30));
+    EXPECT_EQ(picture->pictureFrame().size.width, 360);   // 4 x 3 fills the height of 270
+    window->resizeWindowVideoPreviewWidthProportion_heightProportion(16, 9);
+    EXPECT_EQ(picture->pictureFrame().size.width, 480);
+    EXPECT_EQ(picture->pictureFrame().size.height, 270);
+    const KQRecorderProportion chosen = KQRecorderInspector::defaultManager()->selectedVideoProportion();
+    EXPECT_EQ(chosen.description, "16 x 9");
+    window->window()->close();
+    defaults->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
+    EXPECT_EQ(KQRecorderInspector::defaultManager()->selectedVideoProportion().width, 0u);
+    EXPECT_EQ(ZBRecorderManager::defaultManager().audioPreviewOutput().volume(), 0.0f);   // closing silences it
+}
+
+// Windows > "Movie proportions 16 x 9" and "Natural movie size" reach the capture window in front.
+TEST_F(RecorderWindowTest, TheProportionRowsReachTheCaptureWindowInFront)
+{
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    window->window()->makeKeyAndOrderFront();
+    ASSERT_TRUE(RECORDER__scalePreview(4));
+    EXPECT_EQ(KQRecorderInspector::defaultManager()->selectedVideoProportion().width, 16u);
+    ASSERT_TRUE(RECORDER__scalePreview(1));
+    EXPECT_EQ(KQRecorderInspector::defaultManager()->selectedVideoProportion().width, 0u);
+    window->window()->close();
+    EXPECT_FALSE(RECORDER__scalePreview(4));   // no recorder in front: the movie rows act
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // package preparation counting the parts already there; and the refusals of a start.
 #include "capture/older/recorder_wx.h"
 
+#include "platform/media/capture_preview_view.h"
+
 #include "core/capture_package.h"
 #include "platform/appkit/controls.h"
 #include "platform/cf/data.h"
@@ -10,6 +12,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/cf/string.h"
 #include "support/capture_share_information.h"
 #include "support/environment.h"
@@ -492,6 +495,201 @@ TEST_F(OlderRecorderTest, ARecordingWritesTheCaptureInformationFileAndShowsItsSt
     EXPECT_EQ(real(entry(information, CFSTR("live_movie_start_time"))), 0);
     const std::string time = CFStringToUTF8(static_cast<CFStringRef>(entry(information, CFSTR("time"))));
     EXPECT_TRUE(std::regex_match(time, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d\d [+-]\d{4})"))) << time;
+}
+
+TEST(OlderRecorderPreview, EachProportionCodeGivesItsRectangle)
+{
+    const NSSize view = NSMakeSize(400, 300);
+    const NSSize movie = NSMakeSize(320, 180);
+    const NSRect own = NSMakeRect(1, 2, 3, 4);
+    struct Case {
+        SInt32 code;
+        NSSize movie;
+        NSRect expected;
+    };
+    for (const Case& c : {Case{1, movie, own}, Case{2, movie, NSMakeRect(0, 0, 400, 300)}, Case{3, movie, NSMakeRect(0, 0, 400, 300)},
+                          Case{4, movie, NSMakeRect(0, 37.5, 400, 225)}, Case{5, movie, NSMakeRect(40, 60, 320, 180)},
+                          Case{6, movie, NSMakeRect(160, 127.5, 80, 45)}, Case{7, movie, NSMakeRect(120, 105, 160, 90)},
+                          Case{8, movie, NSMakeRect(-120, -30, 640, 360)}, Case{5, NSMakeSize(0, 0), NSMakeRect(0, 0, 400, 300)},
+                          Case{9, movie, NSMakeRect(0, 0, 400, 300)}}) {
+        const NSRect bounds = recorderPreviewBounds(c.code, view, c.movie, own);
+        EXPECT_EQ(bounds.origin.x, c.expected.origin.x) << c.code;
+        EXPECT_EQ(bounds.origin.y, c.expected.origin.y) << c.code;
+        EXPECT_EQ(bounds.size.width, c.expected.size.width) << c.code;
+        EXPECT_EQ(bounds.size.height, c.expected.size.height) << c.code;
+    }
+    // 4:3 in a wide view is as high as the view.
+    const NSRect wide = recorderPreviewBounds(3, NSMakeSize(800, 300), movie, own);
+    EXPECT_EQ(wide.size.width, 400);
+    EXPECT_EQ(wide.origin.x, 200);
+}
+
+TEST(OlderRecorderPreview, SizeStepsGoToTheNextMovieSize)
+{
+    const NSSize movie = NSMakeSize(1280, 720);
+    struct Case {
+        bool larger;
+        NSSize preview;
+        SInt32 code;
+    };
+    for (const Case& c : {Case{true, NSMakeSize(640, 360), 5}, Case{false, NSMakeSize(640, 360), 6}, Case{true, NSMakeSize(3000, 2000), 8},
+                          Case{true, NSMakeSize(1280, 720), 8}, Case{false, NSMakeSize(1280, 720), 7}, Case{true, NSMakeSize(100, 50), 6},
+                          Case{false, NSMakeSize(3000, 2000), 8}})
+        EXPECT_EQ(recorderNextPreviewStep(c.larger, c.preview, movie), c.code) << c.preview.width << (c.larger ? " up" : " down");
+    EXPECT_EQ(recorderNextPreviewStep(true, NSMakeSize(640, 360), NSMakeSize(0, 0)), 5);
+}
+
+TEST_F(OlderRecorderTest, ThePreviewShowsTheCameraInTheChosenProportionRememberedForTheNextWindow)
+{
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->view_proportions(), 1);
+    CapturePreviewView* preview = recorder->previewView();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return preview->hasPicture(); }, 30));
+    const NSSize view = preview->bounds().size;
+
+    recorder->proportionsPopUp()->selectItemAtIndex(3);   // 16 x 9
+    recorder->tryToPerform_with(CFSTR("chooseViewProportions:"), recorder->proportionsPopUp());
+    EXPECT_EQ(recorder->view_proportions(), 4);
+    const NSRect sixteenByNine = preview->pictureFrame();
+    EXPECT_NEAR(sixteenByNine.size.width / sixteenByNine.size.height, 16.0 / 9.0, 0.01);
+
+    recorder->setView_proportions(2);
+    EXPECT_EQ(preview->pictureFrame().size.width, view.width);
+    EXPECT_EQ(preview->pictureFrame().size.height, view.height);
+
+    const NSRect before = recorder->window()->frame();
+    recorder->setView_proportions(8);   // twice the movie: the window grows, its top edge stays
+    const NSSize movie = recorder->movie_dimensions();
+    ASSERT_GT(movie.width, 0);
+    EXPECT_EQ(preview->frame().size.width, std::max(2 * movie.width, view.width));
+    const NSRect after = recorder->window()->frame();
+    EXPECT_EQ(after.origin.y + after.size.height, before.origin.y + before.size.height);
+    recorder->window()->close();
+    recorder_ = nullptr;
+
+    EXPECT_EQ(Recorder_WX::storedViewProportions(), 8);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+    EXPECT_EQ(Recorder_WX::storedViewProportions(), 1);
+}
+
+TEST_F(OlderRecorderTest, TheErrorLevelCountsErrorsAndStopsTheCaptureOnceWhenFatal)
+{
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->processErrorLevel(10));
+    for (int good = 0; good < 10; ++good)
+        recorder->processErrorLevel(-1);
+    EXPECT_EQ(recorder->fatal_errors(), 0);
+    recorder->processErrorLevel(-1);   // never below 0
+    EXPECT_EQ(recorder->fatal_errors(), 0);
+
+    for (int minor = 0; minor < 4; ++minor)
+        EXPECT_FALSE(recorder->updateNumberOfErrors(2)) << minor;
+    EXPECT_EQ(recorder->number_of_errors(), 1);
+    EXPECT_FALSE(recorder->processErrorLevel(2));   // the fifth minor event is an error
+    EXPECT_EQ(recorder->number_of_errors(), 2);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->capture_information() == "2 errors"; }, 5));
+    EXPECT_EQ(recorder->fatal_errors(), 10);
+
+    int stops = 0;
+    for (int bad = 0; bad < 8; ++bad)
+        stops += recorder->processErrorLevel(10) ? 1 : 0;
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(recorder->capture_error());
+    EXPECT_EQ(recorder->number_of_errors(), 10);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !alerts().empty(); }, 5));
+    EXPECT_EQ(alerts(), (std::vector<std::string>{"Capture stopped due to fatal error. Problems capturing to file"}));
+}
+
+TEST_F(OlderRecorderTest, AnIdleCameraThatStopsSendingIsNoLongerARecordingDevice)
+{
+    const CaptureSource shortCamera{"lavfi", "testsrc2=size=160x120:rate=25:duration=1,realtime[out0]", {}};
+    Recorder_WX::setDeviceProvider([shortCamera] { return std::vector<CaptureDeviceInfo>{{shortCamera, "Short camera", true, false}}; });
+    recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder_, nullptr);
+    EXPECT_TRUE(recorder_->hasRecordingDevice());
+    EXPECT_TRUE(recorder_->captureButton()->isEnabled());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder_->videoHasSampleBuffer(); }, 15));
+    EXPECT_FALSE(recorder_->hasRecordingDevice());
+    EXPECT_FALSE(recorder_->captureButton()->isEnabled());
+}
+
+TEST(OlderRecorderMemory, TwoVirtualMemoryReadingsDecide)
+{
+    struct Case {
+        double first, second;
+        RecorderMemoryAction action;
+    };
+    for (const Case& c : {Case{3600, 3000, RecorderMemoryAction::pauseExports}, Case{3600, 3700, RecorderMemoryAction::stopCapture},
+                          Case{3000, 3600, RecorderMemoryAction::pauseExports}, Case{40000, 3700, RecorderMemoryAction::none},
+                          Case{3600, 40000, RecorderMemoryAction::none}, Case{2500, 3700, RecorderMemoryAction::none},
+                          Case{2600, 2400, RecorderMemoryAction::none}})
+        EXPECT_EQ(recorderVirtualMemoryAction(c.first, c.second), c.action) << c.first << " then " << c.second;
+}
+
+TEST_F(OlderRecorderTest, LowFreeMemoryIsToldOncePerWindowAndTooMuchVirtualMemoryStopsTheCapture)
+{
+    double available = 500;
+    double virtualMemory = 3700;
+    struct Readings {
+        ~Readings() { Recorder_WX::setMemoryReadings(nullptr, nullptr); }
+    } system;   // back to the system's readings however the test ends
+    Recorder_WX::setMemoryReadings([&] { return available; }, [&] { return virtualMemory; });
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    testsupport::scriptedPrompts().queueAnswer(0);
+    testsupport::scriptedPrompts().queueAnswer(0);
+    recorder->check_free_mem();   // exactly 500 MB is enough
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    available = 499;
+    recorder->check_free_mem();
+    recorder->check_free_mem();
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Low free memory");
+
+    recorder->confirmVirtualMemoryAfterWaiting(3600);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[1].alert.messageText, "Capture stopped because virtual memory is too high");
+    recorder->confirmVirtualMemoryAfterWaiting(40000);   // implausible: ignored
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
+}
+
+TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const fs::path package = folder_ / "Earlier.WQpkg";
+    fs::create_directories(package / "MOVIE DATA folder");
+    std::ofstream(package / "MOVIE DATA folder" / "captured movie part 000001.mov") << std::string(2000, 'x');
+    platform::OpenPanelAnswer chosen;
+    chosen.confirmed = true;
+    chosen.path = package.string();
+    RecordingLink link;
+    Recorder_WX::setTimelineLink(&link);
+    struct Unlink {
+        ~Unlink() { Recorder_WX::setTimelineLink(nullptr); }
+    } unlink;
+
+    // Parts without a movie that can be read: told, nothing records.
+    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+    recorder->setRecording_existing(true);
+    EXPECT_FALSE(recorder->recording());
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Timeline movie error");
+
+    run("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=3 -y '" + (package / "movie reference.mov").string() + "'");
+    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+    recorder->setRecording_existing(true);
+    ASSERT_TRUE(recorder->recording());
+    EXPECT_NEAR(recorder->movie_update_time(), 3.0, 0.05);
+    EXPECT_GE(recorder->movieList().capture_time(), 2.95);
+    EXPECT_EQ(recorder->movie_size(), 2000u);
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      60 * testsupport::kSlowdown));
 }
 
 }  // namespace

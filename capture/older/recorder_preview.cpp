@@ -1,0 +1,157 @@
+// The older recorder's live picture and its eight proportions: as the camera gives it, filling the
+// view, 4:3, 16:9, or the recorded movie's size at 1, 1/4, 1/2 or 2 times, the last four sizing
+// the window to the picture. The choice is the user's, "CAPTURE__view_proportions".
+#include "capture/older/recorder_wx.h"
+
+#include "capture/recorder_defaults.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/window.h"
+#include "platform/media/capture_preview_view.h"
+#include "platform/toolbox/window.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+const CFStringRef kViewProportionsKey = CFSTR("CAPTURE__view_proportions");
+// The movie's size factor of the codes 5 to 8.
+constexpr std::array<double, 4> kNativeFactors{1, 0.25, 0.5, 2};
+
+double nativeFactor(SInt32 code)
+{
+    return code >= 5 && code <= 8 ? kNativeFactors[static_cast<size_t>(code - 5)] : 0;
+}
+
+}  // namespace
+
+NSRect recorderPreviewBounds(SInt32 code, NSSize view, NSSize movie, NSRect own)
+{
+    const double W = view.width;
+    const double H = view.height;
+    const auto proportioned = [W, H](double wide, double high) {
+        if (W >= H * wide / high)
+            return NSMakeRect((W - H * wide / high) / 2, 0, H * wide / high, H);
+        return NSMakeRect(0, (H - W * high / wide) / 2, W, W * high / wide);
+    };
+    switch (code) {
+    case 1:
+        return own;
+    case 3:
+        return proportioned(4, 3);
+    case 4:
+        return proportioned(16, 9);
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
+        if (movie.width <= 0 || movie.height <= 0)
+            return NSMakeRect(0, 0, W, H);
+        const double width = movie.width * nativeFactor(code);
+        const double height = movie.height * nativeFactor(code);
+        return NSMakeRect((W - width) / 2, (H - height) / 2, width, height);
+    }
+    default:
+        return NSMakeRect(0, 0, W, H);
+    }
+}
+
+SInt32 recorderNextPreviewStep(bool larger, NSSize preview, NSSize movie)
+{
+    if (movie.width <= 0 || movie.height <= 0)
+        return 5;
+    if (larger) {
+        const double s = std::min(preview.width / movie.width, preview.height / movie.height) * 1.001;
+        return s < 0.25 ? 6 : s < 0.5 ? 7 : s < 1 ? 5 : 8;
+    }
+    const double s = std::max(preview.width / movie.width, preview.height / movie.height) * 0.999;
+    return s > 2 ? 8 : s > 1 ? 5 : s > 0.5 ? 7 : 6;
+}
+
+SInt32 Recorder_WX::storedViewProportions()
+{
+    const double stored = recorderDefaultsNumber(kViewProportionsKey).value_or(0);
+    return stored > 0 ? static_cast<SInt32>(stored) : 1;
+}
+
+void Recorder_WX::setView_proportions(SInt32 code)
+{
+    view_proportions_ = code;
+    setRecorderDefaultsInteger(kViewProportionsKey, code);
+    if (code >= 5 && code <= 8) {
+        const NSSize movie = movie_dimensions();
+        resizeWindowWithPreviewSize(NSMakeSize(movie.width * nativeFactor(code), movie.height * nativeFactor(code)));
+    }
+    showPreviewPlacement();
+}
+
+void Recorder_WX::showPreviewPlacement()
+{
+    if (!preview_view_)
+        return;
+    if (proportions_popup_)
+        proportions_popup_->selectItemAtIndex(view_proportions_ - 1);
+    preview_view_->setFillsBounds(view_proportions_ == 2 || view_proportions_ < 1 || view_proportions_ > 8);
+    preview_view_->setProportion(view_proportions_ == 3 ? 4 : view_proportions_ == 4 ? 16 : 0,
+                                 view_proportions_ == 3 ? 3 : view_proportions_ == 4 ? 9 : 0);
+    const NSRect bounds = recorderPreviewBounds(view_proportions_, preview_view_->bounds().size, movie_dimensions(), NSZeroRect);
+    const bool native = nativeFactor(view_proportions_) > 0 && movie_dimensions().width > 0;
+    preview_view_->setPictureSize(native ? bounds.size.width : 0, native ? bounds.size.height : 0);
+}
+
+void Recorder_WX::refreshMovieSize()
+{
+    if (nativeFactor(view_proportions_) > 0)
+        setView_proportions(view_proportions_);
+}
+
+void Recorder_WX::increaseMovieSize()
+{
+    if (preview_view_)
+        setView_proportions(recorderNextPreviewStep(true, preview_view_->pictureFrame().size, movie_dimensions()));
+}
+
+void Recorder_WX::reduceMovieSize()
+{
+    if (preview_view_)
+        setView_proportions(recorderNextPreviewStep(false, preview_view_->pictureFrame().size, movie_dimensions()));
+}
+
+void Recorder_WX::resizeWindowWithPreviewSize(NSSize size)
+{
+    NSWindow* shown = window();
+    if (!shown || !preview_view_)
+        return;
+    const NSRect frame = shown->frame();
+    const NSSize preview = preview_view_->frame().size;
+    const NSSize minimum = shown->frameRectForContentRect(NSMakeRect(0, 0, shown->contentMinSize().width, shown->contentMinSize().height)).size;
+    const double width = std::max<double>(size.width - preview.width + frame.size.width, minimum.width);
+    double height = std::max<double>(size.height - preview.height + frame.size.height, minimum.height);
+    double y = frame.origin.y + frame.size.height - height;   // the top edge stays
+    if (y < 0) {
+        height += y;
+        y = 0;
+    }
+    shown->setFrame_display(NSMakeRect(frame.origin.x, y, width, height), true);
+}
+
+void Recorder_WX::chooseViewProportions(NSObject*)
+{
+    const NSInteger item = proportions_popup_ ? proportions_popup_->indexOfSelectedItem() : -1;
+    if (item >= 0)
+        setView_proportions(static_cast<SInt32>(item) + 1);
+}
+
+bool Recorder_WX__resize_front_preview(SInt32 step)
+{
+    Recorder_WX* shown = Recorder_WX::shownRecorder();
+    NSWindow* window = shown ? shown->window() : nullptr;
+    if (!window || FrontNonFloatingWindow() != window->windowRef_())
+        return false;
+    if (step < 0)
+        shown->reduceMovieSize();
+    else
+        shown->increaseMovieSize();
+    return true;
+}

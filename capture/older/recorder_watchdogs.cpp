@@ -1,0 +1,79 @@
+// The older recorder's video watchdogs: after a capture or a part starts, a camera that sends no
+// pictures has its part closed, the next started and the error level raised; and, every second
+// while the window is open, whether the camera still sends samples at all.
+#include "capture/older/recorder_wx.h"
+
+#include "capture/capture_timers.h"
+#include "platform/media/capture_movie_output.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kFramesCheckSeconds = 5.0;
+constexpr double kSamplesCheckSeconds = 1.0;
+constexpr double kShortestRecordedPart = 0.1;   // seconds; a part no longer than this has no pictures
+constexpr SInt32 kNoVideoErrorLevel = 10;
+
+}  // namespace
+
+bool Recorder_WX::deviceToCheckVideoFrames() const
+{
+    return selectedVideo_.has_value();   // no device here is a controllable deck
+}
+
+void Recorder_WX::checkVideoFrames(double seconds)
+{
+    if (!deviceToCheckVideoFrames())
+        return;
+    const UInt32 frames = movie_frames_;
+    const SInt32 count = movie_count_;
+    NSTimer::scheduledTimerWithTimeInterval(seconds, false, [this, frames, count](NSTimer*) {
+        if (std::find(recorders().begin(), recorders().end(), this) != recorders().end())
+            checkVideoReceived(frames, count);
+    });
+}
+
+void Recorder_WX::checkVideoReceived(UInt32 frames, SInt32 count)
+{
+    if (!recording() || my_pause_ || movie_count_ > count + 1)
+        return;
+    const UInt32 arrived = movie_frames_ - frames;
+    const double framesPerSecond = current_frames_per_second_;
+    const double recorded = framesPerSecond > 0 ? arrived / framesPerSecond : 0;
+    if (arrived > 1 && recorded > kShortestRecordedPart)
+        return;
+    handleVideoNotReceived();
+}
+
+void Recorder_WX::handleVideoNotReceived()
+{
+    if (session_) {
+        std::lock_guard outputGuard(outputLock_);
+        std::lock_guard guard(recorderLock_);
+        // The next picture starts the next part, numbered on from this one.
+        session_->movieFileOutput().stopRecording();
+        start_recording_ = true;
+    }
+    processErrorLevel(kNoVideoErrorLevel);
+    checkVideoFrames(kFramesCheckSeconds);
+}
+
+void Recorder_WX::checkVideoSamples(double seconds)
+{
+    if (checkVideoSamplesTimer_)
+        return;
+    const UInt64 hostTime = sampleHostTime_;
+    checkVideoSamplesTimer_ = retainedCaptureTimer(seconds, false, [this, hostTime](NSTimer*) { checkVideoSampleReceived(hostTime); });
+}
+
+void Recorder_WX::checkVideoSampleReceived(UInt64 hostTime)
+{
+    releaseCaptureTimer(checkVideoSamplesTimer_);
+    const bool has = recording() || !deviceToCheckVideoFrames() || sampleHostTime_ != hostTime;
+    if (has != videoHasSampleBuffer_) {
+        videoHasSampleBuffer_ = has;
+        showState();
+    }
+    checkVideoSamples(kSamplesCheckSeconds);
+}

@@ -1,0 +1,130 @@
+// The picture proportion of the recorder inspector: kept per video device in its settings record
+// of the user defaults ("KQRecorderDeviceSettings"), so that each camera comes back with it.
+#include "capture/recorder_panel.h"
+
+#include "capture/recorder_manager.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "platform/cf/string.h"
+
+const CFStringRef kRecorderVideoProportionDidChangeNotification = CFSTR("KQRecorderVideoProportionDidChange");
+
+namespace {
+
+const CFStringRef kDeviceSettingsKey = CFSTR("KQRecorderDeviceSettings");
+const CFStringRef kUniqueIDKey = CFSTR("KQRecorderDeviceSettingUniqueID");
+const CFStringRef kProportionsKey = CFSTR("proportions");
+const CFStringRef kProportionWidthKey = CFSTR("KQRecorderDeviceSettingVideoProportionWidth");
+const CFStringRef kProportionHeightKey = CFSTR("KQRecorderDeviceSettingVideoProportionHeight");
+
+CFRef<CFStringRef> uniqueIDOf(const ZBRecorderManager::Device& device)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(device.source.format + ":" + device.source.device));
+}
+
+SInt64 integerIn(CFDictionaryRef dictionary, CFStringRef key)
+{
+    const CFTypeRef value = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
+    SInt64 number = 0;
+    if (value && CFGetTypeID(value) == CFNumberGetTypeID())
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt64Type, &number);
+    return number;
+}
+
+// The index of the device's record in the stored records; -1 when it has none.
+CFIndex recordIndex(CFArrayRef records, CFStringRef uniqueID)
+{
+    for (CFIndex index = 0; records && index < CFArrayGetCount(records); ++index) {
+        const CFTypeRef record = CFArrayGetValueAtIndex(records, index);
+        if (record && CFGetTypeID(record) == CFDictionaryGetTypeID()) {
+            const CFTypeRef id = CFDictionaryGetValue(static_cast<CFDictionaryRef>(record), kUniqueIDKey);
+            if (id && CFGetTypeID(id) == CFStringGetTypeID() && CFEqual(id, uniqueID))
+                return index;
+        }
+    }
+    return -1;
+}
+
+CFRef<CFDictionaryRef> proportionDictionary(SInt64 width, SInt64 height)
+{
+    const auto w = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &width));
+    const auto h = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &height));
+    const void* keys[] = {kProportionWidthKey, kProportionHeightKey};
+    const void* values[] = {w.get(), h.get()};
+    return CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+}  // namespace
+
+const std::vector<KQRecorderProportion>& KQRecorderInspector::videoProportions()
+{
+    static const std::vector<KQRecorderProportion> proportions{{"From device", 0, 0}, {"16 x 9", 16, 9}, {"4 x 3", 4, 3}};
+    return proportions;
+}
+
+KQRecorderProportion KQRecorderInspector::selectedVideoProportion() const
+{
+    const ZBRecorderManager::Device* device = recorder_.selectedVideoDevice();
+    const CFArrayRef records = NSUserDefaults::standardUserDefaults()->arrayForKey(kDeviceSettingsKey);
+    const CFIndex index = device ? recordIndex(records, uniqueIDOf(*device).get()) : -1;
+    if (index < 0)
+        return videoProportions().front();
+    const auto* record = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(records, index));
+    const CFTypeRef proportions = CFDictionaryGetValue(record, kProportionsKey);
+    if (!proportions || CFGetTypeID(proportions) != CFDictionaryGetTypeID())
+        return videoProportions().front();
+    const auto* dictionary = static_cast<CFDictionaryRef>(proportions);
+    const auto width = static_cast<UInt32>(std::max<SInt64>(0, integerIn(dictionary, kProportionWidthKey)));
+    const auto height = static_cast<UInt32>(std::max<SInt64>(0, integerIn(dictionary, kProportionHeightKey)));
+    for (const KQRecorderProportion& choice : videoProportions())
+        if (choice.width == width && choice.height == height)
+            return choice;
+    return {"", width, height};
+}
+
+void KQRecorderInspector::setSelectedVideoProportion(UInt32 width, UInt32 height)
+{
+    const ZBRecorderManager::Device* device = recorder_.selectedVideoDevice();
+    if (!device)
+        return;
+    const CFRef<CFStringRef> uniqueID = uniqueIDOf(*device);
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const CFArrayRef stored = defaults->arrayForKey(kDeviceSettingsKey);
+    const auto records = CFRef<CFMutableArrayRef>::adopt(stored ? CFArrayCreateMutableCopy(nullptr, 0, stored)
+                                                                : CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    const CFIndex index = recordIndex(records.get(), uniqueID.get());
+    const auto record = CFRef<CFMutableDictionaryRef>::adopt(
+        index >= 0 ? CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(records.get(), index)))
+                   : CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(record.get(), kProportionsKey, proportionDictionary(width, height).get());
+    CFDictionarySetValue(record.get(), kUniqueIDKey, uniqueID.get());
+    if (index >= 0)
+        CFArraySetValueAtIndex(records.get(), index, record.get());
+    else
+        CFArrayAppendValue(records.get(), record.get());
+    defaults->setObject_forKey(records.get(), kDeviceSettingsKey);
+    showProportion();
+    NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderVideoProportionDidChangeNotification, nullptr);
+}
+
+void KQRecorderInspector::chooseVideoProportion(NSObject*)
+{
+    const NSInteger index = proportionPopUp_ ? proportionPopUp_->indexOfSelectedItem() : -1;
+    if (index >= 0 && static_cast<size_t>(index) < videoProportions().size())
+        setSelectedVideoProportion(videoProportions()[static_cast<size_t>(index)].width, videoProportions()[static_cast<size_t>(index)].height);
+}
+
+void KQRecorderInspector::showProportion()
+{
+    if (!proportionPopUp_)
+        return;
+    const KQRecorderProportion selected = selectedVideoProportion();
+    for (size_t index = 0; index < videoProportions().size(); ++index)
+        if (videoProportions()[index].width == selected.width && videoProportions()[index].height == selected.height)
+            proportionPopUp_->selectItemAtIndex(static_cast<NSInteger>(index));
+    proportionPopUp_->setEnabled(recorder_.selectedVideoDevice() != nullptr);
+}

@@ -1,0 +1,39 @@
+#include "platform/toolbox/memory_figures.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The kB figure of the line that starts with the field name; -1 when there is none.
+double kilobytesField(const char* path, const std::string& field)
+{
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind(field, 0) != 0)
+            continue;
+        std::istringstream values(line.substr(field.size()));
+        double kilobytes = -1;
+        return values >> kilobytes ? kilobytes : -1;
+    }
+    return -1;
+}
+
+double megabytes(double kilobytes)
+{
+    return kilobytes < 0 ? -1 : kilobytes / 1024;
+}
+
+}  // namespace
+
+double SystemAvailableMemoryMB()
+{
+    return megabytes(kilobytesField("/proc/meminfo", "MemAvailable:"));
+}
+
+double ProcessVirtualMemoryMB()
+{
+    return megabytes(kilobytesField("/proc/self/status", "VmSize:"));
+}
