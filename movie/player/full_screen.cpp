@@ -1,6 +1,7 @@
 #include "movie/player/full_screen.h"
 
 #include "core/flags.h"
+#include "movie/full_screen_notices.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
 #include "movie/presentation_geometry.h"
@@ -84,6 +85,7 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
     if (Find_TEXT_Track_with_LAYER(presented, kTextLayerPlaybackRate))
         display->Timer_custom_playback_rate_start();
     shown->play();
+    KQPostMovieDidEnterFullScreen(shown.get());
     return ref;
 }
 

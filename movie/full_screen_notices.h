@@ -1,0 +1,14 @@
+// What a full-screen presentation tells the rest of the program. Main thread.
+#pragma once
+
+#include "platform/cf/string.h"
+
+class QTMovie;
+
+// Posted on the default centre when a presentation is ready, with the presented movie as object.
+extern const CFStringRef KQMovieDidEnterFullScreenNotification;
+// Posted when a presentation has ended, without object.
+extern const CFStringRef KQMovieDidExitFullScreenNotification;
+
+void KQPostMovieDidEnterFullScreen(QTMovie* movie);
+void KQPostMovieDidExitFullScreen();

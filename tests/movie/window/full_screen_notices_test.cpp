@@ -1,0 +1,54 @@
+#include "movie/full_screen_notices.h"
+#include "movie/player/full_screen.h"
+#include "platform/appkit/notification_center.h"
+
+#include "movie/movie_windows_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class FullScreenNotices : public MovieWindowsTest {
+protected:
+    void SetUp() override
+    {
+        for (CFStringRef name : {KQMovieDidEnterFullScreenNotification, KQMovieDidExitFullScreenNotification})
+            tokens_.push_back(NSNotificationCenter::defaultCenter()->addObserver(
+                name, nullptr, [this, name](const NSNotification& notice) {
+                    heard_.push_back({name, notice.object()});
+                }));
+    }
+    void TearDown() override
+    {
+        for (auto token : tokens_)
+            NSNotificationCenter::defaultCenter()->removeObserver(token);
+        closePresentations();
+        MovieWindowsTest::TearDown();
+    }
+
+    struct Heard {
+        CFStringRef name;
+        const void* object;
+    };
+    std::vector<Heard> heard_;
+    std::vector<NSNotificationCenter::Token> tokens_;
+};
+
+TEST_F(FullScreenNotices, APresentationIsAnnouncedWhenReadyAndWhenItEnds)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    const WindowRef presented = FULL_SCREEN__Present_Movie(movie.get(), nullptr, 0);
+    ASSERT_NE(presented, nullptr);
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_EQ(heard_[0].name, KQMovieDidEnterFullScreenNotification);
+    EXPECT_EQ(heard_[0].object, movie.get());
+
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, 0x35));
+    ASSERT_EQ(heard_.size(), 2u);
+    EXPECT_EQ(heard_[1].name, KQMovieDidExitFullScreenNotification);
+    EXPECT_EQ(heard_[1].object, nullptr);
+}
+
+}  // namespace
