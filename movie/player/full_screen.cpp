@@ -1,6 +1,7 @@
 #include "movie/player/full_screen.h"
 
 #include "core/flags.h"
+#include "movie/full_screen_cover.h"
 #include "movie/full_screen_notices.h"
 #include "movie/player/controller_window.h"
 #include "movie/player/movie_display.h"
@@ -77,6 +78,7 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32)
     const NSRect frame = presentationFrame();
     window->setFrame_display(frame, true);
     placeMovie(*display, frame.size);
+    KQFadeInFullScreenPresentation(window);
     g_FULL_SCREEN__MOVIES_ON = 1;
     window->makeKeyAndOrderFront();
     const Movie presented = shown->quickTimeMovie();

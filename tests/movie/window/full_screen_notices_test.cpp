@@ -4,6 +4,9 @@
 
 #include "movie/movie_windows_fixture.h"
 
+#include <QImage>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -49,6 +52,26 @@ TEST_F(FullScreenNotices, APresentationIsAnnouncedWhenReadyAndWhenItEnds)
     ASSERT_EQ(heard_.size(), 2u);
     EXPECT_EQ(heard_[1].name, KQMovieDidExitFullScreenNotification);
     EXPECT_EQ(heard_[1].object, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FullScreenNotices, ABlackCoverFadesToShowThePresentation)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    const WindowRef presented = FULL_SCREEN__Present_Movie(movie.get(), nullptr, 0);
+    ASSERT_NE(presented, nullptr);
+    NSView* content = NSWindow_contentView(NSWindow::fromWindowRef(presented));
+    const CFRef<NSView*> cover = CFRef<NSView*>::retain(content->subviews().back());
+    ASSERT_TRUE(NSEqualRects(cover->frame(), content->bounds()));
+    EXPECT_EQ(cover->hitTest(NSMakePoint(10, 10)), nullptr) << "clicks pass through";
+    const QImage covered = content->widget_()->grab().toImage();
+    EXPECT_EQ(qGray(covered.pixel(covered.width() / 2, covered.height() / 2)), 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return cover->superview() == nullptr; }, 2.0));
+    const QImage shown = content->widget_()->grab().toImage();
+    EXPECT_GT(qGray(shown.pixel(shown.width() / 2, shown.height() / 2)), 0) << "the movie shows";
 }
 
 }  // namespace
