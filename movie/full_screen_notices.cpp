@@ -3,6 +3,14 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/media/qtmovie.h"
 
+#include <utility>
+
+namespace {
+
+bool g_dontExitFullScreenMode = false;
+
+}  // namespace
+
 const CFStringRef KQMovieDidEnterFullScreenNotification = CFSTR("MovieDidEnterFullScreen");
 const CFStringRef KQMovieDidExitFullScreenNotification = CFSTR("MovieDidExitFullScreen");
 
@@ -13,5 +21,12 @@ void KQPostMovieDidEnterFullScreen(QTMovie* movie)
 
 void KQPostMovieDidExitFullScreen()
 {
+    if (std::exchange(g_dontExitFullScreenMode, false))
+        return;
     NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieDidExitFullScreenNotification, nullptr);
+}
+
+void KQSetDontExitFullScreenMode(bool replaced)
+{
+    g_dontExitFullScreenMode = replaced;
 }

@@ -11,4 +11,7 @@ extern const CFStringRef KQMovieDidEnterFullScreenNotification;
 extern const CFStringRef KQMovieDidExitFullScreenNotification;
 
 void KQPostMovieDidEnterFullScreen(QTMovie* movie);
+// Posts the exit notice, unless the ending presentation is being replaced by another one
+// (KQSetDontExitFullScreenMode): that skips one notice.
 void KQPostMovieDidExitFullScreen();
+void KQSetDontExitFullScreenMode(bool replaced);
