@@ -135,6 +135,9 @@ SInt32 Present_Front_Movie(SInt32, SInt32 option)
         display->synchronized_Window = ref;
         display->source_Window_Type = windowType_F(ref);
         display->c_source_Window = window;
+        // The overlay text shows as in the home window; movies of other windows show theirs.
+        const Movie_Display_Class__* home = Movie_Display_Object(ref);
+        display->overlay_Text_Off = home ? home->overlay_Text_Off : 0;
     }
     return 0;
 }

@@ -69,6 +69,7 @@ void presentFrontInstanceEditMovie()
         display->synchronized_Window = edit->window_Ref_QP;
         display->source_Window_Type = INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
         display->c_source_Window = edit->c_ns_Window_QP;
+        display->overlay_Text_Off = 0;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "movie/making/movies_from_rows.h"
 #include "movie/overlay_text.h"
 #include "movie/text_track_layers.h"
 #include "movie/text_tracks.h"
@@ -304,6 +305,22 @@ TEST_F(OverlayTextWindow, TheChapterUnderThePlayHeadIsDrawnOverThePicture)
     setSeconds(movie.get(), 0.5);
     OVERLAY_TEXT__Draw_on_ALL_Movies();
     EXPECT_EQ(display->c_linked_OVERLAY_TEXT_MAIN_object->last_drawn_a, 1) << "switched off: not drawn";
+}
+
+TEST_F(OverlayTextWindow, APresentationShowsTheOverlayTextAsItsHomeWindowDoes)
+{
+    for (const SInt32 off : {0, 1}) {
+        const CFRef<QTMovie*> movie = overlaidMovie();
+        showInDisplayWindow(movie.get())->overlay_Text_Off = off;
+        ASSERT_EQ(Present_Front_Movie(0, 0), 0);
+        Movie_Display_Class__* shown = Movie_Display_Object(FULL_SCREEN__Presentation_Window());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->overlay_Text_Off, off);
+        setSeconds(movie.get(), 0.5);
+        OVERLAY_TEXT__Draw_on_ALL_Movies();
+        EXPECT_EQ(shown->overlay_Draw_State, off ? 0 : 1) << off;
+        closePresentations();
+    }
 }
 
 TEST_F(OverlayTextWindow, AMovieWithoutOverlayIsMarkedOnce)
