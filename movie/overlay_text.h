@@ -26,8 +26,8 @@ struct OVERLAY__TEXT_and_DRAWING_Item_class__ {
     std::string source_instance_id;    // the first "SI" element, at most 255 bytes
 };
 
-// Every chapter of one movie. last_drawn_a holds the chapter drawn last (-9 none yet, -1 after a
-// forced redraw).
+// Every chapter of one movie. last_drawn_a holds the chapter under the play-head when it was last
+// looked for, last_drawn_b the chapter shown (-9 none yet, -1 after a forced redraw).
 struct OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__ {
     long last_drawn_a = -9;
     long last_drawn_b = -9;

@@ -1,6 +1,6 @@
 // The overlay text of movie display windows: the chapter under the play-head of a movie made from
-// instances shown over its picture, as blocks of row name, labels and notes, redrawn when the
-// chapter changes. Driven by the movies' idle timer; main thread.
+// instances drawn by the movie view over its picture, as blocks of row name, labels and notes,
+// redrawn when the chapter changes. Driven by the movies' idle timer; main thread.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -20,3 +20,5 @@ void OVERLAY_TEXT__Clear_all_checks_so_overlay_will_redraw();
 SInt32 OVERLAY_TEXT__Draw_on_Movie(Movie_Display_Class__& display);
 // The pass of every movie display window with a movie, unless g_OVERLAY_TEXT_block_access. 0.
 SInt32 OVERLAY_TEXT__Draw_on_ALL_Movies();
+// Movie display views draw the chapter shown over their picture.
+void registerOverlayText();

@@ -9,6 +9,7 @@
 #include "movie/window/instance_edit_movie.h"
 #include "movie/window/movie_action_filter.h"
 #include "movie/window/movie_wheel.h"
+#include "movie/window/overlay_text_window.h"
 #include "movie/window/track_arrangement.h"
 #include "movie/window/window_kinds.h"
 #include "movie/window/window_kinds.h"
@@ -27,6 +28,7 @@ void registerMovieHooks()
     registerAnglePresenting();
     registerMovieWheel();
     registerMovieDisplayActionFilter();
+    registerOverlayText();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
         WindowRef made = nullptr;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);

@@ -229,6 +229,7 @@ protected:
         MovieWindowsTest::SetUpTestSuite();
         ASSERT_TRUE(platform::media::WriteTestPatternMovie(path("wide.mov"), {320, 240, 10, 40}));
     }
+    void SetUp() override { registerOverlayText(); }
 
     static void addChapter(Movie movie, const char* overlay, double endSeconds)
     {
