@@ -8,6 +8,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "movie/instance_markers.h"
 #include "movie/layer/playing.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/making/text_movie.h"
@@ -138,6 +139,7 @@ SInt32 Present_Front_Movie(SInt32, SInt32 option)
         // The overlay text shows as in the home window; movies of other windows show theirs.
         const Movie_Display_Class__* home = Movie_Display_Object(ref);
         display->overlay_Text_Off = home ? home->overlay_Text_Off : 0;
+        Copy_instance_proportion_markers_for_movie_display_movies(ref, presented);
     }
     return 0;
 }

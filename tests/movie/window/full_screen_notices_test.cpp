@@ -1,4 +1,5 @@
 #include "movie/full_screen_notices.h"
+#include "movie/making/movies_from_rows.h"
 #include "movie/player/full_screen.h"
 #include "platform/appkit/notification_center.h"
 
@@ -72,6 +73,22 @@ TEST_F(FullScreenNotices, ABlackCoverFadesToShowThePresentation)
     EXPECT_TRUE(testsupport::runUntil([&] { return cover->superview() == nullptr; }, 2.0));
     const QImage shown = content->widget_()->grab().toImage();
     EXPECT_GT(qGray(shown.pixel(shown.width() / 2, shown.height() / 2)), 0) << "the movie shows";
+}
+
+TEST_F(FullScreenNotices, APresentationCarriesTheInstanceMarkersOfItsHomeWindow)
+{
+    for (const std::vector<double>& markers : {std::vector<double>{0.25, 0.5, 0.75}, std::vector<double>{}}) {
+        const CFRef<QTMovie*> movie = openMovie();
+        showInDisplayWindow(movie.get())->setMarkerProportions(markers);
+        ASSERT_EQ(Present_Front_Movie(0, 0), 0);
+        const Movie_Display_Class__* shown = Movie_Display_Object(FULL_SCREEN__Presentation_Window());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->marker_Count, static_cast<SInt32>(markers.size()));
+        std::vector<double> expected = markers;
+        expected.insert(expected.begin(), 0.0);
+        EXPECT_EQ(shown->markerProportions(), expected);
+        closePresentations();
+    }
 }
 
 }  // namespace
