@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "capture/state/legacy_capture_state.h"
 #include "core/time.h"
+#include "movie/window/overlay_text_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
@@ -31,9 +32,12 @@ CFRef<NSTimer*> repeating(double seconds, NSTimer::Callback callback)
     return CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(seconds, true, std::move(callback)));
 }
 
-// The capture windows and movies have no idle work of their own here.
+// The capture windows have no idle work of their own here.
 void TimerAction(NSTimer*) {}
-void my_Movies_Task__TimerAction(NSTimer*) {}
+void my_Movies_Task__TimerAction(NSTimer*)
+{
+    OVERLAY_TEXT__Draw_on_ALL_Movies();
+}
 
 }  // namespace
 

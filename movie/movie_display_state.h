@@ -14,6 +14,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
 
+#include <memory>
 #include <vector>
 
 // Kinds of movie display window (variation).
@@ -98,6 +99,7 @@ public:
     double overlay_Last_Time_2 = -998.0;
     NSWindow* c_overlay_Child_Window = nullptr;   // closed at destruction
     double overlay_Scale = 1.0;
+    std::shared_ptr<struct OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__> c_linked_OVERLAY_TEXT_MAIN_object;
     bool was_Playing = false;
     bool restarting_Flag = false;   // while set, a stopped movie is started again before its end
     SInt64 tab_Target_Time = -1;

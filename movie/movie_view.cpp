@@ -325,6 +325,8 @@ void QTMovieView__MD_AM_Y::drawRect(NSRect)
 {
     if (MovieViewWindowObject* object = movieViewWindowObject(window(), INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
         object->hideControllerAndUpdateWindow();
+    if (const MovieViewHooks& hooks = movieViewHooks(); hooks.drawOverPicture)
+        hooks.drawOverPicture(this, movieBounds());
 }
 
 bool QTMovieView__MD_AM_Y::performDragOperation(CFArrayRef fileURLTexts)

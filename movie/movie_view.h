@@ -66,6 +66,8 @@ struct MovieViewHooks {
     std::function<bool(NSView* view, const NSEvent* event)> presentAngle;
     // Plays, stops or changes the rate of the movie for a wheel event.
     std::function<void(NSView* view, const NSEvent* event)> scrollWheel;
+    // Draws over the picture (the movie bounds of the view) into the current context.
+    std::function<void(NSView* view, NSRect picture)> drawOverPicture;
 };
 MovieViewHooks& movieViewHooks();
 

@@ -8,6 +8,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "movie/instance_markers.h"
 #include "movie/layer/playing.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/making/text_movie.h"
@@ -134,6 +135,10 @@ SInt32 Present_Front_Movie(SInt32, SInt32 option)
         display->synchronized_Window = ref;
         display->source_Window_Type = windowType_F(ref);
         display->c_source_Window = window;
+        // The overlay text shows as in the home window; movies of other windows show theirs.
+        const Movie_Display_State* home = Movie_Display_State_of_Window(ref);
+        display->overlay_Text_Off = home ? home->overlay_Text_Off : 0;
+        Copy_instance_proportion_markers_for_movie_display_movies(ref, presented);
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "movie/window/full_screen.h"
 
 #include "core/flags.h"
+#include "movie/full_screen_cover.h"
+#include "movie/full_screen_notices.h"
 #include "movie/presentation_geometry.h"
 #include "movie/text_track_layers.h"
 #include "movie/window/controller_window.h"
@@ -76,6 +78,7 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     const NSRect frame = presentationFrame();
     window->setFrame_display(frame, true);
     placeMovie(*display, frame.size);
+    KQFadeInFullScreenPresentation(window);
     g_FULL_SCREEN__MOVIES_ON = 1;
     window->makeKeyAndOrderFront();
     const Movie presented = shown->quickTimeMovie();
@@ -84,6 +87,7 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     if (Find_TEXT_Track_with_LAYER(presented, kTextLayerPlaybackRate))
         display->Timer_custom_playback_rate_start();
     shown->play();
+    KQPostMovieDidEnterFullScreen(shown.get());
     return ref;
 }
 

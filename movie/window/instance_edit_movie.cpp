@@ -14,6 +14,7 @@
 #include "movie/organiser/organiser_window.h"
 #include "movie/player/movie_control.h"
 #include "movie/remembered_windows.h"
+#include "movie/window/full_screen_handover.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/timer.h"
@@ -261,6 +262,7 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
     startTimer();
     qt_Movie_QP->setIdling(true);
     Update_window();
+    KQTabToNextEditInstanceMovieIfFullScreen();
 }
 
 Quick_Popup_Movie_class__::~Quick_Popup_Movie_class__()

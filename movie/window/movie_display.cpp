@@ -7,6 +7,7 @@
 #include "core/flags.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "movie/full_screen_notices.h"
 #include "movie/layer/playing.h"
 #include "movie/layer/time_box.h"
 #include "movie/movie_info.h"
@@ -200,6 +201,8 @@ Movie_Display_Class__::~Movie_Display_Class__()
     c_Cocoa_MD = {};
     setMarkerProportions({});
     g_OVERLAY_TEXT_block_access = 0;
+    if (full_Screen)
+        KQPostMovieDidExitFullScreen();
 }
 
 void Movie_Display_Class__::windowWillClose(NSWindow* window)

@@ -6,9 +6,11 @@
 #include "movie/window/angle_presenting.h"
 #include "movie/window/angle_zoom.h"
 #include "movie/window/instance_edit_movie.h"
+#include "movie/window/movie_action_filter.h"
 #include "movie/window/movie_display.h"
 #include "movie/window/movie_segments.h"
 #include "movie/window/movie_wheel.h"
+#include "movie/window/overlay_text_window.h"
 #include "movie/window/stacked_track_offsets.h"
 #include "movie/window/track_arrangement.h"
 #include "movie/window/window_kinds.h"
@@ -28,6 +30,8 @@ void registerMovieHooks()
     registerAnglePresenting();
     registerMovieWheel();
     registerStackedTrackOffsets();
+    registerMovieDisplayActionFilter();
+    registerOverlayText();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
         WindowRef made = nullptr;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);

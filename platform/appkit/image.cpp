@@ -5,11 +5,13 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/vector_drawing.h"
+#include "platform/appkit/view.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QBitmap>
 #include <QBuffer>
 #include <QImageReader>
+#include <QWidget>
 #include <QPainter>
 
 #include <cmath>
@@ -310,3 +312,12 @@ CFDataRef newPremultipliedRGBAOfImage(CGImageRef image)
 }
 
 }  // namespace platform
+
+CGImageRef CGWindowListCreateImage(const NSWindow* window)
+{
+    const NSView* content = window ? NSWindow_contentView(window) : nullptr;
+    QWidget* widget = content ? content->widget_() : nullptr;
+    if (!widget || !widget->isVisible())
+        return nullptr;
+    return new CGImage(widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}

@@ -15,6 +15,7 @@
 #include <string>
 
 class CGImage;
+class NSWindow;
 using CGImageRef = CGImage*;
 struct CGDataProvider;
 using CGDataProviderRef = CGDataProvider*;
@@ -45,6 +46,9 @@ std::size_t CGImageGetWidth(CGImageRef image);    // 0 for null
 std::size_t CGImageGetHeight(CGImageRef image);   // 0 for null
 // The type of every image (compare CFGetTypeID of an object with it).
 CFTypeID CGImageGetTypeID();
+// The content of one window as it is shown (a new image, released by the caller); null for a
+// window that is not shown.
+CGImageRef CGWindowListCreateImage(const NSWindow* window);
 
 class NSImage : public NSObject {
 public:

@@ -56,6 +56,7 @@ enum : NSInteger {
     NSFloatingWindowLevel = 3,
     NSModalPanelWindowLevel = 8,
     NSStatusWindowLevel = 25,
+    NSScreenSaverWindowLevel = 1000,
 };
 
 class NSToolbar;

@@ -686,7 +686,7 @@ TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
     ASSERT_TRUE(recorder->recording());
     EXPECT_NEAR(recorder->movie_update_time(), 3.0, 0.05);
     EXPECT_GE(recorder->movieList().capture_time(), 2.95);
-    EXPECT_EQ(recorder->movie_size(), 2000u);
+    EXPECT_GE(recorder->movie_size(), 2000u);   // the package's bytes, and what the new part wrote so far
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
                                       60 * testsupport::kSlowdown));

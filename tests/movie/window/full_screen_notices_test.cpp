@@ -1,0 +1,94 @@
+#include "movie/full_screen_notices.h"
+#include "movie/making/movies_from_rows.h"
+#include "movie/window/full_screen.h"
+#include "platform/appkit/notification_center.h"
+
+#include "movie/movie_windows_fixture.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class FullScreenNotices : public MovieWindowsTest {
+protected:
+    void SetUp() override
+    {
+        for (CFStringRef name : {KQMovieDidEnterFullScreenNotification, KQMovieDidExitFullScreenNotification})
+            tokens_.push_back(NSNotificationCenter::defaultCenter()->addObserver(
+                name, nullptr, [this, name](const NSNotification& notice) {
+                    heard_.push_back({name, notice.object()});
+                }));
+    }
+    void TearDown() override
+    {
+        for (auto token : tokens_)
+            NSNotificationCenter::defaultCenter()->removeObserver(token);
+        closePresentations();
+        MovieWindowsTest::TearDown();
+    }
+
+    struct Heard {
+        CFStringRef name;
+        const void* object;
+    };
+    std::vector<Heard> heard_;
+    std::vector<NSNotificationCenter::Token> tokens_;
+};
+
+TEST_F(FullScreenNotices, APresentationIsAnnouncedWhenReadyAndWhenItEnds)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    const WindowRef presented = FULL_SCREEN__Present_Movie(movie.get(), nullptr, 0);
+    ASSERT_NE(presented, nullptr);
+    ASSERT_EQ(heard_.size(), 1u);
+    EXPECT_EQ(heard_[0].name, KQMovieDidEnterFullScreenNotification);
+    EXPECT_EQ(heard_[0].object, movie.get());
+
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, 0x35));
+    ASSERT_EQ(heard_.size(), 2u);
+    EXPECT_EQ(heard_[1].name, KQMovieDidExitFullScreenNotification);
+    EXPECT_EQ(heard_[1].object, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FullScreenNotices, ABlackCoverFadesToShowThePresentation)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    const WindowRef presented = FULL_SCREEN__Present_Movie(movie.get(), nullptr, 0);
+    ASSERT_NE(presented, nullptr);
+    NSView* content = NSWindow_contentView(NSWindow::fromWindowRef(presented));
+    const CFRef<NSView*> cover = CFRef<NSView*>::retain(content->subviews().back());
+    ASSERT_TRUE(NSEqualRects(cover->frame(), content->bounds()));
+    EXPECT_EQ(cover->hitTest(NSMakePoint(10, 10)), nullptr) << "clicks pass through";
+    const QImage covered = content->widget_()->grab().toImage();
+    EXPECT_EQ(qGray(covered.pixel(covered.width() / 2, covered.height() / 2)), 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return cover->superview() == nullptr; }, 2.0));
+    const QImage shown = content->widget_()->grab().toImage();
+    EXPECT_GT(qGray(shown.pixel(shown.width() / 2, shown.height() / 2)), 0) << "the movie shows";
+}
+
+TEST_F(FullScreenNotices, APresentationCarriesTheInstanceMarkersOfItsHomeWindow)
+{
+    for (const std::vector<double>& markers : {std::vector<double>{0.25, 0.5, 0.75}, std::vector<double>{}}) {
+        const CFRef<QTMovie*> movie = openMovie();
+        showInDisplayWindow(movie.get())->setMarkerProportions(markers);
+        ASSERT_EQ(Present_Front_Movie(0, 0), 0);
+        const Movie_Display_Class__* shown = Movie_Display_Object(FULL_SCREEN__Presentation_Window());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->marker_Count, static_cast<SInt32>(markers.size()));
+        std::vector<double> expected = markers;
+        expected.insert(expected.begin(), 0.0);
+        EXPECT_EQ(shown->markerProportions(), expected);
+        closePresentations();
+    }
+}
+
+}  // namespace

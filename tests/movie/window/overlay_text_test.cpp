@@ -1,0 +1,337 @@
+#include "movie/making/movies_from_rows.h"
+#include "movie/overlay_text.h"
+#include "movie/text_track_layers.h"
+#include "movie/text_tracks.h"
+#include "movie/window/overlay_text_window.h"
+#include "support/scoped_preference.h"
+
+#include "movie/movie_windows_fixture.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string text(CFStringRef string)
+{
+    return string ? CFStringToUTF8(string) : std::string("(null)");
+}
+
+std::vector<OVERLAY_TEXT__item__to_draw_on_window> parse(const char* xml)
+{
+    std::vector<OVERLAY_TEXT__item__to_draw_on_window> items;
+    const CFRef<CFStringRef> string = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(xml));
+    EXPECT_EQ(OVERLAY_TEXT__Create_Array_of_temp_Items_to_Draw_from_XML_cfStr__908(string.get(), items), 0);
+    return items;
+}
+
+TEST(OverlayTextParsing, EachItemGivesABlockOfCodeLabelsAndNotes)
+{
+    struct Case {
+        const char* what;
+        const char* xml;
+        std::vector<std::vector<std::string>> blocks;   // code, labels, notes
+    };
+    const Case cases[] = {
+        {"no closing ITEM tag", "<ITEM><row_Name>Attack</row_Name></ITEM", {}},
+        {"text after the last item is dropped",
+         "<ITEM><n>1</n> <inst>4</inst> <row_Name>Attack</row_Name> <LABELS><la>Left</la> <la>Wide</la> </LABELS>"
+         "<FREE_TEXT>fast break</FREE_TEXT></ITEM><ITEM><row_Name>Shot</row_Name>",
+         {{"Attack #4: ", "Left, Wide", "fast break"}}},
+        {"no row name: a single blank", "<ITEM><inst>3</inst></ITEM>", {{" ", "(null)", "(null)"}}},
+        {"instance 0: no number", "<ITEM><inst>0</inst><row_Name>Shot</row_Name><LABELS></LABELS></ITEM>",
+         {{"Shot", "", "(null)"}}},
+        {"sub-elements in any order", "<ITEM><FREE_TEXT>n</FREE_TEXT><row_Name>Goal</row_Name><inst>12</inst></ITEM>",
+         {{"Goal #12: ", "(null)", "n"}}},
+        {"a piece without an item", "stray</ITEM><ITEM><row_Name>Save</row_Name></ITEM>",
+         {{"(null)", "(null)", "(null)"}, {"Save", "(null)", "(null)"}}},
+    };
+    for (const Case& c : cases) {
+        const auto items = parse(c.xml);
+        ASSERT_EQ(items.size(), c.blocks.size()) << c.what;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(text(items[i].code_text.get()), c.blocks[i][0]) << c.what;
+            EXPECT_EQ(text(items[i].labels_text.get()), c.blocks[i][1]) << c.what;
+            EXPECT_EQ(text(items[i].notes_text.get()), c.blocks[i][2]) << c.what;
+        }
+    }
+}
+
+TEST(OverlayTextParsing, TheChapterAtATimeIsTheFirstThatEnclosesIt)
+{
+    OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__ overlay;
+    overlay.items.resize(2);
+    overlay.items[0].end_secs = 2;
+    overlay.items[1].start_secs = 2;
+    overlay.items[1].end_secs = 4;
+    const struct {
+        double seconds;
+        double duration;
+        long chapter;
+    } cases[] = {{0, 5, 0}, {1.999, 5, 0}, {2, 5, 1}, {2.5, 5, 1}, {4.5, 5, -1}, {5, 5, 1}, {7, 5, 1}, {-1, 5, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(OVERLAY__TEXT_and_DRAWING__Get_movie_Segment_from_current_Movie_Time__702(c.seconds, c.duration, &overlay),
+                  c.chapter)
+            << c.seconds;
+    EXPECT_EQ(OVERLAY__TEXT_and_DRAWING__Get_movie_Segment_from_current_Movie_Time__702(1, 5, nullptr), -1);
+}
+
+// Measures each character as half the size wide, lines wrapping at the rect's width, each line as
+// high as the size times the stretch; records what it draws.
+class RecordingPen : public OverlayTextPen {
+public:
+    struct Stroke {
+        std::string text;
+        NSRect rect;
+        CGFloat size;
+        bool measureOnly;
+    };
+
+    explicit RecordingPen(double stretch = 1) : stretch_(stretch) {}
+
+    void text(CFStringRef string, NSRect& rect, CGFloat size, RGBColor, CGFloat, bool measureOnly) override
+    {
+        const double width = CFStringGetLength(string) * size / 2;
+        const double lines = std::max(1.0, std::ceil(width / std::max(1.0, rect.size.width)));
+        const double height = lines * size * stretch_;
+        rect = NSMakeRect(rect.origin.x, rect.origin.y + rect.size.height - height, std::min(width, rect.size.width),
+                          height);
+        strokes.push_back({CFStringToUTF8(string), rect, size, measureOnly});
+    }
+
+    void box(const Rect& rect, RGBColor, CGFloat) override { boxes.push_back(rect); }
+
+    std::vector<Stroke> drawn() const
+    {
+        std::vector<Stroke> kept;
+        std::copy_if(strokes.begin(), strokes.end(), std::back_inserter(kept), [](const Stroke& s) { return !s.measureOnly; });
+        return kept;
+    }
+    long measured() const
+    {
+        return std::count_if(strokes.begin(), strokes.end(), [](const Stroke& s) { return s.measureOnly; });
+    }
+
+    std::vector<Stroke> strokes;
+    std::vector<Rect> boxes;
+
+private:
+    double stretch_;
+};
+
+class OverlayTextLayout : public testing::Test {
+protected:
+    const ScopedPreference fontSize_{CFSTR("Overlay text"), CFSTR("Font_size")};
+    const ScopedPreference vertical_{CFSTR("Overlay text"), CFSTR("Text_position_vertical")};
+    const ScopedPreference boxes_{CFSTR("Overlay text"), CFSTR("Background_color_enabled"), true};
+
+    void SetUp() override
+    {
+        fontSize_.setInteger(14);
+        vertical_.setInteger(100);
+    }
+
+    static constexpr Rect kPort{0, 0, 400, 600};
+};
+
+TEST_F(OverlayTextLayout, TheSizeIsATwentiethOfTheHeightPerRowOfAngles)
+{
+    const struct {
+        long rowsDown;
+        long fontSize;
+        SInt32 size;
+    } cases[] = {{0, 14, 20}, {1, 14, 20}, {2, 14, 10}, {0, 28, 40}, {0, 0, 20}, {0, 7, 10}};
+    for (const auto& c : cases) {
+        fontSize_.setInteger(c.fontSize);
+        auto items = parse("<ITEM><row_Name>A</row_Name></ITEM>");
+        items[0].rows_down = c.rowsDown;
+        RecordingPen pen;
+        EXPECT_EQ(OVERLAY_TEXT__Lay_out_and_Draw(items, 1, kPort, kPort, pen), c.size) << c.rowsDown << " " << c.fontSize;
+    }
+}
+
+TEST_F(OverlayTextLayout, TextTooTallShrinksAPointAtATimeAndBelowSevenIsDrawnWithoutMeasuring)
+{
+    auto items = parse("<ITEM><row_Name>Attack</row_Name></ITEM>");
+    RecordingPen neverFits(100);
+    EXPECT_EQ(OVERLAY_TEXT__Lay_out_and_Draw(items, 1, kPort, kPort, neverFits), 5);
+    EXPECT_EQ(neverFits.measured(), 20 - 6 + 1);   // 20 down to 6
+    for (const auto& stroke : neverFits.drawn())
+        EXPECT_EQ(stroke.size, 5);
+
+    RecordingPen fits;
+    EXPECT_EQ(OVERLAY_TEXT__Lay_out_and_Draw(items, 1, kPort, kPort, fits), 20);
+    EXPECT_EQ(fits.measured(), 1);
+}
+
+TEST_F(OverlayTextLayout, TheVerticalPositionPlacesTheTextInTheFreeSpace)
+{
+    // One 20-point line: free space below it 400 - 20.
+    const struct {
+        long percent;
+        double top;
+    } cases[] = {{0, 0}, {50, 190}, {100, 380}};
+    for (const auto& c : cases) {
+        vertical_.setInteger(c.percent);
+        auto items = parse("<ITEM><row_Name>Goal</row_Name></ITEM>");
+        RecordingPen pen;
+        OVERLAY_TEXT__Lay_out_and_Draw(items, 1, kPort, kPort, pen);
+        const auto drawn = pen.drawn();
+        ASSERT_EQ(drawn.size(), 3u) << c.percent;   // text, shadow, text again
+        const NSRect line = drawn.front().rect;
+        EXPECT_DOUBLE_EQ(kPort.bottom - (line.origin.y + line.size.height), c.top) << c.percent;
+        EXPECT_DOUBLE_EQ(line.origin.x, 600 / 30) << c.percent;
+    }
+}
+
+TEST_F(OverlayTextLayout, BlocksStandOneUnderTheOtherWithBoxesBehindTheirLines)
+{
+    vertical_.setInteger(0);
+    auto items = parse("<ITEM><row_Name>Attack</row_Name><LABELS><la>Left</la> </LABELS></ITEM>"
+                       "<ITEM><inst>2</inst></ITEM>");
+    RecordingPen pen;
+    ASSERT_EQ(OVERLAY_TEXT__Lay_out_and_Draw(items, 2, kPort, kPort, pen), 20);
+    EXPECT_EQ(items[0].code_rect.top, 0);
+    EXPECT_EQ(items[0].labels_rect.top, items[0].code_rect.bottom);
+    EXPECT_EQ(items[1].code_rect.top, items[0].labels_rect.bottom);
+    // The blank first line of the second block gets no box; the others are a third of the size
+    // wider on each side.
+    ASSERT_EQ(pen.boxes.size(), 2u);
+    EXPECT_EQ(pen.boxes[0].left, items[0].code_rect.left - 6);
+    EXPECT_EQ(pen.boxes[0].right, items[0].code_rect.right + 6);
+}
+
+TEST_F(OverlayTextLayout, ManyBlocksThatNeverFitStopAtTheLayoutLimit)
+{
+    std::string xml;
+    for (int i = 0; i < 100; ++i)
+        xml += "<ITEM><row_Name>R</row_Name></ITEM>";
+    auto items = parse(xml.c_str());
+    RecordingPen neverFits(100);
+    OVERLAY_TEXT__Lay_out_and_Draw(items, 100, kPort, kPort, neverFits);
+    EXPECT_LE(neverFits.measured(), 601);
+    EXPECT_EQ(neverFits.drawn().size(), 3u);   // the first block only
+}
+
+// A movie display showing the 4 s pattern with an overlay track of two chapters.
+class OverlayTextWindow : public MovieWindowsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        MovieWindowsTest::SetUpTestSuite();
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(path("wide.mov"), {320, 240, 10, 40}));
+    }
+    void SetUp() override { registerOverlayText(); }
+
+    static void addChapter(Movie movie, const char* overlay, double endSeconds)
+    {
+        const std::string sample = std::string("<SOURCE_INSTANCES><SI>id") + std::to_string(endSeconds) +
+                                   "</SI></SOURCE_INSTANCES><OVERLAY_TEXT>" + overlay +
+                                   "</OVERLAY_TEXT> <DRAWING_DATA> </DRAWING_DATA>";
+        const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(sample));
+        ASSERT_EQ(PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(
+                      movie, text.get(), kTextLayerSourceInstances,
+                      static_cast<TimeValue>(endSeconds * GetMovieTimeScale(movie)), RGBColor{0, 0, 0},
+                      RGBColor{0, 0, 0}, 0, 0, 0),
+                  0);
+    }
+
+    CFRef<QTMovie*> overlaidMovie()
+    {
+        CFRef<QTMovie*> movie = openMovie("wide.mov");
+        addChapter(movie->quickTimeMovie(), "<ITEM><inst>1</inst><row_Name>Attack</row_Name></ITEM>", 2);
+        addChapter(movie->quickTimeMovie(), "<ITEM><inst>0</inst></ITEM>", 4);
+        return movie;
+    }
+
+    static int reddish(const QImage& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+            }
+        return count;
+    }
+
+    static QImage picture(Movie_Display_Class__& display)
+    {
+        return NSWindow_contentView(display.c_ns_Window_MD)->widget_()->grab().toImage();
+    }
+};
+
+TEST_F(OverlayTextWindow, TheTrackIsReadIntoChaptersThatFollowEachOther)
+{
+    const CFRef<QTMovie*> movie = overlaidMovie();
+    std::unique_ptr<OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__> overlay(
+        OVERLAY_TEXT__Read_Overlay_Track(movie->quickTimeMovie(), false));
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->count(), 2);
+    EXPECT_DOUBLE_EQ(overlay->items[0].start_secs, 0);
+    EXPECT_NEAR(overlay->items[0].end_secs, 2, 0.01);
+    EXPECT_NEAR(overlay->items[1].start_secs, 2, 0.01);
+    EXPECT_NEAR(overlay->items[1].end_secs, 4, 0.01);
+    EXPECT_EQ(text(overlay->items[1].overlay_text.get()), "<ITEM><inst>0</inst></ITEM>");
+    EXPECT_EQ(overlay->items[0].drawing_data, nullptr);   // one blank: absent
+    EXPECT_EQ(overlay->items[0].source_instance_id, "id2.000000");
+
+    EXPECT_EQ(OVERLAY_TEXT__Read_Overlay_Track(openMovie()->quickTimeMovie(), false), nullptr);
+}
+
+TEST_F(OverlayTextWindow, TheChapterUnderThePlayHeadIsDrawnOverThePicture)
+{
+    const CFRef<QTMovie*> movie = overlaidMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+    display->overlay_Text_Off = 0;
+    setSeconds(movie.get(), 0.5);
+    const int plain = reddish(picture(*display));
+    OVERLAY_TEXT__Draw_on_ALL_Movies();
+    EXPECT_EQ(display->overlay_Draw_State, 1);
+    EXPECT_GT(reddish(picture(*display)), plain + 20) << "the row name in red";
+
+    setSeconds(movie.get(), 3);
+    OVERLAY_TEXT__Draw_on_ALL_Movies();
+    EXPECT_EQ(display->c_linked_OVERLAY_TEXT_MAIN_object->last_drawn_a, 1);
+
+    display->overlay_Text_Off = 1;
+    setSeconds(movie.get(), 0.5);
+    OVERLAY_TEXT__Draw_on_ALL_Movies();
+    EXPECT_EQ(display->c_linked_OVERLAY_TEXT_MAIN_object->last_drawn_a, 1) << "switched off: not drawn";
+}
+
+TEST_F(OverlayTextWindow, APresentationShowsTheOverlayTextAsItsHomeWindowDoes)
+{
+    for (const SInt32 off : {0, 1}) {
+        const CFRef<QTMovie*> movie = overlaidMovie();
+        showInDisplayWindow(movie.get())->overlay_Text_Off = off;
+        ASSERT_EQ(Present_Front_Movie(0, 0), 0);
+        Movie_Display_Class__* shown = Movie_Display_Object(FULL_SCREEN__Presentation_Window());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->overlay_Text_Off, off);
+        setSeconds(movie.get(), 0.5);
+        OVERLAY_TEXT__Draw_on_ALL_Movies();
+        EXPECT_EQ(shown->overlay_Draw_State, off ? 0 : 1) << off;
+        closePresentations();
+    }
+}
+
+TEST_F(OverlayTextWindow, AMovieWithoutOverlayIsMarkedOnce)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+    display->overlay_Text_Off = 0;
+    OVERLAY_TEXT__Draw_on_ALL_Movies();
+    EXPECT_EQ(display->overlay_Draw_State, -1);
+    EXPECT_EQ(display->c_linked_OVERLAY_TEXT_MAIN_object, nullptr);
+}
+
+}  // namespace
