@@ -10,6 +10,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
+#include "ui/floating_dialog.h"
 
 
 namespace {
@@ -77,6 +78,7 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     window->setFrame_display(frame, true);
     placeMovie(*display, frame.size);
     g_FULL_SCREEN__MOVIES_ON = 1;
+    HideFloatingWindows_for_FULL_SCREEN_Movies();
     window->makeKeyAndOrderFront();
     const Movie presented = shown->quickTimeMovie();
     if (GetMovieTime(presented, nullptr) + GetMovieTimeScale(presented) * kNearTheEnd >= GetMovieDuration(presented))
