@@ -1,6 +1,7 @@
 #include "ui/screen_rects.h"
 
 #include "fake_windows.h"
+#include "ui/display_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,19 @@ TEST_F(ScreenRects, FractionalRectanglesAreTruncated)
     Rect global{};
     q_NSWINDOW__Transform_NSRect_to_Global_QD_Rect(NSMakeRect(5.9, 10.7, 30.5, 20.9), global);
     EXPECT_TRUE(global == (Rect{868, 5, 889, 36}));
+}
+
+TEST_F(ScreenRects, TheSecondScreenInGlobalCoordinates)
+{
+    Rect global{1, 1, 1, 1};
+    EXPECT_EQ(Get_Rect_Of_Non_Main_Screen(global), 0);
+    EXPECT_TRUE(global == (Rect{0, 0, 0, 0})) << "one screen only";
+    platform::FixedScreens two{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)},
+                                {NSMakeRect(1440, 100, 1024, 768), NSMakeRect(1440, 100, 1024, 768)}}};
+    platform::setScreenService(&two);
+    Get_Rect_Of_Non_Main_Screen(global);
+    EXPECT_TRUE(global == (Rect{32, 1440, 800, 2464}));
+    platform::setScreenService(&screens_);
 }
 
 TEST_F(ScreenRects, WithoutScreensTheHeightIsZero)
