@@ -12,6 +12,7 @@
 #include "platform/cf/encoding.h"
 #include "timeline/window/window_groups.h"
 #include "ui/preference_store.h"
+#include "ui/screen_rects.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -123,6 +124,18 @@ private:
     std::vector<std::pair<NSView*, NSRect>> placed_;
 };
 
+// The content view: a bracket joins each radio pair on its left.
+class PreferencesContent : public NSView {
+public:
+    using NSView::NSView;
+    void drawRect(NSRect) override
+    {
+        for (const auto& [first, second] : pairs)
+            Line_link_buttons_LEFT(first, second);
+    }
+    std::vector<std::pair<const NSView*, const NSView*>> pairs;
+};
+
 NSButton* makeButton(CFStringRef title, NSButtonType type, CFStringRef action, NSResponder* target)
 {
     auto* button = new NSButton(NSMakeRect(0, 0, 100, kControlHeight));
@@ -164,7 +177,7 @@ void Floating_Dialog_Class_PREFERENCES_v2::loadWindow()
     panel->setHidesOnDeactivate(true);
     panel->setTitle(translatedMessage(CFSTR("Preferences")).get());
     panel->setContentColor(colour);
-    auto* content = new NSView(NSMakeRect(0, 0, kStartWidth, 400));
+    auto* content = new PreferencesContent(NSMakeRect(0, 0, kStartWidth, 400));
     NSWindow_setContentView(panel, content);
     content->release();
     TopDownLayout layout(content);
@@ -184,16 +197,19 @@ void Floating_Dialog_Class_PREFERENCES_v2::loadWindow()
 
     // A pair titled on its left; each pair has its own action, so that its buttons exclude each other.
     CGFloat lastRadioBottom = top;
+    std::vector<NSTextField*> pairTitles;
     const auto radioPair = [&](CFStringRef title, CFStringRef first, CFStringRef second, CFStringRef action) {
         const CGFloat left = kMargin + textWidth(title) + 20;
         NSButton* a = makeButton(first, NSButtonTypeRadio, action, this);
         NSButton* b = makeButton(second, NSButtonTypeRadio, action, this);
         layout.add(a, left, top, a->frame().size.width, kControlHeight);
         layout.add(b, left, top + kRadioStep, b->frame().size.width, kControlHeight);
+        // The title's height is set here; it is centred on the pair once the frames are known.
         NSTextField* label = makeLabel(title, NSTextAlignmentRight);
         const CGFloat width = label->frame().size.width;
-        layout.add(label, left - kPairTitleGap - width, top + (kRadioStep + kControlHeight - label->frame().size.height) / 2,
-                   width, label->frame().size.height);
+        layout.add(label, left - kPairTitleGap - width, top, width, label->frame().size.height);
+        content->pairs.emplace_back(a, b);
+        pairTitles.push_back(label);
         lastRadioBottom = top + kRadioStep + kControlHeight;
         top += kRadioStep + kRowStep;
         return std::pair{a, b};
@@ -241,6 +257,11 @@ void Floating_Dialog_Class_PREFERENCES_v2::loadWindow()
     save_button->setKeyEquivalent(CFSTR("\r"));
     const CGFloat width = std::max(kStartWidth, layout.right(save_button) + kButtonsLeft);
     layout.finish(height);
+    for (std::size_t pair = 0; pair < pairTitles.size(); ++pair) {
+        const Point middle = Get_Central_point_Between(content->pairs[pair].first, content->pairs[pair].second);
+        NSTextField* title = pairTitles[pair];
+        title->setFrameOrigin(NSMakePoint(title->frame().origin.x, middle.v - title->frame().size.height / 2));
+    }
     content->setFrame(NSMakeRect(0, 0, width, height));
     panel->setFrame_display(panel->frameRectForContentRect(NSMakeRect(0, 0, width, height)), false);
 

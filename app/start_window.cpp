@@ -10,6 +10,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "ui/command_targets.h"
+#include "ui/screen_rects.h"
 #include "ui/translation.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ void KQIntroWindow::setUp()
     setup_button_name_strings();
     NSNotificationCenter::defaultCenter()->postNotificationName(KQIntroWindowWillAppearNotification, this);
     if (!NSWindow_setFrameOriginUsingName(this, kFrameName))
-        NSWindow_center(this);
+        NSWINDOW__Centre_on_main_Screen(this);
     resize_window_for_big_buttons();
     const NSInteger number = windowNumber();
     afterDelay(kRevealDelay, [number] {

@@ -8,6 +8,7 @@
 #include "platform/appkit/screen_service.h"
 #include "ui/front_windows.h"
 #include "ui/logging.h"
+#include "ui/screen_rects.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
@@ -180,9 +181,9 @@ CFTypeID CarbonWindow_XB::typeID() const
 
 NSRect ScreenNSRectFromUnflippedScreenRect_XB(Rect rect)
 {
-    const int height = static_cast<int>(platform::mainScreenHeight());
-    return NSMakeRect(static_cast<float>(rect.left), static_cast<float>(height - rect.bottom),
-                      static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top));
+    NSRect screen{};
+    SCREEN__Transform_Global_QD_Rect_to_NSRect(rect, screen);
+    return screen;
 }
 
 Rect ScreenRectFromFlippedScreenNSRect_XB(NSRect rect)

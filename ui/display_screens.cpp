@@ -1,18 +1,7 @@
 #include "ui/display_screens.h"
 
 #include "platform/appkit/screen_service.h"
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-SInt16 coordinate(CGFloat value)
-{
-    return static_cast<SInt16>(std::clamp<CGFloat>(std::trunc(value), -32768, 32767));
-}
-
-}  // namespace
+#include "ui/screen_rects.h"
 
 SInt32 Get_Number_of_Non_Mirrored_Screens()
 {
@@ -25,9 +14,5 @@ SInt32 Get_Rect_Of_Non_Main_Screen(Rect& r)
     const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
     if (screens.size() < 2)
         return 0;
-    const NSRect f = screens[1].frame;
-    const CGFloat flip = platform::mainScreenHeight();
-    r = {coordinate(flip - f.origin.y - f.size.height), coordinate(f.origin.x), coordinate(flip - f.origin.y),
-         coordinate(f.origin.x + f.size.width)};
-    return 0;
+    return q_NSWINDOW__Transform_NSRect_to_Global_QD_Rect(screens[1].frame, r);
 }

@@ -28,8 +28,19 @@ public:
     WindowRef window = nullptr;              // set by the creator
 };
 
-// The open dialog of the variation, or null.
+// The frontmost window of full type 4 whose dialog has the variation (windows without a dialog
+// are skipped), or null.
+WindowRef Get_Front_Floating_Dialog_of_Variation(SInt32 variation);
+// The dialog of that window, or null.
 Floating_Dialog_Class* Floating_Dialog_of_Variation(SInt32 variation);
+
+// Around a full-screen presentation: hiding orders out every shown floating window (Carbon floating
+// class or floating dialog) and remembers it; showing orders in again those of them still open, so
+// that windows hidden before the presentation stay hidden. Redrawing marks every floating dialog's
+// content for display.
+void HideFloatingWindows_for_FULL_SCREEN_Movies();
+void Show_ALL_FloatingWindows();
+void Draw_Content_ALL_Floating_dialogs();
 
 // The dialog takes the panel as its window (held by the controller), registered as window type 4
 // with the dialog as its object, floating, with the delegate told of its closing.

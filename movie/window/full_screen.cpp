@@ -12,6 +12,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
+#include "ui/floating_dialog.h"
 
 
 namespace {
@@ -80,6 +81,7 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     placeMovie(*display, frame.size);
     KQFadeInFullScreenPresentation(window);
     g_FULL_SCREEN__MOVIES_ON = 1;
+    HideFloatingWindows_for_FULL_SCREEN_Movies();
     window->makeKeyAndOrderFront();
     const Movie presented = shown->quickTimeMovie();
     if (GetMovieTime(presented, nullptr) + GetMovieTimeScale(presented) * kNearTheEnd >= GetMovieDuration(presented))

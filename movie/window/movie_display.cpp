@@ -18,6 +18,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
+#include "ui/floating_dialog.h"
 #include "ui/floating_toolbar.h"
 #include "ui/play_head_line_window.h"
 #include "ui/translation.h"
@@ -154,8 +155,11 @@ Movie_Display_Class__::~Movie_Display_Class__()
         return;
     Timer_Finish_timer_update_movie_time_403();
     terminating = true;
-    if (full_Screen)
+    if (full_Screen) {
         g_FULL_SCREEN__MOVIES_ON = 0;
+        Show_ALL_FloatingWindows();
+        Draw_Content_ALL_Floating_dialogs();
+    }
     if (c_controller_Overlay_Window) {
         c_controller_Overlay_Window->setAlphaValue(0);
         c_controller_Overlay_Window->finishUp();

@@ -1,10 +1,13 @@
 // The general preferences dialog: one at a time, its controls from the store, the limits of the two
-// numbers, the recommended values and the layout of its rows.
+// numbers, the recommended values, the layout of its rows and the brackets joining its radio pairs.
 #include "app/general_preferences_dialog.h"
 #include "app/preference_flags.h"
+#include "platform/appkit/view.h"
 #include "support/scoped_preference.h"
 #include "timeline/window/window_groups.h"
 
+#include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -207,3 +210,31 @@ TEST_F(GeneralPreferences, RowsAndButtonsDoNotOverlap)
     EXPECT_GE(content.size.width, maxX(dialog->save_button) + 20);
     EXPECT_GT(minY(dialog->save_button), 0);
 }
+
+TEST_F(GeneralPreferences, ABracketJoinsEachRadioPairOnItsLeft)
+{
+    Floating_Dialog_Class_PREFERENCES_v2* dialog = opened();
+    ASSERT_NE(dialog, nullptr);
+    NSWindow* window = dialog->NSWindowController::window();
+    NSView* content = NSWindow_contentView(window);
+    ASSERT_NE(content->widget_(), nullptr);
+    const QImage shown = content->widget_()->grab().toImage();
+    const CGFloat height = content->frame().size.height;
+    const auto pixel = [&](CGFloat x, CGFloat y) {
+        return shown.pixelColor(static_cast<int>(x), static_cast<int>(height - y));
+    };
+    const std::pair<const NSButton*, const NSButton*> pairs[] = {
+        {dialog->single_field_radio, dialog->both_fields_radio},
+        {dialog->group_read_radio, dialog->group_read_write_radio},
+        {dialog->everyone_read_radio, dialog->everyone_read_write_radio},
+    };
+    for (const auto& [first, second] : pairs) {
+        const CGFloat upright = minX(first) - 8;
+        const CGFloat middle = (minY(first) + minY(second)) / 2 + first->frame().size.height / 2;
+        const QColor on = pixel(upright, middle);
+        EXPECT_NEAR(on.red(), 155, 12) << "the grey upright, between the two buttons";
+        EXPECT_EQ(on.red(), on.blue());
+        EXPECT_GT(pixel(upright - 4, middle).red(), 200) << "the dialog's colour left of the upright";
+    }
+}
+

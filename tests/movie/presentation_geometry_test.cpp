@@ -1,5 +1,6 @@
 // Full-screen presentation: the rectangle of each presentation option and its centring, a movie
-// presented by the preference's option on the chosen screen, and the keys that end it.
+// presented by the preference's option on the chosen screen, the keys that end it, and the floating
+// dialogs hidden while it lasts.
 #include "movie/movie_info.h"
 #include "movie/presentation_geometry.h"
 #include "movie/window/controller_window.h"
@@ -10,6 +11,8 @@
 #include "platform/toolbox/events.h"
 #include "support/scoped_preference.h"
 #include "ui/best_screen.h"
+#include "ui/floating_dialog.h"
+#include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,23 @@ TEST_F(PresentedByOption, OnlyTheEndingKeysEndThePresentation)
         EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON != 0, !c.ends) << c.what;
         closePresentations();
     }
+}
+
+TEST_F(PresentedByOption, FloatingDialogsHideWhileTheMovieIsPresented)
+{
+    Floating_Dialog_Class preferences;
+    preferences.variation = FLOATING_DIALOG_PREFERENCES;
+    auto* dialog = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
+    WINDOW_LIST_PRV__Add_Window(dialog, FLOATING_DIALOG_WINDOW, &preferences, FLOATING_DIALOG_WINDOW);
+    dialog->orderFront();
+
+    const WindowRef presented = FULL_SCREEN__Present_Movie(openMovie().get(), nullptr, 0);
+    ASSERT_NE(presented, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, 0x35, 0));
+    EXPECT_TRUE(dialog->isVisible());
+    WINDOW_LIST_PRV__Remove_Window(dialog);
+    dialog->close();
 }
 
 }  // namespace

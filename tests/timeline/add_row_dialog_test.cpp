@@ -5,6 +5,7 @@
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "tests/timeline/visible_times.h"
 #include "timeline/window/add_row_dialog.h"
+#include "timeline/window/row_name_menus.h"
 #include "ui/undo_dispatcher.h"
 
 #include <deque>
@@ -163,3 +164,36 @@ TEST_F(AddRowDialog, NotAStopsRowBAndATimelineWithoutRowsOffersOnlyAnEmptyRow)
     Do_Add_Row_Dialog();
     EXPECT_EQ(names(), (std::vector<std::string>{"code 1"}));
 }
+
+TEST_F(AddRowDialog, TheRowMenusListTheFrontTimelinesRowsAfterThePrefix)
+{
+    const std::string longName(300, 'x');
+    timeline_->Set_Row_Name_cf(3, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(longName.c_str())).get(), 1);
+    const auto titles = [](NSPopUpButton& menu) {
+        std::vector<std::string> result;
+        for (NSInteger item = 0; item < menu.numberOfItems(); ++item) {
+            menu.selectItemAtIndex(item);
+            result.push_back(CFStringToUTF8(menu.titleOfSelectedItem()));
+        }
+        return result;
+    };
+    const auto owned = CFRef<NSPopUpButton*>::adopt(new NSPopUpButton(NSMakeRect(0, 0, 100, 20), false));
+    NSPopUpButton& menu = *owned.get();
+    menu.addItemWithTitle(CFSTR("first"));
+    EXPECT_EQ(Append_All_row_names_To_Menu(&menu, CFSTR("after ")), 1);
+    EXPECT_EQ(titles(menu), (std::vector<std::string>{"first", "after A", "after B", "after " + std::string(249, 'x')}))
+        << "each item cut to 255 characters";
+
+    menu.removeAllItems();
+    EXPECT_EQ(Append_All_row_names_To_Menu(&menu, nullptr), 1);
+    EXPECT_EQ(titles(menu), (std::vector<std::string>{"A", "B", std::string(255, 'x')}));
+    EXPECT_EQ(Append_All_row_names_To_Menu(nullptr, nullptr), 0);
+}
+
+TEST(RowNameMenus, WithoutATimelineWindowNothingIsAppended)
+{
+    const auto menu = CFRef<NSPopUpButton*>::adopt(new NSPopUpButton(NSMakeRect(0, 0, 100, 20), false));
+    EXPECT_EQ(Append_All_row_names_To_Menu(menu.get(), CFSTR("after ")), 0);
+    EXPECT_EQ(menu->numberOfItems(), 0);
+}
+

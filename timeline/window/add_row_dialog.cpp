@@ -9,6 +9,7 @@
 #include "platform/appkit/view.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/row_name_menus.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/modal_panel.h"
@@ -185,14 +186,10 @@ void Add_Row_Dialog::fill()
     insert_popup->addItemWithTitle(translatedMessage(CFSTR("at the start")).get());
     const SInt32 firstSelected = timeline_.First_Selected_Row();
     const SInt32 secondSelected = timeline_.Nth_Selected_Row(2);
-    for (SInt32 row = 1; row <= count; ++row) {
-        const auto name = CFRef<CFStringRef>::adopt(timeline_.Get_Row_Name_cfStr(row));
-        CFStringRef shown = name ? name.get() : CFSTR("");
-        row_a_popup->addItemWithTitle(shown);
-        row_b_popup->addItemWithTitle(shown);
-        insert_popup->addItemWithTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
-            kCFAllocatorDefault, nullptr, CFSTR("%@ %@"), translatedMessage(CFSTR("after")).get(), shown)).get());
-    }
+    Append_All_row_names_To_Menu(row_a_popup, nullptr);
+    Append_All_row_names_To_Menu(row_b_popup, nullptr);
+    Append_All_row_names_To_Menu(insert_popup, CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
+        kCFAllocatorDefault, nullptr, CFSTR("%@ "), translatedMessage(CFSTR("after")).get())).get());
     insert_popup->addItemWithTitle(translatedMessage(CFSTR("at the end")).get());
     row_a_popup->selectItemAtIndex(std::max<SInt32>(firstSelected, 1) - 1);
     row_b_popup->selectItemAtIndex(std::max<SInt32>(secondSelected, 1) - 1);
