@@ -1,5 +1,6 @@
 #include "objects/spreadsheet_grid_wrappers.h"
 
+#include "analysis/search/sorter_instance.h"
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
@@ -14,7 +15,6 @@
 #include "platform/appkit/window.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -88,6 +88,15 @@ const char* refusal(SInt32 sheetType, SInt32 columnType)
     }
 }
 
+// Whether 1 <= number <= count; reports the expectation when not.
+bool numberInside(SInt32 number, SInt32 count, const char* expectation)
+{
+    if (number > 0 && number <= count)
+        return true;
+    assertionFailed(expectation);
+    return false;
+}
+
 struct ColumnLook {
     const char* title;
     SInt32 width;
@@ -112,6 +121,8 @@ void appendLabels(CFMutableArrayRef labels, CFArrayRef lines, CFStringRef group,
 {
     for (CFIndex i = 0; lines && i < CFArrayGetCount(lines); ++i) {
         auto line = static_cast<CFStringRef>(CFArrayGetValueAtIndex(lines, i));
+        if (CFStringGetLength(line) == 0)
+            continue;
         if (flags)
             CFArrayAppendValue(labels, KQInstanceLabel::labelWithName(KQFlag::labelNameFromFlagName(line).get()));
         else
@@ -371,11 +382,8 @@ KQSpreadsheetColumnWrapper* KQSpreadsheetColumnWrapper::bindToColumnNum_ofSpread
         assertionFailed("spreadsheet");
         return nullptr;
     }
-    if (columnNum <= 0 || columnNum > spreadsheet->c_nu_Columns) {
-        assertionFailed("columnNum > 0 && columnNum <= spreadsheet->c_nu_Columns");
-        columnNum = 0;
-    }
-    return autoreleased(new KQSpreadsheetColumnWrapper(spreadsheet, columnNum));
+    const bool inside = numberInside(columnNum, spreadsheet->c_nu_Columns, "columnNum > 0 && columnNum <= spreadsheet->c_nu_Columns");
+    return autoreleased(new KQSpreadsheetColumnWrapper(spreadsheet, inside ? columnNum : 0));
 }
 
 CFTypeID KQSpreadsheetColumnWrapper::typeID() const
@@ -430,11 +438,8 @@ KQSpreadsheetRowWrapper* KQSpreadsheetRowWrapper::bindToRowNum_ofSpreadsheet(SIn
         assertionFailed("spreadsheet");
         return nullptr;
     }
-    if (rowNum <= 0 || rowNum > spreadsheet->c_nu_Rows) {
-        assertionFailed("rowNum > 0 && rowNum <= spreadsheet->c_nu_Rows");
-        rowNum = 0;
-    }
-    return autoreleased(new KQSpreadsheetRowWrapper(spreadsheet, rowNum));
+    const bool inside = numberInside(rowNum, spreadsheet->c_nu_Rows, "rowNum > 0 && rowNum <= spreadsheet->c_nu_Rows");
+    return autoreleased(new KQSpreadsheetRowWrapper(spreadsheet, inside ? rowNum : 0));
 }
 
 CFTypeID KQSpreadsheetRowWrapper::typeID() const
@@ -479,36 +484,21 @@ KQInstanceData* KQSpreadsheetRowWrapper::instanceData() const
     }
     if (!rowNum_)
         return nullptr;
+    const auto row = CFRef<SorterInstance_XB*>::adopt(
+        SorterInstance_XB::initWithSorterWindow_row(spreadsheet_->window_ref, static_cast<UInt32>(rowNum_ - 1)));
     KQInstanceData* data = autoreleased(KQInstanceData::init());
-    for (SInt32 column = 1; column <= spreadsheet_->c_nu_Columns; ++column) {
-        const SPREADSHEET_CELL_class__* record = spreadsheet_->Get_CELL_Ptr(column, rowNum_);
-        if (!record)
-            continue;
-        const auto text = CFRef<CFStringRef>::adopt(spreadsheet_->Get_Cell_as_cfString(column, rowNum_));
-        switch (spreadsheet_->Get_Column_TYPE(column)) {
-        case kColumnTimeReference:
-            data->setStartTime(record->c_Movie_Start);
-            data->setEndTime(record->c_Movie_End);
-            data->setUniqueId(autoreleasedUTF8(record->c_Unique_ID));
-            data->setMovieURL(record->c_Movie_Path.empty()
-                                  ? nullptr
-                                  : autoreleased(CFURLCreateWithString(kCFAllocatorDefault,
-                                                                       autoreleasedUTF8(record->c_Movie_Path), nullptr)));
-            break;
-        case kColumnCode:
-            data->setCode(text.get());
-            break;
-        case kColumnInstanceNumber: {
-            const long number = std::strtol(CFStringToUTF8(text.get()).c_str(), nullptr, 10);
-            data->setInstanceNumber(number > 0 ? static_cast<UInt32>(number) : 0);
-            break;
-        }
-        case kColumnTranscription:
-            data->setTranscription(text.get());
-            break;
-        default:
-            break;
-        }
+    data->setStartTime(row.get()->p_startTime());
+    if (row.get()->p_endTime() > row.get()->p_startTime())
+        data->setEndTime(row.get()->p_endTime());
+    data->setCode(row.get()->p_code());
+    data->setTranscription(row.get()->p_instanceNote());
+    data->setInstanceNumber(row.get()->p_instanceNumber());
+    if (KQSpreadsheetCellWrapper* reference = cellAtFirstColumnOfType(kColumnTimeReference)) {
+        const SPREADSHEET_CELL_class__* record = spreadsheet_->Get_CELL_Ptr(reference->columnNum(), rowNum_);
+        data->setUniqueId(autoreleasedUTF8(record->c_Unique_ID));
+        if (!record->c_Movie_Path.empty())
+            data->setMovieURL(autoreleased(
+                CFURLCreateWithString(kCFAllocatorDefault, autoreleasedUTF8(record->c_Movie_Path), nullptr)));
     }
     data->setLabels(instanceLabels());
     if (spreadsheet_->c_Unique_ID.empty())
@@ -526,14 +516,9 @@ KQSpreadsheetCellWrapper* KQSpreadsheetCellWrapper::bindToRowNum_columnNum_sprea
         assertionFailed("spreadsheet");
         return nullptr;
     }
-    if (rowNum <= 0 || rowNum > spreadsheet->c_nu_Rows) {
-        assertionFailed("rowNum > 0 && rowNum <= spreadsheet->c_nu_Rows");
+    if (!numberInside(rowNum, spreadsheet->c_nu_Rows, "rowNum > 0 && rowNum <= spreadsheet->c_nu_Rows") ||
+        !numberInside(columnNum, spreadsheet->c_nu_Columns, "columnNum > 0 && columnNum <= spreadsheet->c_nu_Columns"))
         return nullptr;
-    }
-    if (columnNum <= 0 || columnNum > spreadsheet->c_nu_Columns) {
-        assertionFailed("columnNum > 0 && columnNum <= spreadsheet->c_nu_Columns");
-        return nullptr;
-    }
     if (!spreadsheet->Get_CELL_Ptr(columnNum, rowNum)) {
         assertionFailed("_cell");
         return nullptr;

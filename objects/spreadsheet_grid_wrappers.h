@@ -106,9 +106,11 @@ public:
     KQSpreadsheetCellWrapper* cellAtColumn(const KQSpreadsheetColumnWrapper* column) const;
     // The row's cell in the first column of the type; nil without such a column.
     KQSpreadsheetCellWrapper* cellAtFirstColumnOfType(SInt32 columnType) const;
-    // The labels of the row's label, group and flag cells, in column order (autoreleased array).
+    // The labels of the row's label, group and flag cells, one a line (empty lines skipped), in
+    // column order (autoreleased array).
     CFArrayRef instanceLabels() const;
-    // The row read back as instance values (autoreleased); sorters only.
+    // The row read back as instance values (autoreleased), as the instance search reads the row,
+    // with the unique id and movie of its time reference and the sheet's id; sorters only.
     KQInstanceData* instanceData() const;
 
 private:

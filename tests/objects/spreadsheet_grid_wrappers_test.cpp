@@ -149,6 +149,12 @@ TEST_F(SheetWrappers, AnInstanceBecomesASorterRowAndReadsBack)
     std::sort(labels.begin(), labels.end());
     EXPECT_EQ(labels, (std::vector<std::string>{"<flag>Good", "Goal/Red", "Pass/Red", "Shot"}));
 
+    // Empty lines of a label cell make no labels.
+    row->cellAtFirstColumnOfType(kColumnLabel)->setText(CFSTR("Shot\n\nCross\n"));
+    labels = labelTexts(row->instanceLabels());
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"<flag>Good", "Cross", "Goal/Red", "Pass/Red", "Shot"}));
+
     // A second instance reuses the columns the first one made.
     const UInt32 columns = sorter->columnCount();
     sorter->appendRowWithInstanceData(attack());
