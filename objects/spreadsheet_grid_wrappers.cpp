@@ -13,6 +13,7 @@
 #include "objects/instance_label.h"
 #include "objects/window_redraw_cache.h"
 #include "platform/appkit/window.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 #include <map>

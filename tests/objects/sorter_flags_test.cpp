@@ -5,6 +5,8 @@
 #include "objects/flags.h"
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "objects/timeline_fixture.h"
+#include "platform/appkit/text_view.h"
+#include "platform/appkit/view.h"
 #include "ui/flash_window.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,31 @@ TEST_F(SorterFlags, AnAddedSorterFlagSendsTheInstanceToANewSorterBehindTheOtherW
     EXPECT_EQ(KQApplyFlag(good.get(), flaggable.get(), NSWindow::fromWindowRef(window_)), KQFlaggingActionRemoved);
     EXPECT_EQ(sorters().size(), 1u);
     EXPECT_EQ(sheet->c_nu_Rows, 1);
+}
+
+TEST_F(SorterFlags, NotesTypedAfterASorterFlagGoToTheInstanceAndItsSorterRow)
+{
+    CFRef<KQFlag*> flag = sorterFlag(CFSTR("Note"), true);
+    flag.get()->triggersLiveTranscription = true;
+    KQApplyFlag(flag.get(), timelineFlaggable().get(), NSWindow::fromWindowRef(window_));
+    NSWindow* transcription = nullptr;
+    for (NSWindow* window : NSWindow::windows())
+        if (rowText(window->title()) == "Note")
+            transcription = window;
+    ASSERT_NE(transcription, nullptr);
+    NSTextView* textView = nullptr;
+    for (NSView* view : NSWindow_contentView(transcription)->subviews())
+        if ((textView = dynamic_cast<NSTextView*>(view)))
+            break;
+    ASSERT_NE(textView, nullptr);
+    textView->setString(CFSTR("Pressed high"));
+    transcription->close();
+
+    EXPECT_EQ(rowText(timeline_->Get_instance_struct_Handle(2, 1)->free_text.get()), "Pressed high");
+    ASSERT_EQ(sorters().size(), 1u);
+    SPREAD_SHEET_class__* sheet = sorters().front();
+    const SInt32 note = sheet->Get_First_Column_of_Type(kColumnTranscription);
+    EXPECT_EQ(rowText(CFRef<CFStringRef>::adopt(sheet->Get_Cell_as_cfString(note, 1)).get()), "Pressed high");
 }
 
 TEST_F(SorterFlags, ASorterRowIsNeverSentToItsOwnSorter)
