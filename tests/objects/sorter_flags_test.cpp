@@ -1,12 +1,11 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "core/string_conversions.h"
+#include "objects/flag_transcription_typing.h"
 #include "objects/flagging_notice.h"
 #include "objects/flags.h"
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "objects/timeline_fixture.h"
-#include "platform/appkit/text_view.h"
-#include "platform/appkit/view.h"
 #include "ui/flash_window.h"
 
 #include <gtest/gtest.h>
@@ -156,18 +155,7 @@ TEST_F(SorterFlags, NotesTypedAfterASorterFlagGoToTheInstanceAndItsSorterRow)
     CFRef<KQFlag*> flag = sorterFlag(CFSTR("Note"), true);
     flag.get()->triggersLiveTranscription = true;
     KQApplyFlag(flag.get(), timelineFlaggable().get(), NSWindow::fromWindowRef(window_));
-    NSWindow* transcription = nullptr;
-    for (NSWindow* window : NSWindow::windows())
-        if (rowText(window->title()) == "Note")
-            transcription = window;
-    ASSERT_NE(transcription, nullptr);
-    NSTextView* textView = nullptr;
-    for (NSView* view : NSWindow_contentView(transcription)->subviews())
-        if ((textView = dynamic_cast<NSTextView*>(view)))
-            break;
-    ASSERT_NE(textView, nullptr);
-    textView->setString(CFSTR("Pressed high"));
-    transcription->close();
+    ASSERT_TRUE(typeIntoFlagTranscriptionWindow("Note", CFSTR("Pressed high")));
 
     EXPECT_EQ(rowText(timeline_->Get_instance_struct_Handle(2, 1)->free_text.get()), "Pressed high");
     ASSERT_EQ(sorters().size(), 1u);
