@@ -202,16 +202,6 @@ SInt32 KQSpreadsheetWrapper::type() const
     return spreadsheet_->c_Variation;
 }
 
-UInt32 KQSpreadsheetWrapper::rowCount() const
-{
-    return static_cast<UInt32>(spreadsheet_->c_nu_Rows);
-}
-
-UInt32 KQSpreadsheetWrapper::columnCount() const
-{
-    return static_cast<UInt32>(spreadsheet_->c_nu_Columns);
-}
-
 void KQSpreadsheetWrapper::noteChanged() const
 {
     spreadsheet_->c_Dirty = 1;
@@ -405,11 +395,6 @@ void KQSpreadsheetColumnWrapper::setType(SInt32 type)
     KQSpreadsheetWrapper::wrap(spreadsheet_)->noteChanged();
 }
 
-CFStringRef KQSpreadsheetColumnWrapper::title() const
-{
-    return columnNum_ ? autoreleased(spreadsheet_->Get_Column_Title(columnNum_)) : nullptr;
-}
-
 void KQSpreadsheetColumnWrapper::setTitle(CFStringRef title)
 {
     if (columnNum_ && title && CFStringGetLength(title) > 0)
@@ -548,15 +533,6 @@ CFStringRef KQSpreadsheetCellWrapper::uniqueId() const
     if (cell->c_Unique_ID.empty())
         cell->c_Unique_ID = newUniqueId();
     return autoreleasedUTF8(cell->c_Unique_ID);
-}
-
-void KQSpreadsheetCellWrapper::setUniqueId(CFStringRef uniqueId)
-{
-    std::string id = CFStringToUTF8(uniqueId);
-    if (id.size() > 255)
-        id.resize(255);
-    record()->c_Unique_ID = std::move(id);
-    spreadsheet_->c_Dirty = 1;
 }
 
 CFStringRef KQSpreadsheetCellWrapper::text() const

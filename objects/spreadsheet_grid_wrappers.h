@@ -46,8 +46,6 @@ public:
     SPREAD_SHEET_class__* spreadsheet() const { return spreadsheet_; }
     WindowRef windowRef() const;
     SInt32 type() const;
-    UInt32 rowCount() const;
-    UInt32 columnCount() const;
     // Marks the sheet modified and asks for one redraw of its window.
     void noteChanged() const;
 
@@ -82,8 +80,6 @@ public:
     SInt32 columnNum() const { return columnNum_; }
     SInt32 type() const;
     void setType(SInt32 type);
-    // The title, autoreleased; nil without a title.
-    CFStringRef title() const;
     // An empty or null title leaves the text as it was; the sheet is marked modified either way.
     void setTitle(CFStringRef title);
     // A negative width is reported and changes nothing.
@@ -133,7 +129,6 @@ public:
 
     // The cell's unique id (autoreleased), given one first when it has none.
     CFStringRef uniqueId() const;
-    void setUniqueId(CFStringRef uniqueId);
     // The text, autoreleased.
     CFStringRef text() const;
     void setText(CFStringRef text);
@@ -163,7 +158,6 @@ public:
     static KQPersistentSpreadsheetCell* initWithCell(const KQSpreadsheetCellWrapper* cell);
     CFTypeID typeID() const override;
 
-    WindowRef spreadsheetWindow() const { return window_; }
     // The cell, wherever edits have moved it (autoreleased); nil once the window or cell has gone.
     KQSpreadsheetCellWrapper* getCell() const;
 

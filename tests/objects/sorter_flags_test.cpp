@@ -171,13 +171,13 @@ TEST_F(SorterFlags, ASorterRowIsNeverSentToItsOwnSorter)
     ASSERT_NE(flaggable.get(), nullptr);
 
     KQApplyFlag(sorterFlag(CFSTR("Good"), true).get(), flaggable.get(), nullptr);
-    EXPECT_EQ(source->rowCount(), 1u);
+    EXPECT_EQ(source->spreadsheet()->c_nu_Rows, 1);
     ASSERT_EQ(sorters().size(), 2u);
 
     KQSpreadsheetWrapper* other = KQSpreadsheetWrapper::createNewSpreadsheetOfType_makeVisible(KQSpreadsheetType_Sorter, true);
     KQApplyFlag(sorterFlag(CFSTR("Better"), true).get(), flaggable.get(), nullptr);
-    EXPECT_EQ(source->rowCount(), 1u);
-    EXPECT_EQ(other->rowCount(), 1u);
+    EXPECT_EQ(source->spreadsheet()->c_nu_Rows, 1);
+    EXPECT_EQ(other->spreadsheet()->c_nu_Rows, 1);
     EXPECT_EQ(flagCell(other->spreadsheet(), 1), "Good\nBetter");
     EXPECT_EQ(sorters().size(), 3u);
 }

@@ -104,12 +104,12 @@ TEST_F(SheetWrappers, ColumnsAreRefusedOrTitledAndSizedByTheirType)
         KQSpreadsheetColumnWrapper* column = sheet->appendColumnOfType(c.columnType);
         if (!c.title) {
             EXPECT_EQ(column, nullptr);
-            EXPECT_EQ(sheet->columnCount(), 0u);
+            EXPECT_EQ(sheet->spreadsheet()->c_nu_Columns, 0);
             continue;
         }
         ASSERT_NE(column, nullptr);
         EXPECT_EQ(column->type(), c.columnType);
-        EXPECT_EQ(gridText(column->title()), c.title);
+        EXPECT_EQ(gridText(CFRef<CFStringRef>::adopt(sheet->spreadsheet()->Get_Column_Title(column->columnNum())).get()), c.title);
         EXPECT_EQ(sheet->spreadsheet()->Get_COLUMN_Ptr(column->columnNum())->c_Width, c.width ? c.width : defaultWidth);
         EXPECT_EQ(sheet->spreadsheet()->c_Dirty, 1);
     }
@@ -156,10 +156,10 @@ TEST_F(SheetWrappers, AnInstanceBecomesASorterRowAndReadsBack)
     EXPECT_EQ(labels, (std::vector<std::string>{"<flag>Good", "Cross", "Goal/Red", "Pass/Red", "Shot"}));
 
     // A second instance reuses the columns the first one made.
-    const UInt32 columns = sorter->columnCount();
+    const SInt32 columns = sorter->spreadsheet()->c_nu_Columns;
     sorter->appendRowWithInstanceData(attack());
-    EXPECT_EQ(sorter->columnCount(), columns);
-    EXPECT_EQ(sorter->rowCount(), 2u);
+    EXPECT_EQ(sorter->spreadsheet()->c_nu_Columns, columns);
+    EXPECT_EQ(sorter->spreadsheet()->c_nu_Rows, 2);
 }
 
 TEST_F(SheetWrappers, RowsFromInstancesAreRefusedOrLeftWithoutTimeReference)
@@ -167,7 +167,7 @@ TEST_F(SheetWrappers, RowsFromInstancesAreRefusedOrLeftWithoutTimeReference)
     EXPECT_EQ(sheetOfType(KQSpreadsheetType_Transcription)->appendRowWithInstanceData(attack()), nullptr);
     KQSpreadsheetWrapper* sorter = sheetOfType(KQSpreadsheetType_Sorter);
     EXPECT_EQ(sorter->appendRowWithInstanceData(nullptr), nullptr);
-    EXPECT_EQ(sorter->rowCount(), 0u);
+    EXPECT_EQ(sorter->spreadsheet()->c_nu_Rows, 0);
 
     KQInstanceData* atZero = attack();
     atZero->setStartTime(0);
