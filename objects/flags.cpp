@@ -1,13 +1,16 @@
 #include "objects/flags.h"
 
 #include "analysis/labels_tree.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/string_conversions.h"
 #include "core/translation.h"
+#include "core/window_services.h"
 #include "movie/organiser/organiser_model.h"
 #include "objects/flagging_notice.h"
 #include "objects/instance_label.h"
 #include "objects/movie_organiser_wrapper.h"
+#include "objects/spreadsheet_grid_wrappers.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/cf/url.h"
 #include "timeline/model/instance.h"
@@ -27,6 +30,7 @@ namespace {
 constexpr CFTypeID kFlagTypeID = 0x4B51464C;                       // 'KQFL'
 constexpr CFTypeID kFlaggableTimelineInstanceTypeID = 0x4B514654;  // 'KQFT'
 constexpr CFTypeID kFlaggableOrganiserInstanceTypeID = 0x4B51464F; // 'KQFO'
+constexpr CFTypeID kFlaggableSheetInstanceTypeID = 0x4B514653;     // 'KQFS'
 constexpr std::size_t kMostNoticeLines = 5;
 
 CFRef<CFArrayRef> onePath(CFStringRef label)
@@ -399,6 +403,131 @@ void KQFlaggableMovieOrganiserInstance::setFlaggingTranscription(CFStringRef tex
     dirty(row);
 }
 
+// ---- Sorter rows ----
+
+KQFlaggableSpreadsheetInstance::KQFlaggableSpreadsheetInstance(KQPersistentSpreadsheetCell* cell)
+    : persistentCell_(CFRef<KQPersistentSpreadsheetCell*>::adopt(cell))
+{
+}
+
+KQFlaggableSpreadsheetInstance* KQFlaggableSpreadsheetInstance::initWithSpreadsheetWindow_instanceId(WindowRef window,
+                                                                                                    ConstStr255Param id)
+{
+    if (!Window_Exists(window)) {
+        assertionFailed("Window_Exists(spreadsheetWindow)");
+        return nullptr;
+    }
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    if (!sheet) {
+        assertionFailed("ss");
+        return nullptr;
+    }
+    KQSpreadsheetCellWrapper* cell =
+        id ? KQSpreadsheetWrapper::wrap(sheet)->cellWithUniqueId(pStr_to_cfString(id).get()) : nullptr;
+    if (!cell) {
+        assertionFailed("cell");
+        return nullptr;
+    }
+    return new KQFlaggableSpreadsheetInstance(KQPersistentSpreadsheetCell::initWithCell(cell));
+}
+
+CFTypeID KQFlaggableSpreadsheetInstance::typeID() const
+{
+    return kFlaggableSheetInstanceTypeID;
+}
+
+KQSpreadsheetRowWrapper* KQFlaggableSpreadsheetInstance::row() const
+{
+    KQSpreadsheetCellWrapper* cell = persistentCell_->getCell();
+    KQSpreadsheetRowWrapper* row = cell ? cell->rowWrapper() : nullptr;
+    if (!row)
+        XBLogWarning("Sorter instance no longer exists, so it can't be flagged");
+    return row;
+}
+
+bool KQFlaggableSpreadsheetInstance::hasFlag(const KQFlag* flag)
+{
+    KQSpreadsheetRowWrapper* found = row();
+    KQSpreadsheetCellWrapper* cell = found ? found->cellAtFirstColumnOfType(kColumnInstanceFlag) : nullptr;
+    if (!cell || !flag->name())
+        return false;
+    CFArrayRef lines = cell->linesOfText();
+    return CFArrayContainsValue(lines, CFRangeMake(0, CFArrayGetCount(lines)), flag->name());
+}
+
+void KQFlaggableSpreadsheetInstance::removeFlag(const KQFlag* flag)
+{
+    KQSpreadsheetRowWrapper* found = row();
+    KQSpreadsheetCellWrapper* cell = found ? found->cellAtFirstColumnOfType(kColumnInstanceFlag) : nullptr;
+    if (!cell || !flag->name())
+        return;
+    CFArrayRef lines = cell->linesOfText();
+    const CFIndex at = CFArrayGetFirstIndexOfValue(lines, CFRangeMake(0, CFArrayGetCount(lines)), flag->name());
+    if (at < 0)
+        return;
+    auto kept = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(kCFAllocatorDefault, 0, lines));
+    CFArrayRemoveValueAtIndex(kept.get(), at);
+    cell->setLinesOfText(kept.get());
+    cell->scrollIntoView();
+}
+
+void KQFlaggableSpreadsheetInstance::addFlag(const KQFlag* flag)
+{
+    KQSpreadsheetRowWrapper* found = row();
+    KQSpreadsheetColumnWrapper* column =
+        found ? KQSpreadsheetWrapper::wrap(found->spreadsheet())->getOrAppendFirstColumnOfType(kColumnInstanceFlag) : nullptr;
+    KQSpreadsheetCellWrapper* cell = column ? found->cellAtColumn(column) : nullptr;
+    if (!cell)
+        return;
+    cell->setBackgroundColor(flag->color());
+    auto lines = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(kCFAllocatorDefault, 0, cell->linesOfText()));
+    CFArrayAppendValue(lines.get(), flag->name() ? flag->name() : CFSTR(""));
+    cell->setLinesOfText(lines.get());
+    cell->scrollIntoView();
+}
+
+void KQFlaggableSpreadsheetInstance::clearAllFlags()
+{
+    KQSpreadsheetRowWrapper* found = row();
+    KQSpreadsheetCellWrapper* cell = found ? found->cellAtFirstColumnOfType(kColumnInstanceFlag) : nullptr;
+    if (!cell)
+        return;
+    cell->setText(nullptr);
+    cell->setBackgroundColor(NSColor::whiteColor());
+    cell->scrollIntoView();
+}
+
+NSWindow* KQFlaggableSpreadsheetInstance::sourceWindow() const
+{
+    KQSpreadsheetRowWrapper* found = row();
+    return found ? NSWindow::fromWindowRef(found->spreadsheet()->window_ref) : nullptr;
+}
+
+KQInstanceData* KQFlaggableSpreadsheetInstance::instanceData() const
+{
+    KQSpreadsheetRowWrapper* found = row();
+    return found ? found->instanceData() : nullptr;
+}
+
+CFStringRef KQFlaggableSpreadsheetInstance::flaggingTranscription() const
+{
+    KQSpreadsheetRowWrapper* found = row();
+    KQSpreadsheetCellWrapper* cell = found ? found->cellAtFirstColumnOfType(kColumnTranscription) : nullptr;
+    return cell ? copyOrNull(cell->text()) : nullptr;
+}
+
+void KQFlaggableSpreadsheetInstance::setFlaggingTranscription(CFStringRef text)
+{
+    KQSpreadsheetRowWrapper* found = row();
+    KQSpreadsheetColumnWrapper* column =
+        found ? KQSpreadsheetWrapper::wrap(found->spreadsheet())->getOrAppendFirstColumnOfType(kColumnTranscription) : nullptr;
+    KQSpreadsheetCellWrapper* cell = column ? found->cellAtColumn(column) : nullptr;
+    if (!cell)
+        return;
+    cell->setText(text);
+    cell->scrollIntoView();
+}
+
 // ---- Applying ----
 
 namespace {
@@ -418,6 +547,26 @@ KQMovieOrganiserWrapper* organiserToSendTo(const NSWindow* source)
     if (NSWindow* window = NSWindow::fromWindowRef(made))
         window->orderWindow_relativeTo(NSWindowBelow, 0);
     return KQMovieOrganiserWrapper::wrapWindowRef(made);
+}
+
+// The first visible sorter other than the source window, front to back; else a new hidden one
+// behind the other windows.
+KQSpreadsheetWrapper* sorterToSendTo(NSWindow* source)
+{
+    KQSpreadsheetWrapper* sorter = nullptr;
+    const WindowRef sourceRef = source ? source->windowRef_() : nullptr;
+    KQSpreadsheetWrapper::eachVisibleSpreadsheet([&](KQSpreadsheetWrapper* sheet, bool& stop) {
+        if (sheet->type() == KQSpreadsheetType_Sorter && sheet->windowRef() != sourceRef) {
+            sorter = sheet;
+            stop = true;
+        }
+    });
+    if (sorter)
+        return sorter;
+    sorter = KQSpreadsheetWrapper::createNewSpreadsheetOfType_makeVisible(KQSpreadsheetType_Sorter, false);
+    if (NSWindow* window = sorter ? NSWindow::fromWindowRef(sorter->windowRef()) : nullptr)
+        window->orderWindow_relativeTo(NSWindowBelow, 0);
+    return sorter;
 }
 
 // A clip plays its movie file: a timeline instance's clip takes the timeline's movie, not the
@@ -468,8 +617,19 @@ KQFlaggingAction KQApplyFlag(const KQFlag* flag, KQFlaggable* flaggable, NSWindo
     }
     KQInstanceData* data = flaggable->instanceData();
     std::vector<CFRef<KQFlaggable*>> flaggables{CFRef<KQFlaggable*>::retain(flaggable)};
-    if (action == KQFlaggingActionAdded && flag->sendToOrganiser && data) {
+    if (action == KQFlaggingActionAdded && (flag->sendToSorter || flag->sendToOrganiser) && data)
         takeSourceMovie(data, flaggable);
+    if (action == KQFlaggingActionAdded && flag->sendToSorter && data) {
+        KQSpreadsheetWrapper* sorter = sorterToSendTo(flaggable->sourceWindow());
+        if (sorter && sorter->appendRowWithInstanceData(data)) {
+            Str255 id{};
+            if (data->uniqueId())
+                Copy_CFString_to_pStr(data->uniqueId(), id);
+            if (auto* copy = KQFlaggableSpreadsheetInstance::initWithSpreadsheetWindow_instanceId(sorter->windowRef(), id))
+                flaggables.push_back(CFRef<KQFlaggable*>::adopt(copy));
+        }
+    }
+    if (action == KQFlaggingActionAdded && flag->sendToOrganiser && data) {
         KQMovieOrganiserWrapper* organiser = organiserToSendTo(flaggable->sourceWindow());
         if (const INSTANCE_class_Movie_Organiser* clip = organiser ? organiser->appendRowWithInstanceData(data) : nullptr)
             flaggables.push_back(CFRef<KQFlaggable*>::adopt(KQFlaggableMovieOrganiserInstance::initWithMovieOrganiserWindow_instanceId(

@@ -108,13 +108,38 @@ private:
     void dirty(SInt32 row) const;
 };
 
+class KQPersistentSpreadsheetCell;
+class KQSpreadsheetRowWrapper;
+
+// A sorter row: its flags are lines of its flag cell, its note the text of its transcription cell.
+class KQFlaggableSpreadsheetInstance : public KQFlaggable {
+public:
+    // The creator holds one reference; nil unless the window is a sheet with a cell of that id.
+    static KQFlaggableSpreadsheetInstance* initWithSpreadsheetWindow_instanceId(WindowRef window, ConstStr255Param id);
+    CFTypeID typeID() const override;
+    bool hasFlag(const KQFlag* flag) override;
+    void removeFlag(const KQFlag* flag) override;
+    void addFlag(const KQFlag* flag) override;
+    void clearAllFlags() override;
+    NSWindow* sourceWindow() const override;
+    KQInstanceData* instanceData() const override;
+    CFStringRef flaggingTranscription() const override;
+    void setFlaggingTranscription(CFStringRef text) override;
+
+private:
+    explicit KQFlaggableSpreadsheetInstance(KQPersistentSpreadsheetCell* cell);
+    KQSpreadsheetRowWrapper* row() const;
+    CFRef<KQPersistentSpreadsheetCell*> persistentCell_;
+};
+
 enum KQFlaggingAction : SInt32 {
     KQFlaggingActionAdded = 1,
     KQFlaggingActionRemoved = 2,
     KQFlaggingActionCleared = 3,
 };
 
-// Toggles the flag on the flaggable (the clear flag takes every flag off), opens live
+// Toggles the flag on the flaggable (the clear flag takes every flag off), sends the instance to a
+// sorter or movie organiser when an added flag asks for it (never to its own window), opens live
 // transcription when an added flag asks for it, and shows the notice over the window. The action
 // taken.
 KQFlaggingAction KQApplyFlag(const KQFlag* flag, KQFlaggable* flaggable, NSWindow* window);

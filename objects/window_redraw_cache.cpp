@@ -1,5 +1,6 @@
 #include "objects/window_redraw_cache.h"
 
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
 #include "core/window_services.h"
@@ -40,6 +41,10 @@ void redrawWindow(WindowRef window)
         auto* timeline = static_cast<Time_Line__*>(object);
         timeline->Draw_TimeLine_CodeWindow_Area(1);
         timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+        return;
+    }
+    if (type == SPREAD_SHEET_WINDOW) {
+        static_cast<SPREAD_SHEET_class__*>(object)->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
         return;
     }
     assertionFailed("KQAssertNeverExecuted was executed");

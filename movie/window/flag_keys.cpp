@@ -2,6 +2,7 @@
 
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/scripting/script_manager.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/input_state.h"
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 extern SInt32 g_EVENT_Block_all_keyboard_events_from_passing_Application;
@@ -107,7 +109,7 @@ bool sameId(ConstStr255Param have, const Str255 wanted)
     return have[0] == wanted[0] && std::memcmp(have + 1, wanted + 1, wanted[0]) == 0;
 }
 
-// The open timeline or movie organiser window whose unique id this is.
+// The open timeline, movie organiser or spreadsheet window whose unique id this is.
 WindowRef windowWithUniqueId(const Str255 id)
 {
     for (NSWindow* window : NSWindow::windows()) {
@@ -119,6 +121,10 @@ WindowRef windowWithUniqueId(const Str255 id)
         } else if (type == MOVIE_ORGANISER_WINDOW) {
             if (const Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(ref);
                 organiser && sameId(organiser->c_window_unique_ID, id))
+                return ref;
+        } else if (type == SPREAD_SHEET_WINDOW) {
+            if (const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(ref);
+                sheet && sheet->c_Unique_ID == std::string(reinterpret_cast<const char*>(id + 1), id[0]))
                 return ref;
         }
     }
@@ -135,6 +141,8 @@ CFRef<KQFlaggable*> flaggableIn(WindowRef source, const std::string& instanceId)
     case MOVIE_ORGANISER_WINDOW:
         return CFRef<KQFlaggable*>::adopt(
             KQFlaggableMovieOrganiserInstance::initWithMovieOrganiserWindow_instanceId(source, id));
+    case SPREAD_SHEET_WINDOW:
+        return CFRef<KQFlaggable*>::adopt(KQFlaggableSpreadsheetInstance::initWithSpreadsheetWindow_instanceId(source, id));
     default:
         return {};
     }

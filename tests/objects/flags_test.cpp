@@ -1,11 +1,11 @@
 #include "core/string_conversions.h"
 #include "movie/organiser/organiser_model.h"
+#include "objects/flag_transcription_typing.h"
 #include "objects/flagging_notice.h"
 #include "objects/flags.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/graphics.h"
-#include "platform/appkit/text_view.h"
 #include "support/environment.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/labels.h"
@@ -196,18 +196,7 @@ TEST_F(Flags, TranscriptionWindowWritesItsTextToTheInstanceWhenItCloses)
     KQApplyFlag(flag.get(), flaggable_.get(), NSWindow::fromWindowRef(window_));
     ASSERT_EQ(KQFlagTranscriptionWindowCount(), before + 1);
 
-    NSWindow* transcription = nullptr;
-    for (NSWindow* window : NSWindow::windows())
-        if (utf8(window->title()) == "Note")
-            transcription = window;
-    ASSERT_NE(transcription, nullptr);
-    NSTextView* textView = nullptr;
-    for (NSView* view : NSWindow_contentView(transcription)->subviews())
-        if ((textView = dynamic_cast<NSTextView*>(view)))
-            break;
-    ASSERT_NE(textView, nullptr);
-    textView->setString(CFSTR("Pressed high"));
-    transcription->close();
+    ASSERT_TRUE(typeIntoFlagTranscriptionWindow("Note", CFSTR("Pressed high")));
 
     EXPECT_EQ(KQFlagTranscriptionWindowCount(), before);
     EXPECT_EQ(utf8(timeline_->Get_instance_struct_Handle(2, 1)->free_text.get()), "Pressed high");

@@ -1,5 +1,6 @@
 #include "movie/window/flag_keys.h"
 
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/input_state.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/making_timeline_fixture.h"
@@ -27,15 +28,15 @@ CFRef<CFNumberRef> number(double value)
     return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
 }
 
-// A flag entry of the preferences with its hot key.
-CFRef<CFDictionaryRef> entry(CFStringRef name, double keyCode, double modifiers)
+// A flag entry of the preferences with its hot key and one setting turned on.
+CFRef<CFDictionaryRef> entry(CFStringRef name, double keyCode, double modifiers, CFStringRef setting = CFSTR("notes"))
 {
     const CFRef<CFNumberRef> code = number(keyCode), mask = number(modifiers);
     const void* keyKeys[] = {CFSTR("key_keycode"), CFSTR("key_modifiers")};
     const void* keyValues[] = {code.get(), mask.get()};
     const CFRef<CFDictionaryRef> key = CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(
         nullptr, keyKeys, keyValues, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    const void* keys[] = {CFSTR("flag"), CFSTR("key"), CFSTR("notes")};
+    const void* keys[] = {CFSTR("flag"), CFSTR("key"), setting};
     const void* values[] = {name, key.get(), kCFBooleanTrue};
     return CFRef<CFDictionaryRef>::adopt(
         CFDictionaryCreate(nullptr, keys, values, 3, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
@@ -91,13 +92,13 @@ TEST(FlagKeys, TheFirstStretchHoldingTheTimeNamesTheInstance)
 // flagging is on.
 class FlagKeyPress : public MakingTimelineFixture {
 protected:
-    FlagKeyPress()
+    explicit FlagKeyPress(CFStringRef setting = CFSTR("notes"))
     {
         instance(1, 1, 3, 1);
         instance(2, 6, 7, 2);
         timeline.movie_making_mode = 1;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made_, CFSTR("timeline"));
-        const CFRef<CFDictionaryRef> good = entry(CFSTR("Good"), 5, 0);
+        const CFRef<CFDictionaryRef> good = entry(CFSTR("Good"), 5, 0, setting);
         const void* values[] = {good.get()};
         const CFRef<CFArrayRef> flags = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values, 1, &kCFTypeArrayCallBacks));
         NSUserDefaults::standardUserDefaults()->setObject_forKey(flags.get(), CFSTR("flag_hotkeys"));
@@ -157,6 +158,42 @@ TEST_F(FlagKeyPress, TheNoticeShowsOverAFullScreenMovie)
     pressAt(2.5, made_);
     ASSERT_NE(KQFlaggingNoticeOnScreen(), nullptr);
     EXPECT_EQ(KQFlaggingNoticeOnScreen()->parentWindow(), host);
+}
+
+class SorterFlagKeyPress : public FlagKeyPress {
+protected:
+    SorterFlagKeyPress() : FlagKeyPress(CFSTR("sorter")) {}
+    ~SorterFlagKeyPress() override
+    {
+        for (SPREAD_SHEET_class__* sheet : sorters())
+            delete sheet;
+    }
+
+    static std::vector<SPREAD_SHEET_class__*> sorters()
+    {
+        std::vector<SPREAD_SHEET_class__*> found;
+        for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+            if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window); sheet && sheet->c_Variation == KQSpreadsheetType_Sorter)
+                found.push_back(sheet);
+        return found;
+    }
+};
+
+TEST_F(SorterFlagKeyPress, TheKeyOfASorterFlagSendsTheFlaggedInstanceToASorter)
+{
+    pressAt(2.5, made_);
+    ASSERT_EQ(sorters().size(), 1u);
+    SPREAD_SHEET_class__* sorter = sorters().front();
+    ASSERT_EQ(sorter->c_nu_Rows, 1);
+    const auto cellText = [&](SInt32 type) {
+        return CFStringToUTF8(CFRef<CFStringRef>::adopt(sorter->Get_Cell_as_cfString(sorter->Get_First_Column_of_Type(type), 1)).get());
+    };
+    const auto code = CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(2));
+    EXPECT_EQ(cellText(kColumnCode), CFStringToUTF8(code.get()));
+    EXPECT_EQ(cellText(kColumnInstanceFlag), "Good");
+
+    EXPECT_EQ(pressAt(2.5, made_), (std::vector<std::size_t>{0, 0})) << "pressed again: removed, nothing sent";
+    EXPECT_EQ(sorter->c_nu_Rows, 1);
 }
 
 }  // namespace
