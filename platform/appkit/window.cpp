@@ -40,6 +40,8 @@
 const CFStringRef NSWindowWillCloseNotification = CFSTR("NSWindowWillCloseNotification");
 const CFStringRef NSWindowDidBecomeKeyNotification = CFSTR("NSWindowDidBecomeKeyNotification");
 const CFStringRef NSWindowDidBecomeMainNotification = CFSTR("NSWindowDidBecomeMainNotification");
+const CFStringRef NSWindowFocusRelinquishNotification = CFSTR("NSWindowFocusRelinquishNotification");
+const CFStringRef NSWindowFocusAcquiredNotification = CFSTR("NSWindowFocusAcquiredNotification");
 const CFStringRef NSWindowDidMiniaturizeNotification = CFSTR("NSWindowDidMiniaturizeNotification");
 const CFStringRef NSWindowDidDeminiaturizeNotification = CFSTR("NSWindowDidDeminiaturizeNotification");
 const CFStringRef NSWindowDidMoveNotification = CFSTR("NSWindowDidMoveNotification");
@@ -852,6 +854,18 @@ void announceKey(const NSWindow* formerKey)
                                                                     static_cast<const void*>(gKey));
 }
 
+// Tells the former user focus window, while still live, and the new one of a change of focus.
+void announceFocus(const NSWindow* formerFocus)
+{
+    if (gFocus == formerFocus)
+        return;
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    if (formerFocus && NSWindow::isLive(formerFocus))
+        center->postNotificationName(NSWindowFocusRelinquishNotification, static_cast<const void*>(formerFocus));
+    if (gFocus)
+        center->postNotificationName(NSWindowFocusAcquiredNotification, static_cast<const void*>(gFocus));
+}
+
 }  // namespace
 
 bool NSWindow::canBecomeKeyWindow() const
@@ -894,13 +908,16 @@ void NSWindow::makeMainWindow()
 
 void NSWindow::setUserFocusWindow(NSWindow* window)
 {
+    const NSWindow* formerFocus = gFocus;
     gFocus = isLive(window) ? window : nullptr;
+    announceFocus(formerFocus);
 }
 
 void NSWindow::takeFreeRoles()
 {
     const NSWindow* formerKey = gKey;
     const NSWindow* formerMain = gMain;
+    const NSWindow* formerFocus = gFocus;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         NSWindow*& holder = holderOf(static_cast<int>(role));
         if ((!holder || !holder->visible_) && canTake(role))
@@ -908,12 +925,14 @@ void NSWindow::takeFreeRoles()
     }
     announceKey(formerKey);
     announceMain(formerMain);
+    announceFocus(formerFocus);
 }
 
 void NSWindow::handOverRoles()
 {
     NSWindow* const formerKey = gKey;
     const NSWindow* formerMain = gMain;
+    const NSWindow* formerFocus = gFocus;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         NSWindow*& holder = holderOf(static_cast<int>(role));
         if (holder != this)
@@ -927,6 +946,7 @@ void NSWindow::handOverRoles()
         gKey->host_->widget->requestActivation();
     announceKey(formerKey);
     announceMain(formerMain);
+    announceFocus(formerFocus);
 }
 
 void NSWindow::activatedByUser()
@@ -937,12 +957,14 @@ void NSWindow::activatedByUser()
         placeAtFrontOfLevel();
     const NSWindow* formerKey = gKey;
     const NSWindow* formerMain = gMain;
+    const NSWindow* formerFocus = gFocus;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         if (canTake(role))
             holderOf(static_cast<int>(role)) = this;
     }
     announceKey(formerKey);
     announceMain(formerMain);
+    announceFocus(formerFocus);
 }
 
 // Closing.
