@@ -44,6 +44,7 @@ const CFStringRef NSWindowFocusRelinquishNotification = CFSTR("NSWindowFocusReli
 const CFStringRef NSWindowFocusAcquiredNotification = CFSTR("NSWindowFocusAcquiredNotification");
 const CFStringRef NSWindowDidMiniaturizeNotification = CFSTR("NSWindowDidMiniaturizeNotification");
 const CFStringRef NSWindowDidDeminiaturizeNotification = CFSTR("NSWindowDidDeminiaturizeNotification");
+const CFStringRef NSWindowWillMoveNotification = CFSTR("NSWindowWillMoveNotification");
 const CFStringRef NSWindowDidMoveNotification = CFSTR("NSWindowDidMoveNotification");
 
 namespace {
@@ -1231,7 +1232,10 @@ void NSWindow::adoptHostContentRect(NSRect content)
     if (toolkitGeometry(content) == toolkitGeometry(current))
         return;
     const NSPoint before = frame_.origin;
-    Host::takeFrame(this, frameRectForContentRect(content));
+    const NSRect frame = frameRectForContentRect(content);
+    if (frame.origin.x != before.x || frame.origin.y != before.y)
+        NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillMoveNotification, this);
+    Host::takeFrame(this, frame);
     const bool resized = imageSize(content) != imageSize(current);
     if (resized)
         contentSizeChanged();

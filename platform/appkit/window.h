@@ -82,6 +82,8 @@ extern const CFStringRef NSWindowFocusRelinquishNotification;
 extern const CFStringRef NSWindowFocusAcquiredNotification;
 // Posted on the default centre after the user or the window manager has moved a window (its
 // frame's origin changed); moves the program makes itself post nothing. The object is the NSWindow*.
+// The same moves post NSWindowWillMoveNotification first, before the child windows follow.
+extern const CFStringRef NSWindowWillMoveNotification;
 extern const CFStringRef NSWindowDidMoveNotification;
 
 // Told before a window closes. Not retained by the window.
