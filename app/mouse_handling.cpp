@@ -17,8 +17,8 @@
 #include "timeline/window/window_groups.h"
 #include "ui/command_targets.h"
 #include "ui/keyboard_focus.h"
-#include "ui/window_kind.h"
 #include "ui/window_below_toolbar.h"
+#include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
 SInt32 g_EVENT__ignore_mouse_down_events = 0;

@@ -35,7 +35,7 @@ void focusChanged(WindowRef window)
         Handle_Event_Click_between_Windows();
 }
 
-// The older windows: those made through the Carbon calls.
+// Passes the notice to the handler for the older windows, those made through the Carbon calls.
 void observe(CFStringRef name, SInt32 (*handler)(WindowRef))
 {
     NSNotificationCenter::defaultCenter()->addObserver(name, nullptr, [handler](const NSNotification& notice) {
