@@ -9,6 +9,7 @@
 #include "app/quitting.h"
 #include "app/script_runs.h"
 #include "app/start_window.h"
+#include "app/window_focus_events.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
 #include "core/time.h"
@@ -69,6 +70,7 @@ void registerHooks()
     SPREADSHEET__Start_Auto_Save_Timer();
     observeWindowChanges();
     EVENT__Observe_Moved_Windows();
+    EVENT_HANDLER__Observe_Focus_Events();
 
     KQTerminationSteps& quit = KQTermination_Steps();
     quit.reviewUnsavedDocuments = KQReviewUnsavedDocuments;

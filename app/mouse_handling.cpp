@@ -5,6 +5,7 @@
 #include "app/delayed_events.h"
 #include "app/key_down_dispatch.h"
 #include "app/startup.h"
+#include "core/flags.h"
 #include "core/input_state.h"
 #include "core/main_thread.h"
 #include "core/time.h"
@@ -12,9 +13,11 @@
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
 #include "platform/appkit/window.h"
+#include "timeline/window/all_timelines.h"
 #include "timeline/window/window_groups.h"
 #include "ui/command_targets.h"
 #include "ui/keyboard_focus.h"
+#include "ui/window_below_toolbar.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
@@ -63,25 +66,48 @@ bool isCarbonStyle(NSWindow* window)
     return window->carbonClass() != 0 || typeOf(window) == INSTANCE_EDIT_POPUP_MOVIE_WINDOW;
 }
 
+// A clicked window stays below the floating toolbar, except in a full-screen presentation and for
+// source movie windows, which keep to their timeline.
+void keepBelowToolbar(NSWindow* shown, WindowRef window, SInt32 type)
+{
+    if (!g_FULL_SCREEN__MOVIES_ON && type != SOURCE_MOVIE_WINDOW)
+        WINDOW__Move_Window_below_TOOLBAR_If_Necessary__v2(shown, window);
+}
+
+// Brings the window forward, a timeline or source movie window with its partner just behind it.
+// A search window coming forward lists every timeline's labels in its menus; false for a floating
+// line object, whose click is not a change between windows.
+bool bringForward(NSWindow* shown, WindowRef window, SInt32 type)
+{
+    shown->orderFront();
+    if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
+        Bring_Timeline_Source_Window_Pair_Forward(window);
+    else if (type == SEARCH_WINDOW)
+        Update_Menu_list_To_Include_All_XLabels_for_ALL_Timelines();
+    return type != FLOATING_OBJECT_WINDOW;
+}
+
 // The click in the content of a registered window: ignored while the within-row sorter keeps the
-// user; a window not yet in front of its class comes forward first (a timeline or source movie
-// window with its partner just behind it), then its kind takes the click.
+// user; a window not yet in front of its class comes forward first, then its kind takes the
+// click. A click that needed no change between windows leaves the window below the toolbar.
 bool clickInContent(WindowRef window, Point where, bool wasFront)
 {
     NSWindow* shown = NSWindow::fromWindowRef(window);
     WindowRef front = FrontNonFloatingWindow();
     if (!shown || !front || windowType_F(window) == 0)
         return false;
+    const SInt32 type = typeOf(shown);
+    keepBelowToolbar(shown, window, type);
     if (windowType_F(front) == INSTANCE_SEQUENCER_WINDOW && front != window)
         return false;
-    const SInt32 type = typeOf(shown);
-    if (!wasFront) {
-        shown->orderFront();
-        if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
-            Bring_Timeline_Source_Window_Pair_Forward(window);
+    if (!wasFront && bringForward(shown, window, type)) {
         Handle_Event_Click_between_Windows();
+        return WINDOW__Kind(type).contentClick(window, where, g_TheEvent.modifiers);
     }
-    return WINDOW__Kind(type).contentClick(window, where, g_TheEvent.modifiers);
+    const bool handled = WINDOW__Kind(type).contentClick(window, where, g_TheEvent.modifiers);
+    if (Window_Exists(window))
+        keepBelowToolbar(shown, window, type);
+    return handled;
 }
 
 }  // namespace

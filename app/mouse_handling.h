@@ -40,7 +40,9 @@ SInt16 Do_Mouse_Down();
 // A mouse-down in the content of an older window at a global point: ignored (0) while the
 // within-row sorter is the front window and the click is elsewhere, or for a window that is not
 // registered; otherwise a window not yet in front of its class is brought forward (a timeline or
-// source movie window with its partner just behind it) and its kind takes the click (1).
+// source movie window with its partner just behind it; a search window lists every timeline's
+// labels in its menus) and its kind takes the click (1). Outside a full-screen presentation the
+// clicked window, unless it is a source movie window, is kept below the floating toolbar.
 SInt32 Do_click_in_any_window(WindowRef window, Point where);
 // 1 when the click lies outside the content of its window; 0 otherwise and without a window.
 SInt32 EVENT__was_mouse_click_NOT_in_Cocoa_Content(NSEvent* event);

@@ -40,8 +40,11 @@
 const CFStringRef NSWindowWillCloseNotification = CFSTR("NSWindowWillCloseNotification");
 const CFStringRef NSWindowDidBecomeKeyNotification = CFSTR("NSWindowDidBecomeKeyNotification");
 const CFStringRef NSWindowDidBecomeMainNotification = CFSTR("NSWindowDidBecomeMainNotification");
+const CFStringRef NSWindowFocusRelinquishNotification = CFSTR("NSWindowFocusRelinquishNotification");
+const CFStringRef NSWindowFocusAcquiredNotification = CFSTR("NSWindowFocusAcquiredNotification");
 const CFStringRef NSWindowDidMiniaturizeNotification = CFSTR("NSWindowDidMiniaturizeNotification");
 const CFStringRef NSWindowDidDeminiaturizeNotification = CFSTR("NSWindowDidDeminiaturizeNotification");
+const CFStringRef NSWindowWillMoveNotification = CFSTR("NSWindowWillMoveNotification");
 const CFStringRef NSWindowDidMoveNotification = CFSTR("NSWindowDidMoveNotification");
 
 namespace {
@@ -852,6 +855,18 @@ void announceKey(const NSWindow* formerKey)
                                                                     static_cast<const void*>(gKey));
 }
 
+// Tells the former user focus window, while still live, and the new one of a change of focus.
+void announceFocus(const NSWindow* formerFocus)
+{
+    if (gFocus == formerFocus)
+        return;
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    if (formerFocus && NSWindow::isLive(formerFocus))
+        center->postNotificationName(NSWindowFocusRelinquishNotification, static_cast<const void*>(formerFocus));
+    if (gFocus)
+        center->postNotificationName(NSWindowFocusAcquiredNotification, static_cast<const void*>(gFocus));
+}
+
 }  // namespace
 
 bool NSWindow::canBecomeKeyWindow() const
@@ -894,13 +909,16 @@ void NSWindow::makeMainWindow()
 
 void NSWindow::setUserFocusWindow(NSWindow* window)
 {
+    const NSWindow* formerFocus = gFocus;
     gFocus = isLive(window) ? window : nullptr;
+    announceFocus(formerFocus);
 }
 
 void NSWindow::takeFreeRoles()
 {
     const NSWindow* formerKey = gKey;
     const NSWindow* formerMain = gMain;
+    const NSWindow* formerFocus = gFocus;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         NSWindow*& holder = holderOf(static_cast<int>(role));
         if ((!holder || !holder->visible_) && canTake(role))
@@ -908,12 +926,14 @@ void NSWindow::takeFreeRoles()
     }
     announceKey(formerKey);
     announceMain(formerMain);
+    announceFocus(formerFocus);
 }
 
 void NSWindow::handOverRoles()
 {
     NSWindow* const formerKey = gKey;
     const NSWindow* formerMain = gMain;
+    const NSWindow* formerFocus = gFocus;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         NSWindow*& holder = holderOf(static_cast<int>(role));
         if (holder != this)
@@ -927,6 +947,7 @@ void NSWindow::handOverRoles()
         gKey->host_->widget->requestActivation();
     announceKey(formerKey);
     announceMain(formerMain);
+    announceFocus(formerFocus);
 }
 
 void NSWindow::activatedByUser()
@@ -937,12 +958,14 @@ void NSWindow::activatedByUser()
         placeAtFrontOfLevel();
     const NSWindow* formerKey = gKey;
     const NSWindow* formerMain = gMain;
+    const NSWindow* formerFocus = gFocus;
     for (Role role : {Role::Key, Role::Main, Role::Focus}) {
         if (canTake(role))
             holderOf(static_cast<int>(role)) = this;
     }
     announceKey(formerKey);
     announceMain(formerMain);
+    announceFocus(formerFocus);
 }
 
 // Closing.
@@ -1209,7 +1232,10 @@ void NSWindow::adoptHostContentRect(NSRect content)
     if (toolkitGeometry(content) == toolkitGeometry(current))
         return;
     const NSPoint before = frame_.origin;
-    Host::takeFrame(this, frameRectForContentRect(content));
+    const NSRect frame = frameRectForContentRect(content);
+    if (frame.origin.x != before.x || frame.origin.y != before.y)
+        NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillMoveNotification, this);
+    Host::takeFrame(this, frame);
     const bool resized = imageSize(content) != imageSize(current);
     if (resized)
         contentSizeChanged();

@@ -76,8 +76,15 @@ extern const CFStringRef NSWindowDidBecomeMainNotification;
 // brought it back; the object is the NSWindow*.
 extern const CFStringRef NSWindowDidMiniaturizeNotification;
 extern const CFStringRef NSWindowDidDeminiaturizeNotification;
+// Posted on the default centre after the user focus window (the window of keyboard input of the
+// older windows, userFocusWindow) has changed: the former one, when still live, is told that it
+// relinquished the focus, then the new one that it acquired it. The object is the NSWindow*.
+extern const CFStringRef NSWindowFocusRelinquishNotification;
+extern const CFStringRef NSWindowFocusAcquiredNotification;
 // Posted on the default centre after the user or the window manager has moved a window (its
 // frame's origin changed); moves the program makes itself post nothing. The object is the NSWindow*.
+// The same moves post NSWindowWillMoveNotification first, before the child windows follow.
+extern const CFStringRef NSWindowWillMoveNotification;
 extern const CFStringRef NSWindowDidMoveNotification;
 
 // Told before a window closes. Not retained by the window.

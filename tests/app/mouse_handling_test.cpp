@@ -3,11 +3,13 @@
 #include "app/event_sending.h"
 #include "app/mouse_handling.h"
 #include "app/start_window.h"
+#include "core/flags.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "ui/floating_toolbar.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 #include "core/window_types.h"
@@ -68,6 +70,17 @@ protected:
         NSApplication::sharedApplication()->setSendEventHook({});
     }
 
+    // A shown window in front, registered as the type.
+    static WindowRef selected(Rect bounds, SInt32 baseType, SInt32 type)
+    {
+        WindowRef made = nullptr;
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made);
+        ShowWindow(made);
+        SelectWindow(made);
+        WINDOW_LIST_PRV__Add_Window(made, baseType, nullptr, type);
+        return made;
+    }
+
     WindowRef carbon_ = nullptr;
     std::vector<WindowRef> clicked_;
     Point where_{};
@@ -110,15 +123,6 @@ TEST_F(MouseHandling, ClicksInCocoaWindowsAreThePlatformsAndPartsAreFoundByPosit
 
 TEST_F(MouseHandling, AClickBringsItsWindowForwardFirstUnlessTheSorterKeepsTheUser)
 {
-    // A shown window in front, registered as the type.
-    const auto selected = [](Rect bounds, SInt32 baseType, SInt32 type) {
-        WindowRef made = nullptr;
-        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &made);
-        ShowWindow(made);
-        SelectWindow(made);
-        WINDOW_LIST_PRV__Add_Window(made, baseType, nullptr, type);
-        return made;
-    };
     WindowRef other = selected({220, 500, 420, 800}, TIMELINE_WINDOW, TIMELINE_WINDOW);
     ASSERT_TRUE(inFront(NSWindow::orderedWindows(), other, carbon_));
     const Point inCarbon{300, 250};
@@ -139,6 +143,40 @@ TEST_F(MouseHandling, AClickBringsItsWindowForwardFirstUnlessTheSorterKeepsTheUs
         WINDOW_LIST_PRV__Remove_Window(made);
         DisposeWindow(made);
     }
+}
+
+TEST_F(MouseHandling, AClickedWindowIsKeptBelowTheToolbarOutsideFullScreenUnlessItIsASourceMovie)
+{
+    const double screenHeight = platform::mainScreenHeight();
+    auto* toolbar = new NSWindow(NSMakeRect(0, screenHeight - 300, 1400, 300), NSWindowStyleMaskBorderless);
+    g_TOOLBAR_windPtr = toolbar->windowRef_();
+    struct Case {
+        const char* name;
+        SInt32 type;
+        SInt32 fullScreen;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"timeline", TIMELINE_WINDOW, 0, true},
+        {"timeline in full screen", TIMELINE_WINDOW, 1, false},
+        {"source movie", SOURCE_MOVIE_WINDOW, 0, false},
+    };
+    for (const Case& c : cases) {
+        WindowRef window = selected({200, 100, 400, 400}, c.type, c.type);   // under the toolbar's global y 0 to 300
+        const NSRect before = NSWindow::fromWindowRef(window)->frame();
+        g_FULL_SCREEN__MOVIES_ON = c.fullScreen;
+        Do_click_in_any_window(window, Point{250, 200});
+        g_FULL_SCREEN__MOVIES_ON = 0;
+        const NSRect after = NSWindow::fromWindowRef(window)->frame();
+        if (c.moved)
+            EXPECT_EQ(after.origin.y + after.size.height, screenHeight - 300) << c.name;
+        else
+            EXPECT_TRUE(NSEqualRects(after, before)) << c.name;
+        WINDOW_LIST_PRV__Remove_Window(window);
+        DisposeWindow(window);
+    }
+    g_TOOLBAR_windPtr = nullptr;
+    toolbar->close();
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 #include "shown_timeline_fixture.h"
 
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
 #include "support/scoped_preference.h"
 #include "timeline/window/window_groups.h"
+#include "timeline/window/window_moving.h"
+
+#include <QApplication>
+#include <QWidget>
 
 TEST(WindowGroupSeparation, AnOverlappingMovieGoesOnTopOfTheTimelineOrAtItsLeft)
 {
@@ -99,6 +104,30 @@ TEST_F(WindowGroups, TheMovieMovesWithItsTimelineUntilShiftClickTakesItOut)
     grouping_.setBool(false);   // with the preference off a click ungroups
     WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window_);
     EXPECT_EQ(movie_->parentWindow(), nullptr);
+}
+
+TEST_F(WindowGroups, DraggingTheTimelineTakesItsMovieAlongUnlessShiftIsHeld)
+{
+    registerTimelineWindowMoving();
+    WINDOW_GROUP__Group_Timeline_and_Source_Window(window_);
+    QWidget* shown = platform::hostWidgetOf(timeline_->ns_window);
+    ASSERT_NE(shown, nullptr);
+    const struct {
+        bool shift;
+        bool movieFollows;
+    } drags[] = {{true, false}, {true, false}, {false, true}, {false, true}};
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.shift ? "with Shift" : "without Shift");
+        clickWith(drag.shift);
+        const NSPoint before = movieOrigin();
+        const NSPoint timelineBefore = timeline_->ns_window->frame().origin;
+        shown->move(shown->pos() + QPoint(40, 0));   // as the window manager moves it
+        QApplication::processEvents();
+        ASSERT_EQ(timeline_->ns_window->frame().origin.x, timelineBefore.x + 40);
+        EXPECT_EQ(movieOrigin().x, drag.movieFollows ? before.x + 40 : before.x);
+        EXPECT_EQ(movie_->parentWindow() == timeline_->ns_window, drag.movieFollows);
+    }
+    clickWith(false);
 }
 
 TEST_F(WindowGroups, SeparatingPutsAnOverlappingMovieOnTheTimelineAndGroupsThem)

@@ -3,9 +3,11 @@
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
+#include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/window_groups.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -29,6 +31,16 @@ void placePlayHeadLine(Time_Line__& timeline)
 
 }  // namespace
 
+void Host_Window_Will_Move(NSWindow* window)
+{
+    if (!movedTimeline(window))
+        return;
+    const bool alone = (GetCurrentKeyModifiers() & shiftKey) != 0;
+    const bool grouped = KQ_get_source_child_window(window) != nullptr;
+    if (alone == grouped)
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(window, alone ? 0 : 1, 0);
+}
+
 void Host_Window_Did_Move(NSWindow* window)
 {
     Time_Line__* timeline = movedTimeline(window);
@@ -49,7 +61,11 @@ void registerTimelineWindowMoving()
     if (registered)
         return;
     registered = true;
-    NSNotificationCenter::defaultCenter()->addObserver(NSWindowDidMoveNotification, nullptr, [](const NSNotification& notice) {
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    center->addObserver(NSWindowWillMoveNotification, nullptr, [](const NSNotification& notice) {
+        Host_Window_Will_Move(static_cast<NSWindow*>(const_cast<void*>(notice.object())));
+    });
+    center->addObserver(NSWindowDidMoveNotification, nullptr, [](const NSNotification& notice) {
         Host_Window_Did_Move(static_cast<NSWindow*>(const_cast<void*>(notice.object())));
     });
 }

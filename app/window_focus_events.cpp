@@ -1,0 +1,70 @@
+#include "app/window_focus_events.h"
+
+#include "app/mouse_handling.h"
+#include "core/window_types.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/window.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+// Windows whose text objects take and give up the focus themselves.
+constexpr std::initializer_list<SInt32> kTextWindows = {LIVE_CODE_MATRIX_WINDOW, SIMPLE_TEXT_EDITOR_WINDOW,
+                                                        FREE_TEXT_EDIT_WINDOW,   SPREAD_SHEET_WINDOW,
+                                                        FIND_TEXT_WINDOW,        FREE_TEXT_ENTRY_WINDOW};
+// Panels and controllers for which a change of focus means nothing.
+constexpr std::initializer_list<SInt32> kIgnoringWindows = {
+    COMMUNICATION_WINDOW,  COMMUNICATION_PREFERENCES_WINDOW, CLIENT_CAMERA_WINDOW,
+    PREFERENCES_WINDOW_CARBON, LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER, RECORDER_WINDOW,
+    COCOA_CONTROLLER_WINDOW, CAPTURE_INFO_HUD_WINDOW, RECORDER_WINDOW_CONTROLLER_WINDOW};
+
+bool isOneOf(SInt32 type, std::initializer_list<SInt32> types)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// A change of focus into or out of a registered window is a change between windows, unless the
+// window's text or the window itself looks after it.
+void focusChanged(WindowRef window)
+{
+    const SInt32 type = windowType_F(window);
+    if (type != 0 && !isOneOf(type, kTextWindows) && !isOneOf(type, kIgnoringWindows))
+        Handle_Event_Click_between_Windows();
+}
+
+// Passes the notice to the handler for the older windows, those made through the Carbon calls.
+void observe(CFStringRef name, SInt32 (*handler)(WindowRef))
+{
+    NSNotificationCenter::defaultCenter()->addObserver(name, nullptr, [handler](const NSNotification& notice) {
+        auto* window = const_cast<NSWindow*>(static_cast<const NSWindow*>(notice.object()));
+        if (window && window->carbonClass() != 0)
+            handler(window->windowRef_());
+    });
+}
+
+}  // namespace
+
+SInt32 EVENT_HANDLER__Do_window_Focus_Acquired(WindowRef window)
+{
+    focusChanged(window);
+    return 0;
+}
+
+SInt32 EVENT_HANDLER__Do_window_Focus_Relinquish(WindowRef window)
+{
+    focusChanged(window);
+    return 0;
+}
+
+void EVENT_HANDLER__Observe_Focus_Events()
+{
+    static bool observed = false;
+    if (observed)
+        return;
+    observed = true;
+    observe(NSWindowFocusAcquiredNotification, EVENT_HANDLER__Do_window_Focus_Acquired);
+    observe(NSWindowFocusRelinquishNotification, EVENT_HANDLER__Do_window_Focus_Relinquish);
+}

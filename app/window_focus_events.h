@@ -1,0 +1,14 @@
+// Focus events of the older (Carbon-style) windows: as the user focus moves into or out of a
+// registered window, the work of a change between windows runs, except for the windows whose text
+// keeps its own focus and the panels that ignore focus. Main thread only.
+#pragma once
+
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+// The focus moved into the window. 0.
+SInt32 EVENT_HANDLER__Do_window_Focus_Acquired(WindowRef window);
+// The focus left the window; nothing for a window that is not registered. 0.
+SInt32 EVENT_HANDLER__Do_window_Focus_Relinquish(WindowRef window);
+// Sends the platform's focus notices of the older windows to the two handlers above; once.
+void EVENT_HANDLER__Observe_Focus_Events();
