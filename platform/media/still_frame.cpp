@@ -86,6 +86,13 @@ void StillFrame::doubleLines()
         std::copy_n(image.constScanLine(y), image.bytesPerLine(), image.scanLine(y + 1));
 }
 
+void StillFrame::doubleOddLines()
+{
+    QImage& image = pixels_->image;
+    for (int y = 0; valid() && y + 1 < image.height(); y += 2)
+        std::copy_n(image.constScanLine(y + 1), image.bytesPerLine(), image.scanLine(y));
+}
+
 void StillFrame::drawText(std::string_view text, const Rect& box, const FrameText& style, FrameColour colour)
 {
     if (!valid() || text.empty())

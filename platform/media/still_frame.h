@@ -46,8 +46,10 @@ public:
     void draw(const StillFrame& picture, const Rect& area);
     // A one-pixel line just inside the area.
     void frameRect(const Rect& area, FrameColour colour);
-    // Copies every even line onto the line below it.
+    // Copies every even line onto the line below it (keeps the upper field of an interlaced frame).
     void doubleLines();
+    // Copies every odd line onto the line above it (keeps the lower field).
+    void doubleOddLines();
     // Draws the UTF-8 text wrapped at the box's width, its first line's top at the box's top.
     void drawText(std::string_view text, const Rect& box, const FrameText& style, FrameColour colour);
     // 0xAARRGGBB of a pixel; 0 outside the picture.
