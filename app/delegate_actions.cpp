@@ -21,6 +21,7 @@
 #include "documents/documents_from_disk.h"
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
+#include "movie/window/frame_picture_check.h"
 #include "objects/inspector_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
@@ -170,6 +171,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         saveTimelineAsVersion54();
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
+    else if (name == "testGetMoviePict:")
+        Test_GetMoviePict_();
     else if (name == "showFindAndReplace:")
         Create_Find_and_Replace_Window();
     else if (name == "showSearchWindow:")

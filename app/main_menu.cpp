@@ -60,6 +60,7 @@ constexpr Entry kApplicationItems[] = {
     {"Modernize Package"},
     {"Disable all displays except main"},
     {"Test disk speed..."},
+    {"Test GetMoviePict_", Kind::text, "", "testGetMoviePict:"},
     {"End user license agreement..."},
     kSeparator,
 };
