@@ -178,6 +178,15 @@ TEST_F(CommandMenus, OpeningAMenuValidatesItsItems)
     EXPECT_EQ(utf8(toggle->title()), "Show Startup Screen");
 }
 
+TEST_F(CommandMenus, TheFramePictureCheckRowReachesTheDelegate)
+{
+    NSMenuItem* item = itemTitled(NSMenu::mainMenu()->itemAtIndex(0)->submenu(), "Test GetMoviePict_");
+    ASSERT_NE(item, nullptr);
+    const std::size_t before = NSWindow::windows().size();
+    EXPECT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(item->action(), item));
+    EXPECT_EQ(NSWindow::windows().size(), before) << "no window without a front movie";
+}
+
 TEST_F(CommandMenus, BuildersAddNothingWithoutAMainMenu)
 {
     const auto saved = CFRef<NSMenu*>::retain(NSMenu::mainMenu());
