@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 using platform::media::StillFrame;
@@ -43,21 +42,29 @@ CFRef<NSImage*> imageOf(const StillFrame& frame)
     return pixels ? CFRef<NSImage*>::adopt(NSImage::newImageWithCGImage(pixels.get())) : CFRef<NSImage*>();
 }
 
-// The picture that take() gives, with the seconds it took.
-ShownPicture timedPicture(const std::function<StillFrame()>& take)
+ShownPicture shownPicture(const StillFrame& frame, CFStringRef caption = nullptr)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const StillFrame frame = take();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char caption[32];
-    std::snprintf(caption, sizeof caption, "%.3f s", seconds);
     ShownPicture shown;
     if (frame.valid()) {
         shown.image = imageOf(frame);
         shown.size = NSMakeSize(frame.width(), frame.height());
     }
-    shown.caption = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(caption));
+    shown.caption = CFRef<CFStringRef>::retain(caption);
     return shown;
+}
+
+// The movie's own picture of the time, captioned with the seconds it took.
+ShownPicture timedMoviePicture(Movie movie, TimeValue time)
+{
+    Rect natural{};
+    GetMovieNaturalBoundsRect(movie, &natural);
+    const auto start = std::chrono::steady_clock::now();
+    const StillFrame frame =
+        platform::media::MoviePictureAtTime(movie, time, natural.right - natural.left, natural.bottom - natural.top);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char caption[32];
+    std::snprintf(caption, sizeof caption, "%.3f s", seconds);
+    return shownPicture(frame, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(caption)).get());
 }
 
 class FramePicturesView : public NSView {
@@ -76,7 +83,9 @@ public:
             const CGFloat bottom = bounds().size.height - kGap - picture.size.height;
             if (picture.image)
                 picture.image.get()->drawInRect(NSMakeRect(left, bottom, picture.size.width, picture.size.height));
-            CGContextShowTextAtPoint(context, picture.caption.get(), CGTextStyle{}, CGPointMake(left, bottom - kCaptionHeight));
+            if (picture.caption)
+                CGContextShowTextAtPoint(context, picture.caption.get(), CGTextStyle{},
+                                         CGPointMake(left, bottom - kCaptionHeight));
             left += picture.size.width + kGap;
         }
     }
@@ -102,12 +111,8 @@ NSWindow* Test_GetMoviePict_()
     const TimeValue now = GetMovieTime(movie, nullptr);
     std::vector<ShownPicture> pictures;
     for (const SInt32 mode : {kBothFields, kLowerField, kUpperField})
-        pictures.push_back(timedPicture([&] { return GetMoviePict_(movie, now, mode); }));
-    Rect natural{};
-    GetMovieNaturalBoundsRect(movie, &natural);
-    pictures.push_back(timedPicture([&] {
-        return platform::media::MoviePictureAtTime(movie, now, natural.right - natural.left, natural.bottom - natural.top);
-    }));
+        pictures.push_back(shownPicture(GetMoviePict_(movie, now, mode)));
+    pictures.push_back(timedMoviePicture(movie, now));
 
     const auto& screens = platform::screens().screens();
     const NSRect frame = screens.empty() ? NSMakeRect(0, 0, 640, 480) : screens.front().frame;
