@@ -244,16 +244,12 @@ void KQRecorderInfoViewController::displayCaptureInfo(const std::optional<std::s
 
 NSTextField* KQRecorderInfoViewController::makeBox(NSRect frame)
 {
-    // Set up before it joins the panel: a panel on screen makes its field's widget at once.
-    auto* box = new NSTextField(frame);
-    box->setBezeled(false);
-    box->setDrawsBackground(false);
-    box->setEditable(false);
+    NSTextField* box = addCaptureLabel(view_, frame);
     box->setSelectable(false);
     box->setTextColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 1, 1, 1));
     box->setBold(true);
     box->setFontSize(KQRecorderInfoFontSize);
-    return addCaptureView(view_, box);
+    return box;
 }
 
 CGFloat KQRecorderInfoViewController::widestTitle() const

@@ -202,6 +202,13 @@ MovieWindowMovies MOVIE__Movies_of_Window(WindowRef window)
     }
     case MOVIE_DISPLAY_WINDOW:
         return movieDisplayMovies(window);
+    case INSTANCE_EDIT_POPUP_MOVIE_WINDOW:
+        if (const MovieViewWindowObject* popup =
+                movieViewWindowObject(NSWindow::fromWindowRef(window), INSTANCE_EDIT_POPUP_MOVIE_WINDOW)) {
+            found = {window, popup->qtMovie(), nullptr, true};
+            found.movie = found.qtMovie ? found.qtMovie->quickTimeMovie() : nullptr;
+        }
+        return found;
     default:
         return found;
     }
@@ -298,17 +305,7 @@ QTMovie* QTMOVIE__Get_QTMovie_from_NSWindow(NSWindow* window)
     if (!window || std::find(shown.begin(), shown.end(), window) == shown.end())
         return nullptr;
     WindowRef ref = window->windowRef_();
-    switch (windowType_F(ref)) {
-    case MOVIE_DISPLAY_WINDOW:
-    case SOURCE_MOVIE_WINDOW:
-        return MOVIE__Movies_of_Window(ref).qtMovie;
-    case INSTANCE_EDIT_POPUP_MOVIE_WINDOW: {
-        const MovieViewWindowObject* popup = movieViewWindowObject(window, INSTANCE_EDIT_POPUP_MOVIE_WINDOW);
-        return popup ? popup->qtMovie() : nullptr;
-    }
-    default:
-        return nullptr;
-    }
+    return MOVIE__Is_Movie_Window_Type(windowType_F(ref)) ? MOVIE__Movies_of_Window(ref).qtMovie : nullptr;
 }
 
 NSWindow* QTMOVIE__Get_NSWindow_from_QTMovie(QTMovie* qtMovie)

@@ -513,10 +513,41 @@ void NSTextField::selectAll(NSObject*)
         edit->selectAll();
 }
 
+void NSTextField::setBezeled(bool bezeled)
+{
+    bezeled_ = bezeled;
+    updateWidget_();
+}
+
 void NSTextField::setEditable(bool editable)
 {
     editable_ = editable;
+    remakeWidgetIfKindChanged_();
     updateWidget_();
+}
+
+void NSTextField::setSelectable(bool selectable)
+{
+    selectable_ = selectable;
+    updateWidget_();
+}
+
+void NSTextField::remakeWidgetIfKindChanged_()
+{
+    QWidget* old = widget_();
+    if (!old || showsAsLabel_() == (qobject_cast<QLabel*>(old) != nullptr))
+        return;
+    QWidget* parent = old->parentWidget();
+    QWidget* above = nullptr;   // the sibling widget stacked just above, kept above the new one
+    if (parent) {
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(old) + 1; i < siblings.size() && !above; ++i)
+            above = qobject_cast<QWidget*>(siblings[i]);
+    }
+    dropWidget_();
+    realizeWidget_(parent);
+    if (above && widget_())
+        widget_()->stackUnder(above);
 }
 
 void NSTextField::setAlignment(NSTextAlignment alignment)
@@ -560,7 +591,7 @@ void NSTextField::sizeToFit()
 
 QWidget* NSTextField::makeWidget_(QWidget* parent)
 {
-    if (!editable_ && !isSecure()) {
+    if (showsAsLabel_()) {
         auto* label = new FocusReporting<QLabel>(this, parent);
         label->setWordWrap(true);
         return label;
@@ -693,8 +724,9 @@ void NSTextField::updateWidget_()
         palette.setColor(QPalette::WindowText, toQColor(textColor_.get()));
         palette.setColor(QPalette::Text, toQColor(textColor_.get()));
     }
-    if (backgroundColor_)
-        palette.setColor(QPalette::Base, toQColor(backgroundColor_.get()));
+    palette.setColor(QPalette::Base, !drawsBackground_ ? QColor(Qt::transparent)
+                                     : backgroundColor_ ? toQColor(backgroundColor_.get())
+                                                        : QGuiApplication::palette().color(QPalette::Base));
     widget->setPalette(palette);
     widget->setFont(fieldFont(widget->font(), fontSize_, bold_));
     if (auto* label = qobject_cast<QLabel*>(widget)) {

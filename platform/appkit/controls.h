@@ -256,11 +256,11 @@ public:
     bool drawsBackground() const { return drawsBackground_; }
     void setDrawsBackground(bool draws);
     bool isBezeled() const { return bezeled_; }
-    void setBezeled(bool bezeled) { bezeled_ = bezeled; }
+    void setBezeled(bool bezeled);
     bool isEditable() const { return editable_; }
     void setEditable(bool editable);
     bool isSelectable() const { return selectable_; }
-    void setSelectable(bool selectable) { selectable_ = selectable; }
+    void setSelectable(bool selectable);
     NSTextAlignment alignment() const { return alignment_; }
     void setAlignment(NSTextAlignment alignment);
     // Retained; null: the toolkit's text colour.
@@ -311,6 +311,10 @@ protected:
     virtual bool isSecure() const { return false; }
 
 private:
+    // Whether the field shows as the toolkit's label rather than its line edit.
+    bool showsAsLabel_() const { return !editable_ && !isSecure(); }
+    // Makes the widget again under the same parent when its kind no longer fits the field.
+    void remakeWidgetIfKindChanged_();
     void offerCompletions_();
     void takeCompletion_(const std::u16string& completion);
     bool drawsBackground_ = true;

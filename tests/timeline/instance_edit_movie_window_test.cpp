@@ -1,10 +1,15 @@
 // The instance edit movie window as drawn: the ribbon, the movie of the instance's stretch, the
-// time strip and the controller line, and a ribbon button that steps the end by one frame. With
+// time strip and the controller line, a ribbon button that steps the end by one frame, and the
+// window's own movie answered for it (presented when it is in front). With
 // QUILL_SCREENSHOT set the window's picture is written there.
 #include "movie_timeline_fixture.h"
 
+#include "movie/making/movies_from_rows.h"
 #include "movie/movie_handles.h"
+#include "movie/player/movie_control.h"
+#include "movie/window/full_screen.h"
 #include "movie/window/instance_edit_movie.h"
+#include "movie/window/movie_display.h"
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
 #include "ui/preferences_folder.h"
@@ -115,4 +120,26 @@ TEST_F(InstanceEditMovieWindow, RibbonButtonStepsTheEndOneFrame)
     clock.advance(0.05);
     popup->Adjust_Start_End_Active_Movie_Segment(1);
     EXPECT_NEAR(popup->start_Seconds, 0.88, 1e-6) << "a fast repeat looks 0.04 s further";
+}
+
+TEST_F(InstanceEditMovieWindow, ItsOwnMovieIsTheFrontMovieThatIsPresented)
+{
+    ASSERT_EQ(Open_Timeline_Instance_Edit_movie(timeline, 1, 1), 0);
+    Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object();
+    ASSERT_NE(popup, nullptr);
+    popup->Stop_Movie_this();
+    const MovieWindowMovies found = MOVIE__Movies_of_Window(popup->window_Ref_QP);
+    EXPECT_TRUE(found.hasObject);
+    EXPECT_EQ(found.window, popup->window_Ref_QP);
+    EXPECT_EQ(found.qtMovie, popup->qt_Movie_QP.get());
+    EXPECT_EQ(found.movie, popup->q_Movie_QP);
+
+    popup->c_ns_Window_QP->makeKeyAndOrderFront();
+    ASSERT_EQ(Present_Front_Movie(0, 0), 0);
+    NSWindow* front = NSWindow::orderedWindows().front();
+    const Movie_Display_Class__* presented = Movie_Display_Object(front->windowRef_());
+    ASSERT_NE(presented, nullptr);
+    EXPECT_EQ(presented->q_Movie_MD, popup->q_Movie_QP);
+    EXPECT_EQ(presented->synchronized_Window, popup->window_Ref_QP);
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(front->windowRef_(), 0x35));
 }

@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWindow>
 #include <QTabBar>
@@ -68,6 +70,20 @@ private:
 
     bool flipped_;
     bool handles_;
+};
+
+// A view filled with one colour.
+class FilledView : public NSView {
+public:
+    FilledView(NSRect frame, CGFloat red, CGFloat green, CGFloat blue) : NSView(frame), rgb_{red, green, blue} {}
+    void drawRect(NSRect) override
+    {
+        NSColor::colorWithDeviceRed_green_blue_alpha(rgb_[0], rgb_[1], rgb_[2], 1)->setFill();
+        NSRectFill(bounds());
+    }
+
+private:
+    CGFloat rgb_[3];
 };
 
 class ActionTarget : public NSResponder {
@@ -299,6 +315,59 @@ TEST_F(Views, ControlsEditedByTheUserSendTheirActions)
     EXPECT_EQ(target.actions.size(), 3u);
     for (NSView* v : {static_cast<NSView*>(button), static_cast<NSView*>(check), static_cast<NSView*>(field)})
         v->release();
+}
+
+TEST_F(Views, TextFieldsChangedOnScreenTakeTheirNewKindAndStyle)
+{
+    struct Case {
+        const char* name;
+        bool startsAsLabel;
+        bool editable;
+        bool bezeled;
+        bool drawsBackground;
+        bool showsBehind;   // the backdrop shows through the field
+    };
+    const Case cases[] = {
+        {"line edit turned label", false, false, false, false, true},
+        {"line edit without bezel or background", false, true, false, false, true},
+        {"label turned line edit", true, true, true, true, false},
+    };
+    const QColor blue(0, 0, 255);
+    const QColor red(255, 0, 0);
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* backdrop = new FilledView(NSMakeRect(0, 40, 300, 64), 0, 0, 1);
+        auto* field = new NSTextField(NSMakeRect(10, 60, 150, 24));
+        auto* above = new FilledView(NSMakeRect(150, 60, 40, 24), 1, 0, 0);
+        if (c.startsAsLabel) {
+            field->setBezeled(false);
+            field->setDrawsBackground(false);
+            field->setEditable(false);
+        }
+        for (NSView* view : {static_cast<NSView*>(backdrop), static_cast<NSView*>(field), static_cast<NSView*>(above)})
+            content_->addSubview(view);
+        QApplication::processEvents();
+        field->setBezeled(c.bezeled);
+        field->setDrawsBackground(c.drawsBackground);
+        field->setEditable(c.editable);
+        field->setSelectable(c.editable);
+        QApplication::processEvents();
+
+        QWidget* widget = field->widget_();
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel*>(widget) != nullptr, !c.editable);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(widget) != nullptr, c.editable);
+        EXPECT_TRUE(widget->isVisible());
+        EXPECT_EQ(widget->geometry(), QRect(10, 200 - 60 - 24, 150, 24));
+        const QImage image = grabContent();
+        EXPECT_EQ(image.pixelColor(80, 200 - 60 - 12) == blue, c.showsBehind);
+        EXPECT_EQ(image.pixelColor(155, 200 - 60 - 12), red) << "the view added later stays on top";
+        for (NSView* view : {static_cast<NSView*>(backdrop), static_cast<NSView*>(field), static_cast<NSView*>(above)}) {
+            view->removeFromSuperview();
+            view->release();
+        }
+    }
 }
 
 TEST_F(Views, ButtonTitlesShowTheirAmpersands)
