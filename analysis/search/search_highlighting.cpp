@@ -18,7 +18,6 @@
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -85,30 +84,19 @@ private:
     {
         return timeline_.Is_Str_In_any_label_in_instance(row, instance, handle_, request_.ignore_case ? 1 : 0) == 1;
     }
-    // Flagged, and numbered by the timeline's selection sequence when it has no number yet; the
-    // selected state stays as it was.
-    void flag(SInt32 row, SInt32 i, instance_STRUCT& instance)
-    {
-        instance.search_highlight = 1;
-        if (instance.selection_sequence != 0)
-            return;
-        const SInt32 selected = instance.selected;
-        timeline_.Set_Instance_Selection(row, i, 1);
-        instance.selected = selected;
-    }
     void applyTo(LegacySearchOperator op, SInt32 row, SInt32 i, instance_STRUCT& instance, bool name_matches)
     {
         switch (op) {
         case LegacySearchOperator::start:
         case LegacySearchOperator::orRows:
             if (name_matches || labelMatches(row, i))
-                flag(row, i, instance);
+                timeline_.Set_Temp_search_highlight_flag(row, i, 1);
             break;
         case LegacySearchOperator::andRows:
             if (!instance.search_highlight)
                 break;
             if (name_matches || labelMatches(row, i))
-                flag(row, i, instance);
+                timeline_.Set_Temp_search_highlight_flag(row, i, 1);
             else
                 instance.search_highlight = 0;
             break;
@@ -125,108 +113,6 @@ private:
     std::string sought_;
     Handle handle_ = nullptr;
 };
-
-// Every visible instance in row order, then instance order, until the visit answers true.
-template <typename Visit>
-void forEachInstance(Time_Line__& timeline, Visit visit)
-{
-    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
-        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++i) {
-            instance_STRUCT* instance = timeline.Get_instance_struct_Handle(row, i);
-            if (instance && instance->is_visible() && visit(*instance))
-                return;
-        }
-}
-
-void deselectAll(Time_Line__& timeline)
-{
-    forEachInstance(timeline, [](instance_STRUCT& instance) {
-        instance.selected = 0;
-        return false;
-    });
-}
-
-// The first flagged instance after the anchor (from the start without one); null when none.
-instance_STRUCT* firstFlaggedAfter(Time_Line__& timeline, const instance_STRUCT* anchor)
-{
-    instance_STRUCT* found = nullptr;
-    bool passed = anchor == nullptr;
-    forEachInstance(timeline, [&](instance_STRUCT& instance) {
-        if (passed && instance.search_highlight)
-            found = &instance;
-        if (&instance == anchor)
-            passed = true;
-        return found != nullptr;
-    });
-    return found;
-}
-
-void selectOnly(Time_Line__& timeline, instance_STRUCT* instance)
-{
-    if (!instance)
-        return;
-    deselectAll(timeline);
-    instance->selected = 1;
-}
-
-void selectByMode(Time_Line__& timeline, SInt32 mode)
-{
-    switch (mode) {
-    case kLegacySearchFirst: selectOnly(timeline, firstFlaggedAfter(timeline, nullptr)); break;
-    case kLegacySearchNext: {
-        instance_STRUCT* anchor = nullptr;
-        forEachInstance(timeline, [&](instance_STRUCT& instance) {
-            if (instance.selected)
-                anchor = &instance;
-            return anchor != nullptr;
-        });
-        instance_STRUCT* next = anchor ? firstFlaggedAfter(timeline, anchor) : nullptr;
-        if (next) {
-            selectOnly(timeline, next);
-            break;
-        }
-        deselectAll(timeline);
-        selectOnly(timeline, firstFlaggedAfter(timeline, nullptr));
-        break;
-    }
-    case kLegacySearchAll:
-        forEachInstance(timeline, [](instance_STRUCT& instance) {
-            if (instance.search_highlight)
-                instance.selected = 1;
-            return false;
-        });
-        break;
-    default: break;
-    }
-}
-
-// In the selection-order movie modes, the selected instances are ranked 1, 2, ... by their
-// selection sequence numbers (the first found wins ties).
-void renumberSelectionOrder(Time_Line__& timeline)
-{
-    if (timeline.movie_making_mode != 3 && timeline.movie_making_mode != 4)
-        return;
-    std::vector<instance_STRUCT*> selected;
-    forEachInstance(timeline, [&](instance_STRUCT& instance) {
-        if (instance.selected)
-            selected.push_back(&instance);
-        return false;
-    });
-    std::stable_sort(selected.begin(), selected.end(), [](const instance_STRUCT* a, const instance_STRUCT* b) {
-        return a->selection_sequence < b->selection_sequence;
-    });
-    SInt32 rank = 0;
-    for (instance_STRUCT* instance : selected)
-        instance->selection_order = ++rank;
-}
-
-bool hasSelectedRow(const Time_Line__& timeline)
-{
-    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
-        if (const row_struct* record = timeline.Get_Handle_to_row_struct(row); record && record->selected)
-            return true;
-    return false;
-}
 
 bool isEmptyRow(CFStringRef text)
 {
@@ -313,18 +199,15 @@ SInt32 SEARCH__Highlight_Instances(WindowRef window, const LegacySearchRequest& 
     }
     if (SEARCH__Check_text_is_in_consecutive_Rows(request.rows) != 0)
         return -1;
-    if (request.only_selected_rows && !hasSelectedRow(*timeline)) {
+    if (request.only_selected_rows && timeline->First_Selected_Row() == 0) {
         Msg(PSTR("The option to search in selected rows was chosen, but no rows were selected."));
         return -1;
     }
     if (request.deselect_first && request.mode != kLegacySearchNext)
-        deselectAll(*timeline);
-    forEachInstance(*timeline, [](instance_STRUCT& instance) {
-        instance.search_highlight = 0;
-        instance.selection_sequence = 0;
-        instance.sort_flag = 0;
-        return false;
-    });
+        timeline->Deselect_all_instances(0);
+    timeline->Instances_Zero_All_temp_search_highlight_flags();
+    timeline->Instances_Zero_ALL_selection_SEQUENCE_counts();
+    timeline->Instances_Zero_All_TEMP_flag_SORT_selection_SEQUENCE_count_flags();
     for (std::size_t i = 0; i < request.rows.size(); ++i) {
         if (isEmptyRow(request.rows[i].get()))
             continue;
@@ -334,8 +217,8 @@ SInt32 SEARCH__Highlight_Instances(WindowRef window, const LegacySearchRequest& 
         const auto text = SEARCH__Strip_Unnecessary_Chars(request.rows[i].get());
         RowMatcher(*timeline, request, text.get()).apply(op);
     }
-    selectByMode(*timeline, request.mode);
-    renumberSelectionOrder(*timeline);
+    timeline->Select_All_Valid_Temporarily_Selected_Instances(request.mode);
+    timeline->Reset_selection_order_for_selected_instances();
     timeline->Draw_Visible_Code_Rows_and_Categories();
     return 0;
 }
