@@ -164,13 +164,14 @@ std::vector<std::pair<Time_Line__*, std::vector<std::uint64_t>>> timelineRevisio
     return revisions;
 }
 
-// The replace mode's find field: typing in it clears the results, so that results found for an
-// earlier text are never replaced. It completes nothing.
+// The replace mode's find field, a search field: it completes labels, and typing in it clears the
+// results, so that results found for an earlier text are never replaced.
 class FindTextField final : public NSTextViewAutocomplete_XB {
 public:
     FindTextField(NSRect frame, std::function<void()> changed)
         : NSTextViewAutocomplete_XB(frame), changed_(std::move(changed))
     {
+        setP_autocompleteType(NSTextViewAutocompleteLabels_XB);
     }
     void textDidChange() override { changed_(); }
 
@@ -289,6 +290,7 @@ public:
         return nullptr;
     }
     NSPredicateEditor* editor() const { return editor_; }
+    NSTextField* replaceFindField() const { return field_; }
     void setReplacement(CFStringRef text) { replaceField_->setStringValue(text); }
     ReplaceSearchScope scope() const
     {
@@ -1146,6 +1148,11 @@ UInt64 Find_Window_Scope()
 QuicksearchNSToolbarItem_XB* Find_Window_Quicksearch()
 {
     return FindWindowController_XB::front() ? FindWindowController_XB::front()->quicksearch() : nullptr;
+}
+
+NSTextField* Find_Window_Replace_Find_Field()
+{
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->replaceFindField() : nullptr;
 }
 
 NSPredicateEditor* Find_Window_Criteria_Editor()

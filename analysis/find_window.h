@@ -20,7 +20,8 @@
 // texts of the open timelines (labels, label groups, row names, instance notes), movie organisers
 // (labels, groups, row titles), code windows (button names and label groups), matrix windows (row
 // titles, column labels and groups) and sheets (cell texts, scripts and script titles); the windows to
-// search (the front one or all); the options "Ignore case" (starts off) and "Match whole word"
+// search (the front one or all); the find field completes labels as the instance rows' label
+// fields do; the options "Ignore case" (starts off) and "Match whole word"
 // (starts on: a name matches only when it is the whole search text); the scope, one check box per
 // kind of name, with All, None and Defaults; and the results list. The text
 // mode (spreadsheet cells) is not offered. A search runs on a worker thread through
@@ -65,6 +66,8 @@ NSTextField* Find_Window_Instance_Field();
 // Shows the replace mode, sets the search text, source (1 front, 2 all) and options and starts a
 // search in the front find window, as the user does with its controls. False when none is open.
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = false, bool wholeWord = true);
+// The replace mode's find field of the front find window; null when none is open.
+NSTextField* Find_Window_Replace_Find_Field();
 // The front find window's criteria editor; null when none is open.
 NSPredicateEditor* Find_Window_Criteria_Editor();
 // The front find window's toolbar item with the identifier; null when none is open or it has none.

@@ -51,12 +51,13 @@ public:
     // Moves keyboard focus into the cell's text.
     virtual void f_focusCellText(UInt32 row, UInt32 column) = 0;
     // The title of the cell's script (nil when none); the setters replace the cell's text, script
-    // or script title and mark the sheet changed. A sheet view that cannot change its cells reads
-    // no titles and changes nothing.
+    // or script title as replace run `run` of the find window, and mark the sheet changed; Undo in
+    // the sheet takes back its last run. A sheet view that cannot change its cells reads no titles
+    // and changes nothing.
     virtual NSString* p_cellScriptTitle(UInt32 row, UInt32 column) const { return nullptr; }
-    virtual void f_setCellText(UInt32 row, UInt32 column, CFStringRef text) {}
-    virtual void f_setCellScript(UInt32 row, UInt32 column, CFStringRef script) {}
-    virtual void f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title) {}
+    virtual void f_setCellText(UInt32 row, UInt32 column, CFStringRef text, UInt64 run) {}
+    virtual void f_setCellScript(UInt32 row, UInt32 column, CFStringRef script, UInt64 run) {}
+    virtual void f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title, UInt64 run) {}
 };
 
 class SpreadsheetCell_XB : public NSObject {

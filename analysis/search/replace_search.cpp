@@ -253,8 +253,18 @@ NSObject* ReplaceSearch_XB::nextItem(bool* matches)
     return nullptr;
 }
 
+namespace {
+UInt64 g_replaceRuns = 0;
+}  // namespace
+
+UInt64 ReplaceSearch_XB::p_replaceRun()
+{
+    return g_replaceRuns;
+}
+
 void ReplaceSearch_XB::f_doReplaceInResults(CFArrayRef results) const
 {
+    ++g_replaceRuns;
     for (CFIndex i = 0; i < CFArrayGetCount(results); ++i) {
         auto* object = static_cast<NSObject*>(const_cast<void*>(CFArrayGetValueAtIndex(results, i)));
         if (auto* item = dynamic_cast<ReplaceSearchItem_XB*>(object))

@@ -104,8 +104,10 @@ public:
 
     void f_rewind() override;
     NSObject* f_nextObject(bool* found) override;
-    // Replaces in every replaceable item of the list, in order; main thread.
+    // Replaces in every replaceable item of the list, in order, as a new replace run; main thread.
     void f_doReplaceInResults(CFArrayRef results) const;
+    // The number of the replace run under way or last made (one undo step per window).
+    static UInt64 p_replaceRun();
 
     // A copy through the archive, with the regular-expression flag; the caller releases it.
     ReplaceSearch_XB* copy() const;

@@ -392,11 +392,11 @@ void SpreadsheetCellReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearc
         return search->f_hasScope(Spreadsheets_ReplaceSearchScope_XB | kind) && text && search->f_stringMeetsCriteria(text);
     };
     if (NSString* text = cell_->p_cellText(); inScope(CellText_Spreadsheets_ReplaceSearchScope, text))
-        sheet->f_setCellText(row, column, search->f_doReplaceInString(text));
+        sheet->f_setCellText(row, column, search->f_doReplaceInString(text), search->p_replaceRun());
     if (NSString* script = cell_->p_cellScript(); inScope(Scripts_Spreadsheets_ReplaceSearchScope, script))
-        sheet->f_setCellScript(row, column, search->f_doReplaceInString(script));
+        sheet->f_setCellScript(row, column, search->f_doReplaceInString(script), search->p_replaceRun());
     if (NSString* title = sheet->p_cellScriptTitle(row, column); inScope(ScriptTitles_Spreadsheets_ReplaceSearchScope, title))
-        sheet->f_setCellScriptTitle(row, column, search->f_doReplaceInString(title));
+        sheet->f_setCellScriptTitle(row, column, search->f_doReplaceInString(title), search->p_replaceRun());
 }
 
 CFTypeID SpreadsheetCellReplaceItem_XB::typeID() const

@@ -172,32 +172,27 @@ NSString* SheetWindowSpreadsheet_XB::p_cellScriptTitle(UInt32 row, UInt32 column
                                                          static_cast<CFIndex>(found->c_Script_Title.size())));
 }
 
-void SheetWindowSpreadsheet_XB::f_setCellText(UInt32 row, UInt32 column, CFStringRef text)
+void SheetWindowSpreadsheet_XB::f_setCellText(UInt32 row, UInt32 column, CFStringRef text, UInt64 run)
 {
-    if (!cell(row, column))
-        return;
-    sheet()->Set_Cell_To_CFString(number(column), number(row), text);
-    sheet()->c_Dirty = 1;
-    sheet()->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    replace(row, column, Sheet_Cell_Field::text, text, run);
+    if (cell(row, column))
+        sheet()->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
 }
 
-void SheetWindowSpreadsheet_XB::f_setCellScript(UInt32 row, UInt32 column, CFStringRef script)
+void SheetWindowSpreadsheet_XB::f_setCellScript(UInt32 row, UInt32 column, CFStringRef script, UInt64 run)
 {
-    if (!cell(row, column))
-        return;
-    sheet()->Set_CELL_Script(number(column), number(row), script ? script->characters() : std::u16string());
-    sheet()->c_Dirty = 1;
+    replace(row, column, Sheet_Cell_Field::script, script, run);
 }
 
-void SheetWindowSpreadsheet_XB::f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title)
+void SheetWindowSpreadsheet_XB::f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title, UInt64 run)
 {
-    SPREADSHEET_CELL_class__* found = cell(row, column);
-    if (!found)
-        return;
-    found->c_Script_Title = title ? title->characters() : std::u16string();
-    if (found->c_Script_Data)
-        found->c_Script_Data->setScript_title(title);
-    sheet()->c_Dirty = 1;
+    replace(row, column, Sheet_Cell_Field::script_title, title, run);
+}
+
+void SheetWindowSpreadsheet_XB::replace(UInt32 row, UInt32 column, Sheet_Cell_Field field, CFStringRef value, UInt64 run)
+{
+    if (cell(row, column))
+        sheet()->Replace_Cell_Field(number(column), number(row), field, value ? value->characters() : std::u16string(), run);
 }
 
 CFTypeID SheetWindowSpreadsheet_XB::typeID() const

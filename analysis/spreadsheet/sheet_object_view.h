@@ -7,6 +7,7 @@
 #include "objects/spreadsheet_wrappers.h"
 
 class SPREAD_SHEET_class__;
+enum class Sheet_Cell_Field;
 
 class SheetWindowSpreadsheet_XB final : public Spreadsheet_XB {
 public:
@@ -34,14 +35,15 @@ public:
     void f_focusCell(UInt32 row, UInt32 column) override;
     void f_focusCellText(UInt32 row, UInt32 column) override;
     NSString* p_cellScriptTitle(UInt32 row, UInt32 column) const override;
-    void f_setCellText(UInt32 row, UInt32 column, CFStringRef text) override;
-    void f_setCellScript(UInt32 row, UInt32 column, CFStringRef script) override;
-    void f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title) override;
+    void f_setCellText(UInt32 row, UInt32 column, CFStringRef text, UInt64 run) override;
+    void f_setCellScript(UInt32 row, UInt32 column, CFStringRef script, UInt64 run) override;
+    void f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title, UInt64 run) override;
     CFTypeID typeID() const override;
 
 private:
     explicit SheetWindowSpreadsheet_XB(WindowRef window) : window_(window) {}
     SPREAD_SHEET_class__* sheet() const;
+    void replace(UInt32 row, UInt32 column, Sheet_Cell_Field field, CFStringRef value, UInt64 run);
     // The cell at the indexes (from 0) while the sheet is open; null otherwise.
     class SPREADSHEET_CELL_class__* cell(UInt32 row, UInt32 column) const;
 

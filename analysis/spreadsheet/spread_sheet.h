@@ -73,9 +73,20 @@ enum : SInt32 {
 inline constexpr SInt32 kMaximumTitleLevels = 20;
 // The undo kind of a paste into several cells.
 inline constexpr SInt32 kSheetUndoPaste = 35;
+// The undo kind of the find window's replacements in a sheet.
+inline constexpr SInt32 kSheetUndoReplace = 41;
 // A longer clipboard text is not pasted.
 inline constexpr long kSheetMaximumPasteCharacters = 8L * 1024 * 1024;
 inline constexpr RGBColor kWhite{65535, 65535, 65535};
+
+// A cell field that the find window replaces in.
+enum class Sheet_Cell_Field { text, script, script_title };
+// A field's value before and after a replacement, for its undo.
+struct Replaced_Cell_Field {
+    Sheet_Cell_Field field;
+    std::u16string before;
+    std::u16string after;
+};
 
 class SPREADSHEET_CELL_class__ {
 public:
@@ -121,6 +132,7 @@ public:
     SInt32 c_Cache_Valid = 0;
     TXNObject c_Paste_Undo_Text = nullptr;   // the text before the last paste into several cells
     SInt32 c_Paste_Undo_Flag = 0;            // the last paste into several cells wrote this cell
+    std::vector<Replaced_Cell_Field> c_Replace_Undo;   // what the last replace run changed here
     // Labels master lists: link ID, menu ID, link position, menu position.
     std::array<SInt32, 4> c_Menu_Link{};
 };
@@ -225,6 +237,8 @@ public:
     script_data_cell_WX* Get_CELL_Script_Data(SInt32 column, SInt32 row);
     // Sets the cell's script text (smart quotes made plain), also in its record when it has one.
     void Set_CELL_Script(SInt32 column, SInt32 row, std::u16string_view script);
+    // The title, also in the cell's script record when it has one.
+    static void Set_CELL_Script_Title(SPREADSHEET_CELL_class__& cell, std::u16string_view title);
     void Set_Column_Title(SInt32 column, CFStringRef title);
     SInt32 TXN_Set_Object_Background_Colour(SInt32 column, SInt32 row, SInt32 level, RGBColor colour, SInt32 force,
                                             SInt32& changed);
@@ -492,6 +506,13 @@ public:
     // The cells the last paste into several cells wrote get their texts back. 0.
     SInt32 UNDO_paste_into_multiple_cells();
     SInt32 UNDO_prepare_cells_for_paste_into_multiple_cells();
+    // The find window's replacement of a field, undoable: the first change of a replace run in this
+    // sheet makes the run the sheet's undo step (kSheetUndoReplace) and forgets the copies of an
+    // earlier run. A movie reference keeps its text (it would lose its link), as does a cell of a
+    // locked column. Marks the sheet changed when the field changes.
+    void Replace_Cell_Field(SInt32 column, SInt32 row, Sheet_Cell_Field field, std::u16string_view value, UInt64 run);
+    // Each field the last replace run changed gets its old value back, unless it has changed since. 0.
+    SInt32 UNDO_replace_in_cells();
     // The first selected cell, columns from the left, rows from the top; 0 and 0 when none. 0.
     SInt32 Get_Origin_cell_for_pasting(SInt32& column, SInt32& row) const;
     bool Any_Cell_Selected() const;
@@ -615,6 +636,7 @@ public:
     SInt32 c_Focused_Row = 0;
     SInt32 c_Undo_Deleted_Column = 0;
     SInt32 c_Undo_Deleted_Row = 0;
+    UInt64 c_Replace_Undo_Run = 0;   // the replace run the cells' undo copies belong to
     SInt32 c_Dirty = 0;
     SInt32 c_Nest_Sort_Stage = 1;     // the "Nest sort" button: 2 when on
     SInt32 c_Row_Colour_Popup_Open = 0;   // 1 while the row colour boxes track: selections are not drawn

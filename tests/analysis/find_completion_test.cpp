@@ -267,3 +267,16 @@ TEST_F(FindCompletionInOpenWindows, TheInstanceFieldListsTheNamesOfItsKeyAndTake
     typeInto(field, "g");
     EXPECT_EQ(namesOf(field->shownCompletions()), (CompletionNames{"Goal", "goal", "Shot"})) << "notes complete row names";
 }
+
+TEST_F(FindCompletionInOpenWindows, TheReplaceModesFindFieldCompletesLabels)
+{
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("", "", 1));
+    NSTextField* field = Find_Window_Replace_Find_Field();
+    ASSERT_NE(field, nullptr);
+    typeInto(field, "lo");
+    EXPECT_EQ(namesOf(field->shownCompletions()), CompletionNames{"Long"});
+    EXPECT_EQ(field->shownCompletionIndex(), 0);
+    ASSERT_TRUE(field->chooseShownCompletion(0));
+    EXPECT_EQ(CFStringToUTF8(field->stringValue()), "Long");
+}

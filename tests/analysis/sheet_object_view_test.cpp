@@ -29,6 +29,40 @@ protected:
         const std::string wanted(label);
         return std::find(names.begin(), names.end(), std::u16string(wanted.begin(), wanted.end())) != names.end();
     }
+    // A replace search of every shown window (whole words off) and what it finds.
+    static std::pair<CFRef<ReplaceSearch_XB*>, std::vector<CFRef<NSObject*>>> matchesOf(const char* find, const char* replacement,
+                                                                                      ReplaceSearchScope scope)
+    {
+        auto search = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
+        search->setP_searchString(text(find).get());
+        search->setP_replaceString(text(replacement).get());
+        search->setP_matchWholeWord(false);
+        search->setP_scopeFlags(scope);
+        search->setP_searchSource(kReplaceSearchSourceAllWindows);
+        search->f_rewind();
+        std::vector<CFRef<NSObject*>> matches;
+        bool matched = false;
+        while (NSObject* object = search->f_nextObject(&matched))
+            if (matched)
+                matches.push_back(CFRef<NSObject*>::retain(object));
+        return std::pair{search, matches};
+    }
+    static void replaceIn(const ReplaceSearch_XB& search, const std::vector<CFRef<NSObject*>>& matches)
+    {
+        std::vector<const void*> values;
+        for (const auto& match : matches)
+            values.push_back(match.get());
+        const auto array = CFRef<CFArrayRef>::adopt(
+            CFArrayCreate(nullptr, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
+        search.f_doReplaceInResults(array.get());
+    }
+    static void replaceEverywhere(const char* find, const char* replacement)
+    {
+        const ReplaceSearchScope scope = Spreadsheets_ReplaceSearchScope_XB | CellText_Spreadsheets_ReplaceSearchScope |
+                                         Scripts_Spreadsheets_ReplaceSearchScope;
+        const auto [search, matches] = matchesOf(find, replacement, scope);
+        replaceIn(*search, matches);
+    }
     NSAutoreleasePool pool_;
 };
 
@@ -76,21 +110,7 @@ TEST_F(SheetObjectView, TheReplaceSearchFindsAndReplacesInCellsWithinTheScope)
     sheet.Set_Cell_To_CFString(1, 1, text("Pass").get());
     sheet.Set_CELL_Script(2, 2, u"SHOW 'Pass'");
     ShowWindow(sheet.window_ref);
-    const auto found = [](ReplaceSearchScope scope) {
-        auto search = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
-        search->setP_searchString(CFSTR("Pass"));
-        search->setP_replaceString(CFSTR("Shot"));
-        search->setP_matchWholeWord(false);
-        search->setP_scopeFlags(scope);
-        search->setP_searchSource(kReplaceSearchSourceAllWindows);
-        search->f_rewind();
-        std::vector<CFRef<NSObject*>> matches;
-        bool matched = false;
-        while (NSObject* object = search->f_nextObject(&matched))
-            if (matched)
-                matches.push_back(CFRef<NSObject*>::retain(object));
-        return std::pair{search, matches};
-    };
+    const auto found = [](ReplaceSearchScope scope) { return matchesOf("Pass", "Shot", scope); };
     const ReplaceSearchScope sheets = Spreadsheets_ReplaceSearchScope_XB;
     EXPECT_TRUE(found(CellText_Spreadsheets_ReplaceSearchScope | Scripts_Spreadsheets_ReplaceSearchScope).second.empty())
         << "without the spreadsheets flag";
@@ -98,13 +118,39 @@ TEST_F(SheetObjectView, TheReplaceSearchFindsAndReplacesInCellsWithinTheScope)
     auto [search, matches] = found(sheets | CellText_Spreadsheets_ReplaceSearchScope | Scripts_Spreadsheets_ReplaceSearchScope);
     ASSERT_EQ(matches.size(), 2u);
     EXPECT_TRUE(p_searchResultIsStillAvailable(matches[0].get()));
-    std::vector<const void*> values;
-    for (const auto& match : matches)
-        values.push_back(match.get());
-    const auto array = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, values.data(), 2, &kCFTypeArrayCallBacks));
     sheet.c_Dirty = 0;
-    search->f_doReplaceInResults(array.get());
+    replaceIn(*search, matches);
     EXPECT_EQ(cell(sheet, 1, 1), "Shot");
     EXPECT_EQ(sheet.Get_CELL_Ptr(2, 2)->c_Script_Text, u"SHOW 'Shot'");
     EXPECT_EQ(sheet.c_Dirty, 1);
+}
+
+// Undo in the sheet takes back its last replace run only, field by field, leaving a field changed
+// since alone; a movie reference keeps its text and its link.
+TEST_F(SheetObjectView, UndoTakesBackTheLastReplaceRunInTheSheet)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 3);
+    sheet.Set_Cell_To_CFString(1, 1, text("Pass").get());
+    sheet.Set_Cell_To_CFString(1, 2, text("Pass back").get());
+    sheet.Set_CELL_Script(2, 1, u"SHOW 'Pass'");
+    sheet.Set_Cell_To_CFString(2, 3, text("Pass 0:01").get());
+    sheet.Get_CELL_Ptr(2, 3)->c_Movie_Reference = 1;
+    ShowWindow(sheet.window_ref);
+
+    replaceEverywhere("Pass", "Shot");
+    EXPECT_EQ(cell(sheet, 1, 1), "Shot");
+    EXPECT_EQ(cell(sheet, 2, 3), "Pass 0:01") << "a movie reference keeps its text";
+    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 3)->c_Movie_Reference, 1) << "and its link";
+    replaceEverywhere("back", "front");
+    ASSERT_EQ(cell(sheet, 1, 2), "Shot front");
+    TXNSetTextUTF16(sheet.Get_CELL_Ptr(1, 2)->c_Text, u"Typed");   // typed after the run
+
+    ASSERT_EQ(sheet.Do_UNDO(), 0);
+    EXPECT_EQ(cell(sheet, 1, 2), "Typed") << "a field changed since the run keeps its new text";
+    EXPECT_EQ(cell(sheet, 1, 1), "Shot") << "only the last run is undone";
+    replaceEverywhere("Shot", "Kick");
+    ASSERT_EQ(sheet.Do_UNDO(), 0);
+    EXPECT_EQ(cell(sheet, 1, 1), "Shot");
+    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 1)->c_Script_Text, u"SHOW 'Shot'");
+    EXPECT_EQ(sheet.Do_UNDO(), -1) << "one level";
 }
