@@ -10,8 +10,11 @@
 #include "analysis/search/result_actions.h"
 #include "analysis/search/saved_searches.h"
 #include "analysis/search/search_results_view.h"
+#include "analysis/search/text_search.h"
+#include "analysis/spreadsheet/found_cells.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "platform/appkit/color_well.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/file_data.h"
@@ -57,6 +60,12 @@ const CFStringRef kMinimiseScopeAction = CFSTR("f_minimiseScope:");
 const CFStringRef kResetOptionsAction = CFSTR("f_resetOptionsToDefault:");
 const CFStringRef kInstanceModeAction = CFSTR("f_switchToInstanceMode:");
 const CFStringRef kReplaceModeAction = CFSTR("f_switchToReplaceMode:");
+const CFStringRef kTextModeAction = CFSTR("f_switchToTextMode:");
+const CFStringRef kGenerateResultsAction = CFSTR("f_generateResults:");
+const CFStringRef kResetTextOptionsAction = CFSTR("f_resetSearchOptions:");
+const CFStringRef kClearFormattingAction = CFSTR("f_clearSpreadsheetFormatting:");
+const CFStringRef kRowsBeforeKey = CFSTR("TextFindWindowMode_XB.GENERATE_ROWS_BEFORE_DEFAULTS_KEY");
+const CFStringRef kRowsAfterKey = CFSTR("TextFindWindowMode_XB.GENERATE_ROWS_AFTER_DEFAULTS_KEY");
 const CFStringRef kSaveSearchAction = CFSTR("f_saveCurrentSearch:");
 const CFStringRef kChooseSearchAction = CFSTR("f_searchWasActivated:");
 const CFStringRef kToolbarStartStopAction = CFSTR("f_startStopSearch:");
@@ -83,8 +92,8 @@ const FindToolbarItem kToolbarItems[] = {
     {CFSTR("SEND_TO_SORTER_TOOLBAR_ITEM_IDENTIFIER"), "Sorter", "icon-sorter", kSorterAction, true},
 };
 
-// The modes, by their index in the mode bar (the text mode, 1, is not offered).
-enum FindWindowMode : int { kInstanceMode = 0, kReplaceMode = 2 };
+// The modes, by their index in the mode bar.
+enum FindWindowMode : int { kInstanceMode = 0, kTextMode = 1, kReplaceMode = 2 };
 const CFStringRef kLastViewModeKey = CFSTR("LAST_VIEW_MODE_INDEX_KEY");
 
 // The kinds of names a replacement may touch, in the order shown: each group's leading flag
@@ -126,6 +135,7 @@ CFRef<CFStringRef> translated(const char* english)
 
 constexpr const char* kLastReplaceSearchFile = "SearchLastReplace.plist";
 constexpr const char* kLastInstanceSearchFile = "SearchLastInstance.plist";
+constexpr const char* kLastTextSearchFile = "SearchLastText.plist";
 constexpr const char* kSavedSearchesFile = "SearchesSaved.plist";
 constexpr const char* kRecentSearchesFile = "SearchesRecent.plist";
 constexpr CFIndex kLastSearchMaxBytes = 1 << 20;
@@ -207,6 +217,7 @@ public:
         build();
         f_loadLastSearch();
         f_loadLastInstanceSearch();
+        f_loadLastTextSearch();
         f_switchToMode(lastViewMode());
         saved_ = f_readSavedSearches(settingsFile(kSavedSearchesFile));
         recent_ = f_readSavedSearches(settingsFile(kRecentSearchesFile));
@@ -274,6 +285,27 @@ public:
         instanceSource_->selectItemAtIndex(source - 1);
     }
 
+    // One text row comparing what the key names (0 cell text, 1 cell script, 2 column title) by
+    // the operator of that index with the text; the rows before and after Generate copies.
+    void setTextCriteria(CFStringRef text, int key, int comparison, SInt32 source, int before, int after)
+    {
+        f_switchToMode(kTextMode);
+        const auto row = CFRef<NSPredicateEditorRowTemplate*>::adopt(textEditor_->rowTemplates()[1]->copyWithZone());
+        std::vector<NSView*> views = row->templateViews();
+        static_cast<NSPopUpButton*>(views[0])->selectItemAtIndex(std::clamp(key, 0, 2));
+        static_cast<NSPopUpButton*>(views[1])->selectItemAtIndex(comparison);
+        static_cast<NSTextField*>(views[2])->setStringValue(text);
+        const auto condition = CFRef<NSPredicate*>::adopt(row->predicateWithSubpredicates({}));
+        const auto filter =
+            CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(NSOrPredicateType, {condition.get()}));
+        textEditor_->setObjectValue(filter.get());
+        textSource_->selectItemAtIndex(source - 1);
+        rowsBefore_->selectItemAtIndex(before);
+        rowsAfter_->selectItemAtIndex(after);
+    }
+    // The text mode's search as its controls show it; the caller releases it.
+    TextSearch_XB* copyTextSearch() const { return newTextSearch(); }
+
     NSPredicateEditorRowTemplate* templateOfKind(int key) const
     {
         const int order[] = {2, 3, 1, 4};   // the templates' places in the editor's list
@@ -319,6 +351,10 @@ public:
             {kResetOptionsAction, &FindWindowController_XB::f_resetOptionsToDefault},
             {kInstanceModeAction, &FindWindowController_XB::f_switchToInstanceMode},
             {kReplaceModeAction, &FindWindowController_XB::f_switchToReplaceMode},
+            {kTextModeAction, &FindWindowController_XB::f_switchToTextMode},
+            {kGenerateResultsAction, &FindWindowController_XB::f_generateResults},
+            {kResetTextOptionsAction, &FindWindowController_XB::f_resetSearchOptions},
+            {kClearFormattingAction, &FindWindowController_XB::f_clearSpreadsheetFormatting},
             {kSaveSearchAction, &FindWindowController_XB::f_saveCurrentSearch},
             {kChooseSearchAction, &FindWindowController_XB::f_searchWasActivated},
             {kToolbarStartStopAction, &FindWindowController_XB::startOrStop},
@@ -451,7 +487,9 @@ public:
     {
         f_saveLastSearch();
         f_saveLastInstanceSearch();
+        f_saveLastTextSearch();
         buttonColumn_->setP_predicateEditor(nullptr);
+        textButtonColumn_->setP_predicateEditor(nullptr);
         quicksearch_->setHost(nullptr, nullptr);
         quicksearch_->p_numFoundButton()->setTarget(nullptr);
         NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
@@ -516,6 +554,9 @@ private:
         if (mode_ == kInstanceMode) {
             auto made = CFRef<InstanceSearch_XB*>::adopt(newInstanceSearch());
             search = CFRef<Search_XB*>::adopt(made->copy());
+        } else if (mode_ == kTextMode) {
+            auto made = CFRef<TextSearch_XB*>::adopt(newTextSearch());
+            search = CFRef<Search_XB*>::adopt(made->copy());
         } else {
             auto made = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
             search = CFRef<Search_XB*>::adopt(made->copy());
@@ -537,6 +578,8 @@ private:
     {
         if (mode_ == kInstanceMode)
             return newInstanceSearch();
+        if (mode_ == kTextMode)
+            return newTextSearch();
         return newSearch();
     }
 
@@ -572,6 +615,9 @@ private:
         if (auto* instance = dynamic_cast<InstanceSearch_XB*>(search)) {
             f_switchToMode(kInstanceMode);
             showInstanceSearch(*instance);
+        } else if (auto* text = dynamic_cast<TextSearch_XB*>(search)) {
+            f_switchToMode(kTextMode);
+            showTextSearch(*text);
         } else if (auto* replace = dynamic_cast<ReplaceSearch_XB*>(search)) {
             showReplaceSearch(*replace);
         } else {
@@ -607,7 +653,7 @@ private:
         auto* number = static_cast<CFNumberRef>(NSUserDefaults::standardUserDefaults()->objectForKey(kLastViewModeKey));
         if (number && CFGetTypeID(number) == CFNumberGetTypeID())
             CFNumberGetValue(number, kCFNumberIntType, &index);
-        if (index != kInstanceMode && index != kReplaceMode) {
+        if (index < kInstanceMode || index > kReplaceMode) {
             XBLogWarning("Last view mode was %i out of %i", index + 1, 3);
             index = kInstanceMode;
         }
@@ -616,11 +662,13 @@ private:
 
     void f_switchToInstanceMode() { f_switchToMode(kInstanceMode); }
     void f_switchToReplaceMode() { f_switchToMode(kReplaceMode); }
+    void f_switchToTextMode() { f_switchToMode(kTextMode); }
 
     // Shows the mode's controls and hides the other's; the results are cleared on a change.
     void f_switchToMode(int mode)
     {
         instanceModeButton_->setState(mode == kInstanceMode ? NSOnState : NSOffState);
+        textModeButton_->setState(mode == kTextMode ? NSOnState : NSOffState);
         replaceModeButton_->setState(mode == kReplaceMode ? NSOnState : NSOffState);
         if (mode == mode_)
             return;
@@ -630,11 +678,15 @@ private:
         clearResults();
         for (NSView* control : instanceControls_)
             control->setHidden(mode != kInstanceMode);
+        for (NSView* control : textControls_)
+            control->setHidden(mode != kTextMode);
         for (NSView* control : replaceControls_)
             control->setHidden(mode != kReplaceMode);
         NSView* list = results_->view();
         const CGFloat listWidth = kWidth - 2 * kInset - (mode == kReplaceMode ? kScopeWidth + kInset : 0);
-        const CGFloat listTop = mode == kReplaceMode ? replaceControlsBottom_ : instanceControlsBottom_;
+        const CGFloat listTop = mode == kReplaceMode ? replaceControlsBottom_
+                                : mode == kTextMode  ? textControlsBottom_
+                                                     : instanceControlsBottom_;
         list->setFrame(NSMakeRect(kInset, kStatusHeight, listWidth, listTop - kStatusHeight));
     }
 
@@ -649,6 +701,118 @@ private:
         const auto search = CFRef<InstanceSearch_XB*>::adopt(newInstanceSearch());
         saveLastSearch(search.get(), kLastInstanceSearchFile);
     }
+
+    // The text search that the text mode's controls describe; the caller releases it.
+    TextSearch_XB* newTextSearch() const
+    {
+        TextSearch_XB* search = TextSearch_XB::init();
+        const auto filter = CFRef<NSPredicate*>::adopt(textEditor_->copyObjectValue());
+        search->setP_filter(filter.get());
+        search->setP_searchSource(static_cast<SInt32>(textSource_->indexOfSelectedItem() + 1));
+        search->setP_ignoreCase(isOn(textIgnoreCase_));
+        search->setP_ignoreWhitespace(isOn(textIgnoreWhitespace_));
+        search->setP_trimWhitespace(isOn(textTrimWhitespace_));
+        search->setP_useWildcards(isOn(textWildcards_));
+        search->setP_autoclear(isOn(textAutoclear_));
+        search->setP_underline(isOn(textUnderline_));
+        search->setP_bold(isOn(textBold_));
+        search->setP_color(textColour_->color());
+        return search;
+    }
+
+    void showTextSearch(const TextSearch_XB& search)
+    {
+        textEditor_->setObjectValue(search.p_filter());
+        textSource_->selectItemAtIndex(search.p_searchSource() - 1);
+        showTextOptions(search);
+    }
+
+    // Every option but the criteria and the source.
+    void showTextOptions(const TextSearch_XB& search)
+    {
+        setOn(textIgnoreCase_, search.p_ignoreCase());
+        setOn(textIgnoreWhitespace_, search.p_ignoreWhitespace());
+        setOn(textTrimWhitespace_, search.p_trimWhitespace());
+        setOn(textWildcards_, search.p_useWildcards());
+        setOn(textAutoclear_, search.p_autoclear());
+        setOn(textUnderline_, search.p_underline());
+        setOn(textBold_, search.p_bold());
+        textColour_->setColor(search.p_color());
+    }
+
+    void f_loadLastTextSearch()
+    {
+        if (auto* search = lastSearch<TextSearch_XB>(kLastTextSearchFile))
+            showTextSearch(*search);
+        rowsBefore_->selectItemAtIndex(storedRowCount(kRowsBeforeKey));
+        rowsAfter_->selectItemAtIndex(storedRowCount(kRowsAfterKey));
+    }
+
+    void f_saveLastTextSearch() const
+    {
+        const auto search = CFRef<TextSearch_XB*>::adopt(newTextSearch());
+        saveLastSearch(search.get(), kLastTextSearchFile);
+        for (const auto& [key, popup] : {std::pair{kRowsBeforeKey, rowsBefore_}, std::pair{kRowsAfterKey, rowsAfter_}}) {
+            const int count = static_cast<int>(popup->indexOfSelectedItem());
+            auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &count));
+            NSUserDefaults::standardUserDefaults()->setObject_forKey(number.get(), key);
+        }
+    }
+
+    // A rows count kept in the user defaults; 0 when missing or outside 0 to 20.
+    static int storedRowCount(CFStringRef key)
+    {
+        int count = 0;
+        auto* number = static_cast<CFNumberRef>(NSUserDefaults::standardUserDefaults()->objectForKey(key));
+        if (number && CFGetTypeID(number) == CFNumberGetTypeID())
+            CFNumberGetValue(number, kCFNumberIntType, &count);
+        return count >= 0 && count <= 20 ? count : 0;
+    }
+
+    // The options and how found text is shown go back to a new search's; the rows before and after
+    // to 0. The criteria and the source stay.
+    void f_resetSearchOptions()
+    {
+        const auto defaults = CFRef<TextSearch_XB*>::adopt(TextSearch_XB::init());
+        showTextOptions(*defaults);
+        rowsBefore_->selectItemAtIndex(0);
+        rowsAfter_->selectItemAtIndex(0);
+    }
+
+    void f_clearSpreadsheetFormatting() { SPREADSHEET__Clear_Find_Formatting_of_Shown_Sheets(); }
+
+    // A new sheet of the rows of the found cells (the selected results, else all), with the rows
+    // before and after each; other results are left out once the user agrees.
+    void f_generateResults()
+    {
+        std::vector<NSObject*> results = results_->p_selectedResults();
+        if (results.empty())
+            results = results_->p_allResults();
+        if (results.empty()) {
+            platform::prompts().runAlert({utf8(translated("There are no search results to generate from.").get()),
+                                          utf8(translated("Please perform a search before generating results.").get()),
+                                          {},
+                                          platform::AlertStyle::critical});
+            return;
+        }
+        std::vector<SpreadsheetCell_XB*> cells;
+        for (NSObject* result : results)
+            if (auto* cell = dynamic_cast<SpreadsheetCell_XB*>(result))
+                cells.push_back(cell);
+        if (cells.size() < results.size()) {
+            const platform::Alert ask{utf8(translated("Only text search results can be used to generate results.").get()),
+                                      utf8(translated("All other search results will be ignored.").get()),
+                                      {utf8(translated("Continue").get()), utf8(translated("Cancel").get())},
+                                      platform::AlertStyle::warning};
+            if (platform::prompts().runAlert(ask) != 0)
+                return;
+        }
+        SPREADSHEET__New_Sheet_from_Found_Cells(cells, static_cast<SInt32>(rowsBefore_->indexOfSelectedItem()),
+                                                static_cast<SInt32>(rowsAfter_->indexOfSelectedItem()));
+    }
+
+    static bool isOn(const NSButton* box) { return box->state() == NSOnState; }
+    static void setOn(NSButton* box, bool on) { box->setState(on ? NSOnState : NSOffState); }
 
     // The search kept in the settings file (autoreleased), or nil when there is none or it
     // cannot be read.
@@ -719,13 +883,16 @@ private:
             f_sendInstancesToOrganiser(instances);
     }
 
-    // The mode on show goes back to a new search: the instance mode to all defaults, the replace
+    // The mode on show goes back to a new search: the instance and text modes to all defaults, the replace
     // mode to empty texts (its options, scope and source stay).
     void f_clearCurrentSearch()
     {
         if (mode_ == kInstanceMode) {
             const auto defaults = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
             showInstanceSearch(*defaults);
+        } else if (mode_ == kTextMode) {
+            const auto defaults = CFRef<TextSearch_XB*>::adopt(TextSearch_XB::init());
+            showTextSearch(*defaults);
         } else {
             const auto defaults = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
             field_->setStringValue(defaults->p_searchString());
@@ -888,30 +1055,14 @@ private:
     {
         const auto defaults = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
         const CGFloat editorBottom = top + 26 - kEditorHeight;
-        auto* scroll = add(new NSScrollView(NSMakeRect(kInset, editorBottom, kWidth - 2 * kInset, kEditorHeight)));
-        editor_ = new NSPredicateEditor(NSMakeRect(0, 0, kWidth - 2 * kInset - 20, NSPredicateEditor::kRowHeight));
-        scroll->setDocumentView(editor_);
-        editor_->release();
         std::vector<CFRef<NSPredicateEditorRowTemplate*>> templates;
         templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new NSCompoundPredicateRowTemplate));
         templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new RowNameRowTemplate_XB));
         templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new LabelRowTemplate_XB));
         templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new LabelGroupRowTemplate_XB));
         templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new InstanceNoteRowTemplate_XB));
-        std::vector<NSPredicateEditorRowTemplate*> list;
-        for (const auto& rowTemplate : templates) {
-            for (NSView* view : rowTemplate->templateViews())
-                if (auto* field = dynamic_cast<NSTextField*>(view); field && field->isEditable())
-                    field->setFrameSize(NSMakeSize(kValueFieldWidth, field->frame().size.height));
-            list.push_back(rowTemplate.get());
-        }
-        editor_->setRowTemplates(list);
-        const auto newRow = CFRef<NSPredicate*>::adopt(newRowPredicate());
-        editor_->setP_defaultPredicateForNewRow(newRow.get());
-        editor_->setFieldTarget_action(this, kReturnAction);
-        editor_->setObjectValue(defaults->p_filter());
-        buttonColumn_ = CFRef<PredicateEditorButtonColumn_XB*>::adopt(new PredicateEditorButtonColumn_XB);
-        buttonColumn_->setP_predicateEditor(editor_);
+        const auto newRow = CFRef<NSPredicate*>::adopt(newRowPredicate(CFSTR("p_allLabels.name"), NSAnyPredicateModifier));
+        editor_ = criteriaEditor(editorBottom, templates, newRow.get(), defaults->p_filter(), buttonColumn_);
 
         const CGFloat sources = editorBottom - 34;
         label(NSMakeRect(kInset, sources, 90, 22), "Search in:");
@@ -929,13 +1080,87 @@ private:
         instanceControlsBottom_ = options - 8;
     }
 
-    // ANY p_allLabels.name CONTAINS ''; the caller releases it.
-    static NSPredicate* newRowPredicate()
+    // The criteria editor of a mode over the templates, with a button column beside its rows; held
+    // by its scroll view.
+    NSPredicateEditor* criteriaEditor(CGFloat bottom, const std::vector<CFRef<NSPredicateEditorRowTemplate*>>& templates,
+                                      NSPredicate* newRow, NSPredicate* shown, CFRef<PredicateEditorButtonColumn_XB*>& column)
     {
-        auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(CFSTR("p_allLabels.name")));
+        auto* scroll = add(new NSScrollView(NSMakeRect(kInset, bottom, kWidth - 2 * kInset, kEditorHeight)));
+        auto* editor = new NSPredicateEditor(NSMakeRect(0, 0, kWidth - 2 * kInset - 20, NSPredicateEditor::kRowHeight));
+        scroll->setDocumentView(editor);
+        editor->release();
+        std::vector<NSPredicateEditorRowTemplate*> list;
+        for (const auto& rowTemplate : templates) {
+            for (NSView* view : rowTemplate->templateViews())
+                if (auto* field = dynamic_cast<NSTextField*>(view); field && field->isEditable())
+                    field->setFrameSize(NSMakeSize(kValueFieldWidth, field->frame().size.height));
+            list.push_back(rowTemplate.get());
+        }
+        editor->setRowTemplates(list);
+        editor->setP_defaultPredicateForNewRow(newRow);
+        editor->setFieldTarget_action(this, kReturnAction);
+        editor->setObjectValue(shown);
+        column = CFRef<PredicateEditorButtonColumn_XB*>::adopt(new PredicateEditorButtonColumn_XB);
+        column->setP_predicateEditor(editor);
+        return editor;
+    }
+
+    // keyPath CONTAINS '' with the modifier; the caller releases it.
+    static NSPredicate* newRowPredicate(CFStringRef keyPath, NSComparisonPredicateModifier modifier)
+    {
+        auto left = CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(keyPath));
         auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(CFSTR("")));
-        return NSComparisonPredicate::initWithLeftExpression(left.get(), right.get(), NSAnyPredicateModifier,
+        return NSComparisonPredicate::initWithLeftExpression(left.get(), right.get(), modifier,
                                                              NSContainsPredicateOperatorType, 0);
+    }
+
+    // The text mode: the criteria over sheet cells as rows, the sheets searched, the options, how
+    // found text is shown, and the rows around each found cell that Generate copies.
+    void buildTextMode(CGFloat top)
+    {
+        const auto defaults = CFRef<TextSearch_XB*>::adopt(TextSearch_XB::init());
+        const CGFloat editorBottom = top + 26 - kEditorHeight;
+        std::vector<CFRef<NSPredicateEditorRowTemplate*>> templates;
+        templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new NSCompoundPredicateRowTemplate));
+        templates.push_back(CFRef<NSPredicateEditorRowTemplate*>::adopt(new TextSearchRowTemplate_XB));
+        const auto newRow = CFRef<NSPredicate*>::adopt(newRowPredicate(CFSTR("p_cellText"), NSDirectPredicateModifier));
+        textEditor_ = criteriaEditor(editorBottom, templates, newRow.get(), defaults->p_filter(), textButtonColumn_);
+
+        const CGFloat sources = editorBottom - 34;
+        label(NSMakeRect(kInset, sources, 90, 22), "Search in:");
+        textSource_ = popup(NSMakeRect(kInset + 94, sources, 256, 26), {"the front window", "all open windows"});
+        const CGFloat options = sources - 30;
+        textIgnoreCase_ = checkBox(NSMakeRect(kInset + 94, options, 110, 22), "Ignore case", false);
+        textIgnoreWhitespace_ = checkBox(NSMakeRect(kInset + 208, options, 160, 22), "Ignore white space", false);
+        textTrimWhitespace_ = checkBox(NSMakeRect(kInset + 372, options, 160, 22), "Trim white space", false);
+        textWildcards_ = checkBox(NSMakeRect(kInset + 536, options, 130, 22), "Use wildcards", false);
+        button(NSMakeRect(kInset + 680, options - 4, 130, 30), "Reset options", kResetTextOptionsAction);
+        const CGFloat style = options - 30;
+        label(NSMakeRect(kInset, style, 90, 22), "Found text:");
+        textAutoclear_ = checkBox(NSMakeRect(kInset + 94, style, 110, 22), "Auto-clear", false);
+        textUnderline_ = checkBox(NSMakeRect(kInset + 208, style, 110, 22), "Underline", false);
+        textBold_ = checkBox(NSMakeRect(kInset + 322, style, 80, 22), "Bold", false);
+        textColour_ = add(new NSColorWell(NSMakeRect(kInset + 406, style - 1, 36, 24)));
+        button(NSMakeRect(kInset + 680, style - 4, 130, 30), "Clear formatting", kClearFormattingAction);
+        const CGFloat rows = style - 32;
+        label(NSMakeRect(kInset, rows, 90, 22), "Rows before:");
+        rowsBefore_ = rowCountPopup(NSMakeRect(kInset + 94, rows, 70, 26));
+        label(NSMakeRect(kInset + 176, rows, 80, 22), "Rows after:");
+        rowsAfter_ = rowCountPopup(NSMakeRect(kInset + 260, rows, 70, 26));
+        button(NSMakeRect(kInset + 340, rows - 2, 110, 30), "Generate", kGenerateResultsAction);
+        textControlsBottom_ = rows - 8;
+        showTextSearch(*defaults);
+    }
+
+    // 0 to 20.
+    NSPopUpButton* rowCountPopup(NSRect frame)
+    {
+        auto* control = add(new NSPopUpButton(frame, false));
+        for (int count = 0; count <= 20; ++count) {
+            auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(count)));
+            control->addItemWithTitle(title.get());
+        }
+        return control;
     }
 
     NSPopUpButton* popup(NSRect frame, std::initializer_list<const char*> titles)
@@ -958,16 +1183,19 @@ private:
         content_->release();
 
         instanceModeButton_ = button(NSMakeRect(kInset, kHeight - kInset - 28, 100, 28), "Instances", kInstanceModeAction);
-        replaceModeButton_ = button(NSMakeRect(kInset + 104, kHeight - kInset - 28, 100, 28), "Replace", kReplaceModeAction);
-        for (NSButton* modeButton : {instanceModeButton_, replaceModeButton_})
+        textModeButton_ = button(NSMakeRect(kInset + 104, kHeight - kInset - 28, 100, 28), "Text", kTextModeAction);
+        replaceModeButton_ = button(NSMakeRect(kInset + 208, kHeight - kInset - 28, 100, 28), "Replace", kReplaceModeAction);
+        for (NSButton* modeButton : {instanceModeButton_, textModeButton_, replaceModeButton_})
             modeButton->setButtonType(NSButtonTypePushOnPushOff);
-        searchesPopup_ = popup(NSMakeRect(kInset + 212, kHeight - kInset - 28, 220, 26), {});
+        searchesPopup_ = popup(NSMakeRect(kInset + 316, kHeight - kInset - 28, 220, 26), {});
         searchesPopup_->setTarget(this);
         searchesPopup_->setAction(kChooseSearchAction);
-        button(NSMakeRect(kInset + 438, kHeight - kInset - 28, 120, 28), "Save Search...", kSaveSearchAction);
+        button(NSMakeRect(kInset + 542, kHeight - kInset - 28, 120, 28), "Save Search...", kSaveSearchAction);
         const CGFloat top = kHeight - kInset - 26 - 36;
         collecting_ = &instanceControls_;
         buildInstanceMode(top);
+        collecting_ = &textControls_;
+        buildTextMode(top);
         collecting_ = &replaceControls_;
         label(NSMakeRect(kInset, top, 90, 22), "Find:");
         field_ = add(new FindTextField(NSMakeRect(kInset + 94, top, 250, 24), [this] { clearResults(); }));
@@ -994,6 +1222,8 @@ private:
         buildScope(defaults->p_scopeFlags());
         collecting_ = nullptr;
         for (NSView* control : instanceControls_)
+            control->setHidden(true);
+        for (NSView* control : textControls_)
             control->setHidden(true);
 
         NSView* list = results_->view();
@@ -1058,6 +1288,22 @@ private:
     std::vector<NSView*> replaceControls_;
     NSButton* instanceModeButton_ = nullptr;
     NSButton* replaceModeButton_ = nullptr;
+    NSButton* textModeButton_ = nullptr;
+    std::vector<NSView*> textControls_;
+    NSPredicateEditor* textEditor_ = nullptr;   // held by its scroll view
+    CFRef<PredicateEditorButtonColumn_XB*> textButtonColumn_;
+    CGFloat textControlsBottom_ = 0;
+    NSPopUpButton* textSource_ = nullptr;
+    NSButton* textIgnoreCase_ = nullptr;
+    NSButton* textIgnoreWhitespace_ = nullptr;
+    NSButton* textTrimWhitespace_ = nullptr;
+    NSButton* textWildcards_ = nullptr;
+    NSButton* textAutoclear_ = nullptr;
+    NSButton* textUnderline_ = nullptr;
+    NSButton* textBold_ = nullptr;
+    NSColorWell* textColour_ = nullptr;
+    NSPopUpButton* rowsBefore_ = nullptr;
+    NSPopUpButton* rowsAfter_ = nullptr;
     NSPredicateEditor* editor_ = nullptr;   // held by its scroll view
     CFRef<PredicateEditorButtonColumn_XB*> buttonColumn_;
     CGFloat instanceControlsBottom_ = 0;
@@ -1205,4 +1451,18 @@ std::vector<std::string> Find_Window_Search_Titles()
 bool Find_Window_Choose_Search(int index)
 {
     return FindWindowController_XB::front() && FindWindowController_XB::front()->chooseSearch(index);
+}
+
+bool Find_Window_Set_Text_Criteria(const char* text, int key, int comparison, int source, int before, int after)
+{
+    if (!FindWindowController_XB::front())
+        return false;
+    auto value = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    FindWindowController_XB::front()->setTextCriteria(value.get(), key, comparison, source, before, after);
+    return true;
+}
+
+TextSearch_XB* Find_Window_Copy_Text_Search()
+{
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->copyTextSearch() : nullptr;
 }

@@ -1,5 +1,5 @@
-// The find window (window type 158) in two modes, chosen in its mode bar and remembered across
-// windows ("LAST_VIEW_MODE_INDEX_KEY"): instances (index 0) and replace (index 2).
+// The find window (window type 158) in three modes, chosen in its mode bar and remembered across
+// windows ("LAST_VIEW_MODE_INDEX_KEY"): instances (index 0), text (1) and replace (2).
 //
 // The instance mode finds the timeline instances that satisfy criteria shown as rows (Any, All or
 // None of the rows under a row; label, label and group, code and instance note rows with "is",
@@ -23,8 +23,18 @@
 // search (the front one or all); the find field completes labels as the instance rows' label
 // fields do; the options "Ignore case" (starts off) and "Match whole word"
 // (starts on: a name matches only when it is the whole search text); the scope, one check box per
-// kind of name, with All, None and Defaults; and the results list. The text
-// mode (spreadsheet cells) is not offered. A search runs on a worker thread through
+// kind of name, with All, None and Defaults; and the results list.
+//
+// The text mode finds the cells of the front sheet or of every shown sheet whose text, script or
+// column title satisfies criteria rows (predicate_row_templates.h), under the options ignore case,
+// ignore and trim white space and wildcards; found text is coloured, and underlined and bold when
+// asked, and with "Auto-clear" the cells passed lose the marks of an earlier find. "Generate" makes
+// a new sheet of the rows of the found cells (selected ones, else all) with up to 20 rows before and
+// after each; "Clear formatting" takes the find marks off every shown sheet; "Reset options" brings
+// back the defaults. The mode shows the search it had when the last window closed
+// ("SearchLastText.plist"; the row counts in the user defaults).
+//
+// A search runs on a worker thread through
 // AsynchSearch_XB on a copy while a spinner turns; its results are handed to the list when it ends
 // (those of a folder search as they come); a cancelled search lists nothing and says so in the
 // status line; typing in the find field clears the results.
@@ -53,6 +63,7 @@ class QuicksearchNSToolbarItem_XB;
 class NSTextField;
 class NSToolbarItem;
 class SearchResultsViewController_XB;
+class TextSearch_XB;
 
 // Brings the front find window back (restoring it when minimised), making one when there is none
 // or when the Option key is held, so that several find windows can be open.
@@ -84,12 +95,18 @@ bool Find_Window_Is_Spinning();
 // group, any label), 2 code, 3 instance note; comparison 0 is, 1 is not, 2 contains, 3 does not
 // contain, 4 begins with, 5 ends with; source 1 to 5. False when no find window is open.
 bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison, int source);
+// Shows the text mode with one criterion: key 0 cell text, 1 cell script, 2 column title;
+// comparison as above; source 1 the front sheet, 2 all shown sheets; the rows before and after
+// each found row that Generate copies (0 to 20). False when no find window is open.
+bool Find_Window_Set_Text_Criteria(const char* text, int key, int comparison, int source, int before = 0, int after = 0);
+// The text mode's search as its controls show it (the caller releases it); null when none is open.
+TextSearch_XB* Find_Window_Copy_Text_Search();
 // The titles of the saved searches, then of the recent ones ("Recent: " and the search), as the
 // searches popup lists them; empty when no find window is open.
 std::vector<std::string> Find_Window_Search_Titles();
 // Shows the search of that index in those titles, as choosing it in the popup does.
 bool Find_Window_Choose_Search(int index);
-// The index of the mode on show (0 instances, 2 replace), -1 when no find window is open.
+// The index of the mode on show (0 instances, 1 text, 2 replace), -1 when no find window is open.
 int Find_Window_Mode();
 // Sets the search and replacement texts, source and options as the user does with the controls.
 // False when no find window is open.
@@ -98,7 +115,8 @@ bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement,
 // Sends an action of the window's buttons and fields ("startOrStopSearch:", "f_textDidEndEditing:"
 // (Return in a find field: starts a search unless one runs), "f_switchToInstanceMode:",
 // "f_saveCurrentSearch:",
-// "f_switchToReplaceMode:", "f_performReplace:", "f_swapSearchAndReplaceText:",
+// "f_switchToReplaceMode:", "f_switchToTextMode:", "f_generateResults:", "f_resetSearchOptions:",
+// "f_clearSpreadsheetFormatting:", "f_performReplace:", "f_swapSearchAndReplaceText:",
 // "f_maximiseScope:", "f_minimiseScope:", "f_resetOptionsToDefault:"); false when none is open.
 bool Find_Window_Perform(const char* action);
 // The scope flags the check boxes show (0 when no find window is open).

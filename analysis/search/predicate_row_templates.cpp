@@ -4,6 +4,8 @@
 #include "platform/cf/number.h"
 #include "ui/logging.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr CGFloat kSmallFontSize = 11;
@@ -367,6 +369,83 @@ NSPredicate* LabelGroupRowTemplate_XB::predicateWithSubpredicates(const std::vec
 }
 
 NSPredicateEditorRowTemplate* LabelGroupRowTemplate_XB::copyWithZone() const
+{
+    return copyKeepingWidths(*this);
+}
+
+// ---- Sheet cell rows
+
+std::vector<std::pair<CFStringRef, CFRef<CFStringRef>>> TextSearchRowTemplate_XB::prv_keyPathsAndText()
+{
+    return {
+        {CFSTR("p_cellText"), translated("Cell text")},
+        {CFSTR("p_cellScript"), translated("Cell script")},
+        {CFSTR("p_column.p_columnTitle"), translated("Column title")},
+    };
+}
+
+bool TextSearchRowTemplate_XB::prv_handlesKeyPath(CFStringRef keyPath)
+{
+    const auto table = prv_keyPathsAndText();
+    return keyPath && std::any_of(table.begin(), table.end(), [&](const auto& entry) { return CFEqual(entry.first, keyPath); });
+}
+
+CFStringRef TextSearchRowTemplate_XB::prv_keyPathForText(CFStringRef text)
+{
+    const auto table = prv_keyPathsAndText();
+    const auto titled = [&](const auto& entry) { return text && CFEqual(entry.second.get(), text); };
+    if (std::count_if(table.begin(), table.end(), titled) != 1) {
+        XBLogWarning("No single key path for the title %@", text ? text : CFSTR(""));
+        return table.back().first;
+    }
+    return std::find_if(table.begin(), table.end(), titled)->first;
+}
+
+std::vector<NSView*> TextSearchRowTemplate_XB::templateViews()
+{
+    if (!m_leftPopup) {
+        m_leftPopup = CFRef<NSPopUpButton*>::adopt(new NSPopUpButton(NSMakeRect(0, 0, 1, 1), false));
+        for (const auto& [keyPath, title] : prv_keyPathsAndText())
+            m_leftPopup->addItemWithTitle(title.get());
+        m_leftPopup->selectItemAtIndex(0);
+        m_leftPopup->sizeToFit();
+        m_operatorsPopup = operatorPopup();
+        m_rightTextField = CFRef<NSTextField*>::adopt(new NSTextField(NSMakeRect(0, 0, 100, 22)));
+        MakeTextFieldSmall_XB(m_rightTextField.get());
+    }
+    return {m_leftPopup.get(), m_operatorsPopup.get(), m_rightTextField.get()};
+}
+
+double TextSearchRowTemplate_XB::matchForPredicate(NSPredicate* predicate)
+{
+    auto* comparison = dynamic_cast<NSComparisonPredicate*>(StripNegationFromComparisonPredicate_XB(predicate, nullptr));
+    NSExpression* left = comparison ? comparison->leftExpression() : nullptr;
+    return left && left->expressionType() == NSKeyPathExpressionType && prv_handlesKeyPath(left->keyPath()) ? 2 : 0;
+}
+
+void TextSearchRowTemplate_XB::setPredicate(NSPredicate* predicate)
+{
+    templateViews();
+    bool negated = false;
+    auto* comparison = dynamic_cast<NSComparisonPredicate*>(StripNegationFromComparisonPredicate_XB(predicate, &negated));
+    if (!comparison)
+        return;
+    for (const auto& [keyPath, title] : prv_keyPathsAndText())
+        if (comparison->leftExpression()->expressionType() == NSKeyPathExpressionType &&
+            CFEqual(comparison->leftExpression()->keyPath(), keyPath))
+            m_leftPopup->selectItemWithTitle(title.get());
+    SelectOperatorInPopUpButton_XB(m_operatorsPopup.get(), comparison->predicateOperatorType(), negated);
+    showRightConstant(comparison, m_rightTextField.get());
+}
+
+NSPredicate* TextSearchRowTemplate_XB::predicateWithSubpredicates(const std::vector<NSPredicate*>&)
+{
+    templateViews();
+    return comparisonOf(prv_keyPathForText(m_leftPopup->titleOfSelectedItem()), m_rightTextField->stringValue(),
+                        NSDirectPredicateModifier, selectedOperator(m_operatorsPopup.get()));
+}
+
+NSPredicateEditorRowTemplate* TextSearchRowTemplate_XB::copyWithZone() const
 {
     return copyKeepingWidths(*this);
 }

@@ -1,4 +1,4 @@
-// The rows of the find window's instance criteria: the operator table every row offers, and the
+// The rows of the find window's instance and sheet text criteria: the operator table every row offers, and the
 // row templates that turn a row's controls into a predicate and recognise a stored predicate to
 // show it again. The predicates they build are stored with saved searches, so their shapes are
 // fixed:
@@ -6,6 +6,7 @@
 //   label and group  count:(SUBQUERY(p_allLabels, $X, ($X.name <op> 'a') AND ($X.p_labelGroup <op> 'b'))) > 0
 //   code             p_code <op> 'text'
 //   instance note    p_instanceNote <op> 'text'
+//   sheet cell       p_cellText, p_cellScript or p_column.p_columnTitle <op> 'text'
 // each comparison wrapped in NOT for a negated operator, with no options (the search adds them).
 // Main thread only.
 #pragma once
@@ -13,6 +14,7 @@
 #include "analysis/search/find_completion.h"
 #include "platform/appkit/predicate_editor.h"
 
+#include <utility>
 #include <vector>
 
 // One operator of the popups: its translated title, the comparison and whether it is negated.
@@ -118,4 +120,28 @@ private:
     CFRef<NSPopUpButton*> m_groupPopup;
     CFRef<NSPopUpButton*> m_groupOperators;
     CFRef<NSTextFieldFindWindow_XB*> m_groupField;
+};
+
+// The row of the text criteria over sheet cells: a popup of what to compare ("Cell text", "Cell
+// script", "Column title"), the operator and a plain value field (no completion).
+class TextSearchRowTemplate_XB final : public NSPredicateEditorRowTemplate {
+public:
+    TextSearchRowTemplate_XB() = default;
+    std::vector<NSView*> templateViews() override;
+    // 2 for a comparison (NOT stripped) of one of its key paths; else 0.
+    double matchForPredicate(NSPredicate* predicate) override;
+    void setPredicate(NSPredicate* predicate) override;
+    NSPredicateEditorRowTemplate* copyWithZone() const override;
+    NSPredicate* predicateWithSubpredicates(const std::vector<NSPredicate*>& subpredicates) override;
+
+    // The key paths with their translated titles, in the popup's order.
+    static std::vector<std::pair<CFStringRef, CFRef<CFStringRef>>> prv_keyPathsAndText();
+    static bool prv_handlesKeyPath(CFStringRef keyPath);
+    // The key path of the title; without exactly one, the table's last (with a warning).
+    static CFStringRef prv_keyPathForText(CFStringRef text);
+
+private:
+    CFRef<NSPopUpButton*> m_leftPopup;
+    CFRef<NSPopUpButton*> m_operatorsPopup;
+    CFRef<NSTextField*> m_rightTextField;
 };

@@ -444,10 +444,16 @@ void TextSearch_XB::f_getNextCell()
     if (!nextCell_)
         return;
     CFMutableDictionaryRef values =
-        CFDictionaryCreateMutable(nullptr, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+        CFDictionaryCreateMutable(nullptr, 3, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     CFDictionarySetValue(values, kCellTextKeyPath, nextCell_->p_cellText());
     if (NSString* script = nextCell_->p_cellScript())
         CFDictionarySetValue(values, kCellScriptKeyPath, script);
+    if (NSString* title = nextCell_->p_columnTitle()) {
+        const auto column = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        CFDictionarySetValue(column.get(), CFSTR("p_columnTitle"), title);
+        CFDictionarySetValue(values, CFSTR("p_column"), column.get());
+    }
     nextCellValues_ = CFRef<CFDictionaryRef>::adopt(values);
 }
 

@@ -370,3 +370,45 @@ TEST(PredicateEditorRows, TheButtonColumnFollowsTheRowsAndAddsGroups)
     EXPECT_EQ(otherScroll->documentView(), column->view());
     column->setP_predicateEditor(nullptr);
 }
+
+// The sheet cell row: what it claims, the key path its popup names, and a round trip of every
+// key path and operator through a copy.
+TEST(PredicateRowTemplates, TheCellRowComparesTextScriptOrColumnTitle)
+{
+    TextSearchRowTemplate_XB row;
+    struct Claim {
+        CFRef<NSPredicate*> predicate;
+        double match;
+    };
+    const Claim claims[] = {
+        {comparison("p_cellText", NSContainsPredicateOperatorType, CFSTR("a")), 2},
+        {negated(comparison("p_cellScript", NSLikePredicateOperatorType, CFSTR("a")).get()), 2},
+        {comparison("p_column.p_columnTitle", NSEndsWithPredicateOperatorType, CFSTR("a")), 2},
+        {comparison("p_code", NSContainsPredicateOperatorType, CFSTR("a")), 0},
+        {comparison("p_column", NSContainsPredicateOperatorType, CFSTR("a")), 0},
+    };
+    for (const Claim& c : claims)
+        EXPECT_EQ(row.matchForPredicate(c.predicate.get()), c.match) << text(c.predicate.get());
+
+    EXPECT_EQ(CFStringToUTF8(TextSearchRowTemplate_XB::prv_keyPathForText(CFSTR("Cell script"))), "p_cellScript");
+    EXPECT_EQ(CFStringToUTF8(TextSearchRowTemplate_XB::prv_keyPathForText(CFSTR("Row"))), "p_column.p_columnTitle")
+        << "an unknown title gives the table's last key path";
+
+    fieldAt(row, 2)->setStringValue(CFSTR("abc"));
+    popupAt(row, 0)->selectItemAtIndex(2);
+    popupAt(row, 1)->selectItemAtIndex(4);
+    EXPECT_EQ(text(CFRef<NSPredicate*>::adopt(row.predicateWithSubpredicates({})).get()),
+              "p_column.p_columnTitle BEGINSWITH \"abc\"");
+    EXPECT_EQ(fieldAt(row, 2)->isEditable(), true);
+    for (NSInteger key = 0; key < 3; ++key)
+        for (NSInteger op = 0; op < 6; ++op) {
+            popupAt(row, 0)->selectItemAtIndex(key);
+            popupAt(row, 1)->selectItemAtIndex(op);
+            const auto built = CFRef<NSPredicate*>::adopt(row.predicateWithSubpredicates({}));
+            const auto copy = CFRef<NSPredicateEditorRowTemplate*>::adopt(row.copyWithZone());
+            copy->setPredicate(built.get());
+            EXPECT_EQ(popupAt(*copy, 0)->indexOfSelectedItem(), key) << text(built.get());
+            EXPECT_EQ(popupAt(*copy, 1)->indexOfSelectedItem(), op) << text(built.get());
+            EXPECT_EQ(CFStringToUTF8(fieldAt(*copy, 2)->stringValue()), "abc");
+        }
+}

@@ -586,25 +586,21 @@ TEST_F(SearchResults, FindWindowListsTimelineFindsAndShowsThem)
     EXPECT_EQ(Find_Window_Results(), nullptr);
 }
 
-// The find window searches names and texts (the replace mode); the spreadsheet text mode, which
-// finds nothing but spreadsheet cells, is not offered. Its options decide what a name must match.
-TEST_F(SearchResults, FindWindowOffersItsOptionsAndNoTextMode)
+// The find window offers its text mode over spreadsheet cells beside the instance and replace
+// modes. The replace mode's options decide what a name must match.
+TEST_F(SearchResults, FindWindowOffersItsOptionsAndATextMode)
 {
     Create_new_ns_FIND_Window();
     std::set<std::string> buttons;
-    bool textMode = false;
     NSWindow* find = nullptr;
     for (NSWindow* window : NSWindow::windows())
         if (text(window->title()) == "Find")
             find = window;
     ASSERT_NE(find, nullptr);
-    for (NSView* view : NSWindow_contentView(find)->subviews()) {
-        if (auto* popup = dynamic_cast<NSPopUpButton*>(view))
-            textMode = textMode || popup->selectItemWithTitle(CFSTR("Text"));
-        else if (auto* button = dynamic_cast<NSButton*>(view))
+    for (NSView* view : NSWindow_contentView(find)->subviews())
+        if (auto* button = dynamic_cast<NSButton*>(view))
             buttons.insert(text(button->title()) + (button->state() == NSOnState ? " on" : ""));
-    }
-    EXPECT_FALSE(textMode);
+    EXPECT_TRUE(buttons.count("Text") || buttons.count("Text on"));
     EXPECT_TRUE(buttons.count("Ignore case"));
     EXPECT_TRUE(buttons.count("Match whole word on"));
 
