@@ -61,6 +61,9 @@ const CFStringRef kResetOptionsAction = CFSTR("f_resetOptionsToDefault:");
 const CFStringRef kInstanceModeAction = CFSTR("f_switchToInstanceMode:");
 const CFStringRef kReplaceModeAction = CFSTR("f_switchToReplaceMode:");
 const CFStringRef kTextModeAction = CFSTR("f_switchToTextMode:");
+const CFStringRef kInstanceSourceAction = CFSTR("f_instanceSourceDidChange:");
+const CFStringRef kChooseFolderAction = CFSTR("f_chooseSearchFolder:");
+const CFStringRef kResetInstanceOptionsAction = CFSTR("f_resetOptions:");
 const CFStringRef kGenerateResultsAction = CFSTR("f_generateResults:");
 const CFStringRef kResetTextOptionsAction = CFSTR("f_resetSearchOptions:");
 const CFStringRef kClearFormattingAction = CFSTR("f_clearSpreadsheetFormatting:");
@@ -91,6 +94,11 @@ const FindToolbarItem kToolbarItems[] = {
     {CFSTR("SEND_TO_ORGANISER_TOOLBAR_ITEM_IDENTIFIER"), "Organizer", "icon-organizer", kOrganiserAction, true},
     {CFSTR("SEND_TO_SORTER_TOOLBAR_ITEM_IDENTIFIER"), "Sorter", "icon-sorter", kSorterAction, true},
 };
+
+// The instance mode's sources popup, in its order.
+constexpr SInt32 kInstanceSources[] = {InstanceSearchSourceFrontWindow, InstanceSearchSourceAllWindows,
+                                       InstanceSearchSourceFrontTimeline, InstanceSearchSourceAllTimelines,
+                                       InstanceSearchSourceFolder};
 
 // The modes, by their index in the mode bar.
 enum FindWindowMode : int { kInstanceMode = 0, kTextMode = 1, kReplaceMode = 2 };
@@ -282,7 +290,7 @@ public:
         const auto filter =
             CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(NSOrPredicateType, {condition.get()}));
         editor_->setObjectValue(filter.get());
-        instanceSource_->selectItemAtIndex(source - 1);
+        selectInstanceSource(source);
     }
 
     // One text row comparing what the key names (0 cell text, 1 cell script, 2 column title) by
@@ -305,6 +313,8 @@ public:
     }
     // The text mode's search as its controls show it; the caller releases it.
     TextSearch_XB* copyTextSearch() const { return newTextSearch(); }
+    InstanceSearch_XB* copyInstanceSearch() const { return newInstanceSearch(); }
+    NSPopUpButton* folderPicker() const { return folderPicker_; }
 
     NSPredicateEditorRowTemplate* templateOfKind(int key) const
     {
@@ -352,6 +362,9 @@ public:
             {kInstanceModeAction, &FindWindowController_XB::f_switchToInstanceMode},
             {kReplaceModeAction, &FindWindowController_XB::f_switchToReplaceMode},
             {kTextModeAction, &FindWindowController_XB::f_switchToTextMode},
+            {kInstanceSourceAction, &FindWindowController_XB::f_instanceSourceDidChange},
+            {kChooseFolderAction, &FindWindowController_XB::f_chooseSearchFolder},
+            {kResetInstanceOptionsAction, &FindWindowController_XB::f_resetOptions},
             {kGenerateResultsAction, &FindWindowController_XB::f_generateResults},
             {kResetTextOptionsAction, &FindWindowController_XB::f_resetSearchOptions},
             {kClearFormattingAction, &FindWindowController_XB::f_clearSpreadsheetFormatting},
@@ -519,15 +532,18 @@ private:
         return search;
     }
 
+
     // The instance search that the instance mode's controls describe; the caller releases it.
     InstanceSearch_XB* newInstanceSearch() const
     {
         InstanceSearch_XB* search = InstanceSearch_XB::init();
         const auto filter = CFRef<NSPredicate*>::adopt(editor_->copyObjectValue());
         search->setP_filter(filter.get());
-        search->setP_searchSource(static_cast<SInt32>(instanceSource_->indexOfSelectedItem() + 1));
+        search->setP_searchSource(instanceSource());
+        search->setP_searchPath(searchFolder_);
         search->setP_ignoreCase(instanceIgnoreCase_->state() == NSOnState);
         search->setP_ignoreWhitespace(instanceIgnoreWhitespace_->state() == NSOnState);
+        search->setP_trimWhitespace(isOn(instanceTrimWhitespace_));
         search->setP_useWildcards(instanceWildcards_->state() == NSOnState);
         search->setP_onlySearchSelectedCategories(instanceOnlySelected_->state() == NSOnState);
         return search;
@@ -536,12 +552,71 @@ private:
     // The instance mode's controls show the search.
     void showInstanceSearch(const InstanceSearch_XB& search)
     {
-        instanceSource_->selectItemAtIndex(search.p_searchSource() - 1);
-        instanceIgnoreCase_->setState(search.p_ignoreCase() ? NSOnState : NSOffState);
-        instanceIgnoreWhitespace_->setState(search.p_ignoreWhitespace() ? NSOnState : NSOffState);
-        instanceWildcards_->setState(search.p_useWildcards() ? NSOnState : NSOffState);
-        instanceOnlySelected_->setState(search.p_onlySearchSelectedCategories() ? NSOnState : NSOffState);
+        selectInstanceSource(search.p_searchSource());
+        searchFolder_ = search.p_searchPath();
+        showSearchFolder();
+        showInstanceOptions(search);
         editor_->setObjectValue(search.p_filter());
+    }
+
+    void showInstanceOptions(const InstanceSearch_XB& search)
+    {
+        setOn(instanceIgnoreCase_, search.p_ignoreCase());
+        setOn(instanceIgnoreWhitespace_, search.p_ignoreWhitespace());
+        setOn(instanceTrimWhitespace_, search.p_trimWhitespace());
+        setOn(instanceWildcards_, search.p_useWildcards());
+        setOn(instanceOnlySelected_, search.p_onlySearchSelectedCategories());
+    }
+
+    // The five options of a new search; the criteria, the source and the folder stay.
+    void f_resetOptions()
+    {
+        const auto defaults = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+        showInstanceOptions(*defaults);
+    }
+
+    SInt32 instanceSource() const
+    {
+        const auto index = static_cast<std::size_t>(std::max<NSInteger>(instanceSource_->indexOfSelectedItem(), 0));
+        return kInstanceSources[std::min(index, std::size(kInstanceSources) - 1)];
+    }
+    void selectInstanceSource(SInt32 source)
+    {
+        const auto* found = std::find(std::begin(kInstanceSources), std::end(kInstanceSources), source);
+        if (found != std::end(kInstanceSources))
+            instanceSource_->selectItemAtIndex(found - std::begin(kInstanceSources));
+        f_instanceSourceDidChange();
+    }
+
+    // The folder picker shows only for a folder search.
+    void f_instanceSourceDidChange()
+    {
+        folderPicker_->setHidden(mode_ != kInstanceMode || instanceSource() != InstanceSearchSourceFolder);
+    }
+
+    // The picker's first item names the folder; its last asks for another.
+    void showSearchFolder()
+    {
+        folderPicker_->removeAllItems();
+        auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(searchFolder_));
+        folderPicker_->addItemWithTitle(path.get());
+        folderPicker_->addItemWithTitle(translated("Choose...").get());
+        folderPicker_->selectItemAtIndex(0);
+    }
+
+    // "Choose..." asks for the folder of a folder search.
+    void f_chooseSearchFolder()
+    {
+        if (folderPicker_->indexOfSelectedItem() == 0)
+            return;
+        platform::OpenPanelRequest ask;
+        ask.title = utf8(translated("Search timelines in folder").get());
+        ask.directory = searchFolder_;
+        ask.chooseFolder = true;
+        const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(ask);
+        if (answer.confirmed && !answer.path.empty())
+            searchFolder_ = answer.path;
+        showSearchFolder();
     }
 
     void startOrStop()
@@ -682,6 +757,7 @@ private:
             control->setHidden(mode != kTextMode);
         for (NSView* control : replaceControls_)
             control->setHidden(mode != kReplaceMode);
+        f_instanceSourceDidChange();
         NSView* list = results_->view();
         const CGFloat listWidth = kWidth - 2 * kInset - (mode == kReplaceMode ? kScopeWidth + kInset : 0);
         const CGFloat listTop = mode == kReplaceMode ? replaceControlsBottom_
@@ -1067,17 +1143,22 @@ private:
         const CGFloat sources = editorBottom - 34;
         label(NSMakeRect(kInset, sources, 90, 22), "Search in:");
         instanceSource_ = popup(NSMakeRect(kInset + 94, sources, 256, 26),
-                                {"the front timeline", "all open timelines", "the front window", "all open windows",
-                                 "open timelines in the home folder"});
-        instanceSource_->selectItemAtIndex(defaults->p_searchSource() - 1);
-        instanceOnlySelected_ = checkBox(NSMakeRect(kInset + 356, sources, 220, 22), "Only selected rows",
-                                         defaults->p_onlySearchSelectedCategories());
+                                {"the front window", "all open windows", "the front timeline", "all open timelines",
+                                 "open timelines in folder"});
+        instanceSource_->setTarget(this);
+        instanceSource_->setAction(kInstanceSourceAction);
+        folderPicker_ = popup(NSMakeRect(kInset + 356, sources, 300, 26), {});
+        folderPicker_->setTarget(this);
+        folderPicker_->setAction(kChooseFolderAction);
+        instanceOnlySelected_ = checkBox(NSMakeRect(kInset + 662, sources, 220, 22), "Only selected rows", false);
         const CGFloat options = sources - 30;
-        instanceIgnoreCase_ = checkBox(NSMakeRect(kInset + 94, options, 110, 22), "Ignore case", defaults->p_ignoreCase());
-        instanceIgnoreWhitespace_ = checkBox(NSMakeRect(kInset + 208, options, 160, 22), "Ignore white space",
-                                             defaults->p_ignoreWhitespace());
-        instanceWildcards_ = checkBox(NSMakeRect(kInset + 372, options, 130, 22), "Use wildcards", defaults->p_useWildcards());
+        instanceIgnoreCase_ = checkBox(NSMakeRect(kInset + 94, options, 110, 22), "Ignore case", false);
+        instanceIgnoreWhitespace_ = checkBox(NSMakeRect(kInset + 208, options, 160, 22), "Ignore white space", false);
+        instanceTrimWhitespace_ = checkBox(NSMakeRect(kInset + 372, options, 160, 22), "Trim white space", false);
+        instanceWildcards_ = checkBox(NSMakeRect(kInset + 536, options, 130, 22), "Use wildcards", false);
+        button(NSMakeRect(kInset + 680, options - 4, 130, 30), "Reset options", kResetInstanceOptionsAction);
         instanceControlsBottom_ = options - 8;
+        showInstanceSearch(*defaults);
     }
 
     // The criteria editor of a mode over the templates, with a button column beside its rows; held
@@ -1225,6 +1306,7 @@ private:
             control->setHidden(true);
         for (NSView* control : textControls_)
             control->setHidden(true);
+        f_instanceSourceDidChange();
 
         NSView* list = results_->view();
         list->setFrame(NSMakeRect(kInset, kStatusHeight, kWidth - kScopeWidth - 3 * kInset, replaceControlsBottom_ - kStatusHeight));
@@ -1313,6 +1395,9 @@ private:
     NSButton* instanceIgnoreWhitespace_ = nullptr;
     NSButton* instanceWildcards_ = nullptr;
     NSButton* instanceOnlySelected_ = nullptr;
+    NSButton* instanceTrimWhitespace_ = nullptr;
+    NSPopUpButton* folderPicker_ = nullptr;   // shown for a folder search
+    std::string searchFolder_;                // the folder of a folder search
     NSWindow* window_ = nullptr;   // released when closed
     NSView* content_ = nullptr;
     NSTextField* field_ = nullptr;
@@ -1465,4 +1550,14 @@ bool Find_Window_Set_Text_Criteria(const char* text, int key, int comparison, in
 TextSearch_XB* Find_Window_Copy_Text_Search()
 {
     return FindWindowController_XB::front() ? FindWindowController_XB::front()->copyTextSearch() : nullptr;
+}
+
+InstanceSearch_XB* Find_Window_Copy_Instance_Search()
+{
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->copyInstanceSearch() : nullptr;
+}
+
+NSPopUpButton* Find_Window_Folder_Picker()
+{
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->folderPicker() : nullptr;
 }

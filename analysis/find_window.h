@@ -4,9 +4,10 @@
 // The instance mode finds the timeline instances that satisfy criteria shown as rows (Any, All or
 // None of the rows under a row; label, label and group, code and instance note rows with "is",
 // "is not", "contains", "does not contain", "begins with" and "ends with"; predicate_row_templates.h),
-// in the front timeline, every open timeline, the front window, every window, or the open
-// timelines in the home folder, under the options ignore case, ignore white space, wildcards and
-// only selected rows; a column of "⋯" buttons beside the rows adds a group of criteria under a row
+// in the front window, every window, the front timeline, every open timeline, or the open
+// timelines in a folder (the home folder until another is chosen in the folder picker, shown for
+// that source only), under the options ignore case, ignore and trim white space, wildcards and
+// only selected rows ("Reset options" brings back their defaults); a column of "⋯" buttons beside the rows adds a group of criteria under a row
 // (predicate_button_column.h); it shows the search it had when the last window closed
 // ("SearchLastInstance.plist"). While the analyst types in a row's field, it lists the labels,
 // label groups or row names of the open windows (find_completion.h) as the field's kind asks, the
@@ -58,12 +59,14 @@
 #include <string>
 #include <vector>
 
+class NSPopUpButton;
 class NSPredicateEditor;
 class QuicksearchNSToolbarItem_XB;
 class NSTextField;
 class NSToolbarItem;
 class SearchResultsViewController_XB;
 class TextSearch_XB;
+class InstanceSearch_XB;
 
 // Brings the front find window back (restoring it when minimised), making one when there is none
 // or when the Option key is held, so that several find windows can be open.
@@ -101,6 +104,10 @@ bool Find_Window_Set_Instance_Criteria(const char* text, int key, int comparison
 bool Find_Window_Set_Text_Criteria(const char* text, int key, int comparison, int source, int before = 0, int after = 0);
 // The text mode's search as its controls show it (the caller releases it); null when none is open.
 TextSearch_XB* Find_Window_Copy_Text_Search();
+// The instance mode's search as its controls show it (the caller releases it); null when none is open.
+InstanceSearch_XB* Find_Window_Copy_Instance_Search();
+// The instance mode's folder picker; null when no find window is open.
+NSPopUpButton* Find_Window_Folder_Picker();
 // The titles of the saved searches, then of the recent ones ("Recent: " and the search), as the
 // searches popup lists them; empty when no find window is open.
 std::vector<std::string> Find_Window_Search_Titles();
@@ -116,7 +123,8 @@ bool Find_Window_Set_Replace_Criteria(const char* text, const char* replacement,
 // (Return in a find field: starts a search unless one runs), "f_switchToInstanceMode:",
 // "f_saveCurrentSearch:",
 // "f_switchToReplaceMode:", "f_switchToTextMode:", "f_generateResults:", "f_resetSearchOptions:",
-// "f_clearSpreadsheetFormatting:", "f_performReplace:", "f_swapSearchAndReplaceText:",
+// "f_clearSpreadsheetFormatting:", "f_instanceSourceDidChange:", "f_chooseSearchFolder:" (after
+// "Choose..." is picked in the folder picker), "f_resetOptions:", "f_performReplace:", "f_swapSearchAndReplaceText:",
 // "f_maximiseScope:", "f_minimiseScope:", "f_resetOptionsToDefault:"); false when none is open.
 bool Find_Window_Perform(const char* action);
 // The scope flags the check boxes show (0 when no find window is open).

@@ -235,6 +235,58 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     closeFindWindows();
 }
 
+// The sources popup lists the windows first; the folder picker shows for a folder search only and
+// asks for the folder; Reset options brings back the five options and keeps the rest.
+TEST_F(InstanceSearchInTimeline, TheFolderPickerFollowsTheSourceAndResetKeepsTheCriteria)
+{
+    Create_new_ns_FIND_Window();
+    NSPopUpButton* picker = Find_Window_Folder_Picker();
+    ASSERT_NE(picker, nullptr);
+    for (SInt32 source = InstanceSearchSourceFrontTimeline; source <= InstanceSearchSourceFolder; ++source) {
+        ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Shot", 2, 0, source));
+        EXPECT_EQ(picker->isHidden(), source != InstanceSearchSourceFolder) << source;
+        EXPECT_EQ(CFRef<InstanceSearch_XB*>::adopt(Find_Window_Copy_Instance_Search())->p_searchSource(), source);
+    }
+    ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
+    EXPECT_TRUE(picker->isHidden()) << "not in another mode";
+    ASSERT_TRUE(Find_Window_Perform("f_switchToInstanceMode:"));
+    EXPECT_FALSE(picker->isHidden());
+
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    prompts.queueOpenPanelAnswer({true, folder});
+    picker->selectItemAtIndex(1);
+    ASSERT_TRUE(Find_Window_Perform("f_chooseSearchFolder:"));
+    ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
+    EXPECT_TRUE(prompts.shownOpenPanels()[0].request.chooseFolder);
+    EXPECT_EQ(CFRef<InstanceSearch_XB*>::adopt(Find_Window_Copy_Instance_Search())->p_searchPath(), folder);
+    EXPECT_EQ(CFStringToUTF8(picker->titleOfSelectedItem()), folder);
+    prompts.queueOpenPanelAnswer({false, "/"});
+    picker->selectItemAtIndex(1);
+    ASSERT_TRUE(Find_Window_Perform("f_chooseSearchFolder:"));
+    EXPECT_EQ(CFRef<InstanceSearch_XB*>::adopt(Find_Window_Copy_Instance_Search())->p_searchPath(), folder) << "cancelled";
+
+    for (NSWindow* window : NSWindow::windows())
+        if (CFStringToUTF8(window->title()) == "Find")
+            for (NSView* view : NSWindow_contentView(window)->subviews())
+                if (auto* box = dynamic_cast<NSButton*>(view); box && !box->isHidden())
+                    for (const char* title : {"Ignore case", "Trim white space", "Only selected rows"})
+                        if (CFStringToUTF8(box->title()) == title)
+                            box->setState(box->state() == NSOnState ? NSOffState : NSOnState);
+    const auto defaults = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    ASSERT_NE(CFRef<InstanceSearch_XB*>::adopt(Find_Window_Copy_Instance_Search())->p_trimWhitespace(),
+              defaults->p_trimWhitespace());
+    ASSERT_TRUE(Find_Window_Perform("f_resetOptions:"));
+    const auto reset = CFRef<InstanceSearch_XB*>::adopt(Find_Window_Copy_Instance_Search());
+    EXPECT_EQ(reset->p_ignoreCase(), defaults->p_ignoreCase());
+    EXPECT_EQ(reset->p_trimWhitespace(), defaults->p_trimWhitespace());
+    EXPECT_EQ(reset->p_onlySearchSelectedCategories(), defaults->p_onlySearchSelectedCategories());
+    EXPECT_EQ(reset->p_searchSource(), InstanceSearchSourceFolder);
+    EXPECT_EQ(reset->p_searchPath(), folder);
+    closeFindWindows();
+}
+
 // The find command brings the one find window back, also from the Dock; with Option held it opens
 // another, and the find window's commands go to whichever is in front.
 TEST_F(InstanceSearchInTimeline, TheFindCommandBringsBackTheFindWindowAndOptionOpensAnother)
