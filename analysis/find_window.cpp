@@ -528,6 +528,7 @@ private:
         search->setP_searchSource(static_cast<SInt32>(sourcePopup_->indexOfSelectedItem() + 1));
         search->setP_ignoreCase(ignoreCase_->state() == NSOnState);
         search->setP_matchWholeWord(wholeWord_->state() == NSOnState);
+        search->setP_useRegex(isOn(regex_));
         search->setP_scopeFlags(scope());
         return search;
     }
@@ -736,7 +737,23 @@ private:
     }
 
     void f_switchToInstanceMode() { f_switchToMode(kInstanceMode); }
-    void f_switchToReplaceMode() { f_switchToMode(kReplaceMode); }
+    void f_switchToReplaceMode()
+    {
+        if (mode_ == kReplaceMode)
+            f_viewModeWasClicked();
+        f_switchToMode(kReplaceMode);
+    }
+
+    // A click with Control, Option and Command on the replace mode's button while it is on show
+    // shows or hides the regular expression option.
+    void f_viewModeWasClicked()
+    {
+        const UInt32 all = controlKey | optionKey | cmdKey;
+        if ((GetCurrentKeyModifiers() & all) != all)
+            return;
+        hideRegexOption_ = !hideRegexOption_;
+        regex_->setHidden(hideRegexOption_);
+    }
     void f_switchToTextMode() { f_switchToMode(kTextMode); }
 
     // Shows the mode's controls and hides the other's; the results are cleared on a change.
@@ -757,6 +774,7 @@ private:
             control->setHidden(mode != kTextMode);
         for (NSView* control : replaceControls_)
             control->setHidden(mode != kReplaceMode);
+        regex_->setHidden(mode != kReplaceMode || hideRegexOption_);
         f_instanceSourceDidChange();
         NSView* list = results_->view();
         const CGFloat listWidth = kWidth - 2 * kInset - (mode == kReplaceMode ? kScopeWidth + kInset : 0);
@@ -930,6 +948,7 @@ private:
         setCriteria(search.p_searchString(), search.p_searchSource(), search.p_ignoreCase(), search.p_matchWholeWord());
         setReplacement(search.p_replaceString());
         setScope(search.p_scopeFlags());
+        setOn(regex_, search.p_useRegex());
     }
 
     void f_saveLastSearch() const
@@ -1291,6 +1310,8 @@ private:
         ignoreCase_ = checkBox(NSMakeRect(kInset + 304, top - 66, 120, 22), "Ignore case", defaults->p_ignoreCase());
         wholeWord_ = checkBox(NSMakeRect(kInset + 428, top - 66, 170, 22), "Match whole word",
                               defaults->p_matchWholeWord());
+        regex_ = checkBox(NSMakeRect(kInset + 602, top - 66, 200, 22), "Regular expression", defaults->p_useRegex());
+        regex_->setHidden(hideRegexOption_);
         replaceControlsBottom_ = top - 66 - 8;
         collecting_ = nullptr;
         spinner_ = add(new NSProgressIndicator(NSMakeRect(kInset, 6, 40, 12)));
@@ -1406,6 +1427,8 @@ private:
     NSPopUpButton* sourcePopup_ = nullptr;
     NSButton* ignoreCase_ = nullptr;
     NSButton* wholeWord_ = nullptr;
+    NSButton* regex_ = nullptr;          // the regular expression option
+    bool hideRegexOption_ = true;        // hidden at every start
     CFRef<NSToolbar*> toolbar_;
     CFRef<QuicksearchNSToolbarItem_XB*> quicksearch_;
     NSTextField* status_ = nullptr;

@@ -23,7 +23,9 @@
 // titles, column labels and groups) and sheets (cell texts, scripts and script titles); the windows to
 // search (the front one or all); the find field completes labels as the instance rows' label
 // fields do; the options "Ignore case" (starts off) and "Match whole word"
-// (starts on: a name matches only when it is the whole search text); the scope, one check box per
+// (starts on: a name matches only when it is the whole search text), and "Regular expression",
+// hidden at every start and shown or hidden by a Control-Option-Command click on the mode's button
+// while the mode is on show (never kept with a search); the scope, one check box per
 // kind of name, with All, None and Defaults; and the results list.
 //
 // The text mode finds the cells of the front sheet or of every shown sheet whose text, script or

@@ -1,4 +1,6 @@
 #include "analysis/find_window.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/toolbox/events.h"
 #include "analysis/search/replace_search.h"
 #include "analysis/search/search_results_view.h"
 #include "analysis/search/replaceable_items.h"
@@ -362,6 +364,61 @@ TEST_F(ReplaceInTimeline, TheFindWindowShowsTheSearchItHadWhenItClosed)
     ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u) << "the text and the ignored case came back";
     ASSERT_TRUE(Find_Window_Perform("f_resetOptionsToDefault:"));   // later find windows start as new
+    closeFind();
+}
+
+// The regular expression option is hidden at every start; a click on the replace mode's button
+// with Control, Option and Command, and only then, shows or hides it.
+TEST_F(ReplaceInTimeline, TheRegularExpressionOptionShowsAfterAClickWithThreeModifiers)
+{
+    ShowWindow(window_);
+    const auto regexBox = []() -> NSButton* {
+        for (NSWindow* window : NSWindow::windows())
+            if (text(window->title()) == "Find")
+                for (NSView* view : NSWindow_contentView(window)->subviews())
+                    if (auto* box = dynamic_cast<NSButton*>(view); box && text(box->title()) == "Regular expression")
+                        return box;
+        return nullptr;
+    };
+    const auto closeFind = [] {
+        for (NSWindow* window : NSWindow::windows())
+            if (text(window->title()) == "Find")
+                window->close();
+    };
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("Sh.t", "x", 2, false, false));
+    NSButton* regex = regexBox();
+    ASSERT_NE(regex, nullptr);
+    EXPECT_TRUE(regex->isHidden());
+
+    constexpr UInt16 kCommand = 55, kOption = 58, kControl = 59;
+    struct Click {
+        std::vector<std::pair<UInt16, UInt32>> keys;
+        bool shown;
+    };
+    const Click clicks[] = {
+        {{{kCommand, cmdKey}, {kOption, cmdKey | optionKey}}, false},
+        {{{kCommand, cmdKey}, {kOption, cmdKey | optionKey}, {kControl, cmdKey | optionKey | controlKey}}, true},
+        {{}, true},
+        {{{kCommand, cmdKey}, {kOption, cmdKey | optionKey}, {kControl, cmdKey | optionKey | controlKey}}, false},
+    };
+    for (const Click& click : clicks) {
+        for (const auto& [key, held] : click.keys)
+            ASSERT_TRUE(platform::injectKey(key, held, true));
+        ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
+        for (const auto& [key, held] : click.keys)
+            platform::injectKey(key, 0, false);
+        EXPECT_EQ(regex->isHidden(), !click.shown) << click.keys.size() << " modifiers";
+    }
+
+    regex->setState(NSOnState);
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u) << "the expression finds the row Shot";
+    regex->setState(NSOffState);
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 0u);
     closeFind();
 }
 
