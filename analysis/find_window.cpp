@@ -21,6 +21,7 @@
 #include "platform/appkit/image.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
@@ -50,6 +51,7 @@ constexpr CGFloat kEditorHeight = 4 * NSPredicateEditor::kRowHeight + 8;
 constexpr CGFloat kValueFieldWidth = 300;
 constexpr CGFloat kScopeWidth = 200;
 constexpr CGFloat kScopeRowHeight = 19;
+constexpr double kCancelShowSeconds = 0.5;
 const CFStringRef kStartStopAction = CFSTR("startOrStopSearch:");
 const CFStringRef kReturnAction = CFSTR("f_textDidEndEditing:");
 const CFStringRef kRemoveSelectedAction = CFSTR("removeSelectedResults:");
@@ -512,6 +514,8 @@ public:
         defaults->synchronize();
         runner_->setP_delegate(nullptr);
         runner_->f_cancel();
+        if (cancelShowTimer_)
+            cancelShowTimer_->invalidate();
         results_->setP_delegate(nullptr);
         results_->f_destroy();
         std::erase(all(), this);
@@ -1362,11 +1366,25 @@ private:
         f_validateToolbarItems();
     }
 
-    // The start/stop item shows what a click does.
+    // The start/stop item shows "Cancel Search" 0.5 s after a search starts (not at all when it
+    // ends sooner), and "Search" again when it ends.
     void setStartStopRunning(bool running)
     {
+        if (cancelShowTimer_) {
+            cancelShowTimer_->invalidate();
+            cancelShowTimer_ = {};
+        }
+        if (running) {
+            cancelShowTimer_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(
+                kCancelShowSeconds, false, [this](NSTimer*) { showStartStop(true); }));
+            return;
+        }
+        showStartStop(false);
+    }
+    void showStartStop(bool running)
+    {
         NSToolbarItem* item = toolbar_->itemWithIdentifier(kToolbarItems[0].identifier);
-        item->setLabel(translated(running ? "Stop" : "Search").get());
+        item->setLabel(translated(running ? "Cancel Search" : "Search").get());
         auto image = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(running ? "icon-stop" : "icon-search"));
         item->setImage(NSImage::imageNamed(image.get()));
     }
@@ -1431,6 +1449,7 @@ private:
     bool hideRegexOption_ = true;        // hidden at every start
     CFRef<NSToolbar*> toolbar_;
     CFRef<QuicksearchNSToolbarItem_XB*> quicksearch_;
+    CFRef<NSTimer*> cancelShowTimer_;   // shows "Cancel Search" once a search has run 0.5 s
     NSTextField* status_ = nullptr;
     NSProgressIndicator* spinner_ = nullptr;   // spins while a search runs
     bool fastCaching_ = true;   // matches wait in found_ until the search ends

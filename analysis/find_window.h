@@ -48,7 +48,8 @@
 // The window shows the search it had when it last closed ("SearchLastReplace.plist" in the
 // settings folder). One find window at most.
 //
-// The toolbar starts or stops the search ("Search" / "Stop"), clears the search of the mode on show,
+// The toolbar starts or stops the search ("Search", and "Cancel Search" once a search has run for
+// 0.5 s), clears the search of the mode on show,
 // and, while results are listed, makes a movie of the instances of the selected results (else of
 // all; a double click in the results does the same) or sends them to the front sorter or movie
 // organiser; results that are no timeline instances are left out once the user agrees. Its quick

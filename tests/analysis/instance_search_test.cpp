@@ -235,6 +235,21 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     closeFindWindows();
 }
 
+// A search that ends within half a second never shows "Cancel Search" on the start/stop item.
+TEST_F(InstanceSearchInTimeline, AShortSearchKeepsTheSearchItemAsItIs)
+{
+    Create_new_ns_FIND_Window();
+    NSToolbarItem* item = Find_Window_Toolbar_Item("StartStopSearchToolbarItemIdentifier_XB");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 2, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    EXPECT_EQ(CFStringToUTF8(item->label()), "Search");
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    testsupport::runUntil([] { return false; }, 0.7);
+    EXPECT_EQ(CFStringToUTF8(item->label()), "Search");
+    closeFindWindows();
+}
+
 // The sources popup lists the windows first; the folder picker shows for a folder search only and
 // asks for the folder; Reset options brings back the five options and keeps the rest.
 TEST_F(InstanceSearchInTimeline, TheFolderPickerFollowsTheSourceAndResetKeepsTheCriteria)
