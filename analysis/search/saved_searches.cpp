@@ -2,6 +2,7 @@
 
 #include "analysis/search/instance_search.h"
 #include "analysis/search/replace_search.h"
+#include "analysis/search/text_search.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/file_data.h"
 #include "ui/logging.h"
@@ -94,7 +95,8 @@ NSObject* SavedSearchObject_XB::decode(NSCoder* decoder)
 {
     auto* name = decoder->decodeObjectOfClass_forKey(kNSStringArchiveClass, kSavedNameKey);
     auto* search = dynamic_cast<Search_XB*>(decoder->decodeObjectOfClasses_forKey(
-        {&InstanceSearch_XB::archiveClass(), &ReplaceSearch_XB::archiveClass()}, kSavedObjectKey));
+        {&InstanceSearch_XB::archiveClass(), &ReplaceSearch_XB::archiveClass(), &TextSearch_XB::archiveClass()},
+        kSavedObjectKey));
     if (!name || !search)
         return nullptr;
     return new SavedSearchObject_XB(static_cast<CFStringRef>(static_cast<const void*>(name)), search);

@@ -1,4 +1,4 @@
-// The saved and recent searches of the find window: named searches (instance or replace searches)
+// The saved and recent searches of the find window: named searches (instance, text or replace searches)
 // kept as keyed archives in files of the settings folder ("SearchesSaved.plist",
 // "SearchesRecent.plist"). The recent list holds the newest first, at most 20, a search equal to
 // one already listed moving that one to the front. Main thread only.

@@ -9,6 +9,7 @@
 #include "spreadsheet_fixture.h"
 #include "support/environment.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,4 +101,11 @@ TEST_F(FindTextMode, ResetKeepsTheCriteriaAndTheSearchComesBackInTheNextWindow)
     const auto after = CFRef<TextSearch_XB*>::adopt(Find_Window_Copy_Text_Search());
     EXPECT_TRUE(after->p_filter()->isEqual(before->p_filter()));
     EXPECT_EQ(after->p_searchSource(), kTextSearchSourceAllWindows);
+
+    ASSERT_TRUE(Find_Window_Perform("f_switchToInstanceMode:"));
+    const std::vector<std::string> titles = Find_Window_Search_Titles();
+    const auto newest = std::find_if(titles.begin(), titles.end(), [](const std::string& t) { return t.rfind("Recent: ", 0) == 0; });
+    ASSERT_NE(newest, titles.end()) << "the text search is the newest recent search";
+    ASSERT_TRUE(Find_Window_Choose_Search(static_cast<int>(newest - titles.begin())));
+    EXPECT_EQ(Find_Window_Mode(), 1) << "and comes back in the text mode";
 }

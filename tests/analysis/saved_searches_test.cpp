@@ -1,6 +1,7 @@
 #include "analysis/search/instance_search.h"
 #include "analysis/search/replace_search.h"
 #include "analysis/search/saved_searches.h"
+#include "analysis/search/text_search.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ CFRef<InstanceSearch_XB*> instanceSearch(SInt32 source, bool wildcards)
 
 }  // namespace
 
-TEST(SavedSearches, AFileKeepsNamedInstanceAndReplaceSearchesAndRefusesDamage)
+TEST(SavedSearches, AFileKeepsNamedSearchesOfEveryModeAndRefusesDamage)
 {
     NSAutoreleasePool pool;
     const auto path = (std::filesystem::temp_directory_path() / "saved_searches_test.plist").string();
@@ -30,10 +31,14 @@ TEST(SavedSearches, AFileKeepsNamedInstanceAndReplaceSearchesAndRefusesDamage)
     SavedSearchList_XB saved;
     saved.push_back(CFRef<SavedSearchObject_XB*>::adopt(SavedSearchObject_XB::initWithName_object(CFSTR("Wide"), instance.get())));
     saved.push_back(CFRef<SavedSearchObject_XB*>::adopt(SavedSearchObject_XB::initWithName_object(CFSTR("Goals"), replace.get())));
+    const auto text = CFRef<TextSearch_XB*>::adopt(TextSearch_XB::init());
+    text->setP_searchSource(kTextSearchSourceAllWindows);
+    saved.push_back(CFRef<SavedSearchObject_XB*>::adopt(SavedSearchObject_XB::initWithName_object(CFSTR("Cells"), text.get())));
     ASSERT_TRUE(f_writeSavedSearches(path, saved));
 
     const SavedSearchList_XB read = f_readSavedSearches(path);
-    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_TRUE(read[2]->p_object()->isEqual(text.get())) << "a text search is kept too";
     EXPECT_EQ(CFStringToUTF8(read[0]->p_name()), "Wide");
     EXPECT_TRUE(read[0]->p_object()->isEqual(instance.get()));
     auto* readReplace = dynamic_cast<ReplaceSearch_XB*>(read[1]->p_object());
