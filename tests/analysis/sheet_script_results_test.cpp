@@ -1,0 +1,64 @@
+// After a run of all scripts, cells show what their scripts gave.
+#include "analysis/scripting/script_manager.h"
+#include "analysis/spreadsheet/sheet_script_results.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "spreadsheet_fixture.h"
+#include "support/environment.h"
+
+#include <string>
+
+namespace {
+
+class CellScriptResults : public SheetTest {
+protected:
+    CellScriptResults()
+    {
+        registerCellScriptResults();
+        EXPECT_TRUE(testsupport::runUntil([] { return !manager().is_executing(); }));
+        bool drained = false;
+        dispatch_async_main([&] { drained = true; });
+        EXPECT_TRUE(testsupport::runUntil([&] { return drained; }));
+        token_ = NSNotificationCenter::defaultCenter()->addObserver(scriptDidFinishNoticeName(), nullptr,
+                                                                    [this](const NSNotification&) { ++finished_; });
+    }
+    ~CellScriptResults() override { NSNotificationCenter::defaultCenter()->removeObserver(token_); }
+    static script_controller_WX& manager() { return script_controller_WX::sharedManager(); }
+
+    // A cell with a text and a script that runs.
+    static void scripted(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, const char* text, std::u16string_view script)
+    {
+        sheet.Set_Cell_To_CFString(column, row, SheetTest::text(text).get());
+        sheet.Set_CELL_Script(column, row, script);
+        sheet.Get_CELL_Script_Data(column, row);
+    }
+    bool runAll()
+    {
+        manager().execute_scripts();
+        return testsupport::runUntil([&] { return finished_ >= 1 && !manager().is_executing(); });
+    }
+
+    NSNotificationCenter::Token token_ = 0;
+    int finished_ = 0;
+};
+
+}  // namespace
+
+TEST_F(CellScriptResults, CellsTakeTheirScriptsResultsAndKeepTheirTextWithoutOne)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
+    scripted(sheet, 1, 1, "old", u"SHOW(6 * 7)");
+    scripted(sheet, 2, 1, "kept", u"SHOW(1 +");
+    scripted(sheet, 1, 2, "0:01", u"SHOW('Goal')");
+    sheet.Get_CELL_Ptr(1, 2)->c_Movie_Reference = 1;
+    sheet.Set_Cell_To_CFString(2, 2, text("plain").get());
+    sheet.c_Dirty = 0;
+
+    ASSERT_TRUE(runAll());
+    ASSERT_TRUE(testsupport::runUntil([&] { return cell(sheet, 1, 1) == "42"; })) << cell(sheet, 1, 1);
+    EXPECT_EQ(cell(sheet, 2, 1), "kept") << "a failing script leaves the cell";
+    EXPECT_EQ(cell(sheet, 1, 2), "Goal");
+    EXPECT_EQ(sheet.Get_CELL_Ptr(1, 2)->c_Movie_Reference, 0) << "a movie reference becomes plain text";
+    EXPECT_EQ(cell(sheet, 2, 2), "plain");
+    EXPECT_EQ(sheet.c_Dirty, 1);
+}
