@@ -98,6 +98,30 @@ TEST(DocumentsFromDisk, AnActivityLogOpensAsItsReadableText)
     fs::remove_all(folder);
 }
 
+// "Test choose file" opens the chosen file as from disk (an activity log: its readable text appears
+// beside it); a cancelled chooser opens nothing.
+TEST(DocumentsFromDisk, TestChooseFileOpensTheChosenFile)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_test_choose_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path log = folder / "Run.ActivityLog";
+    std::ofstream(log) << "plain";
+    for (const bool confirmed : {false, true}) {
+        auto& prompts = testsupport::scriptedPrompts();
+        prompts.reset();
+        platform::OpenPanelAnswer answer;
+        answer.confirmed = confirmed;
+        answer.path = log.string();
+        prompts.queueOpenPanelAnswer(answer);
+        EXPECT_EQ(Test_Choose_File_NavSer(), 0);
+        ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
+        EXPECT_EQ(prompts.shownOpenPanels().front().request.title, "Test choose file");
+        EXPECT_EQ(fs::exists(log.string() + ".txt"), confirmed);
+    }
+    fs::remove_all(folder);
+}
+
 // A file of no kind of its own goes to the import picked in the open dialog's format menu; without
 // one it is offered to the movie display, which tells that it is no movie.
 TEST(DocumentsFromDisk, APickedImportFormatTakesAFileOfNoOtherKind)
