@@ -1,6 +1,7 @@
 // Combining timelines.
 #include "timeline/documents/combining.h"
 
+#include "analysis/scripting/script_manager.h"
 #include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/translation.h"
@@ -292,6 +293,8 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
         else
             Combine_Timeline_Files(timelines, *combined, std::ref(progress));
     }
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute")))
+        script_controller_WX::sharedManager().execute_scripts();
     combined->view_start = 0;
     combined->view_end = combined->Get_Source_Movie_or_Fake_Duration_secs();
     combined->changed_since_save = 1;
