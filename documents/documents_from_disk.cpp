@@ -20,6 +20,7 @@
 #include "movie/player/file_chooser.h"
 #include "movie/outputs/text_window.h"
 #include "movie/window/movie_opening.h"
+#include "movie/window/track_editing_commands.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
 #include "timeline/documents/complete_opening.h"
@@ -279,6 +280,8 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(file);
     logActivity("open file - finish up");
     Set_All_Movie_Speeds();
+    if (g_PREFERENCE_audio_multiply != 100)
+        Boost_all_Movie_Audio_Tracks_if_Necessary(g_PREFERENCE_audio_multiply);
     return 0;
 }
 

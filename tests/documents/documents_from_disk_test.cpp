@@ -6,6 +6,8 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "diagnostics/activity_log.h"
 #include "documents/file_dialog_area.h"
+#include "movie/window/movie_display.h"
+#include "movie/window/track_editing_commands.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,33 @@ TEST(DocumentsFromDisk, TestChooseFileOpensTheChosenFile)
         EXPECT_EQ(fs::exists(log.string() + ".txt"), confirmed);
     }
     fs::remove_all(folder);
+}
+
+// A movie opened from disk takes the audio-multiply setting like the movies already open.
+TEST(DocumentsFromDisk, AMovieOpenedFromDiskTakesTheAudioMultiplySetting)
+{
+    const std::string movie = QUILL_FIXTURES_DIR "/movies/testcard.mp4";
+    FSRef ref{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(movie)).get(), &ref), 0);
+    g_PREFERENCE_audio_multiply = 200;
+    SInt32 alreadyOpen = 0;
+    EXPECT_EQ(Open_File_From_Disk(&ref, alreadyOpen), 0);
+    g_PREFERENCE_audio_multiply = 100;
+    Movie_Display_Class__* shown = nullptr;
+    for (NSWindow* window : NSWindow::windows())
+        if (Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_()))
+            shown = display;
+    ASSERT_TRUE(shown);
+    long sounds = 0;
+    for (long index = 1; index <= GetMovieTrackCount(shown->q_Movie_MD); ++index) {
+        const Track track = GetMovieIndTrack(shown->q_Movie_MD, index);
+        if (GetTrackMediaType(track) == SoundMediaType) {
+            ++sounds;
+            EXPECT_EQ(GetTrackVolume(track), 512);
+        }
+    }
+    EXPECT_EQ(sounds, 1);
+    shown->c_ns_Window_MD->close();
 }
 
 // A file of no kind of its own goes to the import picked in the open dialog's format menu; without
