@@ -30,6 +30,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "documents/document_saving.h"
+#include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
 #include "movie/export/movie_file_export.h"
 #include "movie/layer/playing.h"
@@ -360,6 +361,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {180, nullptr, "Show stack arrangement", [] { Show_stack_arrangement(CFSTR("menu")); }, false},
     {181, nullptr, "Fill in blank stacks", [] { KQ_Fill_in_blank_tracks_for_stacks(); }, false},
     {182, nullptr, "Show views for Front Window", [] { KQ_Show_views_for_Front_Window(); }, false},
+    {183, nullptr, "Test choose file", [] { Test_Choose_File_NavSer(); }, false},
+    {184, nullptr, "timeline row 2 undo dictionary", [] { TIMELINE_DATA__Write_Row_2_Undo_Dictionary_to_Desktop(); }, false},
+    {185, nullptr, "timeline undo", [] { TIMELINE_DATA__Undo_or_Redo_Front_Timeline(0); }, false},
+    {186, nullptr, "timeline redo", [] { TIMELINE_DATA__Undo_or_Redo_Front_Timeline(1); }, false},
+    {187, nullptr, "timeline dictionary write and read", [] { TIMELINE_DATA__Write_and_Read_Timeline_Dictionary(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

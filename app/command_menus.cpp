@@ -278,6 +278,11 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Show stack arrangement"),
         menuCommand("Fill in blank stacks"),
         menuCommand("Show views for Front Window"),
+        menuCommand("Test choose file"),
+        menuCommand("timeline row 2 undo dictionary"),
+        menuCommand("timeline undo"),
+        menuCommand("timeline redo"),
+        menuCommand("timeline dictionary write and read"),
     };
     appendMenu("D", kDeveloperItems);
 }

@@ -22,7 +22,6 @@ double g_PREFERENCE_champion_data_import_lag_time = 10.0;
 SInt32 g_PREFERENCE_champion_data_quarter_selected = 0;
 SInt32 g_PREFERENCE_Champion_merge_overlapping_instances = 1;
 SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances = 1;
-double g_PREFERENCE_audio_multiply = 100.0;
 Point g_PREFERENCE_Point_Edit_Object_Window_Origin = {0, 0};
 SInt32 g_PREFERENCE_Video_Output_Menu_choice = 1;
 SInt32 g_PREFERENCE__Instance_Monitor_NU_Frames = 8;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/flags.h"
+#include "movie/window/track_editing_commands.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "timeline/window/instance_adjustments_dialog.h"
@@ -31,7 +32,6 @@ extern double g_PREFERENCE_champion_data_import_lag_time;    // seconds
 extern SInt32 g_PREFERENCE_champion_data_quarter_selected;
 extern SInt32 g_PREFERENCE_Champion_merge_overlapping_instances;
 extern SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances;
-extern double g_PREFERENCE_audio_multiply;                            // 5 to 1200
 extern Point g_PREFERENCE_Point_Edit_Object_Window_Origin;
 extern SInt32 g_PREFERENCE_Video_Output_Menu_choice;
 extern SInt32 g_PREFERENCE__Instance_Monitor_NU_Frames;

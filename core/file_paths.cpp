@@ -3,6 +3,7 @@
 
 #include "core/error_log.h"
 #include "core/file_support.h"
+#include "core/scripts_urls.h"
 #include "core/string_conversions.h"
 
 #include <sys/stat.h>
@@ -37,6 +38,41 @@ SInt32 Zero_FSRef(FSRef* ref)
     if (ref)
         std::memset(ref, 0, sizeof *ref);
     return 0;
+}
+
+void Zero_FSSpec(FSSpec* fss)
+{
+    core::files::clear(fss);
+}
+
+void Copy_FSSpec(FSSpec* target, const FSSpec* source)
+{
+    if (target && source && target != source)
+        std::memcpy(target, source, sizeof *target);
+}
+
+SInt32 Create_Folder_(const FSSpec* fss)
+{
+    if (!fss)
+        return -1;
+    FSSpec parentSpec{};
+    const unsigned char noName[1] = {0};
+    OSErr error = FSMakeFSSpec(fss->vRefNum, fss->parID, noName, &parentSpec);
+    FSRef parent{};
+    if (error == noErr)
+        error = FSpMakeFSRef(&parentSpec, &parent);
+    if (error != noErr)
+        return error;
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithPascalString(nullptr, fss->name, kCFStringEncodingMacRoman));
+    if (!name || CFStringGetLength(name.get()) == 0)
+        return bdNamErr;
+    std::vector<UniChar> units(static_cast<std::size_t>(CFStringGetLength(name.get())));
+    CFStringGetCharacters(name.get(), CFRangeMake(0, CFStringGetLength(name.get())), units.data());
+    FSRef folder{};
+    error = FSCreateDirectoryUnicode(&parent, units.size(), units.data(), kFSCatInfoNone, nullptr, &folder, nullptr, nullptr);
+    if (error == noErr)
+        MakeWritableByAll_(&folder);
+    return error;
 }
 
 SInt32 FILE__Copy_FSRef(const FSRef* source, FSRef* destination)

@@ -12,6 +12,13 @@
 #include "platform/toolbox/memory.h"
 
 SInt32 Zero_FSRef(FSRef* ref);
+// Volume, parent folder id and name become zero and empty; nothing for null.
+void Zero_FSSpec(FSSpec* fss);
+// Copies volume, parent folder id and name; nothing when either is null.
+void Copy_FSSpec(FSSpec* target, const FSSpec* source);
+// Creates the folder the FSSpec names in its parent folder and widens its permissions as far as the
+// umask allows. 0, or the platform's error (dupFNErr when the item exists, -1 for null).
+SInt32 Create_Folder_(const FSSpec* fss);
 // Copies the 80 bytes (the two may overlap). Returns 0.
 SInt32 FILE__Copy_FSRef(const FSRef* source, FSRef* destination);
 

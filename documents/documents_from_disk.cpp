@@ -17,8 +17,10 @@
 #include "diagnostics/activity_log.h"
 #include "documents/file_dialog_area.h"
 #include "movie/organiser/organiser_window.h"
+#include "movie/player/file_chooser.h"
 #include "movie/outputs/text_window.h"
 #include "movie/window/movie_opening.h"
+#include "movie/window/track_editing_commands.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
 #include "timeline/documents/complete_opening.h"
@@ -278,5 +280,18 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(file);
     logActivity("open file - finish up");
     Set_All_Movie_Speeds();
+    if (g_PREFERENCE_audio_multiply != 100)
+        Boost_all_Movie_Audio_Tracks_if_Necessary(g_PREFERENCE_audio_multiply);
+    return 0;
+}
+
+SInt32 Test_Choose_File_NavSer()
+{
+    FSSpec spec{};
+    FSRef file{};
+    NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(&spec, &file, PSTR("Test choose file"), 0, 0);
+    SInt32 alreadyOpen = 0;
+    if (Does_File_or_Folder_Exist(&file))
+        Open_File_From_Disk(&file, alreadyOpen);
     return 0;
 }

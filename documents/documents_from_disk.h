@@ -35,6 +35,10 @@ DiskDocumentKind Disk_Document_Kind(const FSRef* file);
 // does not exist opens nothing. Always 0.
 SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen);
 
+// The developer command "Test choose file": the file chooser titled so, then the chosen file opened
+// as from disk. 0; nothing when cancelled.
+SInt32 Test_Choose_File_NavSer();
+
 // The open dialog's format menu, translated: first the documents opened by their kind, then the
 // imports. With an import picked (g_format_menuName_Nav_Serv holds its name), a file of no other
 // kind goes to that importer instead of the movie display.

@@ -13,7 +13,6 @@
 SInt32 g_extra_offset_disk_info_Nav_serv = 0;
 SInt32 g_extra_custom_rect_height_Nav_Serv = 0;
 Movie g_the_Movie_being_saved = nullptr;
-std::string g_format_menuName_Nav_Serv;
 double g_last_vRefNum_and_size = 0;
 
 namespace {

@@ -4,6 +4,7 @@
 // area of the save panel hosts it. Main thread.
 #pragma once
 
+#include "movie/player/file_chooser.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/prompt.h"
 #include "platform/media/movie.h"
@@ -16,8 +17,6 @@
 extern SInt32 g_extra_offset_disk_info_Nav_serv;
 extern SInt32 g_extra_custom_rect_height_Nav_Serv;
 extern Movie g_the_Movie_being_saved;
-// The name of the format last chosen in the dialog.
-extern std::string g_format_menuName_Nav_Serv;
 // The shown volume's reference number times its free kilobytes, -999 when nothing is shown; 0
 // makes the next drawing happen whatever it shows.
 extern double g_last_vRefNum_and_size;

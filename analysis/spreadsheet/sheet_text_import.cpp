@@ -3,9 +3,8 @@
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/sheet_text_files.h"
 #include "analysis/spreadsheet/spread_sheet.h"
-
+#include "movie/player/file_chooser.h"
 #include "platform/appkit/file_data.h"
-#include "platform/appkit/prompt.h"
 #include "platform/cf/encoding.h"
 #include "ui/translation.h"
 #include "ui/window_titles.h"
@@ -223,13 +222,10 @@ void titleImported(SPREAD_SHEET_class__& sheet, const std::string& path)
 
 SInt32 Open_and_Import_TRANSCRIPTION_A_data()
 {
-    platform::OpenPanelRequest request;
     const auto prompt = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Import transcript")));
-    request.title = CFStringToUTF8(prompt.get());
-    request.message = request.title;
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-    if (answer.confirmed && !answer.path.empty())
-        Open_and_Import_TRANSCRIPTION_A_data(answer.path);
+    const std::string path = NAVIGATION_SERVICES__Choose_File_Path(CFStringToUTF8(prompt.get()), 0);
+    if (!path.empty())
+        Open_and_Import_TRANSCRIPTION_A_data(path);
     return 0;
 }
 

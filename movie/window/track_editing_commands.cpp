@@ -157,6 +157,8 @@ AudioMultiplyAnswer MOVIE_AUDIO__Read_Multiply_Answer(const std::string& text, d
     return value < kNormalVolume ? AudioMultiplyAnswer::takenBelowNormal : AudioMultiplyAnswer::taken;
 }
 
+double g_PREFERENCE_audio_multiply = 100.0;
+
 SInt32 Boost_all_Movie_Audio_Tracks_if_Necessary(double percentage)
 {
     for (NSWindow* window : NSWindow::windows()) {

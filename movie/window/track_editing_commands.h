@@ -23,6 +23,8 @@ SInt32 DoMenu_Equalize_Track_Times();
 // refused above 1000 (told so, asked again), or refused for not being a positive number.
 enum class AudioMultiplyAnswer { taken, takenBelowNormal, tooLarge, notANumber };
 AudioMultiplyAnswer MOVIE_AUDIO__Read_Multiply_Answer(const std::string& text, double& setting);
+// The audio-multiply setting: the percentage of normal volume (100) that the sound of movies takes.
+extern double g_PREFERENCE_audio_multiply;
 // The sound of the movie of every movie display, source movie and instance edit movie window takes
 // the percentage of normal volume. 0.
 SInt32 Boost_all_Movie_Audio_Tracks_if_Necessary(double percentage);

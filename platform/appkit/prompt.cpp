@@ -366,11 +366,14 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
         dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(request.message));
     if (!request.directory.empty())
         dialog.setDirectory(QString::fromStdString(request.directory));
+    if (request.showsHiddenFiles)
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
     // Opening a package folder chooses it, and the panel stays in the package's folder.
     QString package;
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, &package](const QString& entered) {
-        if (!package.isEmpty() || !isPackageFolderPath(bytesOfShownPath(entered)))
+    const bool packagesAsFolders = request.packagesAsFolders;
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, &package, packagesAsFolders](const QString& entered) {
+        if (packagesAsFolders || !package.isEmpty() || !isPackageFolderPath(bytesOfShownPath(entered)))
             return;
         package = entered;
         dialog.setDirectory(QFileInfo(entered).absolutePath());

@@ -101,6 +101,8 @@ struct OpenPanelRequest {
     bool chooseFolder = false;
     std::string prompt;                   // the confirming button's title; empty: the toolkit's
     AccessoryView accessory{};            // shown below the files
+    bool showsHiddenFiles = false;        // names starting with "." are listed too
+    bool packagesAsFolders = false;       // a package folder is entered instead of chosen
 };
 
 struct OpenPanelAnswer {

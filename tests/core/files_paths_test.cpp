@@ -173,3 +173,37 @@ TEST_F(FilePathsForms, ClassicFullPathsAndBack)
 }
 
 }  // namespace
+
+// A folder named by an FSSpec is made in its parent (its Mac Roman name as UTF-8 on disk) with the
+// permissions the umask allows; an existing name or a missing parent makes nothing.
+TEST_F(FilePathsForms, CreatingTheFolderAnFSSpecNames)
+{
+    ScopedUmask mask(022);
+    temp.file("Movies/Game.mov");
+    FSRef movies = refOf(temp.path() / "Movies");
+    FSSpec moviesSpec;
+    ASSERT_EQ(FSRef_to_FFSpec(&movies, &moviesSpec), noErr);
+    FSSpec clips;
+    ASSERT_EQ(Get_FSSpec_inside_Parent_FSSpec(&moviesSpec, &clips), 0);
+    const char name[] = "Clips \x8E";
+    clips.name[0] = static_cast<unsigned char>(std::strlen(name));
+    std::memcpy(clips.name + 1, name, clips.name[0]);
+
+    EXPECT_EQ(Create_Folder_(&clips), noErr);
+    const fs::path made = temp.path() / "Movies" / "Clips \xC3\xA9";
+    EXPECT_TRUE(fs::is_directory(made));
+    EXPECT_EQ(permissionsOf(made), 0755u);
+    EXPECT_EQ(Create_Folder_(&clips), dupFNErr);
+
+    FSSpec copy;
+    Copy_FSSpec(&copy, &clips);
+    EXPECT_EQ(nameOf(copy), name);
+    fs::remove_all(temp.path() / "Movies");
+    EXPECT_NE(Create_Folder_(&copy), noErr);
+    EXPECT_FALSE(fs::exists(made));
+    Zero_FSSpec(&copy);
+    EXPECT_EQ(copy.vRefNum, 0);
+    EXPECT_EQ(copy.parID, 0);
+    EXPECT_EQ(copy.name[0], 0);
+    EXPECT_EQ(Create_Folder_(nullptr), -1);
+}

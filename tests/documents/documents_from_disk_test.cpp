@@ -6,6 +6,8 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "diagnostics/activity_log.h"
 #include "documents/file_dialog_area.h"
+#include "movie/window/movie_display.h"
+#include "movie/window/track_editing_commands.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +98,57 @@ TEST(DocumentsFromDisk, AnActivityLogOpensAsItsReadableText)
     const std::string decoded{std::istreambuf_iterator<char>(readable), std::istreambuf_iterator<char>()};
     EXPECT_EQ(decoded, "Open file: /films/Match.TLcodes\nx\nClose window: Match  frame: 1,2,3,4\ncut off\n");
     fs::remove_all(folder);
+}
+
+// "Test choose file" opens the chosen file as from disk (an activity log: its readable text appears
+// beside it); a cancelled chooser opens nothing.
+TEST(DocumentsFromDisk, TestChooseFileOpensTheChosenFile)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_test_choose_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path log = folder / "Run.ActivityLog";
+    std::ofstream(log) << "plain";
+    for (const bool confirmed : {false, true}) {
+        auto& prompts = testsupport::scriptedPrompts();
+        prompts.reset();
+        platform::OpenPanelAnswer answer;
+        answer.confirmed = confirmed;
+        answer.path = log.string();
+        prompts.queueOpenPanelAnswer(answer);
+        EXPECT_EQ(Test_Choose_File_NavSer(), 0);
+        ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
+        EXPECT_EQ(prompts.shownOpenPanels().front().request.title, "Test choose file");
+        EXPECT_EQ(fs::exists(log.string() + ".txt"), confirmed);
+    }
+    fs::remove_all(folder);
+}
+
+// A movie opened from disk takes the audio-multiply setting like the movies already open.
+TEST(DocumentsFromDisk, AMovieOpenedFromDiskTakesTheAudioMultiplySetting)
+{
+    const std::string movie = QUILL_FIXTURES_DIR "/movies/testcard.mp4";
+    FSRef ref{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(movie)).get(), &ref), 0);
+    g_PREFERENCE_audio_multiply = 200;
+    SInt32 alreadyOpen = 0;
+    EXPECT_EQ(Open_File_From_Disk(&ref, alreadyOpen), 0);
+    g_PREFERENCE_audio_multiply = 100;
+    Movie_Display_Class__* shown = nullptr;
+    for (NSWindow* window : NSWindow::windows())
+        if (Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_()))
+            shown = display;
+    ASSERT_TRUE(shown);
+    long sounds = 0;
+    for (long index = 1; index <= GetMovieTrackCount(shown->q_Movie_MD); ++index) {
+        const Track track = GetMovieIndTrack(shown->q_Movie_MD, index);
+        if (GetTrackMediaType(track) == SoundMediaType) {
+            ++sounds;
+            EXPECT_EQ(GetTrackVolume(track), 512);
+        }
+    }
+    EXPECT_EQ(sounds, 1);
+    shown->c_ns_Window_MD->close();
 }
 
 // A file of no kind of its own goes to the import picked in the open dialog's format menu; without

@@ -3,7 +3,12 @@
 
 #include "shown_timeline_fixture.h"
 
+#include "core/dictionary_files.h"
+#include "platform/cf/number.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -47,6 +52,52 @@ TEST_F(TimelineData, NoTimelineGivesNoSnapshotAndNoRowsAnEmptyOne)
     ASSERT_TRUE(data);
     EXPECT_EQ(data->c_nu_Code_Rows, 0);
     EXPECT_TRUE(data->array_of_ROWS.empty());
+}
+
+// The developer commands reach the front timeline: its dictionaries are written to the desktop and
+// read back whole, and its undo steps back and forth; without a row 2 nothing is written.
+TEST_F(TimelineData, DeveloperCommandsWriteDictionariesAndStepTheUndo)
+{
+    FSRef desktopRef{};
+    ASSERT_EQ(FSFindFolder(kOnAppropriateDisk, kDesktopFolderType, kCreateFolder, &desktopRef), noErr);
+    const auto desktopURL = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, &desktopRef));
+    const std::filesystem::path desktop =
+        CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(desktopURL.get(), kCFURLPOSIXPathStyle)).get());
+    const auto numberIn = [](CFDictionaryRef dictionary, CFStringRef key) {
+        SInt32 value = 0;
+        const auto number = static_cast<CFNumberRef>(CFDictionaryGetValue(dictionary, key));
+        return number && CFNumberGetValue(number, kCFNumberSInt32Type, &value) ? value : -1;
+    };
+    const auto rowsIn = [](CFDictionaryRef dictionary) {
+        const auto rows = static_cast<CFArrayRef>(CFDictionaryGetValue(dictionary, CFSTR("rows")));
+        return rows ? CFArrayGetCount(rows) : -1;
+    };
+
+    ASSERT_EQ(TIMELINE_DATA__Write_Row_2_Undo_Dictionary_to_Desktop(), 0);
+    const auto row = FILE__DICTIONARY__read_path((desktop / "timeline_row_2_undo.plist").string());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(numberIn(row.get(), CFSTR("undo_row")), 2);
+    EXPECT_EQ(rowsIn(row.get()), 1);
+    ASSERT_EQ(TIMELINE_DATA__Write_and_Read_Timeline_Dictionary(), 0);
+    const auto whole = FILE__DICTIONARY__read_path((desktop / "timeline_dictionary.plist").string());
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(rowsIn(whole.get()), timeline_->Number_Code_Rows());
+
+    timeline_->Set_Row_Name_cf(1, CFSTR("Before"), 1);
+    timeline_->UNDO__Remember_Whole_Timeline(1);
+    timeline_->Set_Row_Name_cf(1, CFSTR("After"), 1);
+    const auto nameOfRow1 = [this] { return CFStringToUTF8(CFRef<CFStringRef>::adopt(timeline_->Get_Row_Name_cfStr(1)).get()); };
+    EXPECT_EQ(TIMELINE_DATA__Undo_or_Redo_Front_Timeline(0), 0);
+    EXPECT_EQ(nameOfRow1(), "Before");
+    EXPECT_EQ(TIMELINE_DATA__Undo_or_Redo_Front_Timeline(1), 0);
+    EXPECT_EQ(nameOfRow1(), "After");
+
+    std::filesystem::remove(desktop / "timeline_row_2_undo.plist");
+    while (timeline_->Number_Code_Rows() > 1)
+        timeline_->Dispose_Row(timeline_->Number_Code_Rows());
+    EXPECT_EQ(TIMELINE_DATA__Write_Row_2_Undo_Dictionary_to_Desktop(), -1);
+    EXPECT_FALSE(std::filesystem::exists(desktop / "timeline_row_2_undo.plist"));
+    std::filesystem::remove(desktop / "timeline_dictionary.plist");
 }
 
 }  // namespace

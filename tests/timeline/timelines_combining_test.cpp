@@ -2,6 +2,7 @@
 // colours and labels carried over; entries without a timeline passed over.
 #include "timeline/documents/combining.h"
 
+#include "analysis/scripting/script_manager.h"
 #include "core/files_test_folder.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
@@ -17,6 +18,7 @@
 #include "timeline/model/window_timeline.h"
 #include "timeline/open_timelines.h"
 #include "timeline/timeline_fixture.h"
+#include "ui/preference_store.h"
 
 #include <fstream>
 
@@ -177,6 +179,32 @@ TEST_F(CombineCommandTest, TwoTimelinesBecomeTheSavedTimelineOfANewPackage)
     EXPECT_EQ(rowTimes(*reread, "Pass"), (std::vector<std::pair<double, double>>{{2900, 3000}}));
 }
 
+// The scripts run once after combining, unless they are set to run only by hand.
+TEST_F(CombineCommandTest, ScriptsRunAfterCombiningUnlessRunByHand)
+{
+    script_controller_WX& scripts = script_controller_WX::sharedManager();
+    const auto record = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
+    int runs = 0;
+    scripts.setRunPreparation([&runs] { ++runs; });
+    writeTimeline(folder.path() / "First.TLcodes", {{"Shot", {10, 20}}});
+    for (const bool byHand : {false, true}) {
+        SCOPED_TRACE(byHand);
+        runs = 0;
+        Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Scripts"), CFSTR("manuallyExecute"), byHand);
+        chooseAndCombine({folder.path() / "First.TLcodes"});
+        platform::SavePanelAnswer place;
+        place.confirmed = true;
+        place.path = (folder.path() / (byHand ? "by hand.WQpkg" : "at once.WQpkg")).string();
+        place.checkboxState = true;
+        prompts().queueSavePanelAnswer(place);
+        EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
+        EXPECT_TRUE(testsupport::runUntil([&scripts] { return !scripts.is_executing(); }));
+        EXPECT_EQ(runs, byHand ? 0 : 1);
+    }
+    Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Scripts"), CFSTR("manuallyExecute"), false);
+    scripts.setRunPreparation({});
+}
+
 TEST_F(CombineCommandTest, CancellingThePackagePanelMakesNothing)
 {
     writeTimeline(folder.path() / "First.TLcodes", {{"Shot", {10, 20}}});
@@ -226,6 +254,7 @@ TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
     double width = 0, height = 0;
     ASSERT_EQ(USER_DATA_TEXT__Get_Movie_Proportions_Info(combinedMovie, &width, &height), 0);
     EXPECT_EQ(std::pair(width, height), std::pair(16.0, 9.0));
+    EXPECT_EQ(GetMovieTimeScale(combinedMovie), 600);
     for (Track track : SPLICED_TRACKS__Video_Tracks(combinedMovie, true)) {
         Fixed trackWidth = 0, trackHeight = 0;
         GetTrackDimensions(track, &trackWidth, &trackHeight);

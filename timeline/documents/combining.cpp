@@ -1,6 +1,7 @@
 // Combining timelines.
 #include "timeline/documents/combining.h"
 
+#include "analysis/scripting/script_manager.h"
 #include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/translation.h"
@@ -47,7 +48,7 @@ bool fileOf(const std::string& path, FSRef& file)
 
 // The timeline of the file with its movie, in a new timeline window that is not shown; null when
 // the file cannot be read.
-Time_Line__* openUnseenWithMovie(const std::string& path)
+Time_Line__* TIMELINE__Open_Timeline_invisibly(const std::string& path)
 {
     FSRef file{};
     if (!fileOf(path, file))
@@ -72,7 +73,8 @@ QTMovie* movieOfTimeline(const Time_Line__& timeline)
     return window ? window->qt_movie.get() : nullptr;
 }
 
-std::unique_ptr<Time_Line__> openWithoutMovie(const std::string& path)
+// The timeline of the file without its movie or a window; null when the file cannot be read.
+std::unique_ptr<Time_Line__> TIMELINE__Open_Timeline_invisibly_WITHOUT_MOVIE(const std::string& path)
 {
     FSRef file{};
     if (!fileOf(path, file))
@@ -126,7 +128,7 @@ void combineWithMovies(const std::vector<std::string>& timelines, WindowRef comb
         if (progress(index, timelines.size(), timelines[index]))
             break;
         g_SKIP_WHEN_COMBINING_TIMELINES = 1;
-        if (Time_Line__* source = openUnseenWithMovie(timelines[index])) {
+        if (Time_Line__* source = TIMELINE__Open_Timeline_invisibly(timelines[index])) {
             QTMovie* movie = movieOfTimeline(*combined);
             if (QTMovie* sourceMovie = movieOfTimeline(*source); movie && sourceMovie && (proportionWidth == 0 || proportionHeight == 0))
                 USER_DATA_TEXT__Get_Movie_Proportions_OR_First_Track__Info(sourceMovie->quickTimeMovie(), &proportionWidth,
@@ -178,7 +180,7 @@ SInt32 KQ_COMBINE_TIMELINES_AreThereAnyTimelinesWithoutMovies(const std::vector<
     const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
     for (const std::string& path : timelines) {
         g_SKIP_WHEN_COMBINING_TIMELINES = 1;
-        Time_Line__* source = openUnseenWithMovie(path);
+        Time_Line__* source = TIMELINE__Open_Timeline_invisibly(path);
         g_SKIP_WHEN_COMBINING_TIMELINES = skipping;
         if (!source)
             continue;
@@ -229,7 +231,7 @@ SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line
         if (progress && progress(index, entries.size(), timelines.front()))
             break;
         g_SKIP_WHEN_COMBINING_TIMELINES = 1;
-        const std::unique_ptr<Time_Line__> source = openWithoutMovie(timelines.front());
+        const std::unique_ptr<Time_Line__> source = TIMELINE__Open_Timeline_invisibly_WITHOUT_MOVIE(timelines.front());
         if (source) {
             const double duration = combined.Get_Source_Movie_or_Fake_Duration_secs();
             TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*source, combined, duration > 0 ? duration : 0, false);
@@ -292,6 +294,8 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
         else
             Combine_Timeline_Files(timelines, *combined, std::ref(progress));
     }
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute")))
+        script_controller_WX::sharedManager().execute_scripts();
     combined->view_start = 0;
     combined->view_end = combined->Get_Source_Movie_or_Fake_Duration_secs();
     combined->changed_since_save = 1;

@@ -6,7 +6,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
-#include "platform/appkit/prompt.h"
+#include "movie/player/file_chooser.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/complete_opening.h"
@@ -57,12 +57,12 @@ SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(N
     if (timeline->Get_Source_Movie_Class() && !replacesLinkedMovie())
         return 0;
     MOVIE__Stop_All_Movies();
-    platform::OpenPanelRequest request;
-    request.title = CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Link movie to timeline"))).get());
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const std::string chosen = NAVIGATION_SERVICES__Choose_File_Path(
+        CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("Link movie to timeline"))).get()),
+        kChooseMovieToLinkOptions);
     FSRef movie{};
-    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
-    if (answer.confirmed && FILE__Copy_NSString_to_FSRef(path.get(), &movie) == 0) {
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(chosen));
+    if (!chosen.empty() && FILE__Copy_NSString_to_FSRef(path.get(), &movie) == 0) {
         if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("use_timecode_when_linking_movie_to_timeline")))
             timeline->timecode_draw_time_for_movie_time = 1;
         if (QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, timeline->window_ref, 1) == 0) {

@@ -1,17 +1,50 @@
 #include "timeline/model/timeline_data.h"
 
 #include "core/console.h"
+#include "core/dictionary_files.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_dictionary.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
+
+#include <functional>
 
 namespace {
 
 CFRef<CFMutableStringRef> copyOf(CFStringRef text)
 {
     return CFRef<CFMutableStringRef>::adopt(text ? CFStringCreateMutableCopy(nullptr, 0, text) : nullptr);
+}
+
+Time_Line__* frontTimeline()
+{
+    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    return window ? timelineOfWindow(window) : nullptr;
+}
+
+CFRef<CFURLRef> desktopFolder()
+{
+    FSRef desktop{};
+    if (FSFindFolder(kOnAppropriateDisk, kDesktopFolderType, kDontCreateFolder, &desktop) != noErr)
+        return {};
+    return CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, &desktop));
+}
+
+// Writes the dictionary that make builds from the front timeline to the desktop file name, then
+// reads it back. The dictionary read; null when nothing was written.
+CFRef<CFDictionaryRef> writeToDesktop(CFStringRef name, const std::function<CFMutableDictionaryRef(Time_Line__*)>& make)
+{
+    Time_Line__* timeline = frontTimeline();
+    const CFRef<CFURLRef> desktop = desktopFolder();
+    if (!timeline || !desktop)
+        return {};
+    const auto dictionary = CFRef<CFDictionaryRef>::adopt(make(timeline));
+    if (!dictionary || FILE__DICTIONARY__Write_to_file(desktop.get(), name, dictionary.get()) != 0)
+        return {};
+    const auto path = CFRef<CFURLRef>::adopt(CFURLCreateCopyAppendingPathComponent(nullptr, desktop.get(), name, false));
+    return FILE__DICTIONARY__read_path(CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(path.get(), kCFURLPOSIXPathStyle)).get()));
 }
 
 }  // namespace
@@ -96,4 +129,29 @@ SInt32 TIMELINE_DATA__Show_Copy_of_Front_Timeline()
     Show(Secs() - started, 0);
     data->TDL_Show();
     return data->c_nu_Code_Rows;
+}
+
+SInt32 TIMELINE_DATA__Write_Row_2_Undo_Dictionary_to_Desktop()
+{
+    const auto written = writeToDesktop(CFSTR("timeline_row_2_undo.plist"), [](Time_Line__* timeline) {
+        return TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(timeline, 2);
+    });
+    return written ? 0 : -1;
+}
+
+SInt32 TIMELINE_DATA__Undo_or_Redo_Front_Timeline(SInt32 redo)
+{
+    Time_Line__* timeline = frontTimeline();
+    return timeline ? timeline->UNDO_or_REDO__from_dictionary_Item(redo) : -1;
+}
+
+SInt32 TIMELINE_DATA__Write_and_Read_Timeline_Dictionary()
+{
+    const auto readBack = writeToDesktop(CFSTR("timeline_dictionary.plist"), [](Time_Line__* timeline) {
+        return TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timeline);
+    });
+    if (!readBack)
+        return -1;
+    TIMELINE_DICTIONARY__Show(readBack.get(), CFSTR("timeline dictionary read back"));
+    return 0;
 }

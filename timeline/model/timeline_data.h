@@ -56,3 +56,15 @@ std::unique_ptr<Timeline_Data__TIMELINE> TIMELINE_DATA__Create_Data_from_Timelin
 // The developer command "timeline data copy": takes the snapshot of the front timeline and prints
 // it with the time taken. The number of rows copied; -1 without a front timeline.
 SInt32 TIMELINE_DATA__Show_Copy_of_Front_Timeline();
+
+// The other developer commands over the front timeline. Dictionaries go to property-list files on
+// the desktop ("timeline_row_2_undo.plist", "timeline_dictionary.plist"), written whole or not at all.
+// "timeline row 2 undo dictionary": the one-row undo dictionary of row 2. 0; -1 without a front
+// timeline, a row 2 or a desktop folder, or when the file could not be written.
+SInt32 TIMELINE_DATA__Write_Row_2_Undo_Dictionary_to_Desktop();
+// "timeline undo" (redo 0) and "timeline redo" (redo 1): one step of the front timeline's undo.
+// The result of the step; -1 without a front timeline.
+SInt32 TIMELINE_DATA__Undo_or_Redo_Front_Timeline(SInt32 redo);
+// "timeline dictionary write and read": the whole-timeline dictionary written, read back and
+// printed on the diagnostic console. 0; -1 as for the row dictionary, or when it does not read back.
+SInt32 TIMELINE_DATA__Write_and_Read_Timeline_Dictionary();

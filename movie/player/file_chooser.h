@@ -1,0 +1,24 @@
+// The generic file chooser of importers and movie linking: a modal open panel that stops every
+// movie first and offers every item. Main thread.
+#pragma once
+
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/types.h"
+
+#include <string>
+
+// The name of the format picked in the open dialog's format menu; empty when none was picked. The
+// chooser clears it each time it runs.
+extern std::string g_format_menuName_Nav_Serv;
+
+// The options value of linking a movie: package folders can be entered and hidden files are shown
+// (as they are while Option is held when the panel is set up).
+inline constexpr long kChooseMovieToLinkOptions = 26;
+
+// Runs the chooser titled title (length-prefixed) and gives the chosen item in both forms; both
+// stay cleared when the user cancels. The FSSpec stays cleared too when the item's name does not
+// fit one (over 63 bytes), so callers test the reference. The kind is carried only. 0.
+SInt32 NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(FSSpec* fss, FSRef* ref, ConstStr255Param title, long kind,
+                                                          long options);
+// The same with a UTF-8 title; the POSIX path of the chosen item, empty when cancelled.
+std::string NAVIGATION_SERVICES__Choose_File_Path(const std::string& title, long options);
