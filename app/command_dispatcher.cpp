@@ -47,6 +47,7 @@
 #include "movie/window/instance_movie_export.h"
 #include "movie/window/instance_movie_stacking.h"
 #include "movie/window/movie_resizing.h"
+#include "movie/window/movie_segments.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/stack_arrangement_panel.h"
 #include "movie/window/track_editing_commands.h"
@@ -360,6 +361,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {180, nullptr, "Show stack arrangement", [] { Show_stack_arrangement(CFSTR("menu")); }, false},
     {181, nullptr, "Fill in blank stacks", [] { KQ_Fill_in_blank_tracks_for_stacks(); }, false},
     {182, nullptr, "Show views for Front Window", [] { KQ_Show_views_for_Front_Window(); }, false},
+    {183, nullptr, "Copy movie segment", [] { DoMenu_Copy_movie_segment(); }, false},
+    {184, nullptr, "Cut movie segment", [] { DoMenu_Cut_movie_segment(); }, false},
+    {185, nullptr, "Paste movie segment", [] { DoMenu_Paste_movie_segmentt(); }, false},
+    {186, nullptr, "Delete movie segment", [] { DoMenu_Delete_movie_segment(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
