@@ -1,7 +1,8 @@
 // Exporting the front movie window's movie (a made movie included) to a file through the export
 // queue: the user names the file, an options file is written into a private temporary folder,
 // and the user is told when the export has completed, failed or been cancelled; the folder goes
-// then. Main thread.
+// then. A movie without a file, or one edited since it was opened, is exported as it is in memory
+// (movie/export/qtmovie_export.h). Main thread.
 #pragma once
 
 #include "platform/toolbox/types.h"
