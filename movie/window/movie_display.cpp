@@ -207,8 +207,10 @@ Movie_Display_Class__::~Movie_Display_Class__()
     c_Cocoa_MD = {};
     setMarkerProportions({});
     g_OVERLAY_TEXT_block_access = 0;
-    if (full_Screen)
+    if (full_Screen) {
         KQPostMovieDidExitFullScreen();
+        KQFullScreenMovieFinished();
+    }
 }
 
 void Movie_Display_Class__::windowWillClose(NSWindow* window)
