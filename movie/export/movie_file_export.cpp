@@ -4,14 +4,17 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
+#include "movie/export/overlay_flattening.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/export/saved_export_settings.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
+#include "movie/text_track_layers.h"
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window.h"
 #include "ui/alerts.h"
@@ -58,10 +61,13 @@ namespace {
 
 struct FrontMovie {
     QTMovie* movie = nullptr;
-    std::string file;      // the file it plays; empty for a movie made in memory
-    bool edited = false;   // changed since it was opened
+    std::string file;             // the file it plays; empty for a movie made in memory
+    bool edited = false;          // changed since it was opened
+    bool showsOverlayText = false;
     std::string title;
 };
+
+const CFStringRef kOverlayTextKey = CFSTR("convertMovie.overlayText");
 
 FrontMovie frontMovie()
 {
@@ -77,6 +83,7 @@ FrontMovie frontMovie()
         front.file = CFStringToUTF8(path);
     const Movie_Display_State* state = Movie_Display_State_of_Window(window);
     front.edited = state && state->needs_Save;
+    front.showsOverlayText = state && state->overlay_Text_Off == 0 && Find_TEXT_Track_with_LAYER(movie, kTextLayerSourceInstances);
     front.title = host && host->title() ? CFStringToUTF8(host->title()) : std::string();
     return front;
 }
@@ -110,17 +117,20 @@ SInt32 queueMovieFile(const std::string& source, const std::string& exportPath)
     return 0;
 }
 
-// Writes the movie as it is in memory and queues that.
-SInt32 queueMovieInMemory(QTMovie* movie, const std::string& exportPath)
+// Writes the movie as it is in memory, with its overlay text burnt in when asked, and queues that.
+SInt32 queueMovieInMemory(QTMovie* movie, const std::string& exportPath, bool overlayText)
 {
     const KQExportSettings settings = savedMovieExportSettings();
     const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
         kQuickTimeMovieType, settings, exportPath, "", false, true);
     if (id == 0 ||
-        !QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
-            movie, exportPath, kQuickTimeMovieType, settings, id)) {
+        !q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
+            movie, exportPath, kQuickTimeMovieType, settings, id, overlayText)) {
+        auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+        if (const ExportListRow* row = id != 0 ? list->row(id) : nullptr; row && (row->cancelling || row->complete))
+            return 1;   // cancelled by the user while the overlay text was burnt in
         if (id != 0)
-            NSWindowController_mutliple_progress_WX::sharedManager()->errorExport(id, "The movie could not be written.");
+            list->errorExport(id, "The movie could not be written.");
         Msg_cf(KQTranslate(CFSTR("The export could not be prepared."), CFSTR("Alert")));
         return -1;
     }
@@ -152,15 +162,24 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     if (!source.empty())
         request.directory = std::filesystem::path(source).parent_path().string();
     request.requiredExtension = "mov";
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    if (front.showsOverlayText) {
+        request.checkboxTitle = CFStringToUTF8(KQTranslate(CFSTR("Overlay text"), CFSTR("export save panel")));
+        request.checkboxState = defaults->boolForKey(kOverlayTextKey);
+    }
     platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     if (!answer.confirmed || answer.path.empty())
         return 1;
+    const bool overlayText = front.showsOverlayText && answer.checkboxState;
+    if (front.showsOverlayText)
+        defaults->setBool_forKey(answer.checkboxState, kOverlayTextKey);
     std::error_code sameFile;
     if (!source.empty() && std::filesystem::equivalent(answer.path, source, sameFile)) {
         Msg_cf(KQTranslate(CFSTR("A movie cannot be exported over itself."), CFSTR("Alert")));
         return 1;
     }
-    return source.empty() || front.edited ? queueMovieInMemory(front.movie, answer.path) : queueMovieFile(source, answer.path);
+    return source.empty() || front.edited || overlayText ? queueMovieInMemory(front.movie, answer.path, overlayText)
+                                                         : queueMovieFile(source, answer.path);
 }

@@ -21,32 +21,6 @@ namespace fs = std::filesystem;
 enum WorkerStatus : int { kRunning = 0, kWritten = 1, kFailed = 2 };
 constexpr double kEventWaitSeconds = 0.01;
 
-// A new path named name in a new folder that only we may enter; empty when none can be made.
-std::string newTemporaryPath(const char* name)
-{
-    std::string pattern = (fs::temp_directory_path() / "quillmatch-movie-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern + "/" + name : std::string();
-}
-
-// Removes a path made by newTemporaryPath with its folder.
-void removeTemporary(const std::string& path)
-{
-    if (path.empty())
-        return;
-    std::error_code ignored;
-    fs::remove(path, ignored);
-    fs::remove(fs::path(path).parent_path(), ignored);
-}
-
-void removeWhenOver(UInt32 exportId, std::vector<std::string> paths)
-{
-    EXPORT__When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), exportId,
-                      [paths = std::move(paths)](const ExportListRow&) {
-                          for (const std::string& path : paths)
-                              removeTemporary(path);
-                      });
-}
-
 void log(const std::string& text)
 {
     Bug(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
@@ -75,15 +49,39 @@ std::string writeOptions(SInt32 type, const KQExportSettings& settings)
     options.movie_type = static_cast<UInt32>(type);
     options.movie_extension = "mov";
     options.movie_settings = settings;
-    const std::string path = newTemporaryPath("options.plist");
+    const std::string path = KQNewTemporaryExportPath("options.plist");
     if (!path.empty() && writeExportOptionsFile(options, path))
         return path;
     log("q_writeToFile: unable to save temp file " + path);
-    removeTemporary(path);
+    KQRemoveTemporaryExportPath(path);
     return {};
 }
 
 }  // namespace
+
+std::string KQNewTemporaryExportPath(const char* name)
+{
+    std::string pattern = (fs::temp_directory_path() / "quillmatch-movie-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern + "/" + name : std::string();
+}
+
+void KQRemoveTemporaryExportPath(const std::string& path)
+{
+    if (path.empty())
+        return;
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    fs::remove(fs::path(path).parent_path(), ignored);
+}
+
+void KQRemoveTemporaryExportPathsWhenOver(UInt32 exportId, std::vector<std::string> paths)
+{
+    EXPORT__When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), exportId,
+                      [paths = std::move(paths)](const ExportListRow&) {
+                          for (const std::string& path : paths)
+                              KQRemoveTemporaryExportPath(path);
+                      });
+}
 
 UInt32 QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
     SInt32 type, const KQExportSettings& settings, const std::string& exportPath, const std::string& sourcePath,
@@ -95,7 +93,7 @@ UInt32 QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_s
     const UInt32 id = NSWindowController_mutliple_progress_WX::sharedManager()
                           ->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
                               exportPath, sourcePath, options, deletePath, showWindow);
-    removeWhenOver(id, {options});
+    KQRemoveTemporaryExportPathsWhenOver(id, {options});
     return id;
 }
 
@@ -140,12 +138,12 @@ bool QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_fin
             block();
         return true;
     }
-    std::string working = newTemporaryPath("movie.mov");
+    std::string working = KQNewTemporaryExportPath("movie.mov");
     if (working.empty() || !write(movie->quickTimeMovie(), working, false)) {
-        removeTemporary(working);
-        working = newTemporaryPath("movie.mov");
+        KQRemoveTemporaryExportPath(working);
+        working = KQNewTemporaryExportPath("movie.mov");
         if (working.empty() || !writeWithRetry(movie, working, true)) {
-            removeTemporary(working);
+            KQRemoveTemporaryExportPath(working);
             return false;
         }
     }
@@ -153,10 +151,10 @@ bool QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_fin
     if (exportId != 0) {
         const std::string options = writeOptions(type, settings);
         if (options.empty()) {
-            removeTemporary(working);
+            KQRemoveTemporaryExportPath(working);
             return false;
         }
-        removeWhenOver(exportId, {working, options});
+        KQRemoveTemporaryExportPathsWhenOver(exportId, {working, options});
         if (block)
             queue->clipwright_to_path_export_id_options_path_finishBlock(working, exportPath, exportId, options, std::move(block));
         else
@@ -166,10 +164,10 @@ bool QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_fin
     exportId = q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
         type, settings, exportPath, working, false, true);
     if (exportId == 0) {
-        removeTemporary(working);
+        KQRemoveTemporaryExportPath(working);
         return false;
     }
-    removeWhenOver(exportId, {working});
+    KQRemoveTemporaryExportPathsWhenOver(exportId, {working});
     if (block)
         queue->exportMovie_toPath_exportID_finishBlock(working, exportPath, exportId, std::move(block));
     else

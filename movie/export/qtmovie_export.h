@@ -20,6 +20,13 @@ inline constexpr SInt32 KQWriteExportAsReferenceMovie = 2147483647;
 
 using KQExportSettings = std::optional<std::vector<UInt8>>;
 
+// A new path with the name in a new folder that only we may enter; empty when none can be made.
+std::string KQNewTemporaryExportPath(const char* name);
+// Removes such a path with its folder.
+void KQRemoveTemporaryExportPath(const std::string& path);
+// Removes such paths once the export's row is over, however it ended.
+void KQRemoveTemporaryExportPathsWhenOver(UInt32 exportId, std::vector<std::string> paths);
+
 struct QTMovie_WX {
     // Writes the options file ("movie_type", "movie_extension" "mov", "movie_settings" when given)
     // into a new temporary folder and registers a new row of the export list for the export path,
