@@ -91,6 +91,8 @@ TimeValue nextFrameAfter(Movie movie, TimeValue time)
 
 QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string* file)
 {
+    // The window may close while events are handled: the movie stays until the end.
+    const CFRef<QTMovie*> keep = CFRef<QTMovie*>::retain(source);
     Movie movie = source ? source->quickTimeMovie() : nullptr;
     const Overlay overlay(movie ? OVERLAY_TEXT__Read_Overlay_Track(movie, true) : nullptr);
     if (!overlay || overlay->count() == 0)
