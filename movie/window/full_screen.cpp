@@ -8,6 +8,7 @@
 #include "movie/text_track_layers.h"
 #include "movie/window/controller_window.h"
 #include "movie/window/movie_display.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr UInt16 kEscapeKeyCode = 0x35;
 constexpr UInt16 kSpaceKeyCode = 0x31;
+constexpr UInt16 kWKeyCode = 0x0D;
+constexpr UInt16 kQKeyCode = 0x0C;
 constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
 constexpr double kWindowCheckDelay = 0.01;
 
@@ -61,6 +64,8 @@ bool endsPresentation(UInt16 keyCode, UInt32 modifiers)
 {
     if (keyCode == kEscapeKeyCode)
         return !(modifiers & controlKey);
+    if (keyCode == kWKeyCode || keyCode == kQKeyCode)
+        return (modifiers & cmdKey) != 0;
     return keyCode == kSpaceKeyCode && (modifiers & optionKey);
 }
 
@@ -109,6 +114,9 @@ bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers)
         return false;
     if (NSWindow* host = NSWindow::fromWindowRef(window))
         host->close();
+    if (keyCode == kQKeyCode)
+        if (NSResponder* delegate = NSMenu::actionResponder())
+            delegate->tryToPerform_with(CFSTR("terminate:"), nullptr);
     return true;
 }
 

@@ -201,6 +201,8 @@ TEST_F(PresentedByOption, OnlyTheEndingKeysEndThePresentation)
         {"Command-Escape", 0x35, cmdKey, true},
         {"Control-Escape", 0x35, controlKey, false},
         {"Option-space", 0x31, optionKey, true},
+        {"Command-W", 0x0D, cmdKey, true},
+        {"W", 0x0D, 0, false},
         {"space", 0x31, 0, false},
         {"Option-A", 0x00, optionKey, false},
     };
