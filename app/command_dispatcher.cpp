@@ -48,6 +48,7 @@
 #include "movie/window/instance_movie_export.h"
 #include "movie/window/instance_movie_stacking.h"
 #include "movie/window/movie_resizing.h"
+#include "movie/window/movie_segments.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/stack_arrangement_panel.h"
 #include "movie/window/track_editing_commands.h"
@@ -366,6 +367,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {185, nullptr, "timeline undo", [] { TIMELINE_DATA__Undo_or_Redo_Front_Timeline(0); }, false},
     {186, nullptr, "timeline redo", [] { TIMELINE_DATA__Undo_or_Redo_Front_Timeline(1); }, false},
     {187, nullptr, "timeline dictionary write and read", [] { TIMELINE_DATA__Write_and_Read_Timeline_Dictionary(); }, false},
+    {188, nullptr, "Copy movie segment", [] { DoMenu_Copy_movie_segment(); }, false},
+    {189, nullptr, "Cut movie segment", [] { DoMenu_Cut_movie_segment(); }, false},
+    {190, nullptr, "Paste movie segment", [] { DoMenu_Paste_movie_segmentt(); }, false},
+    {191, nullptr, "Delete movie segment", [] { DoMenu_Delete_movie_segment(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -14,9 +14,11 @@
 #include "core/hooks.h"
 #include "core/time.h"
 #include "core/window_types.h"
+#include "documents/movie_save_as.h"
 #include "movie/export/export_list_window.h"
 #include "movie/movie_saving.h"
 #include "movie/player/movie_control.h"
+#include "movie/window/movie_display.h"
 #include "movie/window/registration.h"
 #include "platform/appkit/notification_center.h"
 #include "timeline/documents/stacked_share.h"
@@ -50,6 +52,7 @@ void registerHooks()
     registerUiHooks();
     registerTimelineHooks();
     registerMovieHooks();
+    setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
     registerAnalysisHooks();
     registerCodeWindowKeys();
     registerScriptRuns();

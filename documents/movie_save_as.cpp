@@ -61,6 +61,7 @@ SInt32 Save_As_MOVIE_Dialog__v3__1107(NSWindow* window, WindowRef windowRef)
         Msg(PSTR("Could not save movie."));
         return 0;
     }
+    display->needs_Save = false;
     FILE__Extension__Hide(&file, 1);
     OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(&file);
     return 0;

@@ -1,5 +1,6 @@
 // Save As of a movie display window: the movie save panel asks for the file and the kind of movie,
-// and the movie is written there stand-alone or as a reference movie. Main thread.
+// and the movie is written there stand-alone or as a reference movie; once written, the window
+// no longer needs saving. Main thread.
 #pragma once
 
 #include "platform/toolbox/window.h"

@@ -4,6 +4,7 @@
 #include "core/xml_elements.h"
 #include "movie/text_track_layers.h"
 #include "movie/text_track_reading.h"
+#include "movie/user_data_text.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/font.h"
 #include "platform/appkit/graphics.h"
@@ -399,4 +400,31 @@ SInt32 OVERLAY_TEXT__Draw_temp_Items_class_in_Context__908(std::vector<OVERLAY_T
     ContextPen pen(context, graphics->CGContext(), portRect);
     OVERLAY_TEXT__Lay_out_and_Draw(*items, count, drawRect, portRect, pen);
     return 0;
+}
+
+void OVERLAY_TEXT__Draw_Text_over_Picture(CFStringRef text, Movie movie, NSSize picture, double scale,
+                                          NSGraphicsContext* graphics)
+{
+    CGContextRef context = graphics ? graphics->CGContext() : nullptr;
+    if (!text || !context)
+        return;
+    std::vector<OVERLAY_TEXT__item__to_draw_on_window> items;
+    OVERLAY_TEXT__Create_Array_of_temp_Items_to_Draw_from_XML_cfStr__908(text, items);
+    if (items.empty())
+        return;
+    SInt32 across = 0;
+    SInt32 down = 0;
+    USER_DATA_TEXT__Get_MAXIUMUM_Horizontal_and_Vertical_Spliced_Tracks_Layout(movie, &across, &down);
+    items.front().rows_down = down;
+    const Rect port{0, 0, static_cast<SInt16>(picture.height), static_cast<SInt16>(picture.width)};
+    Rect area = port;
+    if (scale != 0 && scale != 1)
+        area.bottom = static_cast<SInt16>(area.top + static_cast<long>((port.bottom - port.top) / scale));
+    const double opacity =
+        Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Overlay text"), CFSTR("Text_overlay_opacity")) / 100.0;
+    CGContextSaveGState(context);
+    CGContextSetAlpha(context, opacity);
+    OVERLAY_TEXT__Draw_temp_Items_class_in_Context__908(&items, context, area, port, static_cast<long>(items.size()),
+                                                        graphics);
+    CGContextRestoreGState(context);
 }

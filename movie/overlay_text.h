@@ -83,6 +83,12 @@ public:
 // bottom (100) of the free space. The size drawn at; 0 without blocks.
 SInt32 OVERLAY_TEXT__Lay_out_and_Draw(std::vector<OVERLAY_TEXT__item__to_draw_on_window>& items, long count,
                                       const Rect& drawRect, const Rect& portRect, OverlayTextPen& pen);
+// Draws the chapter's overlay text over a picture of the size, whose bottom left is the context's
+// origin, at the "Overlay text" preference "Text_overlay_opacity", laid out for the movie's rows of
+// angles within the top 1/scale of the picture (scale 0 or 1: the whole picture). Nothing for a
+// null or empty text.
+void OVERLAY_TEXT__Draw_Text_over_Picture(CFStringRef text, Movie movie, NSSize picture, double scale,
+                                          NSGraphicsContext* graphics);
 // The same into a graphics context (the text) and a context of the same image (the boxes). 0.
 SInt32 OVERLAY_TEXT__Draw_temp_Items_class_in_Context__908(std::vector<OVERLAY_TEXT__item__to_draw_on_window>* items,
                                                             CGContext* context, const Rect& drawRect,

@@ -4,12 +4,17 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
+#include "movie/export/overlay_flattening.h"
+#include "movie/export/qtmovie_export.h"
 #include "movie/export/saved_export_settings.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
+#include "movie/text_track_layers.h"
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window.h"
 #include "ui/alerts.h"
@@ -52,38 +57,40 @@ void EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX* list, 
     });
 }
 
-std::string EXPORT__Front_Movie_File_Path()
+namespace {
+
+struct FrontMovie {
+    QTMovie* movie = nullptr;
+    std::string file;             // the file it plays; empty for a movie made in memory
+    bool edited = false;          // changed since it was opened
+    bool showsOverlayText = false;
+    std::string title;
+};
+
+const CFStringRef kOverlayTextKey = CFSTR("convertMovie.overlayText");
+
+FrontMovie frontMovie()
 {
     WindowRef window = nullptr;
     Movie movie = Get_next_Movie(nullptr, window);
-    QTMovie* qtMovie = movie ? KQGetQTMovieFromWindow(NSWindow::fromWindowRef(window)) : nullptr;
-    auto path = qtMovie ? static_cast<CFStringRef>(qtMovie->attributeForKey(QTMovieFileNameAttribute)) : nullptr;
-    return path && CFGetTypeID(path) == CFStringGetTypeID() ? CFStringToUTF8(path) : std::string();
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    FrontMovie front;
+    front.movie = movie ? KQGetQTMovieFromWindow(host) : nullptr;
+    if (!front.movie)
+        return front;
+    auto path = static_cast<CFStringRef>(front.movie->attributeForKey(QTMovieFileNameAttribute));
+    if (path && CFGetTypeID(path) == CFStringGetTypeID())
+        front.file = CFStringToUTF8(path);
+    const Movie_Display_State* state = Movie_Display_State_of_Window(window);
+    front.edited = state && state->needs_Save;
+    front.showsOverlayText = state && state->overlay_Text_Off == 0 && Find_TEXT_Track_with_LAYER(movie, kTextLayerSourceInstances);
+    front.title = host && host->title() ? CFStringToUTF8(host->title()) : std::string();
+    return front;
 }
 
-SInt32 EXPORT__Export_Front_Movie_through_Queue()
+// Writes the options and queues the movie file as it is on disk.
+SInt32 queueMovieFile(const std::string& source, const std::string& exportPath)
 {
-    const std::string source = EXPORT__Front_Movie_File_Path();
-    if (source.empty()) {
-        Msg_cf(KQTranslate(CFSTR("Bring a movie window with a movie file to the front first."), CFSTR("Alert")));
-        return 1;
-    }
-    platform::SavePanelRequest request;
-    request.title = CFStringToUTF8(KQTranslate(CFSTR("Export movie"), CFSTR("title of the export save panel")));
-    request.proposedName = std::filesystem::path(source).stem().string() + " export.mov";
-    request.directory = std::filesystem::path(source).parent_path().string();
-    request.requiredExtension = "mov";
-    platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
-    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
-    platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
-    if (!answer.confirmed || answer.path.empty())
-        return 1;
-    std::error_code sameFile;
-    if (std::filesystem::equivalent(answer.path, source, sameFile)) {
-        Msg_cf(KQTranslate(CFSTR("A movie cannot be exported over itself."), CFSTR("Alert")));
-        return 1;
-    }
-
     const std::string folder = privateTemporaryFolder();
     const std::string optionsPath = folder.empty() ? std::string() : folder + "/options.plist";
     ExportOptions options;
@@ -96,7 +103,7 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     }
     auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
     const UInt32 id = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
-        answer.path, source, optionsPath, true, true);
+        exportPath, source, optionsPath, true, true);
     EXPORT__Tell_User_When_Over(list, id);
     // The options are the export's own: they go when it is over, however it ended.
     EXPORT__When_Over(list, id, [folder, optionsPath](const ExportListRow&) {
@@ -105,7 +112,74 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
         std::filesystem::remove(folder, ignored);
     });
     auto* queue = clipwright_controller_WX::sharedManager();
-    queue->clipwright_to_path_export_id_options_path(source, answer.path, id, optionsPath);
+    queue->clipwright_to_path_export_id_options_path(source, exportPath, id, optionsPath);
     queue->end_export_with_export_id(id);
     return 0;
+}
+
+// Writes the movie as it is in memory, with its overlay text burnt in when asked, and queues that.
+SInt32 queueMovieInMemory(QTMovie* movie, const std::string& exportPath, bool overlayText)
+{
+    const KQExportSettings settings = savedMovieExportSettings();
+    const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
+        kQuickTimeMovieType, settings, exportPath, "", false, true);
+    if (id == 0 ||
+        !q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
+            movie, exportPath, kQuickTimeMovieType, settings, id, overlayText)) {
+        auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+        if (const ExportListRow* row = id != 0 ? list->row(id) : nullptr; row && (row->cancelling || row->complete))
+            return 1;   // cancelled by the user while the overlay text was burnt in
+        if (id != 0)
+            list->errorExport(id, "The movie could not be written.");
+        Msg_cf(KQTranslate(CFSTR("The export could not be prepared."), CFSTR("Alert")));
+        return -1;
+    }
+    EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id);
+    QTMovie_WX::q_export_finished_with_export_id(id);
+    return 0;
+}
+
+}  // namespace
+
+std::string EXPORT__Front_Movie_File_Path()
+{
+    return frontMovie().file;
+}
+
+SInt32 EXPORT__Export_Front_Movie_through_Queue()
+{
+    const FrontMovie front = frontMovie();
+    if (!front.movie) {
+        Msg_cf(KQTranslate(CFSTR("Bring a movie window to the front first."), CFSTR("Alert")));
+        return 1;
+    }
+    const std::string& source = front.file;
+    platform::SavePanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Export movie"), CFSTR("title of the export save panel")));
+    const std::string stem = source.empty() ? std::filesystem::path(front.title).stem().string()
+                                            : std::filesystem::path(source).stem().string();
+    request.proposedName = (stem.empty() ? std::string("Movie") : stem) + " export.mov";
+    if (!source.empty())
+        request.directory = std::filesystem::path(source).parent_path().string();
+    request.requiredExtension = "mov";
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    if (front.showsOverlayText) {
+        request.checkboxTitle = CFStringToUTF8(KQTranslate(CFSTR("Overlay text"), CFSTR("export save panel")));
+        request.checkboxState = defaults->boolForKey(kOverlayTextKey);
+    }
+    platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
+    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
+    if (!answer.confirmed || answer.path.empty())
+        return 1;
+    const bool overlayText = front.showsOverlayText && answer.checkboxState;
+    if (front.showsOverlayText)
+        defaults->setBool_forKey(answer.checkboxState, kOverlayTextKey);
+    std::error_code sameFile;
+    if (!source.empty() && std::filesystem::equivalent(answer.path, source, sameFile)) {
+        Msg_cf(KQTranslate(CFSTR("A movie cannot be exported over itself."), CFSTR("Alert")));
+        return 1;
+    }
+    return source.empty() || front.edited || overlayText ? queueMovieInMemory(front.movie, answer.path, overlayText)
+                                                         : queueMovieFile(source, answer.path);
 }

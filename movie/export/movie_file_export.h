@@ -1,7 +1,10 @@
 // Exporting the front movie window's movie (a made movie included) to a file through the export
 // queue: the user names the file, an options file is written into a private temporary folder,
 // and the user is told when the export has completed, failed or been cancelled; the folder goes
-// then. Main thread.
+// then. A movie without a file, or one edited since it was opened, is exported as it is in memory
+// (movie/export/qtmovie_export.h). When the window shows the movie's overlay text, the panel offers
+// "Overlay text" (remembered as "convertMovie.overlayText") to burn it into the export
+// (movie/export/overlay_flattening.h). Main thread.
 #pragma once
 
 #include "platform/toolbox/types.h"

@@ -187,27 +187,40 @@ void KQMovieControllerView::mouseDown(const NSEvent* event)
         setNeedsDisplay(true);
         return;
     }
-    moveToPoint(event->locationInWindow());
+    movie->stop();
+    const double proportion = moveToPoint(event->locationInWindow());
+    // A Shift-press anchors the section at the press; a plain press clears it.
+    const double marker = (event->modifierFlags() & NSEventModifierFlagShift) ? proportion : 0.0;
+    movieDisplay->cut_Marker_1 = movieDisplay->cut_Marker_2 = marker;
+    if (NSWindow* host = NSWindow::windowWithWindowNumber(hostNumber_))
+        host->makeKeyAndOrderFront();
+    setNeedsDisplay(true);
 }
 
 void KQMovieControllerView::mouseDragged(const NSEvent* event)
 {
-    moveToPoint(event->locationInWindow());
+    const double proportion = moveToPoint(event->locationInWindow());
+    Movie_Display_Class__* movieDisplay = display();
+    if (movieDisplay && proportion >= 0 && (event->modifierFlags() & NSEventModifierFlagShift)) {
+        movieDisplay->cut_Marker_2 = proportion;
+        setNeedsDisplay(true);
+    }
 }
 
-void KQMovieControllerView::moveToPoint(NSPoint inWindow)
+double KQMovieControllerView::moveToPoint(NSPoint inWindow)
 {
     Movie_Display_Class__* movieDisplay = display();
     QTMovie* movie = movieDisplay ? movieDisplay->qt_Movie_MD.get() : nullptr;
     const NSRect track = getInsideControllerRect();
-    if (!movie || track.size.width <= 0)
-        return;
+    if (!movie || track.size.width < 1)
+        return -1;
     const NSPoint local = convertPoint_fromView(inWindow, nullptr);
     const double proportion = std::clamp((local.x - track.origin.x) / track.size.width, 0.0, 1.0);
     const QTTime duration = movie->duration();
     movie->setCurrentTime(QTMakeTime(static_cast<long long>(proportion * static_cast<double>(duration.timeValue)),
                                      duration.timeScale));
     setNeedsDisplay(true);
+    return proportion;
 }
 
 KQMovieControllerOverlayNSWindow::KQMovieControllerOverlayNSWindow(NSWindow* host)

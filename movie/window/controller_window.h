@@ -2,7 +2,9 @@
 // window's content with a play button, the slider track with its chapter or instance markers, the
 // cut section and the thumb. The layer has no child windows, so the controller is the frontmost
 // view of the host window's content; it is hidden while its alpha is 0 (before a movie is
-// attached). A click on the button plays or stops; a click or drag on the track moves the movie.
+// attached). A click on the button plays or stops; a press on the track stops the movie and moves
+// it, as does a drag. With Shift the press and drag mark the section between the cut markers (the
+// press anchors both, the drag moves the second); a press without Shift clears the section.
 // Main thread only.
 #pragma once
 
@@ -36,7 +38,9 @@ public:
 
 private:
     Movie_Display_Class__* display() const;
-    void moveToPoint(NSPoint inWindow);
+    // Moves the movie to the proportion of the track under the point and answers it; -1 without a
+    // movie or track.
+    double moveToPoint(NSPoint inWindow);
     void placeChapterPopUp();
 
     NSInteger hostNumber_;

@@ -1,25 +1,35 @@
 #include "movie/window/full_screen.h"
 
 #include "core/flags.h"
+#include "core/window_types.h"
 #include "movie/full_screen_cover.h"
 #include "movie/full_screen_notices.h"
 #include "movie/presentation_geometry.h"
 #include "movie/text_track_layers.h"
 #include "movie/window/controller_window.h"
 #include "movie/window/movie_display.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
 #include "ui/floating_dialog.h"
+#include "ui/front_windows.h"
+#include "ui/keyboard_focus.h"
+#include "ui/window_below_toolbar.h"
+#include "ui/window_registry.h"
 
 
 namespace {
 
 constexpr UInt16 kEscapeKeyCode = 0x35;
 constexpr UInt16 kSpaceKeyCode = 0x31;
+constexpr UInt16 kWKeyCode = 0x0D;
+constexpr UInt16 kQKeyCode = 0x0C;
 constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
+constexpr double kWindowCheckDelay = 0.01;
 
 NSRect presentationFrame()
 {
@@ -54,6 +64,8 @@ bool endsPresentation(UInt16 keyCode, UInt32 modifiers)
 {
     if (keyCode == kEscapeKeyCode)
         return !(modifiers & controlKey);
+    if (keyCode == kWKeyCode || keyCode == kQKeyCode)
+        return (modifiers & cmdKey) != 0;
     return keyCode == kSpaceKeyCode && (modifiers & optionKey);
 }
 
@@ -63,7 +75,9 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
 {
     NSWindow* window = nullptr;
     WindowRef ref = nullptr;
-    if ((!qtMovie && !movie) || MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0) != 0)
+    const Movie given = qtMovie ? qtMovie->quickTimeMovie() : movie;
+    if (g_FULL_SCREEN__MOVIES_ON || !given || GetMovieDuration(given) <= 0 ||
+        MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0) != 0)
         return nullptr;
     Movie_Display_Class__* display = Movie_Display_Object(ref);
     display->variation = MOVIE_DISPLAY_FULL_SCREEN;
@@ -100,5 +114,35 @@ bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers)
         return false;
     if (NSWindow* host = NSWindow::fromWindowRef(window))
         host->close();
+    if (keyCode == kQKeyCode)
+        if (NSResponder* delegate = NSMenu::actionResponder())
+            delegate->tryToPerform_with(CFSTR("terminate:"), nullptr);
     return true;
+}
+
+void KQSetAKeyWindowIfRequired()
+{
+    if (NSWindow::keyWindow())
+        return;
+    if (NSWindow* front = FrontVisibleNonFloatingWindowOfAnyType())
+        WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(front->windowRef_());
+}
+
+void KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917()
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        const SInt32 type = windowType_FB(window);
+        if (type != SPREAD_SHEET_WINDOW && type != MOVIE_ORGANISER_WINDOW)
+            continue;
+        WINDOW__Move_Window_below_TOOLBAR_If_Necessary(window);
+        WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(window, window->windowRef_());
+    }
+}
+
+void KQFullScreenMovieFinished()
+{
+    KQSetAKeyWindowIfRequired();
+    NSTimer::scheduledTimerWithTimeInterval(kWindowCheckDelay, false, [](NSTimer*) {
+        KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917();
+    });
 }

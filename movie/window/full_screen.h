@@ -2,16 +2,27 @@
 // for full-screen output (q_full_screen), above the other windows, playing the movie from where it
 // stands (from its beginning when it stands at its end), placed by the Movies preference
 // "present_movie_proportions" above the display's controller bar.
-// Escape or Option-space (FULL_SCREEN__Handle_Key) or closing the window ends it. While one is shown,
-// g_FULL_SCREEN__MOVIES_ON is 1. Main thread only.
+// Escape, Command-W, Command-Q (which then quits) or Option-space (FULL_SCREEN__Handle_Key) or
+// closing the window ends it. While one is shown,
+// g_FULL_SCREEN__MOVIES_ON is 1 and no second one starts. When one ends, a window takes the keys
+// and, 10 ms later, spreadsheets and movie organisers come back below the toolbar and onto their
+// best screens. Main thread only.
 #pragma once
 
 #include "movie/movie_display_state.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/window.h"
 
-// The presentation behind FULL_SCREEN__Present_Movie (movie/movie_display_state.h).
+// The presentation behind FULL_SCREEN__Present_Movie (movie/movie_display_state.h); null, with
+// nothing changed, while a presentation runs and for a movie without a duration.
 WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32 option);
-// Escape (without Control) or space with Option in a full-screen presentation window ends it:
-// true when the key was taken. Modifiers are the event's carbon modifiers.
+// What follows the end of a presentation.
+void KQFullScreenMovieFinished();
+// When no window is key, the front visible window that is not floating takes the keys.
+void KQSetAKeyWindowIfRequired();
+// Every spreadsheet and movie organiser window moves below the toolbar and onto its best screen.
+void KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917();
+// Escape (without Control), Command-W, Command-Q or space with Option in a full-screen
+// presentation window ends it, Command-Q then quits: true when the key was taken. Modifiers are the
+// event's carbon modifiers.
 bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers = 0);

@@ -14,6 +14,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
+#include "ui/front_windows.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
@@ -239,12 +240,22 @@ WindowRef FULL_SCREEN__Presentation_Window()
     return nullptr;
 }
 
+SInt32 FULL_SCREEN__Handle_Extra_Events()
+{
+    NSWindow* front = g_FULL_SCREEN__MOVIES_ON ? Front_Visible_NSWindow_Of_Type(MOVIE_DISPLAY_WINDOW) : nullptr;
+    const Movie_Display_Class__* display = front ? Movie_Display_Object(front->windowRef_()) : nullptr;
+    if (display && display->variation == MOVIE_DISPLAY_FULL_SCREEN)
+        UpdateSystemActivity_();
+    return 0;
+}
+
 void FULL_SCREEN__Do_Presentation_Null_Events()
 {
     const WindowRef window = FULL_SCREEN__Presentation_Window();
     FULL_SCREEN__Update_Time_Overlay(window);
     if (!window)
         return;
+    FULL_SCREEN__Handle_Extra_Events();
     FULL_SCREEN__Handle_SYNCHRONIZATION_with_slave_movie(window, false);
     NOTIFICATION__post_FULL_SCREEN_Time_notification(NSWindow::fromWindowRef(window), window, 0);
 }

@@ -36,5 +36,9 @@ inline constexpr SInt32 kFullScreenTimeNoticeForced = 10;
 SInt32 NOTIFICATION__post_FULL_SCREEN_Time_notification(NSWindow* host, WindowRef window, SInt32 kind);
 // The running presentation's window; null when none.
 WindowRef FULL_SCREEN__Presentation_Window();
-// The null-event work of a running presentation: its synchronisation and its time.
+// While a presentation is the front movie display window, tells the system that the user is active
+// (at most every 3 s), so that the display does not sleep. 0.
+SInt32 FULL_SCREEN__Handle_Extra_Events();
+// The null-event work of a running presentation: its synchronisation, its time and keeping the
+// display awake.
 void FULL_SCREEN__Do_Presentation_Null_Events();

@@ -4,6 +4,7 @@
 // source movie. Existing files are overwritten only after asking. Main thread only.
 #pragma once
 
+#include "movie/export/qtmovie_export.h"
 #include "platform/appkit/prompt.h"
 #include "platform/toolbox/types.h"
 
@@ -47,8 +48,6 @@ struct KQExportRow {
     std::vector<KQExportInstance> instances;
 };
 
-// Export type handed to the writer for a reference movie; 0 is a stand-alone movie.
-inline constexpr SInt32 KQWriteExportAsReferenceMovie = 2147483647;
 
 // Overwrite option: what to do when movies of the list exist in the chosen folder.
 enum KQOverwriteOption : SInt32 { kOverwrite = 0, kCancelExport = 1, kChooseOtherFolder = 2 };

@@ -6,6 +6,7 @@
 #include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/window_calls.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/full_screen_notices.h"
 #include "movie/layer/playing.h"
@@ -20,6 +21,7 @@
 #include "platform/cf/string.h"
 #include "ui/floating_dialog.h"
 #include "ui/floating_toolbar.h"
+#include "ui/messages.h"
 #include "ui/play_head_line_window.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
@@ -205,8 +207,10 @@ Movie_Display_Class__::~Movie_Display_Class__()
     c_Cocoa_MD = {};
     setMarkerProportions({});
     g_OVERLAY_TEXT_block_access = 0;
-    if (full_Screen)
+    if (full_Screen) {
         KQPostMovieDidExitFullScreen();
+        KQFullScreenMovieFinished();
+    }
 }
 
 void Movie_Display_Class__::windowWillClose(NSWindow* window)
@@ -219,6 +223,50 @@ void Movie_Display_Class__::windowWillClose(NSWindow* window)
     c_ns_Window_MD = nullptr;
     window_Ref_MD = nullptr;
     delete this;
+}
+
+namespace {
+
+MovieDisplaySaveAs& movieDisplaySaveAs()
+{
+    static MovieDisplaySaveAs saveAs = nullptr;
+    return saveAs;
+}
+
+}  // namespace
+
+void setMovieDisplaySaveAs(MovieDisplaySaveAs saveAs)
+{
+    movieDisplaySaveAs() = saveAs;
+}
+
+bool Movie_Display_Class__::mayCloseAfterSaveQuestion()
+{
+    if (!needs_Save)
+        return true;
+    const CFRef<CFStringRef> title = c_ns_Window_MD ? CFRef<CFStringRef>::retain(c_ns_Window_MD->title()) : CFRef<CFStringRef>();
+    const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(title ? title.get() : CFSTR(""));
+    if (answer == kSaveChangesNo)
+        return true;
+    if (answer == kSaveChangesYes && movieDisplaySaveAs() && movieDisplaySaveAs()(c_ns_Window_MD, window_Ref_MD) == 0 &&
+        !needs_Save)
+        return true;
+    g_Done_so_QUIT = 0;
+    g_Cancel_Button_clicked = 1;
+    return false;
+}
+
+bool Movie_Display_Class__::windowShouldClose(NSWindow* sender)
+{
+    return sender != c_ns_Window_MD || terminating || mayCloseAfterSaveQuestion();
+}
+
+SInt32 Movie_Display_Class__::Dispose_Movie_Display_Window_with_SaveAs_Check()
+{
+    if (!mayCloseAfterSaveQuestion())
+        return 0;
+    delete this;
+    return 1;
 }
 
 SInt32 Movie_Display_Class__::Get_Centre_Strip_of_Movie_Display(Rect& r)
@@ -339,6 +387,10 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
 
 void registerMovieDisplayWindows()
 {
+    WINDOW__Set_Type_Closer(MOVIE_DISPLAY_WINDOW, [](WindowRef window) -> SInt32 {
+        Movie_Display_Class__* display = Movie_Display_Object(window);
+        return display ? display->Dispose_Movie_Display_Window_with_SaveAs_Check() : -1;
+    });
     registerMovieDisplayWindowMakers({
         .state_of_window = [](WindowRef window) -> Movie_Display_State* { return Movie_Display_Object(window); },
         .make_window = makeMovieDisplayWindow,

@@ -69,6 +69,13 @@ public:
 
     // Closing the host window deletes the object.
     void windowWillClose(NSWindow* window) override;
+    // The close box and the window manager's close ask the save question first.
+    bool windowShouldClose(NSWindow* sender) override;
+    // Closes the window and deletes the object, first asking whether to save a movie changed since
+    // it was opened (needs_Save): Yes runs Save As, No closes, Cancel keeps the window and calls off
+    // a quit in progress; a Save As that is cancelled or fails keeps the window as Cancel does. 1
+    // when closed, 0 when kept.
+    SInt32 Dispose_Movie_Display_Window_with_SaveAs_Check();
 
     // What the movie view of the window reads and changes of it.
     MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }
@@ -106,11 +113,19 @@ public:
     KQMovieControllerOverlayNSWindow* c_controller_Overlay_Window = nullptr;   // closed at destruction
 
 private:
+    // The save question: true when the window may close.
+    bool mayCloseAfterSaveQuestion();
+
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;
 };
 
 template <>
 struct WindowObjectType<Movie_Display_Class__> : BaseWindowType<MOVIE_DISPLAY_WINDOW, true> {};
+
+// Save As of a movie display window, set by the documents layer: it clears needs_Save once the
+// movie is written. Null until set.
+using MovieDisplaySaveAs = SInt32 (*)(NSWindow* window, WindowRef windowRef);
+void setMovieDisplaySaveAs(MovieDisplaySaveAs saveAs);
 
 // Registers, for the code below the windows, the lookup of a window's state and the makers of
 // movie display windows (MOVIE__Create_new_Movie_Display_Class_Window, MOVIE_DISPLAY__Open_Movie_File,

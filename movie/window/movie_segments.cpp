@@ -1,8 +1,12 @@
 #include "movie/window/movie_segments.h"
 
 #include "core/error_log.h"
+#include "core/window_types.h"
 #include "movie/window/movie_display.h"
+#include "platform/appkit/beep.h"
+#include "platform/appkit/window.h"
 #include "platform/media/movie_editing.h"
+#include "ui/front_windows.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
@@ -121,7 +125,9 @@ bool KQIsThereMovieDataThatCanBePasted()
     return movieOnScrap() != nullptr;
 }
 
-SInt32 cutMovieSegment(QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& undo)
+namespace {
+
+SInt32 takeOutSection(QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& undo, bool toScrap)
 {
     sortCutMarkersAndCheckRange(markers);
     const MovieSection section = sectionOfCutMarkers(movie, markers);
@@ -130,7 +136,8 @@ SInt32 cutMovieSegment(QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& un
     const double before = seconds(movie.duration());
     recordUndo(undo, movie, section);
     undo.cutMovie = CFRef<QTMovie*>::adopt(movieOfSection(movie, section));
-    putMovieOnScrap(undo.cutMovie.get());
+    if (toScrap)
+        putMovieOnScrap(undo.cutMovie.get());
     movie.setEditable(true);
     removeSection(movie, section);
     const double cut = static_cast<double>(section.length) / section.scale;
@@ -138,6 +145,18 @@ SInt32 cutMovieSegment(QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& un
         markers.first = markers.second = markers.first * before / (before - cut);
     sortCutMarkersAndCheckRange(markers);
     return 0;
+}
+
+}  // namespace
+
+SInt32 cutMovieSegment(QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& undo)
+{
+    return takeOutSection(movie, markers, undo, true);
+}
+
+SInt32 deleteMovieSegment(QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& undo)
+{
+    return takeOutSection(movie, markers, undo, false);
 }
 
 void copyMovieSegment(const QTMovie& movie, CutMarkers markers)
@@ -234,6 +253,7 @@ void editMovie(Movie_Display_Class__& display, Edit edit)
     if (!undoable)
         return;
     lastEdit() = {display.window_Ref_MD, std::move(undo)};
+    display.needs_Save = true;
     Prepare_Undo(kUndoMovieControllerOperation, display.window_Ref_MD);
 }
 
@@ -283,6 +303,50 @@ void insertMovie(Movie_Display_Class__& display, const QTMovie* inserted)
     editMovie(display, [inserted](QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& undo) {
         insertMovieSegment(movie, *inserted, markers, undo);
         return true;
+    });
+}
+
+namespace {
+
+// Runs the command on the front movie display window, brought to the front; a beep without one.
+SInt32 onFrontMovieDisplay(void (*command)(Movie_Display_Class__&))
+{
+    NSWindow* front = Front_NSWindow_Of_Type(MOVIE_DISPLAY_WINDOW);
+    Movie_Display_Class__* display = front ? Movie_Display_Object(front->windowRef_()) : nullptr;
+    if (!display) {
+        NSBeep();
+        return 0;
+    }
+    front->makeKeyAndOrderFront();
+    if (display->qt_Movie_MD)
+        command(*display);
+    return 0;
+}
+
+}  // namespace
+
+SInt32 DoMenu_Copy_movie_segment()
+{
+    return onFrontMovieDisplay([](Movie_Display_Class__& display) { doCopy(display); });
+}
+
+SInt32 DoMenu_Cut_movie_segment()
+{
+    return onFrontMovieDisplay([](Movie_Display_Class__& display) { Do_Cut(display); });
+}
+
+SInt32 DoMenu_Paste_movie_segmentt()
+{
+    return onFrontMovieDisplay([](Movie_Display_Class__& display) { Do_Paste(display); });
+}
+
+SInt32 DoMenu_Delete_movie_segment()
+{
+    return onFrontMovieDisplay([](Movie_Display_Class__& display) {
+        if (!markersMeet(display))
+            editMovie(display, [](QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& undo) {
+                return deleteMovieSegment(movie, markers, undo) == 0;
+            });
     });
 }
 

@@ -43,6 +43,8 @@ bool KQIsThereMovieDataThatCanBePasted();
 // Takes the section out to the scrap; both markers then stand where it was. -1 for an empty
 // section (nothing changes), else 0.
 SInt32 cutMovieSegment(QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& undo);
+// Takes the section out without touching the scrap; otherwise as cutMovieSegment.
+SInt32 deleteMovieSegment(QTMovie& movie, CutMarkers& markers, MovieSegmentUndo& undo);
 // Puts a copy of the section on the scrap.
 void copyMovieSegment(const QTMovie& movie, CutMarkers markers);
 // The scrap's movie replaces the section, or goes in at the end when the markers meet; both
@@ -59,6 +61,14 @@ SInt32 Do_Cut(Movie_Display_Class__& display);
 void doCopy(Movie_Display_Class__& display);
 SInt32 Do_Paste(Movie_Display_Class__& display);
 void insertMovie(Movie_Display_Class__& display, const QTMovie* inserted);
+
+// The movie segment commands of the Edit menu on the front movie display window, which comes to
+// the front (a beep without one): copy, cut, paste and delete of the section between its cut
+// markers. An edit that changed the movie becomes the window's undo and leaves it to be saved. 0.
+SInt32 DoMenu_Copy_movie_segment();
+SInt32 DoMenu_Cut_movie_segment();
+SInt32 DoMenu_Paste_movie_segmentt();
+SInt32 DoMenu_Delete_movie_segment();
 
 // Edit menu commands on a window; false, with nothing done, when it is no movie display window.
 bool Movie_Segment_Cut(WindowRef window);

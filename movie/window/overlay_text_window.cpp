@@ -4,10 +4,8 @@
 #include "movie/movie_view.h"
 #include "movie/overlay_text.h"
 #include "movie/window/movie_display.h"
-#include "movie/user_data_text.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/developer_log.h"
-#include "ui/preference_store.h"
 
 #include <cmath>
 #include <vector>
@@ -16,14 +14,6 @@ namespace {
 
 constexpr double kForcedRedrawTime = -996.0;
 constexpr double kTimeNudge = 0.0001;
-
-long angleRows(Movie movie)
-{
-    SInt32 across = 0;
-    SInt32 down = 0;
-    USER_DATA_TEXT__Get_MAXIUMUM_Horizontal_and_Vertical_Spliced_Tracks_Layout(movie, &across, &down);
-    return down;
-}
 
 // Draws the chapter the display shows (last_drawn_b) over the picture of its movie view.
 void drawChapterOverPicture(NSView* view, NSRect picture)
@@ -40,23 +30,9 @@ void drawChapterOverPicture(NSView* view, NSRect picture)
     CGContextRef context = graphics ? graphics->CGContext() : nullptr;
     if (!text || !context)
         return;
-    std::vector<OVERLAY_TEXT__item__to_draw_on_window> items;
-    OVERLAY_TEXT__Create_Array_of_temp_Items_to_Draw_from_XML_cfStr__908(text, items);
-    if (items.empty())
-        return;
-    items.front().rows_down = angleRows(display->q_Movie_MD);
-    const Rect port{0, 0, static_cast<SInt16>(picture.size.height), static_cast<SInt16>(picture.size.width)};
-    Rect area = port;
-    const double factor = display->overlay_Scale;
-    if (factor != 0 && factor != 1)
-        area.bottom = static_cast<SInt16>(area.top + static_cast<long>((port.bottom - port.top) / factor));
-    const double opacity =
-        Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Overlay text"), CFSTR("Text_overlay_opacity")) / 100.0;
     CGContextSaveGState(context);
     CGContextTranslateCTM(context, picture.origin.x, picture.origin.y);
-    CGContextSetAlpha(context, opacity);
-    OVERLAY_TEXT__Draw_temp_Items_class_in_Context__908(&items, context, area, port, static_cast<long>(items.size()),
-                                                        graphics);
+    OVERLAY_TEXT__Draw_Text_over_Picture(text, display->q_Movie_MD, picture.size, display->overlay_Scale, graphics);
     CGContextRestoreGState(context);
 }
 

@@ -1,6 +1,7 @@
 // Still frames over QImage and QPainter, text in the shipped font.
 #include "platform/media/still_frame.h"
 
+#include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/pinned_font.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/still_frame_qt.h"
@@ -52,6 +53,17 @@ bool StillFrame::valid() const { return pixels_ && !pixels_->image.isNull(); }
 SInt32 StillFrame::width() const { return valid() ? pixels_->image.width() : 0; }
 SInt32 StillFrame::height() const { return valid() ? pixels_->image.height() : 0; }
 Rect StillFrame::bounds() const { return Rect{0, 0, static_cast<SInt16>(height()), static_cast<SInt16>(width())}; }
+
+void StillFrame::drawWithGraphics(const std::function<void(NSGraphicsContext* context)>& draw)
+{
+    if (!valid() || !draw)
+        return;
+    QPainter painter(&pixels_->image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const platform::PaintContext paint(&painter, height());
+    draw(paint.context());
+}
 
 void StillFrame::fill(FrameColour colour, const Rect* area)
 {

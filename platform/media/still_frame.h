@@ -8,8 +8,11 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
+
+class NSGraphicsContext;
 
 namespace platform::media {
 
@@ -50,6 +53,9 @@ public:
     void doubleLines();
     // Copies every odd line onto the line above it (keeps the lower field).
     void doubleOddLines();
+    // Draws on the picture with the graphics calls of platform/appkit/graphics.h: draw gets the
+    // current graphics context, one unit a pixel, origin at the bottom left. Nothing when empty.
+    void drawWithGraphics(const std::function<void(NSGraphicsContext* context)>& draw);
     // Draws the UTF-8 text wrapped at the box's width, its first line's top at the box's top.
     void drawText(std::string_view text, const Rect& box, const FrameText& style, FrameColour colour);
     // 0xAARRGGBB of a pixel; 0 outside the picture.

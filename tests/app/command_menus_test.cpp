@@ -141,9 +141,11 @@ TEST_F(CommandMenus, EditMenuStructure)
     EXPECT_EQ(shown[0], "Audio tracks");
     EXPECT_EQ(shown[1], "-");
     EXPECT_EQ(shown[2], "Undo");
-    EXPECT_EQ(shown[17], "-");
-    EXPECT_EQ(shown[18], "-");
-    EXPECT_EQ(shown[19], "Instance adjustments...");
+    EXPECT_EQ(shown[14], "Copy movie segment");
+    EXPECT_EQ(shown[17], "Delete movie segment");
+    EXPECT_EQ(shown[22], "-");
+    EXPECT_EQ(shown[23], "-");
+    EXPECT_EQ(shown[24], "Instance adjustments...");
     EXPECT_EQ(shown.back(), "Set playheads to the same minimum timecode");
     EXPECT_TRUE(itemTitled(edit, "Split instance edit + new drawing row + duplicate")->isAlternate());
     EXPECT_FALSE(itemTitled(edit, "Split instance edit + new drawing row")->isAlternate());

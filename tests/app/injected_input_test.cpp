@@ -19,10 +19,15 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
+#include "platform/media/movie.h"
+#include "platform/media/test_pattern_writer.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -159,17 +164,28 @@ TEST_F(InjectedInput, SpaceTypedIntoAModalAlertStaysInIt)
 
 }  // namespace
 
-TEST_F(InjectedInput, EscapeEndsAFullScreenPresentation)
+// Escape and Command-W typed into a full-screen presentation end it.
+TEST_F(InjectedInput, EscapeAndCommandWEndAFullScreenPresentation)
 {
     constexpr UInt16 kEscapeKeyCode = 0x35;
-    // The presentation takes the movie and disposes of it when it ends.
-    const WindowRef presented = FULL_SCREEN__Present_Movie(nullptr, NewMovie(0), 0);
-    ASSERT_NE(presented, nullptr);
-    NSWindow* window = NSWindow::fromWindowRef(presented);
-    ASSERT_TRUE(NSWindow::isLive(window));
+    constexpr UInt16 kWKeyCode = 0x0D;
+    // The presentation takes the movie (one with a duration) and disposes of it when it ends.
+    const std::string path = (std::filesystem::temp_directory_path() / "quillmatch-escape-presentation.mov").string();
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(path, {32, 32, 10, 5}));
+    for (const UInt32 modifiers : {0u, static_cast<UInt32>(cmdKey)}) {
+        SCOPED_TRACE(modifiers);
+        Movie movie = nullptr;
+        ASSERT_EQ(NewMovieFromPath(path, &movie), noErr);
+        const WindowRef presented = FULL_SCREEN__Present_Movie(nullptr, movie, 0);
+        ASSERT_NE(presented, nullptr);
+        NSWindow* window = NSWindow::fromWindowRef(presented);
+        ASSERT_TRUE(NSWindow::isLive(window));
 
-    ASSERT_TRUE(platform::injectKeyStroke(kEscapeKeyCode, 0));
-    EXPECT_FALSE(NSWindow::isLive(window));
+        ASSERT_TRUE(platform::injectKeyStroke(modifiers ? kWKeyCode : kEscapeKeyCode, modifiers));
+        EXPECT_FALSE(NSWindow::isLive(window));
+        EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(InjectedInput, SheetKeysMoveTheFocusAndTypeIntoTheCell)

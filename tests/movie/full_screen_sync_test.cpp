@@ -1,6 +1,7 @@
 // A full-screen presentation and the windows around it: the time a slave movie takes, other movies
 // stopped while it plays, the home window it keeps, and the time notice the overlay draws from.
 #include "core/flags.h"
+#include "core/time.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/window/full_screen.h"
 #include "movie/window/full_screen_sync.h"
@@ -118,6 +119,30 @@ TEST_F(FullScreenSyncTest, PresentationPostsItsTimeForTheOverlay)
     NOTIFICATION__post_FULL_SCREEN_Time_notification(home->c_ns_Window_MD, home->window_Ref_MD, 10);
     centre->removeObserver(token);
     EXPECT_EQ(texts, (std::vector<std::string>{"00:00:00.50", "00:00:00.50", "00:00:00"}));
+}
+
+// A running presentation keeps the display awake, at most every 3 s; without one nothing is told.
+TEST_F(FullScreenSyncTest, ThePresentationInFrontKeepsTheDisplayAwake)
+{
+    showInDisplayWindow(openMovie().get());
+    sg_last_time_UpdateSystemActivity_ = 0;
+    FULL_SCREEN__Handle_Extra_Events();
+    EXPECT_EQ(sg_last_time_UpdateSystemActivity_, 0) << "no presentation";
+
+    ASSERT_EQ(Present_Front_Movie(0, 0), 0);
+    Movie_Display_Class__* shown = presentation();
+    ASSERT_NE(shown, nullptr);
+    FULL_SCREEN__Do_Presentation_Null_Events();
+    const double told = sg_last_time_UpdateSystemActivity_;
+    EXPECT_GT(told, 0);
+    clock_.advance(1);
+    FULL_SCREEN__Handle_Extra_Events();
+    EXPECT_EQ(sg_last_time_UpdateSystemActivity_, told) << "not again within 3 s";
+
+    clock_.advance(5);
+    shown->c_ns_Window_MD->close();
+    FULL_SCREEN__Handle_Extra_Events();
+    EXPECT_EQ(sg_last_time_UpdateSystemActivity_, told) << "the presentation has ended";
 }
 
 }  // namespace

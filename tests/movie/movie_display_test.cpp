@@ -4,7 +4,10 @@
 #include "app/edit_commands.h"
 #include "app/startup.h"
 #include "core/file_paths.h"
+#include "core/flags.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
+#include "documents/movie_save_as.h"
 #include "movie/movie_box.h"
 #include "movie/window/chapter_popup.h"
 #include "movie/window/controller_slider.h"
@@ -25,6 +28,7 @@
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "platform/media/video_frame_source.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
@@ -548,6 +552,26 @@ TEST_F(MovieDisplay, ClicksOnTheControllerPlayStopAndMoveTheMovie)
 
     ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, {track.origin.x + 0.75 * track.size.width, 7}), 0));
     EXPECT_NEAR(KQCurrentProportionThroughMovieV2(movie), 0.75, 0.02);
+
+    // A Shift-press anchors the section, the drag (here to the left, past the track's start) moves its
+    // second marker (clamped at the track's start); a plain press stops the movie and clears the section.
+    Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
+    const auto at = [&](double proportion) { return globalPoint(window, {track.origin.x + proportion * track.size.width, 7}); };
+    ASSERT_TRUE(platform::injectMouse(platform::MouseStep::press, at(0.3), shiftKey));
+    EXPECT_NEAR(display->cut_Marker_1, 0.3, 0.02);
+    EXPECT_NEAR(display->cut_Marker_2, 0.3, 0.02);
+    ASSERT_TRUE(platform::injectMouse(platform::MouseStep::drag, at(0.1), shiftKey));
+    ASSERT_TRUE(platform::injectMouse(platform::MouseStep::drag, at(-0.05), shiftKey));
+    ASSERT_TRUE(platform::injectMouse(platform::MouseStep::release, at(-0.05), shiftKey));
+    EXPECT_NEAR(display->cut_Marker_1, 0.3, 0.02);
+    EXPECT_EQ(display->cut_Marker_2, 0.0);
+    EXPECT_EQ(KQCurrentProportionThroughMovieV2(movie), 0.0);
+
+    movie->play();
+    ASSERT_TRUE(platform::injectMouseClick(at(0.5), 0));
+    EXPECT_EQ(movie->rate(), 0.0f);
+    EXPECT_EQ(display->cut_Marker_1, 0.0);
+    EXPECT_EQ(display->cut_Marker_2, 0.0);
 }
 
 TEST_F(MovieDisplay, TheChapterPopUpListsFollowsAndPicksTheChaptersOfTheMovieFileAndTabMovesBetweenThem)
@@ -743,6 +767,95 @@ TEST_F(MovieDisplay, EditMenuCutsTheMarkedSectionOfTheKeyMovieWindowAndUndoPutsI
     EXPECT_NEAR(display->cut_Marker_1, 0.2, 0.01);
     EXPECT_NEAR(display->cut_Marker_2, 0.6, 0.01);
     putMovieOnScrap(nullptr);
+}
+
+// Closing a window whose movie was edited asks whether to save it: Cancel keeps the window and
+// stops a quit, Yes keeps it too when the save does not happen, No or a done save closes it. An
+// unedited window closes without a question, and so does any window that no longer needs saving.
+TEST_F(MovieDisplay, ClosingAnEditedMovieAsksWhetherToSaveIt)
+{
+    constexpr int kYes = 0, kNo = 1, kCancel = 2;
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    struct Case {
+        bool edited;
+        int answer;
+        bool saves;
+        bool closes;
+    };
+    const Case cases[] = {
+        {false, -1, false, true}, {true, kCancel, false, false}, {true, kYes, false, false},
+        {true, kYes, true, true}, {true, kNo, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edited " << c.edited << ", answer " << c.answer << ", saves " << c.saves);
+        prompts.reset();
+        setMovieDisplaySaveAs(c.saves ? [](NSWindow*, WindowRef window) -> SInt32 {
+            Movie_Display_Object(window)->needs_Save = false;
+            return 0;
+        } : [](NSWindow*, WindowRef) -> SInt32 { return 0; });
+        Movie_Display_Class__* display = displayOf(openMovie("clip.mov"));
+        ASSERT_NE(display, nullptr);
+        NSWindow* window = display->c_ns_Window_MD;
+        display->needs_Save = c.edited;
+        if (c.answer >= 0)
+            prompts.queueAnswer(c.answer);
+        g_Done_so_QUIT = 1;
+        WINDOW__Close_Dispose_Window(window);
+        EXPECT_EQ(prompts.shown().size(), c.edited ? 1u : 0u);
+        EXPECT_EQ(!NSWindow::isLive(window), c.closes);
+        EXPECT_EQ(g_Done_so_QUIT, c.closes ? 1 : 0) << "a kept window stops a quit";
+        if (NSWindow::isLive(window)) {
+            // The close box asks the same question.
+            prompts.queueAnswer(kNo);
+            window->performClose();
+            EXPECT_FALSE(NSWindow::isLive(window));
+        }
+    }
+    g_Done_so_QUIT = 0;
+    setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
+}
+
+// The movie segment rows act on the front movie display window: Copy fills the scrap, Delete takes
+// the section out without touching the scrap, Paste puts the scrap in at the end while the markers
+// meet; every change is undoable and leaves the window to be saved, and an empty section changes
+// nothing and keeps the earlier undo.
+TEST_F(MovieDisplay, MovieSegmentRowsEditTheFrontMovieDisplayWindow)
+{
+    registerMovieSegmentUndo();
+    QTMovie* movie = openMovie("clip.mov");
+    Movie_Display_Class__* display = displayOf(movie);
+    ASSERT_NE(display, nullptr);
+    const TimeValue whole = movie->duration().timeValue;
+    display->cut_Marker_1 = 0.25;
+    display->cut_Marker_2 = 0.75;
+
+    EXPECT_EQ(DoMenu_Copy_movie_segment(), 0);
+    ASSERT_NE(movieOnScrap(), nullptr);
+    const TimeValue copied = movieOnScrap()->duration().timeValue;
+    EXPECT_NEAR(copied, whole / 2, 2);
+    EXPECT_FALSE(display->needs_Save);
+
+    EXPECT_EQ(DoMenu_Delete_movie_segment(), 0);
+    EXPECT_NEAR(movie->duration().timeValue, whole - copied, 2);
+    EXPECT_EQ(movieOnScrap()->duration().timeValue, copied) << "the scrap keeps the copy";
+    EXPECT_EQ(g_last_undo_action, 33);
+    EXPECT_TRUE(display->needs_Save);
+    EXPECT_DOUBLE_EQ(display->cut_Marker_1, display->cut_Marker_2);
+
+    EXPECT_EQ(DoMenu_Cut_movie_segment(), 0);   // the markers meet: nothing changes
+    EXPECT_NEAR(movie->duration().timeValue, whole - copied, 2);
+    EXPECT_EQ(Undo_last_Thing(), 0);
+    EXPECT_EQ(movie->duration().timeValue, whole) << "undo takes back the delete";
+
+    display->cut_Marker_1 = display->cut_Marker_2 = 0.5;
+    EXPECT_EQ(DoMenu_Paste_movie_segmentt(), 0);
+    EXPECT_NEAR(movie->duration().timeValue, whole + copied, 2);
+    EXPECT_EQ(display->cut_Marker_1, 1.0);
+    EXPECT_EQ(Undo_last_Thing(), 0);
+    EXPECT_EQ(movie->duration().timeValue, whole);
+    putMovieOnScrap(nullptr);
+    display->needs_Save = false;
+    delete display;
 }
 
 }  // namespace

@@ -201,6 +201,8 @@ TEST_F(PresentedByOption, OnlyTheEndingKeysEndThePresentation)
         {"Command-Escape", 0x35, cmdKey, true},
         {"Control-Escape", 0x35, controlKey, false},
         {"Option-space", 0x31, optionKey, true},
+        {"Command-W", 0x0D, cmdKey, true},
+        {"W", 0x0D, 0, false},
         {"space", 0x31, 0, false},
         {"Option-A", 0x00, optionKey, false},
     };
@@ -228,6 +230,51 @@ TEST_F(PresentedByOption, FloatingDialogsHideWhileTheMovieIsPresented)
     EXPECT_TRUE(dialog->isVisible());
     WINDOW_LIST_PRV__Remove_Window(dialog);
     dialog->close();
+}
+
+// One presentation at a time, and none of a movie without a duration: the running one stays.
+TEST_F(PresentedByOption, ASecondPresentationOrAnEmptyMovieIsRefused)
+{
+    Movie empty = NewMovie(0);
+    EXPECT_EQ(FULL_SCREEN__Present_Movie(nullptr, empty, 0), nullptr);
+    EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
+    DisposeMovie(empty);
+
+    const WindowRef first = FULL_SCREEN__Present_Movie(openMovie().get(), nullptr, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(FULL_SCREEN__Present_Movie(openMovie().get(), nullptr, 0), nullptr);
+    EXPECT_TRUE(NSWindow::fromWindowRef(first)->isVisible());
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(first, 0x35, 0));
+    EXPECT_NE(FULL_SCREEN__Present_Movie(openMovie().get(), nullptr, 0), nullptr) << "the next one may start";
+}
+
+// The check that follows a presentation brings spreadsheets and movie organisers outside the usable
+// area of their screen (hidden ones here, which the window layer leaves where they are) back inside
+// it; other windows stay.
+TEST_F(PresentedByOption, SheetsAndOrganisersComeBackOntoTheirScreen)
+{
+    platform::FixedScreens one{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 100, 1280, 650)}}};
+    platform::setScreenService(&one);
+    const struct Restore {
+        ~Restore() { platform::setScreenService(nullptr); }
+    } restore;
+    struct Placed {
+        SInt32 type;
+        bool comesBack;
+        NSWindow* window = nullptr;
+    };
+    Placed placed[] = {{SPREAD_SHEET_WINDOW, true}, {MOVIE_ORGANISER_WINDOW, true}, {LIST_ORGANISER_WINDOW, false}};
+    int object = 0;
+    for (Placed& p : placed) {
+        p.window = new NSWindow(NSMakeRect(100, 20, 300, 200), NSWindowStyleMaskTitled);
+        WINDOW_LIST_PRV__Add_Window(p.window, BASE_CLASS_WINDOW, &object, p.type);
+    }
+    KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917();
+    for (Placed& p : placed) {
+        EXPECT_EQ(p.window->frame().origin.y >= 100, p.comesBack) << p.type;
+        WINDOW_LIST_PRV__Remove_Window(p.window);
+        p.window->close();
+    }
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
+#include "movie/export/export_list.h"
+#include "movie/export/movie_file_export.h"
+#include "movie/export/overlay_flattening.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/overlay_text.h"
 #include "movie/text_track_layers.h"
 #include "movie/text_tracks.h"
 #include "movie/window/overlay_text_window.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/media/still_frame_qt.h"
+#include "platform/media/still_movie.h"
 #include "support/scoped_preference.h"
 
 #include "movie/movie_windows_fixture.h"
@@ -332,6 +338,105 @@ TEST_F(OverlayTextWindow, AMovieWithoutOverlayIsMarkedOnce)
     OVERLAY_TEXT__Draw_on_ALL_Movies();
     EXPECT_EQ(display->overlay_Draw_State, -1);
     EXPECT_EQ(display->c_linked_OVERLAY_TEXT_MAIN_object, nullptr);
+}
+
+// Burning the overlay text into a movie: every video sample of the source gives a frame, no frame
+// lasts longer than a tenth of a second (a 5 s still gives 50), and each frame carries the text of
+// its chapter.
+TEST_F(OverlayTextWindow, FlatteningBurnsTheChapterTextIntoFramesOfATenthOfASecondAtMost)
+{
+    platform::media::StillFrame still(320, 240);
+    ASSERT_TRUE(platform::media::WriteStillMovie(path("still.mov"), {{&still, 1, 3000}}, 600));
+    struct Case {
+        const char* name;
+        int frames;
+    };
+    for (const Case& c : {Case{"wide.mov", 40}, Case{"still.mov", 50}}) {
+        SCOPED_TRACE(c.name);
+        CFRef<QTMovie*> movie = openMovie(c.name);
+        addChapter(movie->quickTimeMovie(), "<ITEM><inst>1</inst><row_Name>Attack</row_Name></ITEM>", 2);
+        addChapter(movie->quickTimeMovie(), "<ITEM><inst>0</inst></ITEM>", GetMovieDuration(movie->quickTimeMovie()) /
+                                                                             static_cast<double>(GetMovieTimeScale(movie->quickTimeMovie())));
+        std::string file;
+        const CFRef<QTMovie*> flattened = CFRef<QTMovie*>::adopt(flattenOverlaysUsingCodec(movie.get(), 0, &file));
+        ASSERT_NE(flattened, nullptr);
+        Movie made = flattened->quickTimeMovie();
+        int frames = 1;
+        for (TimeValue t = nextFrameAfter(made, 0); t >= 0; t = nextFrameAfter(made, t))
+            ++frames;
+        EXPECT_EQ(frames, c.frames);
+        const TimeScale scale = GetMovieTimeScale(made);
+        const auto redAt = [&](Movie m, double seconds) {
+            return reddish(platform::media::MoviePictureAtTime(m, static_cast<TimeValue>(seconds * GetMovieTimeScale(m)), 320, 240)
+                               .pixels()
+                               .image);
+        };
+        EXPECT_GT(redAt(made, 0.5), redAt(movie->quickTimeMovie(), 0.5) + 5) << "the row name burnt in";
+        EXPECT_LE(redAt(made, 3.5), redAt(movie->quickTimeMovie(), 3.5) + 5) << "no row name in the second chapter";
+        EXPECT_NEAR(static_cast<double>(GetMovieDuration(made)) / scale,
+                    static_cast<double>(GetMovieDuration(movie->quickTimeMovie())) / GetMovieTimeScale(movie->quickTimeMovie()), 0.01);
+        KQRemoveTemporaryExportPath(file);
+    }
+}
+
+// Without overlay text there is nothing to burn in: the export asked for with it queues nothing,
+// without it the movie is exported unchanged; a cancelled flattening leaves no temporary movie.
+TEST_F(OverlayTextWindow, FlatteningWithoutTextOrCancelledQueuesNothingAndLeavesNoFile)
+{
+    auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+    const CFRef<QTMovie*> plain = openMovie("wide.mov");
+    std::string file;
+    EXPECT_EQ(flattenOverlaysUsingCodec(plain.get(), 0, &file), nullptr);
+    EXPECT_FALSE(q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
+        plain.get(), path("no text.mov"), KQWriteExportAsReferenceMovie, {}, 0, true));
+    EXPECT_TRUE(q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
+        plain.get(), path("plain.mov"), KQWriteExportAsReferenceMovie, {}, 0, false));
+    EXPECT_TRUE(std::filesystem::exists(path("plain.mov")));
+    EXPECT_FALSE(std::filesystem::exists(path("no text.mov")));
+
+    const CFRef<QTMovie*> overlaid = overlaidMovie();
+    const UInt32 id = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        path("cancelled.mov"), "", "", false, false);
+    list->cancel_progress(id);
+    EXPECT_EQ(flattenOverlaysUsingCodec(overlaid.get(), id, &file), nullptr);
+    EXPECT_TRUE(file.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        if (entry.path().filename().string().starts_with("quillmatch-movie-"))
+            EXPECT_FALSE(std::filesystem::exists(entry.path() / "flattened.mov")) << entry.path();
+}
+
+// The movie export offers "Overlay text" only while the window shows its movie's overlay text, and
+// remembers the choice; checked, the export burns the text in from memory.
+TEST_F(OverlayTextWindow, TheMovieExportOffersOverlayTextWhileTheWindowShowsIt)
+{
+    const CFRef<QTMovie*> movie = overlaidMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+    auto& prompts = testsupport::scriptedPrompts();
+    auto* defaults = NSUserDefaults::standardUserDefaults();
+    auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+    struct Case {
+        SInt32 overlayOff;
+        bool offered;
+    };
+    for (const Case& c : {Case{1, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.overlayOff);
+        display->overlay_Text_Off = c.overlayOff;
+        prompts.reset();
+        prompts.queueSavePanelAnswer({true, path("burnt.mov"), true, {}, folder_.string()});
+        prompts.queueAnswer(1);   // the message telling how the export ended
+        ASSERT_EQ(EXPORT__Export_Front_Movie_through_Queue(), 0);
+        ASSERT_EQ(prompts.shownPanels().size(), 1u);
+        EXPECT_EQ(prompts.shownPanels()[0].request.checkboxTitle, c.offered ? "Overlay text" : "");
+        EXPECT_EQ(defaults->boolForKey(CFSTR("convertMovie.overlayText")), c.offered);
+        const ExportListRow row = list->rows().back();
+        EXPECT_EQ(row.sourcePath.empty(), c.offered) << "burnt in from memory, else the movie's file";
+        list->cancel_progress(row.exportId);
+        testsupport::runUntil([&] { return list->row(row.exportId)->complete; }, 30);
+        testsupport::runUntil([&] { return prompts.shown().size() == 1; }, 5);
+    }
+    prompts.reset();
+    defaults->removeObjectForKey(CFSTR("convertMovie.overlayText"));
+    display->overlay_Text_Off = 1;
 }
 
 }  // namespace

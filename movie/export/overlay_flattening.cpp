@@ -1,0 +1,192 @@
+#include "movie/export/overlay_flattening.h"
+
+#include "core/error_log.h"
+#include "core/hooks.h"
+#include "movie/export/export_list.h"
+#include "movie/making/segment_insertion.h"
+#include "movie/movie_resize.h"
+#include "movie/overlay_text.h"
+#include "platform/appkit/graphics.h"
+#include "platform/media/still_frame.h"
+#include "platform/media/still_movie.h"
+
+#include <memory>
+
+namespace {
+
+using platform::media::StillFrame;
+using Overlay = std::unique_ptr<OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__>;
+
+constexpr SInt32 kMissingSide = 100;
+constexpr TimeScale kStepsPerSecond = 10;   // no flattened frame lasts longer than a tenth of a second
+constexpr double kFlatteningShare = 0.5;     // of the export's progress
+constexpr double kPausedWaitSeconds = 0.05;
+
+void log(const std::string& text)
+{
+    Bug(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+}
+
+// The largest source size of the video tracks, each side at least 2 and even for the writer.
+void frameSize(Movie movie, SInt32& width, SInt32& height)
+{
+    MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(movie, &width, &height);
+    width = width < 1 ? kMissingSide : (width + 1) & ~1;
+    height = height < 1 ? kMissingSide : (height + 1) & ~1;
+}
+
+// The frame at the time with the overlay text of its chapter drawn in; black when the movie shows
+// no picture there.
+StillFrame frameWithOverlay(Movie movie, TimeValue time, SInt32 width, SInt32 height, const Overlay& overlay)
+{
+    StillFrame frame = platform::media::MoviePictureAtTime(movie, time, width, height);
+    if (!frame.valid())
+        frame = StillFrame(width, height);
+    const double scale = GetMovieTimeScale(movie);
+    const long chapter = OVERLAY__TEXT_and_DRAWING__Get_movie_Segment_from_current_Movie_Time__702(
+        time / scale, GetMovieDuration(movie) / scale, overlay.get());
+    if (chapter < 0 || chapter >= overlay->count())
+        return frame;
+    CFStringRef text = overlay->items[static_cast<std::size_t>(chapter)].overlay_text.get();
+    frame.drawWithGraphics([&](NSGraphicsContext* graphics) {
+        OVERLAY_TEXT__Draw_Text_over_Picture(text, movie, NSMakeSize(width, height), 1, graphics);
+    });
+    return frame;
+}
+
+enum class Turn { go, paused, cancelled };
+
+// Lets one pending event run, then reads the row: paused or cancelled.
+Turn turnOf(NSWindowController_mutliple_progress_WX* list, UInt32 exportId)
+{
+    coreHooks().Handle_Event__Get_and_Send_EVENT(0);
+    const ExportListRow* row = list->row(exportId);
+    if (!row || row->cancelling || row->complete)
+        return Turn::cancelled;
+    return row->paused ? Turn::paused : Turn::go;
+}
+
+// The stills file with the source's sound tracks, as a movie owned by the caller.
+QTMovie* withSoundOf(Movie source, const std::string& stills, SInt32 width, SInt32 height)
+{
+    Movie flattened = nullptr;
+    if (NewMovieFromPath(stills, &flattened) != noErr || !flattened)
+        return nullptr;
+    auto* movie = new QTMovie(flattened, stills);
+    MOVIE_TRACKS__Copy_All_Tracks_from_Movie_A_to_Movie_B__707(movie, source, flattened, 1, SoundMediaType);
+    movie->setCurrentSize(NSMakeSize(width, height));
+    return movie;
+}
+
+}  // namespace
+
+TimeValue nextFrameAfter(Movie movie, TimeValue time)
+{
+    const OSType video = VideoMediaType;
+    TimeValue next = -1;
+    GetMovieNextInterestingTime(movie, static_cast<short>(nextTimeMediaSample | nextTimeIgnoreActiveSegment), 1, &video,
+                                time, fixed1, &next, nullptr);
+    return next;
+}
+
+QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string* file)
+{
+    // The window may close while events are handled: the movie stays until the end.
+    const CFRef<QTMovie*> keep = CFRef<QTMovie*>::retain(source);
+    Movie movie = source ? source->quickTimeMovie() : nullptr;
+    const Overlay overlay(movie ? OVERLAY_TEXT__Read_Overlay_Track(movie, true) : nullptr);
+    if (!overlay || overlay->count() == 0)
+        return nullptr;
+    const std::string stills = KQNewTemporaryExportPath("flattened.mov");
+    if (stills.empty()) {
+        log("flattenOverlaysUsingCodec temp initToWritableFile: no temporary folder");
+        return nullptr;
+    }
+    auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+    if (exportId == 0)
+        exportId = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+            stills, stills, "", true, true);
+    list->add_export(exportId);
+    SInt32 width = 0, height = 0;
+    frameSize(movie, width, height);
+    const TimeScale scale = GetMovieTimeScale(movie);
+    const TimeValue duration = GetMovieDuration(movie);
+    const TimeValue step = std::max<TimeValue>(1, scale / kStepsPerSecond);
+    auto fail = [&stills] {
+        KQRemoveTemporaryExportPath(stills);
+        return nullptr;
+    };
+    if (scale < 1 || duration <= 0) {
+        log("flattenOverlaysUsingCodec time interval duration fail");
+        return fail();
+    }
+    platform::media::StillMovieWriter writer(stills, width, height, scale);
+    TimeValue time = 0;
+    TimeValue next = nextFrameAfter(movie, 0);
+    while (time < duration) {
+        const Turn turn = turnOf(list, exportId);
+        if (turn == Turn::cancelled) {
+            list->cancel_export(exportId);
+            return fail();
+        }
+        if (turn == Turn::paused) {
+            list->paused_export(exportId);
+            coreHooks().Handle_Event__Get_and_Send_EVENT(kPausedWaitSeconds);
+            continue;
+        }
+        list->progress_export_percent(exportId, kFlatteningShare * time / duration);
+        TimeValue length = (next < 0 ? duration : next) - time;
+        if (length > step) {
+            length = step;
+            next = time + step;
+        }
+        if (length <= 0) {
+            log("flattenOverlaysUsingCodec No frame length?");
+        } else if (!writer.add(frameWithOverlay(movie, time, width, height, overlay), static_cast<SInt32>(length))) {
+            log("flattenOverlaysUsingCodec could not add the frame at " + std::to_string(time));
+            return fail();
+        }
+        if (next < 0 || length <= 0)
+            break;
+        time += length;
+        next = nextFrameAfter(movie, time);
+    }
+    QTMovie* flattened = writer.finish() ? withSoundOf(movie, stills, width, height) : nullptr;
+    if (!flattened)
+        return fail();
+    list->finished_export(exportId);
+    *file = stills;
+    return flattened;
+}
+
+bool q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
+    QTMovie* movie, const std::string& exportPath, SInt32 type, const KQExportSettings& settings, UInt32 exportId,
+    bool overlayText, std::function<void()> block)
+{
+    if (!overlayText)
+        return QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
+            movie, exportPath, type, settings, exportId, std::move(block));
+    auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+    const bool madeId = exportId == 0;
+    // A cancel removes only the program's own files, never one at the export path.
+    if (madeId)
+        exportId = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+            exportPath, exportPath, "", false, true);
+    std::string file;
+    const CFRef<QTMovie*> flattened = CFRef<QTMovie*>::adopt(flattenOverlaysUsingCodec(movie, exportId, &file));
+    if (!flattened) {
+        if (madeId)
+            list->errorExport(exportId, "The overlay text could not be burnt in.");
+        return false;
+    }
+    KQRemoveTemporaryExportPathsWhenOver(exportId, {file});
+    if (!QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
+            flattened.get(), exportPath, type, settings, exportId, std::move(block))) {
+        if (madeId)
+            list->errorExport(exportId, "The movie could not be written.");
+        return false;
+    }
+    if (madeId)
+        QTMovie_WX::q_export_finished_with_export_id(exportId);
+    return true;
+}

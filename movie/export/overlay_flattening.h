@@ -1,0 +1,26 @@
+// Exporting a movie with the overlay text of its window burnt in. The overlay exists only on the
+// screen, so the movie is first flattened: every frame, with the overlay text of its moment drawn
+// into it, is written into a temporary movie (no frame lasts longer than a tenth of a second, so
+// that texts changing within a still picture show), the sound tracks are copied over, and that
+// movie is exported like any other (movie/export/qtmovie_export.h). Flattening fills the first
+// half of the export's row; the row's pause holds it and its cancel ends it, removing only the
+// temporary movie. Main thread; events are handled between frames.
+#pragma once
+
+#include "movie/export/qtmovie_export.h"
+
+// The entry. Without overlayText (the window does not show its overlay text) the movie is exported
+// unchanged; with it, the flattened movie is exported and its file removed once the export is
+// done. False, with nothing queued, when the movie has no overlay text or the flattening fails or
+// is cancelled.
+bool q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
+    QTMovie* movie, const std::string& exportPath, SInt32 type, const KQExportSettings& settings, UInt32 exportId,
+    bool overlayText, std::function<void()> block = {});
+
+// The flattened movie (owned by the caller; its file, in a new temporary folder, in *file), or null
+// when the movie has no overlay text, a frame cannot be written or the export is cancelled. With
+// exportId 0 the flattening gets a row of its own.
+QTMovie* flattenOverlaysUsingCodec(QTMovie* movie, UInt32 exportId, std::string* file);
+
+// The time of the next video sample after time (movie units); -1 when there is none.
+TimeValue nextFrameAfter(Movie movie, TimeValue time);
