@@ -198,6 +198,34 @@ TEST_F(MatrixMouseTest, HeaderPressesSelectByTheirModifiers)
     EXPECT_FALSE(m.select.is_row_selected(0));
 }
 
+TEST_F(MatrixMouseTest, APressOnAGroupBandTakesTheWholeGroup)
+{
+    auto matrix = std::make_unique<MATRIX__View>();
+    for (const Path& label : {Path{"Goal", "Outcome"}, Path{"Miss", "Outcome"}, Path{"Post", "Outcome"}, Path{"Shot"}})
+        matrix->add_column_with_label(path(label).get());
+    matrix->add_row(text("r").get(), nullptr);
+    MATRIX__View& m = *matrix;
+    MATRIX__window(std::move(matrix), CFSTR("Groups"), nullptr, -1, -1, false);
+    draw(m, m.column_view, [&](CGContextRef c, CGSize s) { m.draw_column(c, s, false); });
+    const auto firstLabels = [&] {
+        std::string names;
+        for (SInt32 c = 0; c < m.num_columns(); ++c)
+            names += utf8(MATRIX__View::get_Label_name_at_depth(MATRIX__View::get_label(m.get_raw_Column(c), 0), 0)) + " ";
+        return names;
+    };
+    const CGFloat groupBand = m.column_view->bounds().size.height - m.get_label_size(0) - 2;
+    ASSERT_EQ(m.header_group_level_at(true, {columnPoint(m, 1).x, groupBand}, m.column_view->bounds().size.height), 0);
+
+    click(m.column_view, {columnPoint(m, 1).x, groupBand});
+    EXPECT_EQ(selectedColumns(m), (Indices{0, 1, 2}));
+
+    m.select.clear();
+    dropOn(m.column_view, borderPoint(m, 4));
+    dragFrom(m.column_view, {columnPoint(m, 2).x, groupBand}, {columnPoint(m, 3).x, groupBand});
+    EXPECT_EQ(firstLabels(), "Shot Goal Miss Post ");
+    EXPECT_EQ(selectedColumns(m), (Indices{1, 2, 3}));
+}
+
 TEST_F(MatrixMouseTest, AColumnDraggedInItsHeaderMovesAsOneUndoStep)
 {
     MATRIX__View& m = open("ABCDEF", {"r"});
