@@ -19,6 +19,7 @@ using namespace matrix;
 namespace {
 
 constexpr CGFloat kDragThreshold = 3;
+constexpr CGFloat kDragImageAlpha = 0.6;
 
 CGContextRef current_context()
 {
@@ -329,8 +330,17 @@ CFRef<CGImageRef> matrix::matrix_drag_image(MATRIX__View& m, NSView* only, bool 
     }
     image_flag = false;
     NSGraphicsContext::restoreGraphicsState();
-    auto image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    auto drawn = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
     CGContextRelease(context);
+    // Translucent, so that the insert line under the pointer stays visible.
+    const std::size_t width = CGImageGetWidth(drawn.get()), height = CGImageGetHeight(drawn.get());
+    CGContextRef faded = drawn ? CGBitmapContextCreate(width, height) : nullptr;
+    if (!faded)
+        return drawn;
+    CGContextSetAlpha(faded, kDragImageAlpha);
+    CGContextDrawImage(faded, CGRectMake(0, 0, width, height), drawn.get());
+    auto image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(faded));
+    CGContextRelease(faded);
     return image;
 }
 
