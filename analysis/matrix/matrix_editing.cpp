@@ -346,15 +346,16 @@ void copySelectedLines(MATRIX__View& m, bool columns, SInt32& insert_line)
         return;
     const SInt32 shown = columns ? m.num_columns() : m.num_rows();
     const SInt32 line = std::min(insert_line, shown);
-    std::vector<CFRef<CFArrayRef>> copies;
+    std::vector<CFRef<CFTypeRef>> copies;
     const auto nth = [&m, columns](SInt32 n) {
         return columns ? m.select.get_sorted_selected_column(n) : m.select.get_sorted_selected_row(n);
     };
     for (SInt32 i : ascending(nth, shown))
-        copies.push_back(deepCopy(columns ? m.get_Column(i) : m.get_Row(i)));
+        copies.push_back(matrix::deepCopy(columns ? m.get_Column(i) : m.get_Row(i)));
     const bool raw_rows = columns == m.swap;
     for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy)
-        raw_rows ? m.add_raw_row(copy->get(), line) : m.add_raw_column(copy->get(), line);
+        raw_rows ? m.add_raw_row(static_cast<CFArrayRef>(copy->get()), line)
+                 : m.add_raw_column(static_cast<CFArrayRef>(copy->get()), line);
     m.select.clear();
     for (SInt32 i = 0; i < SInt32(copies.size()); ++i)
         columns ? m.select.add_column(line + i) : m.select.add_row(line + i);

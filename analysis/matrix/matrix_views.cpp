@@ -241,6 +241,15 @@ void MatrixPartView::start_drag(const NSEvent* event)
     request.pasteboard = board;
     request.source = this;
     NSView_dragImage(request);
+    // Drop targets are not told when a drag leaves them: every matrix the drag passed over loses
+    // its insert lines and highlights when the drag ends.
+    for (WindowRef w : MATRIX__windows()) {
+        if (MATRIX__View* over = MATRIX__matrix_of(w)) {
+            over->header_drag_leave(true);
+            over->header_drag_leave(false);
+            over->organiser_drag_leave();
+        }
+    }
     if ((m = matrix()))
         m->mouse_press_end();
 }
@@ -280,17 +289,6 @@ bool MatrixPartView::performDragOperation(const NSDraggingInfo& drag)
         return m->organiser_drop(convertPoint_fromView(drag.draggingLocation(), nullptr), drag.draggingPasteboard());
     const bool columns = on_column_side();
     return m->header_drop(columns, drag.draggingPasteboard(), m->is_own_header_drag(columns) && onlyOptionHeld());
-}
-
-void MatrixPartView::draggingExited()
-{
-    MATRIX__View* m = matrix();
-    if (!m)
-        return;
-    if (kind_ == ViewKind::organiser)
-        m->organiser_drag_leave();
-    else if (is_header())
-        m->header_drag_leave(on_column_side());
 }
 
 NSDragOperation MatrixPartView::draggingSourceOperationMaskForLocal(bool) const

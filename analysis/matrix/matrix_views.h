@@ -47,7 +47,6 @@ public:
     NSDragOperation draggingEntered(const NSDraggingInfo& drag) override { return draggingUpdated(drag); }
     NSDragOperation draggingUpdated(const NSDraggingInfo& drag) override;
     bool performDragOperation(const NSDraggingInfo& drag) override;
-    void draggingExited() override;
     NSDragOperation draggingSourceOperationMaskForLocal(bool isLocal) const override;
 
 private:

@@ -426,11 +426,6 @@ public:
                 static_cast<QWidget*>(watched)->setAcceptDrops(true);
             return false;
         }
-        if (type == QEvent::DragLeave) {
-            if (auto* left = dynamic_cast<NSDraggingDestination*>(registeredViewOfWidget(watched)))
-                left->draggingExited();
-            return false;
-        }
         if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
             return false;
         NSView* view = registeredViewOfWidget(watched);

@@ -123,8 +123,6 @@ public:
     virtual NSDragOperation draggingUpdated(const NSDraggingInfo&) { return NSDragOperationNone; }
     virtual bool prepareForDragOperation(const NSDraggingInfo&) { return true; }
     virtual bool performDragOperation(const NSDraggingInfo&) { return false; }
-    // The drag left the view without a drop.
-    virtual void draggingExited() {}
 };
 
 // A view that starts drags answers what they may do.

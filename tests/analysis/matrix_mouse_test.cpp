@@ -243,6 +243,15 @@ TEST_F(MatrixMouseTest, AColumnDraggedInItsHeaderMovesAsOneUndoStep)
     dropOn(m.column_view, borderPoint(m, 2));
     dragFrom(m.column_view, columnPoint(m, 1), columnPoint(m, 3));
     EXPECT_EQ(order(m), "ABCDEF");
+
+    // Rows move the same way in the row header, and undo as well.
+    MATRIX__View& rows = open("A", {"r1", "r2", "r3"});
+    dropOn(rows.row_view, {rowPoint(rows, 0).x, static_cast<CGFloat>(2 * rows.row_height + 1)});
+    dragFrom(rows.row_view, rowPoint(rows, 0), rowPoint(rows, 1));
+    EXPECT_EQ(utf8(rows.get_Row_name(0)) + utf8(rows.get_Row_name(1)), "r2r1");
+    EXPECT_TRUE(rows.select.is_row_selected(1));
+    MATRIX__Undo(rows.window);
+    EXPECT_EQ(utf8(rows.get_Row_name(0)) + utf8(rows.get_Row_name(1)), "r1r2");
 }
 
 TEST_F(MatrixMouseTest, LabelColumnsFromAnotherWindowAreInsertedAtTheNearestBorder)
@@ -261,6 +270,17 @@ TEST_F(MatrixMouseTest, LabelColumnsFromAnotherWindowAreInsertedAtTheNearestBord
     dragFrom(source.column_view, columnPoint(source, 1), columnPoint(source, 0));
     EXPECT_EQ(order(swapped), "uv");
     EXPECT_EQ(swapped.change_count, 0);
+
+    // A drag that passed over a header and ended elsewhere leaves no insert line behind.
+    platform::setDragRunner([&](const NSDragRequest&) {
+        target.column_insert_line = 2;
+        target.row_highlight = 0;
+        return NSDragOperationNone;
+    });
+    dragFrom(source.column_view, columnPoint(source, 0), columnPoint(source, 1));
+    EXPECT_EQ(target.column_insert_line, -1);
+    EXPECT_EQ(target.row_highlight, -1);
+    EXPECT_EQ(order(target), "AXBC");
 }
 
 TEST_F(MatrixMouseTest, TheHeaderMenuSelectsWhatWasClickedAndEditsIt)
