@@ -2,13 +2,14 @@
 
 #include "app/quitting.h"
 #include "app/start_window.h"
+#include "core/flags.h"
+#include "core/window_types.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
 #include "ui/command_targets.h"
 #include "ui/front_windows.h"
 #include "ui/translation.h"
-#include "core/window_types.h"
-#include "platform/appkit/window.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,6 +39,22 @@ std::string lowered(std::string text)
 void afterDelay(void (*step)())
 {
     NSTimer::scheduledTimerWithTimeInterval(kQuitStepDelay, false, [step](NSTimer*) { step(); });
+}
+
+// Closes the document windows with their save questions, as a quit does; false when the analyst
+// kept one open.
+bool closeDocumentWindows()
+{
+    KQTerminationSteps& steps = KQTermination_Steps();
+    if (steps.reviewUnsavedDocuments && !steps.reviewUnsavedDocuments())
+        return false;
+    const SInt32 quitting = g_Done_so_QUIT;
+    g_Done_so_QUIT = 1;
+    if (steps.closeDocumentWindows)
+        steps.closeDocumentWindows();
+    const bool closed = g_Done_so_QUIT != 0;
+    g_Done_so_QUIT = quitting;
+    return closed && WINDOW__Count_Open_Visible_Windows() == 0;
 }
 
 void quitWithoutSaving()
@@ -100,14 +117,14 @@ void Delete_all_preference_files()
 SInt32 DoMenu_Delete_all_preferences()
 {
     NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-    if (WINDOW__Count_Open_Visible_Windows() != 0) {
-        MSG_trans(PSTR("Please close all windows."));
-        return 0;
-    }
     defaults->synchronize();
     KQIntroWindow::setShowsAutomatically(false);
     if (MSG_YES_NO_trans(PSTR("Do you wish to delete all preferences?")) != 1)
         return 0;
+    if (!closeDocumentWindows()) {
+        MSG_trans(PSTR("Please close all windows."));
+        return 0;
+    }
     if (NSWindow* preferences = Front_NSWindow_Of_Type(PREFERENCES_WINDOW)) {
         defaults->synchronize();
         preferences->close();

@@ -16,7 +16,7 @@ void KQDeletePreferenceFileContaining(CFStringRef text);
 // The deleting steps: every file and empty folder of the preferences folder (a folder still
 // holding items stays), the program's items in the configuration folder and every user default.
 void Delete_all_preference_files();
-// The menu command: refuses with "Please close all windows." while a document window is open;
-// otherwise stops the start window from opening by itself, asks, deletes, tells the analyst and
-// quits 0.8 s later without saving any preference. 0.
+// The menu command: stops the start window from opening by itself and asks; then closes the
+// document windows with their save questions (with "Please close all windows." it stops when one
+// stays open), deletes, tells the analyst and quits 0.8 s later without saving any preference. 0.
 SInt32 DoMenu_Delete_all_preferences();

@@ -2,7 +2,9 @@
 // a document window is open. Each test works in a configuration folder of its own and puts the
 // user defaults back afterwards.
 #include "app/delete_preferences.h"
+#include "app/quitting.h"
 #include "app/start_window.h"
+#include "core/flags.h"
 #include "core/window_types.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
@@ -105,24 +107,34 @@ TEST_F(DeletePreferencesTest, ShortTextsAndPathsOutsideTheFolderDeleteNothing)
     EXPECT_TRUE(fs::exists(folder_ / "General.plist"));
 }
 
-TEST_F(DeletePreferencesTest, TheCommandAsksFirstAndRefusesWhileDocumentsAreOpen)
+TEST_F(DeletePreferencesTest, TheCommandAsksFirstAndStopsWhileADocumentStaysOpen)
 {
     populate();
-    prompts_.queueAnswer(2);   // No
+    prompts_.queueAnswer(1);   // No (buttons count from 0)
     EXPECT_EQ(DoMenu_Delete_all_preferences(), 0);
     ASSERT_EQ(prompts_.shown().size(), 1u);
     EXPECT_EQ(prompts_.shown()[0].alert.messageText, "Do you wish to delete all preferences?");
     EXPECT_TRUE(fs::exists(folder_ / "General.plist"));
 
-    // An open timeline would be lost by the quit that follows: the command stops before asking.
+    // The quit that follows would lose an open timeline: the windows are closed as a quit closes
+    // them, and one the analyst keeps stops the command.
     auto* window = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
     WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, nullptr, TIMELINE_WINDOW);
     window->orderFront();
     EXPECT_EQ(WINDOW__Count_Open_Visible_Windows(), 1);
+    KQTerminationSteps& steps = KQTermination_Steps();
+    const KQTerminationSteps before = steps;
+    int closings = 0;
+    steps.reviewUnsavedDocuments = [] { return true; };
+    steps.closeDocumentWindows = [&] { ++closings, g_Done_so_QUIT = 0; };   // the analyst cancels
     prompts_.reset();
+    prompts_.queueAnswer(0);   // Yes
     EXPECT_EQ(DoMenu_Delete_all_preferences(), 0);
-    ASSERT_EQ(prompts_.shown().size(), 1u);
-    EXPECT_EQ(prompts_.shown()[0].alert.messageText, "Please close all windows.");
+    steps = before;
+    EXPECT_EQ(closings, 1);
+    EXPECT_EQ(g_Done_so_QUIT, 0);
+    ASSERT_EQ(prompts_.shown().size(), 2u);
+    EXPECT_EQ(prompts_.shown()[1].alert.messageText, "Please close all windows.");
     EXPECT_TRUE(fs::exists(folder_ / "General.plist"));
     DisposeWindow(window->windowRef_());
     EXPECT_EQ(WINDOW__Count_Open_Visible_Windows(), 0);
