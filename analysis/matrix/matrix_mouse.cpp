@@ -262,18 +262,17 @@ bool MATRIX__View::header_drag_over(bool columns, NSPoint p, NSPasteboard* board
 void MATRIX__View::scroll_near_edge(bool columns, CGFloat along, CGFloat length)
 {
     const SInt32 E = g_MATRIX_pixels_to_edge_before_scroll;
-    SInt16 part = 0;
-    SInt32 steps = 1;
-    if (along > length - E) {
-        part = along > length - E / 2 ? kMatrixScrollPageDown : kMatrixScrollDownArrow;
-        steps = along >= length - 2 ? 30 : 1;
-        part = along >= length - 2 ? kMatrixScrollPageDown : part;
-    } else if (along < E) {
-        part = along < E / 2 ? kMatrixScrollPageUp : kMatrixScrollUpArrow;
-        steps = along < 2 ? 30 : 1;
-        part = along < 2 ? kMatrixScrollPageUp : part;
-    }
-    for (SInt32 n = 0; part && n < steps; ++n)
+    const bool forward = along > length - E;
+    if (!forward && !(along < E))
+        return;
+    // From the edge inwards: 30 pages within 2 points, a page within E / 2, else a line.
+    const CGFloat inside = forward ? length - along : along;
+    const bool far = forward ? inside <= 2 : inside < 2;
+    const SInt32 steps = far ? 30 : 1;
+    const bool page = far || inside < E / 2;
+    const SInt16 part = static_cast<SInt16>(forward ? (page ? kMatrixScrollPageDown : kMatrixScrollDownArrow)
+                                                    : (page ? kMatrixScrollPageUp : kMatrixScrollUpArrow));
+    for (SInt32 n = 0; n < steps; ++n)
         columns ? column_ScrollBar32BitActionProc(*this, part) : row_ScrollBar32BitActionProc(*this, part);
 }
 

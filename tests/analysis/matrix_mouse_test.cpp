@@ -1,6 +1,7 @@
 // Presses, drags, drops and context menus in the views of a matrix window, sent as the toolkit
 // sends them: what ends up selected, moved, copied or inserted, and what the menus offer.
 #include "analysis/matrix/matrix_events.h"
+#include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_views.h"
 #include "analysis/matrix/matrix_window.h"
 #include "matrix_fixture.h"
@@ -281,6 +282,29 @@ TEST_F(MatrixMouseTest, LabelColumnsFromAnotherWindowAreInsertedAtTheNearestBord
     EXPECT_EQ(target.column_insert_line, -1);
     EXPECT_EQ(target.row_highlight, -1);
     EXPECT_EQ(order(target), "AXBC");
+}
+
+TEST_F(MatrixMouseTest, DragsNearAHeadersEndsScroll)
+{
+    MATRIX__View& m = open(std::string(600, 'A'), {"r"});
+    ASSERT_GT(m.column_scroll_bar->maximum(), 400);
+    const CGFloat L = m.column_view->bounds().size.width;
+    const SInt32 E = g_MATRIX_pixels_to_edge_before_scroll;
+    struct Case {
+        CGFloat x;
+        SInt32 moved;   // from 100
+    };
+    const Case cases[] = {
+        {L - 1, 300}, {L - 2, 300}, {L - E / 2 + 1, 10}, {L - E + 1, 1}, {L - E, 0},
+        {1, -100}, {2, -10}, {E / 2.0 + 1, -1}, {static_cast<CGFloat>(E), 0},
+    };
+    for (const Case& c : cases) {
+        m.column_scroll_bar->setValue(100);
+        m.first_visible_column = 100;
+        m.scroll_near_edge(true, c.x, L);
+        EXPECT_EQ(m.column_scroll_bar->value(), 100 + c.moved) << c.x;
+        EXPECT_EQ(m.first_visible_column, m.column_scroll_bar->value()) << c.x;
+    }
 }
 
 TEST_F(MatrixMouseTest, TheHeaderMenuSelectsWhatWasClickedAndEditsIt)
