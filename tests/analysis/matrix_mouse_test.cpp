@@ -7,6 +7,7 @@
 #include "matrix_fixture.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/pasteboard.h"
 
@@ -244,6 +245,19 @@ TEST_F(MatrixMouseTest, AColumnDraggedInItsHeaderMovesAsOneUndoStep)
     dropOn(m.column_view, borderPoint(m, 2));
     dragFrom(m.column_view, columnPoint(m, 1), columnPoint(m, 3));
     EXPECT_EQ(order(m), "ABCDEF");
+
+    // Only the option key held at the drop copies; with another modifier as well it moves.
+    constexpr UInt16 kOptionKeyCode = 58, kShiftKeyCode = 56;
+    ASSERT_TRUE(platform::injectKey(kOptionKeyCode, optionKey, true));
+    dropOn(m.column_view, borderPoint(m, 6));
+    dragFrom(m.column_view, columnPoint(m, 0), columnPoint(m, 2));
+    EXPECT_EQ(order(m), "ABCDEFA");
+    ASSERT_TRUE(platform::injectKey(kShiftKeyCode, optionKey | shiftKey, true));
+    dropOn(m.column_view, borderPoint(m, 0));
+    dragFrom(m.column_view, columnPoint(m, 6), columnPoint(m, 5));
+    platform::injectKey(kShiftKeyCode, optionKey, false);
+    platform::injectKey(kOptionKeyCode, 0, false);
+    EXPECT_EQ(order(m), "AABCDEF");
 
     // Rows move the same way in the row header, and undo as well.
     MATRIX__View& rows = open("A", {"r1", "r2", "r3"});
