@@ -116,9 +116,20 @@ CFRef<CFMutableDictionaryRef> create_Data_From_Pasteboard(const NSPasteboard* bo
 
 void MATRIX__View::check_keyboard_focus()
 {
-    NSWindow* w = NSWindow::fromWindowRef(window);
-    if (w && name_field && name_field->isEditable() && w->firstResponder() == name_field)
+    if (name_field_has_focus())
         focus_area = kFocusNameField;
+}
+
+bool MATRIX__View::check_menu_cut_copy() const
+{
+    return name_field_has_focus() || (focus_area != kFocusTable && focus_area != kFocusOrganiser) ||
+           select.is_anything_selected();
+}
+
+bool MATRIX__View::name_field_has_focus() const
+{
+    NSWindow* w = NSWindow::fromWindowRef(window);
+    return w && name_field && name_field->isEditable() && w->firstResponder() == name_field;
 }
 
 void MATRIX__View::cut()

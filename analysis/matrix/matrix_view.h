@@ -472,6 +472,10 @@ public:
     // (nothing), 4 the name field (its own text editing).
     // The name field holding the keyboard focus makes focus_area 4; any other focus leaves it.
     void check_keyboard_focus();
+    // Whether Edit > Cut and Copy have something to act on: a selection while the table or the
+    // organiser strip has the focus, anything in the name field.
+    bool check_menu_cut_copy() const;
+    bool name_field_has_focus() const;
     // The clipboard carries the selection as plain text and as a property list of kMatrixPasteboardType.
     void cut();
     void copy();
