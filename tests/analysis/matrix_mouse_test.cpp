@@ -408,6 +408,17 @@ TEST_F(MatrixMouseTest, TheTimeRangeHandlesSetTheRangeAndMarkTheTimeline)
     EXPECT_NE(timeline.Get_instance_struct_Handle(1, 4)->selected, 0);   // 30-40
     release(m.time_range_view, {state.track.origin.x + state.track.size.width * 0.25, y});
 
+    // Exactly between the handles the start is dragged; it jumps to the pointer.
+    m.start_selected_time = 20;
+    m.end_selected_time = 60;
+    draw(m, m.time_range_view, [&](CGContextRef c, CGSize s) { m.draw_timeline(c, s); });
+    const CGFloat middle = state.track.origin.x + (state.start_pixel + state.end_pixel) / 2.0;
+    press(m.time_range_view, {middle, y});
+    EXPECT_EQ(state.chosen, 1);
+    release(m.time_range_view, {middle, y});
+    EXPECT_NEAR(m.start_selected_time, 40, 1);
+    EXPECT_EQ(m.end_selected_time, 60);
+
     // A press away from the handles and the track does nothing.
     m.focus_area = 1;
     press(m.time_range_view, {state.track.origin.x, y + 40});
