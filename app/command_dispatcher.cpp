@@ -9,6 +9,7 @@
 #include "analysis/spreadsheet/sheet_text_files.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "app/agreement.h"
+#include "app/delete_preferences.h"
 #include "app/edit_commands.h"
 #include "app/event_sending.h"
 #include "app/key_down_dispatch.h"
@@ -219,7 +220,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {47, nullptr, "Instance frequency report...", nullptr, false},
     {48, nullptr, "CSV Timecode Log...", CSV_Timecode_Log__DoMenu, false},
     {49, nullptr, "Convert movie package...", nullptr, false},
-    {50, nullptr, "Delete all preferences...", nullptr, false},
+    {50, nullptr, "Delete all preferences...", [] { DoMenu_Delete_all_preferences(); }, false},
     {51, nullptr, "Check for updates...", nullptr, false},
     {52, nullptr, "Preferences...", nullptr, false},
     {53, nullptr, "Link movie to timeline window", linkMovieToFrontTimeline, false},

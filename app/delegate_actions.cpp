@@ -1,6 +1,7 @@
 #include "app/delegate_actions.h"
 
 #include "analysis/find_replace_dialog.h"
+#include "analysis/matrix/matrix_window.h"
 #include "analysis/scripting/script_test_window.h"
 #include "analysis/search_window.h"
 #include "app/about_window.h"
@@ -290,6 +291,12 @@ bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)
 {
     if (item && CFString__Equal(item->action(), CFSTR("stripDrawingsFromSelectedInstances:"), 0)) {
         item->setEnabled(hasSelectedInstance(keyTimeline()));
+        return item->isEnabled();
+    }
+    if (item && (CFString__Equal(item->action(), CFSTR("kqCut:"), 0) || CFString__Equal(item->action(), CFSTR("kqCopy:"), 0))) {
+        NSWindow* key = NSWindow::keyWindow();
+        const MATRIX__View* matrix = MATRIX__matrix_of(key ? key->windowRef_() : nullptr);
+        item->setEnabled(!matrix || matrix->check_menu_cut_copy());
         return item->isEnabled();
     }
     if (item && CFString__Equal(item->action(), CFSTR("toggleIntroWindow:"), 0)) {

@@ -208,19 +208,33 @@ WindowRef FrontWindow_for_DELETE_Key()
     return Get_FrontWindow_for_KEY_STROKE____ignore_Toolbars_etc();
 }
 
+namespace {
+
+bool isVisibleDocumentWindow(NSWindow* window)
+{
+    if (!window->isVisible())
+        return false;
+    const SInt32 type = windowType_FB(window);
+    return (type >= TOOLBAR_WINDOW &&
+            !isOneOf(type, {TOOLBAR_WINDOW, TOOLBAR_FEEDBACK_WINDOW, BUG_WINDOW, NS_CONSOLE_WINDOW})) ||
+           (type >= 1 && type <= 106 && type != FLOATING_DIALOG_WINDOW) ||
+           (type == 0 && WINDOW__Title_bar_height(window) > 20);
+}
+
+}  // namespace
+
 NSWindow* KQAWindowToNotOpenIntroWindow()
 {
-    for (NSWindow* window : NSWindow::windows()) {
-        if (!window->isVisible())
-            continue;
-        const SInt32 type = windowType_FB(window);
-        const bool document =
-            (type >= TOOLBAR_WINDOW &&
-             !isOneOf(type, {TOOLBAR_WINDOW, TOOLBAR_FEEDBACK_WINDOW, BUG_WINDOW, NS_CONSOLE_WINDOW})) ||
-            (type >= 1 && type <= 106 && type != FLOATING_DIALOG_WINDOW) ||
-            (type == 0 && WINDOW__Title_bar_height(window) > 20);
-        if (document)
+    for (NSWindow* window : NSWindow::windows())
+        if (isVisibleDocumentWindow(window))
             return window;
-    }
     return nullptr;
+}
+
+SInt32 WINDOW__Count_Open_Visible_Windows()
+{
+    const auto& windows = NSWindow::windows();
+    return static_cast<SInt32>(std::count_if(windows.begin(), windows.end(), [](NSWindow* window) {
+        return isVisibleDocumentWindow(window) && windowType_FB(window) != PREFERENCES_WINDOW;
+    }));
 }

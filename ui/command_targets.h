@@ -56,3 +56,6 @@ WindowRef FrontWindow_for_DELETE_Key();
 // document window (types 1 to 106 other than 4, or 107 and above other than 107, 118, 124 and
 // 155), or an unregistered window with a title bar higher than 20 pixels. Null if none.
 NSWindow* KQAWindowToNotOpenIntroWindow();
+// How many such windows are open and visible, the preferences window not counted: the windows the
+// analyst must close before all preferences may be deleted.
+SInt32 WINDOW__Count_Open_Visible_Windows();

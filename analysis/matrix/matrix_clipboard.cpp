@@ -32,18 +32,21 @@ void putOnClipboard(CFStringRef text, CFDataRef data)
     board->setData_forType(data, kMatrixPasteboardType);
 }
 
-// The matrix data on the clipboard as a mutable dictionary; null when there is none or it does
-// not read as a dictionary.
-CFRef<CFMutableDictionaryRef> dataOnClipboard()
+// A property list's bytes read as a dictionary with mutable containers; null otherwise.
+CFRef<CFMutableDictionaryRef> create_Data_From_Data(CFDataRef bytes)
 {
-    auto bytes = CFRef<CFDataRef>::adopt(NSPasteboard::generalPasteboard()->copyDataForType(kMatrixPasteboardType));
     if (!bytes)
         return {};
     CFRef<CFTypeRef> plist = CFRef<CFTypeRef>::adopt(
-        CFPropertyListCreateWithData(nullptr, bytes.get(), kCFPropertyListMutableContainersAndLeaves, nullptr, nullptr));
+        CFPropertyListCreateWithData(nullptr, bytes, kCFPropertyListMutableContainersAndLeaves, nullptr, nullptr));
     if (!isDictionary(plist.get()))
         return {};
     return CFRef<CFMutableDictionaryRef>::retain(static_cast<CFMutableDictionaryRef>(const_cast<void*>(plist.get())));
+}
+
+CFRef<CFMutableDictionaryRef> dataOnClipboard()
+{
+    return create_Data_From_Pasteboard(NSPasteboard::generalPasteboard(), kMatrixPasteboardType);
 }
 
 // The index after the last selected whole shown column (row) in selection order, else the count.
@@ -74,6 +77,19 @@ void refresh(MATRIX__View& matrix, bool layout)
     matrix.full_refresh();
 }
 
+// Inserts table data after the last selected whole column and row (else at the ends).
+void insertAfterSelection(MATRIX__View& matrix, CFDictionaryRef data)
+{
+    matrix.column_insert_line = insertLineAfterSelection(matrix.select, true, matrix.num_columns());
+    matrix.row_insert_line = insertLineAfterSelection(matrix.select, false, matrix.num_rows());
+    matrix.move_dragged_data_into_column(data);
+    matrix.move_dragged_data_into_row(data);
+    matrix.column_insert_line = -1;
+    matrix.row_insert_line = -1;
+    matrix.recount_needed = true;
+    refresh(matrix, true);
+}
+
 // The matrix of a window for an Edit command; null after the console line that says why.
 MATRIX__View* editedMatrix(WindowRef window, const char* command)
 {
@@ -93,11 +109,27 @@ MATRIX__View* editedMatrix(WindowRef window, const char* command)
 
 }  // namespace
 
+CFRef<CFMutableDictionaryRef> create_Data_From_Pasteboard(const NSPasteboard* board, CFStringRef type)
+{
+    return create_Data_From_Data(CFRef<CFDataRef>::adopt(board ? board->copyDataForType(type) : nullptr).get());
+}
+
 void MATRIX__View::check_keyboard_focus()
 {
-    NSWindow* w = NSWindow::fromWindowRef(window);
-    if (w && name_field && name_field->isEditable() && w->firstResponder() == name_field)
+    if (name_field_has_focus())
         focus_area = kFocusNameField;
+}
+
+bool MATRIX__View::check_menu_cut_copy() const
+{
+    return name_field_has_focus() || (focus_area != kFocusTable && focus_area != kFocusOrganiser) ||
+           select.is_anything_selected();
+}
+
+bool MATRIX__View::name_field_has_focus() const
+{
+    NSWindow* w = NSWindow::fromWindowRef(window);
+    return w && name_field && name_field->isEditable() && w->firstResponder() == name_field;
 }
 
 void MATRIX__View::cut()
@@ -150,15 +182,21 @@ void MATRIX__View::paste()
         return;
     remember_for_undo();
     if (focus_area == kFocusTable) {
-        column_insert_line = insertLineAfterSelection(select, true, num_columns());
-        row_insert_line = insertLineAfterSelection(select, false, num_rows());
-        move_dragged_data_into_column(data.get());
-        move_dragged_data_into_row(data.get());
-        column_insert_line = -1;
-        row_insert_line = -1;
-        recount_needed = true;
-        refresh(*this, true);
+        insertAfterSelection(*this, data.get());
     } else {
+        move_dragged_data_in_organiser(data.get(), lastSelectedOrganiserItem(select));
+        refresh(*this, false);
+    }
+}
+
+void MATRIX__View::duplicate()
+{
+    if (focus_area == kFocusTable) {
+        remember_for_undo();
+        insertAfterSelection(*this, create_Data_From_Data(CFRef<CFDataRef>::adopt(create_selections_as_data()).get()).get());
+    } else if (focus_area == kFocusOrganiser) {
+        remember_for_undo();
+        auto data = create_Data_From_Data(CFRef<CFDataRef>::adopt(create_selected_organisers_as_data()).get());
         move_dragged_data_in_organiser(data.get(), lastSelectedOrganiserItem(select));
         refresh(*this, false);
     }

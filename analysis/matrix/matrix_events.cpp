@@ -162,6 +162,18 @@ bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
         return false;
     case fourCharCode("REMO"):
         return removeSelection(matrix);
+    case fourCharCode("CUT "):
+        matrix.cut();
+        return false;
+    case fourCharCode("COPY"):
+        matrix.copy();
+        return false;
+    case fourCharCode("PAST"):
+        matrix.paste();
+        return false;
+    case fourCharCode("DUPL"):
+        matrix.duplicate();
+        return false;
     case fourCharCode("SWAP"):
         return swapAxes(matrix);
     case fourCharCode("MTSC"):

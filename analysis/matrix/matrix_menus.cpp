@@ -191,6 +191,11 @@ CFRef<CFStringRef> text(const std::string& utf8) { return CFRef<CFStringRef>::ad
 
 }  // namespace
 
+NSMenuItem* MATRIX__add_command_item(NSMenu* menu, MatrixId id, CFStringRef title, UInt32 command)
+{
+    return addItem(menu, title, command, kCommandAction, id);
+}
+
 CFRef<NSMenu*> MATRIX__View::create_add_menu()
 {
     auto grouped = CFRef<CFMutableArrayRef>::adopt(create_grouped_array_from_list(label_list.get()));

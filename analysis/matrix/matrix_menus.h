@@ -8,8 +8,12 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
 
+#include <cstdint>
+
 class MATRIX__View;
 class NSMenu;
+class NSMenuItem;
+using MatrixId = std::uint64_t;
 
 constexpr UInt32 fourCharCode(const char (&code)[5])
 {
@@ -30,3 +34,6 @@ inline constexpr const char* KQMatrixLoadFolderPathKey = "KQMatrixLoadFolderPath
 // The menu a toolbar menu button of the window shows ("com.ostrell.custom.addMatrix", ...);
 // null for another identifier.
 NSMenu* MATRIX__toolbar_menu(MATRIX__View& matrix, CFStringRef identifier);
+
+// Appends an item that carries a four-character command of the matrix window to the menu.
+NSMenuItem* MATRIX__add_command_item(NSMenu* menu, MatrixId id, CFStringRef title, UInt32 command);

@@ -138,6 +138,8 @@ void MATRIX__View::draw_timeline(CGContextRef context, CGSize bounds)
     const CGFloat a = L + start_pixel, b = L + end_pixel;
     handle(context, {{a, T + 5}, {a, T + 13}, {a - 8, T + 13}, {a - 8, T + 10}, {a - 5, T + 10}});
     handle(context, {{b, T + 5}, {b, T + 13}, {b + 8, T + 13}, {b + 8, T + 10}, {b + 5, T + 10}});
+    time_drag_state.start_handle = CGRectMake(a - 8, T + 5, 8, 8);
+    time_drag_state.end_handle = CGRectMake(b, T + 5, 8, 8);
     time_drag_state.drawn = true;
     CGContextRestoreGState(context);
 }

@@ -16,6 +16,7 @@
 
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_select.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
@@ -34,6 +35,7 @@
 
 class CWDocument;
 class NSMenu;
+class NSPasteboard;
 class NSTextField;
 class NSView;
 class NSWindow;
@@ -354,8 +356,105 @@ public:
     SInt32 move_dragged_data_into_column(CFDictionaryRef data);
     void move_dragged_data_into_row(CFDictionaryRef data);
     // Inserts the "labels" pairs (path, operation) as terms of the current column at the position
-    // (at least 1) and selects them; a label the column has already beeps. True when one was added.
+    // (at least 1) and selects them; a label the column has already beeps. While organiser_drop_active
+    // (the terms come from this strip) the moved terms are removed first. True when one was added.
     bool move_dragged_data_in_organiser(CFDictionaryRef data, SInt32 position);
+
+    // The drag list: shown indices or organiser items dragged out of this window, up to the first
+    // negative element.
+    void set_drag_empty();
+    void add_drag(SInt32 i);
+    bool drag_exists(SInt32 i) const;
+    // Whether an insert line at p would touch a dragged line (p is d or d + 1).
+    bool is_drag_intersecting_position(SInt32 p) const;
+    // The shown column (row) under an organiser drag; -1 outside the shown lines.
+    void set_column_highlight(SInt32 i);
+    void set_row_highlight(SInt32 i);
+    // Sets the insert line to p (clamped to the shown count; -1 for p < 0). Unless forced, a line
+    // touching a dragged line, or without a drag a selected whole line, becomes -1.
+    void set_column_line(SInt32 p, bool force);
+    void set_row_line(SInt32 p, bool force);
+    // Moves the selected whole shown columns (rows) to the insert line as one block in their order
+    // and selects the block; copies inserts copies there and selects them. The line becomes -1.
+    void move_selected_columns();
+    void move_selected_rows();
+    void copy_selected_columns();
+    void copy_selected_rows();
+    // Adds the dragged "group", or term 0 of each dragged "columns" array not yet in the current
+    // column, as terms at the position (at least 1). True when one was added.
+    bool copy_dragged_column_data_into_organiser(CFDictionaryRef data, SInt32 position);
+    // Appends a term to a raw column unless it has the label; true when added.
+    bool add_organiser_label_to_column(CFArrayRef label, SInt32 operation, SInt32 raw_column);
+    // Appends the "labels" pairs to the highlighted column (shown row when swapped); the
+    // highlights become -1. True when one was added.
+    bool move_dragged_organiser_data_into_column(CFDictionaryRef data);
+    // Removes term k of the current column and its selection entry.
+    void remove_label_from_organiser(SInt32 k);
+    // Removes the dragged term (during an organiser drag) or the selected terms other than term 0;
+    // answers the position less one for each removed term before it.
+    SInt32 remove_selected_organiser_items_except_main_label_and_realign_move_position(SInt32 position);
+
+    // ---- Mouse (matrix_mouse.cpp) ----
+    // Points are in the pressed view's own flipped coordinates; flags are modifier flags of an
+    // event. `columns` names the side: the column header and totals, or the row header and totals.
+    bool column_drag_active = false;   // a drag of label columns started in this window is running
+    bool row_drag_active = false;      // a drag of rows started in this window is running
+    SInt32 pressed_cell_column = -1;   // the cell of the running press in the cell area, or -1
+    SInt32 pressed_cell_row = -1;
+    bool organiser_pressed = false;    // a press on a term is being tracked
+    // The shown line under a point of a header, cell area or totals strip (may lie outside).
+    SInt32 header_index_at(bool columns, NSPoint p) const;
+    // The label band under a point: -1 the line's own band, k the k-th group band above it; only
+    // on the column side unswapped and the row side swapped, else -1. extent: the view's height
+    // (column side) or width (row side).
+    SInt32 header_group_level_at(bool columns, NSPoint p, CGFloat extent);
+    // For a level >= 0: whether the line lies in a label group of that level, its first line and
+    // count and whether that first line is selected as a whole line.
+    bool get_selected_group_information(SInt32 index, SInt32 level, SInt32& first, SInt32& count,
+                                        bool& group_selected) const;
+    // A press in a header: changes the selection by the modifiers, or keeps what a plain press
+    // picks as the pending choice in drag_list.
+    void header_press(bool columns, SInt32 index, SInt32 level, NSEventModifierFlags flags);
+    // Released without dragging: the pending choice becomes the selection.
+    void header_release(bool columns);
+    // The end of every press and drag: the drag flags and list cleared, the window updated.
+    void mouse_press_end();
+    // What a header drag carries: the text, and the lines under "ZRmc" or "ZRmr". level: the
+    // pressed band's group level. Marks this window as the drag's source.
+    void put_header_drag(bool columns, SInt32 level, NSPasteboard* board);
+    // Whether a drag of this window's own lines over that header.
+    bool is_own_header_drag(bool columns) const;
+    // Drop feedback at p over a header (insert line or highlight); whether a drop would be taken.
+    bool header_drag_over(bool columns, NSPoint p, NSPasteboard* board, bool copy);
+    void header_drag_leave(bool columns);
+    // A drop on a header; false (after a beep) when nothing could be used.
+    bool header_drop(bool columns, NSPasteboard* board, bool copy);
+    // The header context menu for a click at the line and band: first the clicked line or group
+    // becomes the selection.
+    CFRef<NSMenu*> header_context_menu(bool columns, SInt32 index, SInt32 level);
+    // Cell area: a press selects a cell (adds with shift or command); moving extends the rectangle
+    // from the pressed cell, scrolling by a line when outside the area of that size.
+    void cell_press(NSPoint p, NSEventModifierFlags flags);
+    void cell_drag(NSPoint p, CGSize area);
+    // Time range bar: a press picks the start or end handle (false: none); moving and the release
+    // set that end of the range and mark it in the linked timeline.
+    bool time_press(NSPoint p);
+    void time_drag(NSPoint p, NSEventModifierFlags flags);
+    void time_release(NSPoint p);
+    // Organiser strip: the term under a point (-1: none), on_operation when on its operation box.
+    SInt32 organiser_item_at(NSPoint p, bool& on_operation) const;
+    // A press on a term, its operation or nothing; answers the operation menu for an operation hit.
+    CFRef<NSMenu*> organiser_press(NSPoint p, NSEventModifierFlags flags);
+    void organiser_release();
+    void put_organiser_drag(NSPasteboard* board);
+    CFRef<NSMenu*> organiser_context_menu(NSPoint p);
+    bool organiser_drag_over(NSPasteboard* board);
+    void organiser_drag_leave();
+    bool organiser_drop(NSPoint p, NSPasteboard* board);
+    // The menu of a term's operation: for term 0 only the item without an operation (titled so).
+    CFRef<NSMenu*> operation_menu(SInt32 k, const char* none_title);
+    // A drag along a header near its ends scrolls: a line, a page, or 30 pages within 2 points.
+    void scroll_near_edge(bool columns, CGFloat along, CGFloat length);
 
     // ---- Undo (matrix_undo.cpp) ----
     // At most this many snapshots of the columns, rows and title are kept; there is no redo.
@@ -373,10 +472,17 @@ public:
     // (nothing), 4 the name field (its own text editing).
     // The name field holding the keyboard focus makes focus_area 4; any other focus leaves it.
     void check_keyboard_focus();
+    // Whether Edit > Cut and Copy have something to act on: a selection while the table or the
+    // organiser strip has the focus, anything in the name field.
+    bool check_menu_cut_copy() const;
+    bool name_field_has_focus() const;
     // The clipboard carries the selection as plain text and as a property list of kMatrixPasteboardType.
     void cut();
     void copy();
     void paste();
+    // Inserts a copy of the selected lines after them (the table) or the selected terms (the
+    // organiser strip); the clipboard is not touched.
+    void duplicate();
     void select_all();
 
     // ---- File (matrix_file.cpp) ----
@@ -419,6 +525,10 @@ public:
     // The time range bar's geometry of its last drawing, which the mouse handling hit-tests.
     struct TimeDragState {
         CGRect track{};
+        CGRect start_handle{};
+        CGRect end_handle{};
+        SInt32 chosen = 0;    // the handle being dragged: 1 start, 2 end, 0 none
+        CGFloat offset = 0;   // from the pointer to the chosen handle's position
         SInt32 start_pixel = 0;
         SInt32 end_pixel = 0;
         bool drawn = false;
@@ -535,6 +645,12 @@ private:
 
 // The clipboard type of matrix columns, rows and organiser terms (an XML property list).
 extern const CFStringRef kMatrixPasteboardType;
+// The drag types of label columns, rows and organiser terms (the same property lists).
+extern const CFStringRef kMatrixColumnsDragType;
+extern const CFStringRef kMatrixRowsDragType;
+extern const CFStringRef kMatrixTermsDragType;
+// The dictionary carried under a type, as mutable containers; null when absent or not a dictionary.
+CFRef<CFMutableDictionaryRef> create_Data_From_Pasteboard(const NSPasteboard* board, CFStringRef type);
 
 // Counting runs on worker threads while this is set; a worker that cannot be started clears it
 // for the rest of the run, and every count is then synchronous.

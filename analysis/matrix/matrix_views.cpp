@@ -6,6 +6,8 @@
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
+#include "core/input_state.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 
@@ -15,6 +17,9 @@
 using namespace matrix;
 
 namespace {
+
+constexpr CGFloat kDragThreshold = 3;
+constexpr CGFloat kDragImageAlpha = 0.6;
 
 CGContextRef current_context()
 {
@@ -44,7 +49,24 @@ NSPoint content_point(const NSView* view, const NSEvent* event)
 
 // ---- Drawn views ----
 
-MatrixPartView::MatrixPartView(NSRect frame, ViewKind kind) : NSView(frame), kind_(kind) {}
+MatrixPartView::MatrixPartView(NSRect frame, ViewKind kind) : NSView(frame), kind_(kind)
+{
+    if (is_header() || kind_ == ViewKind::organiser) {
+        const void* types[] = {kMatrixColumnsDragType, kMatrixRowsDragType, kMatrixTermsDragType};
+        NSView_registerForDraggedTypes(this, CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 3, &kCFTypeArrayCallBacks)).get());
+    }
+}
+
+bool MatrixPartView::is_header() const
+{
+    return kind_ == ViewKind::column_header || kind_ == ViewKind::row_header || kind_ == ViewKind::column_totals ||
+           kind_ == ViewKind::row_totals;
+}
+
+bool MatrixPartView::on_column_side() const
+{
+    return kind_ == ViewKind::column_header || kind_ == ViewKind::column_totals;
+}
 
 MATRIX__View* MatrixPartView::matrix() const { return MATRIX__matrix_of(window() ? window()->windowRef_() : nullptr); }
 
@@ -98,32 +120,226 @@ void MatrixPartView::resetCursorRects()
 
 void MatrixPartView::mouseDown(const NSEvent* event)
 {
-    if (kind_ == ViewKind::resize_north || kind_ == ViewKind::resize_west)
+    if (kind_ == ViewKind::resize_north || kind_ == ViewKind::resize_west) {
         track_resize(event, true);
-    else
-        NSView::mouseDown(event);
+        return;
+    }
+    MATRIX__View* m = matrix();
+    if (!m || !window())
+        return;
+    window()->makeFirstResponder(nullptr);
+    const NSPoint p = convertPoint_fromView(event->locationInWindow(), nullptr);
+    const NSEventModifierFlags flags = event->modifierFlags();
+    press_ = p;
+    pressing_ = false;
+    if (is_header()) {
+        const bool columns = on_column_side();
+        const CGSize size = bounds().size;
+        const bool own_header = kind_ == ViewKind::column_header || kind_ == ViewKind::row_header;
+        const SInt32 level = own_header ? m->header_group_level_at(columns, p, columns ? size.height : size.width) : -1;
+        press_level_ = flags & (NSEventModifierFlagShift | NSEventModifierFlagCommand) ? -1 : level;
+        m->header_press(columns, m->header_index_at(columns, p), level, flags);
+        pressing_ = true;
+    } else if (kind_ == ViewKind::cells) {
+        m->cell_press(p, flags);
+    } else if (kind_ == ViewKind::time_range) {
+        m->time_press(p);
+    } else if (kind_ == ViewKind::organiser) {
+        if (CFRef<NSMenu*> menu = m->organiser_press(p, flags)) {
+            platform::popUpContextMenu_forView(menu.get(), this);
+            if ((m = matrix()))
+                m->mouse_press_end();
+            return;
+        }
+        pressing_ = m->organiser_pressed;
+    }
 }
 
 void MatrixPartView::mouseDragged(const NSEvent* event)
 {
-    if (kind_ == ViewKind::resize_north || kind_ == ViewKind::resize_west)
+    if (kind_ == ViewKind::resize_north || kind_ == ViewKind::resize_west) {
         track_resize(event, false);
-    else
-        NSView::mouseDragged(event);
-}
-
-void MatrixPartView::mouseUp(const NSEvent* event)
-{
-    if (kind_ != ViewKind::resize_north && kind_ != ViewKind::resize_west) {
-        NSView::mouseUp(event);
         return;
     }
     MATRIX__View* m = matrix();
     if (!m)
         return;
-    if (kind_ == ViewKind::resize_north)
-        m->resize_all_Views();
-    redraw(m->root_control);
+    const NSPoint p = convertPoint_fromView(event->locationInWindow(), nullptr);
+    if (kind_ == ViewKind::cells)
+        m->cell_drag(p, bounds().size);
+    else if (kind_ == ViewKind::time_range)
+        m->time_drag(p, event->modifierFlags());
+    else if (pressing_ && std::hypot(p.x - press_.x, p.y - press_.y) > kDragThreshold)
+        start_drag(event);
+}
+
+void MatrixPartView::mouseUp(const NSEvent* event)
+{
+    MATRIX__View* m = matrix();
+    if (!m)
+        return;
+    if (kind_ == ViewKind::resize_north || kind_ == ViewKind::resize_west) {
+        if (kind_ == ViewKind::resize_north)
+            m->resize_all_Views();
+        redraw(m->root_control);
+        return;
+    }
+    const NSPoint p = convertPoint_fromView(event->locationInWindow(), nullptr);
+    if (kind_ == ViewKind::time_range) {
+        m->time_release(p);
+        return;
+    }
+    if (is_header() && pressing_)
+        m->header_release(on_column_side());
+    else if (kind_ == ViewKind::organiser && pressing_)
+        m->organiser_release();
+    pressing_ = false;
+    if (is_header() || kind_ == ViewKind::cells || kind_ == ViewKind::organiser)
+        m->mouse_press_end();
+}
+
+void MatrixPartView::rightMouseDown(const NSEvent* event)
+{
+    MATRIX__View* m = matrix();
+    if (!m || !window() || !(is_header() || kind_ == ViewKind::organiser)) {
+        NSView::rightMouseDown(event);
+        return;
+    }
+    window()->makeFirstResponder(nullptr);
+    const NSPoint p = convertPoint_fromView(event->locationInWindow(), nullptr);
+    CFRef<NSMenu*> menu;
+    if (kind_ == ViewKind::organiser) {
+        menu = m->organiser_context_menu(p);
+    } else {
+        const bool columns = on_column_side();
+        const CGSize size = bounds().size;
+        const SInt32 level = m->header_group_level_at(columns, p, columns ? size.height : size.width);
+        menu = m->header_context_menu(columns, m->header_index_at(columns, p), level);
+    }
+    if (menu)
+        platform::popUpContextMenu_forView(menu.get(), this);
+}
+
+void MatrixPartView::start_drag(const NSEvent* event)
+{
+    pressing_ = false;
+    MATRIX__View* m = matrix();
+    NSPasteboard* board = NSPasteboard::pasteboardWithName(NSDragPboard);
+    const bool organiser = kind_ == ViewKind::organiser;
+    if (organiser)
+        m->put_organiser_drag(board);
+    else
+        m->put_header_drag(on_column_side(), press_level_, board);
+    const CFRef<CGImageRef> image = matrix_drag_image(*m, organiser ? this : nullptr, !on_column_side());
+    // The image's top-left corner is the area's (or the strip's own) in this view's coordinates.
+    const NSPoint corner = organiser ? NSPoint{0, 0} : NSPoint{-frame().origin.x, -frame().origin.y};
+    NSDragRequest request;
+    request.view = this;
+    request.image = image.get();
+    request.imageLocation = NSMakePoint(corner.x, corner.y + (image ? CGImageGetHeight(image.get()) : 0));
+    request.event = event;
+    request.pasteboard = board;
+    request.source = this;
+    NSView_dragImage(request);
+    // Drop targets are not told when a drag leaves them: every matrix the drag passed over loses
+    // its insert lines and highlights when the drag ends.
+    for (WindowRef w : MATRIX__windows()) {
+        if (MATRIX__View* over = MATRIX__matrix_of(w)) {
+            over->header_drag_leave(true);
+            over->header_drag_leave(false);
+            over->organiser_drag_leave();
+        }
+    }
+    if ((m = matrix()))
+        m->mouse_press_end();
+}
+
+namespace {
+
+// The modifiers at a drop are exactly the option key: a drag inside its own header copies.
+bool onlyOptionHeld()
+{
+    return Option_Key_Real_Time() && !Shift_Key_Real_Time() && !Command_Key_Real_Time() && !Control_Key_Real_Time();
+}
+
+}  // namespace
+
+NSDragOperation MatrixPartView::draggingUpdated(const NSDraggingInfo& drag)
+{
+    MATRIX__View* m = matrix();
+    if (!m)
+        return NSDragOperationNone;
+    if (kind_ == ViewKind::organiser)
+        return m->organiser_drag_over(drag.draggingPasteboard()) ? NSDragOperationCopy : NSDragOperationNone;
+    const bool columns = on_column_side();
+    const bool own = m->is_own_header_drag(columns);
+    const bool copy = own && onlyOptionHeld();
+    const NSPoint p = convertPoint_fromView(drag.draggingLocation(), nullptr);
+    if (!m->header_drag_over(columns, p, drag.draggingPasteboard(), copy))
+        return NSDragOperationNone;
+    return own && !copy ? NSDragOperationMove : NSDragOperationCopy;
+}
+
+bool MatrixPartView::performDragOperation(const NSDraggingInfo& drag)
+{
+    MATRIX__View* m = matrix();
+    if (!m)
+        return false;
+    if (kind_ == ViewKind::organiser)
+        return m->organiser_drop(convertPoint_fromView(drag.draggingLocation(), nullptr), drag.draggingPasteboard());
+    const bool columns = on_column_side();
+    return m->header_drop(columns, drag.draggingPasteboard(), m->is_own_header_drag(columns) && onlyOptionHeld());
+}
+
+NSDragOperation MatrixPartView::draggingSourceOperationMaskForLocal(bool) const
+{
+    return NSDragOperationCopy | NSDragOperationMove;
+}
+
+CFRef<CGImageRef> matrix::matrix_drag_image(MATRIX__View& m, NSView* only, bool row_side)
+{
+    NSView* area = only ? only : m.matrix_area;
+    if (!area)
+        return {};
+    const CGSize size = area->bounds().size;
+    CGContextRef context = CGBitmapContextCreate(std::size_t(std::max<CGFloat>(1, std::ceil(size.width))),
+                                                 std::size_t(std::max<CGFloat>(1, std::ceil(size.height))));
+    if (!context)
+        return {};
+    CGContextTranslateCTM(context, 0, std::ceil(size.height));
+    CGContextScaleCTM(context, 1, -1);
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(context, true));
+    bool& image_flag = only ? m.drawing_organiser_drag_image
+                             : (row_side ? m.drawing_row_drag_image : m.drawing_column_drag_image);
+    image_flag = true;
+    const auto drawView = [context](NSView* view, NSPoint origin) {
+        CGContextSaveGState(context);
+        CGContextTranslateCTM(context, origin.x, origin.y);
+        view->drawRect(view->bounds());
+        CGContextRestoreGState(context);
+    };
+    if (only) {
+        drawView(only, {0, 0});
+    } else {
+        for (NSView* view : area->subviews())
+            if (dynamic_cast<MatrixPartView*>(view) && !view->isHidden())
+                drawView(view, view->frame().origin);
+    }
+    image_flag = false;
+    NSGraphicsContext::restoreGraphicsState();
+    auto drawn = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    // Translucent, so that the insert line under the pointer stays visible.
+    const std::size_t width = CGImageGetWidth(drawn.get()), height = CGImageGetHeight(drawn.get());
+    CGContextRef faded = drawn ? CGBitmapContextCreate(width, height) : nullptr;
+    if (!faded)
+        return drawn;
+    CGContextSetAlpha(faded, kDragImageAlpha);
+    CGContextDrawImage(faded, CGRectMake(0, 0, width, height), drawn.get());
+    auto image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(faded));
+    CGContextRelease(faded);
+    return image;
 }
 
 // Moves the cell area's top (north) or left edge (west) with the mouse, its far edge staying,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "analysis/matrix/matrix_view.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/view.h"
 
 #include <functional>
@@ -26,8 +27,10 @@ enum class ViewKind {
     content,
 };
 
-// A flipped view that draws its part of the matrix of its window.
-class MatrixPartView : public NSView {
+// A flipped view that draws its part of the matrix of its window. The headers, totals strips,
+// cell area, time range bar and organiser strip take the mouse (matrix_mouse.cpp); the headers,
+// totals strips and organiser strip start drags and take drops.
+class MatrixPartView : public NSView, public NSDraggingDestination, public NSDraggingSource {
 public:
     MatrixPartView(NSRect frame, ViewKind kind);
     bool isFlipped() const override { return true; }
@@ -36,17 +39,33 @@ public:
     void mouseDown(const NSEvent* event) override;
     void mouseDragged(const NSEvent* event) override;
     void mouseUp(const NSEvent* event) override;
+    void rightMouseDown(const NSEvent* event) override;
     void resetCursorRects() override;
     ViewKind kind() const { return kind_; }
     MATRIX__View* matrix() const;
 
+    NSDragOperation draggingEntered(const NSDraggingInfo& drag) override { return draggingUpdated(drag); }
+    NSDragOperation draggingUpdated(const NSDraggingInfo& drag) override;
+    bool performDragOperation(const NSDraggingInfo& drag) override;
+    NSDragOperation draggingSourceOperationMaskForLocal(bool isLocal) const override;
+
 private:
     void track_resize(const NSEvent* event, bool started);
+    bool is_header() const;
+    bool on_column_side() const;
+    // Starts the drag of what a header or the organiser strip pressed; returns after the drop.
+    void start_drag(const NSEvent* event);
 
     ViewKind kind_;
     NSPoint press_{};
     NSRect press_cells_{};
+    bool pressing_ = false;     // a press that may still become a drag
+    SInt32 press_level_ = -1;   // the group level a header drag carries
 };
+
+// The drawn views of the matrix area (or the one view) as one image, for a drag from a header of
+// the column or row side.
+CFRef<CGImageRef> matrix_drag_image(MATRIX__View& matrix, NSView* only, bool row_side);
 
 // A scroll bar from 0 to a maximum, showing a window of `visible` lines: presses before or after
 // the knob page by 10, dragging the knob moves the value; every change goes to `action` with the

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <vector>
 
 namespace platform {
 
@@ -177,6 +178,23 @@ void NSUserDefaults::setObject_forKey(CFTypeRef value, CFStringRef key)
 void NSUserDefaults::removeObjectForKey(CFStringRef key)
 {
     setObject_forKey(nullptr, key);
+}
+
+void NSUserDefaults::removePersistentDomain()
+{
+    const CFIndex count = CFDictionaryGetCount(values_);
+    std::vector<const void*> keys(static_cast<std::size_t>(count));
+    CFDictionaryGetKeysAndValues(values_, keys.data(), nullptr);
+    std::vector<CFRef<CFStringRef>> held;
+    for (const void* key : keys)
+        held.push_back(CFRef<CFStringRef>::retain(static_cast<CFStringRef>(key)));
+    for (const auto& key : held)
+        removeObjectForKey(key.get());
+}
+
+CFRef<CFDictionaryRef> NSUserDefaults::dictionaryRepresentation() const
+{
+    return CFRef<CFDictionaryRef>::adopt(CFDictionaryCreateCopy(nullptr, values_));
 }
 
 Boolean NSUserDefaults::boolForKey(CFStringRef key) const

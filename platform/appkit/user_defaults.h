@@ -48,6 +48,10 @@ public:
     // Stores a property-list value (null removes the key) and tells the key's observers.
     void setObject_forKey(CFTypeRef value, CFStringRef key);
     void removeObjectForKey(CFStringRef key);
+    // Removes every key (each key's observers are told), as if the program had never run.
+    void removePersistentDomain();
+    // A copy of every key and value (a new dictionary).
+    CFRef<CFDictionaryRef> dictionaryRepresentation() const;
     Boolean boolForKey(CFStringRef key) const;           // false unless a number or boolean
     void setBool_forKey(Boolean value, CFStringRef key);
     CFArrayRef arrayForKey(CFStringRef key) const;       // null unless an array; not owned

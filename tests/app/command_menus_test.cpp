@@ -1,5 +1,7 @@
 // The Edit, Windows, Rows, Capture, Analysis and Help menus as built, and the window list at the
 // end of the Windows menu.
+#include "analysis/matrix/matrix_view.h"
+#include "analysis/matrix/matrix_window.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "app/command_dispatcher.h"
 #include "app/delegate_actions.h"
@@ -272,6 +274,36 @@ TEST_F(CommandMenus, RemoveDrawingsAnswersOnlyInATimelineWithASelectedInstance)
     EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(actions->tryToPerform_with(item->action(), item));
     delete timeline;
+}
+
+TEST_F(CommandMenus, CutAndCopyAreDimmedInAMatrixWithNothingSelected)
+{
+    NSMenuItem* cut = itemTitled(topLevelMenu("Edit"), "Cut");
+    NSMenuItem* copy = itemTitled(topLevelMenu("Edit"), "Copy");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(copy, nullptr);
+    KQApplicationDelegateActions* actions = KQApplicationDelegateActions::shared();
+    auto made = std::make_unique<MATRIX__View>();
+    const void* shot = CFSTR("Shot");
+    made->add_column_with_label(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, &shot, 1, &kCFTypeArrayCallBacks)).get());
+    MATRIX__View& matrix = *made;
+    WindowRef window = MATRIX__window(std::move(made), CFSTR("Menus"), nullptr, -1, -1, false);
+    ASSERT_NE(window, nullptr);
+    NSWindow::fromWindowRef(window)->makeKeyAndOrderFront();
+    struct Case {
+        SInt32 focus;
+        bool selected;
+        bool enabled;
+    };
+    for (const Case& c : {Case{1, false, false}, Case{1, true, true}, Case{2, false, false}, Case{3, false, true}}) {
+        matrix.focus_area = c.focus;
+        c.selected ? matrix.select.column(0) : matrix.select.clear();
+        EXPECT_EQ(actions->validateMenuItem(cut), c.enabled) << c.focus;
+        EXPECT_EQ(actions->validateMenuItem(copy), c.enabled) << c.focus;
+        EXPECT_EQ(cut->isEnabled(), c.enabled) << c.focus;
+    }
+    MATRIX__quit(window);
+    EXPECT_TRUE(actions->validateMenuItem(cut)) << "outside a matrix";
 }
 
 TEST_F(CommandMenus, OpenRecentListsTheRecentDocumentsToldApartByTheirFolders)

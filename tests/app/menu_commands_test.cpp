@@ -266,6 +266,8 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         std::optional<CancelInputPanel> answer;
         if (string_of(row.item) == "Multiply audio")
             answer.emplace();
+        if (string_of(row.item) == "Delete all preferences...")
+            testsupport::scriptedPrompts().queueAnswer(1);   // No: Yes would delete and quit
         EXPECT_EQ(MENU_MAIN__Process_Command__811(menu, item, 1, 1), 0);
         if (row.handler) {
             // A built command may tell the user why it cannot run, never that it is not available.
