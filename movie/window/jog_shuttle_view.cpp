@@ -68,7 +68,7 @@ KQJogShuttleView::KQJogShuttleView(NSRect frame)
     for (input_tracker_WX* tracker : {static_cast<input_tracker_WX*>(drag), static_cast<input_tracker_WX*>(click),
                                       static_cast<input_tracker_WX*>(touch)}) {
         tracker->setCallbackTracker(this);
-        inputTrackers_.push_back(CFRef<input_tracker_WX*>::adopt(tracker));
+        inputTrackers_.adopt(tracker);
     }
     const auto area = CFRef<NSTrackingArea*>::adopt(new NSTrackingArea(
         bounds(), NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved | NSTrackingActiveAlways | NSTrackingInVisibleRect, this));
@@ -78,7 +78,7 @@ KQJogShuttleView::KQJogShuttleView(NSRect frame)
 KQJogShuttleView::~KQJogShuttleView()
 {
     // The trackers may outlive the view in a caller's hands: they must not call back.
-    for (const auto& tracker : inputTrackers_)
+    for (const auto& tracker : inputTrackers_.trackers())
         tracker->setCallbackTracker(nullptr);
 }
 
@@ -160,46 +160,43 @@ float KQJogShuttleView::rotatePositionForMovieRate(float rate)
 void KQJogShuttleView::mouseDown(const NSEvent* event)
 {
     const CFRef<KQJogShuttleView*> keep = CFRef<KQJogShuttleView*>::retain(this);
-    for (const auto& tracker : std::vector(inputTrackers_))
-        tracker->mouseDown(event);
+    inputTrackers_.mouseDown(event);
 }
 
 void KQJogShuttleView::mouseDragged(const NSEvent* event)
 {
     const CFRef<KQJogShuttleView*> keep = CFRef<KQJogShuttleView*>::retain(this);
-    for (const auto& tracker : std::vector(inputTrackers_))
-        tracker->mouseDragged(event);
+    inputTrackers_.mouseDragged(event);
 }
 
 void KQJogShuttleView::mouseUp(const NSEvent* event)
 {
     const CFRef<KQJogShuttleView*> keep = CFRef<KQJogShuttleView*>::retain(this);
-    for (const auto& tracker : std::vector(inputTrackers_))
-        tracker->mouseUp(event);
+    inputTrackers_.mouseUp(event);
 }
 
 void KQJogShuttleView::touchesBeganWithEvent(const NSTouchEvent* event)
 {
-    for (const auto& tracker : std::vector(inputTrackers_))
-        tracker->touchesBeganWithEvent(event);
+    const CFRef<KQJogShuttleView*> keep = CFRef<KQJogShuttleView*>::retain(this);
+    inputTrackers_.touchesBeganWithEvent(event);
 }
 
 void KQJogShuttleView::touchesMovedWithEvent(const NSTouchEvent* event)
 {
-    for (const auto& tracker : std::vector(inputTrackers_))
-        tracker->touchesMovedWithEvent(event);
+    const CFRef<KQJogShuttleView*> keep = CFRef<KQJogShuttleView*>::retain(this);
+    inputTrackers_.touchesMovedWithEvent(event);
 }
 
 void KQJogShuttleView::touchesEndedWithEvent(const NSTouchEvent* event)
 {
-    for (const auto& tracker : std::vector(inputTrackers_))
-        tracker->touchesEndedWithEvent(event);
+    const CFRef<KQJogShuttleView*> keep = CFRef<KQJogShuttleView*>::retain(this);
+    inputTrackers_.touchesEndedWithEvent(event);
 }
 
 void KQJogShuttleView::touchesCancelledWithEvent(const NSTouchEvent* event)
 {
-    for (const auto& tracker : std::vector(inputTrackers_))
-        tracker->touchesCancelledWithEvent(event);
+    const CFRef<KQJogShuttleView*> keep = CFRef<KQJogShuttleView*>::retain(this);
+    inputTrackers_.touchesCancelledWithEvent(event);
 }
 
 void KQJogShuttleView::mouseMoved(const NSEvent* event)
@@ -212,19 +209,6 @@ void KQJogShuttleView::mouseExited(const NSEvent*)
 {
     mouseOverSelection_ = none;
     setNeedsDisplay(true);
-}
-
-void KQJogShuttleView::disableTrackersExcluding(input_tracker_WX* kept)
-{
-    for (const auto& tracker : inputTrackers_)
-        if (tracker.get() != kept)
-            tracker->setIsEnabled(false);
-}
-
-void KQJogShuttleView::enableTrackers()
-{
-    for (const auto& tracker : inputTrackers_)
-        tracker->setIsEnabled(true);
 }
 
 bool KQJogShuttleView::tryToPerform_with(CFStringRef action, NSObject* sender)

@@ -44,7 +44,7 @@ public:
     KQJogShuttleDelegate* delegate() const { return delegate_; }
     void setDelegate(KQJogShuttleDelegate* delegate) { delegate_ = delegate; }
     // Drag, click and two-finger trackers, in that order.
-    const std::vector<CFRef<input_tracker_WX*>>& inputTrackers() const { return inputTrackers_; }
+    const std::vector<CFRef<input_tracker_WX*>>& inputTrackers() const { return inputTrackers_.trackers(); }
 
     float rotate() const { return rotate_; }
     float degreesOnePixel() const { return degreesOnePixel_; }
@@ -78,8 +78,8 @@ public:
     // The trackers' actions.
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 
-    void disableTrackersExcluding(input_tracker_WX* kept);
-    void enableTrackers();
+    void disableTrackersExcluding(input_tracker_WX* kept) { inputTrackers_.disableTrackersExcluding(kept); }
+    void enableTrackers() { inputTrackers_.enableTrackers(); }
 
 private:
     CGFloat xAtDegrees(float degrees) const;
@@ -104,7 +104,7 @@ private:
 
     void fillTriangle(float degrees, CGFloat size, bool forward, bool stroke) const;
 
-    std::vector<CFRef<input_tracker_WX*>> inputTrackers_;
+    input_tracker_list_WX inputTrackers_;
     KQJogShuttleDelegate* delegate_ = nullptr;
     CGFloat frameWidth_;
     float rotate_ = 0;

@@ -290,3 +290,53 @@ void dual_touch_tracker_WX::cancelTracking()
     tracking_ = false;
     releaseTouches();
 }
+
+// ---- A view's trackers ----
+
+void input_tracker_list_WX::mouseDown(const NSEvent* event)
+{
+    each([event](input_tracker_WX& tracker) { tracker.mouseDown(event); });
+}
+
+void input_tracker_list_WX::mouseDragged(const NSEvent* event)
+{
+    each([event](input_tracker_WX& tracker) { tracker.mouseDragged(event); });
+}
+
+void input_tracker_list_WX::mouseUp(const NSEvent* event)
+{
+    each([event](input_tracker_WX& tracker) { tracker.mouseUp(event); });
+}
+
+void input_tracker_list_WX::touchesBeganWithEvent(const NSTouchEvent* event)
+{
+    each([event](input_tracker_WX& tracker) { tracker.touchesBeganWithEvent(event); });
+}
+
+void input_tracker_list_WX::touchesMovedWithEvent(const NSTouchEvent* event)
+{
+    each([event](input_tracker_WX& tracker) { tracker.touchesMovedWithEvent(event); });
+}
+
+void input_tracker_list_WX::touchesEndedWithEvent(const NSTouchEvent* event)
+{
+    each([event](input_tracker_WX& tracker) { tracker.touchesEndedWithEvent(event); });
+}
+
+void input_tracker_list_WX::touchesCancelledWithEvent(const NSTouchEvent* event)
+{
+    each([event](input_tracker_WX& tracker) { tracker.touchesCancelledWithEvent(event); });
+}
+
+void input_tracker_list_WX::disableTrackersExcluding(input_tracker_WX* kept)
+{
+    each([kept](input_tracker_WX& tracker) {
+        if (&tracker != kept)
+            tracker.setIsEnabled(false);
+    });
+}
+
+void input_tracker_list_WX::enableTrackers()
+{
+    each([](input_tracker_WX& tracker) { tracker.setIsEnabled(true); });
+}

@@ -14,6 +14,8 @@
 #include "platform/appkit/view.h"
 #include "platform/cf/base.h"
 
+#include <vector>
+
 class input_tracker_WX : public NSResponder, public NSTouchResponder {
 public:
     input_tracker_WX() = default;
@@ -177,4 +179,36 @@ private:
     bool tracking_ = false;
     CFRef<NSTouch*> initialTouches_[2];
     CFRef<NSTouch*> currentTouches_[2];
+};
+
+// The trackers of one view, in the order they get each event; the view forwards its mouse and touch
+// events here. A tracker that an action removes still gets the event being handed out.
+class input_tracker_list_WX {
+public:
+    // Takes over the creator's reference.
+    void adopt(input_tracker_WX* tracker) { trackers_.push_back(CFRef<input_tracker_WX*>::adopt(tracker)); }
+    const std::vector<CFRef<input_tracker_WX*>>& trackers() const { return trackers_; }
+    void clear() { trackers_.clear(); }
+
+    void mouseDown(const NSEvent* event);
+    void mouseDragged(const NSEvent* event);
+    void mouseUp(const NSEvent* event);
+    void touchesBeganWithEvent(const NSTouchEvent* event);
+    void touchesMovedWithEvent(const NSTouchEvent* event);
+    void touchesEndedWithEvent(const NSTouchEvent* event);
+    void touchesCancelledWithEvent(const NSTouchEvent* event);
+
+    // Disables every tracker but the one kept (which may be null).
+    void disableTrackersExcluding(input_tracker_WX* kept);
+    void enableTrackers();
+
+private:
+    template <typename Call>
+    void each(Call call) const
+    {
+        for (const auto& tracker : std::vector(trackers_))
+            call(*tracker);
+    }
+
+    std::vector<CFRef<input_tracker_WX*>> trackers_;
 };
