@@ -1,5 +1,6 @@
 #include "movie/window/jog_shuttle_view.h"
 
+#include "movie/window/floating_control_views.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/gradient.h"
@@ -22,31 +23,6 @@ float degrees(double radians) { return static_cast<float>(radians * 180 / std::n
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 NSColor* grey(CGFloat white) { return NSColor::colorWithDeviceRed_green_blue_alpha(white, white, white, 1); }
-
-// A rectangle with rounded corners (a few segments each), as a path.
-NSBezierPath* roundedRect(NSRect r, CGFloat radius)
-{
-    NSBezierPath* path = NSBezierPath::bezierPath();
-    const CGFloat maxX = r.origin.x + r.size.width;
-    const CGFloat maxY = r.origin.y + r.size.height;
-    const struct { CGFloat x, y, start; } corners[] = {
-        {maxX - radius, r.origin.y + radius, 270}, {maxX - radius, maxY - radius, 0},
-        {r.origin.x + radius, maxY - radius, 90}, {r.origin.x + radius, r.origin.y + radius, 180}};
-    bool first = true;
-    for (const auto& corner : corners) {
-        for (int step = 0; step <= 4; ++step) {
-            const double angle = radians(corner.start + step * 22.5);
-            const NSPoint p = NSMakePoint(corner.x + radius * std::cos(angle), corner.y + radius * std::sin(angle));
-            if (first)
-                path->moveToPoint(p);
-            else
-                path->lineToPoint(p);
-            first = false;
-        }
-    }
-    path->closePath();
-    return path;
-}
 
 }  // namespace
 
@@ -428,7 +404,7 @@ void KQJogShuttleView::drawRect(NSRect)
     const NSRect b = bounds();
     const float d = degreesOnePixel_;
     NSGraphicsContext::saveGraphicsState();
-    roundedRect(b, 3)->addClip();
+    KQRoundedRectPath(b, 3)->addClip();
     NSColor::blackColor()->setFill();
     NSRectFill(b);
     const NSRect body = NSInsetRect(b, 1, 3);
