@@ -623,9 +623,10 @@ void KQMovieFloatingControlsViewController::updateRateDescription(float rate)
 {
     rateDescription_ = rateDescription(rate);
     const CFRef<CFStringRef> shown = text(rateDescription_);
-    for (NSControl* field : {static_cast<NSControl*>(rateText_.get()), static_cast<NSControl*>(rateButton_.get())})
-        if (field)
-            field->setStringValue(shown.get());
+    if (rateText_)
+        rateText_->setStringValue(shown.get());
+    if (rateButton_)
+        rateButton_->setTitle(shown.get());
 }
 
 void KQMovieFloatingControlsViewController::updatePlaybackState()

@@ -158,6 +158,23 @@ TEST_F(FloatingControls, RateControls)
     EXPECT_FALSE(controls_->moviePlayButton()->isHidden());
 }
 
+TEST_F(FloatingControls, TheWheelShuttlesAndReturnsToThePausedMovie)
+{
+    KQJogShuttleView* wheel = controls_->jogShuttleView();
+    const NSRect frame = wheel->frame();
+    const auto at = [&](NSEventType type, CGFloat x) {
+        const NSPoint inWindow = wheel->convertPoint_toView(NSMakePoint(x, frame.size.height / 2), nullptr);
+        return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, inWindow, 0, 0, 0, nullptr, 0, 1, 1);
+    };
+    wheel->mouseDown(at(NSEventTypeLeftMouseDown, frame.size.width - 1));
+    EXPECT_EQ(controls_->board()->rate(), 8);
+    EXPECT_EQ(CFStringToUTF8(controls_->rateButton()->title()), "8x");
+    wheel->mouseUp(at(NSEventTypeLeftMouseUp, frame.size.width - 1));
+    EXPECT_EQ(controls_->board()->rate(), 0) << "a fast shuttle (played without sound) went on after the release";
+    EXPECT_FALSE(controls_->moviePlayButton()->isHidden());
+}
+
 TEST_F(FloatingControls, HoldingTheTimeSliderPausesAndReleasingResumes)
 {
     controls_->board()->setRate(1);
