@@ -70,6 +70,7 @@
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/play_head_alignment.h"
+#include "timeline/window/row_copies.h"
 #include "timeline/window/time_range_slider.h"
 #include "timeline/window/timeline_commands.h"
 #include "timeline/window/timeline_copying.h"
@@ -360,6 +361,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {180, nullptr, "Show stack arrangement", [] { Show_stack_arrangement(CFSTR("menu")); }, false},
     {181, nullptr, "Fill in blank stacks", [] { KQ_Fill_in_blank_tracks_for_stacks(); }, false},
     {182, nullptr, "Show views for Front Window", [] { KQ_Show_views_for_Front_Window(); }, false},
+    {183, nullptr, "Copy instances with label...", [] { DEVELOPER__Copy_Instances_with_Label(); }, false},
+    {184, nullptr, "Split rushed behinds...", [] { DEVELOPER__Separate_Rushed_Behinds(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

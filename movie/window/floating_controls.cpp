@@ -151,6 +151,11 @@ float KQMovieFloatingControlsViewController::fastForwardRateFromRate(float rate)
     return rate < 8 ? 8 : 2;
 }
 
+float KQMovieFloatingControlsViewController::movieRateWithSliderRate(double sliderValue)
+{
+    return static_cast<float>(std::exp2(sliderValue));
+}
+
 double KQMovieFloatingControlsViewController::sliderRateWithMovieRate(float rate)
 {
     return rate == 0 ? 0 : std::log2(std::fabs(rate));

@@ -113,7 +113,8 @@ public:
     static std::string stringWithTimeInterval(double seconds);
     // 2 below 2, 4 below 4, 8 below 8, else 2.
     static float fastForwardRateFromRate(float rate);
-    static float movieRateWithSliderRate(double sliderValue) { return static_cast<float>(std::exp2(sliderValue)); }
+    // 2 to the power of the slider's value.
+    static float movieRateWithSliderRate(double sliderValue);
     // log2 of the absolute rate; 0 for rate 0.
     static double sliderRateWithMovieRate(float rate);
     // "2x", "½x", "1.5x", "1.25x" and so on.
