@@ -15,32 +15,6 @@ NSColor* white(CGFloat level, CGFloat alpha = 1) { return NSColor::colorWithDevi
 
 }  // namespace
 
-NSBezierPath* KQRoundedRectPath(NSRect r, CGFloat radius)
-{
-    radius = std::min({radius, r.size.width / 2, r.size.height / 2});
-    NSBezierPath* path = NSBezierPath::bezierPath();
-    const CGFloat maxX = r.origin.x + r.size.width;
-    const CGFloat maxY = r.origin.y + r.size.height;
-    const struct { CGFloat x, y, start; } corners[] = {
-        {maxX - radius, r.origin.y + radius, 270}, {maxX - radius, maxY - radius, 0},
-        {r.origin.x + radius, maxY - radius, 90}, {r.origin.x + radius, r.origin.y + radius, 180}};
-    bool first = true;
-    for (const auto& corner : corners) {
-        for (int step = 0; step <= 4; ++step) {
-            const double angle = (corner.start + step * 22.5) * std::numbers::pi / 180;
-            const NSPoint p = NSMakePoint(corner.x + radius * std::cos(angle), corner.y + radius * std::sin(angle));
-            if (first)
-                path->moveToPoint(p);
-            else
-                path->lineToPoint(p);
-            first = false;
-        }
-    }
-    path->closePath();
-    return path;
-}
-
-
 void KQFloatingControlView::drawRect(NSRect dirtyRect)
 {
     CGContextClearRect(NSGraphicsContext::currentContext() ? NSGraphicsContext::currentContext()->CGContext() : nullptr,
@@ -67,27 +41,36 @@ void KQSlider::setMaxValue(double value)
     setNeedsDisplay(true);
 }
 
-NSRect KQSlider::slotRect() const
+KQSlider::KQSlider(NSRect frame) : NSControl(frame), cell_(CFRef<ZBSliderCell*>::adopt(new ZBSliderCell)) {}
+
+void KQSlider::setCell(ZBSliderCell* cell)
 {
-    const NSRect b = bounds();
-    return NSMakeRect(kKnobDiameter / 2, b.origin.y + std::ceil((b.size.height - kSlotHeight) / 2),
-                      std::max<CGFloat>(0, b.size.width - kKnobDiameter), kSlotHeight);
+    if (!cell)
+        return;
+    cell_ = CFRef<ZBSliderCell*>::retain(cell);
+    setNeedsDisplay(true);
+}
+
+std::pair<CGFloat, CGFloat> KQSlider::travel() const
+{
+    const CGFloat knob = cell_->knobSize().width;
+    return {knob / 2, std::max<CGFloat>(0, bounds().size.width - knob)};
 }
 
 double KQSlider::valueAtPoint(NSPoint point) const
 {
-    const NSRect slot = slotRect();
-    if (slot.size.width <= 0 || max_ <= min_)
+    const auto [left, length] = travel();
+    if (length <= 0 || max_ <= min_)
         return min_;
-    const double fraction = std::clamp((point.x - slot.origin.x) / slot.size.width, 0.0, 1.0);
+    const double fraction = std::clamp((point.x - left) / length, 0.0, 1.0);
     return min_ + fraction * (max_ - min_);
 }
 
 CGFloat KQSlider::knobCentreX() const
 {
-    const NSRect slot = slotRect();
+    const auto [left, length] = travel();
     const double fraction = max_ > min_ ? std::clamp((doubleValue() - min_) / (max_ - min_), 0.0, 1.0) : 0.0;
-    return slot.origin.x + fraction * slot.size.width;
+    return left + fraction * length;
 }
 
 void KQSlider::track(const NSEvent* event)
@@ -127,33 +110,12 @@ void KQSlider::mouseUp(const NSEvent* event)
 
 void KQSlider::drawRect(NSRect)
 {
-    const NSRect slot = slotRect();
-    NSGraphicsContext::saveGraphicsState();
-    // The rim, then the slot.
-    white(0.301961)->setFill();
-    KQRoundedRectPath(NSInsetRect(slot, -1, -1), std::ceil((2 + kSlotHeight) / 2))->fill();
-    NSBezierPath* slotPath = KQRoundedRectPath(slot, std::ceil(kSlotHeight / 2));
-    NSColor::blackColor()->setFill();
-    slotPath->fill();
-    // The fill from the slot's left end to the knob's centre.
-    const CGFloat knob = knobCentreX();
-    NSGraphicsContext::saveGraphicsState();
-    slotPath->addClip();
-    const auto fill = CFRef<NSGradient*>::adopt(new NSGradient(NSColor::colorWithDeviceRed_green_blue_alpha(0.141176, 0.643137, 1.0, 1.0),
-                                                               NSColor::colorWithDeviceRed_green_blue_alpha(0.078431, 0.360784, 0.560784, 1.0)));
-    fill->drawInRect_angle(NSMakeRect(slot.origin.x, slot.origin.y, knob - slot.origin.x, slot.size.height), 90);
-    NSGraphicsContext::restoreGraphicsState();
-    // The knob.
-    const NSRect b = bounds();
-    const NSRect knobRect = NSMakeRect(knob - kKnobDiameter / 2, b.origin.y + (b.size.height - kKnobDiameter) / 2,
-                                       kKnobDiameter, kKnobDiameter);
-    NSBezierPath* knobPath = KQRoundedRectPath(knobRect, kKnobDiameter / 2);
-    NSGraphicsContext::saveGraphicsState();
-    knobPath->addClip();
-    const auto knobFill = CFRef<NSGradient*>::adopt(new NSGradient(white(isEnabled() ? 0.95 : 0.75), white(isEnabled() ? 0.8 : 0.65)));
-    knobFill->drawInRect_angle(knobRect, 270);
-    NSGraphicsContext::restoreGraphicsState();
-    NSColor::colorWithDeviceRed_green_blue_alpha(0.28, 0.28, 0.28, 0.8)->setStroke();
-    knobPath->stroke();
-    NSGraphicsContext::restoreGraphicsState();
+    const NSRect bar = bounds();
+    const CGFloat knob = cell_->knobSize().width;
+    const NSRect knobArea = NSMakeRect(knobCentreX() - knob / 2, bar.origin.y, knob, bar.size.height);
+    cell_->setBounds(bar);
+    if (cell_->showSlideIndicator())
+        cell_->moveSlideIndicatorToKnob(knobArea);
+    cell_->drawBarInside(bar);
+    cell_->drawKnob(knobArea);
 }

@@ -1,16 +1,13 @@
 // The small views of the floating movie controls: the rounded grey background of the floating
-// panels, and the slider of the controls, drawn as a rounded dark slot with a blue fill from its
-// left end to the knob and a round knob, that tells a delegate when the mouse goes down on it and
-// when it is released. Main thread only.
+// panels, and the slider of the controls, drawn by its slider cell, that tells a delegate when the
+// mouse goes down on it and when it is released. Main thread only.
 #pragma once
 
+#include "movie/window/slider_cell.h"
 #include "platform/appkit/controls.h"
-#include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
 
-// A rectangle with rounded corners (each a few straight segments), as an autoreleased path; the
-// radius is held to half the shorter side.
-NSBezierPath* KQRoundedRectPath(NSRect rect, CGFloat radius);
+#include <utility>
 
 class KQFloatingControlView : public NSView {
 public:
@@ -34,10 +31,11 @@ public:
 // release, which tells the delegate again.
 class KQSlider : public NSControl {
 public:
-    static constexpr CGFloat kKnobDiameter = 18;
-    static constexpr CGFloat kSlotHeight = 6;
+    explicit KQSlider(NSRect frame);
 
-    explicit KQSlider(NSRect frame) : NSControl(frame) {}
+    // The cell that draws the slider (a default cell when made); retained.
+    ZBSliderCell* cell() const { return cell_.get(); }
+    void setCell(ZBSliderCell* cell);
 
     double minValue() const { return min_; }
     void setMinValue(double value);
@@ -49,9 +47,8 @@ public:
 
     // The value at a point of the view, held between the minimum and the maximum.
     double valueAtPoint(NSPoint point) const;
-    // The slot, centred vertically, from the knob's half width in from each end.
-    NSRect slotRect() const;
-    // The knob's centre for the value.
+    // The knob's centre for the value: from half the knob's width in from the left end to as far
+    // in from the right end.
     CGFloat knobCentreX() const;
 
     bool acceptsFirstMouse(const NSEvent*) const override { return true; }
@@ -63,6 +60,10 @@ public:
 private:
     void track(const NSEvent* event);
 
+    // The knob centre's travel: its left end and its length.
+    std::pair<CGFloat, CGFloat> travel() const;
+
+    CFRef<ZBSliderCell*> cell_;
     double min_ = 0;
     double max_ = 1;
     KQSliderMouseEventDelegate* delegate_ = nullptr;

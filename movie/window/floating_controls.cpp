@@ -80,6 +80,29 @@ CFRef<KQSlider*> slider(NSView* parent, NSRect frame, double min, double max, co
     return made_;
 }
 
+// The look of the panel's sliders: 18-point round knobs on a black 6-point slot with an embossed
+// rim; the time, volume and rate-step sliders fill the slot blue up to the knob.
+CFRef<ZBSliderCell*> sliderCell(bool slideIndicator)
+{
+    const auto cell = CFRef<ZBSliderCell*>::adopt(new ZBSliderCell);
+    const auto grey = [](CGFloat white) { return NSColor::colorWithDeviceRed_green_blue_alpha(white, white, white, 1.0); };
+    cell->setKnobSize(NSMakeSize(18, 18));
+    cell->setSlotHeight(6);
+    const auto slot = CFRef<NSGradient*>::adopt(new NSGradient(grey(0), grey(0)));
+    cell->setSlotGradient(slot.get());
+    if (slideIndicator) {
+        const auto blue = CFRef<NSGradient*>::adopt(new NSGradient(NSColor::colorWithDeviceRed_green_blue_alpha(0.141176, 0.643137, 1.0, 1.0),
+                                                                   NSColor::colorWithDeviceRed_green_blue_alpha(0.078431, 0.360784, 0.560784, 1.0)));
+        cell->setForegroundGradient(blue.get());
+    }
+    cell->setShowSlideIndicator(slideIndicator);
+    cell->setVerticalEmbossSize(1);
+    cell->setEnableVerticalEmbossGradient(true);
+    cell->setVerticalEmbossTopColor(grey(0.301961));
+    cell->setVerticalEmbossBottomColor(grey(0.960784));
+    return cell;
+}
+
 }  // namespace
 
 // ---- Popovers ----
@@ -360,6 +383,9 @@ void KQMovieFloatingControlsViewController::loadView()
     rateText_ = label(ratePopoverView_.get(), NSMakeRect(168, 6, 58, 18), "1x");
     volumePopoverView_ = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 160, 26)));
     volumeSlider_ = slider(volumePopoverView_.get(), NSMakeRect(4, 2, 152, 22), 0, 100, "volumeSliderAction:", this);
+    for (KQSlider* indicated : {movieTimeSlider_.get(), rateSliderIndex_.get(), volumeSlider_.get()})
+        indicated->setCell(sliderCell(true).get());
+    rateSlider_->setCell(sliderCell(false).get());
     update();
 }
 

@@ -1,6 +1,6 @@
 #include "movie/window/jog_shuttle_view.h"
 
-#include "movie/window/floating_control_views.h"
+#include "movie/window/slider_cell.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/gradient.h"
