@@ -73,6 +73,7 @@
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/play_head_alignment.h"
+#include "timeline/window/row_copies.h"
 #include "timeline/window/time_range_slider.h"
 #include "timeline/window/timeline_commands.h"
 #include "timeline/window/timeline_copying.h"
@@ -372,6 +373,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {189, nullptr, "Cut movie segment", [] { DoMenu_Cut_movie_segment(); }, false},
     {190, nullptr, "Paste movie segment", [] { DoMenu_Paste_movie_segmentt(); }, false},
     {191, nullptr, "Delete movie segment", [] { DoMenu_Delete_movie_segment(); }, false},
+    {192, nullptr, "Copy instances with label...", [] { DEVELOPER__Copy_Instances_with_Label(); }, false},
+    {193, nullptr, "Split rushed behinds...", [] { DEVELOPER__Separate_Rushed_Behinds(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -288,6 +288,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("timeline undo"),
         menuCommand("timeline redo"),
         menuCommand("timeline dictionary write and read"),
+        menuCommand("Copy instances with label..."),
+        menuCommand("Split rushed behinds..."),
     };
     appendMenu("D", kDeveloperItems);
 }

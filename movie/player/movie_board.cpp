@@ -89,10 +89,8 @@ void KQMovieBoard::setRate(float rate)
         simulatePlayMovie(rate);
         return;
     }
-    const bool changes = movie_->rate() != rate;
     movie_->setRate(rate);
-    if (changes)
-        cancelStepMovie();
+    cancelStepMovie();   // also when the movie's own rate was already the new one (0 while simulated)
 }
 
 float KQMovieBoard::noSoundRate() const

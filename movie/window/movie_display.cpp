@@ -13,6 +13,7 @@
 #include "movie/layer/time_box.h"
 #include "movie/movie_info.h"
 #include "movie/window/controller_window.h"
+#include "movie/window/floating_controls.h"
 #include "movie/window/full_screen.h"
 #include "movie/window/movie_opening.h"
 #include "movie/window/movie_segments.h"
@@ -166,6 +167,11 @@ Movie_Display_Class__::~Movie_Display_Class__()
         c_controller_Overlay_Window->setAlphaValue(0);
         c_controller_Overlay_Window->finishUp();
         c_controller_Overlay_Window = nullptr;
+    }
+    if (c_movie_controls) {
+        c_movie_controls->setMovie(nullptr);
+        c_movie_controls->view()->removeFromSuperview();
+        c_movie_controls = {};
     }
     g_OVERLAY_TEXT_block_access = 1;
     overlay_Text_Off = 1;

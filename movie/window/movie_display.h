@@ -25,6 +25,7 @@
 #include <memory>
 
 class KQMovieControllerOverlayNSWindow;
+class KQMovieFloatingControlsViewController;
 class NSTimer;
 class Movie_Display_Class__;
 
@@ -100,6 +101,10 @@ public:
                                            CFStringRef overlayText) override;
     void Set_Movie_Rects();
     void QTMOVIE__Reposition_Movie_and_Controller();
+    // The floating movie controls over the movie view, driving the movie through its board; made
+    // once, given the board of a movie attached later. Nothing without window, movie or view.
+    void makeMovieControls();
+    KQMovieFloatingControlsViewController* movieControls() const { return c_movie_controls.get(); }
     void Force_Zoom_to_Movie_Size() override;
     void Get_Rect_Ribbon(Rect& r);
     Rect Get_Nth_Rect_for_Sound_Track_Icon(SInt16 n);
@@ -111,6 +116,7 @@ public:
     // Fields.
     CFRef<Movie_Display_Cocoa_Class*> c_Cocoa_MD;
     KQMovieControllerOverlayNSWindow* c_controller_Overlay_Window = nullptr;   // closed at destruction
+    CFRef<KQMovieFloatingControlsViewController*> c_movie_controls;
 
 private:
     // The save question: true when the window may close.

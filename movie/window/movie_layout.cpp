@@ -9,8 +9,10 @@
 #include "movie/movie_box.h"
 #include "movie/window/controller_slider.h"
 #include "movie/window/controller_window.h"
+#include "movie/window/floating_controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -56,7 +58,7 @@ void Movie_Display_Class__::Set_Movie_Rects()
 }
 
 SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, Movie movie, long keepHidden,
-                                                              signed char, CFStringRef)
+                                                              signed char makeOverlay, CFStringRef)
 {
     if (!qtMovie && !movie) {
         Bug(CFSTR("QTMOVIE__Attach_Movie_to_Window: no movie"));
@@ -91,6 +93,8 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
     }
     if (c_controller_Overlay_Window)
         c_controller_Overlay_Window->setAlphaValue(1);
+    if (qtMovie && makeOverlay)
+        makeMovieControls();
     Force_Zoom_to_Movie_Size();
     QTMOVIE__Reposition_Movie_and_Controller();
     Force_Zoom_to_Movie_Size();
@@ -114,6 +118,30 @@ void Movie_Display_Class__::QTMOVIE__Reposition_Movie_and_Controller()
     qt_Movie_View->setFrameOrigin({1, static_cast<CGFloat>(strip_Height)});
     if (c_controller_Overlay_Window)
         c_controller_Overlay_Window->updatePosition();
+    if (c_movie_controls) {
+        // Centred across the movie, a tenth of the free height up from its bottom.
+        NSView* panel = c_movie_controls->view();
+        const NSRect movieFrame = qt_Movie_View->frame();
+        const NSSize size = panel->frame().size;
+        panel->setFrameOrigin({std::floor(movieFrame.origin.x + (movieFrame.size.width - size.width) / 2),
+                               std::floor(movieFrame.origin.y + std::max<CGFloat>(0, movieFrame.size.height - size.height) * 0.1)});
+    }
+}
+
+void Movie_Display_Class__::makeMovieControls()
+{
+    if (!c_ns_Window_MD || !qt_Movie_MD || !qt_Movie_View)
+        return;
+    if (!c_movie_controls)
+        c_movie_controls = CFRef<KQMovieFloatingControlsViewController*>::adopt(new KQMovieFloatingControlsViewController);
+    NSView* panel = c_movie_controls->view();
+    panel->removeFromSuperview();
+    NSWindow_contentView(c_ns_Window_MD)->addSubview(panel);   // in front of the movie view
+    c_movie_controls->setMovie(qt_Movie_MD.get());
+    const auto hover = CFRef<NSTrackingArea*>::adopt(new NSTrackingArea(
+        NSZeroRect, NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved | NSTrackingActiveAlways | NSTrackingInVisibleRect,
+        c_movie_controls.get()));
+    qt_Movie_View->addTrackingArea(hover.get());
 }
 
 void Movie_Display_Class__::Force_Zoom_to_Movie_Size()

@@ -6,6 +6,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics_qt.h"
+#include "platform/appkit/touch.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/view_widget_qt.h"
 #include "platform/toolbox/events_qt.h"
@@ -14,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointingDevice>
+#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -82,6 +85,43 @@ void updateCursor(NSWindow* window, QWidget* widget, NSPoint location)
     widget->unsetCursor();
 }
 
+NSTouchPhase touchPhaseOf(const QEventPoint& point, bool cancelled)
+{
+    if (cancelled)
+        return NSTouchPhaseCancelled;
+    switch (point.state()) {
+    case QEventPoint::State::Pressed:
+        return NSTouchPhaseBegan;
+    case QEventPoint::State::Released:
+        return NSTouchPhaseEnded;
+    case QEventPoint::State::Stationary:
+        return NSTouchPhaseStationary;
+    default:
+        return NSTouchPhaseMoved;
+    }
+}
+
+// The touches of the event, positions y up; the device's size is its virtual geometry, or the
+// widget's size for a device without one (a trackpad).
+void sendTouchEvent(NSView* view, QWidget* widget, QTouchEvent* event)
+{
+    auto* responder = dynamic_cast<NSTouchResponder*>(view);
+    if (!responder || !view->window() || event->points().isEmpty())
+        return;
+    const QSizeF geometry = event->pointingDevice() ? event->pointingDevice()->availableVirtualGeometry().size() : QSizeF();
+    const QSizeF size = geometry.isEmpty() ? QSizeF(widget->size()) : geometry;
+    std::vector<CFRef<NSTouch*>> touches;
+    for (const QEventPoint& point : event->points()) {
+        const QPointF normal = point.normalizedPosition();
+        touches.push_back(CFRef<NSTouch*>::adopt(new NSTouch(point.id(), touchPhaseOf(point, event->type() == QEvent::TouchCancel),
+                                                             NSMakePoint(normal.x(), 1.0 - normal.y()),
+                                                             NSMakeSize(size.width(), size.height()))));
+    }
+    const auto touchEvent = CFRef<NSTouchEvent*>::adopt(new NSTouchEvent(
+        windowLocationOf(view, event->points().first().position()), cocoaModifierFlagsOf(event->modifiers()), std::move(touches)));
+    NSTouchResponder_dispatch(responder, touchEvent.get());
+}
+
 }  // namespace
 
 void sendMouseEvent(NSView* view, QWidget* widget, QMouseEvent* event)
@@ -134,6 +174,24 @@ ViewWidget::ViewWidget(NSView* view, QWidget* parent) : QWidget(parent), view_(v
     setMouseTracking(true);
     setFocusPolicy(view->acceptsFirstResponder() ? Qt::ClickFocus : Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, view->isOpaque());
+    if (auto* touches = dynamic_cast<NSTouchResponder*>(view); touches && touches->acceptsTouchEvents())
+        setAttribute(Qt::WA_AcceptTouchEvents);
+}
+
+bool ViewWidget::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        if (view_)
+            sendTouchEvent(view_, this, static_cast<QTouchEvent*>(event));
+        event->accept();
+        return true;
+    default:
+        return QWidget::event(event);
+    }
 }
 
 void ViewWidget::paintEvent(QPaintEvent* event)

@@ -42,6 +42,7 @@ protected:
     // The view shown; null once it left.
     NSView* view() const { return view_; }
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

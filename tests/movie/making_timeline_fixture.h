@@ -14,10 +14,10 @@
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
-inline CFRef<CFStringRef> cf(const std::string& text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); }
-
 class MakingTimelineFixture : public MakingTest {
 protected:
+    static CFRef<CFStringRef> cf(const std::string& text) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)); }
+
     MakingTimelineFixture()
     {
         const Rect bounds{50, 50, 450, 850};

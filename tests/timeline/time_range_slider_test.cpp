@@ -4,11 +4,16 @@
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/touch.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
+#include "support/environment.h"
 #include "timeline/window/input_trackers.h"
 #include "timeline/window/time_range_slider.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,115 @@ TEST(InputTrackers, MultipleClicks)
         click->mouseUp(mouse(NSEventTypeLeftMouseUp, 5, 5, clicks));
     }
     EXPECT_EQ(view->actions, std::vector<std::string>{"double:"});
+}
+
+// The button delay and period set short for the life of the object.
+class QuickButtonRepeat {
+public:
+    QuickButtonRepeat()
+    {
+        set(CFSTR("NSButtonDelay"), 0.15);
+        set(CFSTR("NSButtonPeriod"), 0.02);
+    }
+    ~QuickButtonRepeat()
+    {
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("NSButtonDelay"));
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("NSButtonPeriod"));
+    }
+
+private:
+    static void set(CFStringRef key, double seconds)
+    {
+        const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &seconds));
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(number.get(), key);
+    }
+};
+
+TEST(InputTrackers, AHeldClickRepeatsOnlyAfterTheDelayUntilReleased)
+{
+    const QuickButtonRepeat quick;
+    const auto view = CFRef<RecordingView*>::adopt(new RecordingView);
+    const auto click = CFRef<click_tracker_WX*>::adopt(new click_tracker_WX);
+    click->setCallbackTracker(view.get());
+    click->setAction(CFSTR("click:"));
+    click->setBeginContinuousAction(CFSTR("begin:"));
+    click->setUpdateContinuousAction(CFSTR("update:"));
+    click->setEndContinuousAction(CFSTR("end:"));
+
+    // Released before the delay: no continuous action at all.
+    click->mouseDown(mouse(NSEventTypeLeftMouseDown, 5, 5));
+    click->setContinuous(true);
+    testsupport::runUntilStopped(0.05);
+    click->mouseUp(mouse(NSEventTypeLeftMouseUp, 5, 5));
+    testsupport::runUntilStopped(0.25);
+    EXPECT_EQ(view->actions, std::vector<std::string>{"click:"});
+
+    // Held: begin once, updates at the period, the end before the release's action.
+    view->actions.clear();
+    click->mouseDown(mouse(NSEventTypeLeftMouseDown, 5, 5));
+    click->setContinuous(true);
+    testsupport::runUntilStopped(0.1);
+    EXPECT_TRUE(view->actions.empty()) << "repeated before the delay";
+    ASSERT_TRUE(testsupport::runUntil([&] { return view->actions.size() >= 4; }, 3));
+    click->mouseUp(mouse(NSEventTypeLeftMouseUp, 5, 5));
+    EXPECT_FALSE(click->continuous());
+    const std::vector<std::string>& got = view->actions;
+    EXPECT_EQ(got.front(), "begin:");
+    EXPECT_EQ(std::count(got.begin(), got.end(), "begin:"), 1);
+    EXPECT_EQ(got[got.size() - 2], "end:");
+    EXPECT_EQ(got.back(), "click:");
+    const size_t count = got.size();
+    testsupport::runUntilStopped(0.1);
+    EXPECT_EQ(view->actions.size(), count) << "repeated after the release";
+}
+
+namespace {
+
+// A touch event of fingers (identity, x, y normalized) on a 100 × 80 point device.
+CFRef<NSTouchEvent*> touches(std::initializer_list<std::tuple<NSInteger, double, double>> fingers,
+                             NSTouchPhase phase = NSTouchPhaseMoved)
+{
+    std::vector<CFRef<NSTouch*>> list;
+    for (const auto& [id, x, y] : fingers)
+        list.push_back(CFRef<NSTouch*>::adopt(new NSTouch(id, phase, NSMakePoint(x, y), NSMakeSize(100, 80))));
+    return CFRef<NSTouchEvent*>::adopt(new NSTouchEvent(NSMakePoint(20, 20), 0, std::move(list)));
+}
+
+}  // namespace
+
+TEST(InputTrackers, TwoFingers)
+{
+    const auto view = CFRef<RecordingView*>::adopt(new RecordingView);
+    const auto fingers = CFRef<dual_touch_tracker_WX*>::adopt(new dual_touch_tracker_WX);
+    fingers->setCallbackTracker(view.get());
+    fingers->setBeginTrackingAction(CFSTR("begin:"));
+    fingers->setUpdateTrackingAction(CFSTR("update:"));
+    fingers->setEndTrackingAction(CFSTR("end:"));
+
+    fingers->touchesBeganWithEvent(touches({{1, 0.2, 0.5}, {2, 0.6, 0.5}}, NSTouchPhaseBegan).get());
+    // One point of movement is the threshold; the fingers come in the other order.
+    fingers->touchesMovedWithEvent(touches({{2, 0.6, 0.5}, {1, 0.205, 0.5}}).get());
+    EXPECT_FALSE(fingers->isTracking());
+    fingers->touchesMovedWithEvent(touches({{2, 0.6, 0.5}, {1, 0.25, 0.5}}).get());
+    EXPECT_TRUE(fingers->isTracking());
+    EXPECT_NEAR(fingers->deltaOrigin().x, 5, 1e-9);
+    EXPECT_NEAR(fingers->deltaSize().width, -5, 1e-9);
+    fingers->touchesMovedWithEvent(touches({{2, 0.7, 0.5}, {1, 0.25, 0.5}}).get());
+    EXPECT_NEAR(fingers->deltaSize().width, 5, 1e-9) << "finger 2 moved apart";
+    // A third finger ends the gesture with one end action.
+    fingers->touchesBeganWithEvent(touches({{1, 0.25, 0.5}, {2, 0.7, 0.5}, {3, 0.9, 0.5}}, NSTouchPhaseBegan).get());
+    fingers->touchesEndedWithEvent(touches({{1, 0.25, 0.5}}, NSTouchPhaseEnded).get());
+    EXPECT_FALSE(fingers->isTracking());
+    EXPECT_EQ(fingers->deltaOrigin().x, 0);
+    EXPECT_EQ(view->actions, (std::vector<std::string>{"begin:", "update:", "end:"}));
+
+    // Disabling cancels a gesture under way.
+    view->actions.clear();
+    fingers->touchesBeganWithEvent(touches({{4, 0.2, 0.2}, {5, 0.4, 0.4}}, NSTouchPhaseBegan).get());
+    fingers->touchesMovedWithEvent(touches({{4, 0.3, 0.2}, {5, 0.4, 0.4}}).get());
+    fingers->setIsEnabled(false);
+    fingers->touchesMovedWithEvent(touches({{4, 0.35, 0.2}, {5, 0.4, 0.4}}).get());
+    EXPECT_EQ(view->actions, (std::vector<std::string>{"begin:", "end:"}));
 }
 
 class TimeRangeSlider : public ShownTimelineTest {

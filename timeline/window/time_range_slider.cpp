@@ -386,42 +386,36 @@ void NSViewController_slider_timeline_WX::init_trackers()
     click->setCallbackTracker(this);
     click->setSelectAction(CFSTR("selectAction:"));
     click->setAction(CFSTR("clickAction:"));
-    input_trackers_.push_back(CFRef<input_tracker_WX*>::adopt(click));
+    input_trackers_.adopt(click);
     auto* drag = new drag_tracker_WX();
     drag->setCallbackTracker(this);
     drag->setBeginTrackingAction(CFSTR("beginMouseDrag:"));
-    input_trackers_.push_back(CFRef<input_tracker_WX*>::adopt(drag));
+    input_trackers_.adopt(drag);
 }
 
 void NSViewController_slider_timeline_WX::mouseDown(const NSEvent* event)
 {
-    for (const auto& tracker : input_trackers_)
-        tracker->mouseDown(event);
+    input_trackers_.mouseDown(event);
 }
 
 void NSViewController_slider_timeline_WX::mouseDragged(const NSEvent* event)
 {
-    for (const auto& tracker : input_trackers_)
-        tracker->mouseDragged(event);
+    input_trackers_.mouseDragged(event);
 }
 
 void NSViewController_slider_timeline_WX::mouseUp(const NSEvent* event)
 {
-    for (const auto& tracker : input_trackers_)
-        tracker->mouseUp(event);
+    input_trackers_.mouseUp(event);
 }
 
 void NSViewController_slider_timeline_WX::disableTrackersExcluding(input_tracker_WX* kept)
 {
-    for (const auto& tracker : input_trackers_)
-        if (tracker.get() != kept)
-            tracker->setIsEnabled(false);
+    input_trackers_.disableTrackersExcluding(kept);
 }
 
 void NSViewController_slider_timeline_WX::enableTrackers()
 {
-    for (const auto& tracker : input_trackers_)
-        tracker->setIsEnabled(true);
+    input_trackers_.enableTrackers();
 }
 
 void NSViewController_slider_timeline_WX::clickAction(click_tracker_WX* tracker)

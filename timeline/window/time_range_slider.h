@@ -131,7 +131,7 @@ private:
     NSView_slider_timeline_bar_WX* slider_bar_ = nullptr;              // owned by the view
     NSView_slider_timeline_handle_WX* slider_drag_left_ = nullptr;     // owned by the view
     NSView_slider_timeline_handle_WX* slider_drag_right_ = nullptr;    // owned by the view
-    std::vector<CFRef<input_tracker_WX*>> input_trackers_;
+    input_tracker_list_WX input_trackers_;
     double max_time_ = 0;
     double min_selection_time_ = 0;
     double max_selection_time_ = 0;

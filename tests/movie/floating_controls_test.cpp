@@ -1,0 +1,246 @@
+// The floating movie controls: their texts and rate arithmetic, the rate controls, holding the
+// time slider, active segments, frame steps, and the panel over every movie display window.
+#include "movie_windows_fixture.h"
+
+#include "movie/window/floating_controls.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/window.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+using Controls = KQMovieFloatingControlsViewController;
+
+TEST(FloatingControlsTexts, TimesRatesAndRefreshIntervals)
+{
+    for (const auto& [seconds, shown] : {std::pair{-75.5, "-00:01:15"}, std::pair{3725.0, "01:02:05"}, std::pair{0.0, "00:00:00"}})
+        EXPECT_EQ(Controls::stringWithTimeInterval(seconds), shown) << seconds;
+    for (const auto& [rate, shown] : {std::pair{0.5f, "\u00BDx"}, std::pair{1.5f, "1.5x"}, std::pair{1.25f, "1.25x"},
+                                      std::pair{-0.75f, "-\u00BEx"}, std::pair{2.0f, "2x"}, std::pair{-8.0f, "-8x"}})
+        EXPECT_EQ(Controls::rateDescription(rate), shown) << rate;
+    // Fast forward cycles 2, 4, 8, 2 from 1; rewind the same backwards.
+    float forward = 1;
+    float backward = 1;
+    std::vector<float> forwards, backwards;
+    for (int i = 0; i < 4; ++i) {
+        forwards.push_back(forward = Controls::fastForwardRateFromRate(forward));
+        backwards.push_back(backward = -Controls::fastForwardRateFromRate(-backward));
+    }
+    EXPECT_EQ(forwards, (std::vector<float>{2, 4, 8, 2}));
+    EXPECT_EQ(backwards, (std::vector<float>{-2, -4, -8, -2}));
+    for (const auto& [rate, index] : {std::pair{2.5f, 5.5}, std::pair{0.25f, 1.0}, std::pair{0.6f, 2.4}, std::pair{6.0f, 9.0}})
+        EXPECT_NEAR(Controls::rateSliderIndexForRate(rate), index, 1e-6) << rate;
+    struct Interval {
+        double duration, width;
+        float rate;
+        double seconds;
+    };
+    for (const Interval& c : {Interval{120, 300, 1, 0.4}, Interval{120, 300, 50, 0.02}, Interval{1000, 300, 1, 1.0},
+                              Interval{120, 300, -1, 0.02}, Interval{120, 0, 1, 1.0}})
+        EXPECT_DOUBLE_EQ(Controls::updateIntervalFor(c.duration, c.width, c.rate), c.seconds) << c.duration << " " << c.rate;
+    EXPECT_EQ(Controls::rateOfStep(0), 0);
+    EXPECT_EQ(Controls::rateOfStep(10), 0);
+    EXPECT_EQ(Controls::rateOfStep(3), 0.75f);
+}
+
+class FloatingControls : public MovieWindowsTest {
+protected:
+    FloatingControls()
+    {
+        display_ = showInDisplayWindow(movie_.get());
+        controls_ = display_->movieControls();
+        if (controls_)
+            controls_->showControls();
+    }
+    float preferred() const
+    {
+        double rate = 0;
+        CFNumberGetValue(static_cast<CFNumberRef>(movie_->attributeForKey(QTMoviePreferredRateAttribute)), kCFNumberDoubleType,
+                         &rate);
+        return static_cast<float>(rate);
+    }
+    void setPreferred(float rate)
+    {
+        const double value = rate;
+        const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
+        movie_->setAttribute_forKey(number.get(), QTMoviePreferredRateAttribute);
+    }
+    static NSEvent* mouse(NSEventType type)
+    {
+        return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, NSMakePoint(0, 0), 0, 0, 0, nullptr, 0, 1, 1);
+    }
+
+    CFRef<QTMovie*> movie_ = openMovie();
+    Movie_Display_Class__* display_ = nullptr;
+    Controls* controls_ = nullptr;
+};
+
+class FloatingControlsShowing : public MovieWindowsTest {};
+
+TEST_F(FloatingControlsShowing, TheyShowOverTheMovieAndHideAfterTheMouseLeft)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+    Controls* controls = display->movieControls();
+    ASSERT_NE(controls, nullptr);
+    // Hidden, and no board plays the movie, until the mouse comes over the movie.
+    EXPECT_TRUE(controls->view()->isHidden());
+    EXPECT_EQ(KQMovieBoard::cachedMovieBoardWithQTMovie(movie.get()), nullptr);
+    ASSERT_FALSE(display->qt_Movie_View->trackingAreas().empty());
+    EXPECT_EQ(display->qt_Movie_View->trackingAreas().back()->owner(), controls);
+    controls->mouseEntered(nullptr);
+    EXPECT_FALSE(controls->view()->isHidden());
+    EXPECT_EQ(KQMovieBoard::cachedMovieBoardWithQTMovie(movie.get()), controls->board());
+    // Leaving and coming back within the interval keeps it; leaving for good hides it.
+    controls->mouseExited(nullptr);
+    controls->mouseMoved(nullptr);
+    testsupport::runUntilStopped(0.3);
+    controls->mouseExited(nullptr);
+    EXPECT_FALSE(controls->view()->isHidden());
+    EXPECT_TRUE(testsupport::runUntil([&] { return controls->view()->isHidden(); }, 4));
+}
+
+TEST_F(FloatingControls, EveryMovieDisplayShowsThemInFrontOfItsMovie)
+{
+    ASSERT_NE(controls_, nullptr);
+    EXPECT_EQ(controls_->board()->movie(), movie_.get());
+    NSView* content = NSWindow_contentView(display_->c_ns_Window_MD);
+    const auto& views = content->subviews();
+    const auto panel = std::find(views.begin(), views.end(), controls_->view());
+    const auto movieView = std::find(views.begin(), views.end(), display_->qt_Movie_View);
+    ASSERT_NE(panel, views.end());
+    EXPECT_GT(panel, movieView) << "the panel lies behind the movie";
+    EXPECT_EQ(CFStringToUTF8(controls_->movieTimeTotal()->stringValue()), "00:00:04");
+    // A second movie in the same window keeps the panel and drives the new movie.
+    const CFRef<QTMovie*> other = openMovie();
+    display_->QTMOVIE__Attach_Movie_to_Window(other.get(), other->quickTimeMovie(), 1);
+    EXPECT_EQ(display_->movieControls(), controls_);
+    EXPECT_EQ(controls_->board()->movie(), other.get());
+}
+
+TEST_F(FloatingControls, RateControls)
+{
+    // Paused: the continuous slider at 0.1 (rate 1.07) snaps to 1.
+    setPreferred(2);
+    controls_->rateSlider()->setDoubleValue(0.1);
+    controls_->rateSliderAction();
+    EXPECT_EQ(preferred(), 1);
+    EXPECT_EQ(controls_->rateDescriptionShown(), "1x");
+    EXPECT_EQ(movie_->rate(), 0) << "a paused movie only gets its preferred rate";
+    // The step slider released at 3.4 takes step 3.
+    controls_->rateSliderIndex()->setDoubleValue(3.4);
+    controls_->rateSliderIndexAction();
+    EXPECT_EQ(preferred(), 0.75f);
+    EXPECT_NEAR(controls_->rateSliderIndex()->doubleValue(), 3, 1e-6);
+    // Outside 1 to 9 nothing changes.
+    controls_->rateSliderIndex()->setDoubleValue(0.2);
+    controls_->rateSliderIndexAction();
+    EXPECT_EQ(preferred(), 0.75f);
+    // A preferred rate of 0 becomes 1 at the next refresh.
+    setPreferred(0);
+    controls_->updateRate();
+    EXPECT_EQ(preferred(), 1);
+    // Fast forward from 1 plays at 2 and shows it; the play button gives way to pause.
+    controls_->fastForward();
+    EXPECT_EQ(preferred(), 2);
+    EXPECT_EQ(controls_->board()->rate(), 2);
+    EXPECT_EQ(controls_->rateDescriptionShown(), "2x");
+    EXPECT_TRUE(controls_->moviePlayButton()->isHidden());
+    EXPECT_FALSE(controls_->moviePauseButton()->isHidden());
+    EXPECT_FALSE(controls_->stepForwardButton()->isEnabled());
+    EXPECT_GT(controls_->refreshInterval(), 0);
+    controls_->pauseAction();
+    EXPECT_FALSE(controls_->moviePlayButton()->isHidden());
+}
+
+TEST_F(FloatingControls, TheWheelShuttlesAndReturnsToThePausedMovie)
+{
+    KQJogShuttleView* wheel = controls_->jogShuttleView();
+    const NSRect frame = wheel->frame();
+    const auto at = [&](NSEventType type, CGFloat x) {
+        const NSPoint inWindow = wheel->convertPoint_toView(NSMakePoint(x, frame.size.height / 2), nullptr);
+        return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, inWindow, 0, 0, 0, nullptr, 0, 1, 1);
+    };
+    wheel->mouseDown(at(NSEventTypeLeftMouseDown, frame.size.width - 1));
+    EXPECT_EQ(controls_->board()->rate(), 8);
+    EXPECT_EQ(CFStringToUTF8(controls_->rateButton()->title()), "8x");
+    wheel->mouseUp(at(NSEventTypeLeftMouseUp, frame.size.width - 1));
+    EXPECT_EQ(controls_->board()->rate(), 0) << "a fast shuttle (played without sound) went on after the release";
+    EXPECT_FALSE(controls_->moviePlayButton()->isHidden());
+}
+
+TEST_F(FloatingControls, HoldingTheTimeSliderPausesAndReleasingResumes)
+{
+    controls_->board()->setRate(1);
+    KQSlider* slider = controls_->movieTimeSlider();
+    controls_->slider_mouseDown(slider, mouse(NSEventTypeLeftMouseDown));
+    EXPECT_EQ(movie_->rate(), 0);
+    EXPECT_FALSE(controls_->moviePauseButton()->isHidden()) << "the panel stays in the playing state while held";
+    slider->setDoubleValue(2);
+    controls_->movieTimeSliderAction();
+    EXPECT_NEAR(seconds(movie_.get()), 2, 0.01);
+    controls_->slider_mouseUp(slider, mouse(NSEventTypeLeftMouseUp));
+    EXPECT_EQ(controls_->board()->rate(), 1);
+    // A release without a rate to return to leaves the movie paused.
+    controls_->pauseAction();
+    controls_->slider_mouseDown(slider, mouse(NSEventTypeLeftMouseDown));
+    controls_->slider_mouseUp(slider, mouse(NSEventTypeLeftMouseUp));
+    EXPECT_EQ(movie_->rate(), 0);
+}
+
+TEST_F(FloatingControls, ActiveSegmentAndFrameSteps)
+{
+    const TimeScale scale = GetMovieTimeScale(movie_->quickTimeMovie());
+    SetMovieActiveSegment(movie_->quickTimeMovie(), 1 * scale, 2 * scale);
+    setSeconds(movie_.get(), 1.5);
+    controls_->updateTime();
+    EXPECT_DOUBLE_EQ(controls_->movieTimeSlider()->maxValue(), 2);
+    EXPECT_NEAR(controls_->movieTimeSlider()->doubleValue(), 0.5, 1e-6);
+    EXPECT_EQ(CFStringToUTF8(controls_->movieTimeTotal()->stringValue()), "00:00:02");
+    controls_->movieTimeSlider()->setDoubleValue(0);
+    controls_->movieTimeSliderAction();
+    EXPECT_NEAR(seconds(movie_.get()), 1, 1e-6) << "the slider counts from the segment's start";
+
+    SetMovieActiveSegment(movie_->quickTimeMovie(), -1, 0);
+    setSeconds(movie_.get(), 0);
+    controls_->stepForward(true);
+    EXPECT_NEAR(seconds(movie_.get()), 1.0, 1e-6) << "Option steps ten frames";
+    controls_->stepBack(false);
+    EXPECT_NEAR(seconds(movie_.get()), 0.9, 1e-6);
+}
+
+TEST_F(FloatingControls, PopoversOpenAboveTheirButtonsAndCloseAgain)
+{
+    controls_->showRate(false);
+    ASSERT_NE(controls_->ratePopover(), nullptr);
+    EXPECT_TRUE(controls_->ratePopover()->isShown());
+    // Another control of the panel closes it.
+    controls_->tryToPerform_with(CFSTR("playAction:"), controls_->moviePlayButton());
+    EXPECT_EQ(controls_->ratePopover(), nullptr);
+    controls_->showVolume();
+    ASSERT_NE(controls_->volumePopover(), nullptr);
+    controls_->volumeSlider()->setDoubleValue(25);
+    controls_->volumeSliderAction();
+    EXPECT_NEAR(movie_->volume(), 0.25, 1e-6);
+    controls_->showVolume();
+    EXPECT_EQ(controls_->volumePopover(), nullptr);
+}
+
+TEST_F(FloatingControls, PanelIsDrawnWithItsWheel)
+{
+    QApplication::processEvents();
+    QWidget* wheel = controls_->jogShuttleView()->widget_();
+    ASSERT_NE(wheel, nullptr);
+    const QImage image = wheel->grab().toImage();
+    // The blue play sign at the wheel's front centre; dark ends of the cylinder.
+    const QColor centre = image.pixelColor(image.width() / 2 - 1, image.height() / 2);
+    EXPECT_LT(centre.red(), 60);
+    EXPECT_GT(centre.blue(), 120);
+    EXPECT_LT(image.pixelColor(2, image.height() / 2).lightness(), 100);
+}
