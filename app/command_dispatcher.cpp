@@ -22,6 +22,7 @@
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
 #include "codewindow/code_window_keys.h"
+#include "codewindow/legacy/code_input_editing.h"
 #include "core/cf_strings.h"
 #include "core/flags.h"
 #include "core/input_state.h"
@@ -360,6 +361,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {180, nullptr, "Show stack arrangement", [] { Show_stack_arrangement(CFSTR("menu")); }, false},
     {181, nullptr, "Fill in blank stacks", [] { KQ_Fill_in_blank_tracks_for_stacks(); }, false},
     {182, nullptr, "Show views for Front Window", [] { KQ_Show_views_for_Front_Window(); }, false},
+    {183, nullptr, "Code window - Rename objects according to layer", [] { Code_Input__Rename_objects_according_to_layer(); }, false},
+    {184, nullptr, "Add dummy outputs to code buttons", [] { Add_dummy_outputs_to_code_buttons(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

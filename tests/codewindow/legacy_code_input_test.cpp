@@ -6,6 +6,7 @@
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_editing.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_label_mode.h"
 #include "codewindow/legacy/code_input_links.h"
@@ -1015,4 +1016,22 @@ TEST_F(LegacyFreeText, WithoutAPressedCodeTheWindowIsUnlinkedAndItsTextGoesNowhe
     at(2.0);
     press(pass);
     EXPECT_EQ(transcriptionOfFirst("Pass"), "");
+}
+
+TEST_F(LegacyWindow, DevelopmentCommandsRenameByTypeAndNumberAndGiveEveryButtonAnOutput)
+{
+    add("Pass");
+    add("Wing", kLabelButtonType);
+    add("Side", kGroupLabelButtonType);
+    add("Heading", kInactiveButtonType);
+    EXPECT_EQ(Code_Input__Rename_objects_according_to_layer(), 0);
+    std::vector<std::string> names;
+    for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
+        names.push_back(CFStringToUTF8(window->button(i)->primaryName()));
+    EXPECT_EQ(names, (std::vector<std::string>{"Code 1", "Label 2", "Group 3", "Heading"}));
+    EXPECT_EQ(window->c_window_modified, 1);
+
+    EXPECT_EQ(Add_dummy_outputs_to_code_buttons(), 0);
+    for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
+        EXPECT_EQ(CFStringToUTF8(window->button(i)->c_display_output_cfMut.get()), "testings a long one");
 }
