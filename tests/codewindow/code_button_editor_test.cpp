@@ -247,9 +247,10 @@ TEST_F(CodeButtonEditor, HoldingALinkPictureShowsTheEditedButtonsLinksAlone)
     NSWindow* editor = NSWindow::fromWindowRef(CODE_BUTTON__EDITOR__Front()->window);
     ASSERT_NE(editor, nullptr);
     editor->makeKeyAndOrderFront();
-    // The activation picture lies left of the lower link pop-up (20 from the left, 330 from the top).
+    // The activation picture lies left of the lower link pop-up, which hangs under the exclusive
+    // one under the name size pop-up (310 from the left, 79 from the top with one name).
     const NSRect content = editor->contentRectForFrameRect(editor->frame());
-    const Point picture{SInt16(platform::mainScreenHeight() - (content.origin.y + content.size.height) + 330 + 7), SInt16(content.origin.x + 12)};
+    const Point picture{SInt16(platform::mainScreenHeight() - (content.origin.y + content.size.height) + 79 + 7), SInt16(content.origin.x + 302)};
 
     ASSERT_TRUE(platform::injectMouse(platform::MouseStep::press, picture, 0));
     EXPECT_EQ(window->c_link_picture_button, 1);
@@ -294,3 +295,65 @@ TEST_F(CodeButtonEditor, TheHeldLinksAreDrawnOverTheFadedContent)
 }
 
 }  // namespace
+
+namespace {
+
+EditorLayoutInput layoutInput(SInt32 type, SInt32 names, SInt32 groups)
+{
+    EditorLayoutInput in;
+    in.type = type;
+    in.namesInUse = names;
+    in.activeLabelGroups = groups;
+    in.sizes.fill(Rect{0, 0, 20, 100});
+    in.secsWidth = 25;
+    return in;
+}
+
+SInt16 top(const EditorLayout& layout, EditorControl c)
+{
+    return layout.frames[static_cast<std::size_t>(c)].top;
+}
+
+}  // namespace
+
+TEST(CodeButtonEditorLayout, NameRowsShownAndLeftRoomForByTypeAndLabelGroups)
+{
+    struct Case {
+        SInt32 type, names, groups;
+        SInt32 visible, keptNames;
+        SInt16 showNameTop;   // 20 + 23 per name row
+        bool plusMinus;
+    };
+    for (const Case& c : {Case{kCodeButtonType, 2, 1, 1, 2, 66, false},   // one field, room for two
+                          Case{kLabelButtonType, 2, 1, 2, 2, 66, true},
+                          Case{kLabelButtonType, 2, 0, 1, 1, 43, true},   // no groups: one name
+                          Case{kLabelButtonType, 0, 1, 1, 1, 43, true},
+                          Case{kLabelButtonType, 30, 1, 2, 2, 20 + 21 * 23, true}}) {
+        const EditorLayout layout = CODE_BUTTON_EDITOR__Layout(layoutInput(c.type, c.names, c.groups));
+        EXPECT_EQ(layout.visibleNames, c.visible) << c.type << " " << c.names << " " << c.groups;
+        EXPECT_EQ(layout.namesInUse, c.keptNames) << c.names;
+        EXPECT_EQ(top(layout, EditorControl::showName), c.showNameTop) << c.names;
+        EXPECT_EQ(layout.plusMinusShown, c.plusMinus);
+    }
+}
+
+TEST(CodeButtonEditorLayout, AWideTitleMovesTheLeadGroupRightAndWidensTheWindow)
+{
+    const EditorLayout plain = CODE_BUTTON_EDITOR__Layout(layoutInput(kCodeButtonType, 1, 1));
+    EXPECT_EQ(plain.width, 590);
+    EditorLayoutInput wide = layoutInput(kCodeButtonType, 1, 1);
+    wide.sizes[static_cast<std::size_t>(EditorControl::customLead)].right = 400;
+    const EditorLayout moved = CODE_BUTTON_EDITOR__Layout(wide);
+    const Rect& lead = moved.frames[static_cast<std::size_t>(EditorControl::lead)];
+    EXPECT_EQ(lead.left - plain.frames[static_cast<std::size_t>(EditorControl::lead)].left, 300);
+    EXPECT_GT(moved.width, 590);
+    EXPECT_GE(moved.width, lead.right + 25 + 50);
+    EXPECT_EQ(moved.frames[static_cast<std::size_t>(EditorControl::customLead)].right, lead.left) << "its title ends at the field";
+
+    // The group and the buttons under it never overlap the column under the names.
+    for (const EditorLayout& layout : {plain, moved}) {
+        EXPECT_GT(top(layout, EditorControl::displayOutput), layout.frames[static_cast<std::size_t>(EditorControl::wrapText)].bottom);
+        EXPECT_EQ(layout.height, layout.frames[static_cast<std::size_t>(EditorControl::cancel)].bottom + 15);
+        EXPECT_LT(layout.frames[static_cast<std::size_t>(EditorControl::hotkeyBox)].bottom, top(layout, EditorControl::cancel));
+    }
+}
