@@ -31,6 +31,7 @@ namespace {
 constexpr CGFloat kWidth = 590;
 constexpr CGFloat kHeight = 470;
 constexpr SInt16 kSwatch = 15;
+constexpr double kDarker = 0.7;
 constexpr SInt16 kNameLeft = 123, kNameRight = 340, kNameTop = 10, kNameRow = 13, kNameGap = 10, kNameHeight = 20;
 constexpr SInt16 kArrowSide = 12;
 constexpr CGFloat kLinkMenuWidth = 180;
@@ -124,6 +125,9 @@ private:
     Rect hotkeyBoxRect() const;
     CGRect viewRect(const Rect& r) const { return ::viewRect(r, bounds().size.height); }
     void drawHotkeyBox(CGContextRef context, const Click_Object_class__* button) const;
+    // The lines, frames and pictures that group the controls.
+    void Draw_Printed_Content_Lines_Numbers_and_Icons(CGContextRef context, const Click_Object_class__& button) const;
+    Rect controlRect(EditorControl control) const;
     // The link picture of that kind and where it lies, its right edge 5 inside its pop-up's left edge.
     static NSImage* linkPicture(SInt32 kind);
     NSRect linkPictureRect(SInt32 kind) const;
@@ -648,12 +652,98 @@ void EditorContent::drawRect(NSRect)
         }
     }
     drawHotkeyBox(context, b);
+    if (b)
+        Draw_Printed_Content_Lines_Numbers_and_Icons(context, *b);
     NSGraphicsContext::saveGraphicsState();
     NSGraphicsContext::setCurrentContext(graphics);
     for (SInt32 kind : {kLinkPictureActivation, kLinkPictureExclusive})
         if (NSImage* picture = linkPicture(kind))
             picture->drawInRect(linkPictureRect(kind));
     NSGraphicsContext::restoreGraphicsState();
+}
+
+Rect EditorContent::controlRect(EditorControl control) const
+{
+    return topDownRect(owner_.controls_[static_cast<size_t>(control)]->frame(), bounds().size.height);
+}
+
+void EditorContent::Draw_Printed_Content_Lines_Numbers_and_Icons(CGContextRef context, const Click_Object_class__& b) const
+{
+    using C = EditorControl;
+    const CGFloat h = bounds().size.height;
+    const RGBColor& back = owner_.model_->colour;
+    const auto fill = [&](double fraction) { CGContextSetRGBFillColor(context, share(back.red) * fraction, share(back.green) * fraction, share(back.blue) * fraction, 1); };
+    const auto stroke = [&](double fraction) { CGContextSetRGBStrokeColor(context, share(back.red) * fraction, share(back.green) * fraction, share(back.blue) * fraction, 1); };
+    const auto line = [&](CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2) {
+        CGContextBeginPath(context);
+        CGContextMoveToPoint(context, x1 + 0.5, h - y1 - 0.5);
+        CGContextAddLineToPoint(context, x2 + 0.5, h - y2 - 0.5);
+        CGContextStrokePath(context);
+    };
+    const auto middle = [](const Rect& r) { return (r.top + r.bottom) / 2; };
+    const bool code = b.c_object_type == kCodeButtonType;
+    const auto lightOrContent = [&] { code ? CGContextSetRGBStrokeColor(context, 1, 1, 1, 1) : stroke(1); };
+    CGContextSaveGState(context);
+    CGContextSetLineWidth(context, 1);
+
+    // The bracket joining "Code" and "TEXT label".
+    const Rect codeRadio = controlRect(C::code), label = controlRect(C::textLabel);
+    const SInt16 bracket = static_cast<SInt16>(codeRadio.left - 7);
+    stroke(kDarker);
+    line(bracket, middle(codeRadio), bracket, middle(label));
+    line(bracket, middle(codeRadio), codeRadio.left - 2, middle(codeRadio));
+    line(bracket, middle(label), label.left - 2, middle(label));
+
+    // The frame round the lead and lag group, white for a code button, with its darker shadow.
+    const Rect lead = controlRect(C::lead), lag = controlRect(C::lag), blockAll = controlRect(C::blockAll);
+    const CGTextStyle small{.fontSize = 10};
+    const CGFloat beyondLag = lag.right + CGTextMeasure(CFSTR("000"), small).width + CGTextMeasure(owner_.leadSecs_->stringValue(), small).width;
+    const CGFloat right = std::max({beyondLag, CGFloat(blockAll.right), CGFloat(controlRect(C::blockUnlessLastDown).right)});
+    const CGFloat left = std::min(controlRect(C::lagTime).left, controlRect(C::customLead).left);
+    const CGRect group = CGRectInset(CGRectMake(left, h - (blockAll.bottom + 2), right - left, blockAll.bottom + 2 - lead.top), -9, -9);
+    lightOrContent();
+    CGContextStrokeRect(context, CGRectInset(group, 0.5, 0.5));
+    stroke(kDarker);
+    CGContextStrokeRect(context, CGRectOffset(CGRectInset(group, 0.5, 0.5), -1, 1));
+
+    // The double line from "Code" to that frame.
+    const CGFloat from = codeRadio.right + 5, to = group.origin.x - 1;
+    stroke(kDarker);
+    line(from, middle(codeRadio), to, middle(codeRadio));
+    lightOrContent();
+    line(from, middle(codeRadio) + 1, to, middle(codeRadio) + 1);
+
+    // Connectors from "Code" to "populate" and "live transcription".
+    code ? stroke(kDarker) : stroke(1);
+    const CGFloat stem = codeRadio.left + 8;
+    for (C c : {C::populate, C::liveTranscription}) {
+        const Rect r = controlRect(c);
+        line(stem, middle(codeRadio) + 10, stem, middle(r));
+        line(stem, middle(r), r.left - 2, middle(r));
+    }
+
+    // Hidden lead or lag fields leave a sunken place.
+    for (C c : {C::lead, C::lag}) {
+        if (!owner_.controls_[static_cast<size_t>(c)]->isHidden())
+            continue;
+        const CGRect place = CGRectInset(viewRect(controlRect(c)), -3, -3);
+        stroke(kDarker);
+        CGContextStrokeRect(context, CGRectInset(place, 0.5, 0.5));
+        fill(0.95);
+        CGContextFillRect(context, CGRectInset(place, 1, 1));
+    }
+    CGContextRestoreGState(context);
+
+    // The lock picture beside "Lock position".
+    if (NSImage* lock = NSImage::imageNamed(CFSTR("NSLockLockedTemplate"))) {
+        const Rect box = controlRect(C::lockPosition);
+        const NSSize size = lock->size();
+        const CGFloat cx = box.left - 15, cy = middle(box) - 2;
+        NSGraphicsContext::saveGraphicsState();
+        NSGraphicsContext::setCurrentContext(NSGraphicsContext::currentContext());
+        lock->drawInRect(NSMakeRect(cx - size.width / 2, h - cy - size.height / 2, size.width, size.height));
+        NSGraphicsContext::restoreGraphicsState();
+    }
 }
 
 NSImage* EditorContent::linkPicture(SInt32 kind)
