@@ -357,3 +357,67 @@ TEST(CodeButtonEditorLayout, AWideTitleMovesTheLeadGroupRightAndWidensTheWindow)
         EXPECT_LT(layout.frames[static_cast<std::size_t>(EditorControl::hotkeyBox)].bottom, top(layout, EditorControl::cancel));
     }
 }
+
+namespace {
+
+// The editor's content drawn into a bitmap, as pixels from the top.
+struct EditorPicture {
+    CFRef<CFDataRef> pixels;
+    std::size_t width = 0, height = 0;
+    const UInt8* at(CGFloat x, CGFloat yFromTop) const
+    {
+        return CFDataGetBytePtr(pixels.get()) + (std::size_t(yFromTop) * width + std::size_t(x)) * 4;
+    }
+};
+
+EditorPicture drawEditor()
+{
+    NSWindow* editor = NSWindow::fromWindowRef(CODE_BUTTON__EDITOR__Front()->window);
+    NSView* content = NSWindow_contentView(editor);
+    EditorPicture picture{{}, std::size_t(content->bounds().size.width), std::size_t(content->bounds().size.height)};
+    CGContextRef bitmap = CGBitmapContextCreate(picture.width, picture.height);
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
+    content->drawRect(content->bounds());
+    NSGraphicsContext::restoreGraphicsState();
+    const CFRef<CGImageRef> drawn = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(bitmap));
+    CGContextRelease(bitmap);
+    picture.pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn.get()));
+    return picture;
+}
+
+// The frame of the control with that title, from the content's top.
+NSRect controlFrame(const char* title)
+{
+    NSView* content = NSWindow_contentView(NSWindow::fromWindowRef(CODE_BUTTON__EDITOR__Front()->window));
+    for (NSView* view : content->subviews())
+        if (auto* button = dynamic_cast<NSButton*>(view); button && CFStringToUTF8(button->title()) == title) {
+            NSRect r = button->frame();
+            r.origin.y = content->bounds().size.height - r.origin.y - r.size.height;
+            return r;
+        }
+    return NSMakeRect(0, 0, 0, 0);
+}
+
+}  // namespace
+
+TEST_F(CodeButtonEditor, TheLeadAndLagGroupIsFramedWhiteForACodeButtonAndHiddenFieldsLeaveASunkenPlace)
+{
+    for (SInt32 number : {1, 3}) {
+        ASSERT_NE(CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window->c_window, number), nullptr);
+        const EditorPicture picture = drawEditor();
+        const NSRect lead = controlFrame("custom lead time");
+        const NSRect lag = controlFrame("lag time");
+        // The frame's left edge, 9 left of the checkbox column, at the lead row.
+        const CGFloat edge = std::min(lead.origin.x, lag.origin.x) - 9;
+        const UInt8* line = picture.at(edge, lead.origin.y + lead.size.height / 2);
+        if (number == 1)
+            EXPECT_EQ((std::vector<int>{line[0], line[1], line[2]}), (std::vector<int>{255, 255, 255})) << "code button";
+        else
+            EXPECT_LT(line[0], 250) << "label button";
+        // The lead field, hidden while "custom lead time" is off, leaves a darker place right of its title.
+        const UInt8* place = picture.at(lead.origin.x + lead.size.width + 10, lead.origin.y + lead.size.height / 2);
+        EXPECT_LT(place[0], 60000 / 257) << number;
+        CODE_BUTTON__EDITOR__Close(false);
+    }
+}
