@@ -12,6 +12,7 @@
 #include "codewindow/legacy/code_input_window.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
 #include "timeline/model/time_line.h"
@@ -134,11 +135,17 @@ void BM_LegacyCodePressAndRelease(benchmark::State& state)
     window->c_coding_mode = kCodingModeCode;
     const SInt32 number = window->Add_New_Code_Object();
     window->button(number)->setPrimaryName(CFSTR("Row 25"));
+    // The coding clock reads the play-head again only once the clock has moved on.
+    platform::FakeClock clock;
+    platform::setClock(&clock);
     REAL_Time_for_CODING__Reset();
     SInt32 n = 0;
     for (auto _ : state)
-        codeInTheNextGap(timeline, n++, perRow,
-                         [&](bool) { Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(*window, number, 0, 0); });
+        codeInTheNextGap(timeline, n++, perRow, [&](bool) {
+            clock.advance(1);
+            Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(*window, number, 0, 0);
+        });
+    platform::setClock(nullptr);
     state.counters["instances"] = static_cast<double>(timeline->Get_Number_Of_Instances_In_row_Abs(25)) * kRows;
     window->c_window_modified = 0;
     if (NSWindow* host = NSWindow::fromWindowRef(window->c_window))
