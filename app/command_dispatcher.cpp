@@ -23,6 +23,7 @@
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
 #include "codewindow/code_window_keys.h"
+#include "codewindow/legacy/code_input_editing.h"
 #include "core/cf_strings.h"
 #include "core/flags.h"
 #include "core/input_state.h"
@@ -375,6 +376,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {191, nullptr, "Delete movie segment", [] { DoMenu_Delete_movie_segment(); }, false},
     {192, nullptr, "Copy instances with label...", [] { DEVELOPER__Copy_Instances_with_Label(); }, false},
     {193, nullptr, "Split rushed behinds...", [] { DEVELOPER__Separate_Rushed_Behinds(); }, false},
+    {194, nullptr, "Code window - Rename objects according to layer", [] { Code_Input__Rename_objects_according_to_layer(); }, false},
+    {195, nullptr, "Add dummy outputs to code buttons", [] { Add_dummy_outputs_to_code_buttons(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

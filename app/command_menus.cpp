@@ -290,6 +290,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("timeline dictionary write and read"),
         menuCommand("Copy instances with label..."),
         menuCommand("Split rushed behinds..."),
+        menuCommand("Code window - Rename objects according to layer"),
+        menuCommand("Add dummy outputs to code buttons"),
     };
     appendMenu("D", kDeveloperItems);
 }

@@ -3,11 +3,16 @@
 // the timeline's undo, the instance added to its row, the rows that need it sorted and merged,
 // the change announced once, and the coded row's strip redrawn from the notice. The reference is a bare loop doing the same work: a sorted
 // insert into a std::vector of as many records and a QPainter fill of the rows' strip of the same
-// window. The parts of the step that cost most are measured alone too.
+// window. The parts of the step that cost most are measured alone too, and the same press and
+// release through a button of a legacy code window, to compare with the code coding target.
 #include "app/hooks.h"
 #include "codewindow/code_coding_target.h"
+#include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
 #include "timeline/model/time_line.h"
@@ -83,6 +88,23 @@ MutableCodingEffects_XB* effects(CWButton* button, bool press)
     return made;
 }
 
+// The n-th code: pressed between two instances of the row and released 5 ms later, with the view
+// following the play-head and the changed rows redrawn after each; each round of the row codes a
+// little later in the gaps, so that no code meets another.
+template <typename Press>
+void codeInTheNextGap(Time_Line__* timeline, SInt32 n, SInt32 perRow, Press press)
+{
+    NSAutoreleasePool pool;
+    const double start = 2.0 * (n % perRow) + 1.02 + 0.01 * (n / perRow % 90);
+    for (const bool down : {true, false}) {
+        const double at = down ? start : start + 0.005;
+        timeline->view_start = at;
+        timeline->view_end = at + kViewSpan;
+        press(down);
+        TIMELINE_WINDOW__redraw_changed_rows();
+    }
+}
+
 void BM_CodePressAndRelease(benchmark::State& state)
 {
     const auto perRow = static_cast<SInt32>(state.range(0));
@@ -93,28 +115,44 @@ void BM_CodePressAndRelease(benchmark::State& state)
     target->setMergeOverlappingInstances(true);
     auto button = CFRef<CWButton*>::adopt(makeButton());
     SInt32 n = 0;
-    for (auto _ : state) {
-        NSAutoreleasePool pool;
-        // Coded between two instances of the row, with the view following the play-head; each
-        // round of the row codes a little later in the gaps, so that no code meets another.
-        const SInt32 round = n / perRow % 90;
-        const double press = 2.0 * (n++ % perRow) + 1.02 + 0.01 * round;
-        timeline->view_start = press;
-        timeline->view_end = press + kViewSpan;
-        target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), true), nullptr,
-                                                                         GetCurrentEventTime(), nullptr);
-        TIMELINE_WINDOW__redraw_changed_rows();
-        timeline->view_start = press + 0.005;
-        timeline->view_end = press + 0.005 + kViewSpan;
-        target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), false), nullptr,
-                                                                         GetCurrentEventTime(), nullptr);
-        TIMELINE_WINDOW__redraw_changed_rows();
-    }
+    for (auto _ : state)
+        codeInTheNextGap(timeline, n++, perRow, [&](bool down) {
+            target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(button.get(), down), nullptr,
+                                                                             GetCurrentEventTime(), nullptr);
+        });
     state.counters["instances"] = static_cast<double>(timeline->Get_Number_Of_Instances_In_row_Abs(25)) * kRows;
     delete timeline;
 }
 // The first press also gives the timeline its unique ids and first undo entry: measured over many.
 BENCHMARK(BM_CodePressAndRelease)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->MinTime(5);
+
+// The same presses through a legacy code window's code button named after row 25, in code mode.
+void BM_LegacyCodePressAndRelease(benchmark::State& state)
+{
+    const auto perRow = static_cast<SInt32>(state.range(0));
+    Time_Line__* timeline = makeTimeline(perRow);
+    Code_Input_class__* window = Create_New_Code_Input_Window(true);
+    window->c_coding_mode = kCodingModeCode;
+    const SInt32 number = window->Add_New_Code_Object();
+    window->button(number)->setPrimaryName(CFSTR("Row 25"));
+    // The coding clock reads the play-head again only once the clock has moved on.
+    platform::FakeClock clock;
+    platform::setClock(&clock);
+    REAL_Time_for_CODING__Reset();
+    SInt32 n = 0;
+    for (auto _ : state)
+        codeInTheNextGap(timeline, n++, perRow, [&](bool) {
+            clock.advance(1);
+            Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(*window, number, 0, 0);
+        });
+    platform::setClock(nullptr);
+    state.counters["instances"] = static_cast<double>(timeline->Get_Number_Of_Instances_In_row_Abs(25)) * kRows;
+    window->c_window_modified = 0;
+    if (NSWindow* host = NSWindow::fromWindowRef(window->c_window))
+        host->close();
+    delete timeline;
+}
+BENCHMARK(BM_LegacyCodePressAndRelease)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->MinTime(5);
 
 // The costly parts of the step, alone: the coded row put on the timeline's undo (whole, and as a
 // press remembers it), the look over

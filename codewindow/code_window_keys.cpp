@@ -5,6 +5,7 @@
 #include "codewindow/coding_engine.h"
 #include "codewindow/front_coding_mode.h"
 #include "codewindow/legacy/code_input_keys.h"
+#include "codewindow/legacy/free_text_entry_window.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
@@ -206,7 +207,7 @@ SInt32 Create_Code_Note_Entry_Window()
         if (!window->isVisible())
             continue;
         if (Code_Input_Object(window->windowRef_()))
-            break;
+            return FREE_TEXT__Create_New_Edit_Window__801(false) ? 1 : 0;
         if (windowType_FB(window) != CODE_WINDOW_2)
             continue;
         CodeWindowController_XB* controller = KQCodeWindow2ControllerForWindow(window);

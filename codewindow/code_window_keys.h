@@ -29,8 +29,9 @@ bool CW2__handle_hotkey_event(const NSEvent* event, NSWindow* window);
 // else 0.
 SInt32 Handle_Key_Down_for_CODE_INPUT_Window();
 // "Live notes": the first code window in the window order shows a notes window; a code window's
-// is the transcription window of its code pressed last. Beeps when none opens (no code is lit,
-// not coding, or the first code window is a legacy one). 1 when a window opened, else 0.
+// is the transcription window of its code pressed last, a legacy window's a new free-text entry
+// window linked to its button pressed last. Beeps when a code window opens none (no code is lit
+// or not coding). 1 when a window opened, else 0.
 SInt32 Create_Code_Note_Entry_Window();
 
 // Registers the window kind of the code windows (ui/window_kind.h): Edit > Undo with a code window

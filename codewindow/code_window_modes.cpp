@@ -8,6 +8,7 @@
 #include "codewindow/code_coding_target.h"
 #include "core/flags.h"
 #include "movie/player/movie_control.h"
+#include "objects/mode_flash.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/controls.h"
 
@@ -112,6 +113,7 @@ bool CodeWindowController_XB::prv_switchToMode(CodeWindowMode_XB mode)
         return false;
     }
     prv_updateModesControl();
+    CODE_WINDOW__Flash_mode_change(window(), XBLegacyCodingModeForCodeWindowMode(mode));
     return true;
 }
 

@@ -143,20 +143,52 @@ long truncateToLong(double value)
     return static_cast<long>(value);
 }
 
-// The general field reader with its own limit. Bytes read before a failure are kept in field.
-OSErr readField(FSIORefNum file, std::string& field, SInt32 limit)
+// A field of a memory file, read straight from its bytes.
+OSErr readMemoryField(OpenFile& open, std::string& field, SInt32 limit)
 {
-    field.clear();
+    const std::string& bytes = open.bytes;
     while (static_cast<SInt32>(field.size()) < limit) {
-        unsigned char byte = 0;
-        OSErr code = noErr;
-        if (!readByte(file, byte, code))
-            return code == noErr ? eofErr : code;
+        if (open.position < 0 || open.position >= static_cast<SInt64>(bytes.size()))
+            return eofErr;
+        const auto byte = static_cast<unsigned char>(bytes[static_cast<size_t>(open.position++)]);
         if (isFieldEnd(byte))
             return noErr;
         field.push_back(static_cast<char>(byte));
     }
     return noErr;
+}
+
+// A field of a file on disk, read through the stream's own buffer.
+OSErr readStreamField(OpenFile& open, std::string& field, SInt32 limit)
+{
+    if (open.streamAt != open.position && std::fseek(open.stream, static_cast<long>(open.position), SEEK_SET) != 0)
+        return ioErr;
+    open.streamAt = open.position;
+    while (static_cast<SInt32>(field.size()) < limit) {
+        const int byte = std::getc(open.stream);
+        if (byte == EOF) {
+            const bool failed = std::ferror(open.stream) != 0;
+            open.streamAt = failed ? -1 : open.position;
+            return failed ? ioErr : eofErr;
+        }
+        open.streamAt = ++open.position;
+        if (isFieldEnd(byte))
+            return noErr;
+        field.push_back(static_cast<char>(byte));
+    }
+    return noErr;
+}
+
+// The general field reader with its own limit. Bytes read before a failure are kept in field.
+OSErr readField(FSIORefNum file, std::string& field, SInt32 limit)
+{
+    field.clear();
+    if (limit <= 0)
+        return noErr;
+    OpenFile* open = lookUp(file);
+    if (!open)
+        return rfNumErr;
+    return open->stream ? readStreamField(*open, field, limit) : readMemoryField(*open, field, limit);
 }
 
 bool equalsPascal(const std::string& field, ConstStr255Param target)

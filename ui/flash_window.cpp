@@ -68,30 +68,6 @@ void drawTextItem(CGContextRef context, CFStringRef text, CGFloat fontSize, NSRe
     CGColorRelease(shadow);
 }
 
-// Fills the rectangle with corners of the radius, each arc as a run of short lines.
-void fillRoundedRect(CGContextRef context, NSRect rect, CGFloat radius)
-{
-    constexpr int kStepsPerCorner = 12;
-    const CGFloat r = std::min({radius, rect.size.width / 2, rect.size.height / 2});
-    const NSPoint centres[] = {{(rect.origin.x + rect.size.width) - r, (rect.origin.y + rect.size.height) - r},
-                               {rect.origin.x + r, (rect.origin.y + rect.size.height) - r},
-                               {rect.origin.x + r, rect.origin.y + r},
-                               {(rect.origin.x + rect.size.width) - r, rect.origin.y + r}};
-    CGContextBeginPath(context);
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int step = 0; step <= kStepsPerCorner; ++step) {
-            const double angle = (corner + double(step) / kStepsPerCorner) * std::numbers::pi / 2;
-            const CGFloat x = centres[corner].x + r * std::cos(angle);
-            const CGFloat y = centres[corner].y + r * std::sin(angle);
-            if (corner == 0 && step == 0)
-                CGContextMoveToPoint(context, x, y);
-            else
-                CGContextAddLineToPoint(context, x, y);
-        }
-    }
-    CGContextClosePath(context);
-    CGContextFillPath(context);
-}
 
 // Stacks the items from the bottom: 28 below the first, 20 between, each centred across.
 XBFlashWindow::Layout layOut(NSSize below, NSSize icon, NSSize above)
@@ -125,6 +101,30 @@ NSRect screenFrameOrMain(const NSRect* screenFrame)
 }
 
 }  // namespace
+
+void XBFillRoundedRect(CGContextRef context, NSRect rect, CGFloat radius)
+{
+    constexpr int kStepsPerCorner = 12;
+    const CGFloat r = std::min({radius, rect.size.width / 2, rect.size.height / 2});
+    const NSPoint centres[] = {{(rect.origin.x + rect.size.width) - r, (rect.origin.y + rect.size.height) - r},
+                               {rect.origin.x + r, (rect.origin.y + rect.size.height) - r},
+                               {rect.origin.x + r, rect.origin.y + r},
+                               {(rect.origin.x + rect.size.width) - r, rect.origin.y + r}};
+    CGContextBeginPath(context);
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= kStepsPerCorner; ++step) {
+            const double angle = (corner + double(step) / kStepsPerCorner) * std::numbers::pi / 2;
+            const CGFloat x = centres[corner].x + r * std::cos(angle);
+            const CGFloat y = centres[corner].y + r * std::sin(angle);
+            if (corner == 0 && step == 0)
+                CGContextMoveToPoint(context, x, y);
+            else
+                CGContextAddLineToPoint(context, x, y);
+        }
+    }
+    CGContextClosePath(context);
+    CGContextFillPath(context);
+}
 
 XBFlashWindow::XBFlashWindow(CFStringRef above, NSImage* icon, CFStringRef below)
     : NSWindow(NSMakeRect(0, 0, 100, 100), NSWindowStyleMaskBorderless),
@@ -174,7 +174,7 @@ void XBFlashWindow::draw()
     CGContextSaveGState(context);
     CGContextClearRect(context, bounds);
     CGContextSetRGBFillColor(context, 0, 0, 0, kPanelAlpha);
-    fillRoundedRect(context, bounds, kPanelRadius);
+    XBFillRoundedRect(context, bounds, kPanelRadius);
     if (below_)
         drawTextItem(context, below_.get(), kBelowFontSize, layout_.below);
     if (icon_) {

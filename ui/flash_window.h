@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
@@ -62,3 +63,6 @@ private:
     CFRef<NSTimer*> fade_;
     double fadeStart_ = 0;
 };
+
+// Fills the rectangle (y up) with corners of the radius, each arc as a run of short lines.
+void XBFillRoundedRect(CGContextRef context, NSRect rect, CGFloat radius);

@@ -9,6 +9,7 @@
 #include "ui/messages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -498,4 +499,110 @@ std::string CODE_BUTTON_EDITOR__Seconds_Text(double seconds)
             break;
     }
     return text;
+}
+
+namespace {
+
+constexpr SInt32 kNameRowsTop = 10, kNameRowHeight = 13, kNameRowGap = 10, kNameRowsBottomMargin = 10;
+constexpr SInt16 kRadioLeft = 45;
+
+SInt16 px(CGFloat v)
+{
+    return static_cast<SInt16>(std::lround(v));
+}
+
+struct Placer {
+    EditorLayout& out;
+    const EditorLayoutInput& in;
+
+    Rect& at(EditorControl c) { return out.frames[static_cast<std::size_t>(c)]; }
+    SInt16 width(EditorControl c) const
+    {
+        const Rect& r = in.sizes[static_cast<std::size_t>(c)];
+        return static_cast<SInt16>(r.right - r.left);
+    }
+    SInt16 height(EditorControl c) const
+    {
+        const Rect& r = in.sizes[static_cast<std::size_t>(c)];
+        return static_cast<SInt16>(r.bottom - r.top);
+    }
+    // The control with its top-left corner there.
+    Rect& place(EditorControl c, SInt16 left, SInt16 top)
+    {
+        return at(c) = Rect{top, left, static_cast<SInt16>(top + height(c)), static_cast<SInt16>(left + width(c))};
+    }
+    // The control with its top-right corner there.
+    Rect& placeRight(EditorControl c, SInt16 right, SInt16 top) { return place(c, static_cast<SInt16>(right - width(c)), top); }
+};
+
+}  // namespace
+
+EditorLayout CODE_BUTTON_EDITOR__Layout(const EditorLayoutInput& in)
+{
+    using C = EditorControl;
+    EditorLayout out;
+    Placer p{out, in};
+    // Room for the names in use (only label groups give a button more than one), then the count
+    // limited to the active label groups + 1.
+    SInt32 names = std::clamp<SInt32>(in.namesInUse, 1, kAlternateNamesCount);
+    const SInt32 rows = in.activeLabelGroups > 0 ? names : 1;
+    const SInt16 y = static_cast<SInt16>(kNameRowsBottomMargin + kNameRowsTop + rows * (kNameRowGap + kNameRowHeight));
+    names = std::min(names, in.activeLabelGroups + 1);
+    out.namesInUse = names;
+    out.visibleNames = in.type == kLabelButtonType && in.activeLabelGroups > 0 ? names : 1;
+    out.plusMinusShown = in.type == kLabelButtonType;
+
+    const Rect& name = in.nameField;
+    SInt16 below = y;
+    for (C c : {C::showName, C::showIdentifier, C::frameButton, C::lockPosition, C::wrapText})
+        below = static_cast<SInt16>(p.place(c, name.left, below).bottom + 3);
+    const Rect& plus = p.place(C::plus, static_cast<SInt16>(name.right + 60), static_cast<SInt16>(name.top - 2));
+    p.place(C::minus, static_cast<SInt16>(plus.right + 5), plus.top);
+    const Rect& size = p.place(C::nameSize, 320, static_cast<SInt16>(y - 6));
+    const Rect& exclusive = p.place(C::exclusiveMenu, static_cast<SInt16>(size.left - 10), static_cast<SInt16>(size.bottom - 3));
+    p.place(C::activationMenu, exclusive.left, static_cast<SInt16>(exclusive.bottom - 3));
+
+    // The lead field right of the widest of the type radios, "Show identifier" and the lead and lag titles.
+    const Rect& showName = p.at(C::showName);
+    SInt16 widestRight = p.at(C::showIdentifier).right;
+    for (C c : {C::titleInactive, C::textLabel, C::code})
+        widestRight = std::max<SInt16>(widestRight, static_cast<SInt16>(kRadioLeft + p.width(c)));
+    SInt16 widestTitle = 0;
+    for (C c : {C::lagTime, C::customLead, C::reactivateLag})
+        widestTitle = std::max(widestTitle, p.width(c));
+    for (C c : {C::blockUnlessLastDown, C::blockAll})
+        widestTitle = std::max<SInt16>(widestTitle, static_cast<SInt16>(p.width(c) - p.width(C::lead)));
+    // 140 below "Show name", and low enough that "Display output" (51 above the lead field) clears
+    // the column under the names however tall its checkboxes are.
+    const SInt16 leadTop = std::max<SInt16>(static_cast<SInt16>(showName.bottom + 140),
+                                            static_cast<SInt16>(p.at(C::wrapText).bottom + 8 + 46 - 5));
+    const Rect& lead = p.place(C::lead, static_cast<SInt16>(showName.left + widestRight + widestTitle - 100), leadTop);
+    const Rect& lag = p.place(C::lag, lead.left, static_cast<SInt16>(lead.bottom + 10));
+
+    const Rect& code = p.place(C::code, kRadioLeft, static_cast<SInt16>(lead.top + 5));
+    p.place(C::textLabel, code.left, static_cast<SInt16>(code.bottom + 50));
+    p.place(C::populate, static_cast<SInt16>(code.left + 15), static_cast<SInt16>(code.bottom + 4));
+    p.place(C::liveTranscription, static_cast<SInt16>(code.left + 15), static_cast<SInt16>(code.bottom + 24));
+    const Rect& title = p.place(C::titleInactive, code.left, static_cast<SInt16>(code.top - 23));
+    const Rect& output = p.place(C::displayOutput, code.left, static_cast<SInt16>(title.top - 23));
+    p.place(C::outputSize, static_cast<SInt16>(output.right + 10), static_cast<SInt16>(output.top - 2));
+
+    const Rect& lagTime = p.placeRight(C::lagTime, static_cast<SInt16>(lag.left - 5), lag.top);
+    const Rect& reactivate = p.place(C::reactivateLag, lagTime.left, static_cast<SInt16>(lagTime.bottom + 8));
+    const Rect& customLead = p.placeRight(C::customLead, lead.left, lead.top);
+    const Rect& unlessLast = p.place(C::blockUnlessLastDown, customLead.left, static_cast<SInt16>(reactivate.bottom + 8));
+    const Rect& blockAll = p.place(C::blockAll, customLead.left, static_cast<SInt16>(reactivate.bottom + 28));
+
+    const Rect& cancel = p.place(C::cancel, blockAll.left, static_cast<SInt16>(blockAll.bottom + 60));
+    p.place(C::ok, static_cast<SInt16>(cancel.right + 25), cancel.top);
+
+    out.height = static_cast<SInt16>(cancel.bottom + 15);
+    out.width = std::max<SInt16>({590, static_cast<SInt16>(unlessLast.right + 50),
+                                  static_cast<SInt16>(lead.right + px(in.secsWidth) + 50)});
+    // The hot-key box hangs off "Cancel"; "Show keys" follows it with room for its swatch.
+    const SInt16 boxRight = static_cast<SInt16>(out.width - 20 - p.width(C::showKeys) - 2 * in.colourBoxSize);
+    const Rect& box = p.at(C::hotkeyBox) = Rect{static_cast<SInt16>(cancel.top - 30), std::max<SInt16>(100, px(in.hotKeysTitleWidth)),
+                                                static_cast<SInt16>(cancel.top - 10), boxRight};
+    p.place(C::showKeys, static_cast<SInt16>(box.right + 10 + 2 * in.colourBoxSize), box.top);
+    return out;
 }

@@ -8,6 +8,7 @@
 #include "codewindow/legacy/code_input.h"
 #include "ui/floating_dialog.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -118,3 +119,37 @@ enum class EditorFieldKind { name, seconds, other };
 bool CODE_BUTTON_EDITOR__Takes_Key(EditorFieldKind field, const std::string& text, UInt8 character);
 // Seconds as the editor writes them: at most 3 decimals, trailing zeros and point removed.
 std::string CODE_BUTTON_EDITOR__Seconds_Text(double seconds);
+
+// The controls that the editor's layout places.
+enum class EditorControl {
+    showName, showIdentifier, frameButton, lockPosition, wrapText, plus, minus, nameSize, exclusiveMenu,
+    activationMenu, lead, lag, code, textLabel, populate, liveTranscription, titleInactive, displayOutput,
+    outputSize, lagTime, reactivateLag, customLead, blockUnlessLastDown, blockAll, cancel, ok, showKeys,
+    hotkeyBox, count
+};
+inline constexpr std::size_t kEditorControlCount = static_cast<std::size_t>(EditorControl::count);
+
+// What the layout starts from: the button's type and name count, the active label groups, name
+// field 1 (window coordinates, y down), each control's size (width right, height bottom; the hot-key
+// box's is not used) and the widths of the texts that the layout measures.
+struct EditorLayoutInput {
+    SInt32 type = kCodeButtonType;
+    SInt32 namesInUse = 1;
+    SInt32 activeLabelGroups = 1;
+    Rect nameField{10, 123, 23, 340};
+    std::array<Rect, kEditorControlCount> sizes{};
+    CGFloat secsWidth = 0;
+    CGFloat hotKeysTitleWidth = 0; // the translated "Hot Keys" followed by ":0000"
+    SInt32 colourBoxSize = 15;
+};
+struct EditorLayout {
+    std::array<Rect, kEditorControlCount> frames{};   // window coordinates, y down
+    SInt32 namesInUse = 1;                            // the count written back to the button
+    SInt32 visibleNames = 1;
+    bool plusMinusShown = false;
+    SInt16 width = 0;
+    SInt16 height = 0;
+};
+// Places every control below and beside the name fields, the lead and lag group by the widest
+// title, the hot-key box off "Cancel", and sizes the window to fit (at least 590 wide).
+EditorLayout CODE_BUTTON_EDITOR__Layout(const EditorLayoutInput& input);

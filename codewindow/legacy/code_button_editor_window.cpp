@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,19 +30,32 @@ namespace {
 
 constexpr CGFloat kWidth = 590;
 constexpr CGFloat kHeight = 470;
-constexpr CGFloat kSwatch = 15;
-constexpr CGFloat kNameLeft = 123, kNameRight = 340, kNameTop = 10, kNameRow = 13, kNameGap = 10;
+constexpr SInt16 kSwatch = 15;
+constexpr double kDarker = 0.7;
+constexpr SInt16 kNameLeft = 123, kNameRight = 340, kNameTop = 10, kNameRow = 13, kNameGap = 10, kNameHeight = 20;
+constexpr SInt16 kArrowSide = 12;
+constexpr CGFloat kLinkMenuWidth = 180;
 constexpr Rect kImageReference{5, 5, 75, 85};
 constexpr Rect kButtonSwatch{5, 88, 20, 103};
 constexpr SInt32 kColourColumns = 30, kColourRows = 20, kColourBox = 10;
 
-// A rectangle given from the content's top to view coordinates.
-NSRect topDown(CGFloat left, CGFloat top, CGFloat width, CGFloat height)
+// A rectangle given from the top of a content of that height to view coordinates.
+NSRect topDown(CGFloat left, CGFloat top, CGFloat width, CGFloat height, CGFloat contentHeight = kHeight)
 {
-    return NSMakeRect(left, kHeight - top - height, width, height);
+    return NSMakeRect(left, contentHeight - top - height, width, height);
 }
 
-CGRect viewRect(const Rect& r) { return topDown(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+CGRect viewRect(const Rect& r, CGFloat contentHeight)
+{
+    return topDown(r.left, r.top, r.right - r.left, r.bottom - r.top, contentHeight);
+}
+
+Rect topDownRect(NSRect frame, CGFloat contentHeight)
+{
+    const auto v = [](CGFloat x) { return static_cast<SInt16>(std::lround(x)); };
+    return {v(contentHeight - frame.origin.y - frame.size.height), v(frame.origin.x), v(contentHeight - frame.origin.y),
+            v(frame.origin.x + frame.size.width)};
+}
 
 bool inside(const Rect& r, Point p) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
 
@@ -102,14 +116,18 @@ public:
     Point topDownPoint(const NSEvent* event) const
     {
         const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
-        return {static_cast<SInt16>(kHeight - at.y), static_cast<SInt16>(at.x)};
+        return {static_cast<SInt16>(bounds().size.height - at.y), static_cast<SInt16>(at.x)};
     }
 
 private:
     // The button (0), name (1) and hot-key (2) colour swatches, from the content's top.
-    static Rect swatchRect(SInt32 which);
-    static Rect hotkeyBoxRect() { return {SInt16(kHeight - 75), 100, SInt16(kHeight - 55), 330}; }
+    Rect swatchRect(SInt32 which) const;
+    Rect hotkeyBoxRect() const;
+    CGRect viewRect(const Rect& r) const { return ::viewRect(r, bounds().size.height); }
     void drawHotkeyBox(CGContextRef context, const Click_Object_class__* button) const;
+    // The lines, frames and pictures that group the controls.
+    void Draw_Printed_Content_Lines_Numbers_and_Icons(CGContextRef context, const Click_Object_class__& button) const;
+    Rect controlRect(EditorControl control) const;
     // The link picture of that kind and where it lies, its right edge 5 inside its pop-up's left edge.
     static NSImage* linkPicture(SInt32 kind);
     NSRect linkPictureRect(SInt32 kind) const;
@@ -147,6 +165,9 @@ public:
             changed_ = NSNotificationCenter::defaultCenter()->addObserver(kCodeInputChangedNotification, window,
                                                                           [this](const NSNotification&) { refresh(); });
         g_open = this;
+        // Positions depend on one another: two rounds before the one of update() let them settle.
+        for (int round = 0; round < 2; ++round)
+            Reposition_Controls_and_Resize_Window_given_number_of_visible_NAME_edit_controls();
         update();
         panel_->makeKeyAndOrderFront();
         names_[0]->selectText(nullptr);
@@ -272,6 +293,8 @@ private:
     }
 
     void makeControls();
+    // Places every control for the button's names and type and sizes the window to fit.
+    void Reposition_Controls_and_Resize_Window_given_number_of_visible_NAME_edit_controls();
     void refresh()
     {
         if (!refreshing_)
@@ -294,6 +317,11 @@ private:
     NSTextField* lagSecs_ = nullptr;
     NSButton* more_ = nullptr;
     NSButton* fewer_ = nullptr;
+    NSTextField* hotKeys_ = nullptr;
+    std::array<NSView*, kEditorControlCount> controls_{};
+    std::array<std::pair<NSButton*, Rect>, 5> arrows_{};   // with their places from the content's top
+    Rect hotkeyBox_{};
+    CGFloat height_ = kHeight;
     NSNotificationCenter::Token changed_ = 0;
     bool refreshing_ = false;
 
@@ -315,9 +343,9 @@ bool typedAcceptably(EditorFieldKind kind, const std::string& text)
 void CodeButtonEditorWindow::makeControls()
 {
     for (SInt32 k = 0; k < kAlternateNamesCount; ++k) {
-        const CGFloat top = kNameTop + k * (kNameRow + kNameGap + 2);
+        const CGFloat top = kNameTop + k * (kNameRow + kNameGap);
         names_[static_cast<size_t>(k)] =
-            added(content_, new EditorField(topDown(kNameLeft, top, kNameRight - kNameLeft, 20), [this, k](const std::string& text) {
+            added(content_, new EditorField(topDown(kNameLeft, top, kNameRight - kNameLeft, kNameHeight), [this, k](const std::string& text) {
                 if (!typedAcceptably(EditorFieldKind::name, text))
                     return false;
                 refreshing_ = true;
@@ -326,48 +354,135 @@ void CodeButtonEditorWindow::makeControls()
                 return true;
             }));
     }
+    // The name-moving buttons around the middle of name field 1: left, right, up, down, and the
+    // centre between them.
     static constexpr std::array<const char*, 5> kArrows{"\u25C0", "\u25B6", "\u25B2", "\u25BC", "\u25CF"};
-    for (NSInteger i = 0; i < 5; ++i)
-        push(kArrows[static_cast<size_t>(i)], topDown(kNameRight + 12 + i * 24, kNameTop, 22, 20), CFSTR("nudge:"), i + 1);
-    more_ = push("+", topDown(kNameRight + 135, kNameTop, 22, 20), CFSTR("more:"));
-    fewer_ = push("-", topDown(kNameRight + 160, kNameTop, 22, 20), CFSTR("fewer:"));
-
-    const CGFloat y = 110;
-    checkboxes_ = {
-        checkbox("Show name", 40, y, kSettingShowName),
-        checkbox("populate", 40, y + 80, kSettingPopulate),
-        checkbox("live transcription", 40, y + 100, kSettingLiveTranscription),
-        checkbox("Display output", 20, y + 155, kSettingDisplayOutput),
-        checkbox("custom lead time", 320, y, kSettingLeadTime),
-        checkbox("lag time", 320, y + 25, kSettingLagTime),
-        checkbox("re-activate lag time", 320, y + 50, kSettingReactivateLag),
-        checkbox("block labels unless last down", 320, y + 75, kSettingBlockUnlessLastDown),
-        checkbox("block all labels", 320, y + 100, kSettingBlockAll),
-        checkbox("Frame button", 320, y + 135, kSettingFrame),
-        checkbox("Lock position", 320, y + 155, kSettingLock),
-        checkbox("Wrap text", 320, y + 175, kSettingWrapText),
-        checkbox("Show identifier", 320, y + 195, kSettingShowIdentifier),
-        checkbox("Show keys", 380, kHeight - 75, kSettingShowKeys),
-    };
-    radios_ = {radio("Title (inactive)", 20, y + 30, kInactiveButtonType), radio("Code", 20, y + 55, kCodeButtonType),
-               radio("TEXT label", 20, y + 125, kLabelButtonType)};
-    nameSize_ = sizeMenu(210, y - 2, kSettingNameSize);
-    outputSize_ = sizeMenu(210, y + 153, kSettingOutputSize);
-    lead_ = secondsField(480, y, true);
-    lag_ = secondsField(480, y + 25, false);
-    exclusiveMenu_ = added(content_, new NSPopUpButton(topDown(20, y + 190, 180, 24), false));
-    activationMenu_ = added(content_, new NSPopUpButton(topDown(20, y + 220, 180, 24), false));
+    static constexpr std::array<std::pair<SInt16, SInt16>, 5> kArrowPlaces{{{15, 0}, {35, 0}, {22, -10}, {22, 10}, {24, 0}}};
+    const SInt16 middle = kNameTop + kNameHeight / 2;
+    for (size_t i = 0; i < kArrows.size(); ++i) {
+        const auto [dx, dy] = kArrowPlaces[i];
+        const auto left = static_cast<SInt16>(kNameRight + dx), top = static_cast<SInt16>(middle + dy - kArrowSide / 2);
+        arrows_[i] = {push(kArrows[i], topDown(0, 0, kArrowSide, kArrowSide), CFSTR("nudge:"), static_cast<NSInteger>(i + 1)),
+                      Rect{top, left, static_cast<SInt16>(top + kArrowSide), static_cast<SInt16>(left + kArrowSide)}};
+    }
+    using C = EditorControl;
+    const auto keep = [this](C c, NSView* view) { controls_[static_cast<size_t>(c)] = view; };
+    more_ = push("+", topDown(0, 0, 22, 20), CFSTR("more:"));
+    fewer_ = push("-", topDown(0, 0, 22, 20), CFSTR("fewer:"));
+    keep(C::plus, more_);
+    keep(C::minus, fewer_);
+    static constexpr std::array<std::tuple<C, const char*, SInt32>, 14> kBoxes{{
+        {C::showName, "Show name", kSettingShowName},
+        {C::populate, "populate", kSettingPopulate},
+        {C::liveTranscription, "live transcription", kSettingLiveTranscription},
+        {C::displayOutput, "Display output", kSettingDisplayOutput},
+        {C::customLead, "custom lead time", kSettingLeadTime},
+        {C::lagTime, "lag time", kSettingLagTime},
+        {C::reactivateLag, "re-activate lag time", kSettingReactivateLag},
+        {C::blockUnlessLastDown, "block labels unless last down", kSettingBlockUnlessLastDown},
+        {C::blockAll, "block all labels", kSettingBlockAll},
+        {C::frameButton, "Frame button", kSettingFrame},
+        {C::lockPosition, "Lock position", kSettingLock},
+        {C::wrapText, "Wrap text", kSettingWrapText},
+        {C::showIdentifier, "Show identifier", kSettingShowIdentifier},
+        {C::showKeys, "Show keys", kSettingShowKeys},
+    }};
+    for (const auto& [control, title, setting] : kBoxes) {
+        NSButton* box = checkbox(title, 0, 0, setting);
+        box->sizeToFit();
+        checkboxes_.push_back(box);
+        keep(control, box);
+    }
+    static constexpr std::array<std::tuple<C, const char*, SInt32>, 3> kRadios{
+        {{C::titleInactive, "Title (inactive)", kInactiveButtonType}, {C::code, "Code", kCodeButtonType},
+         {C::textLabel, "TEXT label", kLabelButtonType}}};
+    for (size_t i = 0; i < kRadios.size(); ++i) {
+        const auto& [control, title, type] = kRadios[i];
+        radios_[i] = radio(title, 0, 0, type);
+        radios_[i]->sizeToFit();
+        keep(control, radios_[i]);
+    }
+    nameSize_ = sizeMenu(0, 0, kSettingNameSize);
+    outputSize_ = sizeMenu(0, 0, kSettingOutputSize);
+    keep(C::nameSize, nameSize_);
+    keep(C::outputSize, outputSize_);
+    lead_ = secondsField(0, 0, true);
+    lag_ = secondsField(0, 0, false);
+    keep(C::lead, lead_);
+    keep(C::lag, lag_);
+    exclusiveMenu_ = added(content_, new NSPopUpButton(topDown(0, 0, kLinkMenuWidth, 24), false));
+    activationMenu_ = added(content_, new NSPopUpButton(topDown(0, 0, kLinkMenuWidth, 24), false));
     for (NSPopUpButton* menu : {exclusiveMenu_, activationMenu_}) {
         menu->setTarget(this);
         menu->setAction(CFSTR("link:"));
     }
     exclusiveMenu_->setTag(1);
     activationMenu_->setTag(2);
-    label("Hot Keys:", topDown(20, kHeight - 73, 80, 18));
-    auto* cancel = push("Cancel", topDown(kWidth - 190, kHeight - 40, 80, 28), CFSTR("cancel:"));
-    auto* ok = push("OK", topDown(kWidth - 100, kHeight - 40, 80, 28), CFSTR("ok:"));
+    keep(C::exclusiveMenu, exclusiveMenu_);
+    keep(C::activationMenu, activationMenu_);
+    hotKeys_ = label("Hot Keys:", topDown(0, 0, 80, 18));
+    auto* cancel = push("Cancel", topDown(0, 0, 80, 28), CFSTR("cancel:"));
+    auto* ok = push("OK", topDown(0, 0, 60, 28), CFSTR("ok:"));
     ok->setKeyEquivalent(CFSTR("\r"));
-    (void)cancel;
+    keep(C::cancel, cancel);
+    keep(C::ok, ok);
+}
+
+void CodeButtonEditorWindow::Reposition_Controls_and_Resize_Window_given_number_of_visible_NAME_edit_controls()
+{
+    Click_Object_class__* b = model_ ? model_->button() : nullptr;
+    if (!b)
+        return;
+    EditorLayoutInput in;
+    in.type = b->c_object_type;
+    in.namesInUse = b->c_nu_names_in_use;
+    in.nameField = topDownRect(names_[0]->frame(), height_);
+    for (size_t c = 0; c < controls_.size(); ++c)
+        if (controls_[c])
+            in.sizes[c] = Rect{0, 0, static_cast<SInt16>(controls_[c]->frame().size.height), static_cast<SInt16>(controls_[c]->frame().size.width)};
+    const CGTextStyle style{.fontSize = 11};
+    in.secsWidth = CGTextMeasure(leadSecs_->stringValue(), style).width;
+    const auto hotKeys = CFRef<CFStringRef>::adopt(
+        CFStringCreateWithUTF8(CFStringToUTF8(KQTranslate(CFSTR("Hot Keys"), nullptr)) + ":0000"));
+    in.hotKeysTitleWidth = CGTextMeasure(hotKeys.get(), style).width;
+    const EditorLayout out = CODE_BUTTON_EDITOR__Layout(in);
+    b->c_nu_names_in_use = out.namesInUse;
+
+    height_ = out.height;
+    const NSRect content = panel_->contentRectForFrameRect(panel_->frame());
+    const NSRect sized = NSMakeRect(content.origin.x, content.origin.y + content.size.height - out.height, out.width, out.height);
+    if (sized.size.width != content.size.width || sized.size.height != content.size.height)
+        panel_->setFrame_display(panel_->frameRectForContentRect(sized), true);
+    content_->setFrame(NSMakeRect(0, 0, out.width, out.height));
+    const auto put = [this](NSView* view, const Rect& r) {
+        view->setFrame(viewRect(r, height_));
+    };
+    for (size_t c = 0; c < controls_.size(); ++c)
+        if (controls_[c])
+            put(controls_[c], out.frames[c]);
+    hotkeyBox_ = out.frames[static_cast<size_t>(EditorControl::hotkeyBox)];
+    put(hotKeys_, Rect{static_cast<SInt16>(hotkeyBox_.top + 2), 20, static_cast<SInt16>(hotkeyBox_.top + 20), static_cast<SInt16>(hotkeyBox_.left - 2)});
+    const auto besideField = [&](EditorField* field, NSTextField* secs) {
+        const Rect f = topDownRect(field->frame(), height_);
+        put(secs, Rect{static_cast<SInt16>(f.top + 2), static_cast<SInt16>(f.right + 9), static_cast<SInt16>(f.top + 20),
+                       static_cast<SInt16>(f.right + 49)});
+    };
+    besideField(lead_, leadSecs_);
+    besideField(lag_, lagSecs_);
+    for (SInt32 k = 0; k < kAlternateNamesCount; ++k) {
+        EditorField* field = names_[static_cast<size_t>(k)];
+        const Rect f = topDownRect(field->frame(), height_);
+        const SInt16 top = static_cast<SInt16>(kNameTop + k * (kNameRow + kNameGap));
+        put(field, Rect{top, f.left, static_cast<SInt16>(top + kNameHeight), f.right});
+        const bool hide = k >= out.visibleNames;
+        if (hide && panel_->firstResponder() == field)
+            names_[0]->selectText(nullptr);
+        field->setHidden(hide);
+    }
+    for (const auto& [arrow, place] : arrows_)
+        put(arrow, place);
+    more_->setHidden(!out.plusMinusShown);
+    fewer_->setHidden(!out.plusMinusShown);
 }
 
 void fillLinkMenu(NSPopUpButton* popup, const char* title, const std::vector<Menu_Sort_class>& items)
@@ -390,16 +505,12 @@ void CodeButtonEditorWindow::update()
         content_->setNeedsDisplay(true);
         return;
     }
-    const bool label = b->c_object_type == kLabelButtonType;
-    const SInt32 shown = label ? std::clamp<SInt32>(b->c_nu_names_in_use, 1, 2) : 1;
+    Reposition_Controls_and_Resize_Window_given_number_of_visible_NAME_edit_controls();
     for (SInt32 k = 0; k < kAlternateNamesCount; ++k) {
         EditorField* field = names_[static_cast<size_t>(k)];
-        field->setHidden(k >= shown);
         if (field != dynamic_cast<EditorField*>(panel_->firstResponder()))
             field->show(CFStringToUTF8(b->c_alternate_names[static_cast<size_t>(k)].c_BuGr_Name_cf.get()));
     }
-    more_->setHidden(!label);
-    fewer_->setHidden(!label);
     const auto value = [&](SInt32 setting) -> SInt32 {
         switch (setting) {
         case kSettingShowName: return b->c_name_visible;
@@ -528,7 +639,7 @@ void EditorContent::drawRect(NSRect)
                                   std::to_string(Get_Seen_Object_Layer(owner_.model_->codeWindow()->c_window, b));
         CGContextSetRGBFillColor(context, 0, 0, 0, 1);
         CGContextShowTextAtPoint(context, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(layer)).get(),
-                                 CGTextStyle{.fontSize = 10}, CGPointMake(5, kHeight - 105));
+                                 CGTextStyle{.fontSize = 10}, CGPointMake(5, bounds().size.height - 105));
     }
     for (SInt32 which = 0; which < 3; ++which) {
         const CGRect swatch = viewRect(swatchRect(which));
@@ -541,12 +652,98 @@ void EditorContent::drawRect(NSRect)
         }
     }
     drawHotkeyBox(context, b);
+    if (b)
+        Draw_Printed_Content_Lines_Numbers_and_Icons(context, *b);
     NSGraphicsContext::saveGraphicsState();
     NSGraphicsContext::setCurrentContext(graphics);
     for (SInt32 kind : {kLinkPictureActivation, kLinkPictureExclusive})
         if (NSImage* picture = linkPicture(kind))
             picture->drawInRect(linkPictureRect(kind));
     NSGraphicsContext::restoreGraphicsState();
+}
+
+Rect EditorContent::controlRect(EditorControl control) const
+{
+    return topDownRect(owner_.controls_[static_cast<size_t>(control)]->frame(), bounds().size.height);
+}
+
+void EditorContent::Draw_Printed_Content_Lines_Numbers_and_Icons(CGContextRef context, const Click_Object_class__& b) const
+{
+    using C = EditorControl;
+    const CGFloat h = bounds().size.height;
+    const RGBColor& back = owner_.model_->colour;
+    const auto fill = [&](double fraction) { CGContextSetRGBFillColor(context, share(back.red) * fraction, share(back.green) * fraction, share(back.blue) * fraction, 1); };
+    const auto stroke = [&](double fraction) { CGContextSetRGBStrokeColor(context, share(back.red) * fraction, share(back.green) * fraction, share(back.blue) * fraction, 1); };
+    const auto line = [&](CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2) {
+        CGContextBeginPath(context);
+        CGContextMoveToPoint(context, x1 + 0.5, h - y1 - 0.5);
+        CGContextAddLineToPoint(context, x2 + 0.5, h - y2 - 0.5);
+        CGContextStrokePath(context);
+    };
+    const auto middle = [](const Rect& r) { return (r.top + r.bottom) / 2; };
+    const bool code = b.c_object_type == kCodeButtonType;
+    const auto lightOrContent = [&] { code ? CGContextSetRGBStrokeColor(context, 1, 1, 1, 1) : stroke(1); };
+    CGContextSaveGState(context);
+    CGContextSetLineWidth(context, 1);
+
+    // The bracket joining "Code" and "TEXT label".
+    const Rect codeRadio = controlRect(C::code), label = controlRect(C::textLabel);
+    const SInt16 bracket = static_cast<SInt16>(codeRadio.left - 7);
+    stroke(kDarker);
+    line(bracket, middle(codeRadio), bracket, middle(label));
+    line(bracket, middle(codeRadio), codeRadio.left - 2, middle(codeRadio));
+    line(bracket, middle(label), label.left - 2, middle(label));
+
+    // The frame round the lead and lag group, white for a code button, with its darker shadow.
+    const Rect lead = controlRect(C::lead), lag = controlRect(C::lag), blockAll = controlRect(C::blockAll);
+    const CGTextStyle small{.fontSize = 10};
+    const CGFloat beyondLag = lag.right + CGTextMeasure(CFSTR("000"), small).width + CGTextMeasure(owner_.leadSecs_->stringValue(), small).width;
+    const CGFloat right = std::max({beyondLag, CGFloat(blockAll.right), CGFloat(controlRect(C::blockUnlessLastDown).right)});
+    const CGFloat left = std::min(controlRect(C::lagTime).left, controlRect(C::customLead).left);
+    const CGRect group = CGRectInset(CGRectMake(left, h - (blockAll.bottom + 2), right - left, blockAll.bottom + 2 - lead.top), -9, -9);
+    lightOrContent();
+    CGContextStrokeRect(context, CGRectInset(group, 0.5, 0.5));
+    stroke(kDarker);
+    CGContextStrokeRect(context, CGRectOffset(CGRectInset(group, 0.5, 0.5), -1, 1));
+
+    // The double line from "Code" to that frame.
+    const CGFloat from = codeRadio.right + 5, to = group.origin.x - 1;
+    stroke(kDarker);
+    line(from, middle(codeRadio), to, middle(codeRadio));
+    lightOrContent();
+    line(from, middle(codeRadio) + 1, to, middle(codeRadio) + 1);
+
+    // Connectors from "Code" to "populate" and "live transcription".
+    code ? stroke(kDarker) : stroke(1);
+    const CGFloat stem = codeRadio.left + 8;
+    for (C c : {C::populate, C::liveTranscription}) {
+        const Rect r = controlRect(c);
+        line(stem, middle(codeRadio) + 10, stem, middle(r));
+        line(stem, middle(r), r.left - 2, middle(r));
+    }
+
+    // Hidden lead or lag fields leave a sunken place.
+    for (C c : {C::lead, C::lag}) {
+        if (!owner_.controls_[static_cast<size_t>(c)]->isHidden())
+            continue;
+        const CGRect place = CGRectInset(viewRect(controlRect(c)), -3, -3);
+        stroke(kDarker);
+        CGContextStrokeRect(context, CGRectInset(place, 0.5, 0.5));
+        fill(0.95);
+        CGContextFillRect(context, CGRectInset(place, 1, 1));
+    }
+    CGContextRestoreGState(context);
+
+    // The lock picture beside "Lock position".
+    if (NSImage* lock = NSImage::imageNamed(CFSTR("NSLockLockedTemplate"))) {
+        const Rect box = controlRect(C::lockPosition);
+        const NSSize size = lock->size();
+        const CGFloat cx = box.left - 15, cy = middle(box) - 2;
+        NSGraphicsContext::saveGraphicsState();
+        NSGraphicsContext::setCurrentContext(NSGraphicsContext::currentContext());
+        lock->drawInRect(NSMakeRect(cx - size.width / 2, h - cy - size.height / 2, size.width, size.height));
+        NSGraphicsContext::restoreGraphicsState();
+    }
 }
 
 NSImage* EditorContent::linkPicture(SInt32 kind)
@@ -576,13 +773,20 @@ void EditorContent::showLinks(SInt32 kind)
     window->announceChange();
 }
 
-Rect EditorContent::swatchRect(SInt32 which)
+Rect EditorContent::swatchRect(SInt32 which) const
 {
-    switch (which) {
-    case 0: return kButtonSwatch;
-    case 1: return {112, 22, 127, 37};                                          // left of "Show name"
-    default: return {SInt16(kHeight - 73), 360, SInt16(kHeight - 58), 375};    // left of "Show keys"
-    }
+    if (which == 0)
+        return kButtonSwatch;
+    // Left of "Show name" or "Show keys", half a swatch away.
+    const NSView* box = owner_.controls_[static_cast<size_t>(which == 1 ? EditorControl::showName : EditorControl::showKeys)];
+    const Rect r = topDownRect(box->frame(), bounds().size.height);
+    const auto top = static_cast<SInt16>(r.top + 1), right = static_cast<SInt16>(r.left - kSwatch / 2);
+    return {top, static_cast<SInt16>(right - kSwatch), static_cast<SInt16>(top + kSwatch), right};
+}
+
+Rect EditorContent::hotkeyBoxRect() const
+{
+    return owner_.hotkeyBox_;
 }
 
 void EditorContent::drawHotkeyBox(CGContextRef context, const Click_Object_class__* b) const

@@ -250,6 +250,10 @@ public:
     SInt32 Get_button_with_unique_ID(const std::string& identifier) const;
     SInt32 Get_unique_ID_for_button(SInt32 number, std::string& identifier) const;
     SInt32 Get_Button_number_from_Click_Object(const Click_Object_class__* button) const;
+    // The button a new free-text entry window links to: of the visible code buttons with a name
+    // that are down or after the fact, the one pressed last (later than 0), with that time; 0 and
+    // time 0 when none (codewindow/legacy/free_text_entry_window.cpp).
+    SInt32 Get_First_suitable_button_to_link_to_Free_Text_Entry_window(double& time) const;
     // A new copy of name 1 (the caller releases it); 0, or -1 for a bad number or no name.
     SInt32 Copy_Object_Name_cf(SInt32 number, CFStringRef& name) const;
     SInt32 Get_Object_Type(SInt32 number) const;

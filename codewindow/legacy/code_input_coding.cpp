@@ -6,6 +6,7 @@
 #include "codewindow/front_coding_mode.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_step.h"
+#include "codewindow/legacy/free_text_entry_window.h"
 #include "core/console.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_wrappers.h"
@@ -362,6 +363,7 @@ SInt32 ADD_CODE_OBJECT_DATA_to_Front_Timeline_window(Code_Input_class__& window,
     button->Set_flags___Link_with_next_label();
     if (KQTimelineInstanceWrapper* instance = added > 0 ? row->instanceAtIndex(static_cast<NSUInteger>(added - 1)) : nullptr) {
         addStoredLabelsToInstance(*button, instance);
+        FREE_TEXT__Add_text_from_ALL_OPEN_linked_free_text_editing_windows_to_CLICK_Object(*button);
         if (button->c_intance_free_text_cfStr)
             instance->setTranscription(cleanedFreeText(button->c_intance_free_text_cfStr.get()).get());
         instance->setEventTime(g_REMEMBER_last_real_time_a_button_was_cliked_for_UNDO);

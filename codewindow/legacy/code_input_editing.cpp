@@ -491,6 +491,53 @@ SInt32 CODE_INPUT__Rename_Button(Code_Input_class__& window, SInt32 number, CFSt
     return 0;
 }
 
+namespace {
+
+Code_Input_class__* frontLegacyWindow()
+{
+    const std::vector<Code_Input_class__*> windows = CODE_INPUT__All_Windows();
+    return windows.empty() ? nullptr : windows.front();
+}
+
+CFStringRef typeWord(SInt32 type)
+{
+    switch (type) {
+    case kCodeButtonType: return CFSTR("Code");
+    case kLabelButtonType: return CFSTR("Label");
+    case kGroupLabelButtonType: return CFSTR("Group");
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+SInt32 Code_Input__Rename_objects_according_to_layer()
+{
+    Code_Input_class__* window = frontLegacyWindow();
+    if (!window)
+        return 0;
+    for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
+        if (const CFStringRef word = typeWord(window->button(i)->c_object_type)) {
+            const std::string name = CFStringToUTF8(KQTranslate(word, nullptr)) + " " + std::to_string(i);
+            CODE_INPUT__Rename_Button(*window, i, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name)).get());
+        }
+    window->announceChange();
+    return 0;
+}
+
+SInt32 Add_dummy_outputs_to_code_buttons()
+{
+    Code_Input_class__* window = frontLegacyWindow();
+    if (!window)
+        return 0;
+    for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
+        window->button(i)->c_display_output_cfMut =
+            CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("testings a long one")));
+    window->c_pending_redraws = window->Nu_Objects();
+    window->announceChange();
+    return 0;
+}
+
 SInt32 Do_Simple_Change_Name_Dialog(Code_Input_class__& window, SInt32 number)
 {
     Click_Object_class__* b = window.button(number);

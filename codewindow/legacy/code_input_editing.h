@@ -104,6 +104,11 @@ void CODE_INPUT__Register_Edit_Undo();
 
 // Name 1 of the button becomes the text; marks the window modified. 0, or -1 for a bad number.
 SInt32 CODE_INPUT__Rename_Button(Code_Input_class__& window, SInt32 number, CFStringRef name);
+// Development commands on the front legacy code window (nothing without one): every code, label and
+// group label button is renamed "Code", "Label" or "Group" (translated) with its number; every
+// button gets the display output "testings a long one". 0.
+SInt32 Code_Input__Rename_objects_according_to_layer();
+SInt32 Add_dummy_outputs_to_code_buttons();
 // The rename dialog ("Change button name") over name 1. 0.
 SInt32 Do_Simple_Change_Name_Dialog(Code_Input_class__& window, SInt32 number);
 

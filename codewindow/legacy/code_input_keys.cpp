@@ -3,6 +3,7 @@
 #include "capture/state/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_editing.h"
+#include "codewindow/legacy/code_input_printing.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
@@ -246,4 +247,5 @@ bool CODE_INPUT__Type_in_Default_Lead(Code_Input_class__& window, UInt8 characte
 void CODE_INPUT__Register_Window_Kind()
 {
     WINDOW__Register_Kind(CODE_INPUT_WINDOW, std::make_unique<CodeInputWindowKind>());
+    CODE_INPUT__Register_Page_Printer();
 }

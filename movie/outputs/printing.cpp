@@ -7,8 +7,37 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
+
+std::map<SInt32, PagePrinter>& pagePrinters()
+{
+    static auto* printers = new std::map<SInt32, PagePrinter>;
+    return *printers;
+}
+
+PagePrinter pagePrinterOf(WindowRef window)
+{
+    const auto found = pagePrinters().find(windowType_F(window));
+    return found == pagePrinters().end() ? nullptr : found->second;
+}
+
+// The one page of a window that prints through its page printer.
+OSStatus printOnePage(PMPrintSession session, WindowRef window, PagePrinter printer, const PMRect& printRect, const PMRect& paper)
+{
+    OSStatus status = PMSessionBeginCGDocument(session);
+    if (status != kPMNoError)
+        return status;
+    if (PMSessionBeginPage(session) == kPMNoError) {
+        CGContext* context = nullptr;
+        PMSessionGetCGGraphicsContext(session, &context);
+        if (context)
+            printer(window, context, printRect, paper);
+        PMSessionEndPage(session);
+    }
+    return PMSessionEndDocument(session);
+}
 
 WindowRef frontPrintableWindow()
 {
@@ -21,9 +50,14 @@ WindowRef frontPrintableWindow()
 
 }  // namespace
 
+void registerPagePrinter(SInt32 windowType, PagePrinter printer)
+{
+    pagePrinters()[windowType] = printer;
+}
+
 SInt32 Can_Window_Be_Printed(WindowRef window)
 {
-    return IsValidWindowPtr(window) && IsWindowVisible(window) && SPREAD_SHEET_class__::of(window) ? 1 : 0;
+    return IsValidWindowPtr(window) && IsWindowVisible(window) && (SPREAD_SHEET_class__::of(window) || pagePrinterOf(window)) ? 1 : 0;
 }
 
 PMRect Get_Adjusted_Printer_PAGE_rect(const PMRect& page, const PMRect& paper)
@@ -45,9 +79,11 @@ OSStatus Do_Print_Loop(PMPrintSession session)
 {
     const WindowRef window = frontPrintableWindow();
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
-    if (!sheet)
+    const PagePrinter printer = window ? pagePrinterOf(window) : nullptr;
+    if (!sheet && !printer)
         return -1;
-    sheet->c_Print_Error = 0;
+    if (sheet)
+        sheet->c_Print_Error = 0;
     PMRect paper{}, page{};
     UInt32 first = 1, last = 1;
     OSStatus status = PMGetAdjustedPaperRect(session, &paper);
@@ -60,6 +96,8 @@ OSStatus Do_Print_Loop(PMPrintSession session)
     if (status != kPMNoError)
         return status;
     const PMRect print_rect = Get_Adjusted_Printer_PAGE_rect(page, paper);
+    if (!sheet)
+        return printOnePage(session, window, printer, print_rect, paper);
     const SInt32 pages = Get_Number_Of_Pages_To_Print(window, print_rect);
     if (pages <= 0 || sheet->c_Print_Error)
         return -1;

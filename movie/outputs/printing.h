@@ -1,11 +1,16 @@
 // Printing the front printable window: the print dialog, then the window's pages drawn one by one
-// into the printing system's page contexts. Spreadsheet windows are the printable windows built so
-// far; they draw their own pages. Main thread only.
+// into the printing system's page contexts. Spreadsheet windows draw their own pages; other window
+// kinds print one page through the page printer their subsystem registers. Main thread only.
 #pragma once
 
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+
+// Draws the window's one page into the page context (y up, origin at the paper's lower left) inside
+// the print rectangle.
+using PagePrinter = void (*)(WindowRef window, CGContext* context, const PMRect& printRect, const PMRect& paper);
+void registerPagePrinter(SInt32 windowType, PagePrinter printer);
 
 // 1 for a visible window of a printable type, else 0.
 SInt32 Can_Window_Be_Printed(WindowRef window);

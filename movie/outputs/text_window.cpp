@@ -170,7 +170,7 @@ CFRef<CFStringRef> decimal(SInt32 n)
 
 }  // namespace
 
-MLTE_Base_class__::MLTE_Base_class__(const Rect& bounds, CFStringRef title)
+MLTE_Base_class__::MLTE_Base_class__(const Rect& bounds, CFStringRef title, long fullType)
 {
     CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &c_window);
     NSWindow* host = NSWindow::fromWindowRef(c_window);
@@ -179,7 +179,7 @@ MLTE_Base_class__::MLTE_Base_class__(const Rect& bounds, CFStringRef title)
         return;
     }
     host->setDelegate(this);
-    WINDOW_LIST_PRV__Add_Window(c_window, BASE_CLASS_WINDOW, this, SIMPLE_TEXT_EDITOR_WINDOW);
+    WINDOW_LIST_PRV__Add_Window(c_window, BASE_CLASS_WINDOW, this, fullType);
     CFStringRef unique = CFStringCreateCopy(nullptr, KQTranslate(title, nullptr));
     Create_Unique_Window_Name(unique);
     SetWindowTitleWithCFString(c_window, unique);

@@ -7,6 +7,7 @@
 // the window deletes it. Main thread only.
 #pragma once
 
+#include "core/window_types.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
@@ -18,8 +19,9 @@
 
 class MLTE_Base_class__ : public NSWindowDelegate {
 public:
-    // A hidden window of the global content rectangle, titled (the title made unique), registered.
-    MLTE_Base_class__(const Rect& bounds, CFStringRef title);
+    // A hidden window of the global content rectangle, titled (the title made unique), registered
+    // as a text window, or under the full type of a derived window.
+    MLTE_Base_class__(const Rect& bounds, CFStringRef title, long fullType = SIMPLE_TEXT_EDITOR_WINDOW);
     ~MLTE_Base_class__() override;
     MLTE_Base_class__(const MLTE_Base_class__&) = delete;
     MLTE_Base_class__& operator=(const MLTE_Base_class__&) = delete;

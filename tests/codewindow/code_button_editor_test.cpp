@@ -247,9 +247,10 @@ TEST_F(CodeButtonEditor, HoldingALinkPictureShowsTheEditedButtonsLinksAlone)
     NSWindow* editor = NSWindow::fromWindowRef(CODE_BUTTON__EDITOR__Front()->window);
     ASSERT_NE(editor, nullptr);
     editor->makeKeyAndOrderFront();
-    // The activation picture lies left of the lower link pop-up (20 from the left, 330 from the top).
+    // The activation picture lies left of the lower link pop-up, which hangs under the exclusive
+    // one under the name size pop-up (310 from the left, 79 from the top with one name).
     const NSRect content = editor->contentRectForFrameRect(editor->frame());
-    const Point picture{SInt16(platform::mainScreenHeight() - (content.origin.y + content.size.height) + 330 + 7), SInt16(content.origin.x + 12)};
+    const Point picture{SInt16(platform::mainScreenHeight() - (content.origin.y + content.size.height) + 79 + 7), SInt16(content.origin.x + 302)};
 
     ASSERT_TRUE(platform::injectMouse(platform::MouseStep::press, picture, 0));
     EXPECT_EQ(window->c_link_picture_button, 1);
@@ -294,3 +295,129 @@ TEST_F(CodeButtonEditor, TheHeldLinksAreDrawnOverTheFadedContent)
 }
 
 }  // namespace
+
+namespace {
+
+EditorLayoutInput layoutInput(SInt32 type, SInt32 names, SInt32 groups)
+{
+    EditorLayoutInput in;
+    in.type = type;
+    in.namesInUse = names;
+    in.activeLabelGroups = groups;
+    in.sizes.fill(Rect{0, 0, 20, 100});
+    in.secsWidth = 25;
+    return in;
+}
+
+SInt16 top(const EditorLayout& layout, EditorControl c)
+{
+    return layout.frames[static_cast<std::size_t>(c)].top;
+}
+
+}  // namespace
+
+TEST(CodeButtonEditorLayout, NameRowsShownAndLeftRoomForByTypeAndLabelGroups)
+{
+    struct Case {
+        SInt32 type, names, groups;
+        SInt32 visible, keptNames;
+        SInt16 showNameTop;   // 20 + 23 per name row
+        bool plusMinus;
+    };
+    for (const Case& c : {Case{kCodeButtonType, 2, 1, 1, 2, 66, false},   // one field, room for two
+                          Case{kLabelButtonType, 2, 1, 2, 2, 66, true},
+                          Case{kLabelButtonType, 2, 0, 1, 1, 43, true},   // no groups: one name
+                          Case{kLabelButtonType, 0, 1, 1, 1, 43, true},
+                          Case{kLabelButtonType, 30, 1, 2, 2, 20 + 21 * 23, true}}) {
+        const EditorLayout layout = CODE_BUTTON_EDITOR__Layout(layoutInput(c.type, c.names, c.groups));
+        EXPECT_EQ(layout.visibleNames, c.visible) << c.type << " " << c.names << " " << c.groups;
+        EXPECT_EQ(layout.namesInUse, c.keptNames) << c.names;
+        EXPECT_EQ(top(layout, EditorControl::showName), c.showNameTop) << c.names;
+        EXPECT_EQ(layout.plusMinusShown, c.plusMinus);
+    }
+}
+
+TEST(CodeButtonEditorLayout, AWideTitleMovesTheLeadGroupRightAndWidensTheWindow)
+{
+    const EditorLayout plain = CODE_BUTTON_EDITOR__Layout(layoutInput(kCodeButtonType, 1, 1));
+    EXPECT_EQ(plain.width, 590);
+    EditorLayoutInput wide = layoutInput(kCodeButtonType, 1, 1);
+    wide.sizes[static_cast<std::size_t>(EditorControl::customLead)].right = 400;
+    const EditorLayout moved = CODE_BUTTON_EDITOR__Layout(wide);
+    const Rect& lead = moved.frames[static_cast<std::size_t>(EditorControl::lead)];
+    EXPECT_EQ(lead.left - plain.frames[static_cast<std::size_t>(EditorControl::lead)].left, 300);
+    EXPECT_GT(moved.width, 590);
+    EXPECT_GE(moved.width, lead.right + 25 + 50);
+    EXPECT_EQ(moved.frames[static_cast<std::size_t>(EditorControl::customLead)].right, lead.left) << "its title ends at the field";
+
+    // The group and the buttons under it never overlap the column under the names.
+    for (const EditorLayout& layout : {plain, moved}) {
+        EXPECT_GT(top(layout, EditorControl::displayOutput), layout.frames[static_cast<std::size_t>(EditorControl::wrapText)].bottom);
+        EXPECT_EQ(layout.height, layout.frames[static_cast<std::size_t>(EditorControl::cancel)].bottom + 15);
+        EXPECT_LT(layout.frames[static_cast<std::size_t>(EditorControl::hotkeyBox)].bottom, top(layout, EditorControl::cancel));
+    }
+}
+
+namespace {
+
+// The editor's content drawn into a bitmap, as pixels from the top.
+struct EditorPicture {
+    CFRef<CFDataRef> pixels;
+    std::size_t width = 0, height = 0;
+    const UInt8* at(CGFloat x, CGFloat yFromTop) const
+    {
+        return CFDataGetBytePtr(pixels.get()) + (std::size_t(yFromTop) * width + std::size_t(x)) * 4;
+    }
+};
+
+EditorPicture drawEditor()
+{
+    NSWindow* editor = NSWindow::fromWindowRef(CODE_BUTTON__EDITOR__Front()->window);
+    NSView* content = NSWindow_contentView(editor);
+    EditorPicture picture{{}, std::size_t(content->bounds().size.width), std::size_t(content->bounds().size.height)};
+    CGContextRef bitmap = CGBitmapContextCreate(picture.width, picture.height);
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(NSGraphicsContext::graphicsContextWithCGContext_flipped(bitmap, false));
+    content->drawRect(content->bounds());
+    NSGraphicsContext::restoreGraphicsState();
+    const CFRef<CGImageRef> drawn = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(bitmap));
+    CGContextRelease(bitmap);
+    picture.pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(drawn.get()));
+    return picture;
+}
+
+// The frame of the control with that title, from the content's top.
+NSRect controlFrame(const char* title)
+{
+    NSView* content = NSWindow_contentView(NSWindow::fromWindowRef(CODE_BUTTON__EDITOR__Front()->window));
+    for (NSView* view : content->subviews())
+        if (auto* button = dynamic_cast<NSButton*>(view); button && CFStringToUTF8(button->title()) == title) {
+            NSRect r = button->frame();
+            r.origin.y = content->bounds().size.height - r.origin.y - r.size.height;
+            return r;
+        }
+    return NSMakeRect(0, 0, 0, 0);
+}
+
+}  // namespace
+
+TEST_F(CodeButtonEditor, TheLeadAndLagGroupIsFramedWhiteForACodeButtonAndHiddenFieldsLeaveASunkenPlace)
+{
+    for (SInt32 number : {1, 3}) {
+        ASSERT_NE(CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window->c_window, number), nullptr);
+        const EditorPicture picture = drawEditor();
+        const NSRect lead = controlFrame("custom lead time");
+        const NSRect lag = controlFrame("lag time");
+        // The frame's left edge, 9 left of the checkbox column, at the lead row.
+        const CGFloat edge = std::min(lead.origin.x, lag.origin.x) - 9;
+        const UInt8* line = picture.at(edge, lead.origin.y + lead.size.height / 2);
+        if (number == 1)
+            EXPECT_EQ((std::vector<int>{line[0], line[1], line[2]}), (std::vector<int>{255, 255, 255})) << "code button";
+        else
+            EXPECT_LT(line[0], 250) << "label button";
+        // The lead field, hidden while "custom lead time" is off, leaves a darker place right of its title.
+        const UInt8* place = picture.at(lead.origin.x + lead.size.width + 10, lead.origin.y + lead.size.height / 2);
+        EXPECT_LT(place[0], 60000 / 257) << number;
+        CODE_BUTTON__EDITOR__Close(false);
+    }
+}

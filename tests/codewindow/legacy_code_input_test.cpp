@@ -2,9 +2,11 @@
 // instances they make on a visible timeline, under a fake clock.
 #include "analysis/labels_tree.h"
 #include "analysis/spreadsheet/spread_sheet.h"
+#include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_editing.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_label_mode.h"
 #include "codewindow/legacy/code_input_links.h"
@@ -12,6 +14,7 @@
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_timeline_links.h"
 #include "codewindow/legacy/code_input_window.h"
+#include "codewindow/legacy/free_text_entry_window.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/notification_center.h"
@@ -912,4 +915,123 @@ TEST_F(LegacyWindow, ResetUndoesTheLastCode)
     window->Handle_Click_In_Ribbon(ribbonCentre(*window, kRibbonReset), 0);
     EXPECT_TRUE(instances("A").empty());
     EXPECT_EQ(window->button(a)->c_selection_State, 1);
+}
+
+// ---- Free-text entry windows ----
+
+namespace {
+
+class LegacyFreeText : public LegacyWindow {
+protected:
+    ~LegacyFreeText() override
+    {
+        for (WindowRef w = GetWindowList(); w;) {
+            WindowRef next = GetNextWindow(w);
+            if (MLTE_Free_Text_entry_Window_class__::of(w))
+                NSWindow::fromWindowRef(w)->close();
+            w = next;
+        }
+    }
+    static MLTE_Free_Text_entry_Window_class__* entry(WindowRef window) { return MLTE_Free_Text_entry_Window_class__::of(window); }
+    static MLTE_Free_Text_entry_Window_class__* anyEntry()
+    {
+        for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w))
+            if (entry(w))
+                return entry(w);
+        return nullptr;
+    }
+    std::string transcriptionOfFirst(const char* rowName) const
+    {
+        KQTimelineRowWrapper* row = wrapper_->rowWithName(legacyText(rowName).get());
+        KQTimelineInstanceWrapper* instance = row && row->instanceCount() ? row->instanceAtIndex(0) : nullptr;
+        NSString* text = instance ? instance->transcription() : nullptr;
+        return text ? CFStringToUTF8(text) : std::string();
+    }
+};
+
+}  // namespace
+
+TEST_F(LegacyFreeText, LiveNotesLinkToTheCodePressedLastAndItsInstanceTakesTheirText)
+{
+    const SInt32 pass = add("Pass"), shot = add("Shot");
+    window->button(add("Wing", kLabelButtonType))->c_last_press_secs = 1e12;   // labels are never linked
+    NSWindow::fromWindowRef(window->c_window)->setTitle(CFSTR("Match codes"));
+    NSWindow::fromWindowRef(window->c_window)->makeKeyAndOrderFront();
+    at(1.0);
+    press(pass);
+    at(2.0);
+    press(shot);
+    ASSERT_EQ(1, Create_Code_Note_Entry_Window());
+    MLTE_Free_Text_entry_Window_class__* notes = anyEntry();
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(CFStringToUTF8(NSWindow::fromWindowRef(notes->window())->title()), "Match codes: Shot");
+    EXPECT_EQ(notes->c_linked_window, window->c_window);
+    EXPECT_EQ(notes->c_button_unique_id, window->button(shot)->c_unique_ID);
+
+    notes->textView()->setString(CFSTR("far\tpost"));
+    at(3.0);
+    press(shot);
+    EXPECT_EQ(transcriptionOfFirst("Shot"), "farpost");
+    EXPECT_EQ(transcriptionOfFirst("Pass"), "");
+    EXPECT_EQ(CFStringGetLength(notes->textView()->string()), 0) << "the text went to the instance";
+}
+
+TEST_F(LegacyFreeText, ClosingOrReturnHandsTheTextToTheButtonAfterWhatItHolds)
+{
+    const SInt32 pass = add("Pass");
+    at(1.0);
+    press(pass);
+    WindowRef first = FREE_TEXT__Create_New_Edit_Window__801(false);
+    ASSERT_TRUE(entry(first));
+    EXPECT_EQ(FREE_TEXT__Create_New_Edit_Window__801(true), first) << "reused for the same button";
+    entry(first)->textView()->setString(CFSTR("one"));
+    NSWindow::fromWindowRef(first)->close();
+
+    WindowRef second = FREE_TEXT__Create_New_Edit_Window__801(true);
+    ASSERT_TRUE(entry(second));
+    NSTextView* text = entry(second)->textView();
+    for (const char* typed : {"two", "two\n"}) {   // then Return
+        text->setString(legacyText(typed).get());
+        text->setSelectedRange(CFRangeMake(CFStringGetLength(text->string()), 0));
+        text->textDidChange()();
+    }
+    EXPECT_FALSE(entry(second)) << "Return closed the window";
+
+    at(2.0);
+    press(pass);
+    EXPECT_EQ(transcriptionOfFirst("Pass"), "one  two");
+}
+
+TEST_F(LegacyFreeText, WithoutAPressedCodeTheWindowIsUnlinkedAndItsTextGoesNowhere)
+{
+    const SInt32 pass = add("Pass");
+    WindowRef notes = FREE_TEXT__Create_New_Edit_Window__801(false);
+    ASSERT_TRUE(entry(notes));
+    EXPECT_EQ(entry(notes)->c_linked_window, nullptr);
+    EXPECT_EQ(CFStringToUTF8(NSWindow::fromWindowRef(notes)->title()), "Unlinked live transcription");
+    entry(notes)->textView()->setString(CFSTR("lost"));
+    NSWindow::fromWindowRef(notes)->close();
+    at(1.0);
+    press(pass);
+    at(2.0);
+    press(pass);
+    EXPECT_EQ(transcriptionOfFirst("Pass"), "");
+}
+
+TEST_F(LegacyWindow, DevelopmentCommandsRenameByTypeAndNumberAndGiveEveryButtonAnOutput)
+{
+    add("Pass");
+    add("Wing", kLabelButtonType);
+    add("Side", kGroupLabelButtonType);
+    add("Heading", kInactiveButtonType);
+    EXPECT_EQ(Code_Input__Rename_objects_according_to_layer(), 0);
+    std::vector<std::string> names;
+    for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
+        names.push_back(CFStringToUTF8(window->button(i)->primaryName()));
+    EXPECT_EQ(names, (std::vector<std::string>{"Code 1", "Label 2", "Group 3", "Heading"}));
+    EXPECT_EQ(window->c_window_modified, 1);
+
+    EXPECT_EQ(Add_dummy_outputs_to_code_buttons(), 0);
+    for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
+        EXPECT_EQ(CFStringToUTF8(window->button(i)->c_display_output_cfMut.get()), "testings a long one");
 }

@@ -490,6 +490,8 @@ public:
     SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(SInt32 state);
     // While a single instance plays, repeats it from its start once the movie passed its end.
     SInt32 Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
+    // Ends the single instance playing of label mode: the movie no longer stops at its end.
+    void Clear_Label_Mode_Stop_Time();
     // Sets the source movie's time (held inside the loop while it plays with the tick box on).
     void Set_Current_Movie_Time_To_Seconds(double seconds, Movie movie);
 

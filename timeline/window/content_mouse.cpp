@@ -169,11 +169,13 @@ void Time_Line__::Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 val
 
 void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw)
 {
-    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
-        if (row == except)
-            continue;
-        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i)
-            Set_Instance_Selection(row, i, 0);
+    const SInt32 rows = Number_Code_Rows();
+    for (SInt32 row = 1; row <= rows; ++row) {
+        const row_struct* record = row == except ? nullptr : Get_Handle_to_row_struct(row);
+        const SInt32 count = record ? record->c_nu_instances() : 0;
+        for (SInt32 i = 1; i <= count; ++i)
+            if (instance_STRUCT* instance = record->instance(i); instance && instance->selected)
+                instance->selected = 0;
     }
     if (redraw)
         Draw_Visible_Code_Rows_and_Categories();

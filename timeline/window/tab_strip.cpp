@@ -638,6 +638,11 @@ SInt32 Time_Line__::Stop_Attached_Movie_if_end_of_selected_instance_for_POST_COD
     return 0;
 }
 
+void Time_Line__::Clear_Label_Mode_Stop_Time()
+{
+    window_state().c_instance_play_stop_secs = 0;
+}
+
 void Time_Line__::Set_Current_Movie_Time_To_Seconds(double seconds, Movie movie)
 {
     Movie own = Get_Source_QuickTime_Movie();
