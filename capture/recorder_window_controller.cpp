@@ -1,5 +1,6 @@
 #include "capture/recorder_window_controller.h"
 
+#include "capture/capture_close_question.h"
 #include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
 #include "capture/capture_timers.h"
@@ -111,8 +112,22 @@ KQRecorderWindowController::~KQRecorderWindowController()
 }
 
 // Stops the session (a recording ends with its last part finished) and lets another window open.
+bool KQRecorderWindowController::windowShouldClose(NSWindow*)
+{
+    if (!isRecording()) {
+        closeWindowWhenCaptureFinishes_ = false;
+        return true;
+    }
+    if (!closeWindowWhenCaptureFinishes_ && CaptureWindowShouldStopAndClose()) {
+        closeWindowWhenCaptureFinishes_ = true;
+        toggleRecording(nullptr);
+    }
+    return false;
+}
+
 void KQRecorderWindowController::windowWillClose()
 {
+    closeWindowWhenCaptureFinishes_ = false;
     if (closingToken_) {
         NSNotificationCenter::defaultCenter()->removeObserver(closingToken_);
         closingToken_ = 0;
@@ -174,6 +189,7 @@ void KQRecorderWindowController::loadWindow()
     infoPanel_ = addCaptureView(picture, new KQRecorderInfoPanel(NSMakeRect(kPreviewFrame.size.width - 10, kPreviewFrame.size.height - 10, 1, 1)));
     infoPanel_->setAutoresizingMask(NSViewMinXMargin | NSViewMinYMargin);   // stays at the top right
     infoPanel_->setIdentifier("KQRecorderInfoViewPosition");
+    window->setDelegate(this);
     setWindow(window);
     window->release();   // the controller holds it
 }
@@ -462,6 +478,10 @@ void KQRecorderWindowController::finishTimelineMovie()
         return;
     }
     CAPTURE_HD__Capture_Completed__MAIN(&package, timelineWindow_);
+    if (closeWindowWhenCaptureFinishes_) {
+        closeWindowWhenCaptureFinishes_ = false;
+        window()->performClose();
+    }
 }
 
 void KQRecorderWindowController::togglePausing(NSObject*)

@@ -1,5 +1,6 @@
 #include "capture/older/recorder_wx.h"
 
+#include "capture/capture_close_question.h"
 #include "capture/capture_timers.h"
 #include "capture/capture_window_views.h"
 #include "capture/older/recorder_timeline.h"
@@ -262,12 +263,7 @@ bool Recorder_WX::windowShouldClose(NSWindow*)
 {
     if (!recording() || user_stop_capture_)
         return true;
-    platform::Alert question;
-    question.messageText = recorderText(CFSTR("Window is capturing."), CFSTR("Alert for capture window"));
-    question.informativeText = recorderText(CFSTR("Do you still wish to stop capturing and close this window?"),
-                                          CFSTR("Description for 'Window is capturing' alert"));
-    question.buttons = {recorderText(CFSTR("OK"), CFSTR("")), recorderText(CFSTR("Cancel"), CFSTR(""))};
-    if (platform::prompts().runAlert(question) == 1)
+    if (!CaptureWindowShouldStopAndClose())
         return false;
     setRecording(false);
     return true;

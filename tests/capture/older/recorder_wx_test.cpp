@@ -3,6 +3,8 @@
 // package preparation counting the parts already there; and the refusals of a start.
 #include "capture/older/recorder_wx.h"
 
+#include "core/flags.h"
+
 #include "platform/media/capture_preview_view.h"
 
 #include "core/capture_package.h"
@@ -242,8 +244,10 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     const double bound = 60 * testsupport::kSlowdown;
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 5; }, bound));
 
-    testsupport::scriptedPrompts().queueAnswer(1);   // Cancel
+    g_Done_so_QUIT = 1;
+    testsupport::scriptedPrompts().queueAnswer(1);   // Cancel: the window stays and a quit is called off
     recorder->window()->performClose();
+    EXPECT_EQ(g_Done_so_QUIT, 0);
     EXPECT_TRUE(recorder->window()->isVisible());
     EXPECT_TRUE(recorder->recording());
 
