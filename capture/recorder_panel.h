@@ -16,6 +16,7 @@
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/notification_center.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,6 +118,14 @@ public:
     void updateDevices();
 
     bool inputsEditable() const { return inputsEditable_; }
+    // The General tab's buttons: the camera steps to the next (or previous) of its feeds whose
+    // picture is not black, each tried for 0.5 s; the controls stay locked meanwhile and a press
+    // during a stepping does nothing.
+    void nextValidFormat(NSObject* sender);
+    void previousValidFormat(NSObject* sender);
+    // Waits `seconds`, then asks the recorder manager about its next video frame; a frame that
+    // does not come within 2 s counts as black.
+    bool isVideoOutputBlackWithDelay(double seconds);
     KQTabView* tabView() const { return tabView_.get(); }
     KQLogTableView* logTable() const { return logTable_; }
     NSTableView* presetsTable() const { return presetsTable_; }
@@ -240,6 +249,7 @@ private:
     bool performCompressionAction(CFStringRef action, NSObject* sender);
     void chooseVideoDevice(NSObject* sender);
     void chooseAudioDevice(NSObject* sender);
+    void stepVideoFeed(bool forward);
     void showSelectedPreset();
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     KQTab* makeTab(CFStringRef icon, CFStringRef title, CFStringRef autosaveName, UInt32 tag,
@@ -262,6 +272,7 @@ private:
     KQExportManager& exports_;
     KQRecorderLog* log_ = nullptr;
     bool inputsEditable_ = true;
+    std::array<NSButton*, 2> feedButtons_{};   // previous and next format with a picture
     CFRef<KQTabView*> tabView_;
     KQLogTableView* logTable_ = nullptr;
     KQPresetsTableView* presetsTable_ = nullptr;

@@ -30,6 +30,11 @@ std::vector<float> CaptureAveragePowerLevels(const AVFrame& frame);
 // The frame's sound as interleaved floats in [-1, 1], every channel; empty as above.
 std::vector<float> CaptureInterleavedSamples(const AVFrame& frame);
 
+// Whether the video sample's picture is black: no pixel of it, as 32-bit ARGB, has a red, green or
+// blue byte other than 0 (alpha does not count). False for a sound sample, a sample without a
+// picture or one that cannot be converted.
+bool CaptureSampleIsBlack(const CaptureSample& sample);
+
 class CapturePreview {
 public:
     using PictureHandler = std::function<void(const QImage& picture)>;
