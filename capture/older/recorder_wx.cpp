@@ -199,7 +199,9 @@ void Recorder_WX::loadWindow()
     NSWindow_setContentView(window, content);
     content->release();
     status_label_ = addCaptureLabel(content, NSMakeRect(20, 204, 520, 60));
-    information_label_ = addCaptureLabel(content, NSMakeRect(20, 140, 520, 54));
+    information_label_ = addCaptureLabel(content, NSMakeRect(20, 140, 360, 54));
+    live_coding_box_ = addCaptureButton(content, NSMakeRect(390, 170, 150, 22), CFSTR("Live coding movie"), CFSTR("live_coding:"), this);
+    live_coding_box_->setButtonType(NSButtonTypeSwitch);
     video_popup_ = addCapturePopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
     audio_popup_ = addCapturePopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
     capture_button_ = addCaptureButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
@@ -228,6 +230,7 @@ void Recorder_WX::windowDidLoad()
                                                        [this](const NSNotification&) { windowWillClose(); });
     setSelectedAudioDevice(default_audio_device());
     setSelectedVideoDevice(default_video_device());
+    applyLiveCaptureDefault();
     window_is_setting_up_ = false;
     showPreviewPlacement();
     checkVideoSamples(1.0);
@@ -257,6 +260,7 @@ void Recorder_WX::windowWillClose()
 void Recorder_WX::clean_up_capture()
 {
     endSession();
+    endLiveMovie();
 }
 
 bool Recorder_WX::windowShouldClose(NSWindow*)
@@ -283,6 +287,11 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
         {CFSTR("stop_capture:"), [](Recorder_WX& r) { r.setRecording(false); }},
         {CFSTR("pause:"), [](Recorder_WX& r) { r.setPausing(!r.pausing()); }},
         {CFSTR("update:"), [](Recorder_WX& r) { r.update_movie(); }},
+        {CFSTR("live_coding:"),
+         [](Recorder_WX& r) {
+             r.setLive_coding(r.live_coding_box_->state() == NSControlStateValueOn);
+             r.showState();
+         }},
         {CFSTR("chooseViewProportions:"), [](Recorder_WX& r) { r.chooseViewProportions(nullptr); }},
         {CFSTR("selectVideoDevice:"),
          [](Recorder_WX& r) {
@@ -383,6 +392,8 @@ void Recorder_WX::showState()
     pause_button_->setEnabled(isRecording);
     update_button_->setEnabled(isRecording && !my_pause_);
     video_popup_->setEnabled(!isRecording);
+    live_coding_box_->setEnabled(!isRecording);
+    live_coding_box_->setState(live_coding2_ ? NSControlStateValueOn : NSControlStateValueOff);
     audio_popup_->setEnabled(!isRecording && !selectedVideoDeviceProvidesAudio());
 
     std::string text;

@@ -24,6 +24,7 @@
 #include "platform/media/capture_movie_output.h"
 #include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
+#include "platform/media/live_movie.h"
 #include "ui/window_bases.h"
 
 #include <array>
@@ -261,6 +262,31 @@ public:
     bool update_start_time_info();
     std::string information_file_path() const;
 
+    // The live coding movie: while live coding and live capture are on, each part has a movie in
+    // the package's "LiveMovie" folder, named as the part, that grows from the newest camera
+    // picture (at most one waiting, the others giving it their time) and the sound while the
+    // capture runs; it is written out at its 1st, 11th, 21st ... picture and at each part change.
+    bool live_capture() const { return live_capture_; }
+    // Only while not recording; remembered in "CAPTURE__live_capture".
+    void setLive_capture(bool live);
+    std::string live_capture_description() const;
+    // The window's "Live coding movie" box: live coding with live capture; only while not recording.
+    bool live_coding() const { return live_coding2_; }
+    void setLive_coding(bool live);
+    platform::media::LiveMovie* current_movie() const { return current_movie_.get(); }
+    // "LiveMovie/captured movie part %06d.mov" of the part, inside the package.
+    std::string live_movie_path(SInt32 part) const;
+    // The live movie of the part begins (main thread); the one before it is written out.
+    void update_live_movie(SInt32 part);
+    // Sound for the live movie (main thread); dropped without live capture or a live movie.
+    void add_audio(const std::vector<float>& samples);
+    // Adds the waiting picture to the live movie (main thread).
+    void willDisplayImage3();
+    // Seconds of pictures added to the live movies of this capture.
+    double duration_of_new_images() const { return duration_of_new_images_; }
+    // Bytes of the live movies finished in this capture.
+    UInt64 prev_current_movies_size() const { return prev_current_movies_size_; }
+
     // The sample handling (output thread).
     void captureOutput_didOutputSampleBuffer(const platform::media::CaptureSample& sample);
 
@@ -302,6 +328,15 @@ private:
     void checkVideoSamples(double seconds);
     void checkVideoSampleReceived(UInt64 hostTime);
     void chooseViewProportions(NSObject* sender);
+    // The live movie of the first part, when live coding and live capture are on; false (after an
+    // alert) when it cannot be made.
+    bool startLiveMovie();
+    // The part's live movie replaces none; false (after an alert) when it cannot be made.
+    bool openLiveMovie(SInt32 part);
+    void applyLiveCaptureDefault();
+    void writeOutLiveMovie(const char* where);
+    void endLiveMovie();
+    void offerLiveSample(const platform::media::CaptureSample& sample, bool writing);
     void disable_unused_capture_buttons() {}
     void show_all_capture_buttons() {}
 
@@ -322,6 +357,7 @@ private:
     NSTextField* status_label_ = nullptr;
     CapturePreviewView* preview_view_ = nullptr;
     NSPopUpButton* proportions_popup_ = nullptr;
+    NSButton* live_coding_box_ = nullptr;
     NSTimer* outputTimer_ = nullptr;   // retained; 1 s information refresh
     NSTimer* tapeTimer_ = nullptr;     // retained; the end-of-tape check of a stop
     NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing
@@ -396,6 +432,16 @@ private:
     SInt32 fail_safe_capture_update_depth_count_ = 0;
     bool finishCounted_ = false;
     std::optional<RecorderPartFacts> last_update_movie_;
+
+    // Live coding movie.
+    std::atomic<bool> live_coding2_{false};
+    std::atomic<bool> live_capture_{false};
+    std::atomic<bool> liveMovieOpen_{false};   // current_movie_ exists, for the output thread
+    bool live_coding_started_ = false;
+    std::unique_ptr<platform::media::LiveMovie> current_movie_;
+    platform::media::LivePictures livePictures_;
+    double duration_of_new_images_ = 0;
+    UInt64 prev_current_movies_size_ = 0;
 
     RecorderMovieList movieList_;
     std::string partsFolderName_;   // "MOVIE DATA folder"

@@ -109,6 +109,13 @@ std::vector<float> CaptureInterleavedSamples(const AVFrame& frame)
     return samples;
 }
 
+std::vector<float> CaptureInterleavedSamples(const CaptureSample& sample)
+{
+    if (sample.mediaType != CaptureMediaType::Audio || !sample.frame || !sample.frame->frame)
+        return {};
+    return CaptureInterleavedSamples(*sample.frame->frame);
+}
+
 bool CaptureSampleIsBlack(const CaptureSample& sample)
 {
     if (sample.mediaType != CaptureMediaType::Video || !sample.frame || !sample.frame->frame)

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,16 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::media;
-
-std::string run(const std::string& command)
-{
-    std::array<char, 256> buffer{};
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
-        output += buffer.data();
-    return output;
-}
 
 std::vector<std::string> lines(const fs::path& file)
 {
@@ -167,7 +158,7 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
         char name[64];
         std::snprintf(name, sizeof name, "captured movie part %06d.mov", n);
         const std::string streams =
-            run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + (parts / name).string() + "' 2>&1");
+            testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + (parts / name).string() + "' 2>&1");
         EXPECT_EQ(streams.rfind("video\naudio\n", 0), 0u) << name << ": " << streams;
     }
     EXPECT_FALSE(fs::exists(parts / "captured movie part 000004.mov"));
@@ -201,6 +192,47 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000003.mov"));
+}
+
+TEST_F(OlderRecorderTest, ALiveCodingMovieGrowsForEachPartFromThePicturesAndTheSound)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->live_capture());   // a new window starts without
+    recorder->setLive_coding(true);
+    EXPECT_TRUE(recorder->live_capture());
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
+    recorder->setRecording_quick(true);
+    recorder->setLive_capture(false);   // not while recording
+    EXPECT_TRUE(recorder->live_capture());
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
+    ASSERT_NE(recorder->current_movie(), nullptr);
+    EXPECT_EQ(recorder->current_movie()->path(), recorder->live_movie_path(1));
+
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->update_movie(); }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->current_movie() && recorder->current_movie()->path() == recorder->live_movie_path(2); },
+                                      bound));
+    const UInt32 frames = recorder->movie_frames() + 12;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= frames; }, bound));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    EXPECT_EQ(recorder->current_movie(), nullptr);
+    EXPECT_GT(recorder->duration_of_new_images(), 0.5);
+    EXPECT_GT(recorder->prev_current_movies_size(), 0u);
+
+    const fs::path live = folder_ / "Game0001.WQpkg" / "LiveMovie";
+    for (const char* name : {"captured movie part 000001.mov", "captured movie part 000002.mov"}) {
+        EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 '" + (live / name).string() + "' 2>&1"),
+                  "mjpeg\npcm_s16le\n")
+            << name;
+        EXPECT_GT(std::atof(testsupport::commandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + (live / name).string() + "'").c_str()),
+                  0.2)
+            << name;
+    }
+    recorder->setLive_coding(false);
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
 }
 
 TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
@@ -262,7 +294,7 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     ASSERT_TRUE(testsupport::runUntil([alive] { return Recorder_WX::recordersAlive() == alive - 1; }, bound));
     recorder_ = nullptr;
     const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
-    EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
+    EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
 }
 
 // Records what the recorder hands to the capture timeline.
@@ -339,7 +371,7 @@ TEST_F(OlderRecorderTest, WithoutACameraTheSoundDeviceRecords)
     recorder_->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder_->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
     const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
-    EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("audio\n", 0), 0u);
+    EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("audio\n", 0), 0u);
 }
 
 TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWithTheReason)
@@ -684,7 +716,7 @@ TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Timeline movie error");
 
-    run("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=3 -y '" + (package / "movie reference.mov").string() + "'");
+    testsupport::commandOutput("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=3 -y '" + (package / "movie reference.mov").string() + "'");
     testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
     recorder->setRecording_existing(true);
     ASSERT_TRUE(recorder->recording());
