@@ -28,6 +28,7 @@ namespace {
 constexpr double kControlsHeight = 280;
 constexpr NSRect kContentRect{{0, 0}, {560, kControlsHeight + 315}};
 constexpr double kInformationSeconds = 1.0;
+constexpr double kAudioLevelSeconds = 0.1;
 
 std::vector<Recorder_WX*> g_recorders;   // alive, in order of opening
 Recorder_WX::DeviceProvider g_deviceProvider;
@@ -202,6 +203,13 @@ void Recorder_WX::loadWindow()
     information_label_ = addCaptureLabel(content, NSMakeRect(20, 140, 360, 54));
     live_coding_box_ = addCaptureButton(content, NSMakeRect(390, 170, 150, 22), CFSTR("Live coding movie"), CFSTR("live_coding:"), this);
     live_coding_box_->setButtonType(NSButtonTypeSwitch);
+    audioLevelMeter_ = addCaptureView(content, new NSProgressIndicator(NSMakeRect(390, 150, 150, 10)));
+    audioLevelMeter_->setIndeterminate(false);
+    audioLevelMeter_->setMaxValue(20);
+    audioLevelMeter_->setToolTip(KQTranslate(CFSTR("Sound level"), CFSTR("capture window")));
+    progress_saving_ = addCaptureView(content, new NSProgressIndicator(NSMakeRect(390, 136, 150, 10)));
+    progress_saving_->setIndeterminate(false);
+    progress_saving_->setToolTip(KQTranslate(CFSTR("Share of the disk the movie will take"), CFSTR("capture window")));
     video_popup_ = addCapturePopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
     audio_popup_ = addCapturePopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
     capture_button_ = addCaptureButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
@@ -237,6 +245,9 @@ void Recorder_WX::windowDidLoad()
     outputTimer_ = NSTimer::scheduledTimerWithTimeInterval(kInformationSeconds, true, [this](NSTimer*) { updateInfo(); });
     if (outputTimer_)
         outputTimer_->retain();
+    levelTimer_ = NSTimer::scheduledTimerWithTimeInterval(kAudioLevelSeconds, true, [this](NSTimer*) { updateAudioLevels(); });
+    if (levelTimer_)
+        levelTimer_->retain();
     showState();
 }
 
@@ -250,6 +261,7 @@ void Recorder_WX::windowWillClose()
         outputTimer_ = nullptr;
     }
     releaseCaptureTimer(checkVideoSamplesTimer_);
+    releaseCaptureTimer(levelTimer_);
     releaseCaptureTimer(check_virtual_mem_timer_);
     if (!movie_started_)
         clean_up_capture();
@@ -368,16 +380,6 @@ double Recorder_WX::average_camera_processing_time() const
 
 // Every second: a part that has reached its duration gives way to the next, and the window shows
 // the state.
-void Recorder_WX::updateInfo()
-{
-    if (save_capture_info_file_ && !save_capture_info())
-        std::fprintf(stderr, "updateInfo: the capture information file cannot be written\n");
-    const double after = auto_update();
-    if (after > 0 && currentPartDuration() >= after && can_update())
-        update_movie();
-    showState();
-}
-
 void Recorder_WX::showState()
 {
     if (!information_label_)
@@ -409,6 +411,8 @@ void Recorder_WX::showState()
         text = line;
     } else
         text = recorderText(CFSTR("Ready"), CFSTR("capture window"));
+    if (const std::string formats = mediaFormatSummary(); !formats.empty())
+        text += "\n" + formats;
     if (!saveURL_.empty())
         text += "\n" + saveURL_;
     if (!capture_information_.empty())

@@ -37,6 +37,7 @@
 #include <vector>
 
 class CapturePreviewView;
+class NSProgressIndicator;
 class NSTimer;
 class Recorder_WX;
 
@@ -49,6 +50,12 @@ NSRect recorderPreviewBounds(SInt32 code, NSSize view, NSSize movie, NSRect own)
 // are ignored; both above 3,500 MB stop the capture, else both above 2,500 MB pause the exports.
 enum class RecorderMemoryAction { none, pauseExports, stopCapture };
 RecorderMemoryAction recorderVirtualMemoryAction(double first, double second);
+
+// The sound level meter's value, 0 to 20: twenty times the linear amplitude of the mean of the
+// channels' levels in dB, leaving out levels of -10,000 dB and below; 0 without any.
+double recorderAudioMeterValue(const std::vector<float>& levels);
+// The share of the disk, in percent, that the movie will take: 100 when nothing is free.
+double recorderSavingPercent(UInt64 movieSize, UInt64 freeSpace);
 
 // The movie-size code of the next step up or down from a picture of that size: 6 (1/4), 7 (1/2),
 // 5 (1) or 8 (2); 5 while the movie has no size.
@@ -287,6 +294,19 @@ public:
     // Bytes of the live movies finished in this capture.
     UInt64 prev_current_movies_size() const { return prev_current_movies_size_; }
 
+    // Information display. The formats the devices deliver ("Video: 640 x 360, 25.00 fps ", "Audio:
+    // 48000 Hz, 2 channels "), both of them, or empty without devices.
+    std::string videoFormatSummary() const;
+    std::string audioFormatSummary() const;
+    std::string mediaFormatSummary() const;
+    // Every 0.1 s: the meter shows the sound's level while a device delivers sound.
+    void updateAudioLevels();
+    NSProgressIndicator* audioLevelMeter() const { return audioLevelMeter_; }
+    NSProgressIndicator* progress_saving() const { return progress_saving_; }
+    // A capture is limited to 19 hours: past that it stops, once, with an alert.
+    static constexpr double kMaximumCaptureSeconds = 68400;
+    void stopIfTooLong(double captureSeconds);
+
     // The sample handling (output thread).
     void captureOutput_didOutputSampleBuffer(const platform::media::CaptureSample& sample);
 
@@ -304,7 +324,10 @@ private:
     void windowWillClose();
     void showState();
     void showStatusValues();
+    // Every second: while a part is written, the disk bar, the automatic part change and the
+    // length limit; then the texts.
     void updateInfo();
+    bool hasSoundConnection() const;
     void alert(const std::string& reason, bool stopAfterwards);
     bool freeSpaceAllowsStart();
     double currentPartDuration();
@@ -358,6 +381,11 @@ private:
     CapturePreviewView* preview_view_ = nullptr;
     NSPopUpButton* proportions_popup_ = nullptr;
     NSButton* live_coding_box_ = nullptr;
+    NSProgressIndicator* audioLevelMeter_ = nullptr;   // 0 to 20
+    NSProgressIndicator* progress_saving_ = nullptr;   // percent
+    NSTimer* levelTimer_ = nullptr;                    // retained; 0.1 s sound level
+    double last_updateInfo_ = 0;                       // uptime of the last information update
+    bool stoppedTooLong_ = false;                      // the length limit stopped this capture
     NSTimer* outputTimer_ = nullptr;   // retained; 1 s information refresh
     NSTimer* tapeTimer_ = nullptr;     // retained; the end-of-tape check of a stop
     NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing

@@ -235,6 +235,42 @@ TEST_F(OlderRecorderTest, ALiveCodingMovieGrowsForEachPartFromThePicturesAndTheS
     EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
 }
 
+TEST(OlderRecorderDisplay, TheMeterShowsTheMeanLevelAndTheBarTheDisksShare)
+{
+    struct Level {
+        std::vector<float> levels;
+        double value;
+    };
+    for (const Level& l : {Level{{}, 0}, Level{{0}, 20}, Level{{-20}, 2}, Level{{0, -40}, 2}, Level{{-10000, -20}, 2},
+                           Level{{-10000, -20000}, 0}})
+        EXPECT_NEAR(recorderAudioMeterValue(l.levels), l.value, 1e-9) << l.levels.size();
+    EXPECT_EQ(recorderSavingPercent(25, 75), 25);
+    EXPECT_EQ(recorderSavingPercent(25, 0), 100);   // a full disk
+    EXPECT_EQ(recorderSavingPercent(0, 0), 100);
+}
+
+TEST_F(OlderRecorderTest, TheWindowShowsTheFormatsAndTheSoundLevelAndStopsACaptureOnceAfter19Hours)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->audioLevelMeter()->doubleValue() > 0; }, bound));
+    EXPECT_FALSE(recorder->audioLevelMeter()->isHidden());
+    EXPECT_EQ(recorder->videoFormatSummary(), "Video: 160 x 120, 25.00 fps ");
+    EXPECT_EQ(recorder->audioFormatSummary(), "None or mixed with video (muxed device)");   // the camera brings the sound
+    EXPECT_EQ(recorder->mediaFormatSummary(), recorder->videoFormatSummary());
+
+    recorder->setRecording_quick(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 5; }, bound));
+    recorder->stopIfTooLong(Recorder_WX::kMaximumCaptureSeconds);
+    EXPECT_TRUE(recorder->recording());
+    recorder->stopIfTooLong(Recorder_WX::kMaximumCaptureSeconds + 1);
+    recorder->stopIfTooLong(Recorder_WX::kMaximumCaptureSeconds + 2);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Capture stopped because the movie is too long");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+}
+
 TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
 {
     longestPart_.setInteger(1);
