@@ -106,6 +106,7 @@ void Recorder_WX::updateInfo()
             stopIfTooLong(captured);
         }
     }
+    bounds_changed();
     showState();
 }
 

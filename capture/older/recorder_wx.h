@@ -268,6 +268,14 @@ public:
     // Rewrites the file's start date; true when written.
     bool update_start_time_info();
     std::string information_file_path() const;
+    // Rewrites the file's "window"/"captureFrameSize" while recording; true when written.
+    bool update_capture_frame_size(NSSize size);
+    // Where the picture lies in the preview, by the chosen proportion (the view's own placement
+    // for proportion 1).
+    NSRect previewBounds() const;
+    // Reports a new preview size to the information file (checked with every information update
+    // and every placement); the first check always reports.
+    void bounds_changed();
 
     // The live coding movie: while live coding and live capture are on, each part has a movie in
     // the package's "LiveMovie" folder, named as the part, that grows from the newest camera
@@ -386,6 +394,7 @@ private:
     NSTimer* levelTimer_ = nullptr;                    // retained; 0.1 s sound level
     double last_updateInfo_ = 0;                       // uptime of the last information update
     bool stoppedTooLong_ = false;                      // the length limit stopped this capture
+    NSSize prev_frame_{-1, 0};                         // the preview size last reported
     NSTimer* outputTimer_ = nullptr;   // retained; 1 s information refresh
     NSTimer* tapeTimer_ = nullptr;     // retained; the end-of-tape check of a stop
     NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing

@@ -523,6 +523,10 @@ TEST_F(OlderRecorderTest, ARecordingWritesTheCaptureInformationFileAndShowsItsSt
     EXPECT_NE(status.find("Movie size: "), std::string::npos) << status;
     EXPECT_NE(status.find("From camera"), std::string::npos) << status;
     EXPECT_EQ(status.find("Time left 00:00:00"), std::string::npos) << status;
+    recorder->setView_proportions(4);   // the new picture size is written into the file at once
+    const NSSize shown = recorder->previewBounds().size;
+    recorder->setView_proportions(1);
+    recorder->setView_proportions(4);
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
 
@@ -552,7 +556,12 @@ TEST_F(OlderRecorderTest, ARecordingWritesTheCaptureInformationFileAndShowsItsSt
     }
     const auto window = static_cast<CFDictionaryRef>(entry(information, CFSTR("window")));
     EXPECT_EQ(real(entry(window, CFSTR("proportions"))), 1);
-    EXPECT_EQ(real(entry(static_cast<CFDictionaryRef>(entry(window, CFSTR("captureFrameSize"))), CFSTR("width"))), 0);
+    const auto frameSize = static_cast<CFDictionaryRef>(entry(window, CFSTR("captureFrameSize")));
+    ASSERT_GT(shown.width, 0);
+    EXPECT_NEAR(shown.width / shown.height, 16.0 / 9, 0.02);
+    EXPECT_EQ(real(entry(frameSize, CFSTR("width"))), shown.width);
+    EXPECT_EQ(real(entry(frameSize, CFSTR("height"))), shown.height);
+    recorder->setView_proportions(1);
     const auto audio = static_cast<CFDictionaryRef>(entry(information, CFSTR("audio")));
     const auto description = static_cast<CFDataRef>(entry(audio, CFSTR("QTFormatDescriptionAudioStreamBasicDescriptionAttribute")));
     ASSERT_NE(description, nullptr);
