@@ -3,6 +3,7 @@
 #include "capture/capture_close_question.h"
 #include "capture/capture_timers.h"
 #include "capture/capture_window_views.h"
+#include "capture/older/capture_info_panel.h"
 #include "capture/older/recorder_timeline.h"
 #include "capture/recorder_window_controller.h"
 #include "core/capture_package.h"
@@ -299,6 +300,8 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
         {CFSTR("stop_capture:"), [](Recorder_WX& r) { r.setRecording(false); }},
         {CFSTR("pause:"), [](Recorder_WX& r) { r.setPausing(!r.pausing()); }},
         {CFSTR("update:"), [](Recorder_WX& r) { r.update_movie(); }},
+        {CFSTR("showInspector:"), [](Recorder_WX&) { CaptureInfoHUDController_WX::sharedManager()->showOrHide(); }},
+        {CFSTR("showOrHideRecorder_Inspector:"), [](Recorder_WX&) { CaptureInfoHUDController_WX::sharedManager()->showOrHide(); }},
         {CFSTR("live_coding:"),
          [](Recorder_WX& r) {
              r.setLive_coding(r.live_coding_box_->state() == NSControlStateValueOn);

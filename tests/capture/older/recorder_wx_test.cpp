@@ -3,11 +3,11 @@
 // package preparation counting the parts already there; and the refusals of a start.
 #include "capture/older/recorder_wx.h"
 
-#include "core/flags.h"
-
-#include "platform/media/capture_preview_view.h"
-
+#include "capture/older/capture_info_panel.h"
 #include "core/capture_package.h"
+#include "core/flags.h"
+#include "core/window_types.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/appkit/controls.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
@@ -268,6 +268,29 @@ TEST_F(OlderRecorderTest, TheWindowShowsTheFormatsAndTheSoundLevelAndStopsACaptu
     recorder->stopIfTooLong(Recorder_WX::kMaximumCaptureSeconds + 2);
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Capture stopped because the movie is too long");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+}
+
+TEST_F(OlderRecorderTest, ShowInspectorShowsAndHidesTheOnePanelOfTheRecordersValues)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    CaptureInfoHUDController_WX* panel = CaptureInfoHUDController_WX::sharedManager();
+    EXPECT_EQ(CaptureInfoHUDController_WX::sharedManager(), panel);
+    recorder->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 5; }, bound));
+    ASSERT_TRUE(recorder->tryToPerform_with(CFSTR("showInspector:"), nullptr));
+    ASSERT_TRUE(panel->window()->isVisible());
+    EXPECT_EQ(static_cast<KQWindow*>(panel->window())->windowType(), CAPTURE_INFO_HUD_WINDOW);
+    const std::vector<std::string> shown = panel->shownValues();
+    ASSERT_EQ(shown.size(), 11u);
+    EXPECT_EQ(shown[0], "Game0001.WQpkg");
+    EXPECT_EQ(shown[8], recorder->mediaFormatSummary());
+    EXPECT_EQ(shown[9], "Live capture Inactive");
+    recorder->tryToPerform_with(CFSTR("showInspector:"), nullptr);
+    EXPECT_FALSE(panel->window()->isVisible());
+    recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
 }
 
