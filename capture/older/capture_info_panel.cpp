@@ -3,9 +3,8 @@
 #include "capture/capture_window_views.h"
 #include "capture/older/recorder_wx.h"
 #include "core/translation.h"
-#include "core/window_types.h"
 #include "platform/appkit/timer.h"
-#include "platform/appkit/window.h"
+#include "platform/appkit/view.h"
 #include "platform/cf/string.h"
 
 #include <iterator>
@@ -45,19 +44,15 @@ CaptureInfoHUDController_WX* CaptureInfoHUDController_WX::sharedManager()
     return shared;
 }
 
-long CaptureInfoHUDController_WX::defaultWindowType() const
+NSString* CaptureInfoHUDController_WX::inspectorTitle() const
 {
-    return CAPTURE_INFO_HUD_WINDOW;
+    return KQTranslate(CFSTR("Capture information"), CFSTR("capture information"));
 }
 
-void CaptureInfoHUDController_WX::loadWindow()
+void CaptureInfoHUDController_WX::loadView()
 {
     const NSRect frame = NSMakeRect(0, 0, kPanelWidth, kRowCount * kRowHeight + 16);
-    auto* window = new KQWindow(frame, NSWindowStyleMaskTitled | NSWindowStyleMaskUtilityWindow);
-    window->setTitle(KQTranslate(CFSTR("Capture information"), CFSTR("capture information")));
     auto* content = new NSView(frame);
-    NSWindow_setContentView(window, content);
-    content->release();
     values_.clear();
     for (size_t row = 0; row < kRowCount; ++row) {
         const double y = frame.size.height - 8 - (row + 1) * kRowHeight;
@@ -65,33 +60,36 @@ void CaptureInfoHUDController_WX::loadWindow()
         title->setStringValue(KQTranslate(kTitles[row], CFSTR("capture information")));
         values_.push_back(addCaptureLabel(content, NSMakeRect(8 + kTitleWidth, y, kPanelWidth - kTitleWidth - 16, kRowHeight)));
     }
-    setWindow(window);
-    window->release();   // the controller holds it
+    setView(content);
+    content->release();   // the controller holds it
 }
 
-void CaptureInfoHUDController_WX::windowDidLoad()
+void CaptureInfoHUDController_WX::stopTimer()
 {
-    KQWindowController::windowDidLoad();
-    timer_ = NSTimer::scheduledTimerWithTimeInterval(kRefreshSeconds, true, [this](NSTimer*) {
-        if (window() && window()->isVisible())
-            update();
-    });
+    if (!timer_)
+        return;
+    timer_->invalidate();
+    timer_->release();
+    timer_ = nullptr;
+}
+
+void CaptureInfoHUDController_WX::modeWillShow()
+{
+    stopTimer();
+    timer_ = NSTimer::scheduledTimerWithTimeInterval(kRefreshSeconds, true, [this](NSTimer*) { update(); });
     if (timer_)
         timer_->retain();
+    update();
 }
 
-void CaptureInfoHUDController_WX::showOrHide()
+void CaptureInfoHUDController_WX::modeWasHidden()
 {
-    if (isWindowLoaded() && window()->isVisible()) {
-        window()->orderOut();
-        return;
-    }
-    showWindow();
-    update();
+    stopTimer();
 }
 
 void CaptureInfoHUDController_WX::update()
 {
+    view();
     Recorder_WX* recorder = Recorder_WX::shownRecorder();
     const std::vector<std::string> values = recorder ? captureInformationValues(*recorder) : std::vector<std::string>(kRowCount);
     for (size_t row = 0; row < values_.size() && row < values.size(); ++row)

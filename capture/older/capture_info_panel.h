@@ -1,9 +1,9 @@
-// The capture information panel (window type 151): one panel for the whole program, shown and
-// hidden over the older recorder by Windows > "Show inspector", listing the values of the shown
-// recorder, refreshed every second. Main thread.
+// The capture information panel: one for the whole program, shown in the inspector by Windows >
+// "Show inspector" while the older recorder's window is in front, listing the values of the shown
+// recorder, refreshed every second while it shows. Main thread.
 #pragma once
 
-#include "ui/window_bases.h"
+#include "objects/inspector_window.h"
 
 #include <string>
 #include <vector>
@@ -16,25 +16,25 @@ class Recorder_WX;
 // space, data rate, frame rate, devices, live capture, errors.
 std::vector<std::string> captureInformationValues(Recorder_WX& recorder);
 
-class CaptureInfoHUDController_WX final : public KQWindowController {
+class CaptureInfoHUDController_WX final : public KQInspectorMode {
 public:
     // Made on first use; it lives as long as the program.
     static CaptureInfoHUDController_WX* sharedManager();
 
-    long defaultWindowType() const override;
-    bool releasesSelfWhenWindowCloses() const override { return false; }
-    void loadWindow() override;
-    void windowDidLoad() override;
+    NSString* inspectorTitle() const override;
+    bool isResizable() const override { return false; }
+    void loadView() override;
+    void modeWillShow() override;
+    void modeWasHidden() override;
 
-    // Shows the panel in front, or hides it when it is shown.
-    void showOrHide();
     // The lines as shown now, from the shown recorder (empty values without one).
     void update();
     std::vector<std::string> shownValues() const;
 
 private:
     CaptureInfoHUDController_WX() = default;
+    void stopTimer();
 
-    std::vector<NSTextField*> values_;   // held by the panel's content
-    NSTimer* timer_ = nullptr;           // retained
+    std::vector<NSTextField*> values_;   // held by the view
+    NSTimer* timer_ = nullptr;           // retained while shown
 };

@@ -276,6 +276,11 @@ void Recorder_WX::clean_up_capture()
     endLiveMovie();
 }
 
+KQInspectorMode* Recorder_WX::willGainFocusOfInspector(KQInspectorWindow*)
+{
+    return CaptureInfoHUDController_WX::sharedManager();
+}
+
 bool Recorder_WX::windowShouldClose(NSWindow*)
 {
     if (!recording() || user_stop_capture_)
@@ -300,8 +305,6 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
         {CFSTR("stop_capture:"), [](Recorder_WX& r) { r.setRecording(false); }},
         {CFSTR("pause:"), [](Recorder_WX& r) { r.setPausing(!r.pausing()); }},
         {CFSTR("update:"), [](Recorder_WX& r) { r.update_movie(); }},
-        {CFSTR("showInspector:"), [](Recorder_WX&) { CaptureInfoHUDController_WX::sharedManager()->showOrHide(); }},
-        {CFSTR("showOrHideRecorder_Inspector:"), [](Recorder_WX&) { CaptureInfoHUDController_WX::sharedManager()->showOrHide(); }},
         {CFSTR("live_coding:"),
          [](Recorder_WX& r) {
              r.setLive_coding(r.live_coding_box_->state() == NSControlStateValueOn);

@@ -19,6 +19,7 @@
 
 #include "capture/older/movie_list.h"
 #include "capture/older/recorder_status.h"
+#include "objects/inspector_window.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/media/capture_movie_output.h"
@@ -89,6 +90,8 @@ struct RecorderPartFacts {
 };
 
 class Recorder_WX final : public KQWindowController,
+                          public KQInspectorFocusResponder,
+                          public KQInspectorFocusOwner,
                           private NSWindowDelegate,
                           private platform::media::CaptureRecordingDelegate {
 public:
@@ -123,6 +126,9 @@ public:
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     // While recording the analyst is asked whether to stop and close.
     bool windowShouldClose(NSWindow* sender) override;
+    // Windows > "Show inspector" over this window shows the capture information panel.
+    NSObject* inspectorFocusOwner() override { return this; }
+    KQInspectorMode* willGainFocusOfInspector(KQInspectorWindow* inspector) override;
 
     // State.
     bool recording() const;

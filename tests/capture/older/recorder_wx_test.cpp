@@ -6,7 +6,6 @@
 #include "capture/older/capture_info_panel.h"
 #include "core/capture_package.h"
 #include "core/flags.h"
-#include "core/window_types.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/appkit/controls.h"
 #include "platform/cf/data.h"
@@ -271,7 +270,7 @@ TEST_F(OlderRecorderTest, TheWindowShowsTheFormatsAndTheSoundLevelAndStopsACaptu
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
 }
 
-TEST_F(OlderRecorderTest, ShowInspectorShowsAndHidesTheOnePanelOfTheRecordersValues)
+TEST_F(OlderRecorderTest, TheInspectorOverTheRecorderShowsTheOnePanelOfItsValues)
 {
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
@@ -280,16 +279,17 @@ TEST_F(OlderRecorderTest, ShowInspectorShowsAndHidesTheOnePanelOfTheRecordersVal
     recorder->setRecording_quick(true);
     const double bound = 60 * testsupport::kSlowdown;
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 5; }, bound));
-    ASSERT_TRUE(recorder->tryToPerform_with(CFSTR("showInspector:"), nullptr));
-    ASSERT_TRUE(panel->window()->isVisible());
-    EXPECT_EQ(static_cast<KQWindow*>(panel->window())->windowType(), CAPTURE_INFO_HUD_WINDOW);
+    KQInspectorWindow* inspector = KQInspectorWindow::sharedInspectorWindow();
+    EXPECT_EQ(recorder->inspectorFocusOwner(), recorder);
+    ASSERT_EQ(recorder->willGainFocusOfInspector(inspector), panel);
+    inspector->setMode(panel);
+    panel->update();
     const std::vector<std::string> shown = panel->shownValues();
+    inspector->setMode(nullptr);
     ASSERT_EQ(shown.size(), 11u);
     EXPECT_EQ(shown[0], "Game0001.WQpkg");
     EXPECT_EQ(shown[8], recorder->mediaFormatSummary());
     EXPECT_EQ(shown[9], "Live capture Inactive");
-    recorder->tryToPerform_with(CFSTR("showInspector:"), nullptr);
-    EXPECT_FALSE(panel->window()->isVisible());
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
 }
