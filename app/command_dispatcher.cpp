@@ -18,6 +18,7 @@
 #include "app/undo_menu_titles.h"
 #include "capture/capture_timeline.h"
 #include "capture/ip/ip_session_manager.h"
+#include "capture/older/alternate_capture_window.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
@@ -360,6 +361,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {180, nullptr, "Show stack arrangement", [] { Show_stack_arrangement(CFSTR("menu")); }, false},
     {181, nullptr, "Fill in blank stacks", [] { KQ_Fill_in_blank_tracks_for_stacks(); }, false},
     {182, nullptr, "Show views for Front Window", [] { KQ_Show_views_for_Front_Window(); }, false},
+    {183, nullptr, "Open ALTERNATE capture window", [] { Open_ALTERNATIE_Capture_Window(); }, false},
+    {184, nullptr, "Record ALTERNATE capture window", Record_ALTERNATIE_Capture_Window, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -278,6 +278,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Show stack arrangement"),
         menuCommand("Fill in blank stacks"),
         menuCommand("Show views for Front Window"),
+        menuCommand("Open ALTERNATE capture window"),
+        menuCommand("Record ALTERNATE capture window"),
     };
     appendMenu("D", kDeveloperItems);
 }
