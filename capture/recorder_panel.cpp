@@ -427,6 +427,7 @@ void KQRecorderInspector::chooseVideoDevice(NSObject*)
     if (!inputsEditable_ || index < 0 || static_cast<size_t>(index) >= recorder_.videoDevices().size())
         return;
     recorder_.setSelectedVideoDevice(&recorder_.videoDevices()[static_cast<size_t>(index)]);
+    updateFormatForCurrentDevice();
     showProportion();
     NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderVideoProportionDidChangeNotification, nullptr);
 }
@@ -461,8 +462,8 @@ void KQRecorderInspector::stepVideoFeed(bool forward)
         nextVideoFeed(
             *feeds,
             [this](const KQRecorderVideoFeed& feed) {
-                recorder_.setVideoDeviceFormat(feed.format);
-                recorder_.setFrameRateRange(feed.frameRate);
+                setVideoDeviceFormat(feed.format);
+                setFrameRateRange(feed.frameRate);
             },
             [this] { return isVideoOutputBlackWithDelay(kFeedTrialSeconds); });
     setInputsEditable(true);

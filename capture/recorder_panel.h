@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class KQExportManager;
@@ -164,6 +165,13 @@ public:
     void setSelectedVideoProportion(UInt32 width, UInt32 height);
     NSPopUpButton* proportionPopUp() const { return proportionPopUp_; }
 
+    // The camera's format and frame rate: set on the recorder manager and remembered by their
+    // names in the camera's settings record, which gives them back whenever the camera is chosen
+    // or the recorder is set up again (a name that matches nothing changes nothing).
+    void setVideoDeviceFormat(const platform::media::CaptureDeviceFormat& format);
+    void setFrameRateRange(platform::media::CaptureFrameRate rate);
+    void updateFormatForCurrentDevice();
+
     // Presets. The selected record is the one at the stored index "KQExportSettingsIndex".
     size_t selectionIndex() const;
     void setSelectionIndex(size_t index);
@@ -250,6 +258,8 @@ private:
     void chooseVideoDevice(NSObject* sender);
     void chooseAudioDevice(NSObject* sender);
     void stepVideoFeed(bool forward);
+    // Records the selected camera's format and frame-rate names, and the proportion when given.
+    void updateCurrentVideoDeviceSettingsWithProportion(std::optional<std::pair<UInt32, UInt32>> proportion);
     void showSelectedPreset();
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     KQTab* makeTab(CFStringRef icon, CFStringRef title, CFStringRef autosaveName, UInt32 tag,

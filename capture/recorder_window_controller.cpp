@@ -218,6 +218,7 @@ void KQRecorderWindowController::windowDidLoad()
         std::vector<CFStringRef>{CFSTR("self.group.Capture.max_update_time"), CFSTR("self.group.Capture.min_update_time")},
         [this] { applyMovieSegments(); });
     manager_->setupSession({}, nullptr, nullptr);
+    KQRecorderInspector::defaultManager()->updateFormatForCurrentDevice();   // the camera's last format and rate
     manager_->startRunning();
     recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
     pauseButton_->setEnabled(false);
@@ -317,7 +318,7 @@ void KQRecorderWindowController::chooseVideoFormat(NSObject*)
     const NSInteger selected = formatPopUp_->indexOfSelectedItem();
     if (selected < 0 || static_cast<size_t>(selected) >= formats_.size())
         return;
-    manager_->setVideoDeviceFormat(formats_[static_cast<size_t>(selected)]);
+    KQRecorderInspector::defaultManager()->setVideoDeviceFormat(formats_[static_cast<size_t>(selected)]);
     showFrameRates();
 }
 
@@ -325,7 +326,7 @@ void KQRecorderWindowController::chooseFrameRate(NSObject*)
 {
     const NSInteger selected = frameRatePopUp_->indexOfSelectedItem();
     if (selected >= 0 && static_cast<size_t>(selected) < frameRates_.size())
-        manager_->setFrameRateRange(frameRates_[static_cast<size_t>(selected)]);
+        KQRecorderInspector::defaultManager()->setFrameRateRange(frameRates_[static_cast<size_t>(selected)]);
 }
 
 bool KQRecorderWindowController::isRecording() const

@@ -166,6 +166,7 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
 
 TEST_F(RecorderWindowTest, TheCameraFormatsAndRatesAreListedByNameAndChosenThere)
 {
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
     KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->formatPopUp()->numberOfItems(), 1);   // the picture format, not the sound
@@ -182,6 +183,14 @@ TEST_F(RecorderWindowTest, TheCameraFormatsAndRatesAreListedByNameAndChosenThere
     EXPECT_TRUE(window->frameRatePopUp()->performClick());
     ASSERT_TRUE(manager.frameRateRange().has_value());
     EXPECT_EQ(localizedName(*manager.frameRateRange()), "25.00");
+
+    // The camera comes back with its format and rate in a new window.
+    window->window()->close();
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_NE(open({{TestCameraSource(160, 120, 25), "Test camera", true, true}}), nullptr);
+    EXPECT_TRUE(manager.videoDeviceFormat() && localizedName(*manager.videoDeviceFormat()) == format);
+    EXPECT_TRUE(manager.frameRateRange() && localizedName(*manager.frameRateRange()) == "25.00");
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
 }
 
 TEST_F(RecorderWindowTest, WithoutACameraNoFormatIsListed)
