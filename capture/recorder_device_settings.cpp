@@ -26,6 +26,8 @@ const CFStringRef kUniqueIDKey = CFSTR("KQRecorderDeviceSettingUniqueID");
 const CFStringRef kProportionsKey = CFSTR("proportions");
 const CFStringRef kProportionWidthKey = CFSTR("KQRecorderDeviceSettingVideoProportionWidth");
 const CFStringRef kProportionHeightKey = CFSTR("KQRecorderDeviceSettingVideoProportionHeight");
+const CFStringRef kVideoDeviceUniqueIDKey = CFSTR("KQRecorderVideoDeviceUniqueID");
+const CFStringRef kAudioDeviceUniqueIDKey = CFSTR("KQRecorderAudioDeviceUniqueID");
 const CFStringRef kVideoFormatNameKey = CFSTR("KQRecorderDeviceSettingVideoFormatName");
 const CFStringRef kFrameRateDescriptionKey = CFSTR("KQRecorderDeviceSettingVideoFrameRateDescription");
 
@@ -196,4 +198,25 @@ void KQRecorderInspector::showProportion()
         if (videoProportions()[index].width == selected.width && videoProportions()[index].height == selected.height)
             proportionPopUp_->selectItemAtIndex(static_cast<NSInteger>(index));
     proportionPopUp_->setEnabled(recorder_.selectedVideoDevice() != nullptr);
+}
+
+void KQRecorderInspector::rememberSelectedDevices()
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    if (const ZBRecorderManager::Device* camera = recorder_.selectedVideoDevice())
+        defaults->setObject_forKey(uniqueIDOf(*camera).get(), kVideoDeviceUniqueIDKey);
+    const ZBRecorderManager::Device* sound = recorder_.selectedAudioDevice();
+    defaults->setObject_forKey(sound ? uniqueIDOf(*sound).get() : CFSTR(""), kAudioDeviceUniqueIDKey);
+}
+
+const ZBRecorderManager::Device* KQRecorderInspector::rememberedVideoDevice() const
+{
+    const CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(kVideoDeviceUniqueIDKey);
+    if (!value || CFGetTypeID(value) != CFStringGetTypeID())
+        return nullptr;
+    const auto remembered = static_cast<CFStringRef>(value);
+    for (const ZBRecorderManager::Device& camera : recorder_.videoDevices())
+        if (CFEqual(uniqueIDOf(camera).get(), remembered))
+            return &camera;
+    return nullptr;
 }

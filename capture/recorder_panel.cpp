@@ -427,6 +427,7 @@ void KQRecorderInspector::chooseVideoDevice(NSObject*)
     if (!inputsEditable_ || index < 0 || static_cast<size_t>(index) >= recorder_.videoDevices().size())
         return;
     recorder_.setSelectedVideoDevice(&recorder_.videoDevices()[static_cast<size_t>(index)]);
+    rememberSelectedDevices();
     updateFormatForCurrentDevice();
     showProportion();
     NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderVideoProportionDidChangeNotification, nullptr);
@@ -435,8 +436,10 @@ void KQRecorderInspector::chooseVideoDevice(NSObject*)
 void KQRecorderInspector::chooseAudioDevice(NSObject*)
 {
     const NSInteger index = audioPopUp_->indexOfSelectedItem();
-    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < recorder_.audioDevices().size())
+    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < recorder_.audioDevices().size()) {
         recorder_.setSelectedAudioDevice(&recorder_.audioDevices()[static_cast<size_t>(index)]);
+        rememberSelectedDevices();
+    }
 }
 
 void KQRecorderInspector::nextValidFormat(NSObject*)

@@ -171,6 +171,11 @@ public:
     void setVideoDeviceFormat(const platform::media::CaptureDeviceFormat& format);
     void setFrameRateRange(platform::media::CaptureFrameRate rate);
     void updateFormatForCurrentDevice();
+    // The chosen camera and sound input are remembered ("KQRecorderVideoDeviceUniqueID",
+    // "KQRecorderAudioDeviceUniqueID", empty without a sound input); the capture window sets up the
+    // recorder with the remembered camera when it is present.
+    void rememberSelectedDevices();
+    const ZBRecorderManager::Device* rememberedVideoDevice() const;
 
     // Presets. The selected record is the one at the stored index "KQExportSettingsIndex".
     size_t selectionIndex() const;

@@ -28,6 +28,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 const CFStringRef kRecorderDidStartNotification = CFSTR("RECORDER_didStart_notification");
 const CFStringRef kRecorderDidPauseNotification = CFSTR("RECORDER_didPause_notification");
@@ -217,7 +218,10 @@ void KQRecorderWindowController::windowDidLoad()
     segmentsObserver_ = std::make_unique<KQPreferenceObserver>(
         std::vector<CFStringRef>{CFSTR("self.group.Capture.max_update_time"), CFSTR("self.group.Capture.min_update_time")},
         [this] { applyMovieSegments(); });
-    manager_->setupSession({}, nullptr, nullptr);
+    manager_->refreshDevices();
+    const ZBRecorderManager::Device* remembered = KQRecorderInspector::defaultManager()->rememberedVideoDevice();
+    const std::optional<ZBRecorderManager::Device> camera = remembered ? std::optional(*remembered) : std::nullopt;
+    manager_->setupSession({}, camera ? &*camera : nullptr, nullptr);
     KQRecorderInspector::defaultManager()->updateFormatForCurrentDevice();   // the camera's last format and rate
     manager_->startRunning();
     recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);

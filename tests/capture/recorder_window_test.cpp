@@ -193,6 +193,29 @@ TEST_F(RecorderWindowTest, TheCameraFormatsAndRatesAreListedByNameAndChosenThere
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
 }
 
+TEST_F(RecorderWindowTest, TheCameraChosenInTheInspectorIsTheOneANewWindowTakes)
+{
+    const std::vector<CaptureDeviceInfo> cameras{{TestCameraSource(160, 120, 25), "First camera", true, false},
+                                                 {TestCameraSource(320, 240, 25), "Second camera", true, false}};
+    KQRecorderWindowController* window = open(cameras);
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    ASSERT_EQ(manager.selectedVideoDevice()->name, "First camera");
+    KQRecorderInspector* inspector = KQRecorderInspector::defaultManager();
+    ASSERT_NE(inspector->view(), nullptr);
+    inspector->updateDevices();
+    inspector->videoDevicePopUp()->selectItemAtIndex(1);
+    ASSERT_TRUE(inspector->videoDevicePopUp()->performClick());
+    EXPECT_EQ(manager.selectedVideoDevice()->name, "Second camera");
+
+    window->window()->close();
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_NE(open(cameras), nullptr);
+    EXPECT_EQ(manager.selectedVideoDevice()->name, "Second camera");
+    for (CFStringRef key : {CFSTR("KQRecorderVideoDeviceUniqueID"), CFSTR("KQRecorderAudioDeviceUniqueID")})
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(key);
+}
+
 TEST_F(RecorderWindowTest, WithoutACameraNoFormatIsListed)
 {
     KQRecorderWindowController* window = open({});
