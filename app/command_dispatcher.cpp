@@ -19,6 +19,7 @@
 #include "app/undo_menu_titles.h"
 #include "capture/capture_timeline.h"
 #include "capture/ip/ip_session_manager.h"
+#include "capture/older/alternate_capture_window.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
@@ -378,6 +379,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {193, nullptr, "Split rushed behinds...", [] { DEVELOPER__Separate_Rushed_Behinds(); }, false},
     {194, nullptr, "Code window - Rename objects according to layer", [] { Code_Input__Rename_objects_according_to_layer(); }, false},
     {195, nullptr, "Add dummy outputs to code buttons", [] { Add_dummy_outputs_to_code_buttons(); }, false},
+    {196, nullptr, "Open ALTERNATE capture window", [] { Open_ALTERNATIE_Capture_Window(); }, false},
+    {197, nullptr, "Record ALTERNATE capture window", Record_ALTERNATIE_Capture_Window, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -292,6 +292,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Split rushed behinds..."),
         menuCommand("Code window - Rename objects according to layer"),
         menuCommand("Add dummy outputs to code buttons"),
+        menuCommand("Open ALTERNATE capture window"),
+        menuCommand("Record ALTERNATE capture window"),
     };
     appendMenu("D", kDeveloperItems);
 }

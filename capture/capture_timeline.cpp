@@ -1,11 +1,13 @@
 #include "capture/capture_timeline.h"
 
+#include "capture/capture_date.h"
 #include "capture/capture_package.h"
 #include "capture/recorder_entry.h"
 #include "core/dictionary_files.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "core/flags.h"
+#include "core/translation.h"
 #include "core/window_services.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/window/source_movie_window.h"
@@ -15,6 +17,7 @@
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
+#include "platform/toolbox/memory_figures.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
@@ -48,6 +51,8 @@ struct CaptureTarget {
         QTTime cutOfPrevious = QTZeroTime;
     };
     std::map<SInt32, Part> waiting;   // parts not added yet, by number
+    CaptureMemoryGuard memory;
+    bool lowMemoryStop = false;       // the guard stopped the capture
 };
 
 std::optional<CaptureTarget> g_target;
@@ -291,8 +296,10 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         g_target->waiting.erase(next);
         if (!appendPart(*timeline, *movie, added, g_target->firstPart))
             continue;
-        if (g_target->firstPart)
+        if (g_target->firstPart) {
+            CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
             setTimelineShown(*timeline, true);
+        }
         g_target->firstPart = false;
         g_target->lastAddedPart = last = number;
         timeline->movie_parts_in_timeline_count = number;
@@ -304,6 +311,10 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         saveProgress(timelineWindow, *movie);
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, last);
         timeline->Update_window();
+    }
+    if (g_target->memory.tooHigh(ProcessVirtualMemoryMB())) {
+        g_target->lowMemoryStop = true;
+        RECORDER__stop_capture();
     }
     return 1;
 }
@@ -345,8 +356,10 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         CAPTURE_HD__Update_Timeline_to_include_movie_part(timelineWindow, package, last, added.url.get(), nullptr,
                                                           added.cutOfPrevious);
     }
+    const bool lowMemoryStop = g_target && g_target->lowMemoryStop;
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
         if (QTMovie* movie = sourceMovieOf(*timeline)) {
+            CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
             CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(*timeline);
             saveProgress(timelineWindow, *movie);
         }
@@ -359,7 +372,18 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         CAPTURE_HD__Write_share_information(path, CFSTR("capture_completed"), 1);
         CAPTURE_HD__Write_share_information(path, CFSTR("capture_terminated_correctly"), 1);
     }
+    if (lowMemoryStop)
+        Msg(KQTranslate(CFSTR("Capture stopped because virtual memory is too low."), CFSTR("capture")));
     return 0;
+}
+
+bool CaptureMemoryGuard::tooHigh(double megabytes)
+{
+    if (megabytes > kCaptureMemoryLimitMB && megabytes < kCaptureMemoryImplausibleMB)
+        ++readingsAbove_;
+    else
+        readingsAbove_ = 0;
+    return readingsAbove_ >= kCaptureMemoryReadingsToStop;
 }
 
 SInt32 CAPTURE_HD__stop()

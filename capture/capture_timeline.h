@@ -21,6 +21,20 @@ class Time_Line__;
 // An instance coded while the recorder had no time yet ends here until the capture completes.
 inline constexpr double kCaptureOpenEndedTime = 35999900.0;
 
+// Watches the program's virtual memory, read after each part: the fifth reading in a row above
+// 3,500 MB, and every one after it, calls for the capture to stop. Readings of 30,000 MB or more
+// are taken as wrong and break the row like a low one.
+inline constexpr double kCaptureMemoryLimitMB = 3500;
+inline constexpr double kCaptureMemoryImplausibleMB = 30000;
+inline constexpr SInt32 kCaptureMemoryReadingsToStop = 5;
+class CaptureMemoryGuard {
+public:
+    bool tooHigh(double megabytes);
+
+private:
+    SInt32 readingsAbove_ = 0;
+};
+
 // The window of a new empty timeline (and empty movie) inside the existing package, kept hidden
 // until its first part arrives; null after "Could not find movie package." or when no timeline
 // window opens. Sets g_CAPTURING_HD.
@@ -34,13 +48,17 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package);
 // order or while another addition runs wait in the queue and follow with the next call.
 // *duration receives the timeline movie's new length in seconds (0 when nothing was added).
 // cutOfPrevious: how much of the previous part's end the part repeats at its start; the part is
-// taken in from there, so the movie holds that stretch once.
+// taken in from there, so the movie holds that stretch once. The first part of a new capture writes
+// the capture date into the movie; after every addition the memory guard reads the program's
+// virtual memory and may stop the capture.
 long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow, const FSRef* package, SInt32 part,
                                                        CFURLRef partURL, double* duration, QTTime cutOfPrevious = QTZeroTime);
 
-// Completes the capture: open-ended instances end at the movie's end, the timeline and a reference
+// Completes the capture: the capture date goes into the movie's user data, open-ended instances
+// end at the movie's end, the timeline and a reference
 // movie are saved into the package as "<package name>.TLcodes" and ".mov", the share information
-// says the capture completed, g_CAPTURING_HD is cleared. 0.
+// says the capture completed, g_CAPTURING_HD is cleared; a capture the memory guard stopped says
+// so. 0.
 SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow);
 // Sets the open-ended instances' ends to the movie's duration; the number changed.
 SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline);

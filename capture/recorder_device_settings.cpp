@@ -1,7 +1,9 @@
-// The picture proportion of the recorder inspector: kept per video device in its settings record
-// of the user defaults ("KQRecorderDeviceSettings"), so that each camera comes back with it.
+// The picture proportion, format and frame rate of the recorder inspector: kept per video device in
+// its settings record of the user defaults ("KQRecorderDeviceSettings"), so that each camera comes
+// back with them.
 #include "capture/recorder_panel.h"
 
+#include "capture/capture_format_names.h"
 #include "capture/recorder_manager.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/notification_center.h"
@@ -9,6 +11,11 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
 
 const CFStringRef kRecorderVideoProportionDidChangeNotification = CFSTR("KQRecorderVideoProportionDidChange");
 
@@ -19,6 +26,23 @@ const CFStringRef kUniqueIDKey = CFSTR("KQRecorderDeviceSettingUniqueID");
 const CFStringRef kProportionsKey = CFSTR("proportions");
 const CFStringRef kProportionWidthKey = CFSTR("KQRecorderDeviceSettingVideoProportionWidth");
 const CFStringRef kProportionHeightKey = CFSTR("KQRecorderDeviceSettingVideoProportionHeight");
+const CFStringRef kVideoDeviceUniqueIDKey = CFSTR("KQRecorderVideoDeviceUniqueID");
+const CFStringRef kAudioDeviceUniqueIDKey = CFSTR("KQRecorderAudioDeviceUniqueID");
+const CFStringRef kVideoFormatNameKey = CFSTR("KQRecorderDeviceSettingVideoFormatName");
+const CFStringRef kFrameRateDescriptionKey = CFSTR("KQRecorderDeviceSettingVideoFrameRateDescription");
+
+CFRef<CFStringRef> settingText(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+std::optional<std::string> textIn(CFDictionaryRef dictionary, CFStringRef key)
+{
+    const CFTypeRef value = dictionary ? CFDictionaryGetValue(dictionary, key) : nullptr;
+    if (!value || CFGetTypeID(value) != CFStringGetTypeID())
+        return std::nullopt;
+    return CFStringToUTF8(static_cast<CFStringRef>(value));
+}
 
 CFRef<CFStringRef> uniqueIDOf(const ZBRecorderManager::Device& device)
 {
@@ -86,7 +110,7 @@ KQRecorderProportion KQRecorderInspector::selectedVideoProportion() const
     return {"", width, height};
 }
 
-void KQRecorderInspector::setSelectedVideoProportion(UInt32 width, UInt32 height)
+void KQRecorderInspector::updateCurrentVideoDeviceSettingsWithProportion(std::optional<std::pair<UInt32, UInt32>> proportion)
 {
     const ZBRecorderManager::Device* device = recorder_.selectedVideoDevice();
     if (!device)
@@ -100,15 +124,62 @@ void KQRecorderInspector::setSelectedVideoProportion(UInt32 width, UInt32 height
     const auto record = CFRef<CFMutableDictionaryRef>::adopt(
         index >= 0 ? CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(records.get(), index)))
                    : CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    CFDictionarySetValue(record.get(), kProportionsKey, proportionDictionary(width, height).get());
+    if (const auto& format = recorder_.videoDeviceFormat())
+        CFDictionarySetValue(record.get(), kVideoFormatNameKey, settingText(localizedName(*format)).get());
+    if (const auto rate = recorder_.frameRateRange())
+        CFDictionarySetValue(record.get(), kFrameRateDescriptionKey, settingText(localizedName(*rate)).get());
+    if (proportion)
+        CFDictionarySetValue(record.get(), kProportionsKey, proportionDictionary(proportion->first, proportion->second).get());
     CFDictionarySetValue(record.get(), kUniqueIDKey, uniqueID.get());
     if (index >= 0)
         CFArraySetValueAtIndex(records.get(), index, record.get());
     else
         CFArrayAppendValue(records.get(), record.get());
     defaults->setObject_forKey(records.get(), kDeviceSettingsKey);
+}
+
+void KQRecorderInspector::setSelectedVideoProportion(UInt32 width, UInt32 height)
+{
+    if (!recorder_.selectedVideoDevice())
+        return;
+    updateCurrentVideoDeviceSettingsWithProportion(std::pair{width, height});
     showProportion();
     NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderVideoProportionDidChangeNotification, nullptr);
+}
+
+void KQRecorderInspector::setVideoDeviceFormat(const platform::media::CaptureDeviceFormat& format)
+{
+    recorder_.setVideoDeviceFormat(format);
+    updateCurrentVideoDeviceSettingsWithProportion(std::nullopt);
+}
+
+void KQRecorderInspector::setFrameRateRange(platform::media::CaptureFrameRate rate)
+{
+    recorder_.setFrameRateRange(rate);
+    updateCurrentVideoDeviceSettingsWithProportion(std::nullopt);
+}
+
+void KQRecorderInspector::updateFormatForCurrentDevice()
+{
+    const ZBRecorderManager::Device* device = recorder_.selectedVideoDevice();
+    const CFArrayRef records = NSUserDefaults::standardUserDefaults()->arrayForKey(kDeviceSettingsKey);
+    const CFIndex index = device ? recordIndex(records, uniqueIDOf(*device).get()) : -1;
+    if (index < 0)
+        return;
+    const auto* record = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(records, index));
+    if (const auto name = textIn(record, kVideoFormatNameKey)) {
+        const auto formats = recorder_.videoDeviceFormats();
+        const auto format = std::find_if(formats.begin(), formats.end(), [&](const auto& each) { return localizedName(each) == *name; });
+        if (format != formats.end())
+            recorder_.setVideoDeviceFormat(*format);
+    }
+    const auto& chosen = recorder_.videoDeviceFormat();
+    if (const auto name = textIn(record, kFrameRateDescriptionKey); name && chosen) {
+        const auto rate = std::find_if(chosen->frameRates.begin(), chosen->frameRates.end(),
+                                       [&](platform::media::CaptureFrameRate each) { return localizedName(each) == *name; });
+        if (rate != chosen->frameRates.end())
+            recorder_.setFrameRateRange(*rate);
+    }
 }
 
 void KQRecorderInspector::chooseVideoProportion(NSObject*)
@@ -127,4 +198,25 @@ void KQRecorderInspector::showProportion()
         if (videoProportions()[index].width == selected.width && videoProportions()[index].height == selected.height)
             proportionPopUp_->selectItemAtIndex(static_cast<NSInteger>(index));
     proportionPopUp_->setEnabled(recorder_.selectedVideoDevice() != nullptr);
+}
+
+void KQRecorderInspector::rememberSelectedDevices()
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    if (const ZBRecorderManager::Device* camera = recorder_.selectedVideoDevice())
+        defaults->setObject_forKey(uniqueIDOf(*camera).get(), kVideoDeviceUniqueIDKey);
+    const ZBRecorderManager::Device* sound = recorder_.selectedAudioDevice();
+    defaults->setObject_forKey(sound ? uniqueIDOf(*sound).get() : CFSTR(""), kAudioDeviceUniqueIDKey);
+}
+
+const ZBRecorderManager::Device* KQRecorderInspector::rememberedVideoDevice() const
+{
+    const CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(kVideoDeviceUniqueIDKey);
+    if (!value || CFGetTypeID(value) != CFStringGetTypeID())
+        return nullptr;
+    const auto remembered = static_cast<CFStringRef>(value);
+    for (const ZBRecorderManager::Device& camera : recorder_.videoDevices())
+        if (CFEqual(uniqueIDOf(camera).get(), remembered))
+            return &camera;
+    return nullptr;
 }

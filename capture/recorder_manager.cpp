@@ -284,6 +284,8 @@ void ZBRecorderManager::commitConfiguration(const Device* changed)
             audioSampleRate_ = sample.sampleRate;
         preview_.take(sample);
         audioPreviewOutput_.take(sample);
+        if (sample.mediaType == platform::media::CaptureMediaType::Video)
+            answerFrameBlack(sample);
     });
     assetWriterManager_->setMoviePartDuration(moviePartDuration_);
     assetWriterManager_->setMinimumMoviePartDuration(minimumMoviePartDuration_);
@@ -644,4 +646,21 @@ CFDictionaryRef ZBRecorderManager::videoExportSettings(UInt32 index) const
 CFDictionaryRef ZBRecorderManager::audioExportSettings(UInt32 index) const
 {
     return settingsAt(audioExportSettings_, index);
+}
+
+void ZBRecorderManager::isFrameBlack(std::function<void(bool black)> completion)
+{
+    std::lock_guard lock(frameBlackLock_);
+    frameBlackFinishBlock_ = std::move(completion);
+}
+
+void ZBRecorderManager::answerFrameBlack(const platform::media::CaptureSample& sample)
+{
+    std::function<void(bool)> completion;
+    {
+        std::lock_guard lock(frameBlackLock_);
+        completion.swap(frameBlackFinishBlock_);
+    }
+    if (completion)
+        completion(platform::media::CaptureSampleIsBlack(sample));
 }

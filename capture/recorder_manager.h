@@ -197,6 +197,10 @@ public:
     const platform::media::CaptureCompression& compression() const { return compression_; }
     // Hz of the sound the session delivers; 0 before its first sound sample.
     double audioSampleRate() const { return audioSampleRate_.load(); }
+    // The next video frame is tested for black and the answer given to the completion, once, on
+    // the thread that delivers the frames; a second request before the answer replaces the first.
+    // No answer while no video frames arrive.
+    void isFrameBlack(std::function<void(bool black)> completion);
 
     bool movieParts = false;
     SInt32 orientation = 3;
@@ -214,6 +218,7 @@ public:
     ZBRecorderAssetWritersManager* assetWriterManager() const { return assetWriterManager_.get(); }
 
 private:
+    void answerFrameBlack(const platform::media::CaptureSample& sample);
     // Makes the session anew with the selected devices, running again if it ran.
     void commitConfiguration(const Device* changed);
     bool devicesMayChange();
@@ -272,6 +277,8 @@ private:
     std::map<UInt32, CFRef<CFDictionaryRef>> audioExportSettings_;
     platform::media::CaptureCompression compression_;
     std::atomic<double> audioSampleRate_{0};
+    std::mutex frameBlackLock_;
+    std::function<void(bool)> frameBlackFinishBlock_;   // under frameBlackLock_
 };
 
 // The source that opens a device with a chosen format and frame rate (video4linux2 devices only;

@@ -2,9 +2,12 @@
 
 #include "capture/capture_window_views.h"
 #include "capture/export_settings.h"
+#include "capture/recorder_feeds.h"
 #include "capture/recorder_defaults.h"
 #include "capture/recorder_window_controller.h"
+#include "platform/appkit/clock.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/pasteboard.h"
@@ -15,8 +18,12 @@
 #include "platform/cf/string.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <cstdio>
 
 namespace {
@@ -25,6 +32,9 @@ const CFStringRef kRecorderSettingsSecondIndexKey = CFSTR("KQExport2SettingsInde
 constexpr CGFloat kWidth = 300;
 constexpr CGFloat kMinimumHeight = 200;
 constexpr CGFloat kRowHeight = 24;
+constexpr double kFeedTrialSeconds = 0.5;    // a feed runs this long before its picture is judged
+constexpr double kFeedAnswerSeconds = 2.0;   // no frame by then counts as black
+constexpr double kFeedWaitStep = 0.01;
 constexpr CGFloat kLogHeight = 240;
 
 CFRef<CFStringRef> panelString(const std::string& utf8)
@@ -278,7 +288,17 @@ KQTab* KQRecorderInspector::makeTab(CFStringRef icon, CFStringRef title, CFStrin
 NSView* KQRecorderInspector::makeSettingsPanel()
 {
     auto* panel = new NSView(NSMakeRect(0, 0, kWidth, 4 * kRowHeight + 16));
-    addLabel(panel, NSMakeRect(8, 3 * kRowHeight + 8, 100, 20), CFSTR("Camera"));
+    addLabel(panel, NSMakeRect(8, 3 * kRowHeight + 8, 60, 20), CFSTR("Camera"));
+    const struct {
+        CFStringRef title, action, tip;
+        CGFloat x;
+    } steps[] = {{CFSTR("<"), CFSTR("previousValidFormat:"), CFSTR("Previous format with a picture"), 72},
+                 {CFSTR(">"), CFSTR("nextValidFormat:"), CFSTR("Next format with a picture"), 106}};
+    for (size_t index = 0; index < std::size(steps); ++index) {
+        feedButtons_[index] = addCaptureButton(panel, NSMakeRect(steps[index].x, 3 * kRowHeight + 6, 32, 24), steps[index].title,
+                                               steps[index].action, this);
+        feedButtons_[index]->setToolTip(KQTranslate(steps[index].tip, CFSTR("recorder inspector")));
+    }
     proportionPopUp_ = addCapturePopUp(panel, NSMakeRect(150, 3 * kRowHeight + 6, kWidth - 158, 24), CFSTR("chooseVideoProportion:"), this);
     for (const KQRecorderProportion& proportion : videoProportions())
         proportionPopUp_->addItemWithTitle(panelString(proportion.description).get());
@@ -395,6 +415,9 @@ void KQRecorderInspector::setInputsEditable(bool editable)
         videoPopUp_->setEnabled(editable);
         audioPopUp_->setEnabled(editable);
     }
+    for (NSButton* button : feedButtons_)
+        if (button)
+            button->setEnabled(editable);
     showSegments();
 }
 
@@ -404,6 +427,8 @@ void KQRecorderInspector::chooseVideoDevice(NSObject*)
     if (!inputsEditable_ || index < 0 || static_cast<size_t>(index) >= recorder_.videoDevices().size())
         return;
     recorder_.setSelectedVideoDevice(&recorder_.videoDevices()[static_cast<size_t>(index)]);
+    rememberSelectedDevices();
+    updateFormatForCurrentDevice();
     showProportion();
     NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderVideoProportionDidChangeNotification, nullptr);
 }
@@ -411,8 +436,55 @@ void KQRecorderInspector::chooseVideoDevice(NSObject*)
 void KQRecorderInspector::chooseAudioDevice(NSObject*)
 {
     const NSInteger index = audioPopUp_->indexOfSelectedItem();
-    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < recorder_.audioDevices().size())
+    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < recorder_.audioDevices().size()) {
         recorder_.setSelectedAudioDevice(&recorder_.audioDevices()[static_cast<size_t>(index)]);
+        rememberSelectedDevices();
+    }
+}
+
+void KQRecorderInspector::nextValidFormat(NSObject*)
+{
+    stepVideoFeed(true);
+}
+
+void KQRecorderInspector::previousValidFormat(NSObject*)
+{
+    stepVideoFeed(false);
+}
+
+void KQRecorderInspector::stepVideoFeed(bool forward)
+{
+    if (!inputsEditable_)
+        return;
+    setInputsEditable(false);
+    const std::optional<platform::media::CaptureDeviceFormat>& current = recorder_.videoDeviceFormat();
+    const std::optional<platform::media::CaptureFrameRate> rate = recorder_.frameRateRange();
+    const auto feeds = videoFeedsWithOrderForward(recorder_.videoDeviceFormats(), current.value_or(platform::media::CaptureDeviceFormat{}),
+                                                  rate.value_or(platform::media::CaptureFrameRate{}), forward);
+    if (feeds)
+        nextVideoFeed(
+            *feeds,
+            [this](const KQRecorderVideoFeed& feed) {
+                setVideoDeviceFormat(feed.format);
+                setFrameRateRange(feed.frameRate);
+            },
+            [this] { return isVideoOutputBlackWithDelay(kFeedTrialSeconds); });
+    setInputsEditable(true);
+}
+
+bool KQRecorderInspector::isVideoOutputBlackWithDelay(double seconds)
+{
+    const auto waitFor = [](double limit, const std::function<bool()>& done) {
+        const double end = platform::clock().uptimeSeconds() + limit;
+        while (!done() && platform::clock().uptimeSeconds() < end)
+            platform::eventPump().dispatchNextEvent(kFeedWaitStep);
+    };
+    if (seconds > 0)
+        waitFor(seconds, [] { return false; });
+    auto answer = std::make_shared<std::atomic<int>>(-1);   // -1 until the frame is judged
+    recorder_.isFrameBlack([answer](bool black) { *answer = black ? 1 : 0; });
+    waitFor(kFeedAnswerSeconds, [answer] { return *answer >= 0; });
+    return *answer != 0;
 }
 
 bool KQRecorderInspector::tryToPerform_with(CFStringRef action, NSObject* sender)
@@ -427,6 +499,14 @@ bool KQRecorderInspector::tryToPerform_with(CFStringRef action, NSObject* sender
     }
     if (action && CFEqual(action, CFSTR("chooseAudioDevice:"))) {
         chooseAudioDevice(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("nextValidFormat:"))) {
+        nextValidFormat(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("previousValidFormat:"))) {
+        previousValidFormat(sender);
         return true;
     }
     if (action && (performPresetAction(action, sender) || performCompressionAction(action, sender)))

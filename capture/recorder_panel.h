@@ -16,10 +16,12 @@
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/notification_center.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class KQExportManager;
@@ -117,6 +119,14 @@ public:
     void updateDevices();
 
     bool inputsEditable() const { return inputsEditable_; }
+    // The General tab's buttons: the camera steps to the next (or previous) of its feeds whose
+    // picture is not black, each tried for 0.5 s; the controls stay locked meanwhile and a press
+    // during a stepping does nothing.
+    void nextValidFormat(NSObject* sender);
+    void previousValidFormat(NSObject* sender);
+    // Waits `seconds`, then asks the recorder manager about its next video frame; a frame that
+    // does not come within 2 s counts as black.
+    bool isVideoOutputBlackWithDelay(double seconds);
     KQTabView* tabView() const { return tabView_.get(); }
     KQLogTableView* logTable() const { return logTable_; }
     NSTableView* presetsTable() const { return presetsTable_; }
@@ -154,6 +164,18 @@ public:
     // Nothing without a camera.
     void setSelectedVideoProportion(UInt32 width, UInt32 height);
     NSPopUpButton* proportionPopUp() const { return proportionPopUp_; }
+
+    // The camera's format and frame rate: set on the recorder manager and remembered by their
+    // names in the camera's settings record, which gives them back whenever the camera is chosen
+    // or the recorder is set up again (a name that matches nothing changes nothing).
+    void setVideoDeviceFormat(const platform::media::CaptureDeviceFormat& format);
+    void setFrameRateRange(platform::media::CaptureFrameRate rate);
+    void updateFormatForCurrentDevice();
+    // The chosen camera and sound input are remembered ("KQRecorderVideoDeviceUniqueID",
+    // "KQRecorderAudioDeviceUniqueID", empty without a sound input); the capture window sets up the
+    // recorder with the remembered camera when it is present.
+    void rememberSelectedDevices();
+    const ZBRecorderManager::Device* rememberedVideoDevice() const;
 
     // Presets. The selected record is the one at the stored index "KQExportSettingsIndex".
     size_t selectionIndex() const;
@@ -240,6 +262,9 @@ private:
     bool performCompressionAction(CFStringRef action, NSObject* sender);
     void chooseVideoDevice(NSObject* sender);
     void chooseAudioDevice(NSObject* sender);
+    void stepVideoFeed(bool forward);
+    // Records the selected camera's format and frame-rate names, and the proportion when given.
+    void updateCurrentVideoDeviceSettingsWithProportion(std::optional<std::pair<UInt32, UInt32>> proportion);
     void showSelectedPreset();
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     KQTab* makeTab(CFStringRef icon, CFStringRef title, CFStringRef autosaveName, UInt32 tag,
@@ -262,6 +287,7 @@ private:
     KQExportManager& exports_;
     KQRecorderLog* log_ = nullptr;
     bool inputsEditable_ = true;
+    std::array<NSButton*, 2> feedButtons_{};   // previous and next format with a picture
     CFRef<KQTabView*> tabView_;
     KQLogTableView* logTable_ = nullptr;
     KQPresetsTableView* presetsTable_ = nullptr;

@@ -1,5 +1,6 @@
 #include "capture/recorder_window_controller.h"
 
+#include "capture/capture_close_question.h"
 #include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
 #include "capture/capture_timers.h"
@@ -27,6 +28,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 const CFStringRef kRecorderDidStartNotification = CFSTR("RECORDER_didStart_notification");
 const CFStringRef kRecorderDidPauseNotification = CFSTR("RECORDER_didPause_notification");
@@ -111,8 +113,22 @@ KQRecorderWindowController::~KQRecorderWindowController()
 }
 
 // Stops the session (a recording ends with its last part finished) and lets another window open.
+bool KQRecorderWindowController::windowShouldClose(NSWindow*)
+{
+    if (!isRecording()) {
+        closeWindowWhenCaptureFinishes_ = false;
+        return true;
+    }
+    if (!closeWindowWhenCaptureFinishes_ && CaptureWindowShouldStopAndClose()) {
+        closeWindowWhenCaptureFinishes_ = true;
+        toggleRecording(nullptr);
+    }
+    return false;
+}
+
 void KQRecorderWindowController::windowWillClose()
 {
+    closeWindowWhenCaptureFinishes_ = false;
     if (closingToken_) {
         NSNotificationCenter::defaultCenter()->removeObserver(closingToken_);
         closingToken_ = 0;
@@ -174,6 +190,7 @@ void KQRecorderWindowController::loadWindow()
     infoPanel_ = addCaptureView(picture, new KQRecorderInfoPanel(NSMakeRect(kPreviewFrame.size.width - 10, kPreviewFrame.size.height - 10, 1, 1)));
     infoPanel_->setAutoresizingMask(NSViewMinXMargin | NSViewMinYMargin);   // stays at the top right
     infoPanel_->setIdentifier("KQRecorderInfoViewPosition");
+    window->setDelegate(this);
     setWindow(window);
     window->release();   // the controller holds it
 }
@@ -201,7 +218,11 @@ void KQRecorderWindowController::windowDidLoad()
     segmentsObserver_ = std::make_unique<KQPreferenceObserver>(
         std::vector<CFStringRef>{CFSTR("self.group.Capture.max_update_time"), CFSTR("self.group.Capture.min_update_time")},
         [this] { applyMovieSegments(); });
-    manager_->setupSession({}, nullptr, nullptr);
+    manager_->refreshDevices();
+    const ZBRecorderManager::Device* remembered = KQRecorderInspector::defaultManager()->rememberedVideoDevice();
+    const std::optional<ZBRecorderManager::Device> camera = remembered ? std::optional(*remembered) : std::nullopt;
+    manager_->setupSession({}, camera ? &*camera : nullptr, nullptr);
+    KQRecorderInspector::defaultManager()->updateFormatForCurrentDevice();   // the camera's last format and rate
     manager_->startRunning();
     recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
     pauseButton_->setEnabled(false);
@@ -301,7 +322,7 @@ void KQRecorderWindowController::chooseVideoFormat(NSObject*)
     const NSInteger selected = formatPopUp_->indexOfSelectedItem();
     if (selected < 0 || static_cast<size_t>(selected) >= formats_.size())
         return;
-    manager_->setVideoDeviceFormat(formats_[static_cast<size_t>(selected)]);
+    KQRecorderInspector::defaultManager()->setVideoDeviceFormat(formats_[static_cast<size_t>(selected)]);
     showFrameRates();
 }
 
@@ -309,7 +330,7 @@ void KQRecorderWindowController::chooseFrameRate(NSObject*)
 {
     const NSInteger selected = frameRatePopUp_->indexOfSelectedItem();
     if (selected >= 0 && static_cast<size_t>(selected) < frameRates_.size())
-        manager_->setFrameRateRange(frameRates_[static_cast<size_t>(selected)]);
+        KQRecorderInspector::defaultManager()->setFrameRateRange(frameRates_[static_cast<size_t>(selected)]);
 }
 
 bool KQRecorderWindowController::isRecording() const
@@ -462,6 +483,10 @@ void KQRecorderWindowController::finishTimelineMovie()
         return;
     }
     CAPTURE_HD__Capture_Completed__MAIN(&package, timelineWindow_);
+    if (closeWindowWhenCaptureFinishes_) {
+        closeWindowWhenCaptureFinishes_ = false;
+        window()->performClose();
+    }
 }
 
 void KQRecorderWindowController::togglePausing(NSObject*)

@@ -37,6 +37,7 @@ extern const CFStringRef kRecorderDidStopNotification;     // "RECORDER_didStop_
 class KQRecorderWindowController final : public KQWindowController,
                                          public KQInspectorFocusResponder,
                                          public KQInspectorFocusOwner,
+                                         private NSWindowDelegate,
                                          private ZBRecorderManagerDelegate {
 public:
     // The open capture window, or null.
@@ -48,6 +49,9 @@ public:
     // Sets up the manager's session with the first camera and starts it running.
     void windowDidLoad() override;
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    // While recording the analyst is asked first; OK stops the recording and the window closes
+    // once its timeline is completed.
+    bool windowShouldClose(NSWindow* sender) override;
 
     // Record into a package named in the save panel, or stop.
     void toggleRecording(NSObject* sender);
@@ -187,6 +191,7 @@ private:
     std::atomic<UInt32> existingMovieCount_{0};   // the same count, for the recorder's threads
     bool behindLive_ = false;
     bool finished_ = true;                    // the last recording's timeline is completed
+    bool closeWindowWhenCaptureFinishes_ = false;
     NSNotificationCenter::Token closingToken_ = 0;
     std::unique_ptr<KQPreferenceObserver> segmentsObserver_;
     KQRecorderInfoPanel* infoPanel_ = nullptr;   // held by the picture

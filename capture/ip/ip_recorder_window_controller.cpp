@@ -1,3 +1,4 @@
+#include "capture/capture_close_question.h"
 #include "capture/ip/ip_recorder_window_controller.h"
 
 #include "capture/ip/ip_alerts.h"
@@ -559,17 +560,10 @@ bool KQIPRecorderWindowController::windowShouldClose(NSWindow*)
     }
     if (closeWindowWhenCaptureFinishes_)
         return false;   // asked already: the window closes when the capture has finished
-    platform::Alert alert;
-    alert.messageText = IPCaptureTranslated("Window is capturing.", "Alert for capture window");
-    alert.informativeText = IPCaptureTranslated("Do you still wish to stop capturing and close this window?",
-                                                "Description for 'Window is capturing' alert");
-    alert.buttons = {"OK", "Cancel"};
-    if (platform::prompts().runAlert(alert) == 0) {
+    if (CaptureWindowShouldStopAndClose()) {
         closeWindowWhenCaptureFinishes_ = true;
         if (manager_.isRecording())
             toggleRecording(nullptr);
-    } else {
-        g_Done_so_QUIT = 0;
     }
     return false;
 }

@@ -120,7 +120,7 @@ bool Recorder_WX::save_capture_info()
             setValue(video.get(), key, sizeDictionary(movie_dimensions()));
         setValue(information.get(), CFSTR("video"), video);
         Dictionary window = newDictionary();
-        setValue(window.get(), CFSTR("captureFrameSize"), sizeDictionary(NSMakeSize(0, 0)));   // no preview view
+        setValue(window.get(), CFSTR("captureFrameSize"), sizeDictionary(previewBounds().size));
         setValue(window.get(), CFSTR("proportions"), number(kCFNumberSInt32Type, &view_proportions_));
         setValue(information.get(), CFSTR("window"), window);
     }
@@ -157,6 +157,33 @@ bool Recorder_WX::update_start_time_info()
     Dictionary information = Dictionary::adopt(CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(read.get())));
     setValue(information.get(), CFSTR("time"), dateText(*start));
     return writePropertyList(information.get(), information_file_path());
+}
+
+bool Recorder_WX::update_capture_frame_size(NSSize size)
+{
+    if (saveURL_.empty() || !recording())
+        return false;
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(information_file_path(), kPropertyListMaxBytes));
+    const auto read = data ? CFRef<CFPropertyListRef>::adopt(CFPropertyListCreateWithData(
+                                 nullptr, data.get(), kCFPropertyListMutableContainers, nullptr, nullptr))
+                           : CFRef<CFPropertyListRef>();
+    if (!read || CFGetTypeID(read.get()) != CFDictionaryGetTypeID())
+        return false;
+    const auto window = static_cast<CFMutableDictionaryRef>(
+        const_cast<void*>(CFDictionaryGetValue(static_cast<CFDictionaryRef>(read.get()), CFSTR("window"))));
+    if (!window || CFGetTypeID(window) != CFDictionaryGetTypeID())
+        return false;
+    setValue(window, CFSTR("captureFrameSize"), sizeDictionary(size));
+    return writePropertyList(static_cast<CFDictionaryRef>(read.get()), information_file_path());
+}
+
+void Recorder_WX::bounds_changed()
+{
+    const NSSize size = previewBounds().size;
+    if (size.width == prev_frame_.width && size.height == prev_frame_.height)
+        return;
+    update_capture_frame_size(size);
+    prev_frame_ = size;
 }
 
 std::string Recorder_WX::information_file_path() const

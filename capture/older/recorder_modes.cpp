@@ -314,6 +314,10 @@ void Recorder_WX::startRecording()
         platform::prompts().runAlert(message);
         return;
     }
+    if (!startLiveMovie()) {
+        movie_started_ = false;
+        return;
+    }
     disable_unused_capture_buttons();
     user_start_capture_ = true;
     start_recording_ = true;
@@ -334,6 +338,10 @@ void Recorder_WX::startRecording_existing()
     if (!open_timeline()) {
         movie_started_ = false;
         alert("Recording stopped", false);
+        return;
+    }
+    if (!startLiveMovie()) {
+        movie_started_ = false;
         return;
     }
     user_start_capture_ = true;
@@ -458,8 +466,10 @@ bool Recorder_WX::update_movie()
     doing_update_ = true;
     record_url_ = saveURL_ + "/" + movie_part_path();
     record_file_size_ = free_space();
-    ++movie_count_;
+    if (live_coding2_)
+        update_live_movie(movie_count_);
     checkVideoFrames(5.0);
+    ++movie_count_;
     return true;
 }
 
@@ -504,6 +514,7 @@ void Recorder_WX::finish_capture()
     fail_safe_finish_capture_count_ = 0;
     my_pause_ = false;
     movie_started_ = false;
+    endLiveMovie();
     behind_live_ = false;
     movieList_.remove_file_handle();
     announce(CFSTR("RECORDER_didStop_notification"), this);

@@ -115,6 +115,8 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
     last_update_movie_.reset();
     save_capture_info_file_ = false;
     live_movie_start_time_ = 0;
+    stoppedTooLong_ = false;
+    last_updateInfo_ = 0;
     start_pause_ = false;
     user_stop_capture_ = false;
     user_stop_capture_processed_ = false;

@@ -98,6 +98,14 @@ void Recorder_WX::showPreviewPlacement()
     const NSRect bounds = recorderPreviewBounds(view_proportions_, preview_view_->bounds().size, movie_dimensions(), NSZeroRect);
     const bool native = nativeFactor(view_proportions_) > 0 && movie_dimensions().width > 0;
     preview_view_->setPictureSize(native ? bounds.size.width : 0, native ? bounds.size.height : 0);
+    bounds_changed();
+}
+
+NSRect Recorder_WX::previewBounds() const
+{
+    if (!preview_view_)
+        return NSZeroRect;
+    return recorderPreviewBounds(view_proportions_, preview_view_->bounds().size, movie_dimensions(), preview_view_->pictureFrame());
 }
 
 void Recorder_WX::refreshMovieSize()

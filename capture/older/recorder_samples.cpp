@@ -70,6 +70,8 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
                 start_recording_ = false;
                 record_url_ = timeline_path_ + "/" + movie_part_path();
                 record_file_size_ = free_space();
+                if (live_coding2_)
+                    onMain([part = movie_count_.load()](Recorder_WX& recorder) { recorder.update_live_movie(part); });
                 ++movie_count_;
             }
         }
@@ -153,6 +155,7 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
             current_frames_per_second_ = sample.duration > 0 ? static_cast<double>(kCaptureTimeScale) / sample.duration : 0;
     }
 
+    offerLiveSample(sample, !filePath.empty());
     if (!g_handlingSample)
         std::fprintf(stderr, "didOutputSampleBuffer overlap at end\n");
     g_handlingSample = false;

@@ -1,7 +1,9 @@
 #include "capture/older/recorder_wx.h"
 
+#include "capture/capture_close_question.h"
 #include "capture/capture_timers.h"
 #include "capture/capture_window_views.h"
+#include "capture/older/capture_info_panel.h"
 #include "capture/older/recorder_timeline.h"
 #include "capture/recorder_window_controller.h"
 #include "core/capture_package.h"
@@ -27,6 +29,7 @@ namespace {
 constexpr double kControlsHeight = 280;
 constexpr NSRect kContentRect{{0, 0}, {560, kControlsHeight + 315}};
 constexpr double kInformationSeconds = 1.0;
+constexpr double kAudioLevelSeconds = 0.1;
 
 std::vector<Recorder_WX*> g_recorders;   // alive, in order of opening
 Recorder_WX::DeviceProvider g_deviceProvider;
@@ -198,7 +201,16 @@ void Recorder_WX::loadWindow()
     NSWindow_setContentView(window, content);
     content->release();
     status_label_ = addCaptureLabel(content, NSMakeRect(20, 204, 520, 60));
-    information_label_ = addCaptureLabel(content, NSMakeRect(20, 140, 520, 54));
+    information_label_ = addCaptureLabel(content, NSMakeRect(20, 140, 360, 54));
+    live_coding_box_ = addCaptureButton(content, NSMakeRect(390, 170, 150, 22), CFSTR("Live coding movie"), CFSTR("live_coding:"), this);
+    live_coding_box_->setButtonType(NSButtonTypeSwitch);
+    audioLevelMeter_ = addCaptureView(content, new NSProgressIndicator(NSMakeRect(390, 150, 150, 10)));
+    audioLevelMeter_->setIndeterminate(false);
+    audioLevelMeter_->setMaxValue(20);
+    audioLevelMeter_->setToolTip(KQTranslate(CFSTR("Sound level"), CFSTR("capture window")));
+    progress_saving_ = addCaptureView(content, new NSProgressIndicator(NSMakeRect(390, 136, 150, 10)));
+    progress_saving_->setIndeterminate(false);
+    progress_saving_->setToolTip(KQTranslate(CFSTR("Share of the disk the movie will take"), CFSTR("capture window")));
     video_popup_ = addCapturePopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
     audio_popup_ = addCapturePopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
     capture_button_ = addCaptureButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
@@ -227,12 +239,16 @@ void Recorder_WX::windowDidLoad()
                                                        [this](const NSNotification&) { windowWillClose(); });
     setSelectedAudioDevice(default_audio_device());
     setSelectedVideoDevice(default_video_device());
+    applyLiveCaptureDefault();
     window_is_setting_up_ = false;
     showPreviewPlacement();
     checkVideoSamples(1.0);
     outputTimer_ = NSTimer::scheduledTimerWithTimeInterval(kInformationSeconds, true, [this](NSTimer*) { updateInfo(); });
     if (outputTimer_)
         outputTimer_->retain();
+    levelTimer_ = NSTimer::scheduledTimerWithTimeInterval(kAudioLevelSeconds, true, [this](NSTimer*) { updateAudioLevels(); });
+    if (levelTimer_)
+        levelTimer_->retain();
     showState();
 }
 
@@ -246,6 +262,7 @@ void Recorder_WX::windowWillClose()
         outputTimer_ = nullptr;
     }
     releaseCaptureTimer(checkVideoSamplesTimer_);
+    releaseCaptureTimer(levelTimer_);
     releaseCaptureTimer(check_virtual_mem_timer_);
     if (!movie_started_)
         clean_up_capture();
@@ -256,18 +273,19 @@ void Recorder_WX::windowWillClose()
 void Recorder_WX::clean_up_capture()
 {
     endSession();
+    endLiveMovie();
+}
+
+KQInspectorMode* Recorder_WX::willGainFocusOfInspector(KQInspectorWindow*)
+{
+    return CaptureInfoHUDController_WX::sharedManager();
 }
 
 bool Recorder_WX::windowShouldClose(NSWindow*)
 {
     if (!recording() || user_stop_capture_)
         return true;
-    platform::Alert question;
-    question.messageText = recorderText(CFSTR("Window is capturing."), CFSTR("Alert for capture window"));
-    question.informativeText = recorderText(CFSTR("Do you still wish to stop capturing and close this window?"),
-                                          CFSTR("Description for 'Window is capturing' alert"));
-    question.buttons = {recorderText(CFSTR("OK"), CFSTR("")), recorderText(CFSTR("Cancel"), CFSTR(""))};
-    if (platform::prompts().runAlert(question) == 1)
+    if (!CaptureWindowShouldStopAndClose())
         return false;
     setRecording(false);
     return true;
@@ -287,6 +305,11 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
         {CFSTR("stop_capture:"), [](Recorder_WX& r) { r.setRecording(false); }},
         {CFSTR("pause:"), [](Recorder_WX& r) { r.setPausing(!r.pausing()); }},
         {CFSTR("update:"), [](Recorder_WX& r) { r.update_movie(); }},
+        {CFSTR("live_coding:"),
+         [](Recorder_WX& r) {
+             r.setLive_coding(r.live_coding_box_->state() == NSControlStateValueOn);
+             r.showState();
+         }},
         {CFSTR("chooseViewProportions:"), [](Recorder_WX& r) { r.chooseViewProportions(nullptr); }},
         {CFSTR("selectVideoDevice:"),
          [](Recorder_WX& r) {
@@ -363,16 +386,6 @@ double Recorder_WX::average_camera_processing_time() const
 
 // Every second: a part that has reached its duration gives way to the next, and the window shows
 // the state.
-void Recorder_WX::updateInfo()
-{
-    if (save_capture_info_file_ && !save_capture_info())
-        std::fprintf(stderr, "updateInfo: the capture information file cannot be written\n");
-    const double after = auto_update();
-    if (after > 0 && currentPartDuration() >= after && can_update())
-        update_movie();
-    showState();
-}
-
 void Recorder_WX::showState()
 {
     if (!information_label_)
@@ -387,6 +400,8 @@ void Recorder_WX::showState()
     pause_button_->setEnabled(isRecording);
     update_button_->setEnabled(isRecording && !my_pause_);
     video_popup_->setEnabled(!isRecording);
+    live_coding_box_->setEnabled(!isRecording);
+    live_coding_box_->setState(live_coding2_ ? NSControlStateValueOn : NSControlStateValueOff);
     audio_popup_->setEnabled(!isRecording && !selectedVideoDeviceProvidesAudio());
 
     std::string text;
@@ -402,6 +417,8 @@ void Recorder_WX::showState()
         text = line;
     } else
         text = recorderText(CFSTR("Ready"), CFSTR("capture window"));
+    if (const std::string formats = mediaFormatSummary(); !formats.empty())
+        text += "\n" + formats;
     if (!saveURL_.empty())
         text += "\n" + saveURL_;
     if (!capture_information_.empty())

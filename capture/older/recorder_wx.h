@@ -19,11 +19,13 @@
 
 #include "capture/older/movie_list.h"
 #include "capture/older/recorder_status.h"
+#include "objects/inspector_window.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/media/capture_movie_output.h"
 #include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
+#include "platform/media/live_movie.h"
 #include "ui/window_bases.h"
 
 #include <array>
@@ -36,6 +38,7 @@
 #include <vector>
 
 class CapturePreviewView;
+class NSProgressIndicator;
 class NSTimer;
 class Recorder_WX;
 
@@ -48,6 +51,12 @@ NSRect recorderPreviewBounds(SInt32 code, NSSize view, NSSize movie, NSRect own)
 // are ignored; both above 3,500 MB stop the capture, else both above 2,500 MB pause the exports.
 enum class RecorderMemoryAction { none, pauseExports, stopCapture };
 RecorderMemoryAction recorderVirtualMemoryAction(double first, double second);
+
+// The sound level meter's value, 0 to 20: twenty times the linear amplitude of the mean of the
+// channels' levels in dB, leaving out levels of -10,000 dB and below; 0 without any.
+double recorderAudioMeterValue(const std::vector<float>& levels);
+// The share of the disk, in percent, that the movie will take: 100 when nothing is free.
+double recorderSavingPercent(UInt64 movieSize, UInt64 freeSpace);
 
 // The movie-size code of the next step up or down from a picture of that size: 6 (1/4), 7 (1/2),
 // 5 (1) or 8 (2); 5 while the movie has no size.
@@ -81,6 +90,8 @@ struct RecorderPartFacts {
 };
 
 class Recorder_WX final : public KQWindowController,
+                          public KQInspectorFocusResponder,
+                          public KQInspectorFocusOwner,
                           private NSWindowDelegate,
                           private platform::media::CaptureRecordingDelegate {
 public:
@@ -115,6 +126,9 @@ public:
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     // While recording the analyst is asked whether to stop and close.
     bool windowShouldClose(NSWindow* sender) override;
+    // Windows > "Show inspector" over this window shows the capture information panel.
+    NSObject* inspectorFocusOwner() override { return this; }
+    KQInspectorMode* willGainFocusOfInspector(KQInspectorWindow* inspector) override;
 
     // State.
     bool recording() const;
@@ -260,6 +274,52 @@ public:
     // Rewrites the file's start date; true when written.
     bool update_start_time_info();
     std::string information_file_path() const;
+    // Rewrites the file's "window"/"captureFrameSize" while recording; true when written.
+    bool update_capture_frame_size(NSSize size);
+    // Where the picture lies in the preview, by the chosen proportion (the view's own placement
+    // for proportion 1).
+    NSRect previewBounds() const;
+    // Reports a new preview size to the information file (checked with every information update
+    // and every placement); the first check always reports.
+    void bounds_changed();
+
+    // The live coding movie: while live coding and live capture are on, each part has a movie in
+    // the package's "LiveMovie" folder, named as the part, that grows from the newest camera
+    // picture (at most one waiting, the others giving it their time) and the sound while the
+    // capture runs; it is written out at its 1st, 11th, 21st ... picture and at each part change.
+    bool live_capture() const { return live_capture_; }
+    // Only while not recording; remembered in "CAPTURE__live_capture".
+    void setLive_capture(bool live);
+    std::string live_capture_description() const;
+    // The window's "Live coding movie" box: live coding with live capture; only while not recording.
+    bool live_coding() const { return live_coding2_; }
+    void setLive_coding(bool live);
+    platform::media::LiveMovie* current_movie() const { return current_movie_.get(); }
+    // "LiveMovie/captured movie part %06d.mov" of the part, inside the package.
+    std::string live_movie_path(SInt32 part) const;
+    // The live movie of the part begins (main thread); the one before it is written out.
+    void update_live_movie(SInt32 part);
+    // Sound for the live movie (main thread); dropped without live capture or a live movie.
+    void add_audio(const std::vector<float>& samples);
+    // Adds the waiting picture to the live movie (main thread).
+    void willDisplayImage3();
+    // Seconds of pictures added to the live movies of this capture.
+    double duration_of_new_images() const { return duration_of_new_images_; }
+    // Bytes of the live movies finished in this capture.
+    UInt64 prev_current_movies_size() const { return prev_current_movies_size_; }
+
+    // Information display. The formats the devices deliver ("Video: 640 x 360, 25.00 fps ", "Audio:
+    // 48000 Hz, 2 channels "), both of them, or empty without devices.
+    std::string videoFormatSummary() const;
+    std::string audioFormatSummary() const;
+    std::string mediaFormatSummary() const;
+    // Every 0.1 s: the meter shows the sound's level while a device delivers sound.
+    void updateAudioLevels();
+    NSProgressIndicator* audioLevelMeter() const { return audioLevelMeter_; }
+    NSProgressIndicator* progress_saving() const { return progress_saving_; }
+    // A capture is limited to 19 hours: past that it stops, once, with an alert.
+    static constexpr double kMaximumCaptureSeconds = 68400;
+    void stopIfTooLong(double captureSeconds);
 
     // The sample handling (output thread).
     void captureOutput_didOutputSampleBuffer(const platform::media::CaptureSample& sample);
@@ -278,7 +338,10 @@ private:
     void windowWillClose();
     void showState();
     void showStatusValues();
+    // Every second: while a part is written, the disk bar, the automatic part change and the
+    // length limit; then the texts.
     void updateInfo();
+    bool hasSoundConnection() const;
     void alert(const std::string& reason, bool stopAfterwards);
     bool freeSpaceAllowsStart();
     double currentPartDuration();
@@ -302,6 +365,15 @@ private:
     void checkVideoSamples(double seconds);
     void checkVideoSampleReceived(UInt64 hostTime);
     void chooseViewProportions(NSObject* sender);
+    // The live movie of the first part, when live coding and live capture are on; false (after an
+    // alert) when it cannot be made.
+    bool startLiveMovie();
+    // The part's live movie replaces none; false (after an alert) when it cannot be made.
+    bool openLiveMovie(SInt32 part);
+    void applyLiveCaptureDefault();
+    void writeOutLiveMovie(const char* where);
+    void endLiveMovie();
+    void offerLiveSample(const platform::media::CaptureSample& sample, bool writing);
     void disable_unused_capture_buttons() {}
     void show_all_capture_buttons() {}
 
@@ -322,6 +394,13 @@ private:
     NSTextField* status_label_ = nullptr;
     CapturePreviewView* preview_view_ = nullptr;
     NSPopUpButton* proportions_popup_ = nullptr;
+    NSButton* live_coding_box_ = nullptr;
+    NSProgressIndicator* audioLevelMeter_ = nullptr;   // 0 to 20
+    NSProgressIndicator* progress_saving_ = nullptr;   // percent
+    NSTimer* levelTimer_ = nullptr;                    // retained; 0.1 s sound level
+    double last_updateInfo_ = 0;                       // uptime of the last information update
+    bool stoppedTooLong_ = false;                      // the length limit stopped this capture
+    NSSize prev_frame_{-1, 0};                         // the preview size last reported
     NSTimer* outputTimer_ = nullptr;   // retained; 1 s information refresh
     NSTimer* tapeTimer_ = nullptr;     // retained; the end-of-tape check of a stop
     NSTimer* finishTimer_ = nullptr;   // retained; the waits of finishing
@@ -396,6 +475,16 @@ private:
     SInt32 fail_safe_capture_update_depth_count_ = 0;
     bool finishCounted_ = false;
     std::optional<RecorderPartFacts> last_update_movie_;
+
+    // Live coding movie.
+    std::atomic<bool> live_coding2_{false};
+    std::atomic<bool> live_capture_{false};
+    std::atomic<bool> liveMovieOpen_{false};   // current_movie_ exists, for the output thread
+    bool live_coding_started_ = false;
+    std::unique_ptr<platform::media::LiveMovie> current_movie_;
+    platform::media::LivePictures livePictures_;
+    double duration_of_new_images_ = 0;
+    UInt64 prev_current_movies_size_ = 0;
 
     RecorderMovieList movieList_;
     std::string partsFolderName_;   // "MOVIE DATA folder"

@@ -1,9 +1,14 @@
 #include "platform/media/capture_preview.h"
 
 #include "platform/media/capture_frame.h"
+#include "platform/media/ffmpeg_library.h"
 #include "platform/media/preview_picture.h"
 
 #include <QtGui/QImage>
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +107,38 @@ std::vector<float> CaptureInterleavedSamples(const AVFrame& frame)
         for (int channel = 0; channel < channels; ++channel)
             samples.push_back(static_cast<float>(sampleAt(frame, format, channels, channel, k)));
     return samples;
+}
+
+std::vector<float> CaptureInterleavedSamples(const CaptureSample& sample)
+{
+    if (sample.mediaType != CaptureMediaType::Audio || !sample.frame || !sample.frame->frame)
+        return {};
+    return CaptureInterleavedSamples(*sample.frame->frame);
+}
+
+bool CaptureSampleIsBlack(const CaptureSample& sample)
+{
+    if (sample.mediaType != CaptureMediaType::Video || !sample.frame || !sample.frame->frame)
+        return false;
+    const AVFrame& frame = *sample.frame->frame;
+    if (frame.width <= 0 || frame.height <= 0 || frame.format < 0)
+        return false;
+    SwsContext* scaler = ffmpeg().sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+                                                 frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!scaler)
+        return false;
+    const int stride = frame.width * 4;
+    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * static_cast<size_t>(frame.height));
+    uint8_t* planes[1] = {pixels.data()};
+    const int strides[1] = {stride};
+    const int rows = ffmpeg().sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    ffmpeg().sws_freeContext(scaler);
+    if (rows != frame.height)
+        return false;
+    for (size_t at = 0; at < pixels.size(); at += 4)
+        if (pixels[at] || pixels[at + 1] || pixels[at + 2])
+            return false;
+    return true;
 }
 
 CapturePreview::CapturePreview() : pictures_(std::make_unique<PreviewPictureMaker>()) {}

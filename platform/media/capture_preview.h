@@ -29,6 +29,13 @@ constexpr float kCaptureSilenceLevel = -160.0f;
 std::vector<float> CaptureAveragePowerLevels(const AVFrame& frame);
 // The frame's sound as interleaved floats in [-1, 1], every channel; empty as above.
 std::vector<float> CaptureInterleavedSamples(const AVFrame& frame);
+// The same for a sound sample; empty for a video sample or one without sound.
+std::vector<float> CaptureInterleavedSamples(const CaptureSample& sample);
+
+// Whether the video sample's picture is black: no pixel of it, as 32-bit ARGB, has a red, green or
+// blue byte other than 0 (alpha does not count). False for a sound sample, a sample without a
+// picture or one that cannot be converted.
+bool CaptureSampleIsBlack(const CaptureSample& sample);
 
 class CapturePreview {
 public:

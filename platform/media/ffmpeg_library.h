@@ -82,6 +82,7 @@ extern "C" {
     X(av_interleaved_write_frame) \
     X(av_read_frame) \
     X(av_seek_frame) \
+    X(av_write_frame) \
     X(av_write_trailer) \
     X(avformat_alloc_context) \
     X(avformat_alloc_output_context2) \
@@ -95,6 +96,7 @@ extern "C" {
     X(avformat_open_input) \
     X(avformat_write_header) \
     X(avio_closep) \
+    X(avio_flush) \
     X(avio_open2) \
     X(sws_freeContext) \
     X(sws_getCachedContext) \

@@ -60,14 +60,14 @@ FormatInput openFormatReader(const std::string& path)
     return input;
 }
 
-bool openFormatOutput(AVFormatContext* output, const std::string& path, int* error)
+bool openFormatOutput(AVFormatContext* output, const std::string& path, int* error, AVDictionary** muxerOptions)
 {
     AVDictionary* options = nullptr;
     ffmpeg().av_dict_set(&options, "protocol_whitelist", "file", 0);
     int result = ffmpeg().avio_open2(&output->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
     ffmpeg().av_dict_free(&options);
     if (result >= 0)
-        result = ffmpeg().avformat_write_header(output, nullptr);
+        result = ffmpeg().avformat_write_header(output, muxerOptions);
     if (error)
         *error = std::min(result, 0);
     return result >= 0;

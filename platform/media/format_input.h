@@ -20,8 +20,10 @@ FormatInput openFormatInput(const std::string& path);
 // The same for a reader of packets of a file already probed: the stream information is read only
 // when the file's header does not give every stream and its codec.
 FormatInput openFormatReader(const std::string& path);
-// Opens the file at path as a local file only for the muxer's output and writes the file's header;
-// false when either fails, with libavformat's error code in *error when given.
-bool openFormatOutput(AVFormatContext* output, const std::string& path, int* error = nullptr);
+// Opens the file at path as a local file only for the muxer's output and writes the file's header
+// (with the muxer's options, when given); false when either fails, with libavformat's error code in
+// *error when given.
+bool openFormatOutput(AVFormatContext* output, const std::string& path, int* error = nullptr,
+                      AVDictionary** muxerOptions = nullptr);
 
 }  // namespace platform::media

@@ -6,6 +6,7 @@
 #include "app/command_dispatcher.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "capture/older/alternate_capture_window.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
 #include "core/flags.h"
@@ -278,9 +279,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 195u);
+    EXPECT_EQ(numbers.size(), 197u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 195);
+    EXPECT_EQ(*numbers.rbegin(), 197);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
@@ -290,6 +291,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // Open older capture window opens the older recorder window.
     ASSERT_NE(Recorder_WX::shownRecorder(), nullptr);
     Recorder_WX::shownRecorder()->window()->close();
+    // Open ALTERNATE capture window opens the alternate capture window.
+    ASSERT_NE(Front_Window_Of_Type(SEQUENCE_GRABBER_WINDOW), nullptr);
+    Close_ALTERNATIE_Capture_Window();
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();

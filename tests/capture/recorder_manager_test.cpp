@@ -153,6 +153,28 @@ TEST_F(RecorderManagerTest, ADeviceThatCannotOpenIsReportedAndLeftUnselected)
     EXPECT_NE(owner_.errors[0].find(broken.name), std::string::npos);
 }
 
+TEST_F(RecorderManagerTest, TheNextVideoFrameIsJudgedBlackOnceForEachRequest)
+{
+    struct Case {
+        const char* graph;
+        bool black;
+    };
+    for (const Case& test : {Case{"color=black:size=160x120:rate=25", true}, Case{"testsrc2=size=160x120:rate=25", false}}) {
+        const auto camera = device("lavfi", test.graph, true, false);
+        manager_.setDeviceProvider([=] { return std::vector{camera}; });
+        ASSERT_TRUE(manager_.setupSession((temporary_.path() / "black.WQpkg").string(), nullptr, nullptr));
+        manager_.startRunning();
+        std::atomic<int> answers = 0;
+        std::atomic<bool> black = !test.black;
+        manager_.isFrameBlack([&](bool answer) { black = answer; ++answers; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return answers > 0; }, 30)) << test.graph;
+        testsupport::runUntil([] { return false; }, 0.2);
+        EXPECT_EQ(answers, 1) << test.graph;   // one answer, however many frames follow
+        EXPECT_EQ(black, test.black) << test.graph;
+        manager_.stopSession();
+    }
+}
+
 TEST(RecorderManagerFormats, AChosenFormatAndRateOpenOnlyVideo4Linux2DevicesWithThem)
 {
     const CaptureDeviceFormat format{"MJPG", "Motion-JPEG", 1280, 720, {{30, 1}, {15, 1}}};

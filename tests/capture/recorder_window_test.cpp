@@ -4,6 +4,7 @@
 // timeline grows part by part while the analyst codes into it, and is completed at the end.
 #include "capture/recorder_window_controller.h"
 
+#include "capture/capture_date.h"
 #include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
@@ -23,6 +24,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/media/capture_preview_view.h"
+#include "platform/media/qtmovie.h"
 #include "platform/cf/string.h"
 #include "support/capture_share_information.h"
 #include "support/environment.h"
@@ -164,6 +166,7 @@ TEST_F(RecorderWindowTest, TheButtonsRecordPauseResumeAndStopTheTestCamera)
 
 TEST_F(RecorderWindowTest, TheCameraFormatsAndRatesAreListedByNameAndChosenThere)
 {
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
     KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->formatPopUp()->numberOfItems(), 1);   // the picture format, not the sound
@@ -180,6 +183,37 @@ TEST_F(RecorderWindowTest, TheCameraFormatsAndRatesAreListedByNameAndChosenThere
     EXPECT_TRUE(window->frameRatePopUp()->performClick());
     ASSERT_TRUE(manager.frameRateRange().has_value());
     EXPECT_EQ(localizedName(*manager.frameRateRange()), "25.00");
+
+    // The camera comes back with its format and rate in a new window.
+    window->window()->close();
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_NE(open({{TestCameraSource(160, 120, 25), "Test camera", true, true}}), nullptr);
+    EXPECT_TRUE(manager.videoDeviceFormat() && localizedName(*manager.videoDeviceFormat()) == format);
+    EXPECT_TRUE(manager.frameRateRange() && localizedName(*manager.frameRateRange()) == "25.00");
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
+}
+
+TEST_F(RecorderWindowTest, TheCameraChosenInTheInspectorIsTheOneANewWindowTakes)
+{
+    const std::vector<CaptureDeviceInfo> cameras{{TestCameraSource(160, 120, 25), "First camera", true, false},
+                                                 {TestCameraSource(320, 240, 25), "Second camera", true, false}};
+    KQRecorderWindowController* window = open(cameras);
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    ASSERT_EQ(manager.selectedVideoDevice()->name, "First camera");
+    KQRecorderInspector* inspector = KQRecorderInspector::defaultManager();
+    ASSERT_NE(inspector->view(), nullptr);
+    inspector->updateDevices();
+    inspector->videoDevicePopUp()->selectItemAtIndex(1);
+    ASSERT_TRUE(inspector->videoDevicePopUp()->performClick());
+    EXPECT_EQ(manager.selectedVideoDevice()->name, "Second camera");
+
+    window->window()->close();
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_NE(open(cameras), nullptr);
+    EXPECT_EQ(manager.selectedVideoDevice()->name, "Second camera");
+    for (CFStringRef key : {CFSTR("KQRecorderVideoDeviceUniqueID"), CFSTR("KQRecorderAudioDeviceUniqueID")})
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(key);
 }
 
 TEST_F(RecorderWindowTest, WithoutACameraNoFormatIsListed)
@@ -242,6 +276,11 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     EXPECT_GT(timeline->movie_duration, 1.0);
     EXPECT_TRUE(IsWindowVisible(window->timelineWindow()));
     EXPECT_GE(shareValue(package, CFSTR("last_movie_part_added_to_timeline")), 2);
+    std::optional<double> captureDate;   // the movie carries the package's start date
+    EXPECT_EQ(MOVIE__Get_capture_NSDate_from_movie(timeline->Get_Source_Movie_Class()->qt_movie->quickTimeMovie(), captureDate), 0);
+    const std::optional<double> started = RECORDER__date((package / "movie_information.plist").string());
+    ASSERT_TRUE(started && captureDate);
+    EXPECT_NEAR(*captureDate, *started, 0.01);
     EXPECT_GT(CAPTURE_HD__Get_Total_Capture_Time(), 1.0);   // coding takes its times from the recording
     const SInt32 row = timeline->Add_Row();
     ASSERT_GT(timeline->Add_Instance(row, 0.5, kCaptureOpenEndedTime, 0, 0), 0);
@@ -261,6 +300,32 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
         std::snprintf(name, sizeof name, "captured movie part %06d.mov", static_cast<int>(part));
         EXPECT_TRUE(fs::is_regular_file(package / "MOVIE DATA folder" / name)) << name;
     }
+}
+
+TEST_F(RecorderWindowTest, ClosingWhileRecordingAsksAndCancelKeepsTheWindowAndStopsAQuit)
+{
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager::defaultManager().session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    window->toggleRecordingQuick(nullptr, "game");
+    ASSERT_TRUE(window->isRecording());
+    const fs::path package = ZBRecorderManager::defaultManager().outputURL();
+
+    g_Done_so_QUIT = 1;
+    testsupport::scriptedPrompts().queueAnswer(1);   // Cancel
+    window->window()->performClose();
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Window is capturing.");
+    EXPECT_EQ(g_Done_so_QUIT, 0);
+    EXPECT_EQ(KQRecorderWindowController::current(), window);
+    EXPECT_TRUE(window->isRecording());
+
+    testsupport::scriptedPrompts().queueAnswer(0);   // OK: the recording stops, then the window closes
+    window->window()->performClose();
+    window->window()->performClose();   // asked once: the window waits for the capture to finish
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
+    ASSERT_TRUE(testsupport::runUntil([] { return KQRecorderWindowController::current() == nullptr; }, 120));
+    EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 1);
 }
 
 // A camera paced by the clock with stereo sound, the right channel a tenth of the left.

@@ -3,7 +3,10 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/timer.h"
 
+#include <array>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 
 namespace testsupport {
 
@@ -49,6 +52,16 @@ bool runUntil(const std::function<bool()>& done, double boundSeconds)
         poll.get()->invalidate();
     }
     return true;
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::array<char, 256> buffer{};
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
+        output += buffer.data();
+    return output;
 }
 
 }  // namespace testsupport

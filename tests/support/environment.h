@@ -1,11 +1,13 @@
 // What every test program sets up before its tests: the application (offscreen), an autorelease
-// pool, scripted prompts emptied before each test; and helpers to run the run loop briefly.
+// pool, scripted prompts emptied before each test; and helpers to run the run loop briefly and to
+// read a command's output.
 #pragma once
 
 #include "platform/appkit/clock.h"
 #include "platform/appkit/prompt.h"
 
 #include <functional>
+#include <string>
 
 namespace testsupport {
 
@@ -33,5 +35,8 @@ public:
 bool runUntilStopped(double boundSeconds = 10.0);
 // Runs the run loop until done() holds, at most for the bound; returns done().
 bool runUntil(const std::function<bool()>& done, double boundSeconds = 10.0);
+
+// What a shell command writes to its standard output.
+std::string commandOutput(const std::string& command);
 
 }  // namespace testsupport

@@ -3,9 +3,10 @@
 // package preparation counting the parts already there; and the refusals of a start.
 #include "capture/older/recorder_wx.h"
 
-#include "platform/media/capture_preview_view.h"
-
+#include "capture/older/capture_info_panel.h"
 #include "core/capture_package.h"
+#include "core/flags.h"
+#include "platform/media/capture_preview_view.h"
 #include "platform/appkit/controls.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,16 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::media;
-
-std::string run(const std::string& command)
-{
-    std::array<char, 256> buffer{};
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()))
-        output += buffer.data();
-    return output;
-}
 
 std::vector<std::string> lines(const fs::path& file)
 {
@@ -165,7 +157,7 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
         char name[64];
         std::snprintf(name, sizeof name, "captured movie part %06d.mov", n);
         const std::string streams =
-            run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + (parts / name).string() + "' 2>&1");
+            testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + (parts / name).string() + "' 2>&1");
         EXPECT_EQ(streams.rfind("video\naudio\n", 0), 0u) << name << ": " << streams;
     }
     EXPECT_FALSE(fs::exists(parts / "captured movie part 000004.mov"));
@@ -199,6 +191,107 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
     EXPECT_TRUE(fs::exists(parts / "captured movie part 000003.mov"));
+}
+
+TEST_F(OlderRecorderTest, ALiveCodingMovieGrowsForEachPartFromThePicturesAndTheSound)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->live_capture());   // a new window starts without
+    recorder->setLive_coding(true);
+    EXPECT_TRUE(recorder->live_capture());
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
+    recorder->setRecording_quick(true);
+    recorder->setLive_capture(false);   // not while recording
+    EXPECT_TRUE(recorder->live_capture());
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
+    ASSERT_NE(recorder->current_movie(), nullptr);
+    EXPECT_EQ(recorder->current_movie()->path(), recorder->live_movie_path(1));
+
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->update_movie(); }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->current_movie() && recorder->current_movie()->path() == recorder->live_movie_path(2); },
+                                      bound));
+    const UInt32 frames = recorder->movie_frames() + 12;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= frames; }, bound));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    EXPECT_EQ(recorder->current_movie(), nullptr);
+    EXPECT_GT(recorder->duration_of_new_images(), 0.5);
+    EXPECT_GT(recorder->prev_current_movies_size(), 0u);
+
+    const fs::path live = folder_ / "Game0001.WQpkg" / "LiveMovie";
+    for (const char* name : {"captured movie part 000001.mov", "captured movie part 000002.mov"}) {
+        EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 '" + (live / name).string() + "' 2>&1"),
+                  "mjpeg\npcm_s16le\n")
+            << name;
+        EXPECT_GT(std::atof(testsupport::commandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + (live / name).string() + "'").c_str()),
+                  0.2)
+            << name;
+    }
+    recorder->setLive_coding(false);
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
+}
+
+TEST(OlderRecorderDisplay, TheMeterShowsTheMeanLevelAndTheBarTheDisksShare)
+{
+    struct Level {
+        std::vector<float> levels;
+        double value;
+    };
+    for (const Level& l : {Level{{}, 0}, Level{{0}, 20}, Level{{-20}, 2}, Level{{0, -40}, 2}, Level{{-10000, -20}, 2},
+                           Level{{-10000, -20000}, 0}})
+        EXPECT_NEAR(recorderAudioMeterValue(l.levels), l.value, 1e-9) << l.levels.size();
+    EXPECT_EQ(recorderSavingPercent(25, 75), 25);
+    EXPECT_EQ(recorderSavingPercent(25, 0), 100);   // a full disk
+    EXPECT_EQ(recorderSavingPercent(0, 0), 100);
+}
+
+TEST_F(OlderRecorderTest, TheWindowShowsTheFormatsAndTheSoundLevelAndStopsACaptureOnceAfter19Hours)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->audioLevelMeter()->doubleValue() > 0; }, bound));
+    EXPECT_FALSE(recorder->audioLevelMeter()->isHidden());
+    EXPECT_EQ(recorder->videoFormatSummary(), "Video: 160 x 120, 25.00 fps ");
+    EXPECT_EQ(recorder->audioFormatSummary(), "None or mixed with video (muxed device)");   // the camera brings the sound
+    EXPECT_EQ(recorder->mediaFormatSummary(), recorder->videoFormatSummary());
+
+    recorder->setRecording_quick(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 5; }, bound));
+    recorder->stopIfTooLong(Recorder_WX::kMaximumCaptureSeconds);
+    EXPECT_TRUE(recorder->recording());
+    recorder->stopIfTooLong(Recorder_WX::kMaximumCaptureSeconds + 1);
+    recorder->stopIfTooLong(Recorder_WX::kMaximumCaptureSeconds + 2);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Capture stopped because the movie is too long");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+}
+
+TEST_F(OlderRecorderTest, TheInspectorOverTheRecorderShowsTheOnePanelOfItsValues)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    CaptureInfoHUDController_WX* panel = CaptureInfoHUDController_WX::sharedManager();
+    EXPECT_EQ(CaptureInfoHUDController_WX::sharedManager(), panel);
+    recorder->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 5; }, bound));
+    KQInspectorWindow* inspector = KQInspectorWindow::sharedInspectorWindow();
+    EXPECT_EQ(recorder->inspectorFocusOwner(), recorder);
+    ASSERT_EQ(recorder->willGainFocusOfInspector(inspector), panel);
+    inspector->setMode(panel);
+    panel->update();
+    const std::vector<std::string> shown = panel->shownValues();
+    inspector->setMode(nullptr);
+    ASSERT_EQ(shown.size(), 11u);
+    EXPECT_EQ(shown[0], "Game0001.WQpkg");
+    EXPECT_EQ(shown[8], recorder->mediaFormatSummary());
+    EXPECT_EQ(shown[9], "Live capture Inactive");
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
 }
 
 TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
@@ -242,8 +335,10 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     const double bound = 60 * testsupport::kSlowdown;
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 5; }, bound));
 
-    testsupport::scriptedPrompts().queueAnswer(1);   // Cancel
+    g_Done_so_QUIT = 1;
+    testsupport::scriptedPrompts().queueAnswer(1);   // Cancel: the window stays and a quit is called off
     recorder->window()->performClose();
+    EXPECT_EQ(g_Done_so_QUIT, 0);
     EXPECT_TRUE(recorder->window()->isVisible());
     EXPECT_TRUE(recorder->recording());
 
@@ -258,7 +353,7 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     ASSERT_TRUE(testsupport::runUntil([alive] { return Recorder_WX::recordersAlive() == alive - 1; }, bound));
     recorder_ = nullptr;
     const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
-    EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
+    EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
 }
 
 // Records what the recorder hands to the capture timeline.
@@ -335,7 +430,7 @@ TEST_F(OlderRecorderTest, WithoutACameraTheSoundDeviceRecords)
     recorder_->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder_->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
     const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
-    EXPECT_EQ(run("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("audio\n", 0), 0u);
+    EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("audio\n", 0), 0u);
 }
 
 TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWithTheReason)
@@ -451,6 +546,10 @@ TEST_F(OlderRecorderTest, ARecordingWritesTheCaptureInformationFileAndShowsItsSt
     EXPECT_NE(status.find("Movie size: "), std::string::npos) << status;
     EXPECT_NE(status.find("From camera"), std::string::npos) << status;
     EXPECT_EQ(status.find("Time left 00:00:00"), std::string::npos) << status;
+    recorder->setView_proportions(4);   // the new picture size is written into the file at once
+    const NSSize shown = recorder->previewBounds().size;
+    recorder->setView_proportions(1);
+    recorder->setView_proportions(4);
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
 
@@ -480,7 +579,12 @@ TEST_F(OlderRecorderTest, ARecordingWritesTheCaptureInformationFileAndShowsItsSt
     }
     const auto window = static_cast<CFDictionaryRef>(entry(information, CFSTR("window")));
     EXPECT_EQ(real(entry(window, CFSTR("proportions"))), 1);
-    EXPECT_EQ(real(entry(static_cast<CFDictionaryRef>(entry(window, CFSTR("captureFrameSize"))), CFSTR("width"))), 0);
+    const auto frameSize = static_cast<CFDictionaryRef>(entry(window, CFSTR("captureFrameSize")));
+    ASSERT_GT(shown.width, 0);
+    EXPECT_NEAR(shown.width / shown.height, 16.0 / 9, 0.02);
+    EXPECT_EQ(real(entry(frameSize, CFSTR("width"))), shown.width);
+    EXPECT_EQ(real(entry(frameSize, CFSTR("height"))), shown.height);
+    recorder->setView_proportions(1);
     const auto audio = static_cast<CFDictionaryRef>(entry(information, CFSTR("audio")));
     const auto description = static_cast<CFDataRef>(entry(audio, CFSTR("QTFormatDescriptionAudioStreamBasicDescriptionAttribute")));
     ASSERT_NE(description, nullptr);
@@ -680,7 +784,7 @@ TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Timeline movie error");
 
-    run("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=3 -y '" + (package / "movie reference.mov").string() + "'");
+    testsupport::commandOutput("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=3 -y '" + (package / "movie reference.mov").string() + "'");
     testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
     recorder->setRecording_existing(true);
     ASSERT_TRUE(recorder->recording());

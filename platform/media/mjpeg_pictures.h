@@ -1,0 +1,22 @@
+// Pictures compressed with the Motion JPEG encoder of libavcodec into a movie file being written:
+// the encoder, a frame filled from a picture, and the packets of one frame. Any thread.
+#pragma once
+
+#include "platform/media/ffmpeg_handles.h"
+#include "platform/toolbox/types.h"
+
+class QImage;
+
+namespace platform::media {
+
+// An open encoder for pictures of that size (even sides) in units of the time scale; null when
+// it cannot be opened.
+CodecHandle OpenMotionJPEGEncoder(int width, int height, SInt32 timeScale, bool globalHeader);
+// Scales the picture into the encoder's frame; false when it cannot.
+bool FillMotionJPEGFrame(AVFrame* frame, const QImage& picture);
+// Encodes the frame (null: what the encoder holds) and writes its packets, each lasting duration
+// units; interleaved writing waits for the other streams, direct writing does not.
+bool WriteMotionJPEGFrame(AVCodecContext* codec, AVStream* stream, AVFormatContext* output, AVFrame* frame, SInt64 duration,
+                          bool interleaved = true);
+
+}  // namespace platform::media

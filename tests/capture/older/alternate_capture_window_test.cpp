@@ -1,0 +1,43 @@
+// The alternate capture window: one at a time, previewing the first camera at half its size.
+#include "capture/older/alternate_capture_window.h"
+
+#include "core/window_types.h"
+#include "support/environment.h"
+#include "ui/front_windows.h"
+#include "ui/window_order.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+TEST(AlternateCaptureWindow, ThePictureIsHalfTheCameras)
+{
+    for (const auto& [source, half] : {std::pair{NSMakeSize(720, 480), NSMakeSize(360, 240)},
+                                       std::pair{NSMakeSize(1920, 1080), NSMakeSize(960, 540)}}) {
+        EXPECT_EQ(alternateCaptureWindowSize(source).width, half.width);
+        EXPECT_EQ(alternateCaptureWindowSize(source).height, half.height);
+    }
+}
+
+TEST(AlternateCaptureWindow, OpensOnceAndPreviewsTheTestCameraAtHalfSize)
+{
+    ::setenv("QUILL_CAPTURE_TEST_CAMERA", "1", 1);
+    Open_ALTERNATIE_Capture_Window();
+    WindowRef window = Front_Window_Of_Type(SEQUENCE_GRABBER_WINDOW);
+    ASSERT_NE(window, nullptr);
+    Open_ALTERNATIE_Capture_Window();   // while open: nothing
+    EXPECT_EQ(Count_Windows_of_Type(SEQUENCE_GRABBER_WINDOW), 1);
+    const bool sized = testsupport::runUntil(
+        [] { return alternateCaptureWindowPreviewSize().width == 320 && alternateCaptureWindowPreviewSize().height == 180; },
+        30 * testsupport::kSlowdown);
+    Close_ALTERNATIE_Capture_Window();
+    testsupport::runUntil([] { return false; }, 0.05);   // the closed window's controller is released
+    ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
+    EXPECT_TRUE(sized) << alternateCaptureWindowPreviewSize().width << " x " << alternateCaptureWindowPreviewSize().height;
+    EXPECT_EQ(Front_Window_Of_Type(SEQUENCE_GRABBER_WINDOW), nullptr);
+}
+
+}  // namespace
