@@ -366,6 +366,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {185, nullptr, "timeline undo", [] { TIMELINE_DATA__Undo_or_Redo_Front_Timeline(0); }, false},
     {186, nullptr, "timeline redo", [] { TIMELINE_DATA__Undo_or_Redo_Front_Timeline(1); }, false},
     {187, nullptr, "timeline dictionary write and read", [] { TIMELINE_DATA__Write_and_Read_Timeline_Dictionary(); }, false},
+    {188, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

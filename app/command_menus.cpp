@@ -283,6 +283,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("timeline undo"),
         menuCommand("timeline redo"),
         menuCommand("timeline dictionary write and read"),
+        menuCommand("random label on selected instances"),
     };
     appendMenu("D", kDeveloperItems);
 }

@@ -276,9 +276,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 187u);
+    EXPECT_EQ(numbers.size(), 188u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 187);
+    EXPECT_EQ(*numbers.rbegin(), 188);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
