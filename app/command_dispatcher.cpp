@@ -381,6 +381,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {195, nullptr, "Add dummy outputs to code buttons", [] { Add_dummy_outputs_to_code_buttons(); }, false},
     {196, nullptr, "Open ALTERNATE capture window", [] { Open_ALTERNATIE_Capture_Window(); }, false},
     {197, nullptr, "Record ALTERNATE capture window", Record_ALTERNATIE_Capture_Window, false},
+    {198, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

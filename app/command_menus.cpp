@@ -294,6 +294,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Add dummy outputs to code buttons"),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),
+        menuCommand("random label on selected instances"),
     };
     appendMenu("D", kDeveloperItems);
 }

@@ -278,3 +278,22 @@ CFStringRef FILE__Create_Extension__MOVIE_PACKAGE__801()
 {
     return CFStringCreateCopy(nullptr, FILE__Get_NSString_Extension__MOVIE_PACKAGE__1009());
 }
+
+OSErr FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FFSpec(const FSSpec* file, HFSUniStr255* name)
+{
+    FSRef ref{};
+    if (const OSErr error = file ? FSpMakeFSRef(file, &ref) : paramErr; error != noErr)
+        return error;
+    return FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, name, nullptr, nullptr);
+}
+
+OSErr FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(const FSSpec* file, const HFSUniStr255& name)
+{
+    FSRef ref{};
+    OSErr error = file ? FSpMakeFSRef(file, &ref) : paramErr;
+    if (error == noErr)
+        error = FSRenameUnicode(&ref, name.length, name.unicode, 0xFFFF, nullptr);
+    if (error != noErr)
+        Bug(PSTR("FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name - error"), error);
+    return error;
+}

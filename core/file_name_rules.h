@@ -39,6 +39,11 @@ CFStringRef Unique_Movie_file_Name_Date(CFStringRef prefix);
 // told), else 0.
 SInt32 FILE__LONG_FILE_NAMES___Test_for_too_long_file_name(ConstStr255Param name);
 SInt32 FILE__LONG_FILE_NAMES___Test_for_too_long_file_name(CFStringRef name);
+// The name of the item of the file location as it is on disk, however long: noErr, or the error.
+OSErr FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FFSpec(const FSSpec* file, HFSUniStr255* name);
+// Renames the item of the file location to the name, which may be longer than a file location can
+// hold: noErr, or the error (logged); an item of that name already there is never replaced.
+OSErr FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(const FSSpec* file, const HFSUniStr255& name);
 // *name = a new string: the window's title with its extension replaced by extension. -1 without a
 // window or title. A *name that is already set is logged and overwritten, not released.
 SInt32 FILE__Navigation_Services__Get_save_as_name_from_WindowRef_and_add_extension_if_required(WindowRef window,

@@ -3,6 +3,7 @@
 
 #include "core/console.h"
 #include "core/error_log.h"
+#include "core/file_name_rules.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "core/flags.h"
@@ -103,7 +104,10 @@ SInt32 Save_Movie_as_References__v4_y707(Movie movie, const FSSpec* file, OSType
         return fnfErr;
     markAsPlayerMovie(written);
     MakeWritableByAll_(&written);
-    return 0;
+    HFSUniStr255 longName{};
+    if (const OSErr error = FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FFSpec(file, &longName); error != noErr)
+        return error;
+    return FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(file, longName);
 }
 
 std::string Backup_Movie_Reference_Name(const std::string& name, SInt32 count, bool longNames)

@@ -8,10 +8,10 @@
 #include "movie/player/movie_control.h"
 #include "movie/track_geometry.h"
 #include "movie/track_queries.h"
-#include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/media/still_movie.h"
 #include "ui/alerts.h"
+#include "ui/put_file_dialog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +34,30 @@ constexpr SInt16 kCascadeStep = 20;               // a new window on the front o
 void tell(CFStringRef english)
 {
     Msg_cf(KQTranslate(english, nullptr));
+}
+
+// The length-prefixed form of the translated text.
+void pascalOf(CFStringRef english, const char* suffix, Str255 out)
+{
+    const auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, KQTranslate(english, nullptr)));
+    CFStringAppendCString(text.get(), suffix, kCFStringEncodingUTF8);
+    if (!CFStringGetPascalString(text.get(), out, 256, CFStringGetSystemEncoding()))
+        out[0] = 0;
+}
+
+// Asks for the movie file; a name without extension gets ".mov". False when cancelled.
+bool askForFile(std::string& path)
+{
+    Str255 name{}, title{}, message{};
+    pascalOf(CFSTR("Text movie"), "", name);
+    pascalOf(CFSTR("Save text movie"), "", title);
+    pascalOf(CFSTR("Save text movie"), " ...", message);
+    SInt32 chosen = 0;
+    if (NAVIGATION_SERVICES__Generic_Save_As_File__DEP(name, title, message, nullptr, &chosen, &path) != 0 || !chosen)
+        return false;
+    if (std::filesystem::path(path).extension().empty())
+        path += ".mov";
+    return true;
 }
 
 std::u16string utf16(const std::string& text)
@@ -121,13 +145,8 @@ SInt32 Create_SIMPLE_Text_Movie(const std::string& text, double seconds)
     if (codec == kMotionJpegA && width == 320 && height == 240)
         width = 640;
 
-    platform::SavePanelRequest request;
-    request.title = CFStringToUTF8(KQTranslate(CFSTR("Save text movie"), nullptr));
-    request.message = request.title + " ...";
-    request.proposedName = CFStringToUTF8(KQTranslate(CFSTR("Text movie"), nullptr));
-    request.requiredExtension = "mov";
-    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
-    if (!answer.confirmed || answer.path.empty())
+    std::string path;
+    if (!askForFile(path))
         return 1;
 
     if (Does__GetMaxCompressionSize__produce_an_error_for_this_codec(codec) != noErr) {
@@ -141,12 +160,12 @@ SInt32 Create_SIMPLE_Text_Movie(const std::string& text, double seconds)
     const StillFrame picture = SimpleTextMovie_Draw_Frame(text, width, height);
     const platform::media::StillPicture still{&picture, SimpleTextMovie_Sample_Count(scale, seconds),
                                               static_cast<SInt32>(kSampleDuration)};
-    if (!platform::media::WriteStillMovie(answer.path, {still}, scale)) {
+    if (!platform::media::WriteStillMovie(path, {still}, scale)) {
         tell(CFSTR("Cannot create movie file."));
         return -1;
     }
-    auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
-    WindowRef made = MOVIE_DISPLAY__Open_Movie_File(path.get());
+    const auto file = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    WindowRef made = MOVIE_DISPLAY__Open_Movie_File(file.get());
     if (!made)
         return -1;
     showLikeFront(made, window, frontBox);

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -482,6 +483,21 @@ OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const 
         return bdNamErr;
     std::string path = childPath(folder, *utf8);
     return refAtPath(path, newRef);
+}
+
+OSErr FSRenameUnicode(const FSRef* ref, UniCharCount nameLength, const UniChar* name, TextEncoding, FSRef* newRef)
+{
+    std::string path;
+    struct stat st;
+    if (OSErr err = resolve(ref, path, st); err != noErr)
+        return err;
+    const std::optional<std::string> utf8 = nameFromUnicode(name, nameLength);
+    if (!utf8 || path == "/")
+        return bdNamErr;
+    const std::string target = childPath(parentPath(path), *utf8);
+    if (target != path && renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+        return fromErrno(errno);
+    return newRef ? refAtPath(target, newRef) : noErr;
 }
 
 OSErr FSCreateFileUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,

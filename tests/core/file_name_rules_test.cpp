@@ -20,6 +20,37 @@ CFMutableStringRef mutableName(const char* text)
     return CFStringCreateMutableCopy(nullptr, 0, cf(text));
 }
 
+FSSpec specOf(const std::filesystem::path& path)
+{
+    const FSRef ref = files_test::refOf(path);
+    FSSpec spec{};
+    EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr), noErr);
+    return spec;
+}
+
+// A name longer than a file location holds is given and read back; a name already taken is
+// refused with both files kept.
+TEST(LongFileNames, RenameToALongNameAndReadItBackNeverReplacing)
+{
+    TemporaryFolder folder;
+    folder.file("Match.mov", "movie");
+    folder.file("Taken.mov", "other");
+    const FSSpec match = specOf(folder.path() / "Match.mov");
+    HFSUniStr255 name{};
+    ASSERT_EQ(FILE__LONG_FILE_NAMES___Get_long_file_Name_from_FFSpec(&match, &name), noErr);
+    EXPECT_EQ(files_test::textOf(name), u"Match.mov");
+
+    EXPECT_EQ(FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(&match, files_test::hfsName(u"Taken.mov")),
+              dupFNErr);
+    EXPECT_EQ(files_test::contentsOf(folder.path() / "Taken.mov"), "other");
+    const std::u16string longName = u"Home team against the visitors, second half, camera two (wide).mov";
+    ASSERT_GT(longName.size(), 63u);
+    ASSERT_EQ(FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(&match, files_test::hfsName(longName)), noErr);
+    EXPECT_EQ(files_test::namesIn(folder.path()),
+              (std::vector<std::string>{"Home team against the visitors, second half, camera two (wide).mov",
+                                        "Taken.mov"}));
+}
+
 TEST(FreeFileNames, CountCopiesInSquareBrackets)
 {
     TemporaryFolder folder;

@@ -106,7 +106,7 @@ TEST_F(InstanceShifting, TheAutomaticImportMovesAndGoesAloneAndTrimmingKeepsInsi
     record(1, 2).xml_auto_import = 1;
     timeline.XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(3);
     timeline.XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(-1);
-    EXPECT_EQ(timeline.xml_import_offset, 2);
+    EXPECT_EQ(timeline.xml_import_time_shift, 2);
     EXPECT_EQ(visibleTimes(1), (ShiftedTimes{{4, 6}, {12, 14}}));
     timeline.XML_IMPORT__Delete_All_Instances_imported_from_XML_AUTO_IMPORT();
     EXPECT_EQ(visibleTimes(1), (ShiftedTimes{{4, 6}}));

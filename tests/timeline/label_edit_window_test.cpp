@@ -388,6 +388,19 @@ TEST_F(LabelEditWindowTest, LabelsAddedFromACodeWindowMakeItFollowTheSelection)
     EXPECT_EQ(e.linked_instance, 2);
 }
 
+// Undo replaces the rows with remembered ones, which carry no selection: the window lets go of
+// the instance instead of showing the replaced one.
+TEST_F(LabelEditWindowTest, UndoingRowsMakesItFollowTheSelection)
+{
+    addLabels({"a"});
+    XLabels_Edit_List_DClass__& e = open();
+    ASSERT_EQ(e.linked_instance, 1);
+    timeline_->UNDO__Remember_Whole_Timeline(1);
+    timeline_->Shuffle_all_codes_left_right(1);
+    timeline_->UNDO_or_REDO__from_dictionary_Item(0);
+    EXPECT_FALSE(e.isLinked());
+}
+
 TEST_F(LabelEditWindowTest, FollowsTheSelectionAndClosesWithItsTimeline)
 {
     addLabels({"a"});

@@ -31,6 +31,24 @@ TEST_F(TimelineDiagnostics, RandomLabelsAddThreeTwoCharacterLabelsPerVisibleInst
     EXPECT_EQ(labels, 30);
 }
 
+TEST_F(TimelineDiagnostics, RandomLabelOfFiveLettersGoesOnEverySelectedVisibleInstanceOnly)
+{
+    for (SInt32 i = 0; i < 4; ++i)
+        timeline_->Add_Instance(1, 10.0 * i, 10.0 * i + 5, 0, 0);
+    timeline_->Get_instance_struct_Handle(1, 2)->selected = 1;
+    timeline_->Get_instance_struct_Handle(1, 3)->selected = 1;
+    timeline_->Get_instance_struct_Handle(1, 4)->selected = 1;
+    timeline_->Remove_Instance(1, 4);
+    EXPECT_EQ(Add_Random_label_to_Selected_Instances(), 2);
+    const std::regex form("[a-zA-Z]{5}");
+    for (const auto& [instance, expected] : {std::pair{1, 0u}, {2, 1u}, {3, 1u}, {4, 0u}}) {
+        const auto& labels = timeline_->Get_instance_struct_Handle(1, instance)->labels;
+        ASSERT_EQ(labels.size(), expected) << instance;
+        for (const auto& label : labels)
+            EXPECT_TRUE(std::regex_match(std::string(timeline::labelByteText(*label)), form));
+    }
+}
+
 TEST_F(TimelineDiagnostics, StackReportsNeedAMovieWindowAndChangeNoMovie)
 {
     EXPECT_EQ(Show_stack_arrangement(CFSTR("menu")), -1);

@@ -7,6 +7,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
+#include "tests/support/timeline_changes.h"
 #include "tests/timeline/timeline_fixture.h"
 #include "timeline/model/timeline_dictionary.h"
 #include "timeline/model/timeline_undo.h"
@@ -351,6 +352,21 @@ TEST_F(TimelineWindowUndo, TheEditMenuUndoesAndRedoesInTheKeyTimelineAndKeepsThe
     EXPECT_TRUE(redoItem->performAction());
     EXPECT_EQ(endOfInstance(), 190);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+}
+
+// Undo and redo announce changed rows and instances, so that matrices recount and the scripts that
+// follow coding run.
+TEST_F(TimelineWindowUndo, UndoAndRedoAnnounceChangedRowsAndInstances)
+{
+    windowed_->UNDO__Remember_Single_Row(1, 1);
+    windowed_->Set_Instance_Times(1, 1, 100, 190, 0);
+    for (const SInt32 redo : {0, 1}) {
+        testsupport::TimelineChanges changes;
+        windowed_->UNDO_or_REDO__from_dictionary_Item(redo);
+        ASSERT_EQ(changes.seen.size(), 1u);
+        EXPECT_EQ(changes.seen[0].kinds & (kTimelineChangeRows | kTimelineChangeInstances),
+                  kTimelineChangeRows | kTimelineChangeInstances);
+    }
 }
 
 }  // namespace

@@ -276,6 +276,39 @@ TEST_F(EditListTest, ASessionBeforeTheMovieCaptureMovesTimesEarlierWhenTheUserAg
     NSWindow::fromWindowRef(timeline.source_movie_window)->close();
 }
 
+// The timeline's import shift moves every new instance; with dropping below zero on, a new one
+// ending below 0 s after the shift is left out and an existing one ending below 0 s gains no label.
+TEST_F(EditListTest, ImportShiftMovesNewInstancesAndDroppingLeavesOutThoseBelowZero)
+{
+    const auto element = [](const char* start, const char* end) {
+        return std::string("<instance><start>") + start + "</start><end>" + end +
+               "</end><code>Row</code><label><text>New</text></label></instance>";
+    };
+    EditList list;
+    EditListFailure failure;
+    ASSERT_TRUE(Read_XML_Edit_List("<file><ALL_INSTANCES>" + element("6", "15") + element("5", "25") +
+                                       element("-8", "-6") + "</ALL_INSTANCES></file>",
+                                   list, failure));
+    struct Case {
+        bool drop;
+        std::vector<std::string> expected;
+    };
+    // The row is not sorted after the import: instances in the order they were added.
+    for (const Case& c : {Case{true, {"Row -8--6.5", "Row -15-5 [New/]"}},
+                          Case{false, {"Row -8--6.5 [New/]", "Row -14--5 [New/]", "Row -15-5 [New/]"}}}) {
+        SCOPED_TRACE(c.drop);
+        Time_Line__ target;
+        target.Add_Row();
+        target.Set_Row_Name_cf(1, cf("Row").get(), 1);
+        target.Add_Instance(1, -8, -6.5, 0, 0);   // already there at a listed start, below zero
+        target.xml_import_time_shift = -20;
+        target.drop_instances_below_zero = c.drop;
+        SInt32 instances = 0, rows = 0;
+        ASSERT_EQ(KQImportXML(list, target, nullptr, 1, 1, instances, rows), 1);
+        EXPECT_EQ(describe(target), c.expected);
+    }
+}
+
 TEST_F(EditListTest, TabSeparatedListBreaksEveryHundredLabels)
 {
     rows(2);

@@ -493,10 +493,15 @@ void importInstances(const EditList& list, Time_Line__& timeline, CFStringRef so
         if (present) {
             SInt32 r = 0, slot = 0;
             timeline.Get_Instance_Position(present, r, slot);
-            if (!present->manually_edited && addLabels(timeline, r, slot, element, true))
+            const bool dropped = timeline.drop_instances_below_zero && end < 0;
+            if (!dropped && !present->manually_edited && addLabels(timeline, r, slot, element, true))
                 instancesChanged = 1;
             continue;
         }
+        start += timeline.xml_import_time_shift;
+        end += timeline.xml_import_time_shift;
+        if (timeline.drop_instances_below_zero && end < 0)
+            continue;
         const SInt32 slot = merge ? timeline.Add_Instance(row, start, end, 1, 0)
                                   : timeline.Add_Instance_by_making_room(row, start, end, 1, 0);
         if (slot == 0)

@@ -13,6 +13,9 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <random>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -216,4 +219,16 @@ void Time_Line__::show_number_of_instances_in_timeline() const
     if (NSWindow::isLive(ns_window))
         Show(ns_window->title(), 1);
     Show(count_number_of_instances_in_timeline(), -1);
+}
+
+SInt32 Time_Line__::Add_A_Random_label_41203(SInt32 row, SInt32 instance)
+{
+    static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+    std::string letters(5, ' ');
+    for (char& letter : letters)
+        letter = kLetters[pick(generator)];
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(letters));
+    return XLABEL__Add_CF_Array(row, instance, text.get(), 1, 0, 0, nullptr);
 }

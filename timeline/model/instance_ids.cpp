@@ -33,8 +33,12 @@ void Time_Line__::unindexInstanceID(const instance_STRUCT& record)
         instances_by_id_.erase(entry);
 }
 
-void Time_Line__::freeInstance(std::unique_ptr<instance_STRUCT> record)
+void Time_Line__::Dispose_Memory_For_Instance(std::unique_ptr<instance_STRUCT> record)
 {
+    if (!record) {
+        Bug(PSTR("No instance struct. - Dispose_Memory_For_Instance - CIC 3"));
+        return;
+    }
     unindexInstanceID(*record);
 }
 

@@ -127,7 +127,7 @@ SInt32 Time_Line__::INSTANCE__Offset_Instances_by_amount_if_instances_start_time
 
 SInt32 Time_Line__::XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(double offset)
 {
-    xml_import_offset += offset;
+    xml_import_time_shift += offset;
     for (const auto& row : rows_) {
         for (const auto& slot : row->instances_) {
             if (slot->xml_auto_import && slot->end_time < kInstanceDeletedTime)

@@ -177,7 +177,7 @@ SInt32 Time_Line__::DeleteFromMemoryOutOfRangeInstancesFromTheEndOfEachRow(SInt3
     SInt32 freed = 0;
     for (const auto& row : rows_) {
         while (row->c_nu_instances() > 0 && purgeable(*row->instance(row->c_nu_instances()), mode)) {
-            freeInstance(row->takeLast());
+            Dispose_Memory_For_Instance(row->takeLast());
             ++freed;
         }
     }

@@ -58,6 +58,6 @@ SInt32 Time_Line__::Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row
     if (!record)
         return -1;
     while (record->c_nu_instances() > 0)
-        freeInstance(record->takeLast());
+        Dispose_Memory_For_Instance(record->takeLast());
     return 0;
 }

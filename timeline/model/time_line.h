@@ -296,6 +296,9 @@ public:
     // Turns n (from 1, over the visible instances row after row) into a row and instance number.
     void get_Nth_Visible_instance(SInt32 n, SInt32& row, SInt32& instance) const;
     void show_number_of_instances_in_timeline() const;
+    // Developer aid: adds to the instance a label of five random letters (a-z, A-Z); the label's
+    // position, as XLABEL__Add_CF_Array gives it.
+    SInt32 Add_A_Random_label_41203(SInt32 row, SInt32 instance);
 
     // ---- Instance ids (instance_ids.cpp) ----
 
@@ -399,6 +402,9 @@ public:
 
     // During HD capture, moves the view to follow the recording.
     void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end);
+    // While the HD recorder records, at most once per user event, has the view follow the recording
+    // later on the main queue (when the window still has its timeline then).
+    void updateTheZoomViewTimesForTheTimelineIfCapturing();
 
 
     // The play-head's x for the movie time and its fraction of the view; 0, 0 without a source
@@ -1346,8 +1352,12 @@ public:
 
     // ---- Separating, shifting and trimming instances (instance_shifting.cpp) ----
 
-    // The total offset given so far to the instances of the automatic XML import.
-    double xml_import_offset = 0;
+    // The total offset given so far to the instances of the automatic XML import; the XML import
+    // adds it to the times of every instance it adds.
+    double xml_import_time_shift = 0;
+    // When set, the XML import adds no instance whose shifted end lies below 0 s and labels no
+    // existing instance whose end lies there.
+    bool drop_instances_below_zero = false;
 
     // In every row, sorts the instances and pushes apart each pair of visible neighbours that
     // overlap or lie less than 4e-7 s apart (only pairs of two selected instances unless all_pairs)
@@ -1369,7 +1379,7 @@ public:
     SInt32 INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(
         double reference, double amount, long selected_only);
     // The same for the instances of the automatic XML import, whose offset is added up in
-    // xml_import_offset. 0.
+    // xml_import_time_shift. 0.
     SInt32 XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(double offset);
     // Deletes every instance of the automatic XML import so that an undo does not bring it back. 0.
     SInt32 XML_IMPORT__Delete_All_Instances_imported_from_XML_AUTO_IMPORT();
@@ -1518,8 +1528,8 @@ private:
     // Marks the instance's row and slot for ids; keeps the id index true.
     void indexInstanceID(instance_STRUCT& record);
     void unindexInstanceID(const instance_STRUCT& record);
-    // Frees a record taken out of its row.
-    void freeInstance(std::unique_ptr<instance_STRUCT> record);
+    // Frees a record taken out of its row with all it owns; a null record is logged.
+    void Dispose_Memory_For_Instance(std::unique_ptr<instance_STRUCT> record);
     void mergeOverlapping(row_struct& row, bool noDuplicateLabels);
     // Moves a record to the end of another row; the record's new slot, 0 when it is not in the timeline.
     SInt32 moveRecordToRow(const instance_STRUCT* record, SInt32 row);

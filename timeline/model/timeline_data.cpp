@@ -6,6 +6,7 @@
 #include "core/window_types.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_dictionary.h"
+#include "timeline/model/timeline_undo.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 
@@ -142,7 +143,12 @@ SInt32 TIMELINE_DATA__Write_Row_2_Undo_Dictionary_to_Desktop()
 SInt32 TIMELINE_DATA__Undo_or_Redo_Front_Timeline(SInt32 redo)
 {
     Time_Line__* timeline = frontTimeline();
-    return timeline ? timeline->UNDO_or_REDO__from_dictionary_Item(redo) : -1;
+    if (!timeline)
+        return -1;
+    const SInt32 result = timeline->UNDO_or_REDO__from_dictionary_Item(redo);
+    if (timeline->undo_manager)
+        timeline->undo_manager->Show_Undo_Items();
+    return result;
 }
 
 SInt32 TIMELINE_DATA__Write_and_Read_Timeline_Dictionary()

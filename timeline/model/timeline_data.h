@@ -63,7 +63,8 @@ SInt32 TIMELINE_DATA__Show_Copy_of_Front_Timeline();
 // timeline, a row 2 or a desktop folder, or when the file could not be written.
 SInt32 TIMELINE_DATA__Write_Row_2_Undo_Dictionary_to_Desktop();
 // "timeline undo" (redo 0) and "timeline redo" (redo 1): one step of the front timeline's undo.
-// The result of the step; -1 without a front timeline.
+// The result of the step, after which the undo entries are written to the console; -1 without a
+// front timeline.
 SInt32 TIMELINE_DATA__Undo_or_Redo_Front_Timeline(SInt32 redo);
 // "timeline dictionary write and read": the whole-timeline dictionary written, read back and
 // printed on the diagnostic console. 0; -1 as for the row dictionary, or when it does not read back.

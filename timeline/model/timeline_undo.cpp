@@ -2,6 +2,7 @@
 // and undo and redo by replacing rows of the live timeline.
 #include "timeline/model/timeline_undo.h"
 
+#include "core/console.h"
 #include "core/error_log.h"
 #include "core/time.h"
 #include "platform/appkit/beep.h"
@@ -118,12 +119,25 @@ void refreshWindow(Time_Line__& timeline)
     timeline.Reposition_Scroll_Bars();
     timeline.Draw_TimeLine_CodeWindow_Area(0);
     timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    timeline.Note_Change(kTimelineChangeRows);
+    timeline.Note_Change(kTimelineChangeRows | kTimelineChangeInstances);
 }
 
 }  // namespace
 
 // ---- The store ----
+
+void Undo_Manager_Y::Show_Undo_Items() const
+{
+    Show_cStr("undo level", 1);
+    Show(c_level_to_undo_, 0);
+    for (CFIndex i = 0; array_of_dict_pointers_ && i < count(); ++i) {
+        const auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(array_of_dict_pointers_.get(), i));
+        Show(static_cast<SInt32>(i), 1);
+        if (const void* key = CFDictionaryGetValue(entry, CFSTR("undo_key")); key && CFGetTypeID(key) == CFStringGetTypeID())
+            Show(static_cast<CFStringRef>(key), 0);
+        Show(undoRowOf(entry), 0);
+    }
+}
 
 SInt32 Undo_Manager_Y::UNDO__Add_Item_theKey_checkExisting(CFMutableDictionaryRef dictionary, CFStringRef key,
                                                            SInt32 check)

@@ -55,6 +55,9 @@ public:
     // copied again.
     TimelineDictionaryRowCache& rowCache() { return row_cache_; }
 
+    // Developer aid: writes the level and, newest first, each entry's key and row to the console.
+    void Show_Undo_Items() const;
+
     SInt32 get_MAX_undo_allowed() const { return c_MAX_undo_allowed_; }
     void set_MAX_undo_allowed(SInt32 maximum) { c_MAX_undo_allowed_ = maximum; }
     SInt32 c_level_to_undo() const { return c_level_to_undo_; }

@@ -37,13 +37,20 @@ void observeRedrawRequests()
     }();
 }
 
-// Labels added from a code window: the label edit windows follow and redraw.
+// Labels added from a code window, and rows replaced or moved (undo and redo among them): the label
+// edit windows follow the selection and redraw.
 void observeInstanceLabelChanges()
 {
     static const bool observing [[maybe_unused]] = [] {
-        NSNotificationCenter::defaultCenter()->addObserver(
-            instanceLabelsChangedNoticeName(), nullptr,
-            [](const NSNotification&) { Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change(); });
+        NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+        centre->addObserver(instanceLabelsChangedNoticeName(), nullptr, [](const NSNotification&) {
+            Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
+        });
+        centre->addObserver(timelineModifiedNoticeName(), nullptr, [](const NSNotification& notice) {
+            TimelineChange change;
+            if (timelineChangeOf(notice, change) && (change.kinds & kTimelineChangeRows))
+                Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
+        });
         return true;
     }();
 }

@@ -112,6 +112,24 @@ SInt32 Create_random_labels()
     return labels;
 }
 
+SInt32 Add_Random_label_to_Selected_Instances()
+{
+    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return 0;
+    SInt32 added = 0;
+    for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n);
+            if (record->selected && record->is_visible() && timeline->Add_A_Random_label_41203(row, n) > 0)
+                ++added;
+        }
+    }
+    timeline->Draw_Visible_Code_Rows_and_Categories();
+    return added;
+}
+
 SInt32 TIMELINE__test_best_screen()
 {
     static constexpr std::array<SInt16, 4> kValues{2, 6, 7, 9};

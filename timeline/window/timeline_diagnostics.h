@@ -10,6 +10,10 @@
 // one digit from 0 to 3 on random visible instances of the front timeline, whose rows are then
 // redrawn. The number of labels tried; 0 without a front timeline.
 SInt32 Create_random_labels();
+// "random label on selected instances": each selected visible instance of the front timeline gains
+// a label of five random letters, and the rows are redrawn. The number of labels added; 0 without a
+// front timeline.
+SInt32 Add_Random_label_to_Selected_Instances();
 // "test best screen": every timeline window, front to back, moves onto its best screen and gets the
 // test properties ('YLID' 'tes4' = 2, 6, 7, 9 as 16-bit values; "MY_KEY" = "another longer value").
 // The number of windows.

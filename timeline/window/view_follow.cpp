@@ -2,10 +2,13 @@
 // window, the play-head's place, and paging, looping or stopping at the end of the view.
 #include "timeline/model/time_line.h"
 
+#include "core/event_count.h"
+#include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/player/movie_controller_additions.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
@@ -56,6 +59,22 @@ void pageRightLater(WindowRef window, bool playOn)
 }
 
 }  // namespace
+
+void Time_Line__::updateTheZoomViewTimesForTheTimelineIfCapturing()
+{
+    static SInt32 lastFollowedEvent = -1;
+    if (g_CAPTURING_HD == 0)
+        return;
+    const SInt32 event = EVENT__Current_Event_Count();
+    if (event == lastFollowedEvent)
+        return;
+    lastFollowedEvent = event;
+    // The timeline may close before the work runs: only its window travels, looked up again.
+    dispatch_async_main([window = ns_window] {
+        if (Time_Line__* timeline = timelineOfWindow(window))
+            timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+    });
+}
 
 // The view follows a recording once the timeline window draws one; until then there is no view to move.
 void Time_Line__::MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32) {}

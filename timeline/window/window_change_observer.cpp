@@ -1,7 +1,5 @@
 #include "timeline/window/window_change_observer.h"
 
-#include "core/event_count.h"
-#include "core/flags.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
@@ -42,23 +40,6 @@ void markForRedraw(const TimelineChange& change)
     }
 }
 
-// While the HD recorder records, once per user event, the view follows the recording.
-void followRecording(NSWindow* window)
-{
-    static SInt32 lastFollowedEvent = -1;
-    if (g_CAPTURING_HD == 0)
-        return;
-    const SInt32 event = EVENT__Current_Event_Count();
-    if (event == lastFollowedEvent)
-        return;
-    lastFollowedEvent = event;
-    // The timeline may close before the work runs: only its window travels, looked up again.
-    dispatch_async_main([window] {
-        if (Time_Line__* timeline = timelineOfWindow(window))
-            timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
-    });
-}
-
 void answer(const NSNotification& notice)
 {
     TimelineChange change;
@@ -70,7 +51,7 @@ void answer(const NSNotification& notice)
     markForRedraw(change);
     KQTimelineButtonActivation::update_timeline_buttons_if_new_event(timeline);
     if (change.kinds & kTimelineChangeInstances)
-        followRecording(change.window);
+        timeline->updateTheZoomViewTimesForTheTimelineIfCapturing();
 }
 
 }  // namespace
