@@ -311,6 +311,16 @@ public:
     SInt32 Find_Instance_with_Unique_ID_in_row(ConstStr255Param id, SInt32 row, SInt32& instance) const;
     // The number of a row record (from 1), or 0 when it is not a row of this timeline.
     SInt32 rowNumberOf(const row_struct* row) const;
+
+    // ---- Instance text (instance_texts.cpp) ----
+
+    // text = the instance's text handle (owned by the instance): 1; 0 with null (logged) for a
+    // missing instance.
+    SInt32 Get_Handle_To_Instance_Text(SInt32 row, SInt32 instance, Handle& text) const;
+    // The text becomes, respectively gains at its end, the bytes; then it is cut to
+    // kMaximumInstanceTextBytes. 0, or 1 for a missing instance.
+    SInt32 Set_Instance_Text(SInt32 row, SInt32 instance, ConstStr255Param text);
+    SInt32 Add_Str255_To_Code_W_Instance_Note(SInt32 row, SInt32 instance, ConstStr255Param text);
     // Where a live record lies now (row and slot from 1); 0, 0 when it is null or not in this timeline.
     void Get_Instance_Position(const instance_STRUCT* record, SInt32& row, SInt32& instance) const;
 
@@ -1289,6 +1299,9 @@ public:
     // Ascending by the sort order an XML import gave each row (rows without one last); marks the
     // timeline changed.
     void Sort_TiLi_Rows_by__Sort_order_XML();
+    // Moves the selected rows, in their order, to just below the nearest unselected row at or
+    // above the row (to the top when there is none). The number of rows that changed position.
+    SInt32 Move_All_SELECTED_ROWs_after_Row(SInt32 row);
 
     // ---- Combining rows (row_combining.cpp) ----
     //
@@ -1501,8 +1514,15 @@ public:
 
     // ---- Rows by id and name (rows_by_name.cpp) ----
 
-    // out = the row's unique id, stamped first when the row has none; empty for a row out of range.
-    void Get_Row_Unique_ID(SInt32 row, StringPtr out);
+    // out = the row's unique id, stamped first when the row has none: 0; empty and -1 for a row
+    // out of range.
+    SInt32 Get_Row_Unique_ID(SInt32 row, StringPtr out);
+    // Gives the row the id, respectively a new clock-based id when it has none. 0; -1 for a row
+    // out of range.
+    SInt32 Set_Row_Unique_ID(SInt32 row, ConstStr255Param id);
+    SInt32 Set_Row_Unique_ID_if_0(SInt32 row);
+    // The first row whose id equals id exactly; 0 when none, and for ids of 4 characters or fewer.
+    SInt32 Get_Row_with_Unique_ID(ConstStr255Param id) const;
     // The first row with exactly this name, else a new last row given the name; 0 for a null name
     // or when no row can be added.
     SInt32 Get_or_Add_row_with_Name_cf(CFStringRef name);
@@ -1548,5 +1568,19 @@ void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window);
 // Appends the free text of one instance to another's (" " + CR between them), in the same or
 // another timeline; nothing unless both windows are timeline windows, both instances exist and
 // the source has a free text.
+// The destination instance's free text becomes a copy of the source's (null when the copy cannot
+// be made); nothing unless both windows are timeline windows, both instances exist and the source
+// has a free text. 0.
+SInt32 FREE_TEXT__Copy_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
+                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
 void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
                                                    SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
+
+// The reliability index of row_a of timeline a and row_b of timeline b (two codings of one movie):
+// the mean of the time both code over the time either codes and the time neither codes over the
+// time not both code, each 1 when the time under it is 0. b's instances are limited to b's movie.
+// -1 for a row out of range (or either window not a timeline window). Timeline a keeps its rows,
+// its changed mark and its notices.
+double Calculate_reliability_index(Time_Line__& a, SInt32 row_a, const Time_Line__& b, SInt32 row_b);
+double Calculate_reliability_index_2_Time_Line_Windows(WindowRef window_a, SInt32 row_a, WindowRef window_b,
+                                                       SInt32 row_b);
