@@ -769,7 +769,10 @@ public:
     void Handle_Click_Adjust_Category_List_Width();
     // Drags the start (zone 1) or end (zone 2) of the instance, bounded by its neighbours.
     void Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 instance, SInt32 zone);
-    // Drags the selected instances of the row to the row under the mouse at release.
+    // Drags the selected instances of the row to the row under the mouse at release: that row gets
+    // copies of them (the originals stay), then is separated, sorted and merged, as one undo step
+    // of the whole timeline. Released in its own row, only that tidying is done (no undo step when
+    // the row is tidy already); released off the rows, nothing.
     void Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, Point where);
 
     // Selection. A non-zero value also gives the instance the next selection sequence number.
@@ -783,6 +786,17 @@ public:
     // rows from the top selected row, or the row, to the bottom selected row, or the row, and
     // nothing else; a plain click selects the row with its instances alone. 0.
     SInt32 Select_ROWS_given_Modifiers(SInt32 row);
+    // (row_name_clicks.cpp) While Shift and the mouse stay held on the row's name, records an
+    // instance from where the play-head was at the press to where it is, one undo step of the row,
+    // then sorts and merges the row. Not re-entered while one runs. The new instance's number, or 0.
+    SInt32 Do_Insert_instance_while_playing(SInt32 row);
+    // (row_name_clicks.cpp) The row title menu: Edit row, Add row, Play selected instances, Delete
+    // selected rows, Duplicate selected rows; the item chosen last is ticked the next time. 0.
+    SInt32 Handle_Popup_Menu_In_ROW_TITLE(SInt32 row);
+    // (row_name_clicks.cpp) A press on a row's name: once the mouse moved more than 5 pixels up or
+    // down, the selected rows move at release, as one undo step, below the row under the top of the
+    // dragged block (to the top above the rows, to the end past them). 0.
+    SInt32 Drag_ROWS(Point where);
     // (row_selection.cpp) Selects every row and instance, the instances numbered in the selection
     // order row after row; with redraw, redraws the rows and their names.
     void Select_all_rows_and_instances(SInt32 redraw);
@@ -1539,8 +1553,6 @@ private:
     // Frees a record taken out of its row.
     void freeInstance(std::unique_ptr<instance_STRUCT> record);
     void mergeOverlapping(row_struct& row, bool noDuplicateLabels);
-    // Moves a record to the end of another row; the record's new slot, 0 when it is not in the timeline.
-    SInt32 moveRecordToRow(const instance_STRUCT* record, SInt32 row);
     double selection_sequence_counter_ = 0;
 
     std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
