@@ -360,6 +360,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {180, nullptr, "Show stack arrangement", [] { Show_stack_arrangement(CFSTR("menu")); }, false},
     {181, nullptr, "Fill in blank stacks", [] { KQ_Fill_in_blank_tracks_for_stacks(); }, false},
     {182, nullptr, "Show views for Front Window", [] { KQ_Show_views_for_Front_Window(); }, false},
+    {183, nullptr, "random instances", [] { DoMenu_Random_Instances(); }, false},
+    {184, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -273,6 +273,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
 {
     static constexpr MenuEntry kDeveloperItems[] = {
         menuCommand("random labels"),
+        menuCommand("random instances"),
+        menuCommand("Rating consistency index"),
         menuCommand("test best screen"),
         menuCommand("timeline data copy"),
         menuCommand("Show stack arrangement"),

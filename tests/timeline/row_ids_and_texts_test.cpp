@@ -2,6 +2,8 @@
 // the reliability index of two codings.
 #include "timeline_fixture.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "support/environment.h"
+#include "timeline/window/timeline_commands.h"
 
 #include <algorithm>
 #include <string>
@@ -180,4 +182,53 @@ TEST_F(Reliability, RowsOutOfRangeGiveMinusOne)
     EXPECT_EQ(Calculate_reliability_index(timeline, 1, other, 3), -1);
     EXPECT_EQ(Calculate_reliability_index_2_Time_Line_Windows(nullptr, 1, nullptr, 1), -1);
     EXPECT_EQ(timeline.Number_Code_Rows(), 2);
+}
+
+TEST_F(ShownTimelineTest, TimelinesAreFoundByIdsOfTenCharactersOrMore)
+{
+    const struct {
+        ConstStr255Param id;
+        bool found;
+    } cases[] = {{PSTR("123456789"), false}, {PSTR("1234567890"), true}, {PSTR("123456789A"), false}};
+    for (const auto& c : cases) {
+        std::copy(c.id, c.id + c.id[0] + 1, timeline_->unique_ID);
+        EXPECT_EQ(Get_Timeline_with_unique_ID(PSTR("123456789")), nullptr);
+        EXPECT_EQ(Get_Timeline_with_unique_ID(PSTR("1234567890")), c.found ? window_ : nullptr) << c.id + 1;
+    }
+}
+
+// The front timeline against the next one behind it, each by its first selected row.
+TEST_F(ShownTimelineTest, TheRatingConsistencyIndexComparesTheTwoFrontTimelines)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    const auto lastMessage = [&] {
+        return prompts.shown().empty() ? std::string() : prompts.shown().back().alert.messageText;
+    };
+    prompts.queueAnswer(0);
+    EXPECT_EQ(DoMenu_Rating_Consistency_Index(), -1);
+    EXPECT_EQ(lastMessage().rfind("At least two Timeline windows need to be open", 0), 0u) << lastMessage();
+
+    NSWindow* otherHost = nullptr;
+    const WindowRef otherWindow = Create_new_TIMELINE_Window(0, otherHost);
+    Time_Line__* other = Class_TiLi(otherWindow);
+    other->Add_Row();
+    other->movie_duration = 100;
+    timeline_->movie_duration = 100;
+    other->Add_Instance(1, 25, 75, 0, 0);
+    timeline_->Add_Instance(2, 0, 50, 0, 0);
+    ShowWindow(otherWindow);
+    SelectWindow(window_);
+    timeline_->Get_Handle_to_row_struct(2)->selected = 1;
+    prompts.queueAnswer(0);
+    EXPECT_EQ(DoMenu_Rating_Consistency_Index(), -1);
+    EXPECT_EQ(lastMessage(), "At least one row needs to be selected in the front Timeline window.");
+
+    other->Get_Handle_to_row_struct(1)->selected = 1;
+    prompts.queueAnswer(0);
+    EXPECT_EQ(DoMenu_Rating_Consistency_Index(), 0);
+    EXPECT_EQ(lastMessage(), "Rating consistency index: 0.3333");
+    EXPECT_EQ(timeline_->Number_Code_Rows(), 3);
+    delete other;
+    prompts.reset();
 }

@@ -2,8 +2,8 @@
 // an instance while the movie plays.
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/input_injection.h"
-#include "platform/appkit/menu.h"
 #include "support/environment.h"
+#include "support/menu_items.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/model/timeline_undo.h"
@@ -50,14 +50,6 @@ protected:
     }
 };
 
-NSMenuItem* itemTitled(NSMenu* menu, const std::string& title)
-{
-    for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
-        if (NSMenuItem* item = menu->itemAtIndex(i); CFStringToUTF8(item->title()) == title)
-            return item;
-    return nullptr;
-}
-
 }  // namespace
 
 TEST_F(RowNameClicks, DraggingARowNameMovesTheSelectedRowsBelowTheRowUnderTheBlock)
@@ -99,8 +91,8 @@ TEST_F(RowNameClicks, TheRowTitleMenuRunsItsItemAndTicksTheOneChosenLast)
         shown.clear();
         for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
             shown.push_back(CFStringToUTF8(menu->itemAtIndex(i)->title()));
-        ticked = itemTitled(menu, "Add row")->state() == NSOnState;
-        itemTitled(menu, "Add row")->performAction();
+        ticked = testsupport::itemTitled(menu, "Add row")->state() == NSOnState;
+        testsupport::itemTitled(menu, "Add row")->performAction();
     });
     press(rowY(2), {}, controlKey);
     EXPECT_EQ(shown, (std::vector<std::string>{"Edit row", "Add row", "Play selected instances", "Delete selected rows",

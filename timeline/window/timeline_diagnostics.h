@@ -10,6 +10,12 @@
 // one digit from 0 to 3 on random visible instances of the front timeline, whose rows are then
 // redrawn. The number of labels tried; 0 without a front timeline.
 SInt32 Create_random_labels();
+// "random instances": 300 instances on every row of the front timeline (50 times over with Option
+// held), each starting at a random time of the view (0 to 100 s without a movie) and lasting a random
+// part of a ten-millionth of the view's length (those shorter than the shortest instance are not
+// made); every row is then sorted and merged, and without a movie the time axis ends at the latest
+// instance. The number of instances made; 0 without a front timeline.
+SInt32 DoMenu_Random_Instances();
 // "test best screen": every timeline window, front to back, moves onto its best screen and gets the
 // test properties ('YLID' 'tes4' = 2, 6, 7, 9 as 16-bit values; "MY_KEY" = "another longer value").
 // The number of windows.
