@@ -382,6 +382,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {196, nullptr, "Open ALTERNATE capture window", [] { Open_ALTERNATIE_Capture_Window(); }, false},
     {197, nullptr, "Record ALTERNATE capture window", Record_ALTERNATIE_Capture_Window, false},
     {198, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
+    {199, nullptr, "random instances", [] { DoMenu_Random_Instances(); }, false},
+    {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

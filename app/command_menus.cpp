@@ -278,6 +278,9 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
 {
     static constexpr MenuEntry kDeveloperItems[] = {
         menuCommand("random labels"),
+        menuCommand("random label on selected instances"),
+        menuCommand("random instances"),
+        menuCommand("Rating consistency index"),
         menuCommand("test best screen"),
         menuCommand("timeline data copy"),
         menuCommand("Show stack arrangement"),
@@ -294,7 +297,6 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Add dummy outputs to code buttons"),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),
-        menuCommand("random label on selected instances"),
     };
     appendMenu("D", kDeveloperItems);
 }

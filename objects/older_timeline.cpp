@@ -139,13 +139,10 @@ Timeline_XB* Timeline_XB::f_initWithUniqueId(CFStringRef uniqueId)
         XBLogError("uniqueId was nil");
         return nullptr;
     }
-    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        Time_Line__* timeline = timelineOfWindow(window);
-        if (timeline && timeline->unique_ID[0] > 0 &&
-            CFEqual(kq_stringFromPString(timeline->unique_ID), uniqueId))
-            return initWithWindowRef_f(window);
-    }
-    return nullptr;
+    Str255 id{};
+    kq_fillPString(uniqueId, id);
+    const WindowRef window = Get_Timeline_with_unique_ID(id);
+    return window ? initWithWindowRef_f(window) : nullptr;
 }
 
 Timeline_XB* Timeline_XB::f_timeline() { return autoreleased(init()); }

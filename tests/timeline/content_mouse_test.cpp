@@ -4,6 +4,7 @@
 #include "core/window_types.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
@@ -134,6 +135,7 @@ TEST_F(ContentMouse, WhileMoviesFollowTheSelectionOrderClicksRankTheSelectedInst
 TEST_F(ContentMouse, ClicksOnRowNamesSelectRowsWithTheirInstances)
 {
     constexpr SInt16 kRowNameX = 60;
+    platform::setContextMenuPresenter([](NSMenu*) {});   // a Control-click's row menu is dismissed
     struct Case {
         SInt32 row;
         UInt32 modifiers;
@@ -154,6 +156,7 @@ TEST_F(ContentMouse, ClicksOnRowNamesSelectRowsWithTheirInstances)
         }
         EXPECT_EQ(rows, c.selectedRows) << "click on row " << c.row << " with " << c.modifiers;
     }
+    platform::setContextMenuPresenter({});
 }
 
 TEST_F(ContentMouse, ARubberBandSelectsTheInstancesItCoversBesidesThoseSelectedBefore)
@@ -204,12 +207,15 @@ TEST_F(ContentMouse, EdgeDragsTrimWithinTheNeighboursAsOneUndoStep)
     }
 }
 
-TEST_F(ContentMouse, OptionDragMovesTheSelectedInstancesToAnotherRowWithUndoAndRedo)
+// The dragged row keeps its instances; the row dropped on gets copies of the selected ones.
+TEST_F(ContentMouse, OptionDragCopiesTheSelectedInstancesToAnotherRowWithUndoAndRedo)
 {
     click(rowY(1), timeX(225), cmdKey);
     drag(rowY(1), timeX(125), {Point{rowY(2), timeX(125)}, Point{rowY(3), timeX(130)}}, optionKey);
 
-    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 0);
+    ASSERT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 2);
+    EXPECT_EQ(times(1, 1), (std::pair<double, double>{100, 150}));
+    EXPECT_EQ(times(1, 2), (std::pair<double, double>{200, 250}));
     ASSERT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 2);
     EXPECT_EQ(times(3, 1), (std::pair<double, double>{100, 150}));
     EXPECT_EQ(times(3, 2), (std::pair<double, double>{200, 250}));
@@ -228,9 +234,24 @@ TEST_F(ContentMouse, OptionDragMovesTheSelectedInstancesToAnotherRowWithUndoAndR
     EXPECT_EQ(times(2, 1), (std::pair<double, double>{300, 350}));
 
     Redo_last_Thing();
-    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 0);
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 2);
     EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 2);
     Zero_flag_for_Undo();
+}
+
+// Copies that meet the drop row's instances merge with them.
+TEST_F(ContentMouse, OptionDragCopiesAreMergedIntoTheDropRow)
+{
+    timeline_->Add_Instance(3, 120, 130, 0, 0);
+    timeline_->Add_Instance(3, 240, 260, 0, 0);
+    click(rowY(1), timeX(225), cmdKey);
+    drag(rowY(1), timeX(125), {Point{rowY(3), timeX(125)}}, optionKey);
+    ASSERT_EQ(timeline_->Get_Number_of_VISIBLE_Instances_In_row(3), 2);
+    const auto [start, end] = times(3, 1);
+    EXPECT_EQ(start, 100);
+    EXPECT_EQ(end, 150);
+    EXPECT_NEAR(times(3, 2).first, 200, 1e-9);
+    EXPECT_NEAR(times(3, 2).second, 260, 1e-9);
 }
 
 TEST_F(ContentMouse, AnOptionDragReleasedInItsOwnRowOrBelowTheRowsMovesNothing)

@@ -6,6 +6,7 @@
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/events.h"
+#include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 
 namespace {
@@ -117,6 +118,7 @@ TEST_F(ShownTimelineTest, AClickOnARowNameMovesAnOpenPanelOnly)
     const auto clickRowName = [&](SInt32 row) {
         Rect cell;
         timeline_->Get_Line_Rect_for_Category(row, cell);
+        ScriptedDrag released;   // the button is up at the first poll: a click, not a row drag
         platform::injectMouseClick(Point{static_cast<SInt16>(content.top + cell.top + 5),
                                          static_cast<SInt16>(content.left + 60)}, 0);
     };

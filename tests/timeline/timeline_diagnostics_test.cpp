@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -47,6 +48,30 @@ TEST_F(TimelineDiagnostics, RandomLabelOfFiveLettersGoesOnEverySelectedVisibleIn
         for (const auto& label : labels)
             EXPECT_TRUE(std::regex_match(std::string(timeline::labelByteText(*label)), form));
     }
+}
+
+// Without a movie the instances fall in 0 to 100 s and last at most a ten-millionth of that; the
+// rows come out sorted and the time axis ends at the latest instance.
+TEST_F(TimelineDiagnostics, RandomInstancesFillEveryRowOfTheViewAndSortThem)
+{
+    timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
+    const SInt32 added = DoMenu_Random_Instances();
+    EXPECT_GT(added, 0);
+    EXPECT_LE(added, 3 * 300);
+    EXPECT_EQ(timeline_->Get_Number_Of_Visible_Instances_in_all_rows(), added);
+    double latest = 0;
+    for (SInt32 row = 1; row <= 3; ++row) {
+        EXPECT_GT(timeline_->Get_Number_of_VISIBLE_Instances_In_row(row), 0);
+        EXPECT_TRUE(timeline_->Is_Row_Sorted_Out(row));
+        for (SInt32 i = 1; i <= timeline_->Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+            const instance_STRUCT* record = timeline_->Get_instance_struct_Handle(row, i);
+            EXPECT_GE(record->start_time, 0);
+            EXPECT_LE(record->end_time, 100 + 1e-5);
+            EXPECT_LE(record->end_time - record->start_time, 1e-5 + 1e-12);
+            latest = std::max(latest, record->end_time);
+        }
+    }
+    EXPECT_EQ(timeline_->view_end, latest);
 }
 
 TEST_F(TimelineDiagnostics, StackReportsNeedAMovieWindowAndChangeNoMovie)

@@ -107,3 +107,29 @@ void Time_Line__::Sort_TiLi_Rows_by__Sort_order_XML()
     changed_since_save = 1;
     Note_Change(kTimelineChangeRows);
 }
+
+SInt32 Time_Line__::Move_All_SELECTED_ROWs_after_Row(SInt32 row)
+{
+    Temp_Flags_Row__set_All_values(0);
+    SInt32 anchor = std::min(row, Number_Code_Rows());
+    while (anchor > 0 && Get_Row_Selection_Status(anchor))
+        --anchor;
+    Str255 anchorID{};
+    if (anchor > 0)
+        Get_Row_Unique_ID(anchor, anchorID);
+    SInt32 moved = 0;
+    for (SInt32 n = 0;; ++n) {
+        const SInt32 next = Temp_Flags_Row__Get_First_SELECTED_Row_with_TEMP_Value(0);
+        if (next == 0)
+            break;
+        Temp_Flags_Row__set_value(next, 1);
+        const SInt32 after = Get_Row_with_Unique_ID(anchorID) + n;
+        const SInt32 target = std::clamp(next > after ? after + 1 : after, 1, Number_Code_Rows());
+        if (target != next) {
+            Move_Row_To(next, target);
+            ++moved;
+        }
+    }
+    Temp_Flags_Row__set_All_values(0);
+    return moved;
+}

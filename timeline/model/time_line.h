@@ -314,6 +314,16 @@ public:
     SInt32 Find_Instance_with_Unique_ID_in_row(ConstStr255Param id, SInt32 row, SInt32& instance) const;
     // The number of a row record (from 1), or 0 when it is not a row of this timeline.
     SInt32 rowNumberOf(const row_struct* row) const;
+
+    // ---- Instance text (instance_texts.cpp) ----
+
+    // text = the instance's text handle (owned by the instance): 1; 0 with null (logged) for a
+    // missing instance.
+    SInt32 Get_Handle_To_Instance_Text(SInt32 row, SInt32 instance, Handle& text) const;
+    // The text becomes, respectively gains at its end, the bytes; then it is cut to
+    // kMaximumInstanceTextBytes. 0, or 1 for a missing instance.
+    SInt32 Set_Instance_Text(SInt32 row, SInt32 instance, ConstStr255Param text);
+    SInt32 Add_Str255_To_Code_W_Instance_Note(SInt32 row, SInt32 instance, ConstStr255Param text);
     // Where a live record lies now (row and slot from 1); 0, 0 when it is null or not in this timeline.
     void Get_Instance_Position(const instance_STRUCT* record, SInt32& row, SInt32& instance) const;
 
@@ -767,7 +777,10 @@ public:
     void Handle_Click_Adjust_Category_List_Width();
     // Drags the start (zone 1) or end (zone 2) of the instance, bounded by its neighbours.
     void Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 instance, SInt32 zone);
-    // Drags the selected instances of the row to the row under the mouse at release.
+    // Drags the selected instances of the row to the row under the mouse at release: that row gets
+    // copies of them (the originals stay), then is separated, sorted and merged, as one undo step
+    // of the whole timeline. Released in its own row, only that tidying is done (no undo step when
+    // the row is tidy already); released off the rows, nothing.
     void Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, Point where);
 
     // Selection. A non-zero value also gives the instance the next selection sequence number.
@@ -781,6 +794,17 @@ public:
     // rows from the top selected row, or the row, to the bottom selected row, or the row, and
     // nothing else; a plain click selects the row with its instances alone. 0.
     SInt32 Select_ROWS_given_Modifiers(SInt32 row);
+    // (row_name_clicks.cpp) While Shift and the mouse stay held on the row's name, records an
+    // instance from where the play-head was at the press to where it is, one undo step of the row,
+    // then sorts and merges the row. Not re-entered while one runs. The new instance's number, or 0.
+    SInt32 Do_Insert_instance_while_playing(SInt32 row);
+    // (row_name_clicks.cpp) The row title menu: Edit row, Add row, Play selected instances, Delete
+    // selected rows, Duplicate selected rows; the item chosen last is ticked the next time. 0.
+    SInt32 Handle_Popup_Menu_In_ROW_TITLE(SInt32 row);
+    // (row_name_clicks.cpp) A press on a row's name: once the mouse moved more than 5 pixels up or
+    // down, the selected rows move at release, as one undo step, below the row under the top of the
+    // dragged block (to the top above the rows, to the end past them). 0.
+    SInt32 Drag_ROWS(Point where);
     // (row_selection.cpp) Selects every row and instance, the instances numbered in the selection
     // order row after row; with redraw, redraws the rows and their names.
     void Select_all_rows_and_instances(SInt32 redraw);
@@ -1297,6 +1321,9 @@ public:
     // Ascending by the sort order an XML import gave each row (rows without one last); marks the
     // timeline changed.
     void Sort_TiLi_Rows_by__Sort_order_XML();
+    // Moves the selected rows, in their order, to just below the nearest unselected row at or
+    // above the row (to the top when there is none). The number of rows that changed position.
+    SInt32 Move_All_SELECTED_ROWs_after_Row(SInt32 row);
 
     // ---- Combining rows (row_combining.cpp) ----
     //
@@ -1513,8 +1540,15 @@ public:
 
     // ---- Rows by id and name (rows_by_name.cpp) ----
 
-    // out = the row's unique id, stamped first when the row has none; empty for a row out of range.
-    void Get_Row_Unique_ID(SInt32 row, StringPtr out);
+    // out = the row's unique id, stamped first when the row has none: 0; empty and -1 for a row
+    // out of range.
+    SInt32 Get_Row_Unique_ID(SInt32 row, StringPtr out);
+    // Gives the row the id, respectively a new clock-based id when it has none. 0; -1 for a row
+    // out of range.
+    SInt32 Set_Row_Unique_ID(SInt32 row, ConstStr255Param id);
+    SInt32 Set_Row_Unique_ID_if_0(SInt32 row);
+    // The first row whose id equals id exactly; 0 when none, and for ids of 4 characters or fewer.
+    SInt32 Get_Row_with_Unique_ID(ConstStr255Param id) const;
     // The first row with exactly this name, else a new last row given the name; 0 for a null name
     // or when no row can be added.
     SInt32 Get_or_Add_row_with_Name_cf(CFStringRef name);
@@ -1531,8 +1565,6 @@ private:
     // Frees a record taken out of its row with all it owns; a null record is logged.
     void Dispose_Memory_For_Instance(std::unique_ptr<instance_STRUCT> record);
     void mergeOverlapping(row_struct& row, bool noDuplicateLabels);
-    // Moves a record to the end of another row; the record's new slot, 0 when it is not in the timeline.
-    SInt32 moveRecordToRow(const instance_STRUCT* record, SInt32 row);
     double selection_sequence_counter_ = 0;
 
     std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
@@ -1560,5 +1592,19 @@ void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window);
 // Appends the free text of one instance to another's (" " + CR between them), in the same or
 // another timeline; nothing unless both windows are timeline windows, both instances exist and
 // the source has a free text.
+// The destination instance's free text becomes a copy of the source's (null when the copy cannot
+// be made); nothing unless both windows are timeline windows, both instances exist and the source
+// has a free text. 0.
+SInt32 FREE_TEXT__Copy_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
+                                                   SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
 void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, WindowRef to_window, SInt32 from_row,
                                                    SInt32 to_row, SInt32 from_instance, SInt32 to_instance);
+
+// The reliability index of row_a of timeline a and row_b of timeline b (two codings of one movie):
+// the mean of the time both code over the time either codes and the time neither codes over the
+// time not both code, each 1 when the time under it is 0. b's instances are limited to b's movie.
+// -1 for a row out of range (or either window not a timeline window). Timeline a keeps its rows,
+// its changed mark and its notices.
+double Calculate_reliability_index(Time_Line__& a, SInt32 row_a, const Time_Line__& b, SInt32 row_b);
+double Calculate_reliability_index_2_Time_Line_Windows(WindowRef window_a, SInt32 row_a, WindowRef window_b,
+                                                       SInt32 row_b);

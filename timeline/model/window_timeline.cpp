@@ -4,6 +4,7 @@
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -51,6 +52,20 @@ void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner)
 void registerNewTimelineWindowMaker(NewTimelineWindowMaker maker)
 {
     newWindowMaker() = maker;
+}
+
+WindowRef Get_Timeline_with_unique_ID(ConstStr255Param id)
+{
+    // Shorter ids are not made by the clock: an empty or stray field must not find a timeline.
+    constexpr UInt8 kShortestTimelineIDLookedUp = 10;
+    if (id[0] < kShortestTimelineIDLookedUp)
+        return nullptr;
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        const Time_Line__* timeline = timelineOfWindow(window);
+        if (timeline && std::equal(id, id + id[0] + 1, timeline->unique_ID))
+            return window;
+    }
+    return nullptr;
 }
 
 WindowRef newTimelineWindow()

@@ -33,6 +33,10 @@ Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef, TimelineRea
 using PartnerTimelineOf = Time_Line__* (*)(void* windowObject);
 void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner);
 
+// The first timeline window, in window-list order, whose timeline's unique id equals id exactly;
+// null when none does and for ids of 9 characters or fewer.
+WindowRef Get_Timeline_with_unique_ID(ConstStr255Param id);
+
 // A new empty timeline window, made by the maker that the timeline window side registers; null
 // before one is registered or when the window cannot be made.
 using NewTimelineWindowMaker = WindowRef (*)();

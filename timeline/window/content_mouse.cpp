@@ -126,6 +126,13 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         Select_ROWS_given_Modifiers(row);
         Reset_selection_order_for_selected_instances();
         Draw_Visible_Code_Rows_and_Categories();
+        const UInt32 modifiers = GetCurrentKeyModifiers();
+        if ((modifiers & shiftKey) && (modifiers & controlKey))
+            Do_Insert_instance_while_playing(row);
+        else if (Right_click_or_Control_click())
+            Handle_Popup_Menu_In_ROW_TITLE(row);
+        else
+            Drag_ROWS(local);
         break;
     }
     default:
@@ -470,33 +477,30 @@ void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, P
     state.c_move_target_row = 0;
     if (!IsValidWindowPtr(window_ref) || is_closing)
         return;
-    if (target < 1 || target > Number_Code_Rows() || target == row) {
-        Draw_Visible_Code_Rows_and_Categories();
-        return;
-    }
-    std::vector<const instance_STRUCT*> dragged;
-    for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
-        const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
-        if (record->selected && record->is_visible())
-            dragged.push_back(record);
-    }
-    if (dragged.empty()) {
+    if (target < 1 || target > Number_Code_Rows() || (target == row && Is_Row_Sorted_Out(row))) {
         Draw_Visible_Code_Rows_and_Categories();
         return;
     }
     Prepare_Undo(kUndoTimelineEdit, window_ref);
     UNDO__Remember_Whole_Timeline(1);
-    for (const instance_STRUCT* record : dragged)
-        moveRecordToRow(record, target);
-    Sort_Row_Instances_by_start_time(row);
-    Sort_Row_Instances_by_start_time(target);
+    Begin_Change();
+    if (target != row) {
+        // Copies of the selected visible instances; the originals stay in their row.
+        const SInt32 slots = Get_Number_Of_Instances_In_row_Abs(row);
+        for (SInt32 i = 1; i <= slots; ++i) {
+            const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+            if (record->selected && record->is_visible())
+                Copy_Instance_and_Insert_Instance(row, i, target);
+        }
+    }
+    Separate_instances_by_min_gap_if_not_already_overlapping_910(target);
+    Sort_out_Row_with_Rationalisation(target, 0);
     changed_since_save = 1;
     c_timeline_modified = 1;
-    Draw_Visible_Code_Rows_and_Categories();
-    Begin_Change();
-    Note_Change(kTimelineChangeInstances, row);
     Note_Change(kTimelineChangeInstances, target);
     End_Change();
+    Scroll_Row_into_View_as_required(target);
+    Draw_Visible_Code_Rows_and_Categories();
 }
 
 // ---- Undo ----
@@ -505,30 +509,6 @@ void Time_Line__::Remember_Row_Edit(SInt32 row)
 {
     Prepare_Undo(kUndoTimelineEdit, window_ref);
     UNDO__Remember_Single_Row(row, 1);
-}
-
-SInt32 Time_Line__::moveRecordToRow(const instance_STRUCT* record, SInt32 row)
-{
-    if (row < 1 || row > Number_Code_Rows())
-        return 0;
-    for (auto& source : rows_) {
-        auto& slots = source->instances_;
-        const auto found = std::ranges::find_if(slots, [record](const auto& r) { return r.get() == record; });
-        if (found == slots.end())
-            continue;
-        if (source.get() == rows_[row - 1].get())
-            return static_cast<SInt32>(found - slots.begin()) + 1;
-        std::unique_ptr<instance_STRUCT> taken = std::move(*found);
-        std::vector<std::unique_ptr<instance_STRUCT>> rest;
-        for (auto& slot : slots) {
-            if (slot)
-                rest.push_back(std::move(slot));
-        }
-        source->setOrder(std::move(rest));
-        rows_[row - 1]->append(std::move(taken));
-        return rows_[row - 1]->c_nu_instances();
-    }
-    return 0;
 }
 
 Point timelineWindowMouse(WindowRef window)

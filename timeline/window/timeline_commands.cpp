@@ -8,13 +8,16 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_undo.h"
 #include "timeline/model/window_timeline.h"
+#include "ui/alerts.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/progress_simple.h"
+#include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ranges>
 #include <vector>
 
@@ -258,4 +261,33 @@ void DoMenu_Sort_TiLi_Rows_by_Number_Of_Instances()
 void DoMenu_Reverse_Sort_TiLi_Rows()
 {
     sortRowsCommand([](Time_Line__& timeline) { timeline.Sort_TiLi_Rows_Reverse_Order(); });
+}
+
+SInt32 DoMenu_Rating_Consistency_Index()
+{
+    std::vector<WindowRef> timelines;
+    for (WindowRef window = GetWindowList(); window && timelines.size() < 2; window = GetNextWindow(window)) {
+        if (windowType_F(window) == TIMELINE_WINDOW && timelineOfWindow(window))
+            timelines.push_back(window);
+    }
+    if (timelines.size() < 2) {
+        Msg_cf2(CFSTR("At least two Timeline windows need to be open to calculate the rating consistency index and "
+                      "at least one row must be selected in each Timeline window."));
+        return -1;
+    }
+    const SInt32 rowA = timelineOfWindow(timelines[0])->First_Selected_Row();
+    const SInt32 rowB = timelineOfWindow(timelines[1])->First_Selected_Row();
+    if (rowA == 0 || rowB == 0) {
+        Msg_cf2(CFSTR("At least one row needs to be selected in the front Timeline window."));
+        return -1;
+    }
+    const double index = Calculate_reliability_index_2_Time_Line_Windows(timelines[0], rowA, timelines[1], rowB);
+    char number[32];
+    std::snprintf(number, sizeof number, ": %.4f", index);
+    const CFRef<CFMutableStringRef> text = CFRef<CFMutableStringRef>::adopt(
+        CFStringCreateMutableCopy(nullptr, 0, translatedMessage(CFSTR("Rating consistency index")).get()));
+    const CFRef<CFStringRef> tail = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(number));
+    CFStringAppend(text.get(), tail.get());
+    Msg_cf(text.get());
+    return 0;
 }

@@ -48,3 +48,8 @@ void DoMenu_Sort_TiLi_Rows_by_NAME_and_then_by_COLOR();
 void DoMenu_Sort_TiLi_Rows_by_Name();
 void DoMenu_Sort_TiLi_Rows_by_Number_Of_Instances();
 void DoMenu_Reverse_Sort_TiLi_Rows();
+// "Rating consistency index": the reliability index (Calculate_reliability_index) of the first
+// selected row of the front timeline and that of the next timeline window behind it, shown as a
+// message. Messages when fewer than two timeline windows are open or either has no selected row;
+// -1 then, else 0.
+SInt32 DoMenu_Rating_Consistency_Index();

@@ -1,9 +1,11 @@
 #include "timeline/window/timeline_diagnostics.h"
 
+#include "core/input_state.h"
 #include "core/numeric.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
 #include "platform/appkit/class_name.h"
+#include "platform/appkit/clock.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/developer_log.h"
@@ -23,6 +25,10 @@
 namespace {
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwzyz";
+constexpr double kRandomInstancesViewWithoutMovie = 100;
+constexpr SInt32 kRandomInstancesPerRow = 300;
+constexpr SInt32 kRandomInstancesPassesWithOption = 50;
+constexpr double kRandomInstanceLengthFactor = 0.0000001;
 constexpr PropertyCreator kTestCreator = 0x594C4944;   // 'YLID'
 constexpr PropertyTag kTestTag = 0x74657334;           // 'tes4'
 constexpr PropertyTag kTestKey = 0x4D594B59;           // 'MYKY'
@@ -127,6 +133,43 @@ SInt32 Add_Random_label_to_Selected_Instances()
         }
     }
     timeline->Draw_Visible_Code_Rows_and_Categories();
+    return added;
+}
+
+SInt32 DoMenu_Random_Instances()
+{
+    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return 0;
+    const double began = platform::clock().uptimeSeconds();
+    const bool withMovie = timeline->Get_Source_Movie_Class() != nullptr;
+    double start = 0;
+    double play = 0;
+    double end = kRandomInstancesViewWithoutMovie;
+    if (withMovie)
+        timeline->Get_Movie_Times(start, play, end);
+    const double span = end - start;
+    const SInt32 passes = Option_Key() ? kRandomInstancesPassesWithOption : 1;
+    SInt32 added = 0;
+    for (SInt32 pass = 0; pass < passes; ++pass) {
+        for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
+            for (SInt32 n = 0; n < kRandomInstancesPerRow; ++n) {
+                const double from = start + Random_01() * span;
+                if (timeline->Add_Instance(row, from, from + Random_01() * span * kRandomInstanceLengthFactor, 0, 1))
+                    ++added;
+            }
+        }
+    }
+    timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
+    if (!withMovie) {
+        timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
+        timeline->view_start = 0;
+        timeline->view_end = timeline->c_FAKE_Source_Movie_DURATION_secs;
+    }
+    timeline->Update_window();
+    report("random instances: " + std::to_string(added) + " in " +
+           std::to_string(platform::clock().uptimeSeconds() - began) + " s");
     return added;
 }
 

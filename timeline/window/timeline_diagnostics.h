@@ -14,6 +14,13 @@ SInt32 Create_random_labels();
 // a label of five random letters, and the rows are redrawn. The number of labels added; 0 without a
 // front timeline.
 SInt32 Add_Random_label_to_Selected_Instances();
+
+// "random instances": 300 instances on every row of the front timeline (50 times over with Option
+// held), each starting at a random time of the view (0 to 100 s without a movie) and lasting a random
+// part of a ten-millionth of the view's length (those shorter than the shortest instance are not
+// made); every row is then sorted and merged, and without a movie the time axis ends at the latest
+// instance. The number of instances made; 0 without a front timeline.
+SInt32 DoMenu_Random_Instances();
 // "test best screen": every timeline window, front to back, moves onto its best screen and gets the
 // test properties ('YLID' 'tes4' = 2, 6, 7, 9 as 16-bit values; "MY_KEY" = "another longer value").
 // The number of windows.

@@ -51,6 +51,8 @@ struct Timeline_Window_State {
     SInt32 c_last_drawn_movie_time = 0;     // the movie time last shown, 0 none
     NSWindow* c_timecode_sheet = nullptr;   // the open timecode sheet, or null
     UInt8 c_has_timecode_track = 0;
+    // The item of the row title menu chosen last (from 1), 0 none.
+    SInt32 c_last_row_title_menu_item = 0;
 
     // The note window open on this timeline, or null (the live link despite its name).
     WindowRef c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29 = nullptr;
