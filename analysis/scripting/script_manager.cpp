@@ -63,6 +63,19 @@ void script_controller_WX::executeCodeAtEndOfScript(std::function<void()> block)
     scriptBlocks_.push_back(std::move(block));
 }
 
+bool script_controller_WX::scriptData_executeScript(script_data_threads_WX& asking, script_data_threads_WX& needed)
+{
+    {
+        std::lock_guard lock(graphLock_);
+        if (!waits_.addObject(&asking, &needed))
+            return false;
+    }
+    needed.executeScript();
+    std::lock_guard lock(graphLock_);
+    waits_.removeEdgeForObject(&asking, &needed);
+    return true;
+}
+
 std::vector<CFRef<script_data_threads_WX*>> script_controller_WX::validRecordsShortestFirst()
 {
     std::vector<CFRef<script_data_threads_WX*>> records;

@@ -58,6 +58,9 @@ public:
     // Instance-set numbers of the run: the first one handed out is 2.
     std::int32_t new_flag_number();
     void reset_flag_number();
+    // Runs the needed record for the asking one, on the asking one's worker; false, running nothing,
+    // when the wait would close a cycle of records waiting for each other (any thread).
+    bool scriptData_executeScript(script_data_threads_WX& asking, script_data_threads_WX& needed);
     // A block to run on the main thread once the run has finished (any thread).
     void executeCodeAtEndOfScript(std::function<void()> block);
 
@@ -82,6 +85,8 @@ private:
     std::vector<std::function<void()>> scriptBlocks_;
     std::int32_t current_flag_number_in_instance_ = 1;
     std::unique_ptr<KQDispatchManager> scriptDispatchManager_;
+    std::mutex graphLock_;
+    KQDirectedAcyclicGraph waits_;   // which executing record waits for which
     CFRef<NSTimer*> execute_timer_;
     bool is_executing_ = false;
     bool execute_when_script_finished_ = false;

@@ -193,6 +193,7 @@ void script_data_threads_WX::execute(const STATS__Parse_Text& language)
 
 void script_data_threads_WX::executeScript()
 {
+    std::lock_guard running(executeLock_);
     if (script_doneFlag())
         return;
     execute(language());

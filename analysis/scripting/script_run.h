@@ -14,6 +14,7 @@
 
 #include "analysis/scripting/script_language.h"
 #include "analysis/scripting/script_record.h"
+#include "analysis/scripting/script_values.h"
 
 #include <atomic>
 #include <map>
@@ -176,6 +177,29 @@ public:
     // The name of the row at the index (from 0) of the first timeline of the working set.
     std::optional<std::u16string> rowIndex_timelineTitle(std::int32_t index, const std::u16string* title);
 
+    // Spreadsheet cells (script_cell_access.cpp), through the installed sheets on the main thread;
+    // window names the sheet (null: the default one). Error 0 on success, 1 on failure. Reading a
+    // cell whose script has not finished in this run runs that script first on this worker, unless
+    // the wait would close a cycle; then, and without a script result, the cell's text is read.
+    std::optional<KQScriptValues> get_cell_value_for_row_column_in_window_error(std::int32_t row, std::int32_t column,
+                                                                                const std::u16string* window,
+                                                                                std::int32_t& error);
+    std::optional<KQScriptCellPlace> get_cell_with_title_in_window_error(const std::u16string& title,
+                                                                         const std::u16string* window,
+                                                                         std::int32_t& error);
+    std::int32_t get_column_index_for_column_title_in_window_error(const std::u16string& title,
+                                                                   const std::u16string* window, std::int32_t& error);
+    void set_cell_colour_on_row_column_in_window_error(const KQScriptColour& colour, std::int32_t row,
+                                                       std::int32_t column, const std::u16string* window,
+                                                       std::int32_t& error);
+    void set_row_colour_on_row_in_window_error(const KQScriptColour& colour, std::int32_t row,
+                                               const std::u16string* window, std::int32_t& error);
+    // The row and column of the cell whose script runs (-1 for other scripts).
+    std::int32_t cell_row_thread() const { return cell_row(); }
+    std::int32_t cell_column_thread() const { return cell_column(); }
+    // The record's results as values (get_values), their instance set copied into this run's sets.
+    std::optional<KQScriptValues> valuesOf(const script_data_threads_WX& record);
+
     // The flag store. A new set number is handed out by new_flag (the first of a run is 2).
     std::int32_t new_flag();
     KQScriptFlag& flag_data(std::int32_t flag);
@@ -213,6 +237,7 @@ private:
     std::u16string script_code_thread_;
     std::unique_ptr<STATS__Parser_Tree> parser_tree_;
     std::mutex treeLock_;
+    std::mutex executeLock_;   // one execution at a time, also when another script runs this one
     std::atomic<bool> treeStale_{false};
     std::optional<KQScriptError> script_error_thread_;
     std::optional<std::u16string> script_result_thread_;

@@ -1,0 +1,33 @@
+// Values that one script reads of another script, a code button or a cell, and the places and
+// colours of cells that scripts name.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A text, its number (absent when the text is not one) and, from a record's own results, an
+// instance set of the reading run.
+struct KQScriptValues {
+    std::optional<std::u16string> string;
+    std::optional<double> number;
+    std::optional<std::int32_t> instance;
+};
+
+// The text as values: the string, and its number when it reads as one (the empty text is 0).
+KQScriptValues convertStringToValues(std::u16string_view text);
+
+// Rows and columns count from 1.
+struct KQScriptCellPlace {
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+};
+
+// Components from 0 to 1.
+struct KQScriptColour {
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    float alpha = 1;
+};
