@@ -18,17 +18,15 @@ bool isBlank(std::u16string_view text)
     return true;
 }
 
-// The name proper of a title given by a script, or null.
-std::optional<std::u16string> cut(const std::u16string* window)
-{
-    if (!window)
-        return std::nullopt;
-    return std::u16string(original(*window));
-}
-
-const std::u16string* orNull(const std::optional<std::u16string>& text) { return text ? &*text : nullptr; }
 
 }  // namespace
+
+std::optional<std::u16string> originalTitle(const std::u16string* title)
+{
+    if (!title)
+        return std::nullopt;
+    return std::u16string(original(*title));
+}
 
 KQScriptValues convertStringToValues(std::u16string_view text)
 {
@@ -62,11 +60,11 @@ std::optional<KQScriptValues> script_data_threads_WX::get_cell_value_for_row_col
     error = 1;
     if (row < 1 || column < 1)
         return std::nullopt;
-    const std::optional<std::u16string> title = cut(window);
+    const std::optional<std::u16string> title = originalTitle(window);
     std::optional<KQScriptCell> cell;
     dispatch_sync_main([&] {
         if (KQScriptSheets* sheets = scriptSheets())
-            cell = sheets->cell(*this, orNull(title), row, column);
+            cell = sheets->cell(*this, titleOrNull(title), row, column);
     });
     if (!cell)
         return std::nullopt;
@@ -90,11 +88,11 @@ std::optional<KQScriptCellPlace> script_data_threads_WX::get_cell_with_title_in_
     const std::u16string name(original(title));
     if (name.empty())
         return std::nullopt;
-    const std::optional<std::u16string> sheet = cut(window);
+    const std::optional<std::u16string> sheet = originalTitle(window);
     std::optional<KQScriptCellPlace> place;
     dispatch_sync_main([&] {
         if (KQScriptSheets* sheets = scriptSheets())
-            place = sheets->cellWithTitle(*this, orNull(sheet), name);
+            place = sheets->cellWithTitle(*this, titleOrNull(sheet), name);
     });
     if (place)
         error = 0;
@@ -108,11 +106,11 @@ std::int32_t script_data_threads_WX::get_column_index_for_column_title_in_window
     const std::u16string name(original(title));
     if (name.empty())
         return -1;
-    const std::optional<std::u16string> sheet = cut(window);
+    const std::optional<std::u16string> sheet = originalTitle(window);
     std::int32_t column = -1;
     dispatch_sync_main([&] {
         if (KQScriptSheets* sheets = scriptSheets())
-            column = sheets->columnWithTitle(*this, orNull(sheet), name);
+            column = sheets->columnWithTitle(*this, titleOrNull(sheet), name);
     });
     if (column >= 1)
         error = 0;
@@ -124,11 +122,11 @@ void script_data_threads_WX::set_cell_colour_on_row_column_in_window_error(const
                                                                            const std::u16string* window,
                                                                            std::int32_t& error)
 {
-    const std::optional<std::u16string> sheet = cut(window);
+    const std::optional<std::u16string> sheet = originalTitle(window);
     bool done = false;
     dispatch_sync_main([&] {
         if (KQScriptSheets* sheets = scriptSheets())
-            done = sheets->setCellColour(*this, orNull(sheet), row, column, colour);
+            done = sheets->setCellColour(*this, titleOrNull(sheet), row, column, colour);
     });
     error = done ? 0 : 1;
 }
@@ -136,11 +134,11 @@ void script_data_threads_WX::set_cell_colour_on_row_column_in_window_error(const
 void script_data_threads_WX::set_row_colour_on_row_in_window_error(const KQScriptColour& colour, std::int32_t row,
                                                                    const std::u16string* window, std::int32_t& error)
 {
-    const std::optional<std::u16string> sheet = cut(window);
+    const std::optional<std::u16string> sheet = originalTitle(window);
     bool done = false;
     dispatch_sync_main([&] {
         if (KQScriptSheets* sheets = scriptSheets())
-            done = sheets->setRowColour(*this, orNull(sheet), row, colour);
+            done = sheets->setRowColour(*this, titleOrNull(sheet), row, colour);
     });
     error = done ? 0 : 1;
 }

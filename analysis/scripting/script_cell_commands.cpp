@@ -11,7 +11,6 @@ namespace {
 
 using W = KQScriptParserWrapper;
 using Result = std::optional<KQScriptCommandError>;
-constexpr std::int32_t kNumberOrString = kTypeNumber | kTypeString;
 
 struct Area {
     std::int32_t startRow = -1;
@@ -84,7 +83,7 @@ Result parseCell(W& w, std::int32_t& row, std::int32_t& column, const std::u16st
 {
     if (w.argumentCount() == 1 && w.resultTypeForIndex(0) == kTypeString)
         return cellTitle(w, w.stringForIndex(0), row, column, usage);
-    if (auto error = w.validateArgumentsWithUsage(usage, {kNumberOrString, kTypeNumber}))
+    if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumberOrString, kTypeNumber}))
         return error;
     row = scriptTruncated(w.numberForIndex(1));
     return columnOf(w, 0, column, usage);
@@ -102,7 +101,7 @@ Result parseArea(W& w, Area& area, std::int32_t first, std::int32_t count, const
         if (auto error = cellTitle(w, w.stringForIndex(first + 1), area.endRow, area.endColumn, usage))
             return error;
     } else {
-        const std::int32_t masks[] = {kNumberOrString, kTypeNumber, kNumberOrString, kTypeNumber};
+        const std::int32_t masks[] = {kTypeNumberOrString, kTypeNumber, kTypeNumberOrString, kTypeNumber};
         for (std::int32_t i = 0; i < 4; ++i)
             if (!(w.resultTypeForIndex(first + i) & masks[i]))
                 return KQScriptCommandError{first + i, usage, W::messageForType(masks[i])};
@@ -163,27 +162,12 @@ Result sortedCellNumbers(W& w, const Area& area, std::vector<double>& numbers, c
     return std::nullopt;
 }
 
-// The value as CELL gives it (text first for CELL_STRING).
-void setCellValue(W& w, const KQScriptValues& values, bool textFirst)
-{
-    if (textFirst && values.string)
-        w.setString(*values.string);
-    else if (values.number && !values.instance)
-        w.setNumber(*values.number);
-    else if (values.string)
-        w.setString(*values.string);
-    else if (values.instance)
-        w.setInstances(*values.instance);
-    else
-        w.setString(u"");
-}
-
 Result showCell(W& w, std::int32_t row, std::int32_t column, const std::u16string& usage, bool textFirst)
 {
     KQScriptValues values;
     if (auto error = cellOutput(w, values, row, column, usage))
         return error;
-    setCellValue(w, values, textFirst);
+    setScriptValue(w, values, textFirst);
     return std::nullopt;
 }
 
@@ -318,8 +302,8 @@ Result ranksmallest(W& w)
 Result uniqueRank(W& w, bool largest, const char* english)
 {
     const std::u16string usage = scriptUsageText(english);
-    if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kNumberOrString, kTypeNumber, kNumberOrString,
-                                                          kTypeNumber, kNumberOrString, kTypeNumber, kNumberOrString,
+    if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kTypeNumberOrString, kTypeNumber, kTypeNumberOrString,
+                                                          kTypeNumber, kTypeNumberOrString, kTypeNumber, kTypeNumberOrString,
                                                           kTypeNumber}))
         return error;
     Area area;
@@ -366,7 +350,7 @@ Result rankuniquesmallest(W& w)
 Result index1(W& w)
 {
     const std::u16string usage = scriptUsageText("USAGE: INDEX ( [number] IN [number or string] , [number] .. [number or string] , [number] )");
-    if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kNumberOrString, kTypeNumber, kNumberOrString, kTypeNumber}))
+    if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber, kTypeNumberOrString, kTypeNumber, kTypeNumberOrString, kTypeNumber}))
         return error;
     Area area;
     if (auto error = parseArea(w, area, 1, 4, usage))
@@ -381,7 +365,7 @@ Result index2(W& w)
 {
     const std::u16string usage = scriptUsageText("USAGE: INDEX ( [number] , [number] IN [number or string] , [number] .. [number or string] , [number] )");
     if (auto error = w.validateArgumentsWithUsage(
-            usage, {kTypeNumber, kTypeNumber, kNumberOrString, kTypeNumber, kNumberOrString, kTypeNumber}))
+            usage, {kTypeNumber, kTypeNumber, kTypeNumberOrString, kTypeNumber, kTypeNumberOrString, kTypeNumber}))
         return error;
     Area area;
     if (auto error = parseArea(w, area, 2, 4, usage))
@@ -407,9 +391,9 @@ bool matches(W& w, const KQScriptValues& cell)
 Result lookup1(W& w)
 {
     const std::u16string usage = scriptUsageText("USAGE: LOOKUP ( [number or string or instances] IN [number or string] , [number] .. [number or string] , [number] USING [number or string] , [number] .. [number or string] , [number] )");
-    if (auto error = w.validateArgumentsWithUsage(usage, {kNumberOrString | kTypeInstances, kNumberOrString, kTypeNumber,
-                                                          kNumberOrString, kTypeNumber, kNumberOrString, kTypeNumber,
-                                                          kNumberOrString, kTypeNumber}))
+    if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumberOrString | kTypeInstances, kTypeNumberOrString, kTypeNumber,
+                                                          kTypeNumberOrString, kTypeNumber, kTypeNumberOrString, kTypeNumber,
+                                                          kTypeNumberOrString, kTypeNumber}))
         return error;
     Area search;
     Area result;
@@ -473,6 +457,20 @@ Result row_color(W& w)
 }
 
 }  // namespace
+
+void setScriptValue(KQScriptParserWrapper& w, const KQScriptValues& values, bool textFirst)
+{
+    if (textFirst && values.string)
+        w.setString(*values.string);
+    else if (values.number && !values.instance)
+        w.setNumber(*values.number);
+    else if (values.string)
+        w.setString(*values.string);
+    else if (values.instance)
+        w.setInstances(*values.instance);
+    else
+        w.setString(u"");
+}
 
 KQScriptCommandFunction cellScriptCommand(std::u16string_view rule)
 {

@@ -5,6 +5,11 @@
 #pragma once
 
 #include "analysis/scripting/script_instance_commands.h"
+#include "analysis/scripting/script_values.h"
 
 // The command of that rule name, or null.
 KQScriptCommandFunction cellScriptCommand(std::u16string_view rule);
+
+// The node's value from values read of a cell or button: its number, else its text, else its
+// instance set, else the empty text; with textFirst the text before the number.
+void setScriptValue(KQScriptParserWrapper& w, const KQScriptValues& values, bool textFirst);

@@ -1,5 +1,6 @@
 #include "analysis/scripting/script_interpreter.h"
 
+#include "analysis/scripting/script_button_commands.h"
 #include "analysis/scripting/script_cell_commands.h"
 #include "analysis/scripting/script_instance_commands.h"
 #include "analysis/scripting/script_record.h"
@@ -537,7 +538,9 @@ struct KQScriptCommands {
             return found->second;
         if (const Command command = instanceScriptCommand(rule))
             return command;
-        return cellScriptCommand(rule);
+        if (const Command command = cellScriptCommand(rule))
+            return command;
+        return buttonScriptCommand(rule);
     }
 
     // Commands that evaluate their arguments themselves.

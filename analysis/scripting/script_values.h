@@ -18,6 +18,11 @@ struct KQScriptValues {
 // The text as values: the string, and its number when it reads as one (the empty text is 0).
 KQScriptValues convertStringToValues(std::u16string_view text);
 
+// A window title given by a script cut to its name proper (the text before the identifier
+// separator); none for none.
+std::optional<std::u16string> originalTitle(const std::u16string* title);
+inline const std::u16string* titleOrNull(const std::optional<std::u16string>& title) { return title ? &*title : nullptr; }
+
 // Rows and columns count from 1.
 struct KQScriptCellPlace {
     std::int32_t row = 0;
