@@ -28,6 +28,16 @@ std::optional<std::u16string> originalTitle(const std::u16string* title)
     return std::u16string(original(*title));
 }
 
+bool scriptSameIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
+            return false;
+    return true;
+}
+
 KQScriptValues convertStringToValues(std::u16string_view text)
 {
     return KQScriptValues{std::u16string(text), scriptNumberOfText(text), std::nullopt};

@@ -23,6 +23,9 @@ KQScriptValues convertStringToValues(std::u16string_view text);
 std::optional<std::u16string> originalTitle(const std::u16string* title);
 inline const std::u16string* titleOrNull(const std::optional<std::u16string>& title) { return title ? &*title : nullptr; }
 
+// Whether two names are the same but for letter case.
+bool scriptSameIgnoringCase(std::u16string_view a, std::u16string_view b);
+
 // Rows and columns count from 1.
 struct KQScriptCellPlace {
     std::int32_t row = 0;

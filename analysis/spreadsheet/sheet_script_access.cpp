@@ -2,21 +2,10 @@
 
 #include "analysis/scripting/script_cell_access.h"
 #include "analysis/spreadsheet/spread_sheet.h"
+#include "core/window_types.h"
 #include "ui/front_windows.h"
 
-#include <cwctype>
-
 namespace {
-
-bool sameIgnoringCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
-            return false;
-    return true;
-}
 
 std::u16string windowTitle(WindowRef window)
 {
@@ -79,7 +68,7 @@ public:
         for (SInt32 row = 1; row <= sheet->c_nu_Rows; ++row)
             for (SInt32 column = 1; column <= sheet->c_nu_Columns; ++column) {
                 const SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(column, row);
-                if (cell && !cell->c_Script_Title.empty() && sameIgnoringCase(cell->c_Script_Title, cellTitle))
+                if (cell && !cell->c_Script_Title.empty() && scriptSameIgnoringCase(cell->c_Script_Title, cellTitle))
                     return KQScriptCellPlace{row, column};
             }
         return std::nullopt;
@@ -94,7 +83,7 @@ public:
         for (SInt32 column = 1; column <= sheet->c_nu_Columns; ++column)
             for (SInt32 level = 0; level < kMaximumTitleLevels; ++level) {
                 const auto text = CFRef<CFStringRef>::adopt(sheet->Get_Column_Title(column, level));
-                if (text && sameIgnoringCase(text->characters(), columnTitle))
+                if (text && scriptSameIgnoringCase(text->characters(), columnTitle))
                     return column;
             }
         return -1;

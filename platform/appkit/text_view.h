@@ -66,6 +66,38 @@ public:
     void addLink(CFRange range, CFURLRef url);
     const std::vector<Link>& links() const { return links_; }
 
+    // Styles over ranges inside the text, on screen at once and dropped with the text or when
+    // removed: a background, a text colour, an underline and a tool tip shown while the pointer
+    // rests on the range (later styles over earlier ones).
+    struct RangeStyle {
+        CFRange range{0, 0};
+        CFRef<NSColor*> background;
+        CFRef<NSColor*> foreground;
+        bool underline = false;
+        CFRef<CFStringRef> toolTip;
+    };
+    void addRangeStyle(RangeStyle style);
+    void removeRangeStyles();
+    const std::vector<RangeStyle>& rangeStyles() const { return rangeStyles_; }
+    // The tool tip of the last style over the character, or null. Not owned by the caller.
+    CFStringRef toolTipAtIndex(CFIndex index) const;
+
+    // A column at the left with the number of every line (none for an empty text), as wide as the
+    // number one past the count of lines needs in the 10-point system font (at least 14) plus 4.
+    bool showsLineNumbers() const { return showsLineNumbers_; }
+    void setShowsLineNumbers(bool shows);
+    CGFloat lineNumberColumnWidth() const;
+
+    // Items that the text's context menu shows after its own, below a separator; asked for each
+    // time the menu opens.
+    struct MenuItem {
+        CFRef<CFStringRef> title;
+        bool checked = false;
+        bool enabled = true;
+        std::function<void()> action;
+    };
+    void setMenuItems(std::function<std::vector<MenuItem>()> items) { menuItems_ = std::move(items); }
+
     // Why a text would take the view more than a second or two to lay out: a paragraph is laid out
     // whole, in a time that grows faster than its length, and long runs of combining marks and
     // changes of writing direction cost far more than plain characters. Bounds: 2,000,000
@@ -82,6 +114,7 @@ private:
     bool isInsideText(CFRange range) const;
     // Puts the text into the widget with the view's alignment, colours and links.
     void showText_(QTextBrowser* browser);
+    void showRangeStyles_(QTextBrowser* browser) const;
 
     CFRef<CFStringRef> string_;
     bool editable_ = true;
@@ -93,4 +126,9 @@ private:
     std::vector<ColouredRange> colouredRanges_;
     std::function<void()> textDidChange_;
     CFRange selection_ = {0, 0};
+    std::vector<RangeStyle> rangeStyles_;
+    bool showsLineNumbers_ = false;
+    std::function<std::vector<MenuItem>()> menuItems_;
+
+    friend class TextViewBrowser;
 };
