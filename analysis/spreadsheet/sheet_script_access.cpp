@@ -100,6 +100,7 @@ public:
             return true;
         SInt32 changed = 0;
         sheet->TXN_Set_Object_Background_Colour(column, row, 0, rgbOf(colour), 1, changed);
+        sheet->Draw_Content_();
         return true;
     }
 
@@ -110,6 +111,7 @@ public:
         if (!sheet || row > sheet->c_nu_Rows)
             return false;
         sheet->Set_Background_Colour_for_all_CELLS_in_Row(row, rgbOf(colour));
+        sheet->Draw_Content_();
         return true;
     }
 };
