@@ -5,6 +5,7 @@
 #include "analysis/scripting/script_texts.h"
 #include "platform/appkit/color.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -67,11 +68,79 @@ std::u16string scriptHelpText(std::u16string_view word, std::int32_t languageKin
     return scriptTranslate("Unknown command", "");
 }
 
+namespace {
+
+bool isBlankCharacter(char16_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+
+bool continuesCommand(char16_t c)
+{
+    return std::iswalnum(static_cast<wint_t>(c)) || isBlankCharacter(c) || std::u16string_view(u"_(),[]").find(c) != std::u16string_view::npos;
+}
+
+bool beginsIgnoringCase(std::u16string_view text, std::u16string_view prefix)
+{
+    return prefix.size() <= text.size() && scriptSameIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+bool beginsAForm(std::u16string_view candidate, std::int32_t languageKind)
+{
+    for (const KQScriptFormat& format : script_formats())
+        if (scriptCommandApplies(format.kind, languageKind) && beginsIgnoringCase(format.format, candidate))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+CFRange scriptCompletionRange(std::u16string_view text, CFRange selection, std::int32_t languageKind)
+{
+    if (selection.length > 0)
+        return selection;
+    const auto end = std::clamp<CFIndex>(selection.location, 0, static_cast<CFIndex>(text.size()));
+    CFIndex start = end;
+    while (start > 0 && continuesCommand(text[static_cast<std::size_t>(start) - 1]))
+        --start;
+    if (start == end)
+        return CFRangeMake(start, 0);
+    if (isBlankCharacter(text[static_cast<std::size_t>(end) - 1]))
+        return CFRangeMake(end, 0);
+    for (CFIndex word = start; word < end;) {
+        while (word < end && isBlankCharacter(text[static_cast<std::size_t>(word)]))
+            ++word;
+        const std::u16string_view candidate = text.substr(static_cast<std::size_t>(word), static_cast<std::size_t>(end - word));
+        if (!candidate.empty() && beginsAForm(candidate, languageKind))
+            return CFRangeMake(word, end - word);
+        while (word < end && !isBlankCharacter(text[static_cast<std::size_t>(word)]))
+            ++word;
+    }
+    return CFRangeMake(start, end - start);
+}
+
+std::vector<std::u16string> scriptCompletions(std::u16string_view partial, std::int32_t languageKind)
+{
+    std::vector<std::u16string> completions;
+    for (const KQScriptFormat& format : script_formats())
+        if (scriptCommandApplies(format.kind, languageKind) && beginsIgnoringCase(format.format, partial))
+            completions.push_back(format.format);
+    return completions;
+}
+
 NSTextView_script_WX::NSTextView_script_WX(NSRect frame) : NSTextView(frame)
 {
     setShowsLineNumbers(true);
     setMenuItems([this] { return scriptMenuItems(); });
     setTextDidChange([this] { text_changed(); });
+    setOptionDoubleClick([this] { show_help(); });
+    setCompletion([this] { return scriptCompletionRange(text(), selectedRange(), language_kind()); },
+                  [this](CFRange range) {
+                      std::vector<CFRef<CFStringRef>> completions;
+                      const std::u16string all = text();
+                      const std::u16string_view partial = std::u16string_view(all).substr(
+                          static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length));
+                      for (const std::u16string& completion : scriptCompletions(partial, language_kind()))
+                          completions.push_back(cf(completion));
+                      return completions;
+                  });
     finished_ = NSNotificationCenter::defaultCenter()->addObserver(scriptDidFinishNoticeName(), nullptr,
                                                                     [this](const NSNotification&) {
                                                                         error_highlighted_ = false;
@@ -95,8 +164,7 @@ void NSTextView_script_WX::update_errors()
     if (errors.empty())
         return;
     const KQScriptError& error = errors.front();
-    const std::u16string text = CFRef<CFStringRef>::retain(string())->characters();
-    const std::optional<KQScriptErrorRanges> ranges = scriptErrorRanges(text, error);
+    const std::optional<KQScriptErrorRanges> ranges = scriptErrorRanges(text(), error);
     if (!ranges)
         return;
     removeRangeStyles();
@@ -135,14 +203,13 @@ std::u16string NSTextView_script_WX::show_help()
     const CFRange selection = selectedRange();
     if (selection.length <= 0)
         return {};
-    const std::u16string text = CFRef<CFStringRef>::retain(string())->characters();
-    std::u16string word = text.substr(static_cast<std::size_t>(selection.location), static_cast<std::size_t>(selection.length));
-    const auto space = std::find_if(word.begin(), word.end(), [](char16_t c) { return std::iswspace(static_cast<wint_t>(c)); });
+    std::u16string word = text().substr(static_cast<std::size_t>(selection.location), static_cast<std::size_t>(selection.length));
+    const auto space = std::find_if(word.begin(), word.end(), [](char16_t c) { return isBlankCharacter(c); });
     word.erase(space, word.end());
     if (word.empty())
         return {};
     const std::u16string help = scriptHelpText(word, language_kind());
-    setToolTip(cf(help).get());
+    showNoteAtSelection(cf(help).get());
     return help;
 }
 
@@ -163,3 +230,5 @@ std::vector<NSTextView::MenuItem> NSTextView_script_WX::scriptMenuItems()
     items[2].action = [] { script_controller_WX::sharedManager().execute_scripts(); };
     return items;
 }
+
+std::u16string NSTextView_script_WX::text() const { return CFRef<CFStringRef>::retain(string())->characters(); }

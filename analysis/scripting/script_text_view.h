@@ -3,7 +3,7 @@
 // red, underlined, in white, with the message and the usage as its tool tip) after every run of
 // all scripts, and any edit removes the highlighting and the record's errors until the next run.
 // Its context menu adds "Documentation" (the help of the selected command word, while a text is
-// selected), "Use regular expression" (checked while the record's names are expressions) and
+// selected; also an Option-double-click on the word), "Use regular expression" (checked while the record's names are expressions) and
 // "Execute" (runs all scripts). Main thread only.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The error line's colour: red 1, green 208/255, blue 192/255.
 inline constexpr float KQScriptEditorLineErrorColorRed = 1.0F;
@@ -31,6 +32,14 @@ std::optional<KQScriptErrorRanges> scriptErrorRanges(std::u16string_view text, c
 // The help of a command word: "Format:", its formats, "Desription:" and its description, for the
 // first command (ignoring case) that serves the language kind; "Unknown command" otherwise.
 std::u16string scriptHelpText(std::u16string_view word, std::int32_t languageKind);
+
+// Completion: the range that the Escape key completes with the caret (or selection) there, and
+// the command forms, of the language kind, that begin with a text ignoring case (all for none).
+// The range reaches back over letters, digits, blanks and "_(),[]" and starts at the first word
+// from which the rest is the beginning of a command form, so that one completion can cover
+// several words.
+CFRange scriptCompletionRange(std::u16string_view text, CFRange selection, std::int32_t languageKind);
+std::vector<std::u16string> scriptCompletions(std::u16string_view partial, std::int32_t languageKind);
 
 class NSTextView_script_WX : public NSTextView {
 public:
@@ -51,7 +60,7 @@ public:
     bool error_highlighted() const { return error_highlighted_; }
 
     // The help of the word the selection starts with (up to its first white space), empty when
-    // nothing is selected. Shown as the view's tool tip.
+    // nothing is selected. Shown as a note below the selection.
     std::u16string show_help();
 
     // The context menu's items after the text's own.
@@ -59,6 +68,7 @@ public:
 
 private:
     void text_changed();
+    std::u16string text() const;
 
     CFRef<script_data_WX*> record_;
     std::function<void()> scriptDidChange_;

@@ -7,7 +7,9 @@
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -102,6 +104,27 @@ protected:
         QTextBrowser::resizeEvent(event);
         layoutNumbers();
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Escape || !view_.completionRange_ || !view_.completions_ || isReadOnly()) {
+            QTextBrowser::keyPressEvent(event);
+            return;
+        }
+        const CFRange range = view_.completionRange_();
+        QMenu menu(this);
+        for (const CFRef<CFStringRef>& completion : view_.completions_(range)) {
+            QAction* action = menu.addAction(platform::toQString(completion.get()));
+            connect(action, &QAction::triggered, this, [this, range, text = completion] { view_.replaceRange(range, text.get()); });
+        }
+        if (!menu.isEmpty())
+            menu.exec(viewport()->mapToGlobal(cursorRect().bottomLeft()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QTextBrowser::mouseDoubleClickEvent(event);
+        if ((event->modifiers() & Qt::AltModifier) && view_.optionDoubleClick_)
+            view_.optionDoubleClick_();
+    }
 
 private:
     class Numbers final : public QWidget {
@@ -163,6 +186,30 @@ CFStringRef NSTextView::toolTipAtIndex(CFIndex index) const
         if (style->toolTip && index >= style->range.location && index < style->range.location + style->range.length)
             return style->toolTip.get();
     return nullptr;
+}
+
+void NSTextView::replaceRange(CFRange range, CFStringRef text)
+{
+    const CFIndex length = CFStringGetLength(string_.get());
+    const CFIndex start = std::clamp<CFIndex>(range.location, 0, length);
+    const CFIndex end = std::clamp<CFIndex>(range.location + range.length, start, length);
+    auto* browser = qobject_cast<QTextBrowser*>(widget_());
+    if (!browser)
+        return;
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(static_cast<int>(start));
+    cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+    cursor.insertText(platform::toQString(text));
+    browser->setTextCursor(cursor);
+}
+
+void NSTextView::showNoteAtSelection(CFStringRef note)
+{
+    auto* browser = qobject_cast<QTextBrowser*>(widget_());
+    if (!browser || !note)
+        return;
+    const QRect caret = browser->cursorRect();
+    QToolTip::showText(browser->viewport()->mapToGlobal(caret.bottomLeft()), platform::toQString(note), browser);
 }
 
 void NSTextView::setShowsLineNumbers(bool shows)

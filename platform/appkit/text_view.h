@@ -98,6 +98,24 @@ public:
     };
     void setMenuItems(std::function<std::vector<MenuItem>()> items) { menuItems_ = std::move(items); }
 
+    // Called after a double click with the Option (Alt) key held, once the click has selected.
+    void setOptionDoubleClick(std::function<void()> action) { optionDoubleClick_ = std::move(action); }
+    const std::function<void()>& optionDoubleClick() const { return optionDoubleClick_; }
+    // Completion, started by the Escape key: the range to complete and the texts that may replace
+    // it; a menu of them at the caret replaces the range with the one chosen.
+    using CompletionRange = std::function<CFRange()>;
+    using Completions = std::function<std::vector<CFRef<CFStringRef>>(CFRange range)>;
+    void setCompletion(CompletionRange range, Completions completions)
+    {
+        completionRange_ = std::move(range);
+        completions_ = std::move(completions);
+    }
+    // Replaces the range (cut to the text) with the text as typing would.
+    void replaceRange(CFRange range, CFStringRef text);
+
+    // Shows a note below the selection until the next click or key press (nothing off screen).
+    void showNoteAtSelection(CFStringRef note);
+
     // Why a text would take the view more than a second or two to lay out: a paragraph is laid out
     // whole, in a time that grows faster than its length, and long runs of combining marks and
     // changes of writing direction cost far more than plain characters. Bounds: 2,000,000
@@ -129,6 +147,9 @@ private:
     std::vector<RangeStyle> rangeStyles_;
     bool showsLineNumbers_ = false;
     std::function<std::vector<MenuItem>()> menuItems_;
+    std::function<void()> optionDoubleClick_;
+    CompletionRange completionRange_;
+    Completions completions_;
 
     friend class TextViewBrowser;
 };

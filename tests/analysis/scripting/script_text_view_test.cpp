@@ -121,3 +121,28 @@ TEST(ScriptTextView, TheNumberColumnWidensForMoreDigits)
     EXPECT_GT(view->lineNumberColumnWidth(), empty);
     view->release();
 }
+
+TEST(ScriptTextView, CompletionCoversTheWordsThatBeginACommandForm)
+{
+    const struct {
+        const char* text;
+        CFIndex caret;
+        const char* range;
+    } cases[] = {
+        {"SHOW COU", 8, "5+3"},
+        {"IF(x, PUSH BUTTON D", 19, "6+13"},   // both words of a two-word form
+        {"SHOW ", 5, "5+0"},                    // after a blank: nothing to complete
+        {"x = 'a'", 7, "7+0"},                  // a quote ends the scan
+        {"SHOW zz", 7, "0+7"},                  // no form begins so: the whole scanned text
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rangeText(scriptCompletionRange(u16(c.text), CFRangeMake(c.caret, 0), 4)), c.range) << c.text;
+    EXPECT_EQ(rangeText(scriptCompletionRange(u"SHOW COU", CFRangeMake(1, 2), 4)), "1+2") << "a selection as it is";
+
+    std::vector<std::string> offered;
+    for (const std::u16string& form : scriptCompletions(u"push button d", 4))
+        offered.push_back(u8(form));
+    EXPECT_EQ(offered, (std::vector<std::string>{"PUSH BUTTON DOWN", "PUSH BUTTON DOWN WITH DELAY [number]"}));
+    EXPECT_TRUE(scriptCompletions(u"SUM", 4).empty()) << "cell forms are not offered to button scripts";
+    EXPECT_FALSE(scriptCompletions(u"SUM", 2).empty());
+}
