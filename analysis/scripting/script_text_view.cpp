@@ -131,6 +131,10 @@ NSTextView_script_WX::NSTextView_script_WX(NSRect frame) : NSTextView(frame)
     setMenuItems([this] { return scriptMenuItems(); });
     setTextDidChange([this] { text_changed(); });
     setOptionDoubleClick([this] { show_help(); });
+    setClickAtIndex([this](CFIndex index) {
+        if (CFStringRef error = toolTipAtIndex(index))
+            showNoteAtSelection(error);
+    });
     setCompletion([this] { return scriptCompletionRange(text(), selectedRange(), language_kind()); },
                   [this](CFRange range) {
                       std::vector<CFRef<CFStringRef>> completions;

@@ -1,10 +1,11 @@
-// NSTextView_script_WX: the text view of every script editor. It numbers the lines, shows the
-// first error of its record's last run (the error's line in a light red, the failing token in
-// red, underlined, in white, with the message and the usage as its tool tip) after every run of
-// all scripts, and any edit removes the highlighting and the record's errors until the next run.
-// Its context menu adds "Documentation" (the help of the selected command word, while a text is
-// selected; also an Option-double-click on the word), "Use regular expression" (checked while the record's names are expressions) and
-// "Execute" (runs all scripts). Main thread only.
+// NSTextView_script_WX: the text view of every script editor. It numbers the lines and shows the
+// first error of its record's last run after every run of all scripts: the error's line in a
+// light red, the failing token in red, underlined, in white, with the message and the usage as
+// its tool tip and as a note when clicked. Any edit removes the highlighting and the record's
+// errors until the next run. Its context menu adds "Documentation" (the help of the selected
+// command word, while a text is selected; also an Option-double-click on the word), "Use regular
+// expression" (checked while the record's names are expressions) and "Execute" (runs all
+// scripts); Escape completes command forms. Main thread only.
 #pragma once
 
 #include "analysis/scripting/script_record.h"

@@ -119,6 +119,12 @@ protected:
         if (!menu.isEmpty())
             menu.exec(viewport()->mapToGlobal(cursorRect().bottomLeft()));
     }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QTextBrowser::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && view_.clickAtIndex_)
+            view_.clickAtIndex_(cursorForPosition(event->position().toPoint()).position());
+    }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         QTextBrowser::mouseDoubleClickEvent(event);

@@ -98,6 +98,8 @@ public:
     };
     void setMenuItems(std::function<std::vector<MenuItem>()> items) { menuItems_ = std::move(items); }
 
+    // Called after a single click in the text with the index of the character clicked.
+    void setClickAtIndex(std::function<void(CFIndex index)> action) { clickAtIndex_ = std::move(action); }
     // Called after a double click with the Option (Alt) key held, once the click has selected.
     void setOptionDoubleClick(std::function<void()> action) { optionDoubleClick_ = std::move(action); }
     const std::function<void()>& optionDoubleClick() const { return optionDoubleClick_; }
@@ -148,6 +150,7 @@ private:
     bool showsLineNumbers_ = false;
     std::function<std::vector<MenuItem>()> menuItems_;
     std::function<void()> optionDoubleClick_;
+    std::function<void(CFIndex)> clickAtIndex_;
     CompletionRange completionRange_;
     Completions completions_;
 
