@@ -6,6 +6,7 @@
 #include "analysis/search_window.h"
 #include "analysis/spreadsheet/linked_cells.h"
 #include "analysis/spreadsheet/sheet_object_view.h"
+#include "analysis/spreadsheet/sheet_script_access.h"
 #include "analysis/spreadsheet/sheet_script_results.h"
 #include "analysis/window_kinds.h"
 #include "core/window_types.h"
@@ -54,4 +55,5 @@ void registerAnalysisHooks()
     followLinkedCellsAtEachMovieTick();
     registerVisibleSpreadsheets();
     registerCellScriptResults();
+    registerScriptSheets();
 }

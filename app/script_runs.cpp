@@ -1,6 +1,7 @@
 #include "app/script_runs.h"
 
 #include "analysis/scripting/script_manager.h"
+#include "app/script_button_windows.h"
 #include "analysis/scripting/script_timeline_snapshot.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_functions.h"
@@ -20,6 +21,7 @@ void registerScriptRuns()
     if (registered)
         return;
     registered = true;
+    registerScriptButtonWindows();
     script_controller_WX& scripts = script_controller_WX::sharedManager();
     scripts.setRunPreparation([] {
         CW2__attach_scripts_to_code_windows();

@@ -1,5 +1,7 @@
 #include "analysis/scripting/script_interpreter.h"
 
+#include "analysis/scripting/script_button_commands.h"
+#include "analysis/scripting/script_cell_commands.h"
 #include "analysis/scripting/script_instance_commands.h"
 #include "analysis/scripting/script_record.h"
 #include "analysis/scripting/script_run.h"
@@ -532,7 +534,13 @@ struct KQScriptCommands {
             {u"seconds", &seconds}, {u"minutes", &minutes},
         };
         const auto found = table.find(rule);
-        return found == table.end() ? instanceScriptCommand(rule) : found->second;
+        if (found != table.end())
+            return found->second;
+        if (const Command command = instanceScriptCommand(rule))
+            return command;
+        if (const Command command = cellScriptCommand(rule))
+            return command;
+        return buttonScriptCommand(rule);
     }
 
     // Commands that evaluate their arguments themselves.

@@ -46,6 +46,7 @@ std::u16string scriptTimeWithPrecision(double seconds, double precision, bool wi
 std::u16string scriptTimeWithFormat(double seconds, const std::u16string& format);
 
 enum KQScriptType : std::int32_t { kTypeOther = 1, kTypeNumber = 2, kTypeString = 4, kTypeUnevaluated = 8, kTypeInstances = 16 };
+inline constexpr std::int32_t kTypeNumberOrString = kTypeNumber | kTypeString;
 
 struct KQScriptCommandError {
     std::int32_t code = -1;   // argument index, or -1 for the whole command

@@ -63,6 +63,55 @@ void script_controller_WX::executeCodeAtEndOfScript(std::function<void()> block)
     scriptBlocks_.push_back(std::move(block));
 }
 
+bool script_controller_WX::scriptData_executeScript(script_data_threads_WX& asking, script_data_threads_WX& needed)
+{
+    {
+        std::lock_guard lock(graphLock_);
+        if (!waits_.addObject(&asking, &needed))
+            return false;
+    }
+    needed.executeScript();
+    std::lock_guard lock(graphLock_);
+    waits_.removeEdgeForObject(&asking, &needed);
+    return true;
+}
+
+KQScriptCodeWindowData* script_controller_WX::codeWindowDataWithTitle(const script_data_threads_WX& record,
+                                                                      const std::u16string* title)
+{
+    if (title) {
+        std::lock_guard lock(codeWindowsLock_);
+        for (const auto& data : codeWindows_)
+            if (data->title == *title)
+                return data.get();
+    }
+    std::unique_ptr<KQScriptCodeWindowData> made;
+    dispatch_sync_main([&] {
+        if (KQScriptCodeWindows* windows = scriptCodeWindows())
+            made = windows->windowData(record, title);
+    });
+    if (!made)
+        return nullptr;
+    std::lock_guard lock(codeWindowsLock_);
+    for (const auto& data : codeWindows_)
+        if (data->window == made->window)
+            return data.get();
+    codeWindows_.push_back(std::move(made));
+    return codeWindows_.back().get();
+}
+
+void script_controller_WX::applyChangesToAllCodeWindows()
+{
+    std::vector<std::unique_ptr<KQScriptCodeWindowData>> caches;
+    {
+        std::lock_guard lock(codeWindowsLock_);
+        caches.swap(codeWindows_);
+    }
+    if (KQScriptCodeWindows* windows = scriptCodeWindows())
+        for (const auto& data : caches)
+            windows->apply(*data);
+}
+
 std::vector<CFRef<script_data_threads_WX*>> script_controller_WX::validRecordsShortestFirst()
 {
     std::vector<CFRef<script_data_threads_WX*>> records;
@@ -143,6 +192,7 @@ void script_controller_WX::finishRun()
         execute_scripts_later(kScriptRequestDuringRunDelay);
     is_executing_ = false;
     executeAllScriptCode();
+    applyChangesToAllCodeWindows();
     showResultsOnButtons();
     runRecords_.clear();
     scriptDispatchManager_.reset();

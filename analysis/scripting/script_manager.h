@@ -11,6 +11,7 @@
 // for a worker.
 #pragma once
 
+#include "analysis/scripting/script_code_windows.h"
 #include "analysis/scripting/script_dispatch.h"
 #include "analysis/scripting/script_run.h"
 #include "platform/appkit/timer.h"
@@ -58,6 +59,15 @@ public:
     // Instance-set numbers of the run: the first one handed out is 2.
     std::int32_t new_flag_number();
     void reset_flag_number();
+    // Runs the needed record for the asking one, on the asking one's worker; false, running nothing,
+    // when the wait would close a cycle of records waiting for each other (any thread).
+    bool scriptData_executeScript(script_data_threads_WX& asking, script_data_threads_WX& needed);
+    // The run's cache of the code window of that title (null: the window of the record's button,
+    // else the front one), made on the main thread at its first use in the run; null when there
+    // is no such window. Applied and dropped when the run has finished (any thread).
+    KQScriptCodeWindowData* codeWindowDataWithTitle(const script_data_threads_WX& record, const std::u16string* title);
+    // Writes every cache of the run back to its window and drops them (main thread).
+    void applyChangesToAllCodeWindows();
     // A block to run on the main thread once the run has finished (any thread).
     void executeCodeAtEndOfScript(std::function<void()> block);
 
@@ -82,6 +92,10 @@ private:
     std::vector<std::function<void()>> scriptBlocks_;
     std::int32_t current_flag_number_in_instance_ = 1;
     std::unique_ptr<KQDispatchManager> scriptDispatchManager_;
+    std::mutex codeWindowsLock_;
+    std::vector<std::unique_ptr<KQScriptCodeWindowData>> codeWindows_;
+    std::mutex graphLock_;
+    KQDirectedAcyclicGraph waits_;   // which executing record waits for which
     CFRef<NSTimer*> execute_timer_;
     bool is_executing_ = false;
     bool execute_when_script_finished_ = false;

@@ -165,6 +165,8 @@ void script_data_threads_WX::set_values_and_copy()
     timeline_data_list_.clear();
     all_timelines_data_collected_ = false;
     nextFlag_ = 2;
+    codeWindowData_ = nullptr;
+    codeWindowDataLooked_ = false;
     script_code_thread_ = script_code();
     setCheckSimpleErrors(true);
 }
@@ -193,6 +195,7 @@ void script_data_threads_WX::execute(const STATS__Parse_Text& language)
 
 void script_data_threads_WX::executeScript()
 {
+    std::lock_guard running(executeLock_);
     if (script_doneFlag())
         return;
     execute(language());

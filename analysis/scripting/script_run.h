@@ -14,6 +14,7 @@
 
 #include "analysis/scripting/script_language.h"
 #include "analysis/scripting/script_record.h"
+#include "analysis/scripting/script_values.h"
 
 #include <atomic>
 #include <map>
@@ -37,6 +38,8 @@ struct KQScriptRow {
 
 struct KQScriptTimeline;
 class PosixExpression;
+class KQCachedCodeButton;
+struct KQScriptCodeWindowData;
 
 struct Instance_info {
     const KQScriptInstance* instance = nullptr;
@@ -176,6 +179,74 @@ public:
     // The name of the row at the index (from 0) of the first timeline of the working set.
     std::optional<std::u16string> rowIndex_timelineTitle(std::int32_t index, const std::u16string* title);
 
+    // Spreadsheet cells (script_cell_access.cpp), through the installed sheets on the main thread;
+    // window names the sheet (null: the default one). Error 0 on success, 1 on failure. Reading a
+    // cell whose script has not finished in this run runs that script first on this worker, unless
+    // the wait would close a cycle; then, and without a script result, the cell's text is read.
+    std::optional<KQScriptValues> get_cell_value_for_row_column_in_window_error(std::int32_t row, std::int32_t column,
+                                                                                const std::u16string* window,
+                                                                                std::int32_t& error);
+    std::optional<KQScriptCellPlace> get_cell_with_title_in_window_error(const std::u16string& title,
+                                                                         const std::u16string* window,
+                                                                         std::int32_t& error);
+    std::int32_t get_column_index_for_column_title_in_window_error(const std::u16string& title,
+                                                                   const std::u16string* window, std::int32_t& error);
+    void set_cell_colour_on_row_column_in_window_error(const KQScriptColour& colour, std::int32_t row,
+                                                       std::int32_t column, const std::u16string* window,
+                                                       std::int32_t& error);
+    void set_row_colour_on_row_in_window_error(const KQScriptColour& colour, std::int32_t row,
+                                               const std::u16string* window, std::int32_t& error);
+    // Code buttons (script_button_access.cpp). window names a code window (null: the one that
+    // holds this script's button, else the front one); a button name may carry an identifier after
+    // the separator, which then finds the button. Writes go to the run's cached buttons (a null
+    // button name: this script's own button); missing windows or buttons read as none and make
+    // writes do nothing.
+    KQScriptCodeWindowData* codeWindowDataWithWindowTitle(const std::u16string* window);
+    KQCachedCodeButton* cachedCodeButton();
+    static KQCachedCodeButton* buttonWithSplitName_fromCodeWindow(const std::u16string& name,
+                                                                  const KQScriptCodeWindowData* window);
+    std::optional<std::u16string> code_button_name_for_id_in_window(const std::u16string& identifier,
+                                                                    const std::u16string* window);
+    std::optional<std::u16string> code_button_id_for_name_in_window(const std::u16string& name,
+                                                                    const std::u16string* window);
+    void code_output_in_button_in_window(const std::u16string& text, const std::u16string& name,
+                                         const std::u16string* window);
+    void code_opacity_in_button_in_window(float opacity, const std::u16string* name, const std::u16string* window);
+    void code_colour_in_button_in_window(const KQScriptColour& colour, const std::u16string* name,
+                                         const std::u16string* window);
+    void code_text_colour_in_button_in_window(const KQScriptColour& colour, const std::u16string* name,
+                                              const std::u16string* window);
+    void code_output_colour_in_button_in_window(const KQScriptColour& colour, const std::u16string* name,
+                                                const std::u16string* window);
+    // The own button takes the background of the named button of its window, or red without one.
+    void code_colour_with_button(const std::u16string& name);
+    void code_set_button_in_window_to_name(const std::u16string* name, const std::u16string* window,
+                                           const std::u16string& newName);
+    void codeSetButton_window_toGroupName(const std::u16string* name, const std::u16string* window,
+                                          const std::u16string& group);
+    // A button's output: its script's results (run first on this worker unless that closes a
+    // loop), else its output text as values; none without a button.
+    std::optional<KQScriptValues> codeOutputFromCachedCodeButton(KQCachedCodeButton* button);
+    std::optional<KQScriptValues> code_get_output_from_button_id_in_window(const std::u16string& identifier,
+                                                                           const std::u16string* window);
+    std::optional<KQScriptValues> code_get_output_from_button_in_window(const std::u16string& name,
+                                                                        const std::u16string* window);
+    // The live window: pressing is queued, with a delay (above 0) after it; the state and a label
+    // added during coding are answered there while this worker waits; moves wait for the run's end.
+    void code_push_button_in_window_to_state(const std::u16string* name, const std::u16string* window, bool down);
+    void codePushButtonToState_withDelay(bool down, double delaySeconds);
+    bool code_button_state_in_window(const std::u16string& name, const std::u16string* window);
+    bool codeAddLabel_group_identifier(const std::u16string& label, const std::u16string& group,
+                                       const std::u16string& identifier);
+    void moveButtonFront();
+    void moveButtonBack();
+
+    // The row and column of the cell whose script runs (-1 for other scripts).
+    std::int32_t cell_row_thread() const { return cell_row(); }
+    std::int32_t cell_column_thread() const { return cell_column(); }
+    // The record's results as values (get_values), their instance set copied into this run's sets.
+    std::optional<KQScriptValues> valuesOf(const script_data_threads_WX& record);
+
     // The flag store. A new set number is handed out by new_flag (the first of a run is 2).
     std::int32_t new_flag();
     KQScriptFlag& flag_data(std::int32_t flag);
@@ -213,6 +284,9 @@ private:
     std::u16string script_code_thread_;
     std::unique_ptr<STATS__Parser_Tree> parser_tree_;
     std::mutex treeLock_;
+    std::mutex executeLock_;
+    KQScriptCodeWindowData* codeWindowData_ = nullptr;   // the run's cache of the own window
+    bool codeWindowDataLooked_ = false;   // one execution at a time, also when another script runs this one
     std::atomic<bool> treeStale_{false};
     std::optional<KQScriptError> script_error_thread_;
     std::optional<std::u16string> script_result_thread_;

@@ -2,6 +2,7 @@
 
 #include "analysis/scripting/script_manager.h"
 #include "analysis/scripting/script_record.h"
+#include "analysis/scripting/script_text_view.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/controls.h"
@@ -67,10 +68,11 @@ public:
         output_->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
 
         const CGFloat scriptBottom = kMargin + kErrorHeight + 6;
-        script_view_ = new NSTextView(
+        script_view_ = new NSTextView_script_WX(
             NSMakeRect(kMargin, scriptBottom, kWidth - 2 * kMargin, kHeight - kMargin - kRow - 6 - scriptBottom));
         script_view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-        script_view_->setTextDidChange([this] { scriptTextChanged(); });
+        script_view_->setScriptDidChange([this] { scriptTextChanged(); });
+        script_view_->setRecord(script_data_.get());
         content->addSubview(script_view_);
         script_view_->release();
 
@@ -142,7 +144,7 @@ private:
 
     CFRef<script_data_threads_WX*> script_data_;
     NSWindow* window_ = nullptr;   // released when closed
-    NSTextView* script_view_ = nullptr;
+    NSTextView_script_WX* script_view_ = nullptr;
     NSTextField* output_ = nullptr;
     NSTextField* error_ = nullptr;
     NSNotificationCenter::Token finished_ = 0;

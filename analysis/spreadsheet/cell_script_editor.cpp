@@ -3,6 +3,7 @@
 #include "analysis/scripting/script_manager.h"
 #include "analysis/scripting/script_record.h"
 #include "analysis/scripting/script_run.h"
+#include "analysis/scripting/script_text_view.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/translation.h"
 #include "platform/appkit/controls.h"
@@ -119,10 +120,10 @@ void script_editor_WX::prv_makeWindow()
     title_field_->release();
 
     const CGFloat scriptBottom = kMargin + kErrorHeight + 6;
-    script_view_ = new NSTextView(
+    script_view_ = new NSTextView_script_WX(
         NSMakeRect(kMargin, scriptBottom, kWidth - 2 * kMargin, kHeight - 2 * kMargin - kRow - 6 - scriptBottom + kMargin));
     script_view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-    script_view_->setTextDidChange([this] { scriptTextChanged(script_view_->string()); });
+    script_view_->setScriptDidChange([this] { scriptTextChanged(script_view_->string()); });
     content->addSubview(script_view_);
     script_view_->release();
 
@@ -158,8 +159,10 @@ void script_editor_WX::prv_showRecord()
     title_field_->setEditable(bool(script_data_));
     script_view_->setString(script_data_ ? script_data_->scriptCode() : nullptr);
     script_view_->setEditable(bool(script_data_));
+    script_view_->setRecord(script_data_.get());
     if (script_data_)
         script_data_->check_script();
+    script_view_->update_errors();
     prv_showErrors();
 }
 

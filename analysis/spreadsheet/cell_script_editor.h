@@ -12,6 +12,7 @@
 class NSButton;
 class NSTextField;
 class NSTextView;
+class NSTextView_script_WX;
 class NSWindow;
 class SPREADSHEET_CELL_class__;
 class script_data_cell_WX;
@@ -52,7 +53,7 @@ private:
     CFRef<script_data_cell_WX*> script_data_;
     NSWindow* window_ = nullptr;   // retained
     NSTextField* title_field_ = nullptr;
-    NSTextView* script_view_ = nullptr;
+    NSTextView_script_WX* script_view_ = nullptr;
     NSTextField* error_field_ = nullptr;
     NSButton* execute_button_ = nullptr;
 };

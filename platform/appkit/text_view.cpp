@@ -3,24 +3,264 @@
 #include "platform/appkit/color_qt.h"
 #include "platform/cf/string_qt.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 
+namespace {
+
+QFont lineNumberFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(10);
+    return font;
+}
+
+// Lines of the text: each terminated line, and a last one without a terminator.
+int lineCount(const QString& text)
+{
+    int lines = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        if (text[i] == u'\n' || text[i] == u'\r' || text[i] == QChar::ParagraphSeparator)
+            ++lines;
+    }
+    const bool openLast = !text.isEmpty() && text.back() != u'\n' && text.back() != u'\r';
+    return lines + (openLast ? 1 : 0);
+}
+
+}  // namespace
+
+// The browser of a text view: tool tips of its range styles, the extra menu items and the
+// line-number column.
+class TextViewBrowser final : public QTextBrowser {
+public:
+    TextViewBrowser(NSTextView& view, QWidget* parent) : QTextBrowser(parent), view_(view), numbers_(new Numbers(*this))
+    {
+        numbers_->hide();
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, numbers_, [this] { numbers_->update(); });
+        connect(document(), &QTextDocument::contentsChanged, numbers_, [this] { layoutNumbers(); });
+    }
+
+    void layoutNumbers()
+    {
+        const int width = view_.showsLineNumbers() ? static_cast<int>(view_.lineNumberColumnWidth()) : 0;
+        setViewportMargins(width, 0, 0, 0);
+        numbers_->setVisible(width > 0);
+        numbers_->setGeometry(contentsRect().left(), contentsRect().top(), width, contentsRect().height());
+        numbers_->update();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const int index = cursorForPosition(viewport()->mapFromGlobal(help->globalPos())).position();
+            if (CFStringRef tip = view_.toolTipAtIndex(index))
+                QToolTip::showText(help->globalPos(), platform::toQString(tip), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QTextBrowser::event(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu* menu = createStandardContextMenu(event->pos());
+        if (view_.menuItems_) {
+            menu->addSeparator();
+            for (NSTextView::MenuItem& item : view_.menuItems_()) {
+                QAction* action = menu->addAction(platform::toQString(item.title.get()));
+                action->setEnabled(item.enabled);
+                action->setCheckable(item.checked);
+                action->setChecked(item.checked);
+                connect(action, &QAction::triggered, action, [run = std::move(item.action)] {
+                    if (run)
+                        run();
+                });
+            }
+        }
+        menu->exec(event->globalPos());
+        delete menu;
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QTextBrowser::resizeEvent(event);
+        layoutNumbers();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() != Qt::Key_Escape || !view_.completionRange_ || !view_.completions_ || isReadOnly()) {
+            QTextBrowser::keyPressEvent(event);
+            return;
+        }
+        const CFRange range = view_.completionRange_();
+        QMenu menu(this);
+        for (const CFRef<CFStringRef>& completion : view_.completions_(range)) {
+            QAction* action = menu.addAction(platform::toQString(completion.get()));
+            connect(action, &QAction::triggered, this, [this, range, text = completion] { view_.replaceRange(range, text.get()); });
+        }
+        if (!menu.isEmpty())
+            menu.exec(viewport()->mapToGlobal(cursorRect().bottomLeft()));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QTextBrowser::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && view_.clickAtIndex_)
+            view_.clickAtIndex_(cursorForPosition(event->position().toPoint()).position());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        QTextBrowser::mouseDoubleClickEvent(event);
+        if ((event->modifiers() & Qt::AltModifier) && view_.optionDoubleClick_)
+            view_.optionDoubleClick_();
+    }
+
+private:
+    class Numbers final : public QWidget {
+    public:
+        explicit Numbers(TextViewBrowser& browser) : QWidget(&browser), browser_(browser) {}
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), QColor(255, 255, 255, 230));
+            QTextDocument* document = browser_.document();
+            if (document->isEmpty())
+                return;
+            painter.setFont(lineNumberFont());
+            painter.setPen(QColor(0, 0, 255));
+            const int offset = browser_.verticalScrollBar()->value();
+            int number = 1;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next(), ++number) {
+                const QRectF box = document->documentLayout()->blockBoundingRect(block).translated(0, -offset);
+                if (box.bottom() < 0)
+                    continue;
+                if (box.top() > height())
+                    break;
+                painter.drawText(QRectF(0, box.top(), width() - 2, box.height()), Qt::AlignRight | Qt::AlignTop,
+                                 QString::number(number));
+            }
+        }
+
+    private:
+        TextViewBrowser& browser_;
+    };
+
+    NSTextView& view_;
+    Numbers* numbers_;
+};
+
 NSTextView::NSTextView(NSRect frame) : NSView(frame), string_(CFStringCopyOrEmpty(nullptr)) {}
+
+void NSTextView::addRangeStyle(RangeStyle style)
+{
+    if (!isInsideText(style.range))
+        return;
+    rangeStyles_.push_back(std::move(style));
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_()))
+        showRangeStyles_(browser);
+}
+
+void NSTextView::removeRangeStyles()
+{
+    rangeStyles_.clear();
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_()))
+        showRangeStyles_(browser);
+}
+
+CFStringRef NSTextView::toolTipAtIndex(CFIndex index) const
+{
+    for (auto style = rangeStyles_.rbegin(); style != rangeStyles_.rend(); ++style)
+        if (style->toolTip && index >= style->range.location && index < style->range.location + style->range.length)
+            return style->toolTip.get();
+    return nullptr;
+}
+
+void NSTextView::replaceRange(CFRange range, CFStringRef text)
+{
+    const CFIndex length = CFStringGetLength(string_.get());
+    const CFIndex start = std::clamp<CFIndex>(range.location, 0, length);
+    const CFIndex end = std::clamp<CFIndex>(range.location + range.length, start, length);
+    auto* browser = qobject_cast<QTextBrowser*>(widget_());
+    if (!browser)
+        return;
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(static_cast<int>(start));
+    cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
+    cursor.insertText(platform::toQString(text));
+    browser->setTextCursor(cursor);
+}
+
+void NSTextView::showNoteAtSelection(CFStringRef note)
+{
+    auto* browser = qobject_cast<QTextBrowser*>(widget_());
+    if (!browser || !note)
+        return;
+    const QRect caret = browser->cursorRect();
+    QToolTip::showText(browser->viewport()->mapToGlobal(caret.bottomLeft()), platform::toQString(note), browser);
+}
+
+void NSTextView::setShowsLineNumbers(bool shows)
+{
+    showsLineNumbers_ = shows;
+    if (auto* browser = dynamic_cast<TextViewBrowser*>(widget_()))
+        browser->layoutNumbers();
+}
+
+CGFloat NSTextView::lineNumberColumnWidth() const
+{
+    const QFontMetricsF metrics(lineNumberFont());
+    const QString number = QString::number(lineCount(platform::toQString(string_.get())) + 1);
+    return std::max<CGFloat>(14, metrics.horizontalAdvance(number)) + 4;
+}
+
+void NSTextView::showRangeStyles_(QTextBrowser* browser) const
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    for (const RangeStyle& style : rangeStyles_) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(browser->document());
+        selection.cursor.setPosition(static_cast<int>(style.range.location));
+        selection.cursor.setPosition(static_cast<int>(style.range.location + style.range.length), QTextCursor::KeepAnchor);
+        if (style.background)
+            selection.format.setBackground(platform::toQColor(style.background.get()));
+        if (style.foreground)
+            selection.format.setForeground(platform::toQColor(style.foreground.get()));
+        selection.format.setFontUnderline(style.underline);
+        selections.push_back(selection);
+    }
+    browser->setExtraSelections(selections);
+}
 
 void NSTextView::setString(CFStringRef text)
 {
     string_ = CFStringCopyOrEmpty(text);
     links_.clear();
     colouredRanges_.clear();
+    rangeStyles_.clear();
     selection_ = CFRangeMake(0, 0);
     if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
         const QSignalBlocker quiet(browser);
         showText_(browser);
+        showRangeStyles_(browser);
     }
 }
 
@@ -144,7 +384,7 @@ void NSTextView::showText_(QTextBrowser* browser)
 
 QWidget* NSTextView::makeWidget_(QWidget* parent)
 {
-    auto* browser = new QTextBrowser(parent);
+    auto* browser = new TextViewBrowser(*this, parent);
     browser->setOpenExternalLinks(true);
     browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return browser;
@@ -156,6 +396,9 @@ void NSTextView::widgetMade_()
     if (!browser)
         return;
     showText_(browser);
+    showRangeStyles_(browser);
+    if (auto* numbered = dynamic_cast<TextViewBrowser*>(browser))
+        numbered->layoutNumbers();
     browser->setReadOnly(!editable_);
     browser->setTextInteractionFlags(editable_    ? Qt::TextEditorInteraction
                                      : selectable_ ? Qt::TextBrowserInteraction

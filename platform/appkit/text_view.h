@@ -66,6 +66,58 @@ public:
     void addLink(CFRange range, CFURLRef url);
     const std::vector<Link>& links() const { return links_; }
 
+    // Styles over ranges inside the text, on screen at once and dropped with the text or when
+    // removed: a background, a text colour, an underline and a tool tip shown while the pointer
+    // rests on the range (later styles over earlier ones).
+    struct RangeStyle {
+        CFRange range{0, 0};
+        CFRef<NSColor*> background;
+        CFRef<NSColor*> foreground;
+        bool underline = false;
+        CFRef<CFStringRef> toolTip;
+    };
+    void addRangeStyle(RangeStyle style);
+    void removeRangeStyles();
+    const std::vector<RangeStyle>& rangeStyles() const { return rangeStyles_; }
+    // The tool tip of the last style over the character, or null. Not owned by the caller.
+    CFStringRef toolTipAtIndex(CFIndex index) const;
+
+    // A column at the left with the number of every line (none for an empty text), as wide as the
+    // number one past the count of lines needs in the 10-point system font (at least 14) plus 4.
+    bool showsLineNumbers() const { return showsLineNumbers_; }
+    void setShowsLineNumbers(bool shows);
+    CGFloat lineNumberColumnWidth() const;
+
+    // Items that the text's context menu shows after its own, below a separator; asked for each
+    // time the menu opens.
+    struct MenuItem {
+        CFRef<CFStringRef> title;
+        bool checked = false;
+        bool enabled = true;
+        std::function<void()> action;
+    };
+    void setMenuItems(std::function<std::vector<MenuItem>()> items) { menuItems_ = std::move(items); }
+
+    // Called after a single click in the text with the index of the character clicked.
+    void setClickAtIndex(std::function<void(CFIndex index)> action) { clickAtIndex_ = std::move(action); }
+    // Called after a double click with the Option (Alt) key held, once the click has selected.
+    void setOptionDoubleClick(std::function<void()> action) { optionDoubleClick_ = std::move(action); }
+    const std::function<void()>& optionDoubleClick() const { return optionDoubleClick_; }
+    // Completion, started by the Escape key: the range to complete and the texts that may replace
+    // it; a menu of them at the caret replaces the range with the one chosen.
+    using CompletionRange = std::function<CFRange()>;
+    using Completions = std::function<std::vector<CFRef<CFStringRef>>(CFRange range)>;
+    void setCompletion(CompletionRange range, Completions completions)
+    {
+        completionRange_ = std::move(range);
+        completions_ = std::move(completions);
+    }
+    // Replaces the range (cut to the text) with the text as typing would.
+    void replaceRange(CFRange range, CFStringRef text);
+
+    // Shows a note below the selection until the next click or key press (nothing off screen).
+    void showNoteAtSelection(CFStringRef note);
+
     // Why a text would take the view more than a second or two to lay out: a paragraph is laid out
     // whole, in a time that grows faster than its length, and long runs of combining marks and
     // changes of writing direction cost far more than plain characters. Bounds: 2,000,000
@@ -82,6 +134,7 @@ private:
     bool isInsideText(CFRange range) const;
     // Puts the text into the widget with the view's alignment, colours and links.
     void showText_(QTextBrowser* browser);
+    void showRangeStyles_(QTextBrowser* browser) const;
 
     CFRef<CFStringRef> string_;
     bool editable_ = true;
@@ -93,4 +146,13 @@ private:
     std::vector<ColouredRange> colouredRanges_;
     std::function<void()> textDidChange_;
     CFRange selection_ = {0, 0};
+    std::vector<RangeStyle> rangeStyles_;
+    bool showsLineNumbers_ = false;
+    std::function<std::vector<MenuItem>()> menuItems_;
+    std::function<void()> optionDoubleClick_;
+    std::function<void(CFIndex)> clickAtIndex_;
+    CompletionRange completionRange_;
+    Completions completions_;
+
+    friend class TextViewBrowser;
 };

@@ -75,8 +75,8 @@ TEST(ScriptInterpreter, ValuesAndErrorsOfTheCoreCommands)
         {"SHOW NUMBER('12abc')", "error Unable to convert string to a number 1:12+7"},
         {"SHOW DECIMAL(2, 'a')", "error Parameter must be a number 1:16+3"},
         {"SHOW 1\nSHOW NUMBER(1, 2)", "error Parameter must be an instance 2:12+1"},
-        // A command that no method carries leaves its node unevaluated: SHOW reports the type.
-        {"SHOW CODE 'x'", "error Unknown value 1:10+3"},
+        // A button that no code window holds.
+        {"SHOW CODE 'x'", "error Unknown code button reference 1:10+3"},
     });
 }
 

@@ -1,0 +1,148 @@
+// The script text view: where an error shows in a text, the help of a command word, the
+// highlighting after a run and its removal by an edit, and the menu items.
+#include "analysis/scripting/script_manager.h"
+#include "analysis/scripting/script_text_view.h"
+#include "platform/appkit/color.h"
+#include "platform/appkit/notification_center.h"
+#include "tests/analysis/scripting/script_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+KQScriptError errorAt(std::int32_t line, std::int32_t start, std::int32_t length, const char* usage = "")
+{
+    return KQScriptError{line, start, length, u"Unknown command", u16(usage)};
+}
+
+std::string rangeText(CFRange range)
+{
+    return std::to_string(range.location) + "+" + std::to_string(range.length);
+}
+
+}  // namespace
+
+TEST(ScriptTextView, ErrorRangesStayInsideTheText)
+{
+    const std::u16string text = u"SHOW 1\nSHOW (2 +\nSHOW 3";
+    const struct {
+        KQScriptError error;
+        const char* line;
+        const char* token;
+    } cases[] = {
+        {errorAt(2, 5, 1), "7+10", "12+1"},
+        {errorAt(2, 5, 0), "7+10", "7+16"},     // no length: the line's start to the end of the text
+        {errorAt(3, 50, 2), "17+6", "17+6"},    // a start past the text
+        {errorAt(3, 5, 10), "17+6", "22+1"},    // cut at the end of the text
+        {errorAt(1, 0, 4), "0+7", "0+4"},
+    };
+    for (const auto& c : cases) {
+        const auto ranges = scriptErrorRanges(text, c.error);
+        ASSERT_TRUE(ranges) << c.error.line;
+        EXPECT_EQ(rangeText(ranges->line), c.line) << c.error.line << ":" << c.error.start;
+        EXPECT_EQ(rangeText(ranges->token), c.token) << c.error.line << ":" << c.error.start;
+    }
+    EXPECT_FALSE(scriptErrorRanges(text, errorAt(4, 0, 1))) << "a line the text does not have";
+    EXPECT_FALSE(scriptErrorRanges(u"SHOW 1\n", errorAt(2, 0, 1)));
+}
+
+TEST(ScriptTextView, HelpOfACommandWordServingTheLanguage)
+{
+    const std::string sum = u8(scriptHelpText(u"sum", 2));
+    EXPECT_EQ(sum.rfind("Format:\nSUM ( [number or string]", 0), 0u) << sum;
+    EXPECT_NE(sum.find("Desription:\nThe sum of the numbers of an area of cells."), std::string::npos) << sum;
+    EXPECT_EQ(u8(scriptHelpText(u"SUM", 4)), "Unknown command") << "a cell command in a button script";
+    EXPECT_EQ(u8(scriptHelpText(u"nonsense", 2)), "Unknown command");
+}
+
+TEST(ScriptTextView, ShowsTheFirstErrorAfterARunAndAnEditRemovesIt)
+{
+    NSAutoreleasePool pool;
+    auto record = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
+    auto* view = new NSTextView_script_WX(NSMakeRect(0, 0, 300, 200));
+    int edits = 0;
+    view->setScriptDidChange([&edits] { ++edits; });
+    view->setString(CFSTR("SHOW 1\nSHOW (2 +"));
+    view->setRecord(record.get());
+    record->setScript_errors({errorAt(2, 5, 1, "USAGE: SHOW [number]")});
+    NSNotificationCenter::defaultCenter()->postNotificationName(scriptDidFinishNoticeName(), nullptr);
+
+    ASSERT_TRUE(view->error_highlighted());
+    ASSERT_EQ(view->rangeStyles().size(), 2u);
+    const NSColor* line = view->rangeStyles()[0].background.get();
+    EXPECT_EQ(line->redComponent(), 1.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(line->greenComponent()), 208.0F / 255);
+    EXPECT_EQ(rangeText(view->rangeStyles()[1].range), "12+1");
+    EXPECT_TRUE(view->rangeStyles()[1].underline);
+    EXPECT_EQ(CFStringToUTF8(view->toolTipAtIndex(12)), "Unknown command\nUSAGE: SHOW [number]");
+    EXPECT_EQ(view->toolTipAtIndex(3), nullptr);
+
+    view->textDidChange()();
+    EXPECT_FALSE(view->error_highlighted());
+    EXPECT_TRUE(view->rangeStyles().empty());
+    EXPECT_TRUE(record->script_errors().empty()) << "an edit empties the record's errors";
+    EXPECT_EQ(edits, 1);
+    view->release();
+}
+
+TEST(ScriptTextView, MenuItemsFollowTheSelectionAndTheRecord)
+{
+    NSAutoreleasePool pool;
+    auto record = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
+    auto* view = new NSTextView_script_WX(NSMakeRect(0, 0, 300, 200));
+    view->setString(CFSTR("COUNT 'Goal'"));
+    view->setRecord(record.get());
+    std::vector<NSTextView::MenuItem> items = view->scriptMenuItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(CFStringToUTF8(items[0].title.get()), "Documentation");
+    EXPECT_FALSE(items[0].enabled) << "nothing selected";
+    EXPECT_FALSE(items[1].checked);
+    items[1].action();
+    EXPECT_TRUE(record->script_regular_expression());
+    EXPECT_TRUE(view->scriptMenuItems()[1].checked);
+
+    view->setSelectedRange(CFRangeMake(0, 12));
+    EXPECT_TRUE(view->scriptMenuItems()[0].enabled);
+    EXPECT_EQ(u8(view->show_help()).rfind("Format:\nCOUNT", 0), 0u) << "the word up to the first blank";
+    view->release();
+}
+
+TEST(ScriptTextView, TheNumberColumnWidensForMoreDigits)
+{
+    NSAutoreleasePool pool;
+    auto* view = new NSTextView_script_WX(NSMakeRect(0, 0, 300, 200));
+    view->setString(CFSTR(""));
+    const CGFloat empty = view->lineNumberColumnWidth();
+    EXPECT_GE(empty, 18.0) << "at least 14 plus 4";
+    std::string many;
+    for (int i = 0; i < 1200; ++i)
+        many += "SHOW 1\n";
+    view->setString(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(many)).get());
+    EXPECT_GT(view->lineNumberColumnWidth(), empty);
+    view->release();
+}
+
+TEST(ScriptTextView, CompletionCoversTheWordsThatBeginACommandForm)
+{
+    const struct {
+        const char* text;
+        CFIndex caret;
+        const char* range;
+    } cases[] = {
+        {"SHOW COU", 8, "5+3"},
+        {"IF(x, PUSH BUTTON D", 19, "6+13"},   // both words of a two-word form
+        {"SHOW ", 5, "5+0"},                    // after a blank: nothing to complete
+        {"x = 'a'", 7, "7+0"},                  // a quote ends the scan
+        {"SHOW zz", 7, "0+7"},                  // no form begins so: the whole scanned text
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rangeText(scriptCompletionRange(u16(c.text), CFRangeMake(c.caret, 0), 4)), c.range) << c.text;
+    EXPECT_EQ(rangeText(scriptCompletionRange(u"SHOW COU", CFRangeMake(1, 2), 4)), "1+2") << "a selection as it is";
+
+    std::vector<std::string> offered;
+    for (const std::u16string& form : scriptCompletions(u"push button d", 4))
+        offered.push_back(u8(form));
+    EXPECT_EQ(offered, (std::vector<std::string>{"PUSH BUTTON DOWN", "PUSH BUTTON DOWN WITH DELAY [number]"}));
+    EXPECT_TRUE(scriptCompletions(u"SUM", 4).empty()) << "cell forms are not offered to button scripts";
+    EXPECT_FALSE(scriptCompletions(u"SUM", 2).empty());
+}
