@@ -1,8 +1,8 @@
 #include "app/script_runs.h"
 
 #include "analysis/scripting/script_manager.h"
-#include "app/script_button_windows.h"
 #include "analysis/scripting/script_timeline_snapshot.h"
+#include "app/script_button_windows.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_functions.h"
 #include "platform/appkit/notification_center.h"
