@@ -121,7 +121,7 @@ bool KQRecorderWindowController::windowShouldClose(NSWindow*)
     }
     if (!closeWindowWhenCaptureFinishes_ && CaptureWindowShouldStopAndClose()) {
         closeWindowWhenCaptureFinishes_ = true;
-        toggleRecording(nullptr);
+        stoppedOrUnable();   // a recording still starting is stopped when it begins
     }
     return false;
 }
@@ -760,7 +760,10 @@ void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager
         window.preview_->animateRedDot(true);
         window.showStatus();
         post(kRecorderDidStartNotification, &window);
-        window.manager_->updateWithDelay(kFirstPartSeconds);
+        if (window.closeWindowWhenCaptureFinishes_)
+            window.stoppedOrUnable();
+        else
+            window.manager_->updateWithDelay(kFirstPartSeconds);
     });
 }
 
