@@ -1,8 +1,11 @@
 #include "movie/window/floating_controls.h"
 
+#include "core/cocoa_extensions.h"
 #include "core/flags.h"
 #include "movie/player/movie_controller_additions.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
+#include "platform/media/movie_chapters.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -248,7 +252,7 @@ KQMovieFloatingControlsViewController::~KQMovieFloatingControlsViewController()
     for (NSTimer* timer : {movieTimer_.get(), hideTimer_.get()})
         if (timer)
             timer->invalidate();
-    for (KQControlsPopover* popover : {ratePopover_.get(), volumePopover_.get()})
+    for (KQControlsPopover* popover : {ratePopover_.get(), volumePopover_.get(), chaptersPopover_.get()})
         if (popover)
             popover->close();
 }
@@ -312,6 +316,7 @@ void KQMovieFloatingControlsViewController::setBoard(KQMovieBoard* board)
                 (this->*refresh)();
             }));
     }
+    updateChapters();
     update();
 }
 
@@ -339,7 +344,7 @@ void KQMovieFloatingControlsViewController::hideControlsLater()
     hideTimer_ = CFRef<NSTimer*>::retain(
         NSTimer::scheduledTimerWithTimeInterval(ZBMovieViewFloatingControlsAutoHideTimerInterval, false, [this](NSTimer*) {
             hideTimer_ = {};
-            const bool inUse = ratePopover_ || volumePopover_ || movieTimeSlider_->isTracking() ||
+            const bool inUse = ratePopover_ || volumePopover_ || chaptersPopover_ || movieTimeSlider_->isTracking() ||
                                jogShuttleView_->selection() != KQJogShuttleView::none ||
                                jogShuttleView_->dragSelection() != KQJogShuttleView::none;
             if (!inUse)
@@ -351,7 +356,7 @@ void KQMovieFloatingControlsViewController::hideControlsLater()
 
 void KQMovieFloatingControlsViewController::loadView()
 {
-    auto* panel = new KQFloatingControlView(NSMakeRect(0, 0, 470, 66));
+    auto* panel = new KQFloatingControlView(NSMakeRect(0, 0, 566, 66));
     setView(panel);
     panel->release();
     panel->setHidden(true);
@@ -370,6 +375,9 @@ void KQMovieFloatingControlsViewController::loadView()
     loopButton_->setButtonType(NSButtonTypePushOnPushOff);
     rateButton_ = button(panel, NSMakeRect(374, 36, 46, 24), "1x", "showRate:", this);
     volumeButton_ = button(panel, NSMakeRect(422, 36, 40, 24), "Vol", "showVolume:", this);
+    previousChapterButton_ = button(panel, NSMakeRect(468, 36, 30, 24), "\u21E4", "previousChapter:", this);
+    chaptersButton_ = button(panel, NSMakeRect(500, 36, 30, 24), "\u2630", "showChapters:", this);
+    nextChapterButton_ = button(panel, NSMakeRect(532, 36, 30, 24), "\u21E5", "nextChapter:", this);
 
     movieTimeElapsed_ = label(panel, NSMakeRect(6, 8, 64, 18), "00:00:00");
     movieTimeSlider_ = slider(panel, NSMakeRect(72, 6, 326, 22), 0, 1, "movieTimeSliderAction:", this);
@@ -386,14 +394,15 @@ void KQMovieFloatingControlsViewController::loadView()
     for (KQSlider* indicated : {movieTimeSlider_.get(), rateSliderIndex_.get(), volumeSlider_.get()})
         indicated->setCell(sliderCell(true).get());
     rateSlider_->setCell(sliderCell(false).get());
+    makeChapterList();
     update();
 }
 
 bool KQMovieFloatingControlsViewController::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
     const std::string name = CFStringToUTF8(action);
-    if (name != "showRate:" && name != "showVolume:" && name != "rateSliderAction:" && name != "rateSliderIndexAction:" &&
-        name != "volumeSliderAction:")
+    if (name != "showRate:" && name != "showVolume:" && name != "showChapters:" && name != "rateSliderAction:" &&
+        name != "rateSliderIndexAction:" && name != "volumeSliderAction:" && name != "chapterSelected:")
         closePopovers();
     const EventRef current = GetCurrentEvent();
     const struct {
@@ -413,6 +422,10 @@ bool KQMovieFloatingControlsViewController::tryToPerform_with(CFStringRef action
         {"showRate:", [this, current] { showRate(current && current->clickCount == 2); }},
         {"showVolume:", [this] { showVolume(); }},
         {"loopPlayback:", [this] { loopPlayback(); }},
+        {"previousChapter:", [this] { previousChapter(); }},
+        {"nextChapter:", [this] { nextChapter(); }},
+        {"showChapters:", [this] { showChapters(); }},
+        {"chapterSelected:", [this] { chapterSelected(); }},
     };
     for (const auto& candidate : actions) {
         if (name == candidate.name) {
@@ -484,6 +497,14 @@ void KQMovieFloatingControlsViewController::movieTimeSliderAction()
     QTTimeRange segment{};
     if (definiteSegment(m, segment))
         t += seconds(segment.time);
+    goToSeconds(t);
+}
+
+void KQMovieFloatingControlsViewController::goToSeconds(double t)
+{
+    QTMovie* m = movie();
+    if (!m)
+        return;
     const long scale = m->duration().timeScale > 0 ? m->duration().timeScale : 600;
     m->setCurrentTime(QTMakeTime(std::llround(t * scale), scale));
     updateTime();
@@ -553,7 +574,7 @@ void KQMovieFloatingControlsViewController::showVolume()
 
 void KQMovieFloatingControlsViewController::closePopovers()
 {
-    for (KQControlsPopover* popover : {ratePopover_.get(), volumePopover_.get()})
+    for (KQControlsPopover* popover : {ratePopover_.get(), volumePopover_.get(), chaptersPopover_.get()})
         if (popover)
             popover->close();
 }
@@ -564,6 +585,8 @@ void KQMovieFloatingControlsViewController::popoverDidClose(KQControlsPopover* p
         ratePopover_ = {};
     else if (popover == volumePopover_.get())
         volumePopover_ = {};
+    else if (popover == chaptersPopover_.get())
+        chaptersPopover_ = {};
 }
 
 void KQMovieFloatingControlsViewController::loopPlayback()
@@ -730,4 +753,151 @@ void KQMovieFloatingControlsViewController::slider_mouseUp(KQSlider*, const NSEv
     restartRate_ = 0;
     QTMovie_KQMovieControllerAdditions::setKq_restartingFlag(board_->movie(), true);
     updatePlaybackState();
+}
+
+// ---- Chapters ----
+
+void KQMovieFloatingControlsViewController::makeChapterList()
+{
+    chapterScrollView_ = CFRef<NSScrollView*>::adopt(new NSScrollView(NSMakeRect(0, 0, 200, 100)));
+    chapterTable_ = CFRef<NSTableView*>::adopt(new NSTableView(NSMakeRect(0, 0, 200, 100)));
+    for (const char* identifier : {"time", "name"}) {
+        const auto column = CFRef<NSTableColumn*>::adopt(new NSTableColumn(text(identifier).get()));
+        chapterTable_->addTableColumn(column.get());
+    }
+    chapterTable_->setHeaderHidden(true);
+    chapterTable_->setDataSource(this);
+    chapterTable_->setAction(text("chapterSelected:").get());
+    chapterTable_->setTarget(this);
+    chapterScrollView_->setDocumentView(chapterTable_.get());
+}
+
+void KQMovieFloatingControlsViewController::updateChapters()
+{
+    chapters_.clear();
+    if (QTMovie* m = movie()) {
+        const Movie movie = m->quickTimeMovie();
+        const double scale = GetMovieTimeScale(movie);
+        for (const MovieChapter& chapter : GetMovieChapters(movie))
+            chapters_.push_back({scale > 0 ? std::optional<double>(chapter.start / scale) : std::nullopt, std::nullopt, chapter.title});
+    }
+    for (NSButton* control : {previousChapterButton_.get(), chaptersButton_.get(), nextChapterButton_.get()})
+        if (control)
+            control->setHidden(!hasChapters());
+}
+
+double KQMovieFloatingControlsViewController::startTimeOfChapter(long index) const
+{
+    if (index < 0)
+        return 0;
+    if (index < chapterCount())
+        return chapters_[static_cast<std::size_t>(index)].start.value_or(0);
+    QTMovie* m = movie();
+    return m ? seconds(m->duration()) : 0;
+}
+
+long KQMovieFloatingControlsViewController::chapterIndexForTime(const std::vector<KQMovieChapter>& chapters, double t)
+{
+    long candidate = -1;
+    for (long i = 0; i < static_cast<long>(chapters.size()); ++i) {
+        const KQMovieChapter& chapter = chapters[static_cast<std::size_t>(i)];
+        if (t < chapter.start.value_or(0))
+            return candidate >= 0 ? candidate : std::max(i - 1, 0L);
+        if (!chapter.end || t < *chapter.end)
+            candidate = i;
+    }
+    return candidate >= 0 ? candidate : static_cast<long>(chapters.size()) - 1;
+}
+
+long KQMovieFloatingControlsViewController::currentChapterIndex() const
+{
+    QTMovie* m = movie();
+    return hasChapters() && m ? chapterIndexForTime(chapters_, seconds(m->currentTime())) : 0;
+}
+
+void KQMovieFloatingControlsViewController::nextChapter()
+{
+    updateChapters();
+    QTMovie* m = movie();
+    if (!m || !canSkipNextChapter())
+        return;
+    const long current = currentChapterIndex();
+    if (current == chapterCount() - 1) {
+        if (const std::optional<double> end = chapters_.back().end) {
+            goToSeconds(*end);
+            return;
+        }
+        if (!looping() && board_)
+            board_->setRate(0);
+        goToSeconds(seconds(m->duration()));
+        return;
+    }
+    const double now = seconds(m->currentTime());
+    long next = current + 1;
+    while (next < chapterCount() && startTimeOfChapter(next) < now)
+        ++next;
+    goToSeconds(startTimeOfChapter(next));
+}
+
+void KQMovieFloatingControlsViewController::previousChapter()
+{
+    updateChapters();
+    if (!movie() || !canSkipPreviousChapter())
+        return;
+    const long current = currentChapterIndex();
+    goToSeconds(startTimeOfChapter(current > 0 ? current - 1 : current));
+}
+
+void KQMovieFloatingControlsViewController::showChapters()
+{
+    if (chaptersPopover_) {
+        chaptersPopover_->close();
+        return;
+    }
+    updateChapters();
+    chapterTable_->reloadData();
+    if (chapterTable_->numberOfRows() == 0)
+        return;
+    chapterTable_->selectRow(currentChapterIndex());
+    CGFloat widest = 0;
+    for (const KQMovieChapter& chapter : chapters_)
+        widest = std::max(widest, CGAttributedTextMeasure(text(chapter.name).get(), nullptr, std::numeric_limits<CGFloat>::max()).width);
+    const std::vector<CFRef<NSTableColumn*>>& columns = chapterTable_->tableColumns();
+    columns[0]->setWidth(64);
+    columns[1]->setWidth(std::ceil(widest) + 12);
+    const CGFloat tableWidth = columns[0]->width() + columns[1]->width() + 8;
+    const CGFloat rowsHeight = chapterTable_->rowHeight() * static_cast<CGFloat>(chapterCount());
+    chapterTable_->setFrameSize(NSMakeSize(tableWidth, rowsHeight));
+    chapterScrollView_->setFrameSize(NSMakeSize(std::min(tableWidth, KQMovieFloatingChapterListMaxWidth),
+                                                std::min(rowsHeight, KQMovieFloatingChapterListMaxHeight)));
+    chaptersPopover_ = CFRef<KQControlsPopover*>::adopt(new KQControlsPopover(chapterScrollView_.get(), this));
+    chaptersPopover_->showRelativeToView(chaptersButton_.get());
+}
+
+void KQMovieFloatingControlsViewController::chapterSelected()
+{
+    const NSInteger row = chapterTable_ ? chapterTable_->clickedRow() : -1;
+    if (row >= 0 && row < chapterCount())
+        goToSeconds(startTimeOfChapter(row));
+    if (chaptersPopover_)
+        chaptersPopover_->close();
+}
+
+NSInteger KQMovieFloatingControlsViewController::numberOfRowsInTableView(NSTableView*)
+{
+    return chapterCount();
+}
+
+CFTypeRef KQMovieFloatingControlsViewController::tableView_objectValueForTableColumn_row(NSTableView* tableView,
+                                                                                        NSTableColumn* column, NSInteger row)
+{
+    if (row < 0 || row >= chapterCount())
+        return nullptr;
+    const KQMovieChapter& chapter = chapters_[static_cast<std::size_t>(row)];
+    const auto& columns = tableView->tableColumns();
+    if (!columns.empty() && column == columns[0].get())
+        chapterCellText_ = chapter.start ? CFRef<CFStringRef>::retain(q_show_time_decimal_places(*chapter.start, 0)) : text("");
+    else
+        chapterCellText_ = text(chapter.name);
+    return chapterCellText_.get();
 }
