@@ -22,6 +22,15 @@ constexpr float kRateOfStep[] = {0.25f, 0.5f, 0.75f, 1, 2, 3, 4, 5, 6};
 
 const char popoverTypeTag = 0;
 
+// The time slider's width and the total time's place, both moved left by the chapter buttons'
+// width while those show.
+constexpr CGFloat kTimeSliderWidth = 326;
+constexpr CGFloat kTotalTimeLeft = 400;
+constexpr CGFloat kChapterButtonsWidth = 96;
+// The chapter list's rows, and what its scroll view's frame takes.
+constexpr CGFloat kChapterRowHeight = 18;
+constexpr CGFloat kChapterListFrame = 4;
+
 CFRef<CFStringRef> text(const std::string& utf8)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
@@ -356,7 +365,7 @@ void KQMovieFloatingControlsViewController::hideControlsLater()
 
 void KQMovieFloatingControlsViewController::loadView()
 {
-    auto* panel = new KQFloatingControlView(NSMakeRect(0, 0, 566, 66));
+    auto* panel = new KQFloatingControlView(NSMakeRect(0, 0, 470, 66));
     setView(panel);
     panel->release();
     panel->setHidden(true);
@@ -375,14 +384,15 @@ void KQMovieFloatingControlsViewController::loadView()
     loopButton_->setButtonType(NSButtonTypePushOnPushOff);
     rateButton_ = button(panel, NSMakeRect(374, 36, 46, 24), "1x", "showRate:", this);
     volumeButton_ = button(panel, NSMakeRect(422, 36, 40, 24), "Vol", "showVolume:", this);
-    previousChapterButton_ = button(panel, NSMakeRect(468, 36, 30, 24), "\u21E4", "previousChapter:", this);
-    chaptersButton_ = button(panel, NSMakeRect(500, 36, 30, 24), "\u2630", "showChapters:", this);
-    nextChapterButton_ = button(panel, NSMakeRect(532, 36, 30, 24), "\u21E5", "nextChapter:", this);
 
     movieTimeElapsed_ = label(panel, NSMakeRect(6, 8, 64, 18), "00:00:00");
-    movieTimeSlider_ = slider(panel, NSMakeRect(72, 6, 326, 22), 0, 1, "movieTimeSliderAction:", this);
+    movieTimeSlider_ = slider(panel, NSMakeRect(72, 6, kTimeSliderWidth, 22), 0, 1, "movieTimeSliderAction:", this);
     movieTimeSlider_->setDelegate(this);
-    movieTimeTotal_ = label(panel, NSMakeRect(400, 8, 64, 18), "00:00:00");
+    movieTimeTotal_ = label(panel, NSMakeRect(kTotalTimeLeft, 8, 64, 18), "00:00:00");
+    // Shown right of the total time, the time slider shortened, while the movie has chapters.
+    previousChapterButton_ = button(panel, NSMakeRect(370, 4, 30, 24), "\u21E4", "previousChapter:", this);
+    chaptersButton_ = button(panel, NSMakeRect(402, 4, 30, 24), "\u2630", "showChapters:", this);
+    nextChapterButton_ = button(panel, NSMakeRect(434, 4, 30, 24), "\u21E5", "nextChapter:", this);
 
     ratePopoverView_ = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 230, 56)));
     rateSlider_ = slider(ratePopoverView_.get(), NSMakeRect(4, 30, 222, 22), -2, 3, "rateSliderAction:", this);
@@ -766,6 +776,7 @@ void KQMovieFloatingControlsViewController::makeChapterList()
         chapterTable_->addTableColumn(column.get());
     }
     chapterTable_->setHeaderHidden(true);
+    chapterTable_->setRowHeight(kChapterRowHeight);
     chapterTable_->setDataSource(this);
     chapterTable_->setAction(text("chapterSelected:").get());
     chapterTable_->setTarget(this);
@@ -781,9 +792,13 @@ void KQMovieFloatingControlsViewController::updateChapters()
         for (const MovieChapter& chapter : GetMovieChapters(movie))
             chapters_.push_back({scale > 0 ? std::optional<double>(chapter.start / scale) : std::nullopt, std::nullopt, chapter.title});
     }
+    if (!chaptersButton_)
+        return;
     for (NSButton* control : {previousChapterButton_.get(), chaptersButton_.get(), nextChapterButton_.get()})
-        if (control)
-            control->setHidden(!hasChapters());
+        control->setHidden(!hasChapters());
+    const CGFloat shortened = hasChapters() ? kChapterButtonsWidth : 0;
+    movieTimeSlider_->setFrameSize(NSMakeSize(kTimeSliderWidth - shortened, movieTimeSlider_->frame().size.height));
+    movieTimeTotal_->setFrameOrigin(NSMakePoint(kTotalTimeLeft - shortened, movieTimeTotal_->frame().origin.y));
 }
 
 double KQMovieFloatingControlsViewController::startTimeOfChapter(long index) const
@@ -868,8 +883,8 @@ void KQMovieFloatingControlsViewController::showChapters()
     const CGFloat tableWidth = columns[0]->width() + columns[1]->width() + 8;
     const CGFloat rowsHeight = chapterTable_->rowHeight() * static_cast<CGFloat>(chapterCount());
     chapterTable_->setFrameSize(NSMakeSize(tableWidth, rowsHeight));
-    chapterScrollView_->setFrameSize(NSMakeSize(std::min(tableWidth, KQMovieFloatingChapterListMaxWidth),
-                                                std::min(rowsHeight, KQMovieFloatingChapterListMaxHeight)));
+    chapterScrollView_->setFrameSize(NSMakeSize(std::min(tableWidth + kChapterListFrame, KQMovieFloatingChapterListMaxWidth),
+                                                std::min(rowsHeight + kChapterListFrame, KQMovieFloatingChapterListMaxHeight)));
     chaptersPopover_ = CFRef<KQControlsPopover*>::adopt(new KQControlsPopover(chapterScrollView_.get(), this));
     chaptersPopover_->showRelativeToView(chaptersButton_.get());
 }

@@ -306,6 +306,11 @@ TEST_F(FloatingControlsChaptered, NextAndPreviousGoToChapterStarts)
     ASSERT_NE(controls_, nullptr);
     ASSERT_EQ(controls_->chapterCount(), 3);
     EXPECT_FALSE(controls_->chaptersButton()->isHidden());
+    const NSRect slider = controls_->movieTimeSlider()->frame();
+    EXPECT_LE(slider.origin.x + slider.size.width, controls_->movieTimeTotal()->frame().origin.x);
+    EXPECT_LE(controls_->movieTimeTotal()->frame().origin.x + controls_->movieTimeTotal()->frame().size.width,
+              controls_->chaptersButton()->frame().origin.x - 30) << "the total time lies clear of the chapter buttons";
+    EXPECT_LE(controls_->chaptersButton()->frame().origin.x + 62, controls_->view()->frame().size.width);
     goTo(1.5);
     EXPECT_EQ(controls_->currentChapterIndex(), 1);
     controls_->nextChapter();
@@ -360,4 +365,18 @@ TEST_F(FloatingControls, WithoutChaptersNothingMovesAndNoListShows)
     double value = 0;
     QTGetTimeInterval(movie_->currentTime(), &value);
     EXPECT_NEAR(value, 1, 1e-3);
+}
+
+TEST_F(FloatingControls, AHundredChaptersScrollInAListOfMostHeight)
+{
+    ASSERT_NE(controls_, nullptr);
+    std::vector<MovieChapter> chapters;
+    const TimeValue scale = GetMovieTimeScale(movie_->quickTimeMovie());
+    for (TimeValue n = 0; n < 100; ++n)
+        chapters.push_back({n * scale / 25, scale / 25, "Chapter " + std::to_string(n)});
+    ASSERT_EQ(AddMovieChapterTrack(movie_->quickTimeMovie(), chapters), noErr);
+    controls_->showChapters();
+    ASSERT_NE(controls_->chaptersPopover(), nullptr);
+    EXPECT_EQ(controls_->chapterTable()->numberOfRows(), 100);
+    EXPECT_EQ(controls_->chaptersPopover()->contentView()->frame().size.height, Controls::KQMovieFloatingChapterListMaxHeight);
 }
