@@ -1,8 +1,11 @@
 #include "movie/window/floating_controls.h"
 
+#include "core/cocoa_extensions.h"
 #include "core/flags.h"
 #include "movie/player/movie_controller_additions.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
+#include "platform/media/movie_chapters.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
@@ -11,12 +14,22 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 namespace {
 
 constexpr float kRateOfStep[] = {0.25f, 0.5f, 0.75f, 1, 2, 3, 4, 5, 6};
 
 const char popoverTypeTag = 0;
+
+// The time slider's width and the total time's place, both moved left by the chapter buttons'
+// width while those show.
+constexpr CGFloat kTimeSliderWidth = 326;
+constexpr CGFloat kTotalTimeLeft = 400;
+constexpr CGFloat kChapterButtonsWidth = 96;
+// The chapter list's rows, and what its scroll view's frame takes.
+constexpr CGFloat kChapterRowHeight = 18;
+constexpr CGFloat kChapterListFrame = 4;
 
 CFRef<CFStringRef> text(const std::string& utf8)
 {
@@ -248,7 +261,7 @@ KQMovieFloatingControlsViewController::~KQMovieFloatingControlsViewController()
     for (NSTimer* timer : {movieTimer_.get(), hideTimer_.get()})
         if (timer)
             timer->invalidate();
-    for (KQControlsPopover* popover : {ratePopover_.get(), volumePopover_.get()})
+    for (KQControlsPopover* popover : {ratePopover_.get(), volumePopover_.get(), chaptersPopover_.get()})
         if (popover)
             popover->close();
 }
@@ -312,6 +325,7 @@ void KQMovieFloatingControlsViewController::setBoard(KQMovieBoard* board)
                 (this->*refresh)();
             }));
     }
+    updateChapters();
     update();
 }
 
@@ -339,7 +353,7 @@ void KQMovieFloatingControlsViewController::hideControlsLater()
     hideTimer_ = CFRef<NSTimer*>::retain(
         NSTimer::scheduledTimerWithTimeInterval(ZBMovieViewFloatingControlsAutoHideTimerInterval, false, [this](NSTimer*) {
             hideTimer_ = {};
-            const bool inUse = ratePopover_ || volumePopover_ || movieTimeSlider_->isTracking() ||
+            const bool inUse = ratePopover_ || volumePopover_ || chaptersPopover_ || movieTimeSlider_->isTracking() ||
                                jogShuttleView_->selection() != KQJogShuttleView::none ||
                                jogShuttleView_->dragSelection() != KQJogShuttleView::none;
             if (!inUse)
@@ -372,9 +386,13 @@ void KQMovieFloatingControlsViewController::loadView()
     volumeButton_ = button(panel, NSMakeRect(422, 36, 40, 24), "Vol", "showVolume:", this);
 
     movieTimeElapsed_ = label(panel, NSMakeRect(6, 8, 64, 18), "00:00:00");
-    movieTimeSlider_ = slider(panel, NSMakeRect(72, 6, 326, 22), 0, 1, "movieTimeSliderAction:", this);
+    movieTimeSlider_ = slider(panel, NSMakeRect(72, 6, kTimeSliderWidth, 22), 0, 1, "movieTimeSliderAction:", this);
     movieTimeSlider_->setDelegate(this);
-    movieTimeTotal_ = label(panel, NSMakeRect(400, 8, 64, 18), "00:00:00");
+    movieTimeTotal_ = label(panel, NSMakeRect(kTotalTimeLeft, 8, 64, 18), "00:00:00");
+    // Shown right of the total time, the time slider shortened, while the movie has chapters.
+    previousChapterButton_ = button(panel, NSMakeRect(370, 4, 30, 24), "\u21E4", "previousChapter:", this);
+    chaptersButton_ = button(panel, NSMakeRect(402, 4, 30, 24), "\u2630", "showChapters:", this);
+    nextChapterButton_ = button(panel, NSMakeRect(434, 4, 30, 24), "\u21E5", "nextChapter:", this);
 
     ratePopoverView_ = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 230, 56)));
     rateSlider_ = slider(ratePopoverView_.get(), NSMakeRect(4, 30, 222, 22), -2, 3, "rateSliderAction:", this);
@@ -386,14 +404,15 @@ void KQMovieFloatingControlsViewController::loadView()
     for (KQSlider* indicated : {movieTimeSlider_.get(), rateSliderIndex_.get(), volumeSlider_.get()})
         indicated->setCell(sliderCell(true).get());
     rateSlider_->setCell(sliderCell(false).get());
+    makeChapterList();
     update();
 }
 
 bool KQMovieFloatingControlsViewController::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
     const std::string name = CFStringToUTF8(action);
-    if (name != "showRate:" && name != "showVolume:" && name != "rateSliderAction:" && name != "rateSliderIndexAction:" &&
-        name != "volumeSliderAction:")
+    if (name != "showRate:" && name != "showVolume:" && name != "showChapters:" && name != "rateSliderAction:" &&
+        name != "rateSliderIndexAction:" && name != "volumeSliderAction:" && name != "chapterSelected:")
         closePopovers();
     const EventRef current = GetCurrentEvent();
     const struct {
@@ -413,6 +432,10 @@ bool KQMovieFloatingControlsViewController::tryToPerform_with(CFStringRef action
         {"showRate:", [this, current] { showRate(current && current->clickCount == 2); }},
         {"showVolume:", [this] { showVolume(); }},
         {"loopPlayback:", [this] { loopPlayback(); }},
+        {"previousChapter:", [this] { previousChapter(); }},
+        {"nextChapter:", [this] { nextChapter(); }},
+        {"showChapters:", [this] { showChapters(); }},
+        {"chapterSelected:", [this] { chapterSelected(); }},
     };
     for (const auto& candidate : actions) {
         if (name == candidate.name) {
@@ -484,6 +507,14 @@ void KQMovieFloatingControlsViewController::movieTimeSliderAction()
     QTTimeRange segment{};
     if (definiteSegment(m, segment))
         t += seconds(segment.time);
+    goToSeconds(t);
+}
+
+void KQMovieFloatingControlsViewController::goToSeconds(double t)
+{
+    QTMovie* m = movie();
+    if (!m)
+        return;
     const long scale = m->duration().timeScale > 0 ? m->duration().timeScale : 600;
     m->setCurrentTime(QTMakeTime(std::llround(t * scale), scale));
     updateTime();
@@ -553,7 +584,7 @@ void KQMovieFloatingControlsViewController::showVolume()
 
 void KQMovieFloatingControlsViewController::closePopovers()
 {
-    for (KQControlsPopover* popover : {ratePopover_.get(), volumePopover_.get()})
+    for (KQControlsPopover* popover : {ratePopover_.get(), volumePopover_.get(), chaptersPopover_.get()})
         if (popover)
             popover->close();
 }
@@ -564,6 +595,8 @@ void KQMovieFloatingControlsViewController::popoverDidClose(KQControlsPopover* p
         ratePopover_ = {};
     else if (popover == volumePopover_.get())
         volumePopover_ = {};
+    else if (popover == chaptersPopover_.get())
+        chaptersPopover_ = {};
 }
 
 void KQMovieFloatingControlsViewController::loopPlayback()
@@ -730,4 +763,156 @@ void KQMovieFloatingControlsViewController::slider_mouseUp(KQSlider*, const NSEv
     restartRate_ = 0;
     QTMovie_KQMovieControllerAdditions::setKq_restartingFlag(board_->movie(), true);
     updatePlaybackState();
+}
+
+// ---- Chapters ----
+
+void KQMovieFloatingControlsViewController::makeChapterList()
+{
+    chapterScrollView_ = CFRef<NSScrollView*>::adopt(new NSScrollView(NSMakeRect(0, 0, 200, 100)));
+    chapterTable_ = CFRef<NSTableView*>::adopt(new NSTableView(NSMakeRect(0, 0, 200, 100)));
+    for (const char* identifier : {"time", "name"}) {
+        const auto column = CFRef<NSTableColumn*>::adopt(new NSTableColumn(text(identifier).get()));
+        chapterTable_->addTableColumn(column.get());
+    }
+    chapterTable_->setHeaderHidden(true);
+    chapterTable_->setRowHeight(kChapterRowHeight);
+    chapterTable_->setDataSource(this);
+    chapterTable_->setAction(text("chapterSelected:").get());
+    chapterTable_->setTarget(this);
+    chapterScrollView_->setDocumentView(chapterTable_.get());
+}
+
+void KQMovieFloatingControlsViewController::updateChapters()
+{
+    chapters_.clear();
+    if (QTMovie* m = movie()) {
+        const Movie movie = m->quickTimeMovie();
+        const double scale = GetMovieTimeScale(movie);
+        for (const MovieChapter& chapter : GetMovieChapters(movie))
+            chapters_.push_back({scale > 0 ? std::optional<double>(chapter.start / scale) : std::nullopt, std::nullopt, chapter.title});
+    }
+    if (!chaptersButton_)
+        return;
+    for (NSButton* control : {previousChapterButton_.get(), chaptersButton_.get(), nextChapterButton_.get()})
+        control->setHidden(!hasChapters());
+    const CGFloat shortened = hasChapters() ? kChapterButtonsWidth : 0;
+    movieTimeSlider_->setFrameSize(NSMakeSize(kTimeSliderWidth - shortened, movieTimeSlider_->frame().size.height));
+    movieTimeTotal_->setFrameOrigin(NSMakePoint(kTotalTimeLeft - shortened, movieTimeTotal_->frame().origin.y));
+}
+
+double KQMovieFloatingControlsViewController::startTimeOfChapter(long index) const
+{
+    if (index < 0)
+        return 0;
+    if (index < chapterCount())
+        return chapters_[static_cast<std::size_t>(index)].start.value_or(0);
+    QTMovie* m = movie();
+    return m ? seconds(m->duration()) : 0;
+}
+
+long KQMovieFloatingControlsViewController::chapterIndexForTime(const std::vector<KQMovieChapter>& chapters, double t)
+{
+    long candidate = -1;
+    for (long i = 0; i < static_cast<long>(chapters.size()); ++i) {
+        const KQMovieChapter& chapter = chapters[static_cast<std::size_t>(i)];
+        if (t < chapter.start.value_or(0))
+            return candidate >= 0 ? candidate : std::max(i - 1, 0L);
+        if (!chapter.end || t < *chapter.end)
+            candidate = i;
+    }
+    return candidate >= 0 ? candidate : static_cast<long>(chapters.size()) - 1;
+}
+
+long KQMovieFloatingControlsViewController::currentChapterIndex() const
+{
+    QTMovie* m = movie();
+    return hasChapters() && m ? chapterIndexForTime(chapters_, seconds(m->currentTime())) : 0;
+}
+
+void KQMovieFloatingControlsViewController::nextChapter()
+{
+    updateChapters();
+    QTMovie* m = movie();
+    if (!m || !canSkipNextChapter())
+        return;
+    const long current = currentChapterIndex();
+    if (current == chapterCount() - 1) {
+        if (const std::optional<double> end = chapters_.back().end) {
+            goToSeconds(*end);
+            return;
+        }
+        if (!looping() && board_)
+            board_->setRate(0);
+        goToSeconds(seconds(m->duration()));
+        return;
+    }
+    const double now = seconds(m->currentTime());
+    long next = current + 1;
+    while (next < chapterCount() && startTimeOfChapter(next) < now)
+        ++next;
+    goToSeconds(startTimeOfChapter(next));
+}
+
+void KQMovieFloatingControlsViewController::previousChapter()
+{
+    updateChapters();
+    if (!movie() || !canSkipPreviousChapter())
+        return;
+    const long current = currentChapterIndex();
+    goToSeconds(startTimeOfChapter(current > 0 ? current - 1 : current));
+}
+
+void KQMovieFloatingControlsViewController::showChapters()
+{
+    if (chaptersPopover_) {
+        chaptersPopover_->close();
+        return;
+    }
+    updateChapters();
+    chapterTable_->reloadData();
+    if (chapterTable_->numberOfRows() == 0)
+        return;
+    chapterTable_->selectRow(currentChapterIndex());
+    CGFloat widest = 0;
+    for (const KQMovieChapter& chapter : chapters_)
+        widest = std::max(widest, CGAttributedTextMeasure(text(chapter.name).get(), nullptr, std::numeric_limits<CGFloat>::max()).width);
+    const std::vector<CFRef<NSTableColumn*>>& columns = chapterTable_->tableColumns();
+    columns[0]->setWidth(64);
+    columns[1]->setWidth(std::ceil(widest) + 12);
+    const CGFloat tableWidth = columns[0]->width() + columns[1]->width() + 8;
+    const CGFloat rowsHeight = chapterTable_->rowHeight() * static_cast<CGFloat>(chapterCount());
+    chapterTable_->setFrameSize(NSMakeSize(tableWidth, rowsHeight));
+    chapterScrollView_->setFrameSize(NSMakeSize(std::min(tableWidth + kChapterListFrame, KQMovieFloatingChapterListMaxWidth),
+                                                std::min(rowsHeight + kChapterListFrame, KQMovieFloatingChapterListMaxHeight)));
+    chaptersPopover_ = CFRef<KQControlsPopover*>::adopt(new KQControlsPopover(chapterScrollView_.get(), this));
+    chaptersPopover_->showRelativeToView(chaptersButton_.get());
+}
+
+void KQMovieFloatingControlsViewController::chapterSelected()
+{
+    const NSInteger row = chapterTable_ ? chapterTable_->clickedRow() : -1;
+    if (row >= 0 && row < chapterCount())
+        goToSeconds(startTimeOfChapter(row));
+    if (chaptersPopover_)
+        chaptersPopover_->close();
+}
+
+NSInteger KQMovieFloatingControlsViewController::numberOfRowsInTableView(NSTableView*)
+{
+    return chapterCount();
+}
+
+CFTypeRef KQMovieFloatingControlsViewController::tableView_objectValueForTableColumn_row(NSTableView* tableView,
+                                                                                        NSTableColumn* column, NSInteger row)
+{
+    if (row < 0 || row >= chapterCount())
+        return nullptr;
+    const KQMovieChapter& chapter = chapters_[static_cast<std::size_t>(row)];
+    const auto& columns = tableView->tableColumns();
+    if (!columns.empty() && column == columns[0].get())
+        chapterCellText_ = chapter.start ? CFRef<CFStringRef>::retain(q_show_time_decimal_places(*chapter.start, 0)) : text("");
+    else
+        chapterCellText_ = text(chapter.name);
+    return chapterCellText_.get();
 }

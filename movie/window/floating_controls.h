@@ -3,7 +3,8 @@
 // loop switch, the jog/shuttle wheel, and popovers for the rate (a continuous slider, a nine-step
 // slider and the rate text) and the volume. Every rate change goes through the movie's board; the
 // panel follows the movie through its notifications and a refresh timer whose interval keeps the
-// slider moving about one point per tick. The panel shows while the mouse is over the movie it
+// slider moving about one point per tick. When the movie has chapters, buttons go to the previous
+// and next chapter and a popover lists the chapters with their start times. The panel shows while the mouse is over the movie it
 // covers and hides 1.5 s after the mouse left; the movie's board is taken when it first shows.
 // Main thread only.
 #pragma once
@@ -11,15 +12,25 @@
 #include "movie/player/movie_board.h"
 #include "movie/window/floating_control_views.h"
 #include "movie/window/jog_shuttle_view.h"
+#include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/view_controller.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 class KQMovieFloatingControlsViewController;
+
+// A chapter the controls move between: its start and end in movie seconds (no start counts as 0,
+// no end as never ending) and its name.
+struct KQMovieChapter {
+    std::optional<double> start;
+    std::optional<double> end;
+    std::string name;
+};
 
 // A transient panel that shows a view next to a control of the floating controls: it closes when
 // shown again, or when another control of the panel is used, and then tells the controller.
@@ -43,12 +54,15 @@ private:
 
 class KQMovieFloatingControlsViewController : public NSViewController,
                                               public KQJogShuttleDelegate,
-                                              public KQSliderMouseEventDelegate {
+                                              public KQSliderMouseEventDelegate,
+                                              public NSTableViewDataSource {
 public:
     static constexpr int KQMovieStepCountUsingOptionKey = 10;
     static constexpr double KQMovieMinimumUpdateTimelineInterval = 0.02;
     static constexpr double KQMovieMaximumUpdateTimelineInterval = 1.0;
     static constexpr int KQMovieRateIndexCount = 9;
+    static constexpr CGFloat KQMovieFloatingChapterListMaxWidth = 640;
+    static constexpr CGFloat KQMovieFloatingChapterListMaxHeight = 240;
     // The user default that keeps the panel's place (fractions of the free space).
     static constexpr const char* kControlsViewIdentifier = "KQMovieControlsView";
 
@@ -107,6 +121,33 @@ public:
 
     bool isPlaying() const;
     bool looping() const;
+
+    // Chapters: the movie's own, refreshed when the board changes and before each request.
+    void updateChapters();
+    const std::vector<KQMovieChapter>& chapters() const { return chapters_; }
+    bool hasChapters() const { return !chapters_.empty(); }
+    long chapterCount() const { return static_cast<long>(chapters_.size()); }
+    // 0 for a negative index, the movie's duration from the count on.
+    double startTimeOfChapter(long index) const;
+    // The chapter at the time: the last that contains it, else the one before the gap it lies in;
+    // 0 before the first chapter, the last when no chapter contains it; -1 without chapters.
+    static long chapterIndexForTime(const std::vector<KQMovieChapter>& chapters, double seconds);
+    // 0 without chapters, else the chapter at the movie's current time.
+    long currentChapterIndex() const;
+    bool canSkipNextChapter() const { return hasChapters() && currentChapterIndex() < chapterCount(); }
+    bool canSkipPreviousChapter() const { return hasChapters() && currentChapterIndex() >= 0; }
+    // To the next chapter's start; on the last chapter to its end, or to the movie's end (stopping
+    // a movie that does not loop).
+    void nextChapter();
+    // To the start of the chapter before the current one (of the first on the first).
+    void previousChapter();
+    // Lists the chapters in a popover above the chapters button, the current one selected, at most
+    // KQMovieFloatingChapterListMaxWidth x KQMovieFloatingChapterListMaxHeight (scrolling beyond).
+    void showChapters();
+    // The chapter clicked in the list: the movie goes to its start and the popover closes.
+    void chapterSelected();
+    NSInteger numberOfRowsInTableView(NSTableView* tableView) override;
+    CFTypeRef tableView_objectValueForTableColumn_row(NSTableView* tableView, NSTableColumn* column, NSInteger row) override;
     double refreshInterval() const { return refreshInterval_; }
 
     // "hh:mm:ss" of the whole seconds, "-" in front of a negative interval.
@@ -142,6 +183,9 @@ public:
     const std::string& rateDescriptionShown() const { return rateDescription_; }
     KQControlsPopover* ratePopover() const { return ratePopover_.get(); }
     KQControlsPopover* volumePopover() const { return volumePopover_.get(); }
+    KQControlsPopover* chaptersPopover() const { return chaptersPopover_.get(); }
+    NSButton* chaptersButton() const { return chaptersButton_.get(); }
+    NSTableView* chapterTable() const { return chapterTable_.get(); }
 
     // The jog/shuttle wheel's requests.
     void jogShuttlePlay(KQJogShuttleView*) override;
@@ -163,6 +207,8 @@ private:
     void updateRateDescription(float rate);
     void closePopovers();
     void stopObserving();
+    void goToSeconds(double seconds);
+    void makeChapterList();
 
     CFRef<KQMovieBoard*> board_;
     CFRef<QTMovie*> movie_;
@@ -194,4 +240,13 @@ private:
     CFRef<NSView*> volumePopoverView_;
     CFRef<KQControlsPopover*> ratePopover_;
     CFRef<KQControlsPopover*> volumePopover_;
+
+    std::vector<KQMovieChapter> chapters_;
+    CFRef<NSButton*> previousChapterButton_;
+    CFRef<NSButton*> chaptersButton_;
+    CFRef<NSButton*> nextChapterButton_;
+    CFRef<NSScrollView*> chapterScrollView_;
+    CFRef<NSTableView*> chapterTable_;
+    CFRef<KQControlsPopover*> chaptersPopover_;
+    CFRef<CFStringRef> chapterCellText_;   // the last cell text handed to the table
 };

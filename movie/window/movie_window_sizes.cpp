@@ -3,12 +3,15 @@
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/player/movie_control.h"
+#include "movie/layer/front_movie_start.h"
 #include "movie/remembered_windows.h"
+#include "movie/spliced_tracks.h"
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 #include "movie/window/movie_display.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/cf/developer_log.h"
+#include "timeline/window/toolbar_speed.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
 #include "ui/port_accessors.h"
@@ -26,6 +29,10 @@ constexpr SInt32 kSmallestHalvedWidth = 450;   // per cell across
 constexpr SInt32 kScreenMarginRight = 30;
 constexpr SInt32 kScreenMarginBottom = 100;
 constexpr SInt32 kHeldScreenUpdates = 50;
+constexpr int kMostHalvingsToFitScreen = 9;
+constexpr double kSmallestWidthToFit = 200;
+constexpr double kSmallestHeightToFit = 100;
+constexpr double kOffScreenWidth = -30000;   // a width below this reads as 30000
 
 Rect boxOfSize(const Rect& box, SInt32 width, SInt32 height)
 {
@@ -174,3 +181,70 @@ SInt32 MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(SInt32 mode)
     return MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, mode, 0);
 }
 
+
+SInt32 MOVIE_RESIZE__resize_movie_to_be_smaller_than_best_screen(NSWindow* nsWindow, WindowRef window)
+{
+    if (!nsWindow)
+        nsWindow = NSWindow::fromWindowRef(window);
+    const SInt32 screen = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(nsWindow);
+    if (screen < 0)
+        return 0;
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(nsWindow, window);
+    const NSRect available = q_SCREEN__Get_Available_Screen_NSRect(screen);
+    if (!window)
+        window = nsWindow->windowRef_();
+    for (int halving = 0; halving < kMostHalvingsToFitScreen; ++halving) {
+        const NSSize size = nsWindow->frame().size;
+        const double width = size.width < kOffScreenWidth ? -kOffScreenWidth : size.width;
+        const bool tooWide = width > kSmallestWidthToFit && width > available.size.width;
+        const bool tooTall = size.height > kSmallestHeightToFit && size.height > available.size.height;
+        if (!tooWide && !tooTall)
+            break;
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, -1, 1);
+    }
+    return 0;
+}
+
+SInt32 MOVIE_RESIZE__to_Natural_Movie_Size(WindowRef window)
+{
+    if (!window)
+        return -3;
+    if (windowType_F(window) != MOVIE_DISPLAY_WINDOW) {
+        platform::developerLog(platform::LogLevel::Note, "movie/window_sizes", "natural movie size: not a movie display window");
+        return 0;
+    }
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (!display || !display->q_Movie_MD)
+        return -1;
+    Rect box{};
+    Rect natural{};
+    GetMovieBox_(display->q_Movie_MD, &box);
+    GetMovieNaturalBoundsRect(display->q_Movie_MD, &natural);
+    MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(window, display->q_Movie_MD,
+                                               boxOfSize(box, natural.right - natural.left, natural.bottom - natural.top));
+    return 0;
+}
+
+SInt32 MOVIE_RESIZE__Set_the_NATURAL_BOUNDS_to_max_size_given_movieBox_proportions_y510(WindowRef window)
+{
+    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+    const Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
+    if (!movie) {
+        platform::developerLog(platform::LogLevel::Note, "movie/window_sizes", "natural bounds: no movie window with a movie");
+        return -1;
+    }
+    Rect box{};
+    GetMovieBox_(movie, &box);
+    if (MOVIE_RESIZE__VGetMaximunSplicedPosition(qtMovie, movie) <= 1 && box.bottom > box.top) {
+        SInt32 width = 0, height = 0;
+        MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(movie, &width, &height);
+        MOVIE_RESIZE__set_all_Track_Dimensions(qtMovie, movie, width, height);
+        Scale_All_Video_Tracks_to_maximum_Source_Width_and_Height(movie,
+                                                                  static_cast<double>(box.right - box.left) / (box.bottom - box.top));
+    }
+    MOVIE_RESIZE__to_Natural_Bounds(window);
+    SetMovieActive(movie, true);
+    MOVIE__Set_Play_Hints__(movie);
+    Set_Movie_Speed_to_Toolbar_speed_Control_Value(movie, 1.0);
+    return 0;
+}

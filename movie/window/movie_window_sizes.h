@@ -2,6 +2,7 @@
 // double, halve or restore it; the window fits its box. Main thread.
 #pragma once
 
+#include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
@@ -35,3 +36,16 @@ SInt32 MOVIE_RESIZE__Double_or_Halve_Movie_Size(WindowRef window, SInt32 mode, S
 // The same for the front movie window (the menu commands "Reduce movie size", "Increase movie
 // size" and "Natural movie size").
 SInt32 MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(SInt32 mode);
+
+// Moves the window (the Cocoa window, else the host of the reference) onto its best screen and
+// halves its movie, at most 9 times, while the window is wider (above 200) or taller (above 100)
+// than that screen's usable area. 0.
+SInt32 MOVIE_RESIZE__resize_movie_to_be_smaller_than_best_screen(NSWindow* nsWindow, WindowRef window);
+// A movie display window's box becomes the movie's natural size, without limits, keeping its
+// top-left; the window fits it. 0; -3 without a window; -1 without its object or movie; 0 with a
+// diagnostic line for another window.
+SInt32 MOVIE_RESIZE__to_Natural_Movie_Size(WindowRef window);
+// A movie that is not spliced has its video tracks scaled to the largest source size at the ratio
+// of its box; the window then takes the natural bounds and the movie is activated with its play
+// hints and the toolbar's speed. 0; -1 for another window or without the object or movie (a diagnostic line).
+SInt32 MOVIE_RESIZE__Set_the_NATURAL_BOUNDS_to_max_size_given_movieBox_proportions_y510(WindowRef window);

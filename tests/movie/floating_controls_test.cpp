@@ -1,10 +1,11 @@
 // The floating movie controls: their texts and rate arithmetic, the rate controls, holding the
-// time slider, active segments, frame steps, and the panel over every movie display window.
+// time slider, active segments, frame steps, the panel over every movie display window, and chapters.
 #include "movie_windows_fixture.h"
 
 #include "movie/window/floating_controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/window.h"
+#include "platform/media/movie_chapters.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using Controls = KQMovieFloatingControlsViewController;
 
@@ -243,4 +245,138 @@ TEST_F(FloatingControls, PanelIsDrawnWithItsWheel)
     EXPECT_LT(centre.red(), 60);
     EXPECT_GT(centre.blue(), 120);
     EXPECT_LT(image.pixelColor(2, image.height() / 2).lightness(), 100);
+}
+
+TEST(FloatingControlsChapters, TheChapterAtATime)
+{
+    const auto chapters = [](std::initializer_list<std::pair<double, std::optional<double>>> spans) {
+        std::vector<KQMovieChapter> made;
+        for (const auto& [start, end] : spans)
+            made.push_back({start, end, "c"});
+        return made;
+    };
+    const std::vector<KQMovieChapter> open = chapters({{0, {}}, {10, {}}, {20, {}}});
+    const std::vector<KQMovieChapter> closed = chapters({{0, 5}, {10, 15}, {20, 25}});
+    const std::vector<KQMovieChapter> late = chapters({{5, 8}, {10, 12}});
+    const std::vector<KQMovieChapter> overlapping = chapters({{0, 30}, {10, 20}});
+    const struct {
+        const char* what;
+        const std::vector<KQMovieChapter>& chapters;
+        double seconds;
+        long index;
+    } cases[] = {
+        {"inside the second", open, 15, 1},
+        {"after the last start", open, 25, 2},
+        {"in the gap after the first", closed, 7, 0},
+        {"in the gap after the second", closed, 17, 1},
+        {"after every end", closed, 30, 2},
+        {"before the first start", late, 2, 0},
+        {"the last containing chapter wins", overlapping, 15, 1},
+        {"the outer one after the inner ends", overlapping, 25, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Controls::chapterIndexForTime(c.chapters, c.seconds), c.index) << c.what;
+    EXPECT_EQ(Controls::chapterIndexForTime({}, 3), -1);
+    // A chapter without a start starts at 0.
+    EXPECT_EQ(Controls::chapterIndexForTime({KQMovieChapter{{}, {}, "a"}, KQMovieChapter{2, {}, "b"}}, 1), 0);
+}
+
+class FloatingControlsChaptered : public FloatingControls {
+protected:
+    FloatingControlsChaptered()
+    {
+        const Movie clip = movie_->quickTimeMovie();   // 4 s
+        const TimeValue second = GetMovieTimeScale(clip);
+        EXPECT_EQ(AddMovieChapterTrack(clip, {{0, second, "Kick-off"}, {second, second, "Goal"}, {3 * second, second, "End"}}),
+                  noErr);
+        if (controls_)
+            controls_->updateChapters();
+    }
+    double now() const
+    {
+        double value = 0;
+        QTGetTimeInterval(movie_->currentTime(), &value);
+        return value;
+    }
+    void goTo(double seconds) { movie_->setCurrentTime(QTMakeTime(std::llround(seconds * 600), 600)); }
+};
+
+TEST_F(FloatingControlsChaptered, NextAndPreviousGoToChapterStarts)
+{
+    ASSERT_NE(controls_, nullptr);
+    ASSERT_EQ(controls_->chapterCount(), 3);
+    EXPECT_FALSE(controls_->chaptersButton()->isHidden());
+    const NSRect slider = controls_->movieTimeSlider()->frame();
+    EXPECT_LE(slider.origin.x + slider.size.width, controls_->movieTimeTotal()->frame().origin.x);
+    EXPECT_LE(controls_->movieTimeTotal()->frame().origin.x + controls_->movieTimeTotal()->frame().size.width,
+              controls_->chaptersButton()->frame().origin.x - 30) << "the total time lies clear of the chapter buttons";
+    EXPECT_LE(controls_->chaptersButton()->frame().origin.x + 62, controls_->view()->frame().size.width);
+    goTo(1.5);
+    EXPECT_EQ(controls_->currentChapterIndex(), 1);
+    controls_->nextChapter();
+    EXPECT_NEAR(now(), 3, 1e-3);
+    controls_->previousChapter();
+    EXPECT_NEAR(now(), 1, 1e-3);
+    controls_->previousChapter();
+    controls_->previousChapter();
+    EXPECT_NEAR(now(), 0, 1e-3) << "the first chapter goes to its own start";
+
+    // The last chapter has no end: next stops a movie that does not loop at the movie's end.
+    goTo(3.2);
+    controls_->board()->setRate(1);
+    controls_->nextChapter();
+    EXPECT_EQ(controls_->board()->rate(), 0);
+    EXPECT_NEAR(now(), 4, 1e-3);
+}
+
+TEST_F(FloatingControlsChaptered, ThePopoverListsTheChaptersAndAClickGoesThere)
+{
+    ASSERT_NE(controls_, nullptr);
+    goTo(1.2);
+    controls_->showChapters();
+    ASSERT_NE(controls_->chaptersPopover(), nullptr);
+    EXPECT_TRUE(controls_->chaptersPopover()->isShown());
+    NSTableView* table = controls_->chapterTable();
+    ASSERT_EQ(table->numberOfRows(), 3);
+    EXPECT_EQ(table->selectedRow(), 1);
+    EXPECT_NEAR(now(), 1.2, 1e-3) << "showing the list leaves the movie where it is";
+    const auto& columns = table->tableColumns();
+    const auto cell = [&](NSTableColumn* column, NSInteger row) {
+        return CFStringToUTF8(static_cast<CFStringRef>(controls_->tableView_objectValueForTableColumn_row(table, column, row)));
+    };
+    EXPECT_EQ(cell(columns[0].get(), 2), "00:00:03");
+    EXPECT_EQ(cell(columns[1].get(), 1), "Goal");
+
+    table->userClickedRow_(2, false);
+    EXPECT_NEAR(now(), 3, 1e-3);
+    EXPECT_EQ(controls_->chaptersPopover(), nullptr);
+}
+
+TEST_F(FloatingControls, WithoutChaptersNothingMovesAndNoListShows)
+{
+    ASSERT_NE(controls_, nullptr);
+    EXPECT_FALSE(controls_->hasChapters());
+    EXPECT_TRUE(controls_->chaptersButton()->isHidden());
+    movie_->setCurrentTime(QTMakeTime(600, 600));
+    controls_->nextChapter();
+    controls_->previousChapter();
+    controls_->showChapters();
+    EXPECT_EQ(controls_->chaptersPopover(), nullptr);
+    double value = 0;
+    QTGetTimeInterval(movie_->currentTime(), &value);
+    EXPECT_NEAR(value, 1, 1e-3);
+}
+
+TEST_F(FloatingControls, AHundredChaptersScrollInAListOfMostHeight)
+{
+    ASSERT_NE(controls_, nullptr);
+    std::vector<MovieChapter> chapters;
+    const TimeValue scale = GetMovieTimeScale(movie_->quickTimeMovie());
+    for (TimeValue n = 0; n < 100; ++n)
+        chapters.push_back({n * scale / 25, scale / 25, "Chapter " + std::to_string(n)});
+    ASSERT_EQ(AddMovieChapterTrack(movie_->quickTimeMovie(), chapters), noErr);
+    controls_->showChapters();
+    ASSERT_NE(controls_->chaptersPopover(), nullptr);
+    EXPECT_EQ(controls_->chapterTable()->numberOfRows(), 100);
+    EXPECT_EQ(controls_->chaptersPopover()->contentView()->frame().size.height, Controls::KQMovieFloatingChapterListMaxHeight);
 }

@@ -1,11 +1,14 @@
 // The size commands of the movie windows: the box each step gives, a movie display window doubled,
-// halved and restored to its natural size, and the native size undoing chosen proportions.
+// halved and restored to its natural size, the native size undoing chosen proportions, fitting the
+// best screen, and the natural bounds at the box's proportions.
 #include "movie/movie_box.h"
 #include "movie/window/movie_display.h"
 #include "movie/window/movie_resizing.h"
 #include "movie/window/movie_window_sizes.h"
 #include "platform/appkit/window.h"
+#include "movie/window/source_movie_window.h"
 #include "support/environment.h"
+#include "ui/best_screen.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +77,11 @@ protected:
         return display;
     }
 
+    static void setBox(Movie_Display_Class__& display, SInt16 width, SInt16 height)
+    {
+        MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(display.window_Ref_MD, display.q_Movie_MD, Rect{0, 0, height, width});
+    }
+
     static std::pair<SInt32, SInt32> boxOf(Movie_Display_Class__& display)
     {
         Rect box{};
@@ -116,6 +124,67 @@ TEST_F(MovieWindowSizesWindow, NativeProportionsUndoOtherProportions)
     EXPECT_EQ(MOVIE_RESIZE__front_Movie_to_NATIVE_Source_Dimensions(), 0);
     EXPECT_EQ(boxOf(*display), std::make_pair(SInt32{64}, SInt32{48}));
     EXPECT_EQ(std::make_pair(display->movie_Width, display->movie_Height), boxOf(*display));
+}
+
+TEST_F(MovieWindowSizesWindow, TooLargeForTheScreenIsHalvedUntilItFitsAndMovedOntoIt)
+{
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    NSWindow* window = display->c_ns_Window_MD;
+    const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
+
+    setBox(*display, 1920, 1440);
+    const std::pair<SInt32, SInt32> large = boxOf(*display);
+    ASSERT_GT(large.first, 960);
+    window->setFrameOrigin(NSPoint{area.origin.x + area.size.width - 10, area.origin.y});
+    EXPECT_EQ(MOVIE_RESIZE__resize_movie_to_be_smaller_than_best_screen(nullptr, display->window_Ref_MD), 0);
+    const std::pair<SInt32, SInt32> fitted = boxOf(*display);
+    // Halved (about) twice on the test screen, and no more once it fitted.
+    EXPECT_LT(fitted.first, large.first / 2 - 100);
+    EXPECT_GT(fitted.first, large.first / 8 + 100);
+    const NSRect frame = window->frame();
+    EXPECT_GE(frame.origin.x, area.origin.x);
+    EXPECT_LE(frame.origin.x + frame.size.width, area.origin.x + area.size.width);
+    EXPECT_LE(frame.size.height, area.size.height);
+
+    // A window that fits keeps its size.
+    EXPECT_EQ(MOVIE_RESIZE__resize_movie_to_be_smaller_than_best_screen(window, nullptr), 0);
+    EXPECT_EQ(boxOf(*display), fitted);
+}
+
+TEST_F(MovieWindowSizesWindow, NaturalMovieSizeIgnoresTheOldHeightAndOtherWindows)
+{
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    setBox(*display, 128, 96);
+    EXPECT_EQ(MOVIE_RESIZE__to_Natural_Movie_Size(display->window_Ref_MD), 0);
+    EXPECT_EQ(boxOf(*display), std::make_pair(SInt32{64}, SInt32{48}));
+    EXPECT_EQ(std::make_pair(display->movie_Width, display->movie_Height), boxOf(*display));
+
+    WindowRef source = nullptr;
+    NSWindow* sourceWindow = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(source, sourceWindow), 0);
+    EXPECT_EQ(MOVIE_RESIZE__to_Natural_Movie_Size(source), 0);
+    EXPECT_EQ(MOVIE_RESIZE__to_Natural_Movie_Size(nullptr), -3);
+}
+
+TEST_F(MovieWindowSizesWindow, NaturalBoundsTakeTheProportionsOfTheBox)
+{
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    setBox(*display, 170, 96);
+    EXPECT_EQ(MOVIE_RESIZE__Set_the_NATURAL_BOUNDS_to_max_size_given_movieBox_proportions_y510(display->window_Ref_MD), 0);
+    Rect natural{};
+    GetMovieNaturalBoundsRect(display->q_Movie_MD, &natural);
+    EXPECT_EQ(sizeOf(natural), std::make_pair(SInt32{85}, SInt32{48}));
+    EXPECT_EQ(boxOf(*display), std::make_pair(SInt32{170}, SInt32{96}));
+    EXPECT_TRUE(GetMovieActive(display->q_Movie_MD));
+
+    WindowRef source = nullptr;
+    NSWindow* sourceWindow = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(source, sourceWindow), 0);
+    EXPECT_EQ(MOVIE_RESIZE__Set_the_NATURAL_BOUNDS_to_max_size_given_movieBox_proportions_y510(source), -1);
+    EXPECT_EQ(MOVIE_RESIZE__Set_the_NATURAL_BOUNDS_to_max_size_given_movieBox_proportions_y510(nullptr), -1);
 }
 
 }  // namespace

@@ -255,10 +255,11 @@ TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
     ASSERT_EQ(USER_DATA_TEXT__Get_Movie_Proportions_Info(combinedMovie, &width, &height), 0);
     EXPECT_EQ(std::pair(width, height), std::pair(16.0, 9.0));
     EXPECT_EQ(GetMovieTimeScale(combinedMovie), 600);
+    // Laid out at those proportions from the largest source height (160 x 120 sources).
     for (Track track : SPLICED_TRACKS__Video_Tracks(combinedMovie, true)) {
         Fixed trackWidth = 0, trackHeight = 0;
         GetTrackDimensions(track, &trackWidth, &trackHeight);
-        EXPECT_EQ(std::pair(trackWidth >> 16, trackHeight >> 16), std::pair(160, 120));
+        EXPECT_EQ(std::pair(trackWidth >> 16, trackHeight >> 16), std::pair(213, 120));
     }
     delete open[0];
 

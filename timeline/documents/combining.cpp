@@ -8,6 +8,8 @@
 #include "movie/movie_resize.h"
 #include "movie/package_movie_reference.h"
 #include "movie/user_data_text.h"
+#include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/prompt.h"
@@ -108,6 +110,14 @@ void setTrackDimensionsToLargestSource(QTMovie& movie, SInt32 narrower)
         MOVIE_RESIZE__set_all_Track_Dimensions(&movie, movie.quickTimeMovie(), width - narrower, height);
 }
 
+// The movie is laid out again from its stored layout and its window made to fit its best screen.
+void fitToBestScreen(const Time_Line__& timeline, QTMovie& movie)
+{
+    MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(&movie, movie.quickTimeMovie());
+    if (const Source_Movie_Class__* window = timeline.Get_Source_Movie_Class())
+        MOVIE_RESIZE__resize_movie_to_be_smaller_than_best_screen(window->ns_window, window->window_ref);
+}
+
 // Appends each timeline with its movie to the combined timeline; a timeline without a movie adds
 // nothing. The combined movie takes the proportions of the first source movie that has them and
 // the largest source size; it then becomes the package's movie.
@@ -148,6 +158,7 @@ void combineWithMovies(const std::vector<std::string>& timelines, WindowRef comb
         return;
     setTrackDimensionsToLargestSource(*movie, 0);
     writeProportions(*movie);
+    fitToBestScreen(*combined, *movie);
     KQPackageReplaceMovieRefenceInsidePackage(&package, movie);
 }
 
