@@ -90,6 +90,7 @@ Recorder_WX* Recorder_WX::capture_window()
 {
     auto* controller = new Recorder_WX;
     controller->prepare_vars();
+    controller->observeExports();
     NSWindow* window = controller->window();
     if (!window)
         return nullptr;
@@ -170,6 +171,7 @@ void Recorder_WX::prepare_vars()
 Recorder_WX::~Recorder_WX()
 {
     windowWillClose();
+    stopObservingExports();
     endSession();
     for (NSTimer** timer : {&tapeTimer_, &finishTimer_})
         if (*timer) {
