@@ -318,6 +318,35 @@ public:
     // Shows the export list and tells that the exports wait for the capture.
     void pauseAllAlert();
 
+    // Compression of the parts: a picture and a sound compression of those the part writer has
+    // here, chosen while not recording and remembered per device by name
+    // ("CAPTURE__video_compression_name <device>", "CAPTURE__audio_compression_name <device>").
+    // None chosen writes the writer's own (H.264 and AAC). A camera without its own sound, or with
+    // more than 700 lines, gets "ProRes 422" unless a compression was chosen for it. With live
+    // capture on only "Apple Lossless" is offered for sound.
+    using CompressionChoice = platform::media::CaptureCompressionChoice;
+    bool canCompressVideo() const;
+    bool canCompressAudio() const;
+    std::vector<CompressionChoice> videoCompressions() const;
+    std::vector<CompressionChoice> audioCompressions() const;
+    // Rebuilds the sound list, dropping a chosen sound compression the list no longer offers.
+    void refresh_compression();
+    std::optional<CompressionChoice> compression_with_video_name(const std::optional<std::string>& name) const;
+    std::optional<CompressionChoice> compression_with_audio_name(const std::optional<std::string>& name) const;
+    std::optional<std::string> default_video_compression() const;
+    std::optional<std::string> default_audio_compression() const;
+    const std::optional<CompressionChoice>& selectedVideoCompression() const { return videoCompression_; }
+    const std::optional<CompressionChoice>& selectedAudioCompression() const { return audioCompression_; }
+    void setSelectedVideoCompression(const std::optional<CompressionChoice>& choice);
+    // Nothing unless canCompressAudio.
+    void setSelectedAudioCompression(const std::optional<CompressionChoice>& choice);
+    // The first item ("Default") of the picture pop-up is off for a camera without its own sound.
+    bool videoCompressionItemEnabled(NSInteger index) const;
+    // A camera without its own sound and without a picture compression gets "ProRes 422".
+    void check_compression_is_valid();
+    NSPopUpButton* videoCompressionPopUp() const { return video_compression_popup_; }
+    NSPopUpButton* audioCompressionPopUp() const { return audio_compression_popup_; }
+
     // The live coding movie: while live coding and live capture are on, each part has a movie in
     // the package's "LiveMovie" folder, named as the part, that grows from the newest camera
     // picture (at most one waiting, the others giving it their time) and the sound while the
@@ -510,6 +539,16 @@ private:
     SInt32 fail_safe_capture_update_depth_count_ = 0;
     bool finishCounted_ = false;
     std::optional<RecorderPartFacts> last_update_movie_;
+
+    // Compression.
+    void restoreCompressions();
+    void showCompressions();
+    platform::media::CaptureCompression partCompression() const;
+    void compression_action(bool video);
+    std::optional<CompressionChoice> videoCompression_;
+    std::optional<CompressionChoice> audioCompression_;
+    NSPopUpButton* video_compression_popup_ = nullptr;
+    NSPopUpButton* audio_compression_popup_ = nullptr;
 
     // Live exports.
     void observeExports();

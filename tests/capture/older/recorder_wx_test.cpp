@@ -7,6 +7,7 @@
 #include "core/capture_package.h"
 #include "core/flags.h"
 #include "platform/media/capture_preview_view.h"
+#include "platform/media/media_file.h"
 #include "platform/appkit/controls.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
@@ -939,6 +940,74 @@ TEST_F(OlderRecorderTest, MountingErrorsPauseTheExportsUntilTheCaptureCompletes)
     EXPECT_TRUE(recorder->resumeAllExports());
     EXPECT_TRUE(exports.list.pause_all_enable());
     EXPECT_FALSE(recorder->resumeAllExports());
+}
+
+// A camera without its own sound records in the intermediate compression; the sound compression
+// chosen in the window is the one written; both come back with their devices in a new window,
+// and live capture offers only the lossless sound compression.
+TEST_F(OlderRecorderTest, CompressionsAreWrittenAndRememberedPerDevice)
+{
+    const auto names = [](const std::vector<Recorder_WX::CompressionChoice>& choices) {
+        std::vector<std::string> listed;
+        for (const auto& choice : choices)
+            listed.push_back(choice.name);
+        return listed;
+    };
+    const std::vector<std::string> video = names(CaptureVideoCompressions()), audio = names(CaptureAudioCompressions());
+    if (std::find(video.begin(), video.end(), "ProRes 422") == video.end() || std::find(audio.begin(), audio.end(), "Apple Lossless") == audio.end())
+        GTEST_SKIP() << "libavcodec here lacks the intermediate or the lossless encoder";
+    const std::vector<CaptureDeviceInfo> devices{
+        {{"lavfi", "testsrc2=size=160x120:rate=25,realtime", {}}, "Plain camera", true, false},
+        {{"lavfi", "sine=frequency=1000:sample_rate=48000,arealtime", {}}, "Microphone", false, true}};
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const auto forget = [&] {
+        for (CFStringRef key : {CFSTR("CAPTURE__video_compression_name Plain camera"), CFSTR("CAPTURE__audio_compression_name Microphone")})
+            defaults->removeObjectForKey(key);
+    };
+    forget();
+    Recorder_WX::setDeviceProvider([devices] { return devices; });
+    Recorder_WX* recorder = Recorder_WX::capture_window();
+    recorder_ = recorder;
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->setSelectedAudioDevice(&devices[1]));
+    ASSERT_EQ(recorder->selectedVideoCompression().value_or(Recorder_WX::CompressionChoice{}).name, "ProRes 422");
+    recorder->videoCompressionPopUp()->selectItemAtIndex(0);
+    ASSERT_TRUE(recorder->videoCompressionPopUp()->performClick());
+    EXPECT_TRUE(recorder->selectedVideoCompression());   // a plain camera always compresses
+    const auto lossless = std::find(audio.begin(), audio.end(), "Apple Lossless") - audio.begin();
+    recorder->audioCompressionPopUp()->selectItemAtIndex(lossless + 1);
+    ASSERT_TRUE(recorder->audioCompressionPopUp()->performClick());
+
+    recorder->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 10; }, bound));
+    EXPECT_FALSE(recorder->videoCompressionPopUp()->isEnabled());
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    const auto file = MediaFile::open(recorder->saveURL() + "/MOVIE DATA folder/captured movie part 000001.mov");
+    ASSERT_TRUE(file);
+    std::vector<std::pair<OSType, OSType>> streams;
+    for (const MediaStream& stream : file->streams())
+        if (stream.mediaType == 'vide' || stream.mediaType == 'soun')
+            streams.emplace_back(stream.mediaType, stream.codecType);
+    EXPECT_EQ(streams, (std::vector<std::pair<OSType, OSType>>{{'vide', 'apcn'}, {'soun', 'alac'}}));
+
+    recorder->window()->close();
+    testsupport::runUntil([] { return false; }, 0.05);
+    recorder = recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->setSelectedAudioDevice(&devices[1]));
+    EXPECT_EQ(recorder->selectedAudioCompression().value_or(Recorder_WX::CompressionChoice{}).name, "Apple Lossless");
+    recorder->audioCompressionPopUp()->selectItemAtIndex(1);   // AAC
+    ASSERT_TRUE(recorder->audioCompressionPopUp()->performClick());
+    recorder->setLive_capture(true);
+    EXPECT_EQ(names(recorder->audioCompressions()), std::vector<std::string>{"Apple Lossless"});
+    EXPECT_FALSE(recorder->selectedAudioCompression());   // AAC is no longer offered
+    recorder->setLive_capture(false);
+
+    EXPECT_EQ(recorder->compression_with_video_name("No such compression"), std::nullopt);
+    EXPECT_EQ(recorder->compression_with_video_name(std::nullopt), std::nullopt);
+    forget();
 }
 
 }  // namespace
