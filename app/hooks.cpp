@@ -10,12 +10,14 @@
 #include "app/script_runs.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
+#include "capture/older/recorder_wx.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "documents/movie_save_as.h"
 #include "movie/export/export_list_window.h"
+#include "movie/export/export_queue.h"
 #include "movie/movie_saving.h"
 #include "movie/player/movie_control.h"
 #include "movie/window/movie_display.h"
@@ -80,6 +82,8 @@ void registerHooks()
     quit.stopAllMovies = [] { MOVIE__Stop_All_Movies(); };
     quit.closeDocumentWindows = [] { NSApp_terminate___Save_Handle_Files_At_Quit_Message(); };
     quit.emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
+
+    clipwright_controller_WX::setCaptureLiveExport(Recorder_WX::takeLiveExport);
 
     // The export list window shows every export.
     KQExportListWindowController::showForExports();

@@ -200,23 +200,49 @@ void KQRecorderInspector::showProportion()
     proportionPopUp_->setEnabled(recorder_.selectedVideoDevice() != nullptr);
 }
 
-void KQRecorderInspector::rememberSelectedDevices()
+void KQRecorderInspector::setSelectedVideoDevice(const ZBRecorderManager::Device* device)
 {
-    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    recorder_.setSelectedVideoDevice(device);
     if (const ZBRecorderManager::Device* camera = recorder_.selectedVideoDevice())
-        defaults->setObject_forKey(uniqueIDOf(*camera).get(), kVideoDeviceUniqueIDKey);
-    const ZBRecorderManager::Device* sound = recorder_.selectedAudioDevice();
-    defaults->setObject_forKey(sound ? uniqueIDOf(*sound).get() : CFSTR(""), kAudioDeviceUniqueIDKey);
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(uniqueIDOf(*camera).get(), kVideoDeviceUniqueIDKey);
+    // A camera without its own sound takes the sound input chosen last (none when it is gone).
+    const CFTypeRef remembered = NSUserDefaults::standardUserDefaults()->objectForKey(kAudioDeviceUniqueIDKey);
+    if (remembered && CFGetTypeID(remembered) == CFStringGetTypeID() && recorder_.selectedVideoDevice()
+        && !recorder_.selectedVideoDeviceProvidesAudio()) {
+        const ZBRecorderManager::Device* sound = recorder_.selectedAudioDevice();
+        if (!CFEqual(sound ? uniqueIDOf(*sound).get() : CFSTR(""), remembered))
+            setSelectedAudioDevice(rememberedAudioDevice());
+    }
+    updateFormatForCurrentDevice();
 }
+
+void KQRecorderInspector::setSelectedAudioDevice(const ZBRecorderManager::Device* device)
+{
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(device ? uniqueIDOf(*device).get() : CFSTR(""), kAudioDeviceUniqueIDKey);
+    recorder_.setSelectedAudioDevice(device);
+}
+
+namespace {
+
+const ZBRecorderManager::Device* deviceWithRememberedID(const std::vector<ZBRecorderManager::Device>& devices, CFStringRef key)
+{
+    const CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(key);
+    if (!value || CFGetTypeID(value) != CFStringGetTypeID())
+        return nullptr;
+    for (const ZBRecorderManager::Device& device : devices)
+        if (CFEqual(uniqueIDOf(device).get(), value))
+            return &device;
+    return nullptr;
+}
+
+}  // namespace
 
 const ZBRecorderManager::Device* KQRecorderInspector::rememberedVideoDevice() const
 {
-    const CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(kVideoDeviceUniqueIDKey);
-    if (!value || CFGetTypeID(value) != CFStringGetTypeID())
-        return nullptr;
-    const auto remembered = static_cast<CFStringRef>(value);
-    for (const ZBRecorderManager::Device& camera : recorder_.videoDevices())
-        if (CFEqual(uniqueIDOf(camera).get(), remembered))
-            return &camera;
-    return nullptr;
+    return deviceWithRememberedID(recorder_.videoDevices(), kVideoDeviceUniqueIDKey);
+}
+
+const ZBRecorderManager::Device* KQRecorderInspector::rememberedAudioDevice() const
+{
+    return deviceWithRememberedID(recorder_.audioDevices(), kAudioDeviceUniqueIDKey);
 }

@@ -426,10 +426,9 @@ void KQRecorderInspector::chooseVideoDevice(NSObject*)
     const NSInteger index = videoPopUp_->indexOfSelectedItem();
     if (!inputsEditable_ || index < 0 || static_cast<size_t>(index) >= recorder_.videoDevices().size())
         return;
-    recorder_.setSelectedVideoDevice(&recorder_.videoDevices()[static_cast<size_t>(index)]);
-    rememberSelectedDevices();
-    updateFormatForCurrentDevice();
-    showProportion();
+    const ZBRecorderManager::Device camera = recorder_.videoDevices()[static_cast<size_t>(index)];
+    setSelectedVideoDevice(&camera);
+    updateDevices();
     NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderVideoProportionDidChangeNotification, nullptr);
 }
 
@@ -437,8 +436,8 @@ void KQRecorderInspector::chooseAudioDevice(NSObject*)
 {
     const NSInteger index = audioPopUp_->indexOfSelectedItem();
     if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < recorder_.audioDevices().size()) {
-        recorder_.setSelectedAudioDevice(&recorder_.audioDevices()[static_cast<size_t>(index)]);
-        rememberSelectedDevices();
+        const ZBRecorderManager::Device sound = recorder_.audioDevices()[static_cast<size_t>(index)];
+        setSelectedAudioDevice(&sound);
     }
 }
 

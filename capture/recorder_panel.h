@@ -173,9 +173,13 @@ public:
     void updateFormatForCurrentDevice();
     // The chosen camera and sound input are remembered ("KQRecorderVideoDeviceUniqueID",
     // "KQRecorderAudioDeviceUniqueID", empty without a sound input); the capture window sets up the
-    // recorder with the remembered camera when it is present.
-    void rememberSelectedDevices();
+    // recorder with the remembered devices when they are present. A camera chosen without sound of
+    // its own takes the remembered sound input again (none, remembered as such, when it is gone);
+    // a camera with its own sound leaves the remembered sound input alone.
+    void setSelectedVideoDevice(const ZBRecorderManager::Device* device);
+    void setSelectedAudioDevice(const ZBRecorderManager::Device* device);
     const ZBRecorderManager::Device* rememberedVideoDevice() const;
+    const ZBRecorderManager::Device* rememberedAudioDevice() const;
 
     // Presets. The selected record is the one at the stored index "KQExportSettingsIndex".
     size_t selectionIndex() const;

@@ -219,9 +219,11 @@ void KQRecorderWindowController::windowDidLoad()
         std::vector<CFStringRef>{CFSTR("self.group.Capture.max_update_time"), CFSTR("self.group.Capture.min_update_time")},
         [this] { applyMovieSegments(); });
     manager_->refreshDevices();
-    const ZBRecorderManager::Device* remembered = KQRecorderInspector::defaultManager()->rememberedVideoDevice();
-    const std::optional<ZBRecorderManager::Device> camera = remembered ? std::optional(*remembered) : std::nullopt;
-    manager_->setupSession({}, camera ? &*camera : nullptr, nullptr);
+    const KQRecorderInspector* inspector = KQRecorderInspector::defaultManager();
+    const auto copy = [](const ZBRecorderManager::Device* device) { return device ? std::optional(*device) : std::nullopt; };
+    const std::optional<ZBRecorderManager::Device> camera = copy(inspector->rememberedVideoDevice());
+    const std::optional<ZBRecorderManager::Device> sound = copy(inspector->rememberedAudioDevice());
+    manager_->setupSession({}, camera ? &*camera : nullptr, sound ? &*sound : nullptr);
     KQRecorderInspector::defaultManager()->updateFormatForCurrentDevice();   // the camera's last format and rate
     manager_->startRunning();
     recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);

@@ -1,6 +1,6 @@
 // The older recorder's error level: the capture threads report good and bad events with weights;
-// the sum (never below 0) stops the capture once when it reaches 80, and the errors counted from
-// it are shown in the window's information line.
+// the sum (never below 0) pauses the exports from 20 and stops the capture once when it reaches 80,
+// and the errors counted from it are shown in the window's information line.
 #include "capture/older/recorder_wx.h"
 
 #include "core/translation.h"
@@ -11,6 +11,7 @@
 namespace {
 
 constexpr SInt32 kFatalErrorLevel = 80;
+constexpr SInt32 kPauseExportsLevel = 20;
 constexpr SInt32 kMinorErrorsPerError = 5;
 constexpr SInt32 kMinorError = 2;
 constexpr SInt32 kError = 10;
@@ -49,6 +50,11 @@ bool Recorder_WX::processErrorLevel(SInt32 level)
     std::lock_guard guard(processErrorLevelLock_);
     const bool counted = updateNumberOfErrors(level);
     bool stopped = false;
+    if (fatal_errors_ >= kPauseExportsLevel && fatal_errors_ < kFatalErrorLevel && !pausedAutomatically_)
+        onMain([](Recorder_WX& recorder) {
+            if (!recorder.pausedAutomatically() && recorder.pauseAllExports())
+                recorder.pauseAllAlert();
+        });
     if (fatal_errors_ >= kFatalErrorLevel && !capture_error_) {
         capture_error_ = true;
         start_recording_ = false;

@@ -32,12 +32,14 @@ void Recorder_WX::setLive_capture(bool live)
         return;
     live_capture_ = live;
     NSUserDefaults::standardUserDefaults()->setBool_forKey(live, kLiveCaptureKey);
+    refresh_compression();
 }
 
 void Recorder_WX::applyLiveCaptureDefault()
 {
     setLive_capture(NSUserDefaults::standardUserDefaults()->boolForKey(kLiveCaptureKey));
     live_capture_ = false;   // a new window starts without; the default keeps its value
+    refresh_compression();
 }
 
 std::string Recorder_WX::live_capture_description() const

@@ -38,6 +38,13 @@ std::string memoryText(CFStringRef english, CFStringRef comment)
     return CFStringToUTF8(KQTranslate(english, comment));
 }
 
+std::string virtualMemoryAdvice()
+{
+    return memoryText(CFSTR("The program is having a problem in using memory. Try restarting your computer, use a different "
+                            "codec or run the program on a more powerful computer"),
+                      CFSTR("Alert description"));
+}
+
 }  // namespace
 
 RecorderMemoryAction recorderVirtualMemoryAction(double first, double second)
@@ -100,9 +107,21 @@ void Recorder_WX::virtual_mem_problem()
 
 void Recorder_WX::confirmVirtualMemoryAfterWaiting(double first)
 {
-    // Pausing the live exports has nothing to pause: this recorder feeds none.
-    if (recorderVirtualMemoryAction(first, virtualMemoryReading()()) == RecorderMemoryAction::stopCapture)
+    switch (recorderVirtualMemoryAction(first, virtualMemoryReading()())) {
+    case RecorderMemoryAction::stopCapture:
         stopCaptureWithVirtualMemoryTooHigh();
+        break;
+    case RecorderMemoryAction::pauseExports:
+        if (pauseAllExports()) {
+            platform::Alert alert;
+            alert.messageText = memoryText(CFSTR("Export paused because virtual memory is too high"), CFSTR("Alert"));
+            alert.informativeText = virtualMemoryAdvice();
+            platform::prompts().runAlert(alert);
+        }
+        break;
+    case RecorderMemoryAction::none:
+        break;
+    }
 }
 
 void Recorder_WX::stopCaptureWithVirtualMemoryTooHigh()
@@ -110,8 +129,6 @@ void Recorder_WX::stopCaptureWithVirtualMemoryTooHigh()
     setRecording(false);
     platform::Alert alert;
     alert.messageText = memoryText(CFSTR("Capture stopped because virtual memory is too high"), CFSTR("Alert"));
-    alert.informativeText = memoryText(CFSTR("The program is having a problem in using memory. Try restarting your computer, use a "
-                                             "different codec or run the program on a more powerful computer"),
-                                       CFSTR("Alert description"));
+    alert.informativeText = virtualMemoryAdvice();
     platform::prompts().runAlert(alert);
 }

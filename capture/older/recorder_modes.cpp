@@ -518,6 +518,8 @@ void Recorder_WX::finish_capture()
     behind_live_ = false;
     movieList_.remove_file_handle();
     announce(CFSTR("RECORDER_didStop_notification"), this);
+    if (last_update_movie_)
+        handPartToLiveExports(last_update_movie_->path);
     onMain([](Recorder_WX& recorder) { recorder.capture_completed(); });
     showState();
 }
@@ -534,12 +536,14 @@ void Recorder_WX::capture_completed()
     fail_safe_capture_update_depth_count_ = 0;
     last_update_movie_.reset();
     timelineLink().captureCompleted(*this, saveURL_);
+    endLiveExports();
     user_stop_capture_ = false;
     user_start_capture_ = false;
     if (finishCounted_) {
         --g_finishing;
         finishCounted_ = false;
     }
+    resumeAllExports();
     showState();
     if (release_my_class_when_finished_) {
         clean_up_capture();

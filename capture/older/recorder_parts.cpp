@@ -207,6 +207,7 @@ QTTime Recorder_WX::cut_time_for_existing_movie(const std::string& path)
         cut = captureSeconds(value);
         movieList_.setCut_time_for_path(cut, previous.path);
         movieList_.setExported_for_path(previous.path);
+        handPartToLiveExports(previous.path);
     }
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0)

@@ -26,14 +26,13 @@
 
 namespace {
 
-constexpr double kControlsHeight = 280;
+constexpr double kControlsHeight = 316;
 constexpr NSRect kContentRect{{0, 0}, {560, kControlsHeight + 315}};
 constexpr double kInformationSeconds = 1.0;
 constexpr double kAudioLevelSeconds = 0.1;
 
 std::vector<Recorder_WX*> g_recorders;   // alive, in order of opening
 Recorder_WX::DeviceProvider g_deviceProvider;
-platform::media::CaptureCompression g_compression;
 
 RecorderTimelineLink* g_timelineLink = nullptr;   // null: the capture timeline
 
@@ -90,6 +89,7 @@ Recorder_WX* Recorder_WX::capture_window()
 {
     auto* controller = new Recorder_WX;
     controller->prepare_vars();
+    controller->observeExports();
     NSWindow* window = controller->window();
     if (!window)
         return nullptr;
@@ -152,11 +152,6 @@ RecorderTimelineLink& Recorder_WX::timelineLink()
     return g_timelineLink ? *g_timelineLink : olderRecorderCaptureTimeline();
 }
 
-void Recorder_WX::setCompression(const platform::media::CaptureCompression& compression)
-{
-    g_compression = compression;
-}
-
 // Creation and release.
 
 void Recorder_WX::prepare_vars()
@@ -170,6 +165,7 @@ void Recorder_WX::prepare_vars()
 Recorder_WX::~Recorder_WX()
 {
     windowWillClose();
+    stopObservingExports();
     endSession();
     for (NSTimer** timer : {&tapeTimer_, &finishTimer_})
         if (*timer) {
@@ -200,19 +196,21 @@ void Recorder_WX::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(window, content);
     content->release();
-    status_label_ = addCaptureLabel(content, NSMakeRect(20, 204, 520, 60));
-    information_label_ = addCaptureLabel(content, NSMakeRect(20, 140, 360, 54));
-    live_coding_box_ = addCaptureButton(content, NSMakeRect(390, 170, 150, 22), CFSTR("Live coding movie"), CFSTR("live_coding:"), this);
+    status_label_ = addCaptureLabel(content, NSMakeRect(20, 240, 520, 60));
+    information_label_ = addCaptureLabel(content, NSMakeRect(20, 176, 360, 54));
+    live_coding_box_ = addCaptureButton(content, NSMakeRect(390, 206, 150, 22), CFSTR("Live coding movie"), CFSTR("live_coding:"), this);
     live_coding_box_->setButtonType(NSButtonTypeSwitch);
-    audioLevelMeter_ = addCaptureView(content, new NSProgressIndicator(NSMakeRect(390, 150, 150, 10)));
+    audioLevelMeter_ = addCaptureView(content, new NSProgressIndicator(NSMakeRect(390, 186, 150, 10)));
     audioLevelMeter_->setIndeterminate(false);
     audioLevelMeter_->setMaxValue(20);
     audioLevelMeter_->setToolTip(KQTranslate(CFSTR("Sound level"), CFSTR("capture window")));
-    progress_saving_ = addCaptureView(content, new NSProgressIndicator(NSMakeRect(390, 136, 150, 10)));
+    progress_saving_ = addCaptureView(content, new NSProgressIndicator(NSMakeRect(390, 172, 150, 10)));
     progress_saving_->setIndeterminate(false);
     progress_saving_->setToolTip(KQTranslate(CFSTR("Share of the disk the movie will take"), CFSTR("capture window")));
-    video_popup_ = addCapturePopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("selectVideoDevice:"), this);
-    audio_popup_ = addCapturePopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("selectAudioDevice:"), this);
+    video_popup_ = addCapturePopUp(content, NSMakeRect(20, 140, 255, 26), CFSTR("selectVideoDevice:"), this);
+    audio_popup_ = addCapturePopUp(content, NSMakeRect(285, 140, 255, 26), CFSTR("selectAudioDevice:"), this);
+    video_compression_popup_ = addCapturePopUp(content, NSMakeRect(20, 104, 255, 26), CFSTR("video_compression_action:"), this);
+    audio_compression_popup_ = addCapturePopUp(content, NSMakeRect(285, 104, 255, 26), CFSTR("audio_compression_action:"), this);
     capture_button_ = addCaptureButton(content, NSMakeRect(20, 60, 122, 32), CFSTR("Capture"), CFSTR("capture:"), this);
     quick_button_ = addCaptureButton(content, NSMakeRect(152, 60, 122, 32), CFSTR("Quick capture"), CFSTR("quick_capture:"), this);
     add_button_ = addCaptureButton(content, NSMakeRect(284, 60, 122, 32), CFSTR("Add"), CFSTR("add_capture:"), this);
@@ -241,6 +239,7 @@ void Recorder_WX::windowDidLoad()
     setSelectedVideoDevice(default_video_device());
     applyLiveCaptureDefault();
     window_is_setting_up_ = false;
+    check_compression_is_valid();
     showPreviewPlacement();
     checkVideoSamples(1.0);
     outputTimer_ = NSTimer::scheduledTimerWithTimeInterval(kInformationSeconds, true, [this](NSTimer*) { updateInfo(); });
@@ -311,6 +310,8 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
              r.showState();
          }},
         {CFSTR("chooseViewProportions:"), [](Recorder_WX& r) { r.chooseViewProportions(nullptr); }},
+        {CFSTR("video_compression_action:"), [](Recorder_WX& r) { r.compression_action(true); }},
+        {CFSTR("audio_compression_action:"), [](Recorder_WX& r) { r.compression_action(false); }},
         {CFSTR("selectVideoDevice:"),
          [](Recorder_WX& r) {
              const NSInteger index = r.video_popup_->indexOfSelectedItem();
@@ -403,6 +404,8 @@ void Recorder_WX::showState()
     live_coding_box_->setEnabled(!isRecording);
     live_coding_box_->setState(live_coding2_ ? NSControlStateValueOn : NSControlStateValueOff);
     audio_popup_->setEnabled(!isRecording && !selectedVideoDeviceProvidesAudio());
+    video_compression_popup_->setEnabled(canCompressVideo());
+    audio_compression_popup_->setEnabled(canCompressAudio());
 
     std::string text;
     if (!selectedVideo_ && !selectedAudio_)
@@ -513,7 +516,7 @@ void Recorder_WX::makeSession()
     }
     if (!selectedVideo_ && !selectedAudio_)
         return;
-    session->movieFileOutput().setCompression(g_compression);
+    session->movieFileOutput().setCompression(partCompression());
     session->setSampleHandler([this](const platform::media::CaptureSample& sample) { captureOutput_didOutputSampleBuffer(sample); });
     session->setInputEndHandler([this](const std::string& reason) {
         onMain([reason](Recorder_WX& recorder) {
@@ -555,6 +558,7 @@ bool Recorder_WX::setSelectedVideoDevice(const Device* device)
         NSUserDefaults::standardUserDefaults()->setObject_forKey(utf8String(deviceUniqueID(*chosen)).get(), CFSTR("CAPTURE__video_device_ID"));
     fillDevicePopUp(video_popup_, videoDevices_, selectedVideoDevice(), false);
     fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
+    restoreCompressions();
     showState();
     return opened;
 }
@@ -574,6 +578,7 @@ bool Recorder_WX::setSelectedAudioDevice(const Device* device)
             std::fprintf(stderr, "setSelectedAudioDevice: Unable to save pref data\n");
     }
     fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
+    restoreCompressions();
     showState();
     return opened;
 }

@@ -38,7 +38,10 @@
 #include <vector>
 
 class CapturePreviewView;
+class NSNotification;
 class NSProgressIndicator;
+class NSWindowController_mutliple_progress_WX;
+class clipwright_controller_WX;
 class NSTimer;
 class Recorder_WX;
 
@@ -283,6 +286,67 @@ public:
     // and every placement); the first check always reports.
     void bounds_changed();
 
+    // Live exports: each export listed takes every part of this capture into its own package's
+    // movie-parts folder as the part completes, and its end job when the capture completes. The
+    // list is kept in the package's "export_information.plist". Main thread.
+    struct LiveExport {
+        UInt32 export_id = 0;
+        std::string export_timeline;   // the target package
+        bool operator==(const LiveExport&) const = default;
+    };
+    // The export queue's way to a capture: the shown recorder that records into the package takes
+    // the export and the parts already complete; false when none records into it.
+    static bool takeLiveExport(UInt32 exportId, const std::string& package, const std::string& target);
+    // For tests: the export queue and export list used (null: the shared ones).
+    static void setExportQueue(clipwright_controller_WX* queue, NSWindowController_mutliple_progress_WX* list);
+    // Lists the export and writes the whole list into the capture package; a failed write is
+    // logged and the export stays listed.
+    void add_export_with_id_from_timeline_to_timeline(UInt32 exportId, const std::string& package, const std::string& target);
+    // Queues every part already marked exported, in order, into the target's movie-parts folder.
+    bool add_all_prev_exports_to_export_id_export_timeline(UInt32 exportId, const std::string& target);
+    const std::vector<LiveExport>& export_infos() const { return export_infos_; }
+    const LiveExport* get_export_info_for_export_id(UInt32 exportId) const;
+    std::optional<std::string> export_timeline_for_export_id(UInt32 exportId) const;
+    std::optional<std::string> clipwright_folder_for_export_id(UInt32 exportId) const;
+    // "", "Exporting..." while parts are exported, "Export cancelled" after a cancel.
+    const std::string& export_description() const { return export_description_; }
+    // Pauses every export that can be paused; true when something was paused.
+    bool pauseAllExports();
+    // Only after pauseAllExports paused: resumes them once none is left to pause.
+    bool resumeAllExports();
+    bool pausedAutomatically() const { return pausedAutomatically_; }
+    // Shows the export list and tells that the exports wait for the capture.
+    void pauseAllAlert();
+
+    // Compression of the parts: a picture and a sound compression of those the part writer has
+    // here, chosen while not recording and remembered per device by name
+    // ("CAPTURE__video_compression_name <device>", "CAPTURE__audio_compression_name <device>").
+    // None chosen writes the writer's own (H.264 and AAC). A camera without its own sound, or with
+    // more than 700 lines, gets "ProRes 422" unless a compression was chosen for it. With live
+    // capture on only "Apple Lossless" is offered for sound.
+    using CompressionChoice = platform::media::CaptureCompressionChoice;
+    bool canCompressVideo() const;
+    bool canCompressAudio() const;
+    std::vector<CompressionChoice> videoCompressions() const;
+    std::vector<CompressionChoice> audioCompressions() const;
+    // Rebuilds the sound list, dropping a chosen sound compression the list no longer offers.
+    void refresh_compression();
+    std::optional<CompressionChoice> compression_with_video_name(const std::optional<std::string>& name) const;
+    std::optional<CompressionChoice> compression_with_audio_name(const std::optional<std::string>& name) const;
+    std::optional<std::string> default_video_compression() const;
+    std::optional<std::string> default_audio_compression() const;
+    const std::optional<CompressionChoice>& selectedVideoCompression() const { return videoCompression_; }
+    const std::optional<CompressionChoice>& selectedAudioCompression() const { return audioCompression_; }
+    void setSelectedVideoCompression(const std::optional<CompressionChoice>& choice);
+    // Nothing unless canCompressAudio.
+    void setSelectedAudioCompression(const std::optional<CompressionChoice>& choice);
+    // The first item ("Default") of the picture pop-up is off for a camera without its own sound.
+    bool videoCompressionItemEnabled(NSInteger index) const;
+    // A camera without its own sound and without a picture compression gets "ProRes 422".
+    void check_compression_is_valid();
+    NSPopUpButton* videoCompressionPopUp() const { return video_compression_popup_; }
+    NSPopUpButton* audioCompressionPopUp() const { return audio_compression_popup_; }
+
     // The live coding movie: while live coding and live capture are on, each part has a movie in
     // the package's "LiveMovie" folder, named as the part, that grows from the newest camera
     // picture (at most one waiting, the others giving it their time) and the sound while the
@@ -475,6 +539,30 @@ private:
     SInt32 fail_safe_capture_update_depth_count_ = 0;
     bool finishCounted_ = false;
     std::optional<RecorderPartFacts> last_update_movie_;
+
+    // Compression.
+    void restoreCompressions();
+    void showCompressions();
+    platform::media::CaptureCompression partCompression() const;
+    void compression_action(bool video);
+    std::optional<CompressionChoice> videoCompression_;
+    std::optional<CompressionChoice> audioCompression_;
+    NSPopUpButton* video_compression_popup_ = nullptr;
+    NSPopUpButton* audio_compression_popup_ = nullptr;
+
+    // Live exports.
+    void observeExports();
+    void stopObservingExports();
+    void export_progress(const NSNotification& notice);
+    void export_error(const NSNotification& notice);
+    void cancel_button(const NSNotification& notice);
+    // A part marked exported goes to every live export; at the end each gets its end job.
+    void handPartToLiveExports(const std::string& path);
+    void endLiveExports();
+    std::vector<LiveExport> export_infos_;
+    std::string export_description_;
+    std::atomic<bool> pausedAutomatically_{false};
+    std::vector<UInt64> exportTokens_;   // the local centre's, then the distributed centre's two
 
     // Live coding movie.
     std::atomic<bool> live_coding2_{false};

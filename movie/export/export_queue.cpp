@@ -462,6 +462,26 @@ void clipwright_controller_WX::end_export_with_export_id(UInt32 exportId)
         do_export();
 }
 
+namespace {
+
+clipwright_controller_WX::CaptureLiveExport& captureLiveExport()
+{
+    static clipwright_controller_WX::CaptureLiveExport take;
+    return take;
+}
+
+}  // namespace
+
+void clipwright_controller_WX::setCaptureLiveExport(CaptureLiveExport take)
+{
+    captureLiveExport() = std::move(take);
+}
+
+bool clipwright_controller_WX::add_live_export_of_capture(UInt32 exportId, const std::string& package, const std::string& target)
+{
+    return captureLiveExport() && captureLiveExport()(exportId, package, target);
+}
+
 void clipwright_controller_WX::end_timeline_export_export_id(const std::string& timeline, UInt32 exportId)
 {
     ExportJob job;

@@ -100,6 +100,14 @@ public:
     // has no "cpu" line.
     static std::optional<CpuTicks> parseCpuTicks(const std::string& statText);
 
+    // A live export of a package being captured: the capture layer registers at start the way to
+    // the recorder that records into a package, which takes the export and queues the package's
+    // parts into the target as they complete.
+    using CaptureLiveExport = std::function<bool(UInt32 exportId, const std::string& package, const std::string& target)>;
+    static void setCaptureLiveExport(CaptureLiveExport take);
+    // False when no recorder records into the package (or none is registered).
+    static bool add_live_export_of_capture(UInt32 exportId, const std::string& package, const std::string& target);
+
     // Busy-processor waits of one second in a row after which a job starts anyway.
     static constexpr SInt32 kMostBusyWaits = 30;
 

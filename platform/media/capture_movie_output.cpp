@@ -29,6 +29,41 @@ bool CaptureError::diskFull() const
 
 namespace {
 
+// The writer's encoders with the picture or sample format each is fed.
+struct EncoderEntry {
+    const char* encoder;
+    const char* name;
+    int format;
+};
+constexpr EncoderEntry kVideoEncoders[] = {
+    {"libx264", "H.264", AV_PIX_FMT_YUV420P},
+    {"prores_ks", "ProRes 422", AV_PIX_FMT_YUV422P10LE},
+};
+constexpr EncoderEntry kAudioEncoders[] = {
+    {"aac", "AAC", AV_SAMPLE_FMT_FLTP},
+    {"alac", "Apple Lossless", AV_SAMPLE_FMT_S16P},
+    {"pcm_s16le", "Linear PCM", AV_SAMPLE_FMT_S16},
+};
+
+template <size_t N>
+const EncoderEntry* entryFor(const EncoderEntry (&entries)[N], const std::string& encoder)
+{
+    for (const EncoderEntry& entry : entries)
+        if (encoder == entry.encoder)
+            return &entry;
+    return nullptr;
+}
+
+template <size_t N>
+std::vector<CaptureCompressionChoice> availableChoices(const EncoderEntry (&entries)[N])
+{
+    std::vector<CaptureCompressionChoice> choices;
+    for (const EncoderEntry& entry : entries)
+        if (ffmpeg().avcodec_find_encoder_by_name(entry.encoder))
+            choices.push_back({entry.encoder, entry.name});
+    return choices;
+}
+
 constexpr int kCaptureIoBufferSize = 1 << 16;
 
 CaptureError errorFor(int code, const std::string& what)
@@ -185,14 +220,15 @@ private:
 
     bool openVideo(const CaptureSourceFormat& format, const CaptureCompression& compression)
     {
-        const AVCodec* codec = ffmpeg().avcodec_find_encoder_by_name("libx264");
+        const EncoderEntry* entry = entryFor(kVideoEncoders, compression.videoEncoder);
+        const AVCodec* codec = entry ? ffmpeg().avcodec_find_encoder_by_name(entry->encoder) : nullptr;
         if (!codec)
-            return fail(AVERROR_ENCODER_NOT_FOUND, "no H.264 encoder");
+            return fail(AVERROR_ENCODER_NOT_FOUND, "no " + compression.videoEncoder + " encoder");
         video_.reset(ffmpeg().avcodec_alloc_context3(codec));
         const AVRational rate = format.frameRate.num > 0 ? format.frameRate : AVRational{25, 1};
         video_->width = format.width & ~1;
         video_->height = format.height & ~1;
-        video_->pix_fmt = AV_PIX_FMT_YUV420P;
+        video_->pix_fmt = static_cast<AVPixelFormat>(entry->format);
         video_->time_base = kCaptureTicks;
         video_->framerate = rate;
         video_->gop_size = compression.keyFrameInterval > 0 ? compression.keyFrameInterval
@@ -200,12 +236,16 @@ private:
         video_->max_b_frames = 0;
         video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         AVDictionary* options = nullptr;
-        ffmpeg().av_dict_set(&options, "preset", compression.preset.c_str(), 0);
-        ffmpeg().av_dict_set(&options, "tune", "zerolatency", 0);
+        if (compression.videoEncoder == "libx264") {
+            ffmpeg().av_dict_set(&options, "preset", compression.preset.c_str(), 0);
+            ffmpeg().av_dict_set(&options, "tune", "zerolatency", 0);
+        } else if (compression.videoEncoder == "prores_ks") {
+            ffmpeg().av_dict_set(&options, "profile", "standard", 0);
+        }
         const int result = ffmpeg().avcodec_open2(video_.get(), codec, &options);
         ffmpeg().av_dict_free(&options);
         if (result < 0)
-            return fail(result, "cannot open the H.264 encoder");
+            return fail(result, "cannot open the " + compression.videoEncoder + " encoder");
         videoStream_ = ffmpeg().avformat_new_stream(muxer_.get(), nullptr);
         videoStream_->time_base = kCaptureTicks;
         videoStream_->avg_frame_rate = rate;
@@ -216,11 +256,12 @@ private:
 
     bool openAudio(const CaptureSourceFormat& format, const CaptureCompression& compression)
     {
-        const AVCodec* codec = ffmpeg().avcodec_find_encoder(AV_CODEC_ID_AAC);
+        const EncoderEntry* entry = entryFor(kAudioEncoders, compression.audioEncoder);
+        const AVCodec* codec = entry ? ffmpeg().avcodec_find_encoder_by_name(entry->encoder) : nullptr;
         if (!codec)
-            return fail(AVERROR_ENCODER_NOT_FOUND, "no AAC encoder");
+            return fail(AVERROR_ENCODER_NOT_FOUND, "no " + compression.audioEncoder + " encoder");
         audio_.reset(ffmpeg().avcodec_alloc_context3(codec));
-        audio_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        audio_->sample_fmt = static_cast<AVSampleFormat>(entry->format);
         audio_->sample_rate = format.sampleRate;
         ffmpeg().av_channel_layout_default(&audio_->ch_layout, std::max(1, format.channels));
         audio_->bit_rate = compression.audioBitRate;
@@ -228,11 +269,12 @@ private:
         audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         const int result = ffmpeg().avcodec_open2(audio_.get(), codec, nullptr);
         if (result < 0)
-            return fail(result, "cannot open the AAC encoder");
+            return fail(result, "cannot open the " + compression.audioEncoder + " encoder");
         audioStream_ = ffmpeg().avformat_new_stream(muxer_.get(), nullptr);
         audioStream_->time_base = audio_->time_base;
         ffmpeg().avcodec_parameters_from_context(audioStream_->codecpar, audio_.get());
-        fifo_.reset(ffmpeg().av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, audio_->ch_layout.nb_channels, audio_->frame_size * 4));
+        fifo_.reset(ffmpeg().av_audio_fifo_alloc(audio_->sample_fmt, audio_->ch_layout.nb_channels,
+                                                 std::max(audio_->frame_size, 1024) * 4));
         return fifo_ != nullptr || fail(AVERROR(ENOMEM), "no memory for sound");
     }
 
@@ -542,6 +584,16 @@ void CaptureMovieFileOutput::finisherLoop()
         finisherBusy_ = false;
         finishWake_.notify_all();
     }
+}
+
+std::vector<CaptureCompressionChoice> CaptureVideoCompressions()
+{
+    return availableChoices(kVideoEncoders);
+}
+
+std::vector<CaptureCompressionChoice> CaptureAudioCompressions()
+{
+    return availableChoices(kAudioEncoders);
 }
 
 }  // namespace platform::media

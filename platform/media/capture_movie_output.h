@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <thread>
 
 namespace platform::media {
@@ -45,8 +46,22 @@ public:
 struct CaptureCompression {
     std::string preset = "veryfast";   // libx264
     SInt32 keyFrameInterval = 0;       // frames; 0: one a second
-    SInt32 audioBitRate = 128000;
+    SInt32 audioBitRate = 128000;      // for encoders with a bit rate
+    std::string videoEncoder = "libx264";   // a libavcodec encoder of CaptureVideoCompressions
+    std::string audioEncoder = "aac";       // one of CaptureAudioCompressions
 };
+
+// A compression the part writer can use: its libavcodec encoder and the name shown for it.
+struct CaptureCompressionChoice {
+    std::string encoder;
+    std::string name;
+    bool operator==(const CaptureCompressionChoice&) const = default;
+};
+// The picture compressions ("H.264", "ProRes 422") and the sound compressions
+// ("AAC", "Apple Lossless", "Linear PCM") whose encoder this machine's libavcodec has, in that
+// order.
+std::vector<CaptureCompressionChoice> CaptureVideoCompressions();
+std::vector<CaptureCompressionChoice> CaptureAudioCompressions();
 
 // Faults for tests, as a device or disk would cause them.
 struct CaptureOutputFaults {

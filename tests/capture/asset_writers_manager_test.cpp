@@ -13,6 +13,8 @@
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -240,6 +242,46 @@ TEST_F(PartWriterTest, RecordsNumberedPartsThatPlayAndAddUpToTheRecording)
     EXPECT_NEAR(total, manager_.recordedDuration(), kFrameTicks);
     EXPECT_EQ(log_.begun, 1);
     EXPECT_TRUE(log_.errors.empty());
+}
+
+// Every compression offered writes a part that reads back with that codec; the list holds only
+// the writer's encoders that libavcodec has here.
+TEST_F(PartWriterTest, EachOfferedCompressionWritesItsCodec)
+{
+    const std::map<std::string, OSType> codecs{{"libx264", 'avc1'}, {"prores_ks", 'apcn'},
+                                               {"aac", 'mp4a'}, {"alac", 'alac'}, {"pcm_s16le", 'sowt'}};
+    const std::vector<CaptureCompressionChoice> video = CaptureVideoCompressions(), audio = CaptureAudioCompressions();
+    ASSERT_FALSE(video.empty());
+    ASSERT_FALSE(audio.empty());
+    for (const auto& choice : video)
+        EXPECT_TRUE(codecs.count(choice.encoder)) << choice.encoder;
+    session_.startRunning();
+    for (size_t round = 0; round < std::max(video.size(), audio.size()); ++round) {
+        CaptureCompression compression{"ultrafast", 0, 64000};
+        compression.videoEncoder = video[round % video.size()].encoder;
+        compression.audioEncoder = audio[round % audio.size()].encoder;
+        SCOPED_TRACE(compression.videoEncoder + " " + compression.audioEncoder);
+        session_.movieFileOutput().setCompression(compression);
+        const fs::path package = temporary_.path() / ("round" + std::to_string(round) + ".WQpkg");
+        RecordingLog log(package / "MOVIE DATA folder");
+        ZBRecorderAssetWritersManager manager(session_, package.string());
+        manager.setDelegate(&log);
+        manager.startRecordingWithOrientation(0);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (manager.recordedDuration() < kCaptureTimeScale / 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+        manager.stopRecording();
+        ASSERT_TRUE(log.waitFor([&] { return log.finished > 0; }));
+        EXPECT_TRUE(log.errors.empty()) << log.errors[0].description;
+        ASSERT_EQ(log.parts.size(), 1u);
+        const auto file = MediaFile::open(log.parts[0].first);
+        ASSERT_TRUE(file);
+        std::map<OSType, OSType> written;
+        for (const MediaStream& stream : file->streams())
+            written[stream.mediaType] = stream.codecType;
+        EXPECT_EQ(written['vide'], codecs.at(compression.videoEncoder));
+        EXPECT_EQ(written['soun'], codecs.at(compression.audioEncoder));
+    }
 }
 
 TEST_F(PartWriterTest, EachPartsTimecodeIsTheTimeOfDayAtWhichItOpened)

@@ -216,6 +216,58 @@ TEST_F(RecorderWindowTest, TheCameraChosenInTheInspectorIsTheOneANewWindowTakes)
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(key);
 }
 
+// The sound input chosen last comes back with a camera that has no sound of its own, and with a
+// new window; a camera with its own sound leaves it remembered; a sound input that is gone is
+// replaced by none, remembered as such.
+TEST_F(RecorderWindowTest, TheRememberedSoundInputComesBackWithACameraWithoutSound)
+{
+    const CFStringRef soundKey = CFSTR("KQRecorderAudioDeviceUniqueID");
+    const CaptureDeviceInfo camera{TestCameraSource(160, 120, 25, false), "Camera", true, false};
+    const CaptureDeviceInfo muxed{TestCameraSource(160, 120, 25), "Camera with sound", true, true};
+    const CaptureDeviceInfo first{{"lavfi", "sine=frequency=440:sample_rate=48000", {}}, "First microphone", false, true};
+    const CaptureDeviceInfo second{{"lavfi", "sine=frequency=880:sample_rate=48000", {}}, "Second microphone", false, true};
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    for (CFStringRef key : {CFSTR("KQRecorderVideoDeviceUniqueID"), soundKey})
+        defaults->removeObjectForKey(key);
+    ASSERT_NE(open({camera, muxed, first, second}), nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    KQRecorderInspector* inspector = KQRecorderInspector::defaultManager();
+    ASSERT_NE(inspector->view(), nullptr);
+    inspector->updateDevices();
+    const auto choose = [&](NSPopUpButton* popUp, NSInteger index) {
+        popUp->selectItemAtIndex(index);
+        ASSERT_TRUE(popUp->performClick());
+    };
+    const auto soundName = [&] { return manager.selectedAudioDevice() ? manager.selectedAudioDevice()->name : std::string("none"); };
+    const auto remembered = [&] { return text(static_cast<CFStringRef>(defaults->objectForKey(soundKey))); };
+
+    choose(inspector->audioDevicePopUp(), 1);
+    EXPECT_EQ(soundName(), "Second microphone");
+    choose(inspector->videoDevicePopUp(), 1);
+    EXPECT_EQ(soundName(), "none");
+    EXPECT_EQ(remembered(), "lavfi:sine=frequency=880:sample_rate=48000");
+    choose(inspector->videoDevicePopUp(), 0);
+    EXPECT_EQ(soundName(), "Second microphone");
+
+    KQRecorderWindowController::current()->window()->close();
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_NE(open({camera, muxed, first, second}), nullptr);
+    EXPECT_EQ(manager.selectedVideoDevice()->name, "Camera");
+    EXPECT_EQ(soundName(), "Second microphone");
+
+    KQRecorderWindowController::current()->window()->close();
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_NE(open({camera, muxed, first}), nullptr);
+    inspector->updateDevices();
+    choose(inspector->videoDevicePopUp(), 1);
+    defaults->setObject_forKey(CFSTR("lavfi:sine=frequency=880:sample_rate=48000"), soundKey);
+    choose(inspector->videoDevicePopUp(), 0);
+    EXPECT_EQ(soundName(), "none");
+    EXPECT_EQ(remembered(), "");
+    for (CFStringRef key : {CFSTR("KQRecorderVideoDeviceUniqueID"), soundKey})
+        defaults->removeObjectForKey(key);
+}
+
 TEST_F(RecorderWindowTest, WithoutACameraNoFormatIsListed)
 {
     KQRecorderWindowController* window = open({});

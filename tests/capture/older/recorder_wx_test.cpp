@@ -7,6 +7,7 @@
 #include "core/capture_package.h"
 #include "core/flags.h"
 #include "platform/media/capture_preview_view.h"
+#include "platform/media/media_file.h"
 #include "platform/appkit/controls.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
@@ -18,6 +19,11 @@
 #include "support/capture_share_information.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "movie/export/export_list.h"
+#include "movie/export/export_options.h"
+#include "movie/export/export_queue.h"
+#include "movie/quiet_export_environment.h"
+#include "platform/appkit/distributed_notification_center.h"
 
 #include <gtest/gtest.h>
 
@@ -361,9 +367,10 @@ class RecordingLink final : public RecorderTimelineLink {
 public:
     bool createTimeline(Recorder_WX&, const std::string&) override { return canCreate; }
     bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return canCreate; }
-    int includeMoviePart(Recorder_WX&, const std::string&, UInt32 position, const std::string& path, double, double*,
+    int includeMoviePart(Recorder_WX&, const std::string&, UInt32 position, const std::string& path, double, double* captureLength,
                          QTTime cut, std::optional<RecorderSMPTETime>) override
     {
+        *captureLength = position * secondsPerPart;
         parts.push_back({position, fs::path(path).filename().string(), cut});
         return 1;
     }
@@ -375,6 +382,7 @@ public:
         QTTime cut;
     };
     bool canCreate = true;
+    double secondsPerPart = 0;   // the capture length told for each part; 0 tells none
     std::vector<Part> parts;
     std::vector<std::string> completed;
 };
@@ -794,6 +802,212 @@ TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
                                       60 * testsupport::kSlowdown));
+}
+
+// The export queue of a live export whose helper starts and never ends, so that every job stays
+// listed in the order queued.
+struct StalledExports {
+    StalledExports()
+    {
+        queue = std::make_unique<clipwright_controller_WX>(
+            quietExportEnvironment(100, [](const std::string& program, const std::vector<std::string>&, SInt32) {
+                auto task = KQTask::task();
+                task->setLaunchPath(program);
+                task->setLaunched(true);
+                return task;
+            }),
+            &list);
+        Recorder_WX::setExportQueue(queue.get(), &list);
+    }
+    ~StalledExports() { Recorder_WX::setExportQueue(nullptr, nullptr); }
+    // Each job as "id: destination below the folder" or "id: end".
+    std::vector<std::string> jobs(const fs::path& folder) const
+    {
+        std::vector<std::string> listed;
+        for (const ExportJob& job : queue->export_list())
+            listed.push_back(std::to_string(job.export_id) + ": " +
+                             (job.export_path ? fs::relative(*job.export_path, folder).string() : std::string("end")));
+        return listed;
+    }
+
+    NSWindowController_mutliple_progress_WX list;
+    std::unique_ptr<clipwright_controller_WX> queue;
+};
+
+CFRef<CFDictionaryRef> exportIdNotice(SInt64 id)
+{
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &id));
+    const auto key = cfText(kNoticeExportIdKey);
+    const void* keys[] = {key.get()};
+    const void* values[] = {number.get()};
+    return CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks,
+                                                            &kCFTypeDictionaryValueCallBacks));
+}
+
+// Two live exports of one capture: the first added before any part is complete, the second after
+// one; each gets the complete parts once, in order, then its end job; a cancelled one gets no more.
+TEST_F(OlderRecorderTest, LiveExportsTakeEveryCompletePartOnceAndEndWithTheCapture)
+{
+    StalledExports exports;
+    RecordingLink link;
+    link.secondsPerPart = 1;
+    Recorder_WX::setTimelineLink(&link);
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    recorder->setRecording_quick(true);
+    const std::string package = recorder->saveURL();
+    const std::string first = (folder_ / "First.WQpkg").string(), second = (folder_ / "Second.WQpkg").string();
+    EXPECT_FALSE(Recorder_WX::takeLiveExport(7, (folder_ / "Other.WQpkg").string(), first));
+    ASSERT_TRUE(Recorder_WX::takeLiveExport(7, package, first));
+    EXPECT_TRUE(exports.jobs(folder_).empty());   // no part is complete yet
+
+    const double bound = 60 * testsupport::kSlowdown;
+    for (size_t parts = 1; parts <= 2; ++parts) {
+        ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 10 * parts; }, bound));
+        ASSERT_TRUE(recorder->update_movie());
+        ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->doing_update() && link.parts.size() == parts; }, bound));
+    }
+    const auto progress = [&](const std::string& path) {
+        const auto key = cfText(kNoticeMoviePathKey), value = cfText(path);
+        const void* keys[] = {key.get()};
+        const void* values[] = {value.get()};
+        const auto info = CFRef<CFDictionaryRef>::adopt(
+            CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        NSDistributedNotificationCenter::defaultCenter()->postNotificationName(cfText(kExportProgressNotice).get(), info.get(), true);
+    };
+    progress(package + "/other.mov");
+    testsupport::runUntil([] { return false; }, 0.2);
+    EXPECT_EQ(recorder->export_description(), "");   // not a part of this capture
+    progress(recorder->movieList().parts()[0].path);
+    EXPECT_TRUE(testsupport::runUntil([&] { return recorder->export_description() == "Exporting..."; }, 5));
+
+    ASSERT_TRUE(Recorder_WX::takeLiveExport(8, package, second));
+    const std::string part = "MOVIE DATA folder/captured movie part 00000";
+    EXPECT_EQ(exports.jobs(folder_), (std::vector<std::string>{"7: First.WQpkg/" + part + "1.mov", "8: Second.WQpkg/" + part + "1.mov"}));
+    NSNotificationCenter::defaultCenter()->postNotificationName(cfText(kExportCancelInfoNotice).get(), exportIdNotice(7).get());
+    EXPECT_EQ(recorder->export_description(), "Export cancelled");
+    ASSERT_EQ(recorder->export_infos(), (std::vector<Recorder_WX::LiveExport>{{8, second}}));
+    EXPECT_EQ(recorder->clipwright_folder_for_export_id(8), second + "/MOVIE DATA folder");
+    EXPECT_EQ(recorder->export_timeline_for_export_id(7), std::nullopt);
+
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return link.completed.size() == 1; }, bound));
+    Recorder_WX::setTimelineLink(nullptr);
+    EXPECT_EQ(exports.jobs(folder_), (std::vector<std::string>{"7: First.WQpkg/" + part + "1.mov", "8: Second.WQpkg/" + part + "1.mov",
+                                                                "8: Second.WQpkg/" + part + "2.mov", "8: Second.WQpkg/" + part + "3.mov",
+                                                                "8: end"}));
+    EXPECT_TRUE(recorder->export_infos().empty());
+
+    // The package lists both exports in the order added; a cancel does not rewrite it.
+    std::ifstream file(package + "/export_information.plist");
+    const std::string xml{std::istreambuf_iterator<char>(file), {}};
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(xml.data()), static_cast<CFIndex>(xml.size())));
+    const auto listed = CFRef<CFArrayRef>::adopt(
+        static_cast<CFArrayRef>(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr)));
+    ASSERT_TRUE(listed && CFArrayGetCount(listed.get()) == 2);
+    for (CFIndex index = 0; index < 2; ++index) {
+        const auto* record = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(listed.get(), index));
+        SInt64 id = 0;
+        CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(record, CFSTR("export_id"))), kCFNumberSInt64Type, &id);
+        EXPECT_EQ(id, 7 + index);
+        EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(record, CFSTR("export_timeline")))),
+                  index == 0 ? first : second);
+    }
+}
+
+// Exports are paused only when one can be paused, and resumed only after a pause of the recorder's
+// own, once none is left to pause; mounting capture errors pause them with an alert.
+TEST_F(OlderRecorderTest, MountingErrorsPauseTheExportsUntilTheCaptureCompletes)
+{
+    StalledExports exports;
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->resumeAllExports());
+    EXPECT_FALSE(recorder->pauseAllExports());   // nothing to pause
+    EXPECT_FALSE(recorder->pausedAutomatically());
+
+    const UInt32 id = exports.list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        (folder_ / "Out.mov").string(), (folder_ / "In.mov").string(), "", false, false);
+    exports.list.progress_export_percent(id, 0.1);
+    ASSERT_TRUE(exports.list.pause_all_enable());
+    recorder->processErrorLevel(10);
+    EXPECT_FALSE(recorder->pausedAutomatically());   // below the level
+    recorder->processErrorLevel(10);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->pausedAutomatically(); }, 5));
+    EXPECT_FALSE(exports.list.pause_all_enable());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !alerts().empty(); }, 5));
+    EXPECT_EQ(alerts().back(), "Export paused due to errors while capturing. Will automatically resume exports when capture is completed");
+    EXPECT_TRUE(recorder->resumeAllExports());
+    EXPECT_TRUE(exports.list.pause_all_enable());
+    EXPECT_FALSE(recorder->resumeAllExports());
+}
+
+// A camera without its own sound records in the intermediate compression; the sound compression
+// chosen in the window is the one written; both come back with their devices in a new window,
+// and live capture offers only the lossless sound compression.
+TEST_F(OlderRecorderTest, CompressionsAreWrittenAndRememberedPerDevice)
+{
+    const auto names = [](const std::vector<Recorder_WX::CompressionChoice>& choices) {
+        std::vector<std::string> listed;
+        for (const auto& choice : choices)
+            listed.push_back(choice.name);
+        return listed;
+    };
+    const std::vector<std::string> video = names(CaptureVideoCompressions()), audio = names(CaptureAudioCompressions());
+    if (std::find(video.begin(), video.end(), "ProRes 422") == video.end() || std::find(audio.begin(), audio.end(), "Apple Lossless") == audio.end())
+        GTEST_SKIP() << "libavcodec here lacks the intermediate or the lossless encoder";
+    const std::vector<CaptureDeviceInfo> devices{
+        {{"lavfi", "testsrc2=size=160x120:rate=25,realtime", {}}, "Plain camera", true, false},
+        {{"lavfi", "sine=frequency=1000:sample_rate=48000,arealtime", {}}, "Microphone", false, true}};
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const auto forget = [&] {
+        for (CFStringRef key : {CFSTR("CAPTURE__video_compression_name Plain camera"), CFSTR("CAPTURE__audio_compression_name Microphone")})
+            defaults->removeObjectForKey(key);
+    };
+    forget();
+    Recorder_WX::setDeviceProvider([devices] { return devices; });
+    Recorder_WX* recorder = Recorder_WX::capture_window();
+    recorder_ = recorder;
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->setSelectedAudioDevice(&devices[1]));
+    ASSERT_EQ(recorder->selectedVideoCompression().value_or(Recorder_WX::CompressionChoice{}).name, "ProRes 422");
+    recorder->videoCompressionPopUp()->selectItemAtIndex(0);
+    ASSERT_TRUE(recorder->videoCompressionPopUp()->performClick());
+    EXPECT_TRUE(recorder->selectedVideoCompression());   // a plain camera always compresses
+    const auto lossless = std::find(audio.begin(), audio.end(), "Apple Lossless") - audio.begin();
+    recorder->audioCompressionPopUp()->selectItemAtIndex(lossless + 1);
+    ASSERT_TRUE(recorder->audioCompressionPopUp()->performClick());
+
+    recorder->setRecording_quick(true);
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 10; }, bound));
+    EXPECT_FALSE(recorder->videoCompressionPopUp()->isEnabled());
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    const auto file = MediaFile::open(recorder->saveURL() + "/MOVIE DATA folder/captured movie part 000001.mov");
+    ASSERT_TRUE(file);
+    std::vector<std::pair<OSType, OSType>> streams;
+    for (const MediaStream& stream : file->streams())
+        if (stream.mediaType == 'vide' || stream.mediaType == 'soun')
+            streams.emplace_back(stream.mediaType, stream.codecType);
+    EXPECT_EQ(streams, (std::vector<std::pair<OSType, OSType>>{{'vide', 'apcn'}, {'soun', 'alac'}}));
+
+    recorder->window()->close();
+    testsupport::runUntil([] { return false; }, 0.05);
+    recorder = recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->setSelectedAudioDevice(&devices[1]));
+    EXPECT_EQ(recorder->selectedAudioCompression().value_or(Recorder_WX::CompressionChoice{}).name, "Apple Lossless");
+    recorder->audioCompressionPopUp()->selectItemAtIndex(1);   // AAC
+    ASSERT_TRUE(recorder->audioCompressionPopUp()->performClick());
+    recorder->setLive_capture(true);
+    EXPECT_EQ(names(recorder->audioCompressions()), std::vector<std::string>{"Apple Lossless"});
+    EXPECT_FALSE(recorder->selectedAudioCompression());   // AAC is no longer offered
+    recorder->setLive_capture(false);
+
+    EXPECT_EQ(recorder->compression_with_video_name("No such compression"), std::nullopt);
+    EXPECT_EQ(recorder->compression_with_video_name(std::nullopt), std::nullopt);
+    forget();
 }
 
 }  // namespace
