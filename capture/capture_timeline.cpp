@@ -174,11 +174,8 @@ bool appendPart(Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part
     movie.insertSegmentOfMovie_timeRange_atTime(part, rangeAfterCut(length, added.cutOfPrevious, first), movie.duration());
     if (first)
         fitMovieToFirstPart(timeline, movie, *part);
-    double start = 0, play = 0, end = 0;
-    timeline.Get_Movie_Times(start, play, end);
     timeline.movie_duration = secondsOf(movie.duration());
-    end = timeline.movie_duration;
-    timeline.Set_Movie_Times(start, play, end, 1);
+    timeline.MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(first ? 1 : 0);
     if (playing && closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1))
         movie.play();
     return true;
