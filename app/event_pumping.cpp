@@ -9,6 +9,7 @@
 #include "movie/window/full_screen_sync.h"
 #include "platform/appkit/event_pump.h"
 #include "timeline/documents/auto_save.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
 #include <array>
@@ -165,6 +166,7 @@ SInt32 Do_NULL_Events()
 {
     Do_Time_Line_Windows_Auto_Save(0, g_last_non_null_event_time_Secs);
     Process_Any_LAG_Code_Input_Buttons();
+    Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING();
     Do_Null_Block(1, 0.05);
     Do_Null_Block(2, 0.101);
     Do_Null_Block(3, 0.205);

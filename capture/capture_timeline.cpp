@@ -3,6 +3,7 @@
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
 #include "capture/recorder_entry.h"
+#include "capture/state/recorder_state.h"
 #include "core/dictionary_files.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
@@ -116,6 +117,7 @@ double secondsOf(QTTime time)
 void startCapture(WindowRef window, const std::string& package, SInt32 existingParts)
 {
     g_target = CaptureTarget{window, package, true, existingParts, {}};
+    CAPTURE_HD__Set_Capture_Target_Window(window);
     g_CAPTURING_HD = 1;
     CAPTURE_HD__Write_share_information(package, CFSTR("capture_completed"), 0);
 }
@@ -174,11 +176,8 @@ bool appendPart(Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part
     movie.insertSegmentOfMovie_timeRange_atTime(part, rangeAfterCut(length, added.cutOfPrevious, first), movie.duration());
     if (first)
         fitMovieToFirstPart(timeline, movie, *part);
-    double start = 0, play = 0, end = 0;
-    timeline.Get_Movie_Times(start, play, end);
     timeline.movie_duration = secondsOf(movie.duration());
-    end = timeline.movie_duration;
-    timeline.Set_Movie_Times(start, play, end, 1);
+    timeline.MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(first ? 1 : 0);
     if (playing && closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1))
         movie.play();
     return true;
@@ -367,6 +366,7 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         SelectWindow(timelineWindow);
     }
     g_target.reset();
+    CAPTURE_HD__Set_Capture_Target_Window(nullptr);
     g_CAPTURING_HD = 0;
     if (!path.empty()) {
         CAPTURE_HD__Write_share_information(path, CFSTR("capture_completed"), 1);

@@ -3,6 +3,7 @@
 namespace {
 
 double (*g_captureTimeSource)() = nullptr;
+WindowRef g_captureTargetWindow = nullptr;
 
 }  // namespace
 
@@ -14,4 +15,14 @@ void CAPTURE_HD__Set_Capture_Time_Source(double (*source)())
 double CAPTURE_HD__Get_Total_Capture_Time()
 {
     return g_captureTimeSource ? g_captureTimeSource() : -1;
+}
+
+WindowRef CAPTURE_HD__Get_Capture_Target_Window()
+{
+    return g_captureTargetWindow;
+}
+
+void CAPTURE_HD__Set_Capture_Target_Window(WindowRef window)
+{
+    g_captureTargetWindow = window;
 }

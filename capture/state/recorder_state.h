@@ -3,8 +3,13 @@
 #pragma once
 
 #include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
 
 // The HD recorder's total capture time in seconds, as the source the capture window registers
 // answers it (RECORDER__capture_time); negative before a capture window registered one.
 double CAPTURE_HD__Get_Total_Capture_Time();
 void CAPTURE_HD__Set_Capture_Time_Source(double (*source)());
+
+// The timeline window the HD recorder appends its recorded parts to; null while none records.
+WindowRef CAPTURE_HD__Get_Capture_Target_Window();
+void CAPTURE_HD__Set_Capture_Target_Window(WindowRef window);

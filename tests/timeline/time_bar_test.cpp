@@ -2,9 +2,16 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
+#include "blank_movie.h"
+#include "capture/state/recorder_state.h"
 #include "core/drawing_host.h"
+#include "core/flags.h"
+#include "movie/window/source_movie_window.h"
+
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -177,4 +184,57 @@ TEST_F(TimeBar, DraggingPastAnEndOfTheTimeBarMovesTheViewThatWay)
         EXPECT_DOUBLE_EQ(timeline.view_start, c.start) << c.h;
         EXPECT_DOUBLE_EQ(timeline.view_end - timeline.view_start, 100) << c.h;
     }
+}
+
+TEST_F(TimeBar, WhileTheRecorderAppendsTheBarIsGreenAsFarAsTheMovieReachesAndRedBeyond)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("qm_time_bar_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    QTMovie* movie = Make_Blank_Movie(folder / "recording.mov", 300 * 600);
+    NSWindow* host = nullptr;
+    Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
+    timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie);
+    double start = 0, play = 0, end = 300;
+    timeline.Set_Movie_Times(start, play, end, 1);
+
+    // The whole movie in view: it ends at x 776 (143.5 + 633), the bar 9 pixels later. One column
+    // either side, one pixel below the top, clear of the ticks.
+    const SInt16 v = static_cast<SInt16>(bar.top + 1);
+    const SInt16 recorded = 400;
+    const SInt16 toCome = 781;
+    ASSERT_GT(bar.right, toCome);
+    timeline.Update_window();
+    const RGBColor plainRecorded = pixel(recorded, v);
+    const RGBColor plainToCome = pixel(toCome, v);
+    struct Case {
+        const char* what;
+        SInt32 capturing;
+        WindowRef target;
+        bool shaded;
+    };
+    const Case cases[] = {
+        {"recording into this timeline", 1, timeline.window_ref, true},
+        {"recording into another timeline", 1, timeline.source_movie_window, false},
+        {"not recording", 0, timeline.window_ref, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_CAPTURING_HD = c.capturing;
+        CAPTURE_HD__Set_Capture_Target_Window(c.target);
+        timeline.Update_window();
+        const RGBColor left = pixel(recorded, v);
+        const RGBColor right = pixel(toCome, v);
+        EXPECT_EQ(left.green > left.red + 2000, c.shaded);
+        EXPECT_EQ(right.red > right.green + 2000, c.shaded);
+        if (!c.shaded) {
+            EXPECT_TRUE(near(left, plainRecorded));
+            EXPECT_TRUE(near(right, plainToCome));
+        }
+    }
+    g_CAPTURING_HD = 0;
+    CAPTURE_HD__Set_Capture_Target_Window(nullptr);
+    DisposeWindow(timeline.source_movie_window);
+    timeline.source_movie_window = nullptr;
+    CFRelease(movie);
+    std::filesystem::remove_all(folder);
 }

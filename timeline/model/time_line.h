@@ -415,6 +415,10 @@ public:
     // While the HD recorder records, at most once per user event, has the view follow the recording
     // later on the main queue (when the window still has its timeline then).
     void updateTheZoomViewTimesForTheTimelineIfCapturing();
+    // While the older capture records: the view ends at the recorded length and shows its last 10 s
+    // (the current width once the user zoomed); a view starting at 0 keeps growing from 0. Clears
+    // the request of FLAG__Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING in every case.
+    void Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();
 
 
     // The play-head's x for the movie time and its fraction of the view; 0, 0 without a source
@@ -1178,6 +1182,8 @@ public:
 
     // Releases the zoom buttons and the controller (the window stays).
     void Release_Window_Controls();
+    // Empties the window's ribbon button slots (the window defines none). 0.
+    SInt32 Initialise_Buttons();
 
     // One zoom step of the view about the play-head (the view's centre without a movie): in when
     // zoom_in, by the factor (0: 1.03); unless no_redraw, the window is redrawn. What
@@ -1466,6 +1472,8 @@ public:
     UInt8 Settings__GET_state_INSTANCE_NOTES_or_TEXT_TRACKS() const;
     void Settings__set_state_APPEND_SLOW(UInt8 state);
     UInt8 Settings__GET_state_APPEND_SLOW() const;
+    // The append slow motion setting as the toolbar's speed reads it: 0 or 1.
+    SInt32 Is_Append_Slow_Motion_Button_Checked() const;
     void Settings__set_state_STATIC_TEXT(UInt8 state);
     UInt8 Settings__GET_state_STATIC_TEXT() const;
     void Settings__set_state_OVERLAY_TEXT(UInt8 state);

@@ -2,11 +2,13 @@
 #include "timeline/model/time_line.h"
 
 #include "capture/state/legacy_capture_state.h"
+#include "capture/state/recorder_state.h"
 #include "core/drawing_host.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/numbers_text.h"
 #include "platform/cf/string.h"
+#include "platform/media/movie.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
@@ -34,9 +36,41 @@ double timeBarLabelWidth()
     return width;
 }
 
+// The time bar split at x: recorded (left) and still to come (right).
+void playHeadGetLeftGreenRectAndRightRedRectForCapturing(const Rect& bar, SInt16 x, Rect& left, Rect& right)
+{
+    left = right = bar;
+    left.right = x;
+    right.left = x;
+}
+
 CGRect timeBarCGRect(const Rect& r, CGFloat H)
 {
     return CGRectMake(r.left, H - r.bottom, r.right - r.left, r.bottom - r.top);
+}
+
+// While the HD recorder appends to this timeline: the time bar is shaded green as far as its movie
+// reaches and red beyond, with a stronger red line at the movie's end. X gives a time's x.
+template <typename TimeToX>
+void draw_green_and_red_shading_on_timebar(const Time_Line__& timeline, CGContextRef context, const Rect& bar,
+                                           CGFloat H, TimeToX X)
+{
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
+    if (!g_CAPTURING_HD || !movie || timeline.c_FAKE_Source_Movie_DURATION_secs == 0 ||
+        CAPTURE_HD__Get_Capture_Target_Window() != timeline.window_ref)
+        return;
+    const double scale = GetMovieTimeScale(movie);
+    const double duration = scale > 0 ? GetMovieDuration(movie) / scale : 0;
+    const auto x = static_cast<SInt16>(std::trunc(X(duration)));
+    Rect green, red;
+    playHeadGetLeftGreenRectAndRightRedRectForCapturing(bar, x, green, red);
+    constexpr double kFull = 65000.0 / 65535.0;
+    CGContextSetRGBFillColor(context, 0, kFull, 0, 0.1);
+    CGContextFillRect(context, timeBarCGRect(green, H));
+    CGContextSetRGBFillColor(context, kFull, 0, 0, 0.1);
+    CGContextFillRect(context, timeBarCGRect(red, H));
+    CGContextSetRGBFillColor(context, kFull, 0, 0, 0.4);
+    CGContextFillRect(context, CGRectMake(x, H - bar.bottom, 1, bar.bottom - bar.top));
 }
 
 void timeBarGradient(CGContextRef context, CGRect band, double alpha, bool darkAtTop)
@@ -146,6 +180,7 @@ void Time_Line__::PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar)
         CGContextAddLineToPoint(context, x, H - (bar.top + (longTick ? 8 : 4)));
     }
     CGContextStrokePath(context);
+    draw_green_and_red_shading_on_timebar(*this, context, bar, H, X);
 
     const double alpha = (hasMovie || is_capturing()) ? 1 : 0.5;
     CGContextSetRGBFillColor(context, 0, 0, 0, alpha);

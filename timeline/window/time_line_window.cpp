@@ -38,7 +38,7 @@ Time_Line__::~Time_Line__()
     PLAY_HEAD__Dispose_LINE_Window();
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);
-    Delete_All_BUTTONv4s(window_state().buttons_v4);
+    Initialise_Buttons();
     Dispose_Rows();
     Release_Window_Controls();
     // Disposing closes the window and lets go of the reference its creator holds.
@@ -47,6 +47,12 @@ Time_Line__::~Time_Line__()
     else if (IsValidWindowPtr(window_ref))
         DisposeWindow(window_ref);
     postTimelineListChange();
+}
+
+SInt32 Time_Line__::Initialise_Buttons()
+{
+    Delete_All_BUTTONv4s(window_state().buttons_v4);
+    return 0;
 }
 
 SInt32 Time_Line__::row_name_column_width() const

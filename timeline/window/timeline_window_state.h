@@ -43,6 +43,14 @@ SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, doub
 // most every 2 ticks (now in ticks; 0 runs at once).
 void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now);
 
+// Request for the capture view of the front timeline, carried out at the next null event.
+extern bool g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING;
+// Raises the request (coding while the older capture records grew a timeline).
+void FLAG__Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();
+// Only when requested: the front timeline's view follows the recording and the window is redrawn;
+// the request is cleared.
+void Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING();
+
 struct Timeline_Window_State {
     // The shortest view the zoom allows, in seconds.
     double minimum_view_span = 1.0;

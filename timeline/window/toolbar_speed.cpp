@@ -25,7 +25,12 @@ SInt32 Get_Append_Slow_Control_Value_for_front_TimeLine_W()
 {
     WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
     const Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
-    return timeline && timeline->Settings__GET_state_APPEND_SLOW() ? 1 : 0;
+    return timeline ? timeline->Is_Append_Slow_Motion_Button_Checked() : 0;
+}
+
+SInt32 Time_Line__::Is_Append_Slow_Motion_Button_Checked() const
+{
+    return Settings__GET_state_APPEND_SLOW() ? 1 : 0;
 }
 
 Fixed TOOLBAR__Get_preferred_Movie_Rate_from_Toolbar_as_Fixed(Movie movie, double factor)

@@ -2,6 +2,8 @@
 // window, the play-head's place, and paging, looping or stopping at the end of the view.
 #include "timeline/model/time_line.h"
 
+#include "capture/state/legacy_capture_state.h"
+#include "capture/state/recorder_state.h"
 #include "core/event_count.h"
 #include "core/flags.h"
 #include "core/window_types.h"
@@ -16,9 +18,11 @@
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
+#include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +30,10 @@ constexpr SInt32 kStoppedCallsBeforeIdle = 10;
 constexpr SInt32 kStoppedCountLimit = 100;
 constexpr SInt32 kFinished = 1000;
 constexpr double kPageDelaySeconds = 0.010;
+constexpr double kCaptureViewSeconds = 10.0;
+constexpr double kCaptureZoomShortestSeconds = 5.0;
+constexpr double kCaptureZoomLongestSeconds = 300.0;
+constexpr double kCaptureLiveEndSeconds = 0.1;
 
 UInt32 gLastIdleFollowTick = 0;
 
@@ -76,8 +84,98 @@ void Time_Line__::updateTheZoomViewTimesForTheTimelineIfCapturing()
     });
 }
 
-// The view follows a recording once the timeline window draws one; until then there is no view to move.
-void Time_Line__::MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32) {}
+bool g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING = false;
+
+void FLAG__Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING()
+{
+    g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING = true;
+}
+
+void Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING()
+{
+    if (!g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING)
+        return;
+    g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING = false;
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    if (Time_Line__* timeline = window ? Class_TiLi(window) : nullptr) {
+        timeline->Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();
+        timeline->Update_window();
+    }
+}
+
+void Time_Line__::Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING()
+{
+    g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING = false;
+    if (!g_CAPTURING)
+        return;
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    const double width = window_state().c_user_has_zoomed ? end - start : kCaptureViewSeconds;
+    const double recorded = c_FAKE_Source_Movie_DURATION_secs;
+    play = std::max(0.0, recorded - width);
+    if (start != 0)
+        start = play;
+    end = recorded;
+    Set_Movie_Times(start, play, end, 1);
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(3);
+}
+
+namespace {
+
+// The span the view of a recording aims at: twice the longest part, within 5 to 300 s (300 for
+// 0) when the view zooms with the recording; otherwise never narrower than the current view.
+double Capture_View_Target_Span(bool zoom, double longestPart, double viewWidth)
+{
+    double span = 2 * longestPart;
+    if (!zoom)
+        return std::max(span, viewWidth);
+    if (span == 0)
+        span = kCaptureZoomLongestSeconds;
+    return std::clamp(span, kCaptureZoomShortestSeconds, kCaptureZoomLongestSeconds);
+}
+
+}  // namespace
+
+void Time_Line__::MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end)
+{
+    const bool zoom = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("zoom_timeline_during_capture"));
+    Movie movie = Get_Source_QuickTime_Movie();
+    if (!movie)
+        return;
+    auto& state = window_state();
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    const double span = Capture_View_Target_Span(
+        zoom, Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time")), end - start);
+    const bool atEnd = force_to_end || std::abs(end - c_FAKE_Source_Movie_DURATION_secs) <= kCaptureLiveEndSeconds;
+    const double recorded = std::max(c_FAKE_Source_Movie_DURATION_secs, CAPTURE_HD__Get_Total_Capture_Time());
+    c_FAKE_Source_Movie_DURATION_secs = recorded;
+    if (!atEnd)
+        return;   // the user looks back: only the recorded length grows
+
+    state.c_dont_move_movie = 1;
+    double excess = recorded - start - span;
+    if (excess > 1)
+        excess = std::max(excess / 10, 1.0);
+    if (zoom && excess > 0)
+        start += excess;   // shrinks towards the target span a step at a time
+    const double scale = GetMovieTimeScale(movie);
+    const double last = (scale > 0 ? GetMovieDuration(movie) / scale : 0) - kCaptureLiveEndSeconds;
+    play = scale > 0 ? GetMovieTime(movie, nullptr) / scale : 0;
+    const bool playing = GetMovieRate(movie) != 0;
+    if (playing && play < start - 1) {
+        start -= 1;
+    } else if (!playing && play <= start - kCaptureLiveEndSeconds) {
+        play = last;
+        SetMovieTimeValue(movie, static_cast<TimeValue>(last * scale));
+    }
+    start = std::max(std::min(start, last), 0.0);
+    end = recorded;
+    Set_Movie_Times(start, play, end, 1);
+    Update_window();
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    state.c_dont_move_movie = 0;
+}
 
 bool Time_Line__::Is_Timeline_source_Movie_Playing() const
 {

@@ -1,11 +1,13 @@
 #include "timeline/window/window_change_observer.h"
 
+#include "capture/state/legacy_capture_state.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/button_activation.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -52,6 +54,9 @@ void answer(const NSNotification& notice)
     KQTimelineButtonActivation::update_timeline_buttons_if_new_event(timeline);
     if (change.kinds & kTimelineChangeInstances)
         timeline->updateTheZoomViewTimesForTheTimelineIfCapturing();
+    // Coding while the older capture records grew the timeline: its view follows at the next null event.
+    if ((change.kinds & kTimelineChangeTimeAxis) && g_CAPTURING)
+        FLAG__Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();
 }
 
 }  // namespace
