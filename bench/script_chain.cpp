@@ -66,10 +66,12 @@ private:
     cpu_set_t old_;
 };
 
-// The shown timeline window with rows "Row 1" … "Row 10" of 1 s instances every 2 s.
+// The shown timeline window, as long as its instances, with rows "Row 1" … "Row 10" of 1 s
+// instances every 2 s.
 Time_Line__* makeTimeline()
 {
     Time_Line__* timeline = shownTimelineWithRows(kRows);
+    timeline->c_FAKE_Source_Movie_DURATION_secs = 2.0 * kPerRow + 10;
     timeline->Begin_Change();
     for (SInt32 row = 1; row <= kRows; ++row)
         for (SInt32 n = 0; n < kPerRow; ++n)
