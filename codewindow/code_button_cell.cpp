@@ -943,7 +943,8 @@ void CodeButtonCell_XB::observeValueForKeyPath_ofObject_change_context(CFStringR
         return;
     // Script records change on the workers of a script run: the cell redraws on the main thread.
     if (CFStringHasPrefix(keyPath, CFSTR("p_scriptData."))) {
-        dispatch_async_main([cell = CFRef<CodeButtonCell_XB*>::retain(this)] {
+        const auto cell = CFRef<CodeButtonCell_XB*>::retain(this);
+        dispatch_sync_main([&cell] {
             cell->dropCachedImage();
             cell->redraw();
         });
