@@ -7,6 +7,7 @@
 #include "platform/appkit/font.h"
 #include "platform/appkit/geometry_dictionary.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"
@@ -940,6 +941,15 @@ void CodeButtonCell_XB::observeValueForKeyPath_ofObject_change_context(CFStringR
 {
     if (context != static_cast<const void*>(kButtonViewChangedContext))
         return;
+    // Script records change on the workers of a script run: the cell redraws on the main thread.
+    if (CFStringHasPrefix(keyPath, CFSTR("p_scriptData."))) {
+        const auto cell = CFRef<CodeButtonCell_XB*>::retain(this);
+        dispatch_sync_main([&cell] {
+            cell->dropCachedImage();
+            cell->redraw();
+        });
+        return;
+    }
     if (platform::kvc::isTrue(CFDictionaryGetValue(change, NSKeyValueChangeNotificationIsPriorKey))) {
         redraw();
         return;

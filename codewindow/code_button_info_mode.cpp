@@ -1,5 +1,6 @@
 #include "codewindow/code_button_info_mode.h"
 
+#include "analysis/scripting/script_text_view.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_button.h"
 #include "core/translation.h"
@@ -521,8 +522,8 @@ NSView* CodeButtonInspectorMode_XB::prv_makeScriptSection()
 {
     NSView* section = newSection(kFixedWidth);
     RowLayout rows(section);
-    m_v_scriptView = rows.full(new NSTextView(NSMakeRect(0, 0, 100, 0)), kMargin, 180);
-    m_v_scriptView->setTextDidChange([this] { prv_scriptTextChanged(); });
+    m_v_scriptView = rows.full(new NSTextView_script_WX(NSMakeRect(0, 0, 100, 0)), kMargin, 180);
+    m_v_scriptView->setScriptDidChange([this] { prv_scriptTextChanged(); });
     auto* error = new NSTextField(NSMakeRect(0, 0, 100, 0));
     error->setEditable(false);
     error->setBezeled(false);
@@ -543,8 +544,10 @@ void CodeButtonInspectorMode_XB::prv_showScriptOfSelection()
     m_shownScript = one ? CFRef<script_data_WX*>::retain(f_codeButtonBeingEdited()->p_scriptData()) : CFRef<script_data_WX*>();
     m_v_scriptView->setString(m_shownScript ? m_shownScript->scriptCode() : nullptr);
     m_v_scriptView->setEditable(one);
+    m_v_scriptView->setRecord(m_shownScript.get());
     if (m_shownScript)
         m_shownScript->check_script();
+    m_v_scriptView->update_errors();
     prv_showScriptErrors();
 }
 

@@ -28,6 +28,7 @@ class NSSlider;
 class NSTextField;
 class NSTextView;
 class script_data_WX;
+class NSTextView_script_WX;
 
 class CodeButtonInspectorMode_XB : public KQInspectorMode,
                                    public CodeWindowHotkeyValidatorDelegate_XB,
@@ -123,8 +124,9 @@ public:
     NSTextField* renamesField() const { return m_v_renamesField; }
     NSButton* saveRenamesButton() const { return m_v_saveRenamesButton; }
     NSButton* loadRenamesButton() const { return m_v_loadRenamesButton; }
-    // The Script tab: the script of the one selected button, and the first error of its text.
-    NSTextView* scriptView() const { return m_v_scriptView; }
+    // The Script tab: the script of the one selected button in the script text view (which also
+    // highlights the first error of its last run), and the first error of its text.
+    NSTextView_script_WX* scriptView() const { return m_v_scriptView; }
     NSTextField* scriptErrorField() const { return m_v_scriptErrorField; }
     // The options page shown for the selection's type; null when none shows.
     NSView* shownTypePage() const;
@@ -164,7 +166,7 @@ private:
     float m_fixedWidth = 0;
     NSInteger m_windowLevel = KQInspectorWindow::defaultWindowLevel();
     bool m_observingSelection = false;
-    NSTextView* m_v_scriptView = nullptr;
+    NSTextView_script_WX* m_v_scriptView = nullptr;
     NSTextField* m_v_scriptErrorField = nullptr;
     NSButton* m_v_saveRenamesButton = nullptr;
     NSButton* m_v_loadRenamesButton = nullptr;

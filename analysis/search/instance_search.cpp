@@ -83,9 +83,14 @@ TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::f_nextInstance()
         return nullptr;
     while (currentRow_ < timeline_->p_numRows()) {
         TimelineRow_XB* row = timeline_->f_rowAtIndex(currentRow_);
-        if (!row || currentInstance_ >= row->p_numInstances() || (onlySelectedRows_ && !row->p_selected())) {
+        // Counting is a pass over the row: counted when the walk enters the row and at the end of
+        // the count, which finds instances added meanwhile.
+        if (row && currentInstance_ >= rowCount_)
+            rowCount_ = row->p_numInstances();
+        if (!row || currentInstance_ >= rowCount_ || (onlySelectedRows_ && !row->p_selected())) {
             ++currentRow_;
             currentInstance_ = 0;
+            rowCount_ = 0;
             continue;
         }
         if (TimelineInstance_XB* instance = row->f_instanceAtIndex(currentInstance_++))

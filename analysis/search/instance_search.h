@@ -53,6 +53,7 @@ private:
     bool onlySelectedRows_;
     UInt32 currentRow_ = 0;
     UInt32 currentInstance_ = 0;
+    UInt32 rowCount_ = 0;
 };
 
 // One movie organiser's clips, rows in order and the clips of a row in order.

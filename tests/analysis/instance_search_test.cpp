@@ -206,6 +206,21 @@ TEST_F(InstanceSearchInTimeline, AClosedTimelineEndsItsWalk)
     EXPECT_EQ(search->f_nextObject(&matched), nullptr);
 }
 
+TEST_F(InstanceSearchInTimeline, AnInstanceAddedToTheRowBeingWalkedIsWalkedToo)
+{
+    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    search->setP_searchSource(InstanceSearchSourceFrontTimeline);
+    search->setP_filter(CFRef<NSPredicate*>::adopt(NSPredicate::predicateWithValue(true)).get());
+    search->f_rewind();
+    bool matched = false;
+    ASSERT_TRUE(search->f_nextObject(&matched));
+    older_->f_rowAtIndex(0)->f_addInstanceWithStartTime_andEndTime_makeRoom(5, 6, false);
+    std::vector<std::string> rest;
+    while (NSObject* object = search->f_nextObject(&matched))
+        rest.push_back(CFStringToUTF8(static_cast<TimelineInstance_XB*>(object)->p_code()));
+    EXPECT_EQ(rest, (std::vector<std::string>{"Goal", "Shot"}));
+}
+
 TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSearch)
 {
     ShowWindow(window_);

@@ -1,6 +1,7 @@
 // The button inspector on a shown code window: its controls edit every selected button, each edit
 // one undo step; values that differ show as such; the hotkey control, its validator and the font
 // panel reach the buttons through it.
+#include "analysis/scripting/script_text_view.h"
 #include "codewindow/code_button_info_mode.h"
 
 #include "codewindow/code_window_keys.h"
@@ -191,6 +192,27 @@ TEST_F(CodeButtonInspector, TheScriptTabEditsTheScriptOfOneButtonAndShowsItsFirs
     select({pass, shot});
     EXPECT_FALSE(mode->scriptView()->isEditable()) << "a script belongs to one button";
     EXPECT_EQ(text(mode->scriptView()->string()), "");
+}
+
+TEST_F(CodeButtonInspector, TheScriptViewFollowsTheSelectedButtonsRecordAndHighlightsItsError)
+{
+    shot->p_scriptData()->setScript_code(CFSTR("SHOW 1\nSHOW (1"));
+    select({shot});
+    EXPECT_EQ(mode->scriptView()->record(), shot->p_scriptData());
+    EXPECT_EQ(mode->scriptView()->language_kind(), 4) << "the commands of code buttons";
+    EXPECT_TRUE(mode->scriptView()->error_highlighted());
+
+    select({pass});
+    EXPECT_EQ(mode->scriptView()->record(), pass->p_scriptData());
+    EXPECT_FALSE(mode->scriptView()->error_highlighted()) << "the other button's error is not shown";
+
+    select({shot});
+    userTypes(mode->scriptView(), CFSTR("SHOW 2"));
+    EXPECT_FALSE(mode->scriptView()->error_highlighted()) << "an edit removes the highlighting";
+    EXPECT_EQ(shot->p_scriptData()->script_code(), u"SHOW 2");
+
+    select({pass, shot});
+    EXPECT_EQ(mode->scriptView()->record(), nullptr);
 }
 
 TEST_F(CodeButtonInspector, TheHotkeyFieldShowsTheSelectedButtonsOwnHotkey)

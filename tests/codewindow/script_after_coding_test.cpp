@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class TimelineDelegate : public CodeCodingModeDelegate_XB {
@@ -100,4 +103,25 @@ TEST_F(CodingRunsScripts, WhileScriptsRunOnlyByHandCodingRunsNothingButTheExecut
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Scripts"), CFSTR("manuallyExecute"), false);
     ASSERT_TRUE(finishedWithOutput(pass));
     EXPECT_EQ(CFStringToUTF8(pass->p_output()), "done");
+}
+
+// Every script of the chain sets its record's errors on a worker while the window is shown; the
+// buttons redraw on the main thread.
+TEST_F(CodingRunsScripts, AChainOfButtonScriptsEndsWithTheLastResultOnItsButton)
+{
+    CWButton* pass = addButton(CFSTR("Pass"), CWButtonType_Code, CGRectMake(10, 10, 100, 32));
+    constexpr int kChain = 60;
+    std::vector<CWButton*> chain;
+    for (int k = 0; k < kChain; ++k) {
+        const std::string name = "B" + std::to_string(k);
+        chain.push_back(addButton(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name)).get(), CWButtonType_Code,
+                                  CGRectMake(120 + 40 * (k % 10), 10 + 40 * (k / 10), 36, 32)));
+        const std::string script = k == 0 ? "SHOW 1" : "SHOW ((CODE \"B" + std::to_string(k - 1) + "\") + 1)";
+        chain.back()->p_scriptData()->setScript_code(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(script)).get());
+    }
+
+    code(pass);
+    ASSERT_TRUE(finishedWithOutput(chain.back()));
+    EXPECT_EQ(CFStringToUTF8(chain.back()->p_output()), std::to_string(kChain));
+    EXPECT_EQ(CFStringToUTF8(chain.front()->p_output()), "1");
 }

@@ -1,0 +1,233 @@
+// One code press and release through the code coding target on a timeline of 10,000 instances
+// (10 rows of 1,000), with a shown code window of 200 code buttons whose scripts form one chain:
+// the first counts the instances, each next one shows the last one's result plus one. Measured
+// from the press until the run the press started has ended on the main thread with every result
+// on its button, the program held to 4 processors. The reference is a bare loop of the same chain:
+// 200 blocks on 4 std::thread workers, each waiting for the one before it (the first counting the
+// same records), their results written on the calling thread.
+#include "analysis/scripting/script_manager.h"
+#include "codewindow/code_button.h"
+#include "codewindow/code_window_controller.h"
+#include "codewindow/code_window_document.h"
+#include "platform/appkit/document_controller.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/window.h"
+#include "platform/toolbox/events.h"
+#include "timeline/model/time_line.h"
+
+#include "front_timeline.h"
+#include "program_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <sched.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr SInt32 kRows = 10;
+constexpr SInt32 kPerRow = 1'000;
+constexpr int kChain = 200;
+constexpr int kProcessors = 4;
+
+CFRef<CFStringRef> cf(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+// Holds the calling thread, and every thread it starts from then on, to the first 4 processors it
+// may use; gives the old set back when it goes.
+class FourProcessors {
+public:
+    FourProcessors()
+    {
+        sched_getaffinity(0, sizeof(old_), &old_);
+        cpu_set_t four;
+        CPU_ZERO(&four);
+        for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < kProcessors; ++cpu)
+            if (CPU_ISSET(cpu, &old_)) {
+                CPU_SET(cpu, &four);
+                ++kept;
+            }
+        sched_setaffinity(0, sizeof(four), &four);
+    }
+    ~FourProcessors() { sched_setaffinity(0, sizeof(old_), &old_); }
+
+private:
+    cpu_set_t old_;
+};
+
+// The shown timeline window, as long as its instances, with rows "Row 1" … "Row 10" of 1 s
+// instances every 2 s.
+Time_Line__* makeTimeline()
+{
+    Time_Line__* timeline = shownTimelineWithRows(kRows);
+    timeline->c_FAKE_Source_Movie_DURATION_secs = 2.0 * kPerRow + 10;
+    timeline->Begin_Change();
+    for (SInt32 row = 1; row <= kRows; ++row)
+        for (SInt32 n = 0; n < kPerRow; ++n)
+            timeline->Add_Instance(row, 2.0 * n, 2.0 * n + 1, 0, 0);
+    timeline->End_Change();
+    return timeline;
+}
+
+// A shown code window: "Row 5" to code, then B0 … B199 holding the chain of scripts.
+class ChainWindow {
+public:
+    ChainWindow()
+    {
+        document_->makeWindowControllers();
+        document_->p_windowController()->window()->makeKeyAndOrderFront();
+        NSDocumentController::sharedDocumentController()->addDocument(document_);
+        coded_ = addButton("Row 5", CGRectMake(10, 10, 80, 24));
+        for (int k = 0; k < kChain; ++k) {
+            CWButton* button = addButton("B" + std::to_string(k), CGRectMake(100 + 90 * (k % 10), 10 + 30 * (k / 10), 80, 24));
+            const std::string script = k == 0 ? "SHOW COUNT (INSTANCES)" : "SHOW ((CODE \"B" + std::to_string(k - 1) + "\") + 1)";
+            button->p_scriptData()->setScript_code(cf(script).get());
+            chain_.push_back(button);
+        }
+    }
+    ~ChainWindow()
+    {
+        NSDocumentController::sharedDocumentController()->removeDocument(document_);
+        document_->p_windowController()->window()->close();
+        document_->release();
+    }
+    CWButton* coded() const { return coded_; }
+    const CWButton* last() const { return chain_.back(); }
+
+private:
+    CWButton* addButton(const std::string& name, CGRect frame)
+    {
+        CWButton* button = CWButton::init();
+        button->setP_primaryName(cf(name).get());
+        button->setP_codeButtonType(CWButtonType_Code);
+        button->setP_frame(frame);
+        document_->insertObject_inP_codeButtonsAtIndex(button, document_->countOfP_codeButtons());
+        button->release();
+        return button;
+    }
+
+    CodeWindowDocument_XB* document_ = new CodeWindowDocument_XB;
+    CWButton* coded_ = nullptr;
+    std::vector<CWButton*> chain_;
+};
+
+MutableCodingEffects_XB* effects(CWButton* button, bool press)
+{
+    MutableCodingEffects_XB* made = MutableCodingEffects_XB::init();
+    CWButtonSetAdd(press ? made->p_mutableActivatedCodeButtons() : made->p_mutableDeactivatedButtons(), button);
+    CFAutorelease(made);
+    return made;
+}
+
+// Runs events until done() holds; false after 20 s.
+template <typename Done>
+bool runEventsUntil(Done done)
+{
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done())
+        if (std::chrono::steady_clock::now() > bound)
+            return false;
+        else
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return true;
+}
+
+void BM_ChainOfScriptsAfterOneCodePress(benchmark::State& state)
+{
+    FourProcessors four;
+    Time_Line__* timeline = makeTimeline();
+    FrontTimeline delegate(timeline);
+    auto target = CFRef<CodeCodingTarget_XB*>::adopt(CodeCodingTarget_XB::init());
+    target->setP_delegate(&delegate);
+    ChainWindow window;
+    int finished = 0;
+    script_controller_WX& scripts = script_controller_WX::sharedManager();
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        scriptDidFinishNoticeName(), &scripts, [&](const NSNotification&) { ++finished; });
+    int n = 0;
+    for (auto _ : state) {
+        NSAutoreleasePool pool;
+        const int before = finished;
+        // Pressed and released in the gap after the n-th instance of "Row 5".
+        for (const bool down : {true, false}) {
+            timeline->view_start = 2.0 * n + 1.2 + (down ? 0 : 0.5);
+            target->f_processEffects_inGraph_atEventTime_afterTheFactButtons(effects(window.coded(), down), nullptr,
+                                                                             GetCurrentEventTime(), nullptr);
+        }
+        const bool ended = runEventsUntil([&] { return finished > before; });
+        state.PauseTiming();
+        // The run the release asked for, 2 s later, ends before the next press.
+        const bool settled = ended && runEventsUntil([&] {
+            return !scripts.is_executing() && !scripts.hasPendingRequest();
+        });
+        SInt32 instances = 0;
+        for (SInt32 row = 1; row <= kRows; ++row)
+            instances += timeline->Get_Number_Of_Instances_In_row_Abs(row);
+        const std::string expected = std::to_string(instances + kChain - 1);
+        const bool right = window.last()->p_output() && CFStringToUTF8(window.last()->p_output()) == expected;
+        state.ResumeTiming();
+        if (!settled || !right) {
+            state.SkipWithError("the chain did not end with every result on its button");
+            break;
+        }
+        ++n;
+    }
+    state.counters["runs per press"] = n ? static_cast<double>(finished) / n : 0;
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    delete timeline;
+}
+// A press asks for a run and its release for one more, 2 s after the first: few iterations.
+BENCHMARK(BM_ChainOfScriptsAfterOneCodePress)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareChainOnFourThreads(benchmark::State& state)
+{
+    FourProcessors four;
+    std::vector<double> records;
+    for (SInt32 n = 0; n < kRows * kPerRow; ++n)
+        records.push_back(2.0 * (n % kPerRow));
+    for (auto _ : state) {
+        std::vector<std::promise<double>> done(kChain);
+        std::vector<std::shared_future<double>> results;
+        for (auto& promise : done)
+            results.push_back(promise.get_future().share());
+        std::atomic<int> next{0};
+        std::vector<std::thread> workers;
+        for (int w = 0; w < kProcessors; ++w)
+            workers.emplace_back([&] {
+                for (int k = next++; k < kChain; k = next++) {
+                    double value = 0;
+                    if (k == 0)
+                        for (double start : records)
+                            value += start >= 0;
+                    else
+                        value = results[static_cast<std::size_t>(k - 1)].get() + 1;
+                    done[static_cast<std::size_t>(k)].set_value(value);
+                }
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        std::vector<QString> shown;
+        for (const auto& result : results)
+            shown.push_back(QString::number(result.get()));
+        benchmark::DoNotOptimize(shown.data());
+    }
+}
+BENCHMARK(BM_BareChainOnFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksInProgram(argc, argv);
+}
