@@ -5,7 +5,6 @@
 // insert into a std::vector of as many records and a QPainter fill of the rows' strip of the same
 // window. The parts of the step that cost most are measured alone too, and the same press and
 // release through a button of a legacy code window, to compare with the code coding target.
-#include "app/hooks.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_coding.h"
@@ -21,13 +20,12 @@
 #include "timeline/window/window_change_observer.h"
 #include "ui/window_registry.h"
 
+#include "application_main.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
-#include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <vector>
@@ -219,17 +217,5 @@ BENCHMARK(BM_BareSortedInsertAndFill)->Arg(2'000)->Arg(20'000)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir folders;
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"}) {
-        QDir(folders.path()).mkpath(name);
-        qputenv(name, (folders.path() + "/" + name).toUtf8());
-    }
-    NSAutoreleasePool pool;
-    NSApplication::sharedApplication();
-    registerHooks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInApplication(argc, argv);
 }
