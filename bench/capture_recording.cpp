@@ -11,6 +11,7 @@
 #include "capture/capture_package.h"
 #include "capture/capture_timeline.h"
 #include "capture/recorder_manager.h"
+#include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/media/capture_movie_output.h"
 #include "timeline/model/time_line.h"
@@ -22,9 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,11 +60,25 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Runs the main thread's events, waiting for them, for at most the seconds: tick is called every
+// interval and ends the run by answering true.
+void runEvents(double seconds, std::chrono::milliseconds interval, const std::function<bool()>& tick)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (tick())
+            loop.quit();
+    });
+    QTimer::singleShot(std::chrono::milliseconds(std::lround(seconds * 1000)), &loop, &QEventLoop::quit);
+    timer.start(interval);
+    loop.exec();
+}
+
 void runEventsFor(double seconds)
 {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    runEvents(seconds, std::chrono::seconds(1), [] { return false; });
 }
 
 // The video frames of a movie file as ffprobe counts them; -1 when it does not read.
@@ -188,7 +204,8 @@ void BM_RecordWhileCoding(benchmark::State& state)
         CapturePackageContents contents;
         CapturePackageError error;
         const CaptureSize size{1920, 1080};
-        if (!captureCreatePackage(package.string(), true, size, size, size, {}, 0, contents, error)) {
+        if (!captureCreatePackage(package.string(), true, size, size, size, {}, platform::clock().wallSecondsSince1970(), contents,
+                                  error)) {
             state.SkipWithError("the capture package cannot be made");
             return;
         }
@@ -216,25 +233,20 @@ void BM_RecordWhileCoding(benchmark::State& state)
         SInt32 codes = 0;
         const auto started = Clock::now();
         const SInt64 wanted = SInt64{kSeconds} * kCaptureTimeScale;
-        while (manager.recordedDuration() < wanted && secondsSince(started) < kSeconds + 30) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            const double recorded = static_cast<double>(manager.recordedDuration()) / kCaptureTimeScale;
-            while (codes < secondsSince(started) * kCodesPerSecond)
-                code(*timeline, codes++, recorded);
-        }
+        runEvents(kSeconds + 30, std::chrono::milliseconds(std::lround(1000 / kCodesPerSecond)), [&] {
+            const SInt64 recorded = manager.recordedDuration();
+            code(*timeline, codes++, static_cast<double>(recorded) / kCaptureTimeScale);
+            return recorded >= wanted;
+        });
         manager.stopRecording();
         const double wall = secondsSince(started);
         const SInt64 recorded = manager.recordedDuration();
         const UInt32 dropped = manager.droppedSamples();
-        const auto stopped = Clock::now();
-        for (auto progress = capture.progress(); progress.parts.empty() || progress.appended < static_cast<int>(progress.parts.size());
-             progress = capture.progress()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            if (secondsSince(stopped) > 30)
-                break;
-        }
-        manager.stopSession();
-        runEventsFor(1);
+        manager.stopSession();   // the last part is finished when it returns
+        runEvents(30, std::chrono::milliseconds(10), [&] {
+            const auto progress = capture.progress();
+            return progress.appended == static_cast<int>(progress.parts.size());
+        });
         const double ours = ownCpuSeconds() - cpuBefore;
         const auto progress = capture.progress();
 
