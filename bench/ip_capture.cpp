@@ -8,6 +8,7 @@
 // - one 5-second 1080p25 segment converted to the 720p movie part, against real time.
 #include "capture/ip/ip_capture_preset.h"
 #include "loopback_feed.h"
+#include "process_cpu.h"
 #include "platform/media/ip_stream_recorder.h"
 #include "platform/media/segment_conversion.h"
 
@@ -33,18 +34,6 @@ using Clock = std::chrono::steady_clock;
 using platform::media::IPStreamRecorder;
 
 constexpr int kSeconds = 60;
-
-double cpuSeconds(const rusage& usage)
-{
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double ownCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return cpuSeconds(usage);
-}
 
 fs::path freshFolder(const std::string& name)
 {
