@@ -2,6 +2,7 @@
 
 #include "analysis/scripting/script_manager.h"
 #include "analysis/scripting/script_timeline_snapshot.h"
+#include "analysis/spreadsheet/sheet_script_results.h"
 #include "app/script_button_windows.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_functions.h"
@@ -25,6 +26,7 @@ void registerScriptRuns()
     script_controller_WX& scripts = script_controller_WX::sharedManager();
     scripts.setRunPreparation([] {
         CW2__attach_scripts_to_code_windows();
+        SPREADSHEET__Prepare_Cell_Script_Records();
         script_controller_WX::sharedManager().setUseTimelineBelowZero(
             Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("use_timeline_below_zero")));
     });

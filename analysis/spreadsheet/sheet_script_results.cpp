@@ -24,6 +24,20 @@ bool showScriptResult(SPREADSHEET_CELL_class__& cell)
 
 }  // namespace
 
+void SPREADSHEET__Prepare_Cell_Script_Records()
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        if (!sheet)
+            continue;
+        for (SInt32 column = 1; column <= sheet->c_nu_Columns; ++column)
+            for (SInt32 row = 1; row <= sheet->c_nu_Rows; ++row)
+                if (const SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(column, row);
+                    cell && (cell->c_Script_Data || !cell->c_Script_Text.empty()))
+                    sheet->Get_CELL_Script_Data(column, row);
+    }
+}
+
 void SPREADSHEET__Show_Script_Results()
 {
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {

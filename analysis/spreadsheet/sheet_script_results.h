@@ -4,6 +4,9 @@
 // that changed are marked changed and redrawn. Main thread only.
 #pragma once
 
+// Every cell of an open sheet that has a script gets its script record, placed at the cell's
+// current row and column, so that a run takes every cell's script (before each run).
+void SPREADSHEET__Prepare_Cell_Script_Records();
 // Writes the results of the last run into the cells.
 void SPREADSHEET__Show_Script_Results();
 // Writes them after every run from now on (once).

@@ -62,3 +62,24 @@ TEST_F(CellScriptResults, CellsTakeTheirScriptsResultsAndKeepTheirTextWithoutOne
     EXPECT_EQ(cell(sheet, 2, 2), "plain");
     EXPECT_EQ(sheet.c_Dirty, 1);
 }
+
+TEST_F(CellScriptResults, EveryCellsScriptRunsAtItsCurrentPlaceWithoutHavingHadTheFocus)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 3);
+    scripted(sheet, 1, 1, "c", u"SHOW(1 + 1)");   // its record is made at row 1
+    sheet.Set_Cell_To_CFString(1, 2, text("a").get());
+    sheet.Set_CELL_Script(1, 2, u"SHOW(2 * 3)");   // never focused: no record yet
+    sheet.Set_Cell_To_CFString(1, 3, text("b").get());
+    sheet.Bubble_sort_all_rows_alphabetically(1, 0, 0, 0);   // a, b, c
+
+    manager().setRunPreparation(SPREADSHEET__Prepare_Cell_Script_Records);
+    const bool ran = runAll();
+    manager().setRunPreparation({});
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(testsupport::runUntil([&] { return cell(sheet, 1, 1) == "6"; })) << cell(sheet, 1, 1);
+    EXPECT_EQ(cell(sheet, 1, 2), "b");
+    EXPECT_EQ(cell(sheet, 1, 3), "2");
+    const script_data_cell_WX* moved = sheet.Get_CELL_Ptr(1, 3)->c_Script_Data.get();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->cell_row(), 3);
+}

@@ -1,0 +1,486 @@
+// Spreadsheet windows at their sizes of use, each against a bare loop doing the same work in the
+// same run:
+// - opening a saved sheet of 20 columns by 1,500 rows (read, laid out, painted), its full repaint,
+//   and a keystroke in a cell (relayout and repaint), against one bare QPainter drawing the same
+//   visible cells, titles and numbers into an image of the window's size;
+// - sorting 10,000 rows by a text column, against std::stable_sort of the same keys with the same
+//   comparison;
+// - filling a sorter from the 100,000 selected instances of a timeline (20 rows, 2 labels each),
+//   against a bare loop building the same cell strings.
+#include "analysis/spreadsheet/movie_reference.h"
+#include "analysis/spreadsheet/package_saving.h"
+#include "analysis/spreadsheet/sheet_fill.h"
+#include "analysis/spreadsheet/spread_sheet.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/base.h"
+#include "platform/cf/string.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/labels.h"
+#include "timeline/model/time_line.h"
+#include "ui/window_registry.h"
+
+#include "offscreen_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr SInt32 kColumns = 20;
+constexpr SInt32 kRows = 1'500;
+constexpr SInt32 kSortRows = 10'000;
+constexpr SInt32 kTimelineRows = 20;
+constexpr SInt32 kInstancesPerRow = 5'000;
+constexpr int kLabels = 40;
+constexpr UInt8 kTyped = 'a';
+constexpr UInt8 kBackspace = 8;
+
+CFRef<CFStringRef> text(const std::string& s) { return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(s)); }
+
+// Prompts answered at once, so that no message waits for a user.
+class SilentPrompts : public platform::PromptService {
+public:
+    int runAlert(const platform::Alert&) override { return 0; }
+};
+
+SilentPrompts& silentPrompts()
+{
+    static SilentPrompts prompts;
+    platform::setPrompts(&prompts);
+    return prompts;
+}
+
+void closeSheet(WindowRef window)
+{
+    if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+        delete sheet;
+}
+
+// A hidden statistical sheet of plain columns and empty rows.
+WindowRef emptySheet(SInt32 columns, SInt32 rows)
+{
+    WindowRef window = Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, 1, 0, KQSpreadsheetType_Statistical, 1);
+    SPREAD_SHEET_class__& sheet = *SPREAD_SHEET_class__::of(window);
+    for (SInt32 c = 0; c < columns; ++c)
+        sheet.Add_Column(0);
+    for (SInt32 r = 0; r < rows; ++r)
+        sheet.Add_Row_to_ALL_columns(1);
+    return window;
+}
+
+// ---- Open, paint and type ----
+
+// A cell's text: one to three words, every seventh cell two lines.
+std::string cellText(SInt32 column, SInt32 row)
+{
+    std::string s = "Item " + std::to_string(row * 31 % 997) + " c" + std::to_string(column);
+    if ((row + column) % 7 == 0)
+        s += "\rsecond line " + std::to_string(row);
+    return s;
+}
+
+// The package of the 20 x 1,500 sheet, written once.
+const std::string& package()
+{
+    static const std::string path = [] {
+        silentPrompts();
+        const auto folder = std::filesystem::temp_directory_path() / "bench_spreadsheet.MCtxt";
+        std::filesystem::remove_all(folder);
+        WindowRef window = emptySheet(kColumns, kRows);
+        SPREAD_SHEET_class__& sheet = *SPREAD_SHEET_class__::of(window);
+        for (SInt32 c = 1; c <= kColumns; ++c) {
+            sheet.Set_Column_Title(c, text("Column " + std::to_string(c)).get());
+            for (SInt32 r = 1; r <= kRows; ++r)
+                sheet.Set_Cell_To_CFString(c, r, text(cellText(c, r)).get());
+        }
+        if (SPREADSHEET__Write_Package(sheet, folder.string()) != 0)
+            std::fprintf(stderr, "the sheet could not be written\n");
+        closeSheet(window);
+        return folder.string();
+    }();
+    return path;
+}
+
+WindowRef openPackage()
+{
+    WindowRef window = nullptr;
+    Open_MULTI_CELL_Package(package(), &window);
+    return window;
+}
+
+// The open sheet the paint and keystroke benchmarks share.
+WindowRef& openSheetSlot()
+{
+    static WindowRef window = nullptr;
+    return window;
+}
+
+SPREAD_SHEET_class__* openSheet()
+{
+    WindowRef& window = openSheetSlot();
+    if (!window)
+        window = openPackage();
+    return SPREAD_SHEET_class__::of(window);
+}
+
+void BM_OpenLayOutAndPaintSheet(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    package();
+    for (auto _ : state) {
+        WindowRef window = openPackage();
+        if (!window) {
+            state.SkipWithError("not opened");
+            break;
+        }
+        QApplication::processEvents();
+        state.PauseTiming();
+        closeSheet(window);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = kColumns * kRows;
+}
+BENCHMARK(BM_OpenLayOutAndPaintSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The cells in view, with their rectangles and texts, as the paint shows them.
+struct VisibleCell {
+    QRect box;
+    QString text;
+};
+
+struct VisiblePicture {
+    QSize size;
+    int row_number_width = 0;
+    std::vector<VisibleCell> cells;
+    std::vector<VisibleCell> titles;
+    std::vector<VisibleCell> column_numbers;
+    std::vector<VisibleCell> row_numbers;
+};
+
+QRect qrect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+VisiblePicture visiblePicture(SPREAD_SHEET_class__& sheet)
+{
+    VisiblePicture picture;
+    const Rect port = sheet.Get_Content_Display_Rect();
+    picture.size = QSize(port.right + 16, port.bottom + 16);
+    picture.row_number_width = sheet.c_Row_Number_Width;
+    for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
+        const Rect number = sheet.Get_Column_Number_Rect(c);
+        if (number.left >= port.right)
+            continue;
+        picture.column_numbers.push_back({qrect(number), QString::number(c)});
+        const auto title = CFRef<CFStringRef>::adopt(sheet.Get_Column_Title(c));
+        picture.titles.push_back({qrect(sheet.Get_Title_Rect(c, 0)), QString::fromStdString(CFStringToUTF8(title.get()))});
+    }
+    for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
+        if (!sheet.Is_Row_Visible(r))
+            continue;
+        picture.row_numbers.push_back({qrect(sheet.Get_Row_Number_Rect(r)), QString::number(r)});
+        for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
+            const Rect box = sheet.Get_Cell_Rect(c, r);
+            if (box.left >= port.right)
+                continue;
+            picture.cells.push_back({qrect(box), QString::fromStdU16String(sheet.Get_Cell_Text(c, r))});
+        }
+    }
+    return picture;
+}
+
+void BM_RepaintOpenSheet(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    SPREAD_SHEET_class__* sheet = openSheet();
+    if (!sheet) {
+        state.SkipWithError("not opened");
+        return;
+    }
+    for (auto _ : state)
+        sheet->Draw_Content_();
+    state.counters["visible_cells"] = static_cast<double>(visiblePicture(*sheet).cells.size());
+    state.counters["sheet_rows"] = sheet->c_nu_Rows;
+    state.counters["sheet_columns"] = sheet->c_nu_Columns;
+}
+BENCHMARK(BM_RepaintOpenSheet)->Unit(benchmark::kMillisecond);
+
+// Typing a letter, then deleting it, in a cell in view: each key relays out the row and repaints.
+void BM_KeystrokeRelayoutAndRepaint(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    SPREAD_SHEET_class__* sheet = openSheet();
+    if (!sheet) {
+        state.SkipWithError("not opened");
+        return;
+    }
+    sheet->Set_Focus(3, 5);
+    bool typed = false;
+    for (auto _ : state) {
+        sheet->Do_Key_Down(typed ? kBackspace : kTyped, 0, 0);
+        typed = !typed;
+    }
+    sheet->Focus_Off();
+}
+BENCHMARK(BM_KeystrokeRelayoutAndRepaint)->Unit(benchmark::kMillisecond);
+
+// The same visible picture drawn directly: background, cell fills with their texts and grid,
+// column numbers, titles and row numbers.
+void BM_BareQPainterSameTexts(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    SPREAD_SHEET_class__* sheet = openSheet();
+    if (!sheet) {
+        state.SkipWithError("not opened");
+        return;
+    }
+    const VisiblePicture picture = visiblePicture(*sheet);
+    QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
+    QFont font;
+    font.setPointSizeF(12);
+    const QColor grid(136, 136, 136);
+    const auto boxes = [&](QPainter& painter, const std::vector<VisibleCell>& list, const QColor& fill) {
+        for (const VisibleCell& cell : list) {
+            painter.fillRect(cell.box, fill);
+            painter.setPen(Qt::black);
+            painter.drawText(cell.box.adjusted(6, 3, -6, -3), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, cell.text);
+            painter.setPen(grid);
+            painter.drawRect(cell.box);
+        }
+    };
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.fillRect(image.rect(), QColor(231, 231, 231));
+        boxes(painter, picture.column_numbers, QColor(203, 203, 203));
+        boxes(painter, picture.titles, QColor(163, 163, 163));
+        boxes(painter, picture.cells, Qt::white);
+        boxes(painter, picture.row_numbers, QColor(203, 203, 203));
+    }
+    state.counters["visible_cells"] = static_cast<double>(picture.cells.size());
+}
+BENCHMARK(BM_BareQPainterSameTexts)->Unit(benchmark::kMillisecond);
+
+// ---- Sorting ----
+
+constexpr CFOptionFlags kTextOrder = kCFCompareCaseInsensitive | kCFCompareNumerically;
+
+bool textBefore(CFStringRef a, CFStringRef b) { return CFStringCompare(a, b, kTextOrder) == kCFCompareLessThan; }
+
+// Keys of mixed case with numbers, many repeated.
+std::string sortKey(std::mt19937& random)
+{
+    static const char* const kNames[] = {"Pass", "pass", "Shot", "TACKLE", "Kick", "kick out", "Scrum", "Line out"};
+    return std::string(kNames[random() % 8]) + " " + std::to_string(random() % 500);
+}
+
+// The orders sorted: shuffled at random (about 2.5 x 10^7 rows out of order, so the sheet's sort
+// stops at its cap of 10^7 neighbour exchanges, as it is asked to), and shuffled within blocks of
+// 1,000 rows (within the cap, so the rows end fully sorted).
+enum SortInput : int { kShuffled = 0, kShuffledInBlocks = 1 };
+
+struct SortFixture {
+    WindowRef window = nullptr;
+    SPREAD_SHEET_class__* sheet = nullptr;
+    std::vector<CFRef<CFStringRef>> keys;
+
+    explicit SortFixture(int input)
+    {
+        silentPrompts();
+        window = emptySheet(3, kSortRows);
+        sheet = SPREAD_SHEET_class__::of(window);
+        std::mt19937 random(5);
+        for (SInt32 r = 1; r <= kSortRows; ++r)
+            keys.push_back(text(sortKey(random)));
+        if (input == kShuffledInBlocks) {
+            std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return textBefore(a.get(), b.get()); });
+            for (auto block = keys.begin(); block < keys.end(); block += 1'000)
+                std::shuffle(block, std::min(block + 1'000, keys.end()), random);
+        }
+        for (SInt32 r = 1; r <= kSortRows; ++r) {
+            sheet->Set_Cell_To_CFString(2, r, text("row " + std::to_string(r)).get());
+            sheet->Set_Cell_To_CFString(3, r, text("note " + std::to_string(r)).get());
+        }
+        restoreOrder();
+    }
+    ~SortFixture() { closeSheet(window); }
+
+    void restoreOrder()
+    {
+        for (SInt32 r = 1; r <= kSortRows; ++r)
+            sheet->Set_Cell_To_CFString(1, r, keys[static_cast<std::size_t>(r - 1)].get());
+    }
+    bool sorted() const
+    {
+        for (SInt32 r = 1; r < kSortRows; ++r) {
+            const auto upper = CFRef<CFStringRef>::adopt(sheet->Get_Cell_as_cfString(1, r));
+            const auto lower = CFRef<CFStringRef>::adopt(sheet->Get_Cell_as_cfString(1, r + 1));
+            if (!upper || !lower || textBefore(lower.get(), upper.get()))
+                return false;
+        }
+        return true;
+    }
+};
+
+void BM_SortSheetRows(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    SortFixture f(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.restoreOrder();
+        state.ResumeTiming();
+        f.sheet->Bubble_sort_all_rows_alphabetically(1, 0, 0, 0);
+    }
+    if (state.range(0) == kShuffledInBlocks && !f.sorted())
+        state.SkipWithError("rows out of order");
+    state.counters["rows"] = kSortRows;
+}
+BENCHMARK(BM_SortSheetRows)->Arg(kShuffled)->Arg(kShuffledInBlocks)->Unit(benchmark::kMillisecond);
+
+void BM_BareStableSortSameKeys(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    SortFixture f(static_cast<int>(state.range(0)));
+    std::vector<CFStringRef> keys;
+    for (const auto& key : f.keys)
+        keys.push_back(key.get());
+    std::vector<std::size_t> rows(keys.size());
+    for (auto _ : state) {
+        std::iota(rows.begin(), rows.end(), 0);
+        std::stable_sort(rows.begin(), rows.end(), [&keys](std::size_t a, std::size_t b) { return textBefore(keys[a], keys[b]); });
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = kSortRows;
+}
+BENCHMARK(BM_BareStableSortSameKeys)->Arg(kShuffled)->Arg(kShuffledInBlocks)->Unit(benchmark::kMillisecond);
+
+// ---- Filling a sorter ----
+
+CFRef<CFMutableArrayRef> labelPath(int k)
+{
+    auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(path.get(), text("Label " + std::to_string(k)).get());
+    CFArrayAppendValue(path.get(), text("Group " + std::to_string(k / 10)).get());
+    return path;
+}
+
+struct TimelineFixture {
+    NSWindow* window = nullptr;
+    Time_Line__ timeline;
+
+    TimelineFixture()
+    {
+        silentPrompts();
+        window = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
+        WINDOW_LIST_PRV__Add_Window(window, 6, &timeline, 6);
+        timeline.ns_window = window;
+        timeline.window_ref = window->windowRef_();
+        timeline.suppress_change_notices = 1;
+        timeline.AddNRows(kTimelineRows);
+        std::mt19937 random(3);
+        for (SInt32 r = 1; r <= kTimelineRows; ++r) {
+            timeline.Set_Row_Name_cf(r, text("Row " + std::to_string(r)).get(), 1);
+            for (SInt32 j = 0; j < kInstancesPerRow; ++j) {
+                const SInt32 n = timeline.Add_Instance(r, j * 10.0, j * 10.0 + 4, 0, 0);
+                instance_STRUCT* instance = timeline.Get_instance_struct_Handle(r, n);
+                instance->selected = 1;
+                const int first = static_cast<int>(random() % kLabels);
+                for (int l : {first, (first + 17) % kLabels}) {
+                    auto label = std::make_unique<xLabels_class__>();
+                    label->label_type = 1;
+                    label->c_LABELS_mut_array = labelPath(l);
+                    instance->labels.push_back(std::move(label));
+                }
+            }
+        }
+    }
+    ~TimelineFixture() { DisposeWindow(window->windowRef_()); }
+};
+
+void BM_FillSorterFromTimeline(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    TimelineFixture f;
+    for (auto _ : state) {
+        SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+            f.timeline.window_ref, 0, false);
+        state.PauseTiming();
+        WindowRef sorter = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
+        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorter);
+        if (!sheet || sheet->c_nu_Rows != kTimelineRows * kInstancesPerRow)
+            state.SkipWithError("the sorter does not hold every instance");
+        closeSheet(sorter);
+        state.ResumeTiming();
+    }
+    state.counters["instances"] = kTimelineRows * kInstancesPerRow;
+}
+BENCHMARK(BM_FillSorterFromTimeline)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The cell strings of every selected instance built directly: row name, instance number, time
+// reference and unique ID, each group's labels as lines.
+void BM_BareLoopBuildingSameStrings(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    TimelineFixture f;
+    for (auto _ : state) {
+        std::vector<std::vector<std::u16string>> rows;
+        for (SInt32 r = 1; r <= kTimelineRows; ++r) {
+            const auto name = CFRef<CFStringRef>::adopt(f.timeline.Get_Row_Name_cfStr(r));
+            const SInt32 count = f.timeline.Get_Number_Of_Instances_In_row_Abs(r);
+            for (SInt32 k = 1; k <= count; ++k) {
+                const instance_STRUCT* instance = f.timeline.Get_instance_struct_Handle(r, k);
+                if (!instance->selected)
+                    continue;
+                const std::string times = SPREADSHEET__Time_Text(instance->start_time) + " - " +
+                                          SPREADSHEET__Time_Text(instance->end_time);
+                Str255 id{};
+                f.timeline.Set_Instance_Unique_ID_if_0(r, k);
+                f.timeline.Get_Instance_Unique_ID(r, k, id);
+                std::vector<std::u16string> cells{name->characters(), text(std::to_string(k))->characters(),
+                                                  text(times)->characters(),
+                                                  text(std::string(reinterpret_cast<const char*>(id + 1), id[0]))->characters()};
+                std::vector<std::pair<std::u16string, std::u16string>> groups;
+                for (const auto& label : instance->labels) {
+                    const CFArrayRef path = label->c_LABELS_mut_array.get();
+                    const auto group = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 1))->characters();
+                    const auto element = static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, 0))->characters();
+                    auto found = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == group; });
+                    if (found == groups.end())
+                        groups.emplace_back(group, element);
+                    else
+                        found->second += u"\r" + element;
+                }
+                for (auto& group : groups)
+                    cells.push_back(std::move(group.second));
+                rows.push_back(std::move(cells));
+            }
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["instances"] = kTimelineRows * kInstancesPerRow;
+}
+BENCHMARK(BM_BareLoopBuildingSameStrings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    runBenchmarksOffscreen<QApplication>(argc, argv, [] {
+        closeSheet(openSheetSlot());
+        platform::setPrompts(nullptr);
+    });
+    return 0;
+}
