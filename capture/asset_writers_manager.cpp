@@ -120,7 +120,11 @@ void ZBRecorderAssetWritersManager::stopRecording()
     std::unique_lock lock(lock_);
     switch (recordingStatus_) {
     case kZBRecordingStartRequested:
-        recordingStatus_ = kZBRecordingIdle;
+        // Stopped before the first sample: the recording ends here, and the delegate is told so
+        // that its window does not wait for an end that never comes.
+        recordingStatus_ = kZBRecordingFinished;
+        lock.unlock();
+        finishRecording();
         break;
     case kZBRecordingRecording:
     case kZBRecordingPauseRequested:

@@ -121,7 +121,7 @@ bool KQRecorderWindowController::windowShouldClose(NSWindow*)
     }
     if (!closeWindowWhenCaptureFinishes_ && CaptureWindowShouldStopAndClose()) {
         closeWindowWhenCaptureFinishes_ = true;
-        stoppedOrUnable();   // a recording still starting is stopped when it begins
+        stoppedOrUnable();
     }
     return false;
 }
@@ -762,10 +762,7 @@ void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager
         window.preview_->animateRedDot(true);
         window.showStatus();
         post(kRecorderDidStartNotification, &window);
-        if (window.closeWindowWhenCaptureFinishes_)
-            window.stoppedOrUnable();
-        else
-            window.manager_->updateWithDelay(kFirstPartSeconds);
+        window.manager_->updateWithDelay(kFirstPartSeconds);
     });
 }
 

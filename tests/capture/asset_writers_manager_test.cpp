@@ -346,6 +346,18 @@ TEST_F(PartWriterTest, AStopAskedAsAResumedPartOpensEndsTheRecording)
     EXPECT_FALSE(manager_.isRecording());
 }
 
+// A stop asked before the first sample arrives ends the recording and says so, so that a window
+// waiting for the end (to close, or to enable Record again) is not left waiting.
+TEST_F(PartWriterTest, AStopAskedBeforeTheFirstSampleEndsTheRecordingAndSaysSo)
+{
+    manager_.startRecordingWithOrientation(0);
+    ASSERT_EQ(manager_.recordingStatus(), kZBRecordingStartRequested);
+    manager_.stopRecording();
+    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+    EXPECT_FALSE(manager_.isRecording());
+    EXPECT_TRUE(completedParts().empty());
+}
+
 // Whatever the first part holds by then is kept; a part with no sample yet leaves no file.
 TEST_F(PartWriterTest, AStopAskedWhileTheFirstPartStartsIsCarriedOut)
 {
