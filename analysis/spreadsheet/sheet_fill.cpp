@@ -239,6 +239,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         addTitledColumn(*sheet, kColumnPicture, translated("Picture").get(), 0);
 
     const double duration = timeline->movie_duration;
+    SInt32 filled_before = 1;   // rows above it are filled: the fill only appends
     for (SInt32 j = 1; j <= timeline->Number_Code_Rows(); ++j) {
         const SInt32 count = timeline->Get_Number_Of_Instances_In_row_Abs(j);
         for (SInt32 k = 1; k <= count; ++k) {
@@ -247,11 +248,12 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
                 continue;
             if (!instance->selected || (duration != 0 && duration <= instance->start_time))
                 continue;
-            SInt32 r = sheet->Get_First_Empty_Row();
+            SInt32 r = sheet->Get_First_Empty_Row(filled_before);
             if (!r) {
                 sheet->Add_Row_to_ALL_columns(1);
                 r = sheet->c_nu_Rows;
             }
+            filled_before = r;
             if (name_column) {
                 const auto name = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(j));
                 sheet->Append_to_Cell(name_column, r, name.get());

@@ -428,9 +428,9 @@ SInt32 SPREAD_SHEET_class__::Get_First_Column_with_Title(CFStringRef title) cons
     return 0;
 }
 
-SInt32 SPREAD_SHEET_class__::Get_First_Empty_Row() const
+SInt32 SPREAD_SHEET_class__::Get_First_Empty_Row(SInt32 from) const
 {
-    for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+    for (SInt32 row = std::max<SInt32>(from, 1); row <= c_nu_Rows; ++row) {
         bool empty = true;
         for (SInt32 column = 1; column <= c_nu_Columns && empty; ++column) {
             const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);

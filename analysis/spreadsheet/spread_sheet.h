@@ -207,8 +207,8 @@ public:
     SInt32 Get_Nth_Column_of_Type(SInt32 n, SInt32 type) const;
     SInt32 Count_Columns_of_Type(SInt32 type) const;
     SInt32 Get_First_Column_with_Title(CFStringRef title) const;
-    // The first row whose cells are all empty, or 0.
-    SInt32 Get_First_Empty_Row() const;
+    // The first row from `from` on whose cells are all empty, or 0.
+    SInt32 Get_First_Empty_Row(SInt32 from = 1) const;
     // By unique ID (compared exactly). Get_cell_with_ID searches column by column, the unique-ID
     // form row by row; (0, 0) when none. The linked-sorter form leaves the outputs alone when none.
     // The movie-reference form searches the movie-reference cells from c_Reference_Lookup_Row
