@@ -22,8 +22,10 @@ if(QUILL_SANITIZE)
 endif()
 
 # What every test runs with under the sanitizers: leaks gate, except the third-party ones that
-# tests/lsan-suppressions.txt lists.
+# tests/lsan-suppressions.txt lists. The runtime of GCC 12 takes some dynamic thread-local blocks of
+# current glibc for an older layout and its leak check at exit can then crash on a random run:
+# intercept_tls_get_addr=0 keeps it from reading them.
 set(QUILL_SANITIZER_TEST_ENVIRONMENT
-  "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0"
+  "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
