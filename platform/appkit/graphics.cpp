@@ -555,7 +555,7 @@ void CGContextFillRect(CGContextRef context, CGRect rect)
 }
 
 // A rectangle stroked with mitred corners covers the ring between the rectangle grown and shrunk
-// by half the line width: filled directly, without a path stroker.
+// by half the line width: on whole device pixels, that ring is filled directly as four sides.
 void CGContextStrokeRect(CGContextRef context, CGRect rect)
 {
     if (!context)
@@ -566,11 +566,7 @@ void CGContextStrokeRect(CGContextRef context, CGRect rect)
     const QRectF inner = area.adjusted(half, half, -half, -half);
     draw(context, outer, [&](QPainter& painter) {
         const QColor& colour = context->state.stroke;
-        if (!inner.isValid()) {
-            fillRectOnDevice(painter, outer, colour);
-            return;
-        }
-        if (isPixelAligned(painter, outer) && isPixelAligned(painter, inner)) {
+        if (inner.isValid() && isPixelAligned(painter, outer) && isPixelAligned(painter, inner)) {
             const QRectF sides[] = {{outer.left(), outer.top(), outer.width(), inner.top() - outer.top()},
                                     {outer.left(), inner.bottom(), outer.width(), outer.bottom() - inner.bottom()},
                                     {outer.left(), inner.top(), inner.left() - outer.left(), inner.height()},
@@ -578,11 +574,7 @@ void CGContextStrokeRect(CGContextRef context, CGRect rect)
             fillAlignedRects(painter, sides, colour);
             return;
         }
-        QPainterPath ring;
-        ring.setFillRule(Qt::OddEvenFill);
-        ring.addRect(outer);
-        ring.addRect(inner);
-        painter.fillPath(ring, colour);
+        strokeOutline(painter, rectPath(area), colour, context->state.lineWidth);
     });
 }
 
