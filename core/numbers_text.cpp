@@ -7,6 +7,7 @@
 #include "platform/media/qtmovie.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -38,6 +39,20 @@ locale_t cLocale()
 // characters as snprintf truncates. Returns the full length, negative when printf fails.
 int printFixed(char* buffer, std::size_t size, double x, SInt32 decimals)
 {
+    // to_chars writes what printf does in the C locale, without printf's cost; printf serves only
+    // texts longer than this.
+    std::array<char, 400> text;
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed,
+                                            std::max<SInt32>(decimals, 0));
+    if (error == std::errc{}) {
+        const auto length = static_cast<std::size_t>(end - text.data());
+        if (size > 0) {
+            const std::size_t kept = std::min(length, size - 1);
+            std::memcpy(buffer, text.data(), kept);
+            buffer[kept] = '\0';
+        }
+        return static_cast<int>(length);
+    }
     const locale_t previous = uselocale(cLocale());
     const int length = std::snprintf(buffer, size, "%.*f", std::max<SInt32>(decimals, 0), x);
     uselocale(previous);

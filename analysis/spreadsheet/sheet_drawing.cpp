@@ -12,6 +12,7 @@
 #include "ui/translation.h"
 
 #include <algorithm>
+#include <ranges>
 #include <string>
 
 namespace {
@@ -159,10 +160,19 @@ void SPREAD_SHEET_class__::Draw_Grid()
     }
     CGContextRestoreGState(context);
 
+    // Rows lie top to bottom in order, so the ones in view form one run.
+    const auto rows = std::views::iota(SInt32{1}, c_nu_Rows + 1);
+    const auto firstInView = std::ranges::partition_point(
+        rows, [&](SInt32 row) { return Get_Row_Number_Rect(row).bottom <= headerBottom; });
+    const auto rowsInView = std::ranges::subrange(
+        firstInView, std::ranges::partition_point(std::ranges::subrange(firstInView, rows.end()), [&](SInt32 row) {
+            return Get_Row_Number_Rect(row).top < content.bottom;
+        }));
+
     // Cells of the rows in view.
     CGContextSaveGState(context);
     drawing.clip({headerBottom, static_cast<SInt16>(c_Row_Number_Width), content.bottom, content.right});
-    for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+    for (SInt32 row : rowsInView) {
         if (!Is_Row_Visible(row))
             continue;
         for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
@@ -176,7 +186,7 @@ void SPREAD_SHEET_class__::Draw_Grid()
     // Row numbers.
     CGContextSaveGState(context);
     drawing.clip({headerBottom, 0, content.bottom, static_cast<SInt16>(c_Row_Number_Width)});
-    for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+    for (SInt32 row : rowsInView) {
         if (!Is_Row_Visible(row))
             continue;
         const Rect r = Get_Row_Number_Rect(row);

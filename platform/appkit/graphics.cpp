@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -487,6 +488,42 @@ void CGContextSetLineJoin(CGContextRef context, CGLineJoin join)
 
 namespace {
 
+bool isWhole(qreal value)
+{
+    return std::abs(value - std::round(value)) < 1e-6;
+}
+
+// Whether a rectangle is upright on the device with its edges on whole pixels.
+bool isPixelAligned(const QPainter& painter, const QRectF& area)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale)
+        return false;
+    const QRectF device = toDevice.mapRect(area);
+    return isWhole(device.left()) && isWhole(device.top()) && isWhole(device.right()) && isWhole(device.bottom());
+}
+
+// Fills rectangles aligned on whole device pixels with antialiasing off, which takes the raster
+// engine's direct span fill (antialiasing changes no pixel of such a rectangle).
+void fillAlignedRects(QPainter& painter, std::span<const QRectF> areas, const QColor& color)
+{
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const QRectF& area : areas)
+        painter.fillRect(area, color);
+    if (antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void fillRectOnDevice(QPainter& painter, const QRectF& area, const QColor& color)
+{
+    if (isPixelAligned(painter, area))
+        fillAlignedRects(painter, std::span(&area, 1), color);
+    else
+        painter.fillRect(area, color);
+}
+
 // Blends a rectangle that is upright on the device in bands of a few pixel rows, split at whole
 // rows so that each row is blended once as before. The raster engine hands a blend of many spans
 // to worker threads; a band stays below that, which spares a thread round trip per call.
@@ -498,7 +535,7 @@ void blendInBands(QPainter& painter, const QRectF& area, const QColor& color)
     const bool opaque = color.alpha() == 255 && painter.opacity() == 1
                         && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
     if (opaque || toDevice.type() > QTransform::TxScale || device.height() <= kBandRows) {
-        painter.fillRect(area, color);
+        fillRectOnDevice(painter, area, color);
         return;
     }
     const QTransform fromDevice = toDevice.inverted();
@@ -517,11 +554,27 @@ void CGContextFillRect(CGContextRef context, CGRect rect)
     draw(context, area, [&](QPainter& painter) { blendInBands(painter, area, context->state.fill); });
 }
 
+// A rectangle stroked with mitred corners covers the ring between the rectangle grown and shrunk
+// by half the line width: on whole device pixels, that ring is filled directly as four sides.
 void CGContextStrokeRect(CGContextRef context, CGRect rect)
 {
-    const QPainterPath outline = rectPath(toQRectF(rect));
-    draw(context, strokeBounds(outline, context ? context->state.lineWidth : 0), [&](QPainter& painter) {
-        strokeOutline(painter, outline, context->state.stroke, context->state.lineWidth);
+    if (!context)
+        return;
+    const QRectF area = toQRectF(rect).normalized();
+    const qreal half = (context->state.lineWidth > 0 ? context->state.lineWidth : 1) / 2;
+    const QRectF outer = area.adjusted(-half, -half, half, half);
+    const QRectF inner = area.adjusted(half, half, -half, -half);
+    draw(context, outer, [&](QPainter& painter) {
+        const QColor& colour = context->state.stroke;
+        if (inner.isValid() && isPixelAligned(painter, outer) && isPixelAligned(painter, inner)) {
+            const QRectF sides[] = {{outer.left(), outer.top(), outer.width(), inner.top() - outer.top()},
+                                    {outer.left(), inner.bottom(), outer.width(), outer.bottom() - inner.bottom()},
+                                    {outer.left(), inner.top(), inner.left() - outer.left(), inner.height()},
+                                    {inner.right(), inner.top(), outer.right() - inner.right(), inner.height()}};
+            fillAlignedRects(painter, sides, colour);
+            return;
+        }
+        strokeOutline(painter, rectPath(area), colour, context->state.lineWidth);
     });
 }
 

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 class OpaqueTXNObject {
 public:
@@ -26,10 +28,21 @@ public:
         return prepare(*doc_, docSerial_, docWidth_, width);
     }
     // The height of the text at the width: measured once per text, font and width, in the object's
-    // document when it has one, else in one scratch document shared by all objects.
+    // document when it has one, else in one scratch document shared by all objects; plain texts
+    // already measured by another object take that object's measure.
     double height(double width)
     {
         if (heightSerial_ != serial_ || heightWidth_ != width) {
+            const bool shared = !doc_ && ranges.empty();
+            const Measure measure{text, fontSize, face, width, (options & kTXNSingleLineOnlyMask) != 0};
+            if (shared) {
+                if (const auto known = measured().find(measure); known != measured().end()) {
+                    heightValue_ = known->second;
+                    heightSerial_ = serial_;
+                    heightWidth_ = width;
+                    return heightValue_;
+                }
+            }
             static std::unique_ptr<QTextDocument> scratch;
             static unsigned long long scratchOwner = 0;
             static unsigned long scratchSerial = 0;
@@ -48,6 +61,11 @@ public:
             heightValue_ = text.empty() ? QFontMetricsF(laid->defaultFont()).height() : laid->size().height();
             heightSerial_ = serial_;
             heightWidth_ = width;
+            if (shared) {
+                if (measured().size() >= kMeasuresKept)
+                    measured().clear();
+                measured().emplace(measure, heightValue_);
+            }
         }
         return heightValue_;
     }
@@ -66,6 +84,32 @@ public:
     std::vector<TXNRangeStyle> ranges;
 
 private:
+    // What a plain text's laid-out height depends on.
+    struct Measure {
+        std::u16string text;
+        double fontSize;
+        TXNFace face;
+        double width;
+        bool singleLine;
+        bool operator==(const Measure&) const = default;
+    };
+    struct MeasureHash {
+        std::size_t operator()(const Measure& m) const
+        {
+            std::size_t h = std::hash<std::u16string>{}(m.text);
+            for (std::size_t part : {std::hash<double>{}(m.fontSize), std::hash<TXNFace>{}(m.face),
+                                     std::hash<double>{}(m.width), std::size_t{m.singleLine}})
+                h = h * 1000003 ^ part;
+            return h;
+        }
+    };
+    static constexpr std::size_t kMeasuresKept = 200000;
+    static std::unordered_map<Measure, double, MeasureHash>& measured()
+    {
+        static std::unordered_map<Measure, double, MeasureHash> heights;
+        return heights;
+    }
+
     std::unique_ptr<QTextDocument> makeDocument() const
     {
         auto doc = std::make_unique<QTextDocument>();

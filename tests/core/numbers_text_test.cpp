@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -67,6 +68,25 @@ TEST(NumbersText, DoublesIntoByteStrings)
         PStr d("old");
         c.format(d);
         EXPECT_EQ(text(d), c.expected) << c.name;
+    }
+}
+
+// Fixed texts are written as printf's "%.*f" writes them in the C locale: ties of exact binary
+// values, identifier-sized whole numbers, signed zero and the special values.
+TEST(NumbersText, FixedTextsMatchPrintf)
+{
+    const struct {
+        double value;
+        SInt32 decimals;
+    } cases[] = {{0.125, 2}, {0.375, 2}, {2.5, 0}, {3.5, 0}, {-2.5, 0}, {1.005, 2}, {-0.0, 1},
+                 {3.9e19, 0}, {123456789.123456789, 9}, {1e-7, 3}, {std::numeric_limits<double>::infinity(), 2},
+                 {-std::numeric_limits<double>::infinity(), 0}, {std::nan(""), 1}};
+    for (const auto& c : cases) {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.*f", c.decimals, c.value);
+        PStr d;
+        Double_to_pString_G(c.value, c.decimals, d);
+        EXPECT_EQ(text(d), expected) << c.value << " with " << c.decimals << " decimals";
     }
 }
 

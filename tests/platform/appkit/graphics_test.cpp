@@ -134,3 +134,44 @@ TEST(PaintContext, TextAtAPointStartsThereOnItsBaseline)
     EXPECT_LT(top, 20);      // capitals rise well above it
     EXPECT_EQ(CGContextShowTextAtPoint(nullptr, CFSTR("x"), CGTextStyle{}, CGPointMake(0, 0)), 0);
 }
+
+// A stroked rectangle covers the same pixels as the rectangle stroked as a path, on whole pixels
+// or between them, thin or thick, in either orientation.
+TEST(PaintContext, StrokedRectanglesMatchTheSameRectangleStrokedAsAPath)
+{
+    const struct {
+        CGRect rect;
+        CGFloat width;
+    } cases[] = {{CGRectMake(4.5, 5.5, 20, 12), 1}, {CGRectMake(4, 5, 20, 12), 2}, {CGRectMake(3.3, 6.7, 17.2, 9.9), 1},
+                 {CGRectMake(6, 6, 15, 11), 3}, {CGRectMake(8, 8, 2, 2), 5}, {CGRectMake(5.25, 4.75, 20, 12), 1.5}};
+    for (const bool flipped : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.rect.origin.x << "," << c.rect.origin.y << " width " << c.width
+                                            << (flipped ? " flipped" : ""));
+            const auto stroke = [&](bool asPath) {
+                QImage image = whiteImage(40, 30);
+                QPainter painter(&image);
+                platform::PaintContext paint(&painter, 30, flipped);
+                CGContextRef context = paint.CGContext();
+                CGContextSetRGBStrokeColor(context, 1, 0, 0, 1);
+                CGContextSetLineWidth(context, c.width);
+                if (asPath) {
+                    CGContextAddRect(context, c.rect);
+                    CGContextStrokePath(context);
+                } else {
+                    CGContextStrokeRect(context, c.rect);
+                }
+                painter.end();
+                return image;
+            };
+            const QImage direct = stroke(false);
+            const QImage path = stroke(true);
+            int differing = 0;
+            for (int y = 0; y < direct.height(); ++y)
+                for (int x = 0; x < direct.width(); ++x)
+                    differing += std::abs(qRed(direct.pixel(x, y)) - qRed(path.pixel(x, y))) > 1 ||
+                                 std::abs(qGreen(direct.pixel(x, y)) - qGreen(path.pixel(x, y))) > 1;
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
