@@ -4,6 +4,7 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/view.h"
+#include "platform/appkit/window_frame_autosave.h"
 #include "ui/control_factories.h"
 #include "ui/dialog_items.h"
 #include "ui/window_registry.h"
@@ -39,7 +40,7 @@ Close_Window_Target& customDialogCloseTarget()
 
 DIALOG_CUSTOM_Class::DIALOG_CUSTOM_Class(NSRect contentRect, CFStringRef title)
 {
-    window = new NSWindow(contentRect, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+    window = new NSWindow(contentRect, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
     window->setReleasedWhenClosed(false);
     window->setTitle(title);
     auto* content = new Dialog_Content_View(NSMakeRect(0, 0, contentRect.size.width, contentRect.size.height));
@@ -104,6 +105,7 @@ Derived_TEST_CUSTOM_DIALOG_Class::Derived_TEST_CUSTOM_DIALOG_Class()
 Derived_TEST_CUSTOM_DIALOG_Class* Create_Test_Custom_Dialog()
 {
     auto* dialog = new Derived_TEST_CUSTOM_DIALOG_Class;
+    NSWindow_center(dialog->window);
     dialog->window->makeKeyAndOrderFront();
     return dialog;
 }

@@ -5,6 +5,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {

@@ -8,11 +8,13 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
+#include "platform/media/status_names.h"
 #include "ui/control_factories.h"
 #include "ui/messages.h"
 #include "ui/screen_rects.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,7 +27,8 @@ constexpr double kFlashSeconds = 8.0 / 60.0;
 class Dialog_Window final : public NSWindow {
 public:
     Dialog_Window(NSRect frame, DialogRecord& dialog)
-        : NSWindow(frame, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable), dialog_(dialog)
+        : NSWindow(frame, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow),
+          dialog_(dialog)
     {
     }
     void sendEvent(const NSEvent* event) override
@@ -77,6 +80,13 @@ NSRect dialogFrame(const Rect& rect)
     return NSMakeRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
+// The control of an item: an edit field's frame lies 3 pixels outside its text rectangle.
+NSRect controlFrame(SInt16 type, const Rect& rect)
+{
+    const NSRect frame = dialogFrame(rect);
+    return baseType(type) == kEditTextDialogItem ? NSInsetRect(frame, -3, -3) : frame;
+}
+
 Rect rectOfFrame(NSRect frame)
 {
     return Rect{static_cast<SInt16>(frame.origin.y), static_cast<SInt16>(frame.origin.x),
@@ -97,7 +107,7 @@ NSControl* controlFor(const Dialog_Item_Description& description)
     case kButtonDialogItem:
     case kCheckBoxDialogItem:
     case kRadioButtonDialogItem: {
-        auto* button = new NSButton(dialogFrame(description.rect));
+        auto* button = new NSButton(controlFrame(description.type, description.rect));
         button->setTitle(text.get());
         const SInt16 base = baseType(description.type);
         button->setButtonType(base == kCheckBoxDialogItem    ? NSButtonTypeSwitch
@@ -107,7 +117,7 @@ NSControl* controlFor(const Dialog_Item_Description& description)
     }
     case kStaticTextDialogItem:
     case kEditTextDialogItem: {
-        auto* field = new NSTextField(dialogFrame(description.rect));
+        auto* field = new NSTextField(controlFrame(description.type, description.rect));
         field->setStringValue(text.get());
         if (baseType(description.type) == kStaticTextDialogItem) {
             field->setEditable(false);
@@ -239,7 +249,7 @@ void DialogRecord::setItemRect(SInt16 number, const Rect& rect)
         return;
     found->rect = rect;
     if (found->control)
-        found->control->setFrame(dialogFrame(rect));
+        found->control->setFrame(controlFrame(found->type, rect));
 }
 
 SInt32 Get_Button_State_Dialog(DialogRef dialog, SInt16 item)
@@ -616,6 +626,17 @@ void Do_Standard_Dialog_Translations_and_Language_SetUp(DialogRef dialog, SInt32
     Set_Dialog_Items_To_Font_for_gLANGUAGE(dialog, size);
     Set_All_Editable_and_Button_Controls_To_Best_Rects(dialog);
     dialog->window->makeKeyAndOrderFront();
+}
+
+SInt32 Get_Error_String(OSStatus code, StringPtr out)
+{
+    out[0] = 0;
+    if (code >= -4 && code <= 4)
+        return 0;
+    const char* name = GetMacOSStatusErrorString(code);
+    out[0] = static_cast<unsigned char>(std::min<size_t>(std::strlen(name), 255));
+    std::memcpy(out + 1, name, out[0]);
+    return 0;
 }
 
 SInt32 Show_I(SInt32, ConstStr255Param)

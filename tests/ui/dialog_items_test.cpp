@@ -153,6 +153,20 @@ TEST_F(DialogItems, PushButtonsGrowEvenlyToFitTheirTitles)
     EXPECT_EQ(Get_Dialog_Item_Rect(d, kCancel).right - Get_Dialog_Item_Rect(d, kCancel).left, 80);
 }
 
+TEST(DialogErrorStrings, StatusesGiveThePlatformsNames)
+{
+    struct Case {
+        OSStatus code;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, ""}, Case{4, ""}, Case{-4, ""}, Case{-43, "fnfErr"}, Case{-2048, "noMovieFound"},
+                          Case{-31999, ""}}) {
+        Str255 out = "\x01x";
+        EXPECT_EQ(Get_Error_String(c.code, out), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out + 1), out[0]), c.name) << c.code;
+    }
+}
+
 TEST_F(DialogItems, AnEnglishDialogKeepsItsTexts)
 {
     const SInt32 language = gLANGUAGE;
