@@ -59,9 +59,12 @@ public:
         Rect bar;
         list_.Get_Rect_Vertical_scroll_bar(bar);
         const NSRect barFrame = local(bar);
-        if (!NSPointInRect(point, barFrame))
+        if (NSPointInRect(point, barFrame)) {
+            list_.Scroll_UP_DOWN(point.y >= barFrame.origin.y + barFrame.size.height / 2);
             return;
-        list_.Scroll_UP_DOWN(point.y >= barFrame.origin.y + barFrame.size.height / 2);
+        }
+        const Point inDialog{static_cast<SInt16>(point.y + frame().origin.y), static_cast<SInt16>(point.x + frame().origin.x)};
+        list_.Select_Row_Clicked_In(inDialog);
     }
 
 private:
@@ -230,6 +233,18 @@ SInt32 Dialog_List_Class__::Get_Row_Clicked_In(Point point) const
         if (inRect(point, Get_Rect_for_Dialog_List_Row(number)))
             return number;
     return 0;
+}
+
+SInt32 Dialog_List_Class__::Select_Row_Clicked_In(Point point)
+{
+    const SInt32 clicked = Get_Row_Clicked_In(point);
+    if (clicked) {
+        Set_All_Rows_Selections(0);
+        Set_Row_Selection(clicked, 1);
+    }
+    if (dialog)
+        dialog->item_hit = user_item;
+    return clicked;
 }
 
 SInt32 Dialog_List_Class__::Sort_Alphabetically_from_item_to_item(SInt32 first, SInt32 last)

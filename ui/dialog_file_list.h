@@ -46,6 +46,9 @@ public:
     SInt32 Set_All_Rows_Selections(SInt32 state);
     // The first row under the point; 0 when none.
     SInt32 Get_Row_Clicked_In(Point point) const;
+    // A click in the list: the row under the point becomes the only one selected, and the click is
+    // the user item's hit. The row; 0 when none.
+    SInt32 Select_Row_Clicked_In(Point point);
     // -1 when first is below 1 or not below last, else 0. Equal names keep their order.
     SInt32 Sort_Alphabetically_from_item_to_item(SInt32 first, SInt32 last);
     // Redraws the list (all of it, or one row: -1 for a bad row number).

@@ -628,6 +628,20 @@ void Do_Standard_Dialog_Translations_and_Language_SetUp(DialogRef dialog, SInt32
     dialog->window->makeKeyAndOrderFront();
 }
 
+SInt32 FindDialogItem_my(DialogRef dialog, Point local)
+{
+    for (SInt16 number = 1; dialog && number <= dialog->count(); ++number) {
+        const DialogItem& item = *dialog->item(number);
+        if (!item.control || !item.control->isEnabled() || item.control->isHidden())
+            continue;
+        const NSRect frame = item.control->frame();
+        if (local.h >= frame.origin.x && local.h < frame.origin.x + frame.size.width && local.v >= frame.origin.y &&
+            local.v < frame.origin.y + frame.size.height)
+            return number - 1;
+    }
+    return -1;
+}
+
 SInt32 Get_Error_String(OSStatus code, StringPtr out)
 {
     out[0] = 0;

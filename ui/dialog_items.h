@@ -156,6 +156,9 @@ SInt32 Translate_Miscellaneous_Dialog_Items(DialogRef dialog);
 SInt32 Translate_Dialog_Items(DialogRef dialog, SInt32 list);
 // Translates, sets the language's font, fits every item to its text and shows the window.
 void Do_Standard_Dialog_Translations_and_Language_SetUp(DialogRef dialog, SInt32 list, SInt16 size);
+// The item number less one of the first item whose control contains the point (content
+// coordinates) and is active; -1 when none, or without a dialog.
+SInt32 FindDialogItem_my(DialogRef dialog, Point local);
 // The platform's name of the status ("fnfErr" for -43), at most 255 bytes; empty for -4 to 4 and
 // for a status without a name. 0.
 SInt32 Get_Error_String(OSStatus code, StringPtr out);

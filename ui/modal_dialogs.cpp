@@ -193,6 +193,8 @@ void Test_Dialog_Items()
     run->list->Update_Vertical_ScrollBar();
     run->timer = NSTimer::scheduledTimerWithTimeInterval(kTestDialogPoll, true, [run](NSTimer* timer) {
         const SInt16 item = run->dialog->takeItemHit();
+        if (item == kTestCheck)
+            (Is_Button_On(run->dialog, kTestCheck) ? Dim_Button_Dialog : UnDim_Button_Dialog)(run->dialog, kTestRadio);
         if (item != kTestOK && item != kTestCancel)
             return;
         timer->invalidate();

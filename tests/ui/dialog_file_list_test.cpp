@@ -98,6 +98,10 @@ TEST_F(DialogFileList, RowsAreFoundMovedRemovedAndSelected)
     EXPECT_EQ(list_.Get_Row_Clicked_In(Point{27, 20}), 2);
     EXPECT_EQ(list_.Get_Row_Clicked_In(Point{27, 200}), 0) << "over the scroll bar";
     EXPECT_EQ(list_.Get_Row_Clicked_In(Point{45, 20}), 0) << "below the last row";
+
+    EXPECT_EQ(list_.Select_Row_Clicked_In(Point{12, 20}), 1);
+    EXPECT_EQ(list_.Get_Row_Selection(1) * 10 + list_.Get_Row_Selection(2), 10) << "only the clicked row";
+    EXPECT_EQ(dialog_->takeItemHit(), kListItem);
 }
 
 TEST_F(DialogFileList, ScrollingMovesTheBarFromStartToEnd)

@@ -153,6 +153,17 @@ TEST_F(DialogItems, PushButtonsGrowEvenlyToFitTheirTitles)
     EXPECT_EQ(Get_Dialog_Item_Rect(d, kCancel).right - Get_Dialog_Item_Rect(d, kCancel).left, 80);
 }
 
+TEST_F(DialogItems, AClickFindsTheFirstActiveItemUnderIt)
+{
+    d->setItemRect(kCancel, Rect{160, 220, 180, 290});   // under OK
+    const Point onBoth{170, 250};
+    EXPECT_EQ(FindDialogItem_my(d, onBoth), kOK - 1);
+    Dim_Button_Dialog(d, kOK);
+    EXPECT_EQ(FindDialogItem_my(d, onBoth), kCancel - 1) << "an inactive button is passed over";
+    EXPECT_EQ(FindDialogItem_my(d, Point{140, 100}), -1) << "the user item has no control";
+    EXPECT_EQ(FindDialogItem_my(nullptr, onBoth), -1);
+}
+
 TEST(DialogErrorStrings, StatusesGiveThePlatformsNames)
 {
     struct Case {
