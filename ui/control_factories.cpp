@@ -8,6 +8,8 @@
 #include "platform/appkit/view.h"
 #include "platform/cf/number.h"
 
+#include <algorithm>
+
 bool g_CONTROL__dont_size_next_variation_button = false;
 SInt16 g_CONTROL__last_popup_menu_ID = kFirstPopupMenuID;
 
@@ -97,6 +99,7 @@ NSTextField* factoryTextField(NSWindow* window, const Rect& rect, CFStringRef te
 {
     auto* field = new NSTextField(factoryFrame(NSWindow_contentView(window), rect));
     field->setStringValue(text);
+    field->setSelectedRange(CFRangeMake(0, 0));
     return factoryPlaced(window, field, kControlReferenceValue, factoryFont(), size);
 }
 
@@ -299,6 +302,15 @@ SInt32 CONTROL__TEXTEDIT__Padd_with_zeros_at_START_to_at_least_nu_Places(NSTextF
         CFStringAppend(padded.get(), CFSTR("0"));
     CFStringAppend(padded.get(), control->stringValue());
     control->setStringValue(padded.get());
+    return 0;
+}
+
+SInt32 CONTROL__Set_TEXTEDIT_Control_Selection(NSTextField* control, CFIndex start, CFIndex end)
+{
+    if (!control)
+        return -50;
+    const CFIndex from = std::max<CFIndex>(start, 0);
+    control->setSelectedRange(CFRangeMake(from, std::max<CFIndex>(end - from, 0)));
     return 0;
 }
 

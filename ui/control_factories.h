@@ -67,5 +67,7 @@ SInt32 CONTROL__Set_pStr_TEXTEDIT_Control(NSTextField* control, ConstStr255Param
 SInt32 CONTROL__Set_double_TEXTEDIT_Control(NSTextField* control, double value, SInt32 decimals);
 // Puts "0"s before a text shorter than places. -1 for a null control, else 0.
 SInt32 CONTROL__TEXTEDIT__Padd_with_zeros_at_START_to_at_least_nu_Places(NSTextField* control, SInt32 places);
+// Selects the characters from start to end (UTF-16 offsets). -50 for a null control, else 0.
+SInt32 CONTROL__Set_TEXTEDIT_Control_Selection(NSTextField* control, CFIndex start, CFIndex end);
 // The title of the chosen item; empty for a null control. 0.
 SInt32 Get_Control_Menu_Item_Text(const NSPopUpButton* control, StringPtr out);

@@ -148,6 +148,19 @@ TEST_F(ControlFactories, TextFieldsReadAndWriteTextsAndNumbers)
     EXPECT_EQ(copied, kept);
     CFRelease(copied);
 
+    struct Selection {
+        CFIndex start;
+        CFIndex end;
+        CFRange selected;
+    };
+    for (const Selection& c : {Selection{1, 3, {1, 2}}, Selection{2, 2, {2, 0}}, Selection{2, 40, {2, 2}},
+                               Selection{-5, 1, {0, 1}}}) {
+        EXPECT_EQ(CONTROL__Set_TEXTEDIT_Control_Selection(field, c.start, c.end), 0);
+        EXPECT_EQ(field->selectedRange().location, c.selected.location) << c.start << "-" << c.end;
+        EXPECT_EQ(field->selectedRange().length, c.selected.length) << c.start << "-" << c.end;
+    }
+    EXPECT_EQ(CONTROL__Set_TEXTEDIT_Control_Selection(nullptr, 0, 1), -50);
+
     CONTROL__Set_cfString_TEXTEDIT_Control(field, nullptr);
     EXPECT_EQ(text(field), "");
 }
