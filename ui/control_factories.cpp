@@ -177,12 +177,18 @@ NSPopUpButton* CONTROL__Create_POPUPMENU_Control_v2(NSWindow* window, Rect& rect
     if (!factoryWindowHasContent(window) || !title)
         return nullptr;
     NSPopUpButton* popup = factoryPopup(window, rect, title, fixedWidth, font, size);
-    const SInt32 menuID = ++g_CONTROL__last_popup_menu_ID;
-    popup->setAssociatedObject(&kPopupMenuIDKey,
-                               CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &menuID)).get());
+    CONTROL__Set_Popup_Menu_ID(popup, ++g_CONTROL__last_popup_menu_ID);
     if (menuOut)
         *menuOut = popup->menu();
     return popup;
+}
+
+void CONTROL__Set_Popup_Menu_ID(NSControl* control, SInt16 menuID)
+{
+    const SInt32 value = menuID;
+    if (control)
+        control->setAssociatedObject(&kPopupMenuIDKey,
+                                     CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &value)).get());
 }
 
 SInt16 CONTROL__Get_Popup_Menu_ID(const NSControl* control)

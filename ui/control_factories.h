@@ -39,8 +39,9 @@ NSPopUpButton* CONTROL__Create_POPUPMENU_Control(NSWindow* window, NSMenu* menu,
 // with a null result, also when the title is null).
 NSPopUpButton* CONTROL__Create_POPUPMENU_Control_v2(NSWindow* window, Rect& rect, CFStringRef title, bool fixedWidth,
                                                     SInt16 font, SInt16 size, NSMenu** menuOut);
-// The popup menu ID of a popup made by the v2 factory; 0 for any other control.
+// The popup menu ID of a popup made by the v2 factory or given one; 0 for any other control.
 SInt16 CONTROL__Get_Popup_Menu_ID(const NSControl* control);
+void CONTROL__Set_Popup_Menu_ID(NSControl* control, SInt16 menuID);
 NSTextField* CONTROL__Create_TEXTEDIT_Control(NSWindow* window, const Rect& rect, CFStringRef text, SInt16 size);
 NSTextField* CONTROL__Create_TEXTEDIT_Control(NSWindow* window, const Rect& rect, ConstStr255Param text,
                                               SInt16 size);

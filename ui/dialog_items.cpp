@@ -55,8 +55,10 @@ public:
     {
         if (!CFEqual(action, CFSTR("dialogItemHit:")))
             return false;
-        if (const auto* control = dynamic_cast<const NSControl*>(sender))
+        if (const auto* control = dynamic_cast<const NSControl*>(sender)) {
             dialog_.item_hit = static_cast<SInt16>(control->tag());
+            dialog_.last_hit_control = control;
+        }
         return true;
     }
 
@@ -626,6 +628,46 @@ void Do_Standard_Dialog_Translations_and_Language_SetUp(DialogRef dialog, SInt32
     Set_Dialog_Items_To_Font_for_gLANGUAGE(dialog, size);
     Set_All_Editable_and_Button_Controls_To_Best_Rects(dialog);
     dialog->window->makeKeyAndOrderFront();
+}
+
+SInt32 Initialise_PopUp_Dialog_Menu(DialogRef dialog, SInt16 menuID, SInt16 item, CFStringRef title,
+                                    NSPopUpButton** controlOut, NSMenu** menuOut)
+{
+    *controlOut = nullptr;
+    *menuOut = nullptr;
+    DialogItem* found = dialog ? dialog->item(item) : nullptr;
+    if (!found)
+        return -1;
+    auto* popup = new NSPopUpButton(dialogFrame(found->rect), false);
+    popup->setTitle(title);
+    popup->setHidden(true);
+    popup->setTag(item);
+    popup->setTarget(dialog->itemTarget());
+    popup->setAction(CFSTR("dialogItemHit:"));
+    CONTROL__Set_Popup_Menu_ID(popup, menuID);
+    CONTROL__Set_Control_Font_and_Size(popup, dialog->font, dialog->size);
+    NSWindow_contentView(dialog->window)->addSubview(popup);
+    popup->release();
+    *controlOut = popup;
+    *menuOut = popup->menu();
+    return 0;
+}
+
+SInt32 Handle_PopUp_Menu_Control(DialogRef dialog, NSPopUpButton* control)
+{
+    SInt32 choice = 0;
+    return Handle_PopUp_Menu_Control(dialog, control, &choice);
+}
+
+SInt32 Handle_PopUp_Menu_Control(DialogRef dialog, NSPopUpButton* control, SInt32* choice)
+{
+    *choice = 0;
+    if (!dialog || !control || dialog->last_hit_control != control)
+        return 0;
+    dialog->last_hit_control = nullptr;
+    *choice = (static_cast<SInt32>(CONTROL__Get_Popup_Menu_ID(control)) << 16) |
+              static_cast<SInt32>(control->indexOfSelectedItem() + 1);
+    return 1;
 }
 
 SInt32 FindDialogItem_my(DialogRef dialog, Point local)

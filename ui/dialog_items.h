@@ -71,6 +71,8 @@ public:
 
     // The item hit since the last call (0 when none), which it clears.
     SInt16 takeItemHit();
+    // The target of the "dialogItemHit:" action, which records the sender's tag as the item hit.
+    NSResponder* itemTarget() const { return target_; }
     bool windowShouldClose(NSWindow* sender) override;
 
     // Null for 0 or a number beyond the count.
@@ -86,6 +88,7 @@ public:
     SInt16 text_size = 12;   // the size of the text-editing record
     SInt16 default_item = 0;
     SInt16 item_hit = 0;
+    const NSControl* last_hit_control = nullptr;   // the control of the last hit, not held
     // True when the event was handled, with the item it hit (0 for none).
     bool (*filter)(DialogRecord* dialog, const NSEvent* event, SInt16* item) = nullptr;
 
@@ -156,6 +159,16 @@ SInt32 Translate_Miscellaneous_Dialog_Items(DialogRef dialog);
 SInt32 Translate_Dialog_Items(DialogRef dialog, SInt32 list);
 // Translates, sets the language's font, fits every item to its text and shows the window.
 void Do_Standard_Dialog_Translations_and_Language_SetUp(DialogRef dialog, SInt32 list, SInt16 size);
+// Popup menus over items. Initialise: a hidden popup with the title over the item's rectangle,
+// its menu under the ID, held by the dialog; clicking it is the item's hit. -1 for a null dialog or
+// an item out of range, else 0.
+SInt32 Initialise_PopUp_Dialog_Menu(DialogRef dialog, SInt16 menuID, SInt16 item, CFStringRef title,
+                                    NSPopUpButton** controlOut, NSMenu** menuOut);
+// 1 when this very popup took the user's choice since the last call (the toolkit tracks it);
+// else 0, also for null arguments. The choice form also gives the menu ID in the high 16 bits and
+// the chosen item (from 1) in the low ones, 0 otherwise.
+SInt32 Handle_PopUp_Menu_Control(DialogRef dialog, NSPopUpButton* control);
+SInt32 Handle_PopUp_Menu_Control(DialogRef dialog, NSPopUpButton* control, SInt32* choice);
 // The item number less one of the first item whose control contains the point (content
 // coordinates) and is active; -1 when none, or without a dialog.
 SInt32 FindDialogItem_my(DialogRef dialog, Point local);

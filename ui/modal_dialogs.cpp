@@ -8,6 +8,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "ui/best_screen.h"
+#include "ui/control_factories.h"
 #include "ui/dialog_file_list.h"
 #include "ui/screen_rects.h"
 #include "ui/window_registry.h"
@@ -29,7 +30,8 @@ constexpr UniChar kReturnCharacter = 13;
 constexpr UniChar kEscapeCharacter = 27;
 
 constexpr SInt16 kTestDialogTemplate = 2100;
-enum : SInt16 { kTestOK = 1, kTestCancel, kTestCheck, kTestRadio, kTestCaption, kTestField, kTestList };
+enum : SInt16 { kTestOK = 1, kTestCancel, kTestCheck, kTestRadio, kTestCaption, kTestField, kTestList, kTestPopup };
+constexpr SInt16 kTestPopupMenuID = 2101;
 constexpr double kTestDialogPoll = 0.05;
 
 std::map<SInt16, Dialog_Description>& dialogTemplates()
@@ -68,6 +70,7 @@ Dialog_Description testDialogDescription()
                                   {kStaticTextDialogItem, Rect{82, 20, 98, 120}, u"Text field:"},
                                   {kEditTextDialogItem, Rect{80, 130, 100, 380}, u"2.5"},
                                   {kUserDialogItem, Rect{115, 20, 245, 380}, u""},
+                                  {kUserDialogItem, Rect{18, 220, 40, 380}, u""},
                               }};
 }
 
@@ -76,6 +79,7 @@ struct Test_Dialog_Run {
     DialogRef dialog = nullptr;
     GrafPtr saved_port = nullptr;
     std::unique_ptr<Dialog_List_Class__> list;
+    NSPopUpButton* popup = nullptr;
     NSTimer* timer = nullptr;
 };
 
@@ -189,12 +193,22 @@ void Test_Dialog_Items()
     run->list = std::make_unique<Dialog_List_Class__>();
     run->list->Link_Dialog_Item_To_list_class_and_INITIALISE(run->dialog, kTestList);
     fillWithWindowTitles(*run->list, run->dialog->window);
+    NSMenu* menu = nullptr;
+    Initialise_PopUp_Dialog_Menu(run->dialog, kTestPopupMenuID, kTestPopup, CFSTR("Position"), &run->popup, &menu);
+    for (CFStringRef position : {CFSTR("Goalkeeper"), CFSTR("Defender"), CFSTR("Forward")})
+        run->popup->addItemWithTitle(position);
+    run->popup->setHidden(false);
     Do_Standard_Dialog_Translations_and_Language_SetUp(run->dialog, 1, 12);
     run->list->Update_Vertical_ScrollBar();
     run->timer = NSTimer::scheduledTimerWithTimeInterval(kTestDialogPoll, true, [run](NSTimer* timer) {
         const SInt16 item = run->dialog->takeItemHit();
         if (item == kTestCheck)
             (Is_Button_On(run->dialog, kTestCheck) ? Dim_Button_Dialog : UnDim_Button_Dialog)(run->dialog, kTestRadio);
+        if (item == kTestPopup && Handle_PopUp_Menu_Control(run->dialog, run->popup)) {
+            Str255 chosen;
+            Get_Control_Menu_Item_Text(run->popup, chosen);
+            Put_String_in_Dialog(run->dialog, kTestField, chosen);
+        }
         if (item != kTestOK && item != kTestCancel)
             return;
         timer->invalidate();

@@ -164,6 +164,30 @@ TEST_F(DialogItems, AClickFindsTheFirstActiveItemUnderIt)
     EXPECT_EQ(FindDialogItem_my(nullptr, onBoth), -1);
 }
 
+TEST_F(DialogItems, APopupOverAnItemReportsItsChoiceOnce)
+{
+    NSPopUpButton* popup = nullptr;
+    NSMenu* menu = nullptr;
+    EXPECT_EQ(Initialise_PopUp_Dialog_Menu(d, 2101, 99, CFSTR("Position"), &popup, &menu), -1);
+    ASSERT_EQ(Initialise_PopUp_Dialog_Menu(d, 2101, kPicture, CFSTR("Position"), &popup, &menu), 0);
+    EXPECT_TRUE(popup->isHidden());
+    EXPECT_EQ(menu, popup->menu());
+    popup->setHidden(false);
+    popup->addItemWithTitle(CFSTR("Defender"));
+    popup->addItemWithTitle(CFSTR("Forward"));
+    popup->selectItemAtIndex(1);
+
+    SInt32 choice = -1;
+    EXPECT_EQ(Handle_PopUp_Menu_Control(d, popup, &choice), 0) << "not used yet";
+    EXPECT_EQ(choice, 0);
+    popup->performClick();
+    EXPECT_EQ(d->takeItemHit(), kPicture);
+    EXPECT_EQ(Handle_PopUp_Menu_Control(d, popup, &choice), 1);
+    EXPECT_EQ(choice, (2101 << 16) | 2);
+    EXPECT_EQ(Handle_PopUp_Menu_Control(d, popup), 0) << "each use answers once";
+    EXPECT_EQ(Handle_PopUp_Menu_Control(nullptr, popup), 0);
+}
+
 TEST(DialogErrorStrings, StatusesGiveThePlatformsNames)
 {
     struct Case {
