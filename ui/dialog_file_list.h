@@ -62,7 +62,7 @@ public:
     Rect Get_Rect_for_Dialog_List_Row(SInt32 row) const;
     void Get_Rect_Vertical_scroll_bar(Rect& out) const;
 
-    // The name the row shows: its file's name, else the name of its specification; empty when it
+    // The name the row shows: its file's name, else the name in its FSSpec; empty when it
     // has neither.
     CFRef<CFStringRef> Row_Display_Name(SInt32 row) const;
 
