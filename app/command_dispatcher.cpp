@@ -84,6 +84,8 @@
 #include "timeline/window/timeline_stacking.h"
 #include "timeline/window/window_groups.h"
 #include "ui/command_not_available.h"
+#include "ui/custom_dialog_window.h"
+#include "ui/modal_dialogs.h"
 #include "ui/floating_objects.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
@@ -384,6 +386,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {198, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
     {199, nullptr, "random instances", [] { DoMenu_Random_Instances(); }, false},
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
+    {201, nullptr, "Test custom dialog", [] { Create_Test_Custom_Dialog(); }, false},
+    {202, nullptr, "Test dialog items", [] { Test_Dialog_Items(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -287,6 +287,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Fill in blank stacks"),
         menuCommand("Show views for Front Window"),
         menuCommand("Test choose file"),
+        menuCommand("Test custom dialog"),
+        menuCommand("Test dialog items"),
         menuCommand("timeline row 2 undo dictionary"),
         menuCommand("timeline undo"),
         menuCommand("timeline redo"),

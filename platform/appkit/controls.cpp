@@ -513,6 +513,35 @@ void NSTextField::selectAll(NSObject*)
         edit->selectAll();
 }
 
+CFRange NSTextField::selectedRange() const
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget_())) {
+        if (edit->hasSelectedText())
+            return CFRangeMake(edit->selectionStart(), edit->selectionLength());
+        return CFRangeMake(edit->cursorPosition(), 0);
+    }
+    return selection_;
+}
+
+void NSTextField::setSelectedRange(CFRange range)
+{
+    const CFIndex length = CFStringGetLength(stringValue());
+    const CFIndex start = std::clamp<CFIndex>(range.location, 0, length);
+    selection_ = CFRangeMake(start, std::clamp<CFIndex>(range.length, 0, length - start));
+    if (auto* edit = qobject_cast<QLineEdit*>(widget_())) {
+        if (selection_.length > 0)
+            edit->setSelection(static_cast<int>(selection_.location), static_cast<int>(selection_.length));
+        else
+            edit->setCursorPosition(static_cast<int>(selection_.location));
+    }
+}
+
+void NSTextField::widgetMade_()
+{
+    updateWidget_();
+    setSelectedRange(selection_);
+}
+
 void NSTextField::setBezeled(bool bezeled)
 {
     bezeled_ = bezeled;

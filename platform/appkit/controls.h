@@ -285,6 +285,10 @@ public:
     void copy(NSObject* sender);
     void paste(NSObject* sender);
     void selectAll(NSObject* sender);
+    // The selected characters (UTF-16 units; length 0: the caret); set from code, the range is
+    // kept within the text and shown once the field has its widget. {0, 0} when made.
+    CFRange selectedRange() const;
+    void setSelectedRange(CFRange range);
     // Told after each edit the user makes while typing, the string value already taken; nothing
     // by default.
     virtual void textDidChange() {}
@@ -307,6 +311,7 @@ public:
 protected:
     QWidget* makeWidget_(QWidget* parent) override;
     void updateWidget_() override;
+    void widgetMade_() override;
     // Whether the field hides what is typed (secure fields).
     virtual bool isSecure() const { return false; }
 
@@ -322,6 +327,7 @@ private:
     bool editable_ = true;
     bool selectable_ = true;
     bool bold_ = false;
+    CFRange selection_{0, 0};
     NSTextAlignment alignment_ = NSTextAlignmentLeft;
     CGFloat fontSize_ = 0;
     CFRef<NSColor*> textColor_;

@@ -111,6 +111,15 @@ TEST_F(ShownTimelineTest, OpeningASecondPanelClosesTheFirst)
     EXPECT_EQ(second->c_linked_row, 2);
 }
 
+TEST_F(ShownTimelineTest, TheFrontTimelinesRowOpensFromItsRowMenu)
+{
+    Do_Change_Category_Name_Dialog_TimeLine(2);
+    NSPanel__Edit_Row_Name_Y* panel = Edit_Row_Name_Panel_Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->c_linked_row, 2);
+    EXPECT_EQ(panel->c_linked_nsWind___, NSWindow::fromWindowRef(window_));
+}
+
 TEST_F(ShownTimelineTest, AClickOnARowNameMovesAnOpenPanelOnly)
 {
     Rect content{};

@@ -1,5 +1,7 @@
 #include "ui/screen_rects.h"
 
+#include "platform/appkit/view.h"
+
 #include "fake_windows.h"
 #include "ui/display_screens.h"
 

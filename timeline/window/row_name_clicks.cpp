@@ -118,7 +118,7 @@ SInt32 Time_Line__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
     state.c_last_row_title_menu_item = chosen;
     switch (chosen) {
     case kEditRow:
-        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(ns_window, window_ref, row);
+        Do_Change_Category_Name_Dialog_TimeLine(row);
         break;
     case kAddRow:
         Do_Add_Empty_Row_from_Menu();

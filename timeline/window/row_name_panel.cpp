@@ -370,6 +370,12 @@ SInt32 Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Wind
     return Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(window, windowRef, row);
 }
 
+void Do_Change_Category_Name_Dialog_TimeLine(SInt32 row)
+{
+    if (NSWindow* timeline = Front_NSWindow_Of_Type(TIMELINE_WINDOW))
+        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline, timeline->windowRef_(), row);
+}
+
 void Do_Change_Category_Name_Dialog_MOVIE_ORGQANIZER(SInt32 row)
 {
     if (row < 1)

@@ -86,6 +86,8 @@ void KQSetAllSelectedTimelineRowsToColor(NSWindow* window, NSColor* color, SInt3
 // Selects the row of a timeline window alone, with all its visible instances, and redraws; other
 // windows are left alone.
 void KQSelectRow(NSWindow* window, SInt32 row);
+// Opens the panel for a row of the front timeline window; nothing without one.
+void Do_Change_Category_Name_Dialog_TimeLine(SInt32 row);
 // Moves an open panel to a row of a window (selecting the row): 0 when no panel is open (a click
 // on a row does not open one), else what opening answered.
 SInt32 Floating_Dialog_Class___Edit_Row_Name__Switch_Contents_to_new_linked_Window_and_ROW(NSWindow* window,

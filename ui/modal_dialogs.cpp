@@ -1,0 +1,219 @@
+#include "ui/modal_dialogs.h"
+
+#include "core/string_conversions.h"
+#include "core/window_types.h"
+#include "platform/appkit/beep.h"
+#include "platform/appkit/event_pump.h"
+#include "platform/appkit/timer.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/string.h"
+#include "ui/best_screen.h"
+#include "ui/control_factories.h"
+#include "ui/dialog_file_list.h"
+#include "ui/screen_rects.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+Point g_Standard_Dlg_corner = {0, 0};
+SInt32 g_Dont_process_return_or_enter_key = 0;
+
+namespace {
+
+constexpr SInt16 kSmallestDialogLeft = 20;
+constexpr double kPassWait = 3.0 / 60.0;
+constexpr UniChar kEnterCharacter = 3;
+constexpr UniChar kReturnCharacter = 13;
+constexpr UniChar kEscapeCharacter = 27;
+
+constexpr SInt16 kTestDialogTemplate = 2100;
+enum : SInt16 { kTestOK = 1, kTestCancel, kTestCheck, kTestRadio, kTestCaption, kTestField, kTestList, kTestPopup };
+constexpr SInt16 kTestPopupMenuID = 2101;
+constexpr double kTestDialogPoll = 0.05;
+
+std::map<SInt16, Dialog_Description>& dialogTemplates()
+{
+    static std::map<SInt16, Dialog_Description> templates;
+    return templates;
+}
+
+UniChar firstCharacter(const NSEvent* event)
+{
+    CFStringRef characters = event->characters();
+    return characters && CFStringGetLength(characters) > 0 ? CFStringGetCharacterAtIndex(characters, 0) : 0;
+}
+
+// Flashes item 1 or 2 when it is a push button.
+void flashIfPushButton(DialogRef dialog, SInt16 item)
+{
+    if (const DialogItem* found = dialog->item(item); found && found->type == kButtonDialogItem)
+        Flash_Button(dialog, item);
+}
+
+bool dialogFilter(DialogRecord* dialog, const NSEvent* event, SInt16* item)
+{
+    return moveDialogFilter(dialog, event, item);
+}
+
+Dialog_Description testDialogDescription()
+{
+    return Dialog_Description{u"Test dialog items",
+                              Rect{120, 120, 420, 520},
+                              {
+                                  {kButtonDialogItem, Rect{260, 300, 282, 380}, u"OK"},
+                                  {kButtonDialogItem, Rect{260, 200, 282, 280}, u"Cancel"},
+                                  {kCheckBoxDialogItem, Rect{20, 20, 40, 200}, u"Check box"},
+                                  {kRadioButtonDialogItem, Rect{50, 20, 70, 200}, u"Radio button"},
+                                  {kStaticTextDialogItem, Rect{82, 20, 98, 120}, u"Text field:"},
+                                  {kEditTextDialogItem, Rect{80, 130, 100, 380}, u"2.5"},
+                                  {kUserDialogItem, Rect{115, 20, 245, 380}, u""},
+                                  {kUserDialogItem, Rect{18, 220, 40, 380}, u""},
+                              }};
+}
+
+// The test dialog while it runs: its list of the open windows' titles, and the timer that ends it.
+struct Test_Dialog_Run {
+    DialogRef dialog = nullptr;
+    GrafPtr saved_port = nullptr;
+    std::unique_ptr<Dialog_List_Class__> list;
+    NSPopUpButton* popup = nullptr;
+    NSTimer* timer = nullptr;
+};
+
+void fillWithWindowTitles(Dialog_List_Class__& list, NSWindow* except)
+{
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (window == except || !window->title() || CFStringGetLength(window->title()) == 0)
+            continue;
+        FSSpec spec{};
+        Str255 title;
+        Copy_CFString_to_pStr(window->title(), title);
+        spec.name[0] = std::min<unsigned char>(title[0], 63);
+        std::memcpy(spec.name + 1, title + 1, spec.name[0]);
+        list.Set_Dialog_List_Row_FSSpec_and_FSRef(list.Add_Row_to_Dialog_List(), spec, FSRef{});
+    }
+    if (list.count > 1)
+        list.Sort_Alphabetically_from_item_to_item(1, list.count);
+}
+
+}  // namespace
+
+void DIALOG__Register_Template(SInt16 templateID, const Dialog_Description& description)
+{
+    dialogTemplates()[templateID] = description;
+}
+
+SInt32 SetUp_Show_Dialog(SInt16 templateID, DialogRef* dialogOut, SInt32 windowType, GrafPtr* savedPortOut,
+                         Point where, bool dontShow)
+{
+    const auto found = dialogTemplates().find(templateID);
+    if (found == dialogTemplates().end()) {
+        NSBeep();
+        return 1;
+    }
+    if (savedPortOut)
+        GetPort(savedPortOut);
+    Dialog_Description description = found->second;
+    if (where.h != 0 || where.v != 0) {
+        const SInt16 width = description.bounds.right - description.bounds.left;
+        const SInt16 height = description.bounds.bottom - description.bounds.top;
+        description.bounds.left = where.h >= kSmallestDialogLeft ? where.h : kSmallestDialogLeft;
+        description.bounds.top = where.v;
+        description.bounds.right = static_cast<SInt16>(description.bounds.left + width);
+        description.bounds.bottom = static_cast<SInt16>(description.bounds.top + height);
+    }
+    auto* dialog = new DialogRecord(description);
+    dialog->filter = dialogFilter;
+    if (where.h != 0 || where.v != 0)
+        WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(dialog->window, dialog->window->windowRef_());
+    if (!dontShow)
+        dialog->window->makeKeyAndOrderFront();
+    WINDOW_LIST_PRV__Add_Window(dialog->window, windowType, nullptr, windowType);
+    *dialogOut = dialog;
+    return 0;
+}
+
+void FinishUp_Dialog(DialogRef dialog, Point* whereOut, GrafPtr savedPort)
+{
+    if (!dialog)
+        return;
+    WINDOW_LIST_PRV__Remove_Window(dialog->window);
+    NSRect content = dialog->window->contentRectForFrameRect(dialog->window->frame());
+    Rect global;
+    q_NSWINDOW__Transform_NSRect_to_Global_QD_Rect(content, global);
+    if (whereOut)
+        *whereOut = Point{global.top, global.left};
+    delete dialog;
+    if (savedPort)
+        SetPort(savedPort);
+}
+
+bool moveDialogFilter(DialogRef dialog, const NSEvent* event, SInt16* itemOut)
+{
+    *itemOut = 0;
+    if (!dialog || !event || event->type() != NSEventTypeKeyDown)
+        return false;
+    switch (firstCharacter(event)) {
+    case kReturnCharacter:
+    case kEnterCharacter:
+        if (g_Dont_process_return_or_enter_key)
+            return false;
+        if (!Is_Dialog_Item_Dimmed(dialog, 1)) {
+            *itemOut = 1;
+            flashIfPushButton(dialog, 1);
+        }
+        return true;
+    case kEscapeCharacter:
+        *itemOut = 2;
+        flashIfPushButton(dialog, 2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog)
+{
+    platform::eventPump().dispatchNextEvent(kPassWait);
+    *itemOut = dialog ? dialog->takeItemHit() : 0;
+    return 0;
+}
+
+void Test_Dialog_Items()
+{
+    if (dialogTemplates().count(kTestDialogTemplate) == 0)
+        DIALOG__Register_Template(kTestDialogTemplate, testDialogDescription());
+    auto run = std::make_shared<Test_Dialog_Run>();
+    if (SetUp_Show_Dialog(kTestDialogTemplate, &run->dialog, MODAL_DIALOG_WINDOW, &run->saved_port,
+                          g_Standard_Dlg_corner, true) != 0)
+        return;
+    run->list = std::make_unique<Dialog_List_Class__>();
+    run->list->Link_Dialog_Item_To_list_class_and_INITIALISE(run->dialog, kTestList);
+    fillWithWindowTitles(*run->list, run->dialog->window);
+    NSMenu* menu = nullptr;
+    Initialise_PopUp_Dialog_Menu(run->dialog, kTestPopupMenuID, kTestPopup, CFSTR("Position"), &run->popup, &menu);
+    for (CFStringRef position : {CFSTR("Goalkeeper"), CFSTR("Defender"), CFSTR("Forward")})
+        run->popup->addItemWithTitle(position);
+    run->popup->setHidden(false);
+    Do_Standard_Dialog_Translations_and_Language_SetUp(run->dialog, 1, 12);
+    run->list->Update_Vertical_ScrollBar();
+    run->timer = NSTimer::scheduledTimerWithTimeInterval(kTestDialogPoll, true, [run](NSTimer* timer) {
+        const SInt16 item = run->dialog->takeItemHit();
+        if (item == kTestCheck)
+            (Is_Button_On(run->dialog, kTestCheck) ? Dim_Button_Dialog : UnDim_Button_Dialog)(run->dialog, kTestRadio);
+        if (item == kTestPopup && Handle_PopUp_Menu_Control(run->dialog, run->popup)) {
+            Str255 chosen;
+            Get_Control_Menu_Item_Text(run->popup, chosen);
+            Put_String_in_Dialog(run->dialog, kTestField, chosen);
+        }
+        if (item != kTestOK && item != kTestCancel)
+            return;
+        timer->invalidate();
+        run->list.reset();
+        FinishUp_Dialog(run->dialog, &g_Standard_Dlg_corner, run->saved_port);
+        run->dialog = nullptr;
+    });
+}

@@ -1,0 +1,36 @@
+// The life of a dialog of numbered items (dialog_items.h): made from a description registered
+// under a number, placed at the remembered corner, registered as a window, run one pass at a
+// time until an item ends it, and closed remembering where it was. Return and Enter answer item 1
+// (unless it is dimmed), Escape item 2 and the close box item 1. Main thread only.
+#pragma once
+
+#include "platform/appkit/event.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "ui/dialog_items.h"
+
+// Where the next dialog opens (global coordinates); (0, 0) keeps the description's place.
+extern Point g_Standard_Dlg_corner;
+// The item the close box answers.
+inline constexpr SInt16 g_DIALOG_ITEM_matching_close_box = 1;
+// While set, Return and Enter are left to the dialog's text fields.
+extern SInt32 g_Dont_process_return_or_enter_key;
+
+// Registers (or replaces) the description of a dialog under its number.
+void DIALOG__Register_Template(SInt16 templateID, const Dialog_Description& description);
+
+// 0 with *dialogOut the new dialog (registered with the window type, shown unless dontShow); 1
+// with a beep when no description has the number (the outputs unchanged). A corner left of 20
+// opens the dialog at 20; a corner off the screens is moved onto the best screen.
+SInt32 SetUp_Show_Dialog(SInt16 templateID, DialogRef* dialogOut, SInt32 windowType, GrafPtr* savedPortOut,
+                         Point where, bool dontShow);
+// whereOut receives the content's top-left corner (global); the dialog is gone afterwards.
+void FinishUp_Dialog(DialogRef dialog, Point* whereOut, GrafPtr savedPort);
+// The keys of a dialog: true when handled, with the item it reports (0 for none).
+bool moveDialogFilter(DialogRef dialog, const NSEvent* event, SInt16* itemOut);
+// One pass: waits up to 3 ticks for an event, dispatches it and reports the item hit (0: none). 0.
+SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog);
+
+// D > "Test dialog items": a dialog of every kind of item with a list of the open timelines' files,
+// run until OK or Cancel.
+void Test_Dialog_Items();
