@@ -83,6 +83,7 @@
 #include "timeline/window/timeline_note_window.h"
 #include "timeline/window/timeline_stacking.h"
 #include "timeline/window/window_groups.h"
+#include "timeline/window/window_placement.h"
 #include "ui/command_not_available.h"
 #include "ui/floating_objects.h"
 #include "ui/front_window_closing.h"
@@ -384,6 +385,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {198, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
     {199, nullptr, "random instances", [] { DoMenu_Random_Instances(); }, false},
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
+    {201, nullptr, "Reduce source movie size", [] { Reduce_Increase_Front_source_Movie_Size(-1); }, false},
+    {202, nullptr, "Increase source movie size", [] { Reduce_Increase_Front_source_Movie_Size(1); }, false},
+    {203, nullptr, "Place timeline beside its movie", DoMenu_Place_Timeline_beside_Movie, false},
+    {204, nullptr, "Place timeline at screen bottom", DoMenu_Place_Timeline_at_Screen_Bottom, false},
 });
 
 constexpr std::array kRepeatableCommands = {
