@@ -5,6 +5,7 @@
 #include "codewindow/legacy/code_input_modes.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
+#include "movie/player/movie_board.h"
 #include "movie/player/movie_controller_additions.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
@@ -40,7 +41,7 @@ void Time_Line__::Start_Attached_Movie()
     Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
     if (!movie)
         return;
-    if (GetMovieRate(movie) != 0) {
+    if (MOVIE__Is_Movie_Playing(qtMovie, movie)) {
         Set_All_Movie_Speeds();
         return;
     }
@@ -56,8 +57,15 @@ void Time_Line__::Start_Attached_Movie()
 
 void Time_Line__::Stop_Attached_Movie()
 {
-    if (Is_Timeline_source_Movie_Playing())
-        StopMovie(Get_Source_QuickTime_Movie());
+    QTMovie* qtMovie = sourceQTMovie(*this);
+    Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
+    if (!movie || !MOVIE__Is_Movie_Playing(qtMovie, movie))
+        return;
+    // A fast play runs on the movie's board, which must stop it.
+    if (KQMovieBoard* board = KQMovieBoard::cachedMovieBoardWithQTMovie(qtMovie))
+        board->pause();
+    else
+        StopMovie(movie);
 }
 
 SInt32 Time_Line__::Prepare_Attached_Movie_To_Start(SInt32 keep_in_place)
