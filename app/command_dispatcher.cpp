@@ -15,6 +15,7 @@
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "app/movie_size_commands.h"
 #include "app/preference_flags.h"
 #include "app/undo_menu_titles.h"
 #include "capture/capture_timeline.h"
@@ -284,10 +285,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {103, nullptr, "Flip movie horizontally", nullptr, false},
     {104, nullptr, "Rotate movie 90 degrees", nullptr, false},
     {105, nullptr, "Combine instance movies", nullptr, false},
-    {106, nullptr, "Reduce movie size", [] { if (!RECORDER__resize_front_preview(-1) && !Recorder_WX__resize_front_preview(-1)) MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(-1); }, false},
+    {106, nullptr, "Reduce movie size", [] { Modify_Front_Movie_Size(-1); }, false},
     {107, nullptr, "Reduce transparency", [] { Decrease_Window_Transparency(-1); }, false},
     {108, nullptr, "Increase transparency", [] { Decrease_Window_Transparency(1); }, false},
-    {109, nullptr, "Increase movie size", [] { if (!RECORDER__resize_front_preview(1) && !Recorder_WX__resize_front_preview(1)) MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(1); }, false},
+    {109, nullptr, "Increase movie size", [] { Modify_Front_Movie_Size(1); }, false},
     {110, nullptr, "Natural movie size", [] { if (!RECORDER__scalePreview(1)) MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(0); }, false},
     {111, nullptr, "Movie proportions 16 x 9", [] { if (!RECORDER__scalePreview(4)) MOVIE_RESIZE__to_proportions(16, 9); }, false},
     {112, nullptr, "Movie proportions 4 x 3", [] { if (!RECORDER__scalePreview(3)) MOVIE_RESIZE__to_proportions(4, 3); }, false},

@@ -144,7 +144,7 @@ void Source_Movie_Class__::Force_Zoom_to_Movie_Size()
 
 void Source_Movie_Class__::Change_Source_Movie_Size(SInt32 step)
 {
-    MOVIE_RESIZE__Double_or_Halve_Movie_Size(window_ref, step, 1);
+    MOVIE_RESIZE__Double_or_Halve_Movie_Size(window_ref, step, 0);
 }
 
 Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique<SourceMovieViewObject>(*this))

@@ -54,7 +54,7 @@ public:
     void Get_Zoom_Rect_for_movie_Display_Window(Rect& r) const;
     // Sizes the window's content to the zoom rectangle and places the movie.
     void Force_Zoom_to_Movie_Size();
-    // One size step of the movie: 1 doubles, -1 halves.
+    // One size step of the movie (1 doubles, -1 halves), the window then moved onto its best screen.
     void Change_Source_Movie_Size(SInt32 step);
 
     // A key in the window: Tab (character 9, key code 48) acts as Tab in the timeline. 0: no key

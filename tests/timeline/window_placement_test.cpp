@@ -1,6 +1,7 @@
 // Where the program puts a timeline window and its source movie window: the best rectangles on a
 // 1440 x 900 screen (usable from y 22 to 900), the pair moved there, and the movie scale that fits
 // half the screen.
+#include "blank_movie.h"
 #include "shown_timeline_fixture.h"
 
 #include "movie/window/source_movie_window.h"
@@ -8,6 +9,12 @@
 #include "platform/toolbox/window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"
+#include "ui/window_registry.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 TEST(WindowPlacement, TheMovieTakesTheLargestPowerOfTwoScaleWithinHalfTheScreen)
 {
@@ -137,4 +144,27 @@ TEST(WindowPlacement, ARectangleMovesDownToTheBottomOfTheScreenHoldingMostOfIt)
             << c.in.left;
     }
     platform::setScreenService(nullptr);
+}
+
+TEST_F(TimelinePlacement, TheFrontSourceMovieStepsItsSizeAndItsWindowFitsTheMovieOnItsBar)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qm_source_steps_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    QTMovie* qtMovie = Make_Blank_Movie(folder / "movie.mov", 6000);   // 160 x 120
+    Source_Movie_Class__* source = nullptr;
+    ASSERT_EQ(Get_Window_Object_Ptr(movieRef_, &source), 1);
+    ASSERT_EQ(source->QTMOVIE__Attach_Movie_to_Window(qtMovie, CFSTR("movie"), Rect{}), 0);
+    SelectWindow(movieRef_);
+    const struct {
+        SInt32 step, width, height;
+    } steps[] = {{1, 320, 240}, {1, 640, 480}, {-1, 320, 240}};   // halved only above 450 pixels
+    for (const auto& s : steps) {
+        EXPECT_EQ(Reduce_Increase_Front_source_Movie_Size(s.step), 0);
+        const Rect content = bounds(movieRef_, kWindowContentRgn);
+        EXPECT_EQ(content.right - content.left, s.width) << s.step;
+        EXPECT_EQ(content.bottom - content.top, s.height + source->Bottom_Bar_Height()) << s.step;
+    }
+    CFRelease(qtMovie);
+    std::filesystem::remove_all(folder);
 }
