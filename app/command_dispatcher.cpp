@@ -390,6 +390,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {202, nullptr, "Increase source movie size", [] { Reduce_Increase_Front_source_Movie_Size(1); }, false},
     {203, nullptr, "Place timeline beside its movie", DoMenu_Place_Timeline_beside_Movie, false},
     {204, nullptr, "Place timeline at screen bottom", DoMenu_Place_Timeline_at_Screen_Bottom, false},
+    {205, nullptr, "Copy timeline without its movie", [] { TIMELINE_Create_timeline_without_a_movie__1009(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

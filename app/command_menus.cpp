@@ -301,6 +301,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Increase source movie size"),
         menuCommand("Place timeline beside its movie"),
         menuCommand("Place timeline at screen bottom"),
+        menuCommand("Copy timeline without its movie"),
     };
     appendMenu("D", kDeveloperItems);
 }
