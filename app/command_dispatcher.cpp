@@ -391,6 +391,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {203, nullptr, "Place timeline beside its movie", DoMenu_Place_Timeline_beside_Movie, false},
     {204, nullptr, "Place timeline at screen bottom", DoMenu_Place_Timeline_at_Screen_Bottom, false},
     {205, nullptr, "Copy timeline without its movie", [] { TIMELINE_Create_timeline_without_a_movie__1009(); }, false},
+    {206, nullptr, "Test generic open", [] { NAVIGATION_SERVICES__Open_Get_FSSpec(nullptr, 0, PSTR("Test open"), 0); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -302,6 +302,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Place timeline beside its movie"),
         menuCommand("Place timeline at screen bottom"),
         menuCommand("Copy timeline without its movie"),
+        menuCommand("Test generic open"),
     };
     appendMenu("D", kDeveloperItems);
 }
