@@ -83,6 +83,7 @@
 #include "timeline/window/timeline_diagnostics.h"
 #include "timeline/window/timeline_note_window.h"
 #include "timeline/window/timeline_stacking.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_groups.h"
 #include "timeline/window/window_placement.h"
 #include "ui/command_not_available.h"
@@ -392,6 +393,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {204, nullptr, "Place timeline at screen bottom", DoMenu_Place_Timeline_at_Screen_Bottom, false},
     {205, nullptr, "Copy timeline without its movie", [] { TIMELINE_Create_timeline_without_a_movie__1009(); }, false},
     {206, nullptr, "Test generic open", [] { NAVIGATION_SERVICES__Open_Get_FSSpec(nullptr, 0, PSTR("Test open"), 0); }, false},
+    {207, nullptr, "Front timeline movie time", DoMenu_Movie_Time_of_Front_Timeline, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -303,6 +303,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Place timeline at screen bottom"),
         menuCommand("Copy timeline without its movie"),
         menuCommand("Test generic open"),
+        menuCommand("Front timeline movie time"),
     };
     appendMenu("D", kDeveloperItems);
 }

@@ -4,8 +4,8 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
-#include "movie/window/movie_window_sizes.h"
 #include "movie/track_queries.h"
+#include "movie/window/movie_window_sizes.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
@@ -54,7 +54,9 @@ constexpr SInt32 kNarrowest = 50;
 // least 50 pixels wide; else 320 x 240 at the rectangle's top left.
 Rect movieSize(Movie movie, Rect rect)
 {
-    const auto wideEnough = [](const Rect& r) { return r.right - r.left >= kNarrowest && r.bottom != 0 && r.right != 0; };
+    const auto wideEnough = [](const Rect& r) {
+        return r.right - r.left >= kNarrowest && r.bottom != 0 && r.right != 0;
+    };
     if (wideEnough(rect))
         return rect;
     const Rect at = rect;
@@ -65,7 +67,8 @@ Rect movieSize(Movie movie, Rect rect)
     if (wideEnough(rect))
         return rect;
     std::fprintf(stderr, "QTMOVIE__Attach_Movie_to_Window: no movie size, 320 x 240 taken\n");
-    return Rect{at.top, at.left, static_cast<SInt16>(at.top + kDefaultHeight), static_cast<SInt16>(at.left + kDefaultWidth)};
+    return Rect{at.top, at.left, static_cast<SInt16>(at.top + kDefaultHeight),
+                static_cast<SInt16>(at.left + kDefaultWidth)};
 }
 
 double durationSeconds(const QTMovie* movie)

@@ -268,11 +268,15 @@ TEST_F(ViewFollow, ShowingThePlayHeadMakesTheLineOpaqueAboveTheTimeline)
     EXPECT_EQ(line->parentWindow(), first->timeline->ns_window);
 }
 
-TEST_F(ViewFollow, TheFrontTimelinesPlayHeadIsTheFrontTimelineMovieTime)
+TEST_F(ViewFollow, TheFrontTimelinesPlayHeadIsTheFrontTimelineMovieTimeAndItsRowTellsIt)
 {
     first->timeline->ns_window->orderFront();
     first->view(0, 7.5, 10);
     EXPECT_DOUBLE_EQ(Get_Movie_Time_of_Front_Timeline(), 7.5);
+    testsupport::scriptedPrompts().reset();
+    DoMenu_Movie_Time_of_Front_Timeline();   // the developer row tells it
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Front timeline movie time: 7.50");
     second = std::make_unique<PlayingTimeline>(folder_, 2);
     second->view(0, 2, 10);
     second->timeline->ns_window->orderFront();

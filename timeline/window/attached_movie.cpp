@@ -3,6 +3,7 @@
 #include "timeline/model/time_line.h"
 
 #include "codewindow/legacy/code_input_modes.h"
+#include "core/translated_message.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
 #include "movie/player/movie_board.h"
@@ -14,12 +15,14 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/toolbar_speed.h"
 #include "timeline/window/window_groups.h"
+#include "ui/alerts.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
 #include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -150,4 +153,14 @@ double Get_Movie_Time_of_Front_Timeline()
     double start = 0, play = 0, end = 0;
     timeline->Get_Movie_Times(start, play, end);
     return play;
+}
+
+void DoMenu_Movie_Time_of_Front_Timeline()
+{
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, ": %.2f", Get_Movie_Time_of_Front_Timeline());
+    const auto text = CFRef<CFMutableStringRef>::adopt(
+        CFStringCreateMutableCopy(nullptr, 0, translatedMessage(CFSTR("Front timeline movie time")).get()));
+    CFStringAppend(text.get(), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(seconds)).get());
+    Msg_cf(text.get());
 }

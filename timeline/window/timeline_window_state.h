@@ -47,6 +47,8 @@ void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now);
 void Simple_Update_Time_Bar_and_Movies_OR_Idle_if_capturing(UInt32 minimum_ticks);
 // The play-head of the front timeline window; 0 without one.
 double Get_Movie_Time_of_Front_Timeline();
+// Developer row: "Front timeline movie time: " and that play-head in seconds, in a message.
+void DoMenu_Movie_Time_of_Front_Timeline();
 
 // Request for the capture view of the front timeline, carried out at the next null event.
 extern bool g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING;
