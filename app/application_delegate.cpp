@@ -23,6 +23,7 @@ constexpr double kMoviesTaskInterval = 0.01;
 constexpr double kCarbonTimerInterval = 0.01;
 constexpr double kMoviesOverlayInterval = 0.005;
 constexpr double kNullWorkThrottle = 0.2;
+constexpr UInt32 kCaptureIdleTicks = 2;
 constexpr SInt32 kActivationLevels = 10;
 
 KQApplicationDelegate* g_delegate = nullptr;
@@ -72,11 +73,14 @@ void KQApplicationDelegate::nullEventTimerFired(NSTimer*)
     UpdateSystemActivity_during_Capture();
 }
 
-// The play-heads of the timeline windows follow their movies, except while the older capture records.
+// The play-heads of the timeline windows follow their movies, except while the older capture records
+// (the timer then only keeps its tick).
 void KQApplicationDelegate::moviesTaskTimerFired(NSTimer*)
 {
     if (!g_CAPTURING)
         Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(platform::clock().ticks());
+    else
+        Simple_Update_Time_Bar_and_Movies_OR_Idle_if_capturing(kCaptureIdleTicks);
 }
 
 void KQApplicationDelegate::applicationWillFinishLaunching()

@@ -15,6 +15,7 @@
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
+#include "app/movie_size_commands.h"
 #include "app/preference_flags.h"
 #include "app/undo_menu_titles.h"
 #include "capture/capture_timeline.h"
@@ -82,7 +83,9 @@
 #include "timeline/window/timeline_diagnostics.h"
 #include "timeline/window/timeline_note_window.h"
 #include "timeline/window/timeline_stacking.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_groups.h"
+#include "timeline/window/window_placement.h"
 #include "ui/command_not_available.h"
 #include "ui/custom_dialog_window.h"
 #include "ui/modal_dialogs.h"
@@ -285,10 +288,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {103, nullptr, "Flip movie horizontally", nullptr, false},
     {104, nullptr, "Rotate movie 90 degrees", nullptr, false},
     {105, nullptr, "Combine instance movies", nullptr, false},
-    {106, nullptr, "Reduce movie size", [] { if (!RECORDER__resize_front_preview(-1) && !Recorder_WX__resize_front_preview(-1)) MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(-1); }, false},
+    {106, nullptr, "Reduce movie size", [] { Modify_Front_Movie_Size(-1); }, false},
     {107, nullptr, "Reduce transparency", [] { Decrease_Window_Transparency(-1); }, false},
     {108, nullptr, "Increase transparency", [] { Decrease_Window_Transparency(1); }, false},
-    {109, nullptr, "Increase movie size", [] { if (!RECORDER__resize_front_preview(1) && !Recorder_WX__resize_front_preview(1)) MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(1); }, false},
+    {109, nullptr, "Increase movie size", [] { Modify_Front_Movie_Size(1); }, false},
     {110, nullptr, "Natural movie size", [] { if (!RECORDER__scalePreview(1)) MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(0); }, false},
     {111, nullptr, "Movie proportions 16 x 9", [] { if (!RECORDER__scalePreview(4)) MOVIE_RESIZE__to_proportions(16, 9); }, false},
     {112, nullptr, "Movie proportions 4 x 3", [] { if (!RECORDER__scalePreview(3)) MOVIE_RESIZE__to_proportions(4, 3); }, false},
@@ -388,6 +391,13 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
     {201, nullptr, "Test custom dialog", [] { Create_Test_Custom_Dialog(); }, false},
     {202, nullptr, "Test dialog items", [] { Test_Dialog_Items(); }, false},
+    {203, nullptr, "Reduce source movie size", [] { Reduce_Increase_Front_source_Movie_Size(-1); }, false},
+    {204, nullptr, "Increase source movie size", [] { Reduce_Increase_Front_source_Movie_Size(1); }, false},
+    {205, nullptr, "Place timeline beside its movie", DoMenu_Place_Timeline_beside_Movie, false},
+    {206, nullptr, "Place timeline at screen bottom", DoMenu_Place_Timeline_at_Screen_Bottom, false},
+    {207, nullptr, "Copy timeline without its movie", [] { TIMELINE_Create_timeline_without_a_movie__1009(); }, false},
+    {208, nullptr, "Test generic open", [] { NAVIGATION_SERVICES__Open_Get_FSSpec(nullptr, 0, PSTR("Test open"), 0); }, false},
+    {209, nullptr, "Front timeline movie time", DoMenu_Movie_Time_of_Front_Timeline, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -299,6 +299,13 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Add dummy outputs to code buttons"),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),
+        menuCommand("Reduce source movie size"),
+        menuCommand("Increase source movie size"),
+        menuCommand("Place timeline beside its movie"),
+        menuCommand("Place timeline at screen bottom"),
+        menuCommand("Copy timeline without its movie"),
+        menuCommand("Test generic open"),
+        menuCommand("Front timeline movie time"),
     };
     appendMenu("D", kDeveloperItems);
 }

@@ -285,13 +285,24 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
     return 0;
 }
 
+SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long, ConstStr255Param title, SInt32 dontOpen)
+{
+    const std::string heading = title ? std::string(reinterpret_cast<const char*>(title + 1), title[0]) : std::string();
+    const std::string path = NAVIGATION_SERVICES__Choose_File_Path(heading, 0);
+    if (path.empty())
+        return 0;   // cancelled
+    FSRef file{};
+    const bool found =
+        FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get(), &file) == 0;
+    if (found && fss && FSRef_to_FFSpec(&file, fss) != 0)
+        *fss = FSSpec{};
+    SInt32 alreadyOpen = 0;
+    if (!dontOpen && (!found || Open_File_From_Disk(&file, alreadyOpen) != 0))
+        Msg(PSTR("Error opening file."));
+    return 0;
+}
+
 SInt32 Test_Choose_File_NavSer()
 {
-    FSSpec spec{};
-    FSRef file{};
-    NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(&spec, &file, PSTR("Test choose file"), 0, 0);
-    SInt32 alreadyOpen = 0;
-    if (Does_File_or_Folder_Exist(&file))
-        Open_File_From_Disk(&file, alreadyOpen);
-    return 0;
+    return NAVIGATION_SERVICES__Open_Get_FSSpec(nullptr, 0, PSTR("Test choose file"), 0);
 }

@@ -35,8 +35,11 @@ DiskDocumentKind Disk_Document_Kind(const FSRef* file);
 // does not exist opens nothing. Always 0.
 SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen);
 
-// The developer command "Test choose file": the file chooser titled so, then the chosen file opened
-// as from disk. 0; nothing when cancelled.
+// The generic open dialog: the file chooser with the title; the chosen file's spec in fss (when
+// given) and, unless dontOpen, the file opened as from disk, "Error opening file." when it cannot
+// be. The kind is carried only. 0; nothing when cancelled.
+SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long kind, ConstStr255Param title, SInt32 dontOpen);
+// The developer command "Test choose file": NAVIGATION_SERVICES__Open_Get_FSSpec titled so. 0.
 SInt32 Test_Choose_File_NavSer();
 
 // The open dialog's format menu, translated: first the documents opened by their kind, then the

@@ -420,13 +420,13 @@ void Timeline_XB::f_destroy()
 void Timeline_XB::f_play()
 {
     if (Time_Line__* timeline = p_underlyingTimeline(); timeline && !timeline->Is_Timeline_source_Movie_Playing())
-        KQTimelineWrapper::wrap(timeline)->play();
+        timeline->Start_Attached_Movie();
 }
 
 void Timeline_XB::f_pause()
 {
     if (Time_Line__* timeline = p_underlyingTimeline(); timeline && timeline->Is_Timeline_source_Movie_Playing())
-        KQTimelineWrapper::wrap(timeline)->pause();
+        timeline->Stop_Attached_Movie();
 }
 
 void Timeline_XB::f_rewind()

@@ -8,6 +8,11 @@ double TOOLBAR__Get_Exponent_Speed_control_value()
     return 1.0;
 }
 
+SInt32 Reset_Speed_Control_to_remembered_value_for_FRONT_TIMELINE()
+{
+    return 0;
+}
+
 SInt32 Get_ToolBar_bottom_Global()
 {
     return 0;

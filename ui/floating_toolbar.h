@@ -13,6 +13,8 @@ extern SInt32 g_TOOLBAR_is_floating;
 
 // The factor by which playback rates are multiplied: 1.0.
 double TOOLBAR__Get_Exponent_Speed_control_value();
+// Asked when the front window changed: the speed control keeps its value. 0.
+SInt32 Reset_Speed_Control_to_remembered_value_for_FRONT_TIMELINE();
 // The global bottom edge and the height of the toolbar: 0, so windows may start at the top of the
 // usable screen.
 SInt32 Get_ToolBar_bottom_Global();

@@ -5,6 +5,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/command_targets.h"
+#include "ui/floating_toolbar.h"
 #include "ui/keyboard_focus.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
@@ -50,6 +51,7 @@ SInt32 Close_Front_Window_s()
     coreHooks().Handle_Pending_Events();
     if (NSWindow* next = WINDOW__front_visible_ns_window__Not_TOOLBAR())
         WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(next->windowRef_(), 1);
+    Reset_Speed_Control_to_remembered_value_for_FRONT_TIMELINE();
     sg_closing = false;
     NSNotificationCenter::defaultCenter()->postNotificationName(KQFrontWindowClosedNotification, nullptr);
     return 0;

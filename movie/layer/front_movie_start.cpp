@@ -9,6 +9,8 @@
 #include "movie/layer/playing.h"
 #include "movie/movie_info.h"
 #include "movie/player/movie_control.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <cmath>
@@ -91,6 +93,11 @@ SInt32 Prepare_and_Start_Front_Movie(long)
     if (windowType_F(window) == MOVIE_DISPLAY_WINDOW && MOVIE__Is_Movie_Close_To_end(movie, 0)) {
         MOVIE__Stop(window, 3);
         GoToBeginningOfMovie(movie);
+    }
+    if (windowType_F(window) == SOURCE_MOVIE_WINDOW) {
+        Time_Line__* timeline = timelineOfWindow(window, TimelineReach::partners);
+        if (timeline && timeline->Prepare_Attached_Movie_To_Start(1) != 0)
+            return -1;
     }
     MOVIE__Start_Movie_with_restart(qtMovie, movie);
     return 0;

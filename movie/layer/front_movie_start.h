@@ -19,7 +19,7 @@ void MOVIE__Start_Movie_with_restart(QTMovie* qtMovie, Movie movie);
 // and goes to its beginning; then it starts when it does not play. Nothing without a front window.
 void MOVIE__Start_Movie_with_restart(Movie movie);
 // Starts the front movie window's movie; a movie display window's movie at its end is first
-// moved to its beginning. 0.
+// moved to its beginning. 0; -1 when a source movie window's timeline refuses to prepare it.
 SInt32 Prepare_and_Start_Front_Movie(long keepInPlace);
 // The movie of the first movie window (types 5, 7, 114, front to back) after the window that
 // shows the movie given (the first one for null); window is set to that window or null.

@@ -7,6 +7,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/layer/half_frame_step.h"
 #include "movie/layer/playing.h"
 #include "movie/player/movie_control.h"
 #include "movie/window/movie_display.h"
@@ -125,7 +126,11 @@ void stepFrontMovie(bool forward)
     Movie movie = nullptr;
     if (!QTMOVIE__Get_Front_Movie_Window_and_Movie(nsWindow, qtMovie, window, movie) || !qtMovie)
         return;
-    MOVIE__Move_QTMovie_Foward_Backward(forward ? 1 : 0, window, qtMovie, 0);
+    // Command and Option together step half a frame.
+    const bool halfFrame =
+        Command_Key_Real_Time() && Option_Key_Real_Time() && Step_Movie_Forward_BackWard_HALF_a_Frame(forward);
+    if (!halfFrame)
+        MOVIE__Move_QTMovie_Foward_Backward(forward ? 1 : 0, window, qtMovie, 0);
     Pause(Get_PAUSE_given_Keyboard_combination(forward ? 1 : 0));
 }
 

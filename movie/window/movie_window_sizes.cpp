@@ -62,8 +62,7 @@ Rect shownBox(WindowRef window, Movie movie)
         return box;
     Rect content{};
     GetWindowBounds(window, kWindowContentRgn, &content);
-    const SInt32 bar = source->movie_view ? static_cast<SInt32>(source->movie_view->controllerBarHeight()) : 0;
-    return boxOfSize(box, content.right - content.left, content.bottom - content.top - bar);
+    return boxOfSize(box, content.right - content.left, content.bottom - content.top - source->Bottom_Bar_Height());
 }
 
 // The movie box after one size step, from the box shown and the movie's natural bounds.
@@ -101,9 +100,9 @@ void MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(WindowRef window, Movie movie, c
         display->movie_Rect = box;
         display->Force_Zoom_to_Movie_Size();
     } else if (auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW))) {
-        const double bar = source->movie_view ? source->movie_view->controllerBarHeight() : 0;
-        SizeWindow(window, static_cast<SInt16>(box.right - box.left),
-                   static_cast<SInt16>(box.bottom - box.top + static_cast<SInt16>(bar)), true);
+        source->c_movie_width = box.right - box.left;
+        source->c_movie_height = box.bottom - box.top;
+        source->Force_Zoom_to_Movie_Size();
     }
 }
 

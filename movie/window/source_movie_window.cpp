@@ -5,6 +5,7 @@
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
+#include "movie/window/movie_window_sizes.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 bool TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening = false;
 
@@ -46,6 +48,29 @@ void registerWindowTypeServices()
     });
 }
 
+constexpr SInt32 kNarrowest = 50;
+
+// The movie's size: the rectangle, else its box, else its natural bounds, each taken when it is at
+// least 50 pixels wide; else 320 x 240 at the rectangle's top left.
+Rect movieSize(Movie movie, Rect rect)
+{
+    const auto wideEnough = [](const Rect& r) {
+        return r.right - r.left >= kNarrowest && r.bottom != 0 && r.right != 0;
+    };
+    if (wideEnough(rect))
+        return rect;
+    const Rect at = rect;
+    GetMovieBox(movie, &rect);
+    if (wideEnough(rect))
+        return rect;
+    GetMovieNaturalBoundsRect(movie, &rect);
+    if (wideEnough(rect))
+        return rect;
+    std::fprintf(stderr, "QTMOVIE__Attach_Movie_to_Window: no movie size, 320 x 240 taken\n");
+    return Rect{at.top, at.left, static_cast<SInt16>(at.top + kDefaultHeight),
+                static_cast<SInt16>(at.left + kDefaultWidth)};
+}
+
 double durationSeconds(const QTMovie* movie)
 {
     double seconds = 0;
@@ -64,17 +89,65 @@ SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, C
     qtMovie->setEditable(false);
     qt_movie = CFRef<QTMovie*>::retain(qtMovie);
     SetWindowTitleWithCFString(window_ref, title ? title : CFSTR(""));
-    if (rect.right > rect.left && rect.bottom > rect.top)
-        SizeWindow(window_ref, static_cast<SInt16>(rect.right - rect.left), static_cast<SInt16>(rect.bottom - rect.top),
-                   false);
-    const NSRect content = ns_window->contentRectForFrameRect(ns_window->frame());
+    rect = movieSize(qtMovie->quickTimeMovie(), rect);
+    c_movie_height = rect.bottom - rect.top;
+    c_movie_width = rect.right - rect.left;
     const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(
-        new QTMovieView__MD_AM_Y(NSMakeRect(0, 0, content.size.width, content.size.height)));
+        new QTMovieView__MD_AM_Y(NSMakeRect(0, 0, c_movie_width, c_movie_height)));
     NSWindow_setContentView(ns_window, view.get());
     view->setMovie(qtMovie);
     view->Add_movie_notifications(qtMovie);
     movie_view = view.get();
+    Force_Zoom_to_Movie_Size();
     return 0;
+}
+
+SInt32 Source_Movie_Class__::Bottom_Bar_Height() const
+{
+    return movie_view ? static_cast<SInt32>(movie_view->controllerBarHeight()) : 0;
+}
+
+void Source_Movie_Class__::Set_Movie_Rects()
+{
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    const SInt32 bottom = port.bottom - Bottom_Bar_Height();
+    const SInt32 left = (port.right - c_movie_width) / 2;
+    c_movie_rect = Rect{static_cast<SInt16>(bottom - c_movie_height), static_cast<SInt16>(left),
+                        static_cast<SInt16>(bottom), static_cast<SInt16>(left + c_movie_width)};
+}
+
+void Source_Movie_Class__::QTMOVIE__Reposition_Movie_and_Controller()
+{
+    Set_Movie_Rects();
+}
+
+void Source_Movie_Class__::Get_Zoom_Rect_for_movie_Display_Window(Rect& r) const
+{
+    r = Rect{};
+    if (!window_ref || !NSWindow::isLive(ns_window))
+        return;
+    Rect content{};
+    GetWindowBounds(window_ref, kWindowContentRgn, &content);
+    r.top = std::max<SInt16>(content.top, 0);
+    r.left = content.left;
+    r.bottom = static_cast<SInt16>(r.top + c_movie_height + Bottom_Bar_Height() + c_zoom_extra_height);
+    r.right = static_cast<SInt16>(r.left + std::max(c_movie_width, c_min_window_width));
+}
+
+void Source_Movie_Class__::Force_Zoom_to_Movie_Size()
+{
+    Rect r{};
+    Get_Zoom_Rect_for_movie_Display_Window(r);
+    if (r.right <= r.left)
+        return;
+    SizeWindow(window_ref, static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top), true);
+    QTMOVIE__Reposition_Movie_and_Controller();
+}
+
+void Source_Movie_Class__::Change_Source_Movie_Size(SInt32 step)
+{
+    MOVIE_RESIZE__Double_or_Halve_Movie_Size(window_ref, step, 0);
 }
 
 Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique<SourceMovieViewObject>(*this))

@@ -1,6 +1,7 @@
 // The source movie window of a timeline, as far as attaching a movie needs it: a window of type 7
-// registered with its object, which holds the source movie (movie/source_movie.h). The movie shows in a movie view that fills the window's
-// content; the bottom ribbon is not built. The object lives as long as its window: closing the
+// registered with its object, which holds the source movie (movie/source_movie.h). The movie shows
+// in a movie view that fills the window's content, its controller bar standing where the bottom
+// ribbon would (the ribbon is not built). The object lives as long as its window: closing the
 // window deletes it. Main thread.
 #pragma once
 
@@ -26,10 +27,35 @@ public:
 
     QTMovieView__MD_AM_Y* movie_view = nullptr;   // the window's content view once a movie is attached
 
+    // The movie's size in pixels and its rectangle in the window (port coordinates): centred
+    // across the content, standing on the movie view's controller bar.
+    SInt32 c_movie_height = 150;
+    SInt32 c_movie_width = 200;
+    Rect c_movie_rect{};
+    SInt32 c_zoom_extra_height = 0;   // no ribbon frame line is drawn above the bar
+    SInt32 c_min_window_width = 50;
+
     // Removes the movie's text tracks and empty tracks (in memory; its file is never written) and
-    // holds the movie (quickTimeMovie() of qtMovie), titles the window, gives its content the
-    // rectangle's size and shows the movie in a new movie view. -1 without a movie, else 0.
+    // holds the movie (quickTimeMovie() of qtMovie), titles the window and shows the movie in a
+    // new movie view, the window sized to the movie: the rectangle's size, else the movie box's,
+    // else its natural size when the one before is narrower than 50 pixels, else 320 x 240.
+    // -1 without a movie, else 0.
     SInt32 QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, CFStringRef title, Rect rect);
+
+    // Height below the movie: the movie view's controller bar (0 without a view).
+    SInt32 Bottom_Bar_Height() const;
+    // c_movie_rect from the content's size and the movie's.
+    void Set_Movie_Rects();
+    // Places the movie: its rectangle; the movie view fills the content.
+    void QTMOVIE__Reposition_Movie_and_Controller();
+    // The zoomed window's content rectangle (global, top-left origin): the content's top left (the
+    // top not above the screen's top), as high as the movie and its bar plus c_zoom_extra_height,
+    // as wide as the movie but at least c_min_window_width. Empty without a window.
+    void Get_Zoom_Rect_for_movie_Display_Window(Rect& r) const;
+    // Sizes the window's content to the zoom rectangle and places the movie.
+    void Force_Zoom_to_Movie_Size();
+    // One size step of the movie (1 doubles, -1 halves), the window then moved onto its best screen.
+    void Change_Source_Movie_Size(SInt32 step);
 
     // A key in the window: Tab (character 9, key code 48) acts as Tab in the timeline. 0: no key
     // is consumed.

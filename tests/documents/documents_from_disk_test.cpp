@@ -124,6 +124,47 @@ TEST(DocumentsFromDisk, TestChooseFileOpensTheChosenFile)
     fs::remove_all(folder);
 }
 
+// The generic open gives the chosen file's spec and opens it unless asked not to; a chosen file that
+// is gone is told.
+TEST(DocumentsFromDisk, TheGenericOpenGivesTheChosenFileAndOpensItUnlessAskedNot)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_generic_open_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const struct {
+        const char* name;
+        bool exists;
+        SInt32 dontOpen;
+        bool opened;
+        bool told;
+    } cases[] = {
+        {"Opened.ActivityLog", true, 0, true, false},
+        {"Kept.ActivityLog", true, 1, false, false},
+        {"Gone.ActivityLog", false, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path log = folder / c.name;
+        if (c.exists)
+            std::ofstream(log) << "plain";
+        auto& prompts = testsupport::scriptedPrompts();
+        prompts.reset();
+        platform::OpenPanelAnswer answer;
+        answer.confirmed = true;
+        answer.path = log.string();
+        prompts.queueOpenPanelAnswer(answer);
+        FSSpec spec{};
+        EXPECT_EQ(NAVIGATION_SERVICES__Open_Get_FSSpec(&spec, 0, PSTR("Test open"), c.dontOpen), 0);
+        ASSERT_EQ(prompts.shownOpenPanels().size(), 1u);
+        EXPECT_EQ(prompts.shownOpenPanels().front().request.title, "Test open");
+        EXPECT_EQ(fs::exists(log.string() + ".txt"), c.opened);
+        EXPECT_EQ(!prompts.shown().empty() && prompts.shown().back().alert.messageText == "Error opening file.", c.told);
+        if (c.exists)
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]), c.name);
+    }
+    fs::remove_all(folder);
+}
+
 // A movie opened from disk takes the audio-multiply setting like the movies already open.
 TEST(DocumentsFromDisk, AMovieOpenedFromDiskTakesTheAudioMultiplySetting)
 {

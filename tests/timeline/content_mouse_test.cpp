@@ -322,6 +322,17 @@ TEST_F(ContentMouseWithMovie, APressInTheTimeBarScrubsTheMovieWithoutInserting)
     EXPECT_FALSE(remembered());
 }
 
+TEST_F(ContentMouseWithMovie, ADoubleClickInTheTimeBarPlaysTheMovieFromThere)
+{
+    click(rowY(1), timeX(170));   // a click elsewhere first: no double click with an earlier test's
+    click(kTimeBarY, timeX(170));
+    EXPECT_EQ(GetMovieRate(movie_->quickTimeMovie()), 0) << "a single click only moves the play-head";
+    click(kTimeBarY, timeX(170));
+    EXPECT_NE(GetMovieRate(movie_->quickTimeMovie()), 0);
+    EXPECT_NEAR(playHead(), 170, 1);
+    StopMovie(movie_->quickTimeMovie());
+}
+
 TEST_F(ContentMouseWithMovie, AnInsertChordDrawsOutANewInstanceInTheRowAsOneUndoStep)
 {
     struct Case {

@@ -1,8 +1,13 @@
 // Stepping the movie of a timeline's source movie window: by seconds, and paging the timeline's
-// view instead when the play-head stands at its edge.
+// view instead when the play-head stands at its edge; half-frame steps of real movies.
 #include "movie_timeline_fixture.h"
 
+#include "movie/layer/half_frame_step.h"
+#include "platform/media/movie.h"
 #include "timeline/model/movie_stepping.h"
+
+#include <cmath>
+#include <string>
 
 class MovieStepping : public MovieTimelineTest {
 protected:
@@ -38,4 +43,35 @@ TEST_F(MovieStepping, StepsBySecondsInsideTheViewAndPagesAtItsEdges)
     view(start, play, end);
     EXPECT_DOUBLE_EQ(start, 100);
     EXPECT_DOUBLE_EQ(end, 200);
+}
+
+TEST(HalfFrameStep, StepsToTheMiddleOfAFrameAndOnToTheNextFrameTakingLongFramesAs40ms)
+{
+    struct Case {
+        const char* file;
+        double from;
+        bool forward;
+        double to;
+    };
+    const Case cases[] = {
+        {"testcard.mp4", 0, true, 0.02},       // 25 frames a second: half of 0.04 s
+        {"testcard.mp4", 0.02, true, 0.04},    // from the middle on to the next frame
+        {"testcard.mp4", 0.035, true, 0.06},   // just before a frame edge: the middle of the next frame
+        {"testcard.mp4", 0.08, false, 0.06},
+        {"testcard.mp4", 0.06, false, 0.04},
+        {"angle_red.mov", 0, true, 0.02},      // 0.1 s frames count as 0.04 s
+        {"angle_red.mov", 0.02, true, 0.1},
+        {"angle_red.mov", 0.1, false, 0.02},   // back from a frame start into the frame before it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " from " << c.from << (c.forward ? " forward" : " backward"));
+        Movie movie = nullptr;
+        ASSERT_EQ(NewMovieFromPath(std::string(QUILL_FIXTURES_DIR) + "/movies/" + c.file, &movie), noErr);
+        const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(movie, c.file));
+        const long scale = GetMovieTimeScale(movie);
+        qtMovie->setCurrentTime(QTMakeTime(std::llround(c.from * scale), scale));
+        EXPECT_EQ(KQStepMovieHalfAFrame(qtMovie.get(), c.forward), 1);
+        EXPECT_NEAR(static_cast<double>(GetMovieTime(movie, nullptr)) / scale, c.to, 1e-3);
+    }
+    EXPECT_EQ(KQStepMovieHalfAFrame(nullptr, true), 0);
 }

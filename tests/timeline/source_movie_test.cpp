@@ -157,8 +157,10 @@ TEST_F(SourceMovieTest, AMovieWindowLargerThanTheLargestScreenIsHalvedUntilItFit
               0);
     Rect bounds{};
     GetWindowBounds(movieWindow, kWindowContentRgn, &bounds);
+    Source_Movie_Class__* source = nullptr;
+    ASSERT_EQ(Get_Window_Object_Ptr(movieWindow, &source), 1);
     EXPECT_EQ(bounds.right - bounds.left, 800);
-    EXPECT_EQ(bounds.bottom - bounds.top, 600);
+    EXPECT_EQ(bounds.bottom - bounds.top, 600 + source->Bottom_Bar_Height());   // the movie stands on its bar
     platform::setScreenService(nullptr);
 }
 
@@ -288,3 +290,55 @@ TEST_F(SourceMovieTest, DocumentNamingAnythingButALocalFileFindsNothing)
 }
 
 }  // namespace
+
+TEST_F(SourceMovieTest, AnAttachedMovieSizesItsWindowAndNarrowMoviesFallBackTo320By240)
+{
+    const struct {
+        SInt32 width, height;
+        Rect rect;
+        SInt32 shownWidth, shownHeight;
+    } cases[] = {
+        {640, 480, Rect{}, 640, 480},               // an empty rectangle takes the movie box
+        {64, 48, Rect{10, 10, 130, 170}, 160, 120}, // a rectangle 50 or more wide is taken as it is
+        {30, 24, Rect{}, 320, 240},                 // box and natural size narrower than 50
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const fs::path path = folder / ("sized" + std::to_string(c.width) + ".mov");
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(path.string(), {c.width, c.height, 25, 2}));
+        Movie movie = nullptr;
+        ASSERT_EQ(NewMovieFromPath(path.string(), &movie), noErr);
+        const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(movie, path.string()));
+        WindowRef movieWindow = nullptr;
+        NSWindow* host = nullptr;
+        ASSERT_EQ(Create_new_Source_Movie_Class_Window(movieWindow, host), 0);
+        Source_Movie_Class__* source = nullptr;
+        ASSERT_EQ(Get_Window_Object_Ptr(movieWindow, &source), 1);
+        ASSERT_EQ(source->QTMOVIE__Attach_Movie_to_Window(qtMovie.get(), CFSTR("sized"), c.rect), 0);
+        EXPECT_EQ(source->c_movie_width, c.shownWidth);
+        EXPECT_EQ(source->c_movie_height, c.shownHeight);
+        const NSRect content = host->contentRectForFrameRect(host->frame());
+        EXPECT_EQ(content.size.width, c.shownWidth);
+        EXPECT_EQ(content.size.height, c.shownHeight + source->Bottom_Bar_Height());
+        EXPECT_EQ(source->c_movie_rect.bottom - source->c_movie_rect.top, c.shownHeight);
+        EXPECT_EQ(source->c_movie_rect.bottom, c.shownHeight);   // the movie stands on the bar
+        host->close();
+    }
+}
+
+TEST_F(SourceMovieTest, AZoomedSourceWindowIsNeverNarrowerThan50Pixels)
+{
+    WindowRef movieWindow = nullptr;
+    NSWindow* host = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(movieWindow, host), 0);
+    Source_Movie_Class__* source = nullptr;
+    ASSERT_EQ(Get_Window_Object_Ptr(movieWindow, &source), 1);
+    source->c_movie_width = 40;
+    source->c_movie_height = 30;
+    source->Force_Zoom_to_Movie_Size();
+    const NSRect content = host->contentRectForFrameRect(host->frame());
+    EXPECT_EQ(content.size.width, 50);
+    EXPECT_EQ(content.size.height, 30);
+    EXPECT_EQ(source->c_movie_rect.left, 5);   // centred across the wider window
+    host->close();
+}

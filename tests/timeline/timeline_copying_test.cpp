@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -280,4 +281,31 @@ TEST(TimelineMerging, WithoutATimelineWindowTheMergeSaysSo)
     EXPECT_EQ(Merge_timeline_windows(), -1);
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText,
               "At least one Timeline window need to be open for this procedure.");
+}
+
+TEST_F(TimelineCopying, ACopyWithoutTheMovieKeepsEveryInstanceWithTheWholeTimeAxisInView)
+{
+    name(*timeline_, 1, "Pass");
+    add(*timeline_, 1, 1, 2, false);
+    add(*timeline_, 1, 30, 40, true);
+    timeline_->c_FAKE_Source_Movie_DURATION_secs = 90;   // recorded beyond the last instance
+    SelectWindow(window_);
+    const WindowRef copyWindow = TIMELINE_Create_timeline_without_a_movie__1009();
+    ASSERT_NE(copyWindow, nullptr);
+    ASSERT_NE(copyWindow, window_);
+    Time_Line__* copy = Class_TiLi(copyWindow);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Get_Source_Movie_Class(), nullptr);
+    EXPECT_EQ(names(*copy), names(*timeline_));
+    EXPECT_EQ(visibleTimes(*copy, 1), (Times{{1, 2}, {30, 40}}));
+    double start = -1, play = -1, end = -1;
+    copy->Get_Movie_Times(start, play, end);
+    EXPECT_EQ((std::array{start, play, end}), (std::array{0.0, 0.0, 90.0}));
+    delete copy;
+}
+
+TEST(TimelineWithoutMovie, WithoutATimelineWindowTheCopySaysSo)
+{
+    EXPECT_EQ(TIMELINE_Create_timeline_without_a_movie__1009(), nullptr);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Please open a timeline.");
 }

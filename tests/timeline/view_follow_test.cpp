@@ -1,10 +1,12 @@
 // The view following the playing movie under a fake clock: paging on, stopping at the last page,
-// looping, leaving a movie stopped mid-view alone, and two timelines playing at once.
+// looping, leaving a movie stopped mid-view alone, and two timelines playing at once; starting,
+// stopping and preparing the source movie, and the redraw after the view changed.
 #include "blank_movie.h"
 #include "core/window_types.h"
 #include "movie/player/movie_controller_additions.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "support/environment.h"
@@ -13,6 +15,8 @@
 #include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -187,4 +191,94 @@ TEST_F(ViewFollow, ThePageOfATimelineClosedMeanwhileIsDropped)
     first.reset();
     testsupport::runUntil([] { return false; }, 0.1);
     SUCCEED();
+}
+
+TEST_F(ViewFollow, StartingTheAttachedMovieGoesBackToTheViewStartOnlyWhenItLoopsAndStandsAtTheEnd)
+{
+    struct Case {
+        bool loop;
+        double play;
+        double startsAt;
+    };
+    for (const Case c : {Case{false, 29.95, 29.95}, Case{true, 29.95, 20}, Case{true, 29.8, 29.8}}) {
+        SCOPED_TRACE(testing::Message() << "loop " << c.loop << " play-head " << c.play);
+        QTMovie_KQMovieControllerAdditions::setKq_movieLoop(first->qtMovie, c.loop);
+        first->view(20, c.play, 30);
+        first->timeline->Start_Attached_Movie();
+        EXPECT_NE(GetMovieRate(first->movie()), 0);
+        EXPECT_NEAR(first->seconds(), c.startsAt, 1e-6);
+        first->timeline->Start_Attached_Movie();   // playing already: no second start from the view start
+        EXPECT_NEAR(first->seconds(), c.startsAt, 1e-6);
+        first->timeline->Stop_Attached_Movie();
+        EXPECT_EQ(GetMovieRate(first->movie()), 0);
+    }
+}
+
+TEST_F(ViewFollow, SettingTheMovieControlMovesTheMovieUnlessTheTimelineCloses)
+{
+    first->timeline->Set_Movie_Control_To_Seconds(7.25);
+    EXPECT_DOUBLE_EQ(first->seconds(), 7.25);
+    first->timeline->is_closing = 1;
+    first->timeline->Set_Movie_Control_To_Seconds(3);
+    first->timeline->is_closing = 0;
+    EXPECT_DOUBLE_EQ(first->seconds(), 7.25);
+}
+
+TEST_F(ViewFollow, PreparingToStartNeedsASourceMovieAndBringsItsMinimisedWindowBack)
+{
+    Time_Line__ withoutMovie;
+    EXPECT_EQ(withoutMovie.Prepare_Attached_Movie_To_Start(0), -1);
+    NSWindow* movieWindow = first->timeline->Get_Source_Movie_Class()->ns_window;
+    movieWindow->orderFront();
+    QWidget* shown = platform::hostWidgetOf(movieWindow);
+    ASSERT_NE(shown, nullptr);
+    shown->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(movieWindow->isMiniaturized());
+    EXPECT_EQ(first->timeline->Prepare_Attached_Movie_To_Start(1), 0);
+    EXPECT_FALSE(movieWindow->isMiniaturized());
+}
+
+TEST_F(ViewFollow, AfterTheViewChangedElsewhereTheLineMovesAndTheMovieMayMoveAgain)
+{
+    first->timeline->ns_window->orderFront();
+    Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(0);
+    auto& state = first->timeline->window_state();
+    state.c_dont_move_movie = 1;
+    first->view(0, 0, 40);   // the movie stays at 0; the play-head line is still where 0 of 0..10 was
+    const SInt32 before = state.c_last_playhead_x;
+    first->timeline->MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed();
+    double fraction = 0;
+    EXPECT_EQ(state.c_last_playhead_x, first->timeline->Get_Position_of_time_line_Cursor(fraction));
+    EXPECT_EQ(state.c_dont_move_movie, 0);
+    first->view(10, 10, 20);
+    EXPECT_DOUBLE_EQ(first->seconds(), 10);
+    EXPECT_EQ(before, state.c_last_playhead_x);   // 0 lies at the left edge of both views
+}
+
+TEST_F(ViewFollow, ShowingThePlayHeadMakesTheLineOpaqueAboveTheTimeline)
+{
+    first->timeline->ns_window->orderFront();
+    NSWindow* line = first->timeline->window_state().c_LINE_CURSOR__ns_Window;
+    line->setAlphaValue(0.05);
+    first->timeline->PLAY_HEAD__Position_Timeline_Cursor_window(0);   // hidden and detached
+    first->timeline->ShowPlayhead();
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->alphaValue(), 1);
+    EXPECT_EQ(line->parentWindow(), first->timeline->ns_window);
+}
+
+TEST_F(ViewFollow, TheFrontTimelinesPlayHeadIsTheFrontTimelineMovieTimeAndItsRowTellsIt)
+{
+    first->timeline->ns_window->orderFront();
+    first->view(0, 7.5, 10);
+    EXPECT_DOUBLE_EQ(Get_Movie_Time_of_Front_Timeline(), 7.5);
+    testsupport::scriptedPrompts().reset();
+    DoMenu_Movie_Time_of_Front_Timeline();   // the developer row tells it
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Front timeline movie time: 7.50");
+    second = std::make_unique<PlayingTimeline>(folder_, 2);
+    second->view(0, 2, 10);
+    second->timeline->ns_window->orderFront();
+    EXPECT_DOUBLE_EQ(Get_Movie_Time_of_Front_Timeline(), 2);
 }

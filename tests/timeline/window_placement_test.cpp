@@ -1,12 +1,20 @@
 // Where the program puts a timeline window and its source movie window: the best rectangles on a
 // 1440 x 900 screen (usable from y 22 to 900), the pair moved there, and the movie scale that fits
 // half the screen.
+#include "blank_movie.h"
 #include "shown_timeline_fixture.h"
 
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/toolbox/window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"
+#include "ui/window_registry.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 TEST(WindowPlacement, TheMovieTakesTheLargestPowerOfTwoScaleWithinHalfTheScreen)
 {
@@ -93,4 +101,70 @@ TEST_F(TimelinePlacement, ZoomingOutPutsTheMovieTopLeftAndTheTimelineBelowIt)
     EXPECT_EQ(timeline.top, movieFrame.bottom + 22 + host_->barsAboveContentHeight());
     EXPECT_EQ(timeline.left, 2);
     EXPECT_EQ(timeline.right - timeline.left, 1430);
+}
+
+TEST_F(TimelinePlacement, ItsOwnSettingsPutTheTimelineBesideItsMovieOrDownAtTheScreenBottom)
+{
+    auto& state = timeline_->window_state();
+    const Rect movie = bounds(movieRef_, kWindowContentRgn);
+    state.c_place_beside_movie = 1;
+    Rect r{};
+    Get_Zoom_Rect_for_Time_Line_Window(*timeline_, r, 0);
+    EXPECT_EQ((std::array{r.top, r.left, r.bottom, r.right}),
+              (std::array<SInt16, 4>{movie.top, static_cast<SInt16>(movie.right + 2), movie.bottom, 1435}));
+
+    state.c_place_at_screen_bottom = 1;
+    Get_Zoom_Rect_for_Time_Line_Window(*timeline_, r, 0);
+    EXPECT_EQ(r.bottom, 900);
+    EXPECT_EQ(r.bottom - r.top, movie.bottom - movie.top);
+    ASSERT_EQ(Get_Zoom_Rect_For_Attached_Movie_Window(*timeline_, r), 1);
+    EXPECT_EQ(r.bottom, 900);
+    EXPECT_EQ(r.bottom - r.top, movie.bottom - movie.top);
+}
+
+TEST(WindowPlacement, ARectangleMovesDownToTheBottomOfTheScreenHoldingMostOfIt)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)},
+                                    {NSMakeRect(1440, 300, 1000, 700), NSMakeRect(1440, 300, 1000, 700)}}};
+    platform::setScreenService(&screens);
+    const struct {
+        Rect in;
+        SInt32 result;
+        Rect out;
+    } cases[] = {
+        {{100, 100, 300, 500}, 0, {700, 100, 900, 500}},
+        {{100, 1300, 300, 1900}, 0, {400, 1300, 600, 1900}},   // most of it on the second screen, 300 higher
+        {{100, 3000, 300, 3100}, -1, {100, 3000, 300, 3100}},  // on no screen: unchanged
+    };
+    for (const auto& c : cases) {
+        Rect r = c.in;
+        EXPECT_EQ(ZOOM__Move_Rect_to_the_BOTTOM_of_the_best_available_screen(r), c.result);
+        EXPECT_EQ((std::array{r.top, r.left, r.bottom, r.right}),
+                  (std::array{c.out.top, c.out.left, c.out.bottom, c.out.right}))
+            << c.in.left;
+    }
+    platform::setScreenService(nullptr);
+}
+
+TEST_F(TimelinePlacement, TheFrontSourceMovieStepsItsSizeAndItsWindowFitsTheMovieOnItsBar)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qm_source_steps_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    QTMovie* qtMovie = Make_Blank_Movie(folder / "movie.mov", 6000);   // 160 x 120
+    Source_Movie_Class__* source = nullptr;
+    ASSERT_EQ(Get_Window_Object_Ptr(movieRef_, &source), 1);
+    ASSERT_EQ(source->QTMOVIE__Attach_Movie_to_Window(qtMovie, CFSTR("movie"), Rect{}), 0);
+    SelectWindow(movieRef_);
+    const struct {
+        SInt32 step, width, height;
+    } steps[] = {{1, 320, 240}, {1, 640, 480}, {-1, 320, 240}};   // halved only above 450 pixels
+    for (const auto& s : steps) {
+        EXPECT_EQ(Reduce_Increase_Front_source_Movie_Size(s.step), 0);
+        const Rect content = bounds(movieRef_, kWindowContentRgn);
+        EXPECT_EQ(content.right - content.left, s.width) << s.step;
+        EXPECT_EQ(content.bottom - content.top, s.height + source->Bottom_Bar_Height()) << s.step;
+    }
+    CFRelease(qtMovie);
+    std::filesystem::remove_all(folder);
 }

@@ -436,7 +436,7 @@ SInt32 Time_Line__::TIMELINE_SHARE__Update_current_shared_timeline_with_new_data
             end = movie_duration;
             Set_Movie_Times(start, play, end, 1);
             if (closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie->quickTimeMovie(), 1))
-                movie->play();
+                Start_Attached_Movie();
         }
         replaceInstances(*this, share);
     }

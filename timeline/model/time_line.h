@@ -430,6 +430,30 @@ public:
     SInt32 Scroll_right_if_playing_or_Stop_if_finished(double fraction);
     bool Is_Timeline_source_Movie_Playing() const;
 
+    // ---- Starting and stopping the source movie (attached_movie.cpp) ----
+
+    // Starts the source movie with pre-roll; one already playing takes the toolbar speed instead.
+    // With the movie's loop on and the play-head within 1 % of the view's width from its end, the
+    // movie first goes back to the view start.
+    void Start_Attached_Movie();
+    void Stop_Attached_Movie();
+    // Before the movie starts: unless keep_in_place, the timeline comes forward with its movie
+    // window just behind it, the movie window moved fully onto its screen; a minimised movie
+    // window comes back. 0 (nothing done while the front legacy code window edits); -1 without a
+    // source movie.
+    SInt32 Prepare_Attached_Movie_To_Start(SInt32 keep_in_place);
+    // Sets the source movie to the time (nothing while closing or without a movie).
+    void Set_Movie_Control_To_Seconds(double seconds);
+    // Places the play-head line (placement mode as PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop)
+    // and draws the current time (mode 1 forces it).
+    void Allow_progress_Movie_TimeBar_Current_Time(SInt32 placement_mode, SInt32 current_time_mode);
+    // After the view changed elsewhere: the movie gets its time, the time bar, rows, scroll bars
+    // and zoom slider are redrawn, the play-head line moves when its x changed; c_dont_move_movie
+    // is cleared.
+    void MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed();
+    // Shows the play-head line opaque, sized and drawn, as a child window above the timeline window.
+    void ShowPlayhead();
+
     // ---- The play-head line window (play_head.cpp) ----
     //
     // A transparent window of type 17500 lying as a child window over the timeline window from the

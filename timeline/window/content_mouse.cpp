@@ -6,13 +6,16 @@
 #include "capture/state/legacy_capture_state.h"
 #include "core/input_state.h"
 #include "core/window_types.h"
+#include "movie/layer/playing.h"
 #include "movie/organiser/instance_text_window.h"
+#include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/instance_drag.h"
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/toolbar_speed.h"
 #include "timeline/window/window_mouse.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
@@ -24,6 +27,9 @@
 #include <limits>
 
 namespace {
+
+constexpr SInt32 kDoubleClickSlop = 2;     // pixels the mouse may move between the presses
+constexpr UInt32 kDoubleClickTicks = 20;
 
 enum : SInt32 {
     kAreaTimeBar = 1,
@@ -336,12 +342,23 @@ void Time_Line__::Handle_Click_In_Time_Bar(Point where)
         Move_Play_Head_To(t);
         Do_Insert_instance_with_CommandKey(t);
     };
+    const UInt32 pressed = platform::clock().ticks();
     step(where);
     const Point last = trackMouse(*this, where, step);
     if (!alive(*this))
         return;
-    Move_Play_Head_To(Get_Time_on_TimeBar_for_Point(last));
+    const double t = Get_Time_on_TimeBar_for_Point(last);
+    Move_Play_Head_To(t);
     Insert_Any_New_Instances_Permanently();
+    // A double click that stays put plays the movie from there.
+    if (gDoubleClickFlag && std::abs(last.h - where.h) <= kDoubleClickSlop &&
+        platform::clock().ticks() - pressed < kDoubleClickTicks) {
+        gDoubleClickFlag = 0;
+        if (t <= Get_Source_Movie_or_Fake_Duration_secs())
+            Start_Attached_Movie();
+        Set_All_Movie_Speeds();
+        KQSetMovieWasStartedManually(ns_window, true);
+    }
 }
 
 void Time_Line__::Move_Play_Head_To(double t)

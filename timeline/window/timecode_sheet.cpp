@@ -49,16 +49,6 @@ Movie sourceMovieOf(const Time_Line__* timeline)
     return source && source->qt_movie ? source->qt_movie->quickTimeMovie() : nullptr;
 }
 
-// Shows the play-head line again at full strength over the timeline.
-void restorePlayHeadLine(Time_Line__* timeline)
-{
-    if (!timeline || !timeline->window_state().c_LINE_CURSOR__ns_Window)
-        return;
-    timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    timeline->window_state().c_LINE_CURSOR__ns_Window->setAlphaValue(1.0);
-    timeline->PLAY_HEAD__Draw_window_Contents();
-}
-
 void redrawTimeDisplay(Time_Line__* timeline)
 {
     Rect ignored{};
@@ -222,7 +212,7 @@ void Timecode_Sheet::end()
     if (timeline) {
         if (timeline->window_state().c_timecode_sheet == sheet)
             timeline->window_state().c_timecode_sheet = nullptr;
-        restorePlayHeadLine(timeline);
+        timeline->ShowPlayhead();
     }
 }
 

@@ -227,3 +227,31 @@ SInt32 Merge_timeline_windows()
     timeline->Update_window();
     return 0;
 }
+
+WindowRef TIMELINE_Create_timeline_without_a_movie__1009()
+{
+    const WindowRef front = Front_Window_Of_Type(TIMELINE_WINDOW);
+    const Time_Line__* source = front ? Class_TiLi(front) : nullptr;
+    if (!source) {
+        Msg(PSTR("Please open a timeline."));
+        return nullptr;
+    }
+    const double length = std::max({source->c_FAKE_Source_Movie_DURATION_secs, source->movie_duration,
+                                    source->Get_Maximum_Possible_current_Time_value()});
+    NSWindow* host = nullptr;
+    const WindowRef window = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* copy = window ? Class_TiLi(window) : nullptr;
+    if (!copy)
+        return nullptr;
+    ShowWindow(window);
+    TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*source, *copy, 0, false);
+    copy->Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    copy->c_FAKE_Source_Movie_DURATION_secs = std::max(copy->c_FAKE_Source_Movie_DURATION_secs, length);
+    double start = 0, play = 0, end = copy->c_FAKE_Source_Movie_DURATION_secs;
+    copy->Set_Movie_Times(start, play, end, 0);
+    copy->Note_Change(kTimelineChangeRows | kTimelineChangeInstances | kTimelineChangeRowLook);
+    copy->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(0);
+    copy->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    copy->Update_window();
+    return window;
+}

@@ -47,3 +47,7 @@ SInt32 PACKAGE__TIMELINE__Copy_plist_and_text_files_from_to_timeline_packages(Wi
 // and merged. 0 (also when no window could be made); -1 with a message without a timeline window;
 // -2 with a message when no timeline window has a selected instance.
 SInt32 Merge_timeline_windows();
+// A new shown timeline window without a movie holding a copy of the front timeline, its time axis
+// as long as the front timeline's (movie or recorded length, at least its latest instance end),
+// all of it in view. Null, with "Please open a timeline.", without a front timeline window.
+WindowRef TIMELINE_Create_timeline_without_a_movie__1009();

@@ -43,6 +43,13 @@ SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, doub
 // most every 2 ticks (now in ticks; 0 runs at once).
 void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now);
 
+// When at least the ticks passed since it last ran, remembers the tick count; nothing else.
+void Simple_Update_Time_Bar_and_Movies_OR_Idle_if_capturing(UInt32 minimum_ticks);
+// The play-head of the front timeline window; 0 without one.
+double Get_Movie_Time_of_Front_Timeline();
+// Developer row: "Front timeline movie time: " and that play-head in seconds, in a message.
+void DoMenu_Movie_Time_of_Front_Timeline();
+
 // Request for the capture view of the front timeline, carried out at the next null event.
 extern bool g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING;
 // Raises the request (coding while the older capture records grew a timeline).
@@ -105,6 +112,10 @@ struct Timeline_Window_State {
     SInt32 c_movie_time_scale = 0;          // refreshed by every set of the view
     UInt8 c_dont_move_movie = 0;            // setting the view then leaves the movie alone
     UInt8 c_user_has_zoomed = 0;
+    // Placement (window_placement.cpp): the timeline goes right of its movie window instead of
+    // below it; the two windows go down to the bottom of the screen's usable area.
+    UInt8 c_place_beside_movie = 0;
+    UInt8 c_place_at_screen_bottom = 0;
     SInt32 c_tab_strip_height = 14;
     SInt32 c_zoom_control_area_height = 16;
     SInt32 c_horizontal_scroll_bar_left = 0;

@@ -172,9 +172,7 @@ void Time_Line__::MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 f
     start = std::max(std::min(start, last), 0.0);
     end = recorded;
     Set_Movie_Times(start, play, end, 1);
-    Update_window();
-    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
-    state.c_dont_move_movie = 0;
+    MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed();
 }
 
 bool Time_Line__::Is_Timeline_source_Movie_Playing() const

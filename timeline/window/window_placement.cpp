@@ -1,9 +1,11 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"
 
+#include "core/flags.h"
 #include "core/hooks.h"
 #include "core/input_state.h"
 #include "core/window_calls.h"
+#include "core/window_types.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
@@ -14,8 +16,11 @@
 #include "timeline/window/window_groups.h"
 #include "ui/best_screen.h"
 #include "ui/display_screens.h"
+#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
+#include "ui/preference_store.h"
 #include "ui/window_existence.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 
@@ -57,12 +62,14 @@ SInt32 barsAboveContent(const NSWindow* window)
     return NSWindow::isLive(window) ? static_cast<SInt32>(window->barsAboveContentHeight()) : 0;
 }
 
-bool besideTheMovie()
+// Control and Shift held (without Command and Option), or the timeline's own setting; never while
+// the "8" key is down.
+bool besideTheMovie(const Timeline_Window_State& state)
 {
     const UInt32 modifiers = GetCurrentKeyModifiers();
     const bool controlShift = (modifiers & (controlKey | shiftKey)) == (controlKey | shiftKey) &&
                               !(modifiers & (cmdKey | optionKey));
-    return controlShift && !Key_Is_Down(kEightKeyCode);
+    return (controlShift || state.c_place_beside_movie) && !Key_Is_Down(kEightKeyCode);
 }
 
 void placeContent(WindowRef window, const Rect& r)
@@ -110,12 +117,39 @@ SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, 
         width = static_cast<SInt32>((S.right - S.left) * fraction);
     width = std::min<SInt32>(std::max<SInt32>(width, kZoomedTimelineWidth), narrowestScreenWidth(S.right - S.left) - 10);
     r.right = static_cast<SInt16>(std::min<SInt32>(r.left + width, S.right));
-    if (movie && besideTheMovie()) {
+    if (movie && besideTheMovie(bands)) {
         Rect content{};
         GetWindowBounds(movie->window_ref, kWindowContentRgn, &content);
         r = rectOf(content.top, content.right + 2, std::max<SInt32>(content.bottom, content.top + 50),
                    std::max<SInt32>(S.right - 5, content.right + 52));
+        if (g_CAPTURING_HD &&
+            !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("show_timeline_movie_during_capture")))
+            r.left = 0;
     }
+    if (bands.c_place_at_screen_bottom)
+        ZOOM__Move_Rect_to_the_BOTTOM_of_the_best_available_screen(r);
+    return 0;
+}
+
+SInt32 ZOOM__Move_Rect_to_the_BOTTOM_of_the_best_available_screen(Rect& r)
+{
+    SInt32 best = -1;
+    SInt64 bestArea = 0;
+    for (SInt32 n = 0; n < Get_Number_of_Non_Mirrored_Screens(); ++n) {
+        const Rect S = Get_Available_Window_Position_Rect_For_DisplayID(static_cast<UInt32>(n));
+        const SInt64 width = std::min(r.right, S.right) - std::max(r.left, S.left);
+        const SInt64 height = std::min(r.bottom, S.bottom) - std::max(r.top, S.top);
+        if (width > 0 && height > 0 && width * height > bestArea) {
+            best = n;
+            bestArea = width * height;
+        }
+    }
+    if (best < 0)
+        return -1;
+    const Rect S = Get_Available_Window_Position_Rect_For_DisplayID(static_cast<UInt32>(best));
+    const SInt32 height = r.bottom - r.top;
+    r.bottom = S.bottom;
+    r.top = static_cast<SInt16>(S.bottom - height);
     return 0;
 }
 
@@ -132,6 +166,8 @@ SInt32 Get_Zoom_Rect_For_Attached_Movie_Window(const Time_Line__& timeline, Rect
     const SInt32 top = S.top + std::max<SInt32>(titleBar - 1, 0);
     const SInt32 left = S.left + 2;
     r = rectOf(top, left, top + (r.bottom - r.top), left + (r.right - r.left));
+    if (timeline.window_state().c_place_at_screen_bottom)
+        ZOOM__Move_Rect_to_the_BOTTOM_of_the_best_available_screen(r);
     return 1;
 }
 
@@ -140,6 +176,12 @@ void Zoom_Attached_Movie_Window(Time_Line__& timeline)
     Rect r{};
     if (!Get_Zoom_Rect_For_Attached_Movie_Window(timeline, r))
         return;
+    // Beside the movie, a movie wider than half its screen is made one size step smaller first.
+    if (const Rect S = screenOf(timeline.Get_Source_Movie_Class()->ns_window);
+        timeline.window_state().c_place_beside_movie && (r.right - r.left) * 2 > S.right - S.left) {
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(timeline.Get_Source_Movie_Class()->window_ref, -1, 1);
+        Get_Zoom_Rect_For_Attached_Movie_Window(timeline, r);
+    }
     const WindowRef movieWindow = timeline.Get_Source_Movie_Class()->window_ref;
     WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(movieWindow);
     MoveWindow(movieWindow, r.left, r.top, false);
@@ -224,4 +266,45 @@ SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HAL
     timeline->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
     WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline->ns_window, 1, 0);
     return 0;
+}
+
+SInt32 Reduce_Increase_Front_source_Movie_Size(SInt32 step)
+{
+    WindowRef window = Front_Window_Of_Type(SOURCE_MOVIE_WINDOW);
+    auto* source = window ? static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW)) : nullptr;
+    if (!source)
+        return -1;
+    source->Change_Source_Movie_Size(step);
+    if (Time_Line__* timeline = timelineOfWindow(window, TimelineReach::partners)) {
+        WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(source->ns_window, NSRect{}, 1, 0);
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(source->ns_window, 1, 0);
+        timeline->Update_window();
+    }
+    return 0;
+}
+
+namespace {
+
+// Turns the front timeline's placement setting over and arranges its windows again.
+void toggleFrontTimelinePlacement(UInt8 Timeline_Window_State::*setting)
+{
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
+    if (!timeline)
+        return;
+    UInt8& flag = timeline->window_state().*setting;
+    flag = !flag;
+    Zoom_Window_out(*timeline);
+}
+
+}  // namespace
+
+void DoMenu_Place_Timeline_beside_Movie()
+{
+    toggleFrontTimelinePlacement(&Timeline_Window_State::c_place_beside_movie);
+}
+
+void DoMenu_Place_Timeline_at_Screen_Bottom()
+{
+    toggleFrontTimelinePlacement(&Timeline_Window_State::c_place_at_screen_bottom);
 }

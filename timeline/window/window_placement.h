@@ -18,16 +18,22 @@ inline constexpr SInt32 kZoomedTimelineWidth = 1600;
 // The best rectangle of the timeline window (content). With a source movie window: below the movie
 // window (22 pixels under its frame, the timeline's own menu bar and toolbar clear of it), as wide
 // as the wider of the two, tall enough for 10 rows or the rows there are (at most the screen), its
-// bottom at least 10 pixels above the screen's; with
-// Control and Shift held (without Command, Option or the "8" key) at the right of the movie
-// instead. Without one the window keeps its top and bottom, held on the screen. fraction > 0 sets
-// the width to that part of the screen's width; the width is then at least 1600 and at most the
-// narrowest screen's width - 10. 0.
+// bottom at least 10 pixels above the screen's; with Control and Shift held (without Command,
+// Option or the "8" key), or with c_place_beside_movie (without the "8" key), at the right of the
+// movie instead (from the screen's left edge while an HD capture hides the movie). Without one the
+// window keeps its top and bottom, held on the screen. fraction > 0 sets the width to that part of
+// the screen's width; the width is then at least 1600 and at most the narrowest screen's width -
+// 10. With c_place_at_screen_bottom the rectangle then moves down to the screen's usable bottom. 0.
 SInt32 Get_Zoom_Rect_for_Time_Line_Window(const Time_Line__& timeline, Rect& r, double fraction);
 // The best rectangle (content) of the source movie window: the top left of its screen, 2 pixels in
-// and below the title bar. 0 without a movie window, else 1.
+// and below the title bar; with c_place_at_screen_bottom moved down to the screen's usable bottom.
+// 0 without a movie window, else 1.
 SInt32 Get_Zoom_Rect_For_Attached_Movie_Window(const Time_Line__& timeline, Rect& r);
-// Moves the source movie window to its best place.
+// Moves the rectangle down, keeping its height, so that its bottom is the usable bottom of the
+// screen that holds most of it. 0; -1 (unchanged) when it lies on no screen.
+SInt32 ZOOM__Move_Rect_to_the_BOTTOM_of_the_best_available_screen(Rect& r);
+// Moves the source movie window to its best place; with c_place_beside_movie a movie wider than
+// half its screen is first made one size step smaller.
 void Zoom_Attached_Movie_Window(Time_Line__& timeline);
 // Moves the movie window and the timeline window to their best places and groups them. 0.
 SInt32 Zoom_Window_out(Time_Line__& timeline);
@@ -43,3 +49,12 @@ SInt32 Half_Screen_Movie_Scale_Steps(SInt32 height, SInt32 half);
 // at three quarters of the screen's width. 0; -1 without a timeline or source movie, or for an
 // empty movie box.
 SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(WindowRef timelineWindow);
+
+// One size step of the front source movie window's movie (1 doubles, -1 halves); its timeline
+// window is separated from it, grouped with it again and redrawn. 0; -1 without a source movie
+// window.
+SInt32 Reduce_Increase_Front_source_Movie_Size(SInt32 step);
+// Developer rows: turn the front timeline's c_place_beside_movie or c_place_at_screen_bottom over
+// and arrange its windows again (Zoom_Window_out).
+void DoMenu_Place_Timeline_beside_Movie();
+void DoMenu_Place_Timeline_at_Screen_Bottom();

@@ -1,0 +1,166 @@
+// Starting, stopping and preparing a timeline's source movie, and bringing the time bar, play-head
+// line and scroll bars up to date after the view or the movie time changed.
+#include "timeline/model/time_line.h"
+
+#include "codewindow/legacy/code_input_modes.h"
+#include "core/translated_message.h"
+#include "core/window_types.h"
+#include "movie/layer/playing.h"
+#include "movie/player/movie_board.h"
+#include "movie/player/movie_controller_additions.h"
+#include "movie/window/source_movie_window.h"
+#include "platform/appkit/clock.h"
+#include "platform/media/movie.h"
+#include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
+#include "timeline/window/toolbar_speed.h"
+#include "timeline/window/window_groups.h"
+#include "ui/alerts.h"
+#include "ui/best_screen.h"
+#include "ui/front_windows.h"
+#include "ui/play_head_line_window.h"
+#include "ui/window_registry.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kNearTheViewEnd = 0.01;   // of the view's width
+
+QTMovie* sourceQTMovie(const Time_Line__& timeline)
+{
+    const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    return source ? source->qt_movie.get() : nullptr;
+}
+
+UInt32 gLastSimpleUpdateTick = 0;
+
+}  // namespace
+
+void Time_Line__::Start_Attached_Movie()
+{
+    QTMovie* qtMovie = sourceQTMovie(*this);
+    Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
+    if (!movie)
+        return;
+    if (MOVIE__Is_Movie_Playing(qtMovie, movie)) {
+        Set_All_Movie_Speeds();
+        return;
+    }
+    double start = 0, play = 0, end = 0;
+    Get_Movie_Times(start, play, end);
+    if (QTMovie_KQMovieControllerAdditions::kq_movieLoop(qtMovie) && end - play < (end - start) * kNearTheViewEnd) {
+        StopMovie(movie);
+        Set_Movie_Control_To_Seconds(start);
+        Allow_progress_Movie_TimeBar_Current_Time(1, 1);
+    }
+    StartMovie_with_PreRoll(movie);
+}
+
+void Time_Line__::Stop_Attached_Movie()
+{
+    QTMovie* qtMovie = sourceQTMovie(*this);
+    Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
+    if (!movie || !MOVIE__Is_Movie_Playing(qtMovie, movie))
+        return;
+    // A fast play runs on the movie's board, which must stop it.
+    if (KQMovieBoard* board = KQMovieBoard::cachedMovieBoardWithQTMovie(qtMovie))
+        board->pause();
+    else
+        StopMovie(movie);
+}
+
+SInt32 Time_Line__::Prepare_Attached_Movie_To_Start(SInt32 keep_in_place)
+{
+    if (Front_CODE_INPUT_window_is_in_MODE(3))
+        return 0;
+    Source_Movie_Class__* source = Get_Source_Movie_Class();
+    if (!source || !source->qt_movie)
+        return -1;
+    NSWindow* movieWindow = source->ns_window;
+    if (!keep_in_place && NSWindow::isLive(movieWindow)) {
+        Bring_Timeline_Source_Window_Pair_Forward(window_ref);
+        // A movie window partly off its screen is moved fully onto it.
+        if (WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movieWindow, source->window_ref) == 1)
+            Bring_Timeline_Source_Window_Pair_Forward(window_ref);
+    }
+    if (NSWindow::isLive(movieWindow) && movieWindow->isMiniaturized())
+        movieWindow->deminiaturize();
+    return 0;
+}
+
+void Time_Line__::Set_Movie_Control_To_Seconds(double seconds)
+{
+    QTMovie* qtMovie = is_closing ? nullptr : sourceQTMovie(*this);
+    const QTTime now = qtMovie ? qtMovie->currentTime() : QTTime{};
+    if (now.timeScale <= 0)
+        return;
+    qtMovie->setCurrentTime(QTMakeTime(std::llround(seconds * now.timeScale), now.timeScale));
+}
+
+void Time_Line__::Allow_progress_Movie_TimeBar_Current_Time(SInt32 placement_mode, SInt32 current_time_mode)
+{
+    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(placement_mode);
+    Rect ignored{};
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, current_time_mode);
+}
+
+void Time_Line__::MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed()
+{
+    auto& state = window_state();
+    if (Movie movie = Get_Source_QuickTime_Movie())
+        MoviesTask(movie, 0);
+    if (Begin_Drawing_Pass()) {
+        PLAY_HEAD__Draw_TIME_bar_with_Times();
+        Draw_TimeLine_CodeWindow_Area(0);
+        Draw_Scroll_Bars();
+        Draw_Sliding_Part_Zoom_Control();
+        End_Drawing_Pass();
+    }
+    double fraction = 0;
+    if (const SInt32 x = Get_Position_of_time_line_Cursor(fraction); x != state.c_last_playhead_x)
+        PLAY_HEAD__Position_Timeline_Cursor_window(x);
+    state.c_dont_move_movie = 0;
+}
+
+void Time_Line__::ShowPlayhead()
+{
+    NSWindow__no_display_event_YL* line = window_state().c_LINE_CURSOR__ns_Window;
+    if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(ns_window))
+        return;
+    line->orderFront();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    line->setAlphaValue(1);
+    PLAY_HEAD__Draw_window_Contents();
+    if (line->parentWindow() != ns_window)
+        ns_window->addChildWindow_ordered(line, NSWindowAbove);
+}
+
+void Simple_Update_Time_Bar_and_Movies_OR_Idle_if_capturing(UInt32 minimum_ticks)
+{
+    const UInt32 now = platform::clock().ticks();
+    if (now - gLastSimpleUpdateTick >= minimum_ticks)
+        gLastSimpleUpdateTick = now;
+}
+
+double Get_Movie_Time_of_Front_Timeline()
+{
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return 0;
+    double start = 0, play = 0, end = 0;
+    timeline->Get_Movie_Times(start, play, end);
+    return play;
+}
+
+void DoMenu_Movie_Time_of_Front_Timeline()
+{
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, ": %.2f", Get_Movie_Time_of_Front_Timeline());
+    const auto text = CFRef<CFMutableStringRef>::adopt(
+        CFStringCreateMutableCopy(nullptr, 0, translatedMessage(CFSTR("Front timeline movie time")).get()));
+    CFStringAppend(text.get(), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(seconds)).get());
+    Msg_cf(text.get());
+}
