@@ -8,8 +8,11 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform::xml {
@@ -19,6 +22,29 @@ namespace {
 QString latin1(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The common decimal forms (an optional sign, digits with an optional fraction, an optional
+// exponent) read without a conversion of the text; false for anything else, which Qt then reads.
+bool parseDecimal(QStringView text, double& value)
+{
+    char ascii[80];
+    const qsizetype n = text.size();
+    if (n == 0 || n >= qsizetype(sizeof ascii))
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        if (!allowed)
+            return false;
+        ascii[i] = static_cast<char>(c);
+    }
+    const char* first = ascii;
+    const char* const last = ascii + n;
+    if (*first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    return error == std::errc() && end == last;
 }
 
 bool representable(char16_t c)
@@ -171,7 +197,7 @@ struct StreamReader::State {
     {
         if (text.size() > kLongestShared)
             return newString(text);
-        const std::u16string key(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+        const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
         if (const auto found = shared.find(key); found != shared.end()) {
             CFRetain(found->second);
             return found->second;
@@ -179,7 +205,7 @@ struct StreamReader::State {
         CFStringRef made = newString(text);
         if (made && shared.size() < kMostShared) {
             CFRetain(made);
-            shared.emplace(key, made);
+            shared.emplace(std::u16string(key), made);
         }
         return made;
     }
@@ -195,7 +221,12 @@ struct StreamReader::State {
 
     static constexpr qsizetype kLongestShared = 64;
     static constexpr std::size_t kMostShared = 4096;
-    std::unordered_map<std::u16string, CFStringRef> shared;
+    // Looked up by view, so that a text found again is never copied into a key.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>()(key); }
+    };
+    std::unordered_map<std::u16string, CFStringRef, KeyHash, std::equal_to<>> shared;
 
     // Records the parser's own error, when it has one.
     bool checkParser()
@@ -267,8 +298,9 @@ bool StreamReader::readNumber(double& value)
     QStringView text;
     if (!state_->readText(text))
         return false;
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
+    bool ok = parseDecimal(text.trimmed(), value);
+    if (!ok)
+        value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value)) {
         value = 0;
         state_->fail("\"" + text.left(40).toString().toStdString() + "\" is not a number");

@@ -252,7 +252,10 @@ private:
     // The path of one label: its names in reverse order, then its groups in reverse order.
     void readLabel(EditListInstance& instance)
     {
-        std::vector<CFRef<CFStringRef>> groups, names;
+        std::vector<CFRef<CFStringRef>>& groups = groups_;
+        std::vector<CFRef<CFStringRef>>& names = names_;
+        groups.clear();
+        names.clear();
         while (!in_.failed() && in_.nextChild()) {
             const bool name = in_.nameIs("text");
             if (!name && !in_.nameIs("group")) {
@@ -271,7 +274,8 @@ private:
             in_.fail("more than " + std::to_string(kMaximumEditListLabels) + " labels");
             return;
         }
-        std::vector<const void*> path;
+        std::vector<const void*>& path = path_;
+        path.clear();
         for (auto it = names.rbegin(); it != names.rend(); ++it)
             path.push_back(it->get());
         for (auto it = groups.rbegin(); it != groups.rend(); ++it)
@@ -358,6 +362,9 @@ private:
     EditList& list_;
     std::vector<std::int64_t> lines_;   // where each instance begins
     std::size_t labelCount_ = 0;
+    // The strings of the label being read, kept between labels for their memory.
+    std::vector<CFRef<CFStringRef>> groups_, names_;
+    std::vector<const void*> path_;
 };
 
 // ---- Importing ----
@@ -441,6 +448,8 @@ instance_STRUCT* overlappingFromElsewhere(const Time_Line__& timeline, SInt32 ro
 bool addLabels(Time_Line__& timeline, SInt32 row, SInt32 slot, const EditListInstance& instance, bool onlyNew)
 {
     bool added = false;
+    if (instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot))
+        record->labels.reserve(record->labels.size() + instance.labels.size());
     for (const auto& path : instance.labels) {
         if (onlyNew && timeline.XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(row, slot, path.get()) > 0)
             continue;
