@@ -64,6 +64,7 @@
 #include "timeline/documents/new_database.h"
 #include "timeline/documents/new_timeline.h"
 #include "timeline/documents/package_copies.h"
+#include "timeline/documents/package_folders.h"
 #include "timeline/documents/package_placing.h"
 #include "timeline/documents/package_share_copy.h"
 #include "timeline/documents/stacked_share.h"
@@ -384,6 +385,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {198, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
     {199, nullptr, "random instances", [] { DoMenu_Random_Instances(); }, false},
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
+    {201, nullptr, "Open package to everyone...", [] { Open_Chosen_Package_to_Everyone(); }, false},
+    {202, nullptr, "Make folder writable by everyone...", [] { Open_Chosen_Folder_to_Everyone(); }, false},
+    {203, nullptr, "Create support folder...", [] { Create_Named_Support_Folder(); }, false},
+    {204, nullptr, "Create movie package folder...", [] { Create_Named_Movie_Package_Folder(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -297,6 +297,10 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Add dummy outputs to code buttons"),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),
+        menuCommand("Open package to everyone..."),
+        menuCommand("Make folder writable by everyone..."),
+        menuCommand("Create support folder..."),
+        menuCommand("Create movie package folder..."),
     };
     appendMenu("D", kDeveloperItems);
 }
