@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform::xml {
 
@@ -57,6 +59,17 @@ bool representable(char16_t c)
 struct StreamWriter::State {
     QString text;
     QXmlStreamWriter writer{&text};
+    // Element names made once each: a document repeats a few names many times.
+    std::vector<std::pair<std::string, QString>> names;
+
+    const QString& nameOf(std::string_view name)
+    {
+        for (const auto& [known, made] : names) {
+            if (known == name)
+                return made;
+        }
+        return names.emplace_back(std::string(name), latin1(name)).second;
+    }
 
     // Writes the value in runs between the characters that need care.
     void writeValue(const QString& value)
@@ -64,7 +77,9 @@ struct StreamWriter::State {
         const qsizetype n = value.size();
         qsizetype run = 0;
         auto flush = [&](qsizetype end) {
-            if (end > run)
+            if (run == 0 && end == n)
+                writer.writeCharacters(value);
+            else if (end > run)
                 writer.writeCharacters(QStringView(value).mid(run, end - run).toString());
         };
         for (qsizetype i = 0; i < n; ++i) {
@@ -89,7 +104,7 @@ StreamWriter::~StreamWriter() = default;
 
 void StreamWriter::open(std::string_view name)
 {
-    state_->writer.writeStartElement(latin1(name));
+    state_->writer.writeStartElement(state_->nameOf(name));
 }
 
 void StreamWriter::close()
@@ -99,7 +114,7 @@ void StreamWriter::close()
 
 void StreamWriter::element(std::string_view name, CFStringRef value)
 {
-    state_->writer.writeStartElement(latin1(name));
+    state_->writer.writeStartElement(state_->nameOf(name));
     if (value && CFStringGetLength(value) > 0)
         state_->writeValue(toQString(value));
     else
@@ -109,7 +124,7 @@ void StreamWriter::element(std::string_view name, CFStringRef value)
 
 void StreamWriter::element(std::string_view name, std::string_view ascii)
 {
-    state_->writer.writeStartElement(latin1(name));
+    state_->writer.writeStartElement(state_->nameOf(name));
     state_->writer.writeCharacters(latin1(ascii));
     state_->writer.writeEndElement();
 }
