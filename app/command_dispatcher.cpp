@@ -65,6 +65,7 @@
 #include "timeline/documents/new_database.h"
 #include "timeline/documents/new_timeline.h"
 #include "timeline/documents/package_copies.h"
+#include "timeline/documents/package_folders.h"
 #include "timeline/documents/package_placing.h"
 #include "timeline/documents/package_share_copy.h"
 #include "timeline/documents/stacked_share.h"
@@ -398,6 +399,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {207, nullptr, "Copy timeline without its movie", [] { TIMELINE_Create_timeline_without_a_movie__1009(); }, false},
     {208, nullptr, "Test generic open", [] { NAVIGATION_SERVICES__Open_Get_FSSpec(nullptr, 0, PSTR("Test open"), 0); }, false},
     {209, nullptr, "Front timeline movie time", DoMenu_Movie_Time_of_Front_Timeline, false},
+    {210, nullptr, "Open package to everyone...", [] { Open_Chosen_Package_to_Everyone(); }, false},
+    {211, nullptr, "Make folder writable by everyone...", [] { Open_Chosen_Folder_to_Everyone(); }, false},
+    {212, nullptr, "Create support folder...", [] { Create_Named_Support_Folder(); }, false},
+    {213, nullptr, "Create movie package folder...", [] { Create_Named_Movie_Package_Folder(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

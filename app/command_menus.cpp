@@ -306,6 +306,10 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Copy timeline without its movie"),
         menuCommand("Test generic open"),
         menuCommand("Front timeline movie time"),
+        menuCommand("Open package to everyone..."),
+        menuCommand("Make folder writable by everyone..."),
+        menuCommand("Create support folder..."),
+        menuCommand("Create movie package folder..."),
     };
     appendMenu("D", kDeveloperItems);
 }

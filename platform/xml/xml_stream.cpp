@@ -8,9 +8,14 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform::xml {
 
@@ -19,6 +24,29 @@ namespace {
 QString latin1(std::string_view text)
 {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The common decimal forms (an optional sign, digits with an optional fraction, an optional
+// exponent) read without a conversion of the text; false for anything else, which Qt then reads.
+bool parseDecimal(QStringView text, double& value)
+{
+    char ascii[80];
+    const qsizetype n = text.size();
+    if (n == 0 || n >= qsizetype(sizeof ascii))
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        if (!allowed)
+            return false;
+        ascii[i] = static_cast<char>(c);
+    }
+    const char* first = ascii;
+    const char* const last = ascii + n;
+    if (*first == '+' && last - first > 1 && first[1] != '-' && first[1] != '+')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    return error == std::errc() && end == last;
 }
 
 bool representable(char16_t c)
@@ -31,6 +59,17 @@ bool representable(char16_t c)
 struct StreamWriter::State {
     QString text;
     QXmlStreamWriter writer{&text};
+    // Element names made once each: a document repeats a few names many times.
+    std::vector<std::pair<std::string, QString>> names;
+
+    const QString& nameOf(std::string_view name)
+    {
+        for (const auto& [known, made] : names) {
+            if (known == name)
+                return made;
+        }
+        return names.emplace_back(std::string(name), latin1(name)).second;
+    }
 
     // Writes the value in runs between the characters that need care.
     void writeValue(const QString& value)
@@ -38,7 +77,9 @@ struct StreamWriter::State {
         const qsizetype n = value.size();
         qsizetype run = 0;
         auto flush = [&](qsizetype end) {
-            if (end > run)
+            if (run == 0 && end == n)
+                writer.writeCharacters(value);
+            else if (end > run)
                 writer.writeCharacters(QStringView(value).mid(run, end - run).toString());
         };
         for (qsizetype i = 0; i < n; ++i) {
@@ -63,7 +104,7 @@ StreamWriter::~StreamWriter() = default;
 
 void StreamWriter::open(std::string_view name)
 {
-    state_->writer.writeStartElement(latin1(name));
+    state_->writer.writeStartElement(state_->nameOf(name));
 }
 
 void StreamWriter::close()
@@ -73,7 +114,7 @@ void StreamWriter::close()
 
 void StreamWriter::element(std::string_view name, CFStringRef value)
 {
-    state_->writer.writeStartElement(latin1(name));
+    state_->writer.writeStartElement(state_->nameOf(name));
     if (value && CFStringGetLength(value) > 0)
         state_->writeValue(toQString(value));
     else
@@ -83,7 +124,7 @@ void StreamWriter::element(std::string_view name, CFStringRef value)
 
 void StreamWriter::element(std::string_view name, std::string_view ascii)
 {
-    state_->writer.writeStartElement(latin1(name));
+    state_->writer.writeStartElement(state_->nameOf(name));
     state_->writer.writeCharacters(latin1(ascii));
     state_->writer.writeEndElement();
 }
@@ -171,7 +212,7 @@ struct StreamReader::State {
     {
         if (text.size() > kLongestShared)
             return newString(text);
-        const std::u16string key(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+        const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
         if (const auto found = shared.find(key); found != shared.end()) {
             CFRetain(found->second);
             return found->second;
@@ -179,7 +220,7 @@ struct StreamReader::State {
         CFStringRef made = newString(text);
         if (made && shared.size() < kMostShared) {
             CFRetain(made);
-            shared.emplace(key, made);
+            shared.emplace(std::u16string(key), made);
         }
         return made;
     }
@@ -195,7 +236,12 @@ struct StreamReader::State {
 
     static constexpr qsizetype kLongestShared = 64;
     static constexpr std::size_t kMostShared = 4096;
-    std::unordered_map<std::u16string, CFStringRef> shared;
+    // Looked up by view, so that a text found again is never copied into a key.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>()(key); }
+    };
+    std::unordered_map<std::u16string, CFStringRef, KeyHash, std::equal_to<>> shared;
 
     // Records the parser's own error, when it has one.
     bool checkParser()
@@ -267,8 +313,9 @@ bool StreamReader::readNumber(double& value)
     QStringView text;
     if (!state_->readText(text))
         return false;
-    bool ok = false;
-    value = text.trimmed().toDouble(&ok);
+    bool ok = parseDecimal(text.trimmed(), value);
+    if (!ok)
+        value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value)) {
         value = 0;
         state_->fail("\"" + text.left(40).toString().toStdString() + "\" is not a number");

@@ -1,4 +1,5 @@
-// Emptying a package folder: only folders with a package name, links removed but never followed.
+// Package folders: emptying only folders with a package name, links removed but never followed;
+// opening contents to everyone without following links; support and package folders.
 #include "timeline/documents/package_folders.h"
 
 #include "core/file_paths.h"
@@ -7,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,12 +31,34 @@ protected:
     }
     ~PackageFolders() override { fs::remove_all(root_); }
 
-    static SInt32 emptied(const fs::path& folder)
+    static FSRef refOf(const fs::path& item)
     {
         FSRef ref{};
-        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string()));
-        EXPECT_EQ(FILE__Copy_NSString_to_FSRef(text.get(), &ref), 0);
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(item.string()));
+        EXPECT_EQ(FILE__Copy_NSString_to_FSRef(text.get(), &ref), 0) << item;
+        return ref;
+    }
+    static SInt32 emptied(const fs::path& folder)
+    {
+        const FSRef ref = refOf(folder);
         return Delete_FOLDER_contents(&ref);
+    }
+    // The location of name (which need not exist) in an existing folder.
+    static FSSpec specIn(const fs::path& folder, const std::string& name)
+    {
+        const FSRef ref = refOf(folder);
+        FSSpec folderSpec{}, spec{};
+        EXPECT_EQ(FSRef_to_FFSpec(&ref, &folderSpec), 0);
+        EXPECT_EQ(Get_FSSpec_inside_Parent_FSSpec(&folderSpec, &spec), 0);
+        spec.name[0] = static_cast<unsigned char>(name.size());
+        std::copy(name.begin(), name.end(), spec.name + 1);
+        return spec;
+    }
+    static unsigned modeOf(const fs::path& item)
+    {
+        struct stat st{};
+        EXPECT_EQ(::lstat(item.c_str(), &st), 0) << item;
+        return st.st_mode & 07777;
     }
 
     const fs::path root_ = fs::temp_directory_path() / ("qm_package_folders_" + std::to_string(getpid()));
@@ -68,6 +94,133 @@ TEST_F(PackageFolders, AFolderWithoutAPackageNameIsLeftWholeAfterAWarning)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
     EXPECT_NE(testsupport::scriptedPrompts().shown()[0].alert.messageText.find("Clips"), std::string::npos);
     EXPECT_EQ(Delete_FOLDER_contents(nullptr), -1);
+}
+
+// Permissions open to what the umask allows: files read and write, folders also searchable; links
+// inside are passed over, so what they point at keeps its own permissions.
+TEST_F(PackageFolders, ContentsOpenToEveryoneWithoutFollowingLinks)
+{
+    const mode_t before = ::umask(022);
+    const fs::path outside = root_ / "outside.mov";
+    std::ofstream(outside) << "o";
+    fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write);
+    const auto build = [&](const fs::path& folder) {
+        fs::create_directories(folder / "MOVIE DATA folder");
+        std::ofstream(folder / "Match.mov") << "m";
+        std::ofstream(folder / "MOVIE DATA folder" / "part 1.mov") << "p";
+        fs::create_symlink(outside, folder / "linked.mov");
+        for (const fs::path& item : {folder / "MOVIE DATA folder" / "part 1.mov", folder / "Match.mov"})
+            fs::permissions(item, fs::perms::owner_read | fs::perms::owner_write);
+        for (const fs::path& item : {folder / "MOVIE DATA folder", folder})
+            fs::permissions(item, fs::perms::owner_all);
+    };
+    const fs::path package = root_ / "Match.GZpkg", folder = root_ / "Clips";
+    build(package);
+    build(folder);
+
+    const FSRef packageRef = refOf(package), folderRef = refOf(folder);
+    EXPECT_EQ(Set_All_CONTENTS_File_Permissions_using_PREFERENCES_except_top_level_movie_Reference(&folderRef), -1);
+    EXPECT_EQ(modeOf(folder / "Match.mov"), 0600u);
+    EXPECT_EQ(Set_All_CONTENTS_File_Permissions_using_PREFERENCES_except_top_level_movie_Reference(&packageRef), 0);
+    EXPECT_EQ(MakeWritableByAll_Including_Contents(&folderRef), 0);
+    for (const fs::path& top : {package, folder}) {
+        EXPECT_EQ(modeOf(top), 0755u) << top;
+        EXPECT_EQ(modeOf(top / "MOVIE DATA folder"), 0755u) << top;
+        EXPECT_EQ(modeOf(top / "Match.mov"), 0644u) << top;
+        EXPECT_EQ(modeOf(top / "MOVIE DATA folder" / "part 1.mov"), 0644u) << top;
+    }
+    EXPECT_EQ(modeOf(outside), 0600u);
+    const FSRef fileRef = refOf(outside);
+    EXPECT_EQ(MakeWritableByAll_Including_Contents(&fileRef), fnfErr);
+    ::umask(before);
+}
+
+TEST_F(PackageFolders, MarkerNamesCarryTheLocalDateAndTimeWithoutLeadingZeros)
+{
+    std::tm when{};
+    when.tm_year = 2009 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 9;
+    when.tm_min = 7;
+    when.tm_sec = 3;
+    EXPECT_EQ(Support_Folder_Marker_Names(when),
+              (std::vector<std::string>{"_____GZ_folder__", "_____Date_2009_3_5", "_____Time_9_7_3"}));
+}
+
+// A support folder holds its markers and the location then points inside it; a second one of the
+// same name is refused without a message.
+TEST_F(PackageFolders, SupportFolderHoldsItsMarkersAndTheLocationPointsInside)
+{
+    const FSSpec named = specIn(root_, "Instance F");
+    FSSpec location = named;
+    ASSERT_EQ(Create_Folder_with_hidden_files(&location), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_ / "Instance F"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0].rfind("_____Date_", 0), 0u);
+    EXPECT_EQ(names[1], "_____GZ_folder__");
+    EXPECT_EQ(names[2].rfind("_____Time_", 0), 0u);
+    EXPECT_EQ(location.name[0], 0);
+    EXPECT_NE(location.parID, named.parID);
+
+    EXPECT_EQ(Create_Folder_with_hidden_files_CONST(&named), 1);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+}
+
+// The database export's package folder gains the extension; the location keeps its name and points
+// inside the new folder. A folder that cannot be made is told.
+TEST_F(PackageFolders, MoviePackageFolderTakesTheExtensionOrTellsItsFailure)
+{
+    FSSpec location = specIn(root_, "Season");
+    ASSERT_EQ(Create_Movie_Package_Folder(&location, 1), 0);
+    EXPECT_TRUE(fs::is_directory(root_ / "Season.GZpkg"));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(location.name + 1), location.name[0]), "Season");
+    FSSpec inside = specIn(root_ / "Season.GZpkg", "Season");
+    EXPECT_EQ(location.parID, inside.parID);
+
+    FSSpec plain = specIn(root_, "Plain");
+    EXPECT_EQ(Create_Movie_Package_Folder(&plain, 0), 0);
+    EXPECT_TRUE(fs::is_directory(root_ / "Plain"));
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+
+    FSSpec taken = specIn(root_, "Season");
+    EXPECT_EQ(Create_Movie_Package_Folder(&taken, 1), 1);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Could not create movie folder.");
+}
+
+// The developer commands act on the folder the panels give, and on nothing when they are cancelled.
+TEST_F(PackageFolders, DeveloperCommandsActOnThePanelsChoice)
+{
+    const mode_t before = ::umask(022);
+    auto& prompts = testsupport::scriptedPrompts();
+    const fs::path package = root_ / "Match.GZpkg";
+    fs::create_directories(package);
+    std::ofstream(package / "Match.TLcodes") << "t";
+    fs::permissions(package / "Match.TLcodes", fs::perms::owner_read | fs::perms::owner_write);
+    prompts.queueOpenPanelAnswer({true, package.string(), {}, root_.string()});
+    Open_Chosen_Package_to_Everyone();
+    EXPECT_EQ(modeOf(package / "Match.TLcodes"), 0644u);
+
+    prompts.queueSavePanelAnswer({true, (root_ / "Markers").string(), false});
+    Create_Named_Support_Folder();
+    EXPECT_TRUE(fs::exists(root_ / "Markers" / "_____GZ_folder__"));
+    prompts.queueSavePanelAnswer({true, (root_ / "Export").string(), false});
+    Create_Named_Movie_Package_Folder();
+    EXPECT_TRUE(fs::is_directory(root_ / "Export.GZpkg"));
+
+    const auto entries = [&] { return std::distance(fs::directory_iterator(root_), fs::directory_iterator()); };
+    const auto count = entries();
+    prompts.queueSavePanelAnswer({false, (root_ / "Cancelled").string(), false});
+    Create_Named_Support_Folder();
+    prompts.queueOpenPanelAnswer({false, root_.string(), {}, root_.string()});
+    Open_Chosen_Folder_to_Everyone();
+    EXPECT_EQ(entries(), count);
+    EXPECT_TRUE(prompts.shown().empty());
+    ::umask(before);
 }
 
 }  // namespace

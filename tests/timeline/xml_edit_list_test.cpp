@@ -243,6 +243,32 @@ TEST_F(EditListTest, CaptureDatesReadInBothFormsAndNoOther)
         EXPECT_DOUBLE_EQ(Capture_Date_Seconds_since_1970(cf(text).get()), seconds) << text;
 }
 
+// Times in every decimal form read exactly; anything else refuses the list.
+TEST_F(EditListTest, TimesReadInTheirDecimalFormsOnly)
+{
+    const auto listWithStart = [](const std::string& start) {
+        return "<file><ALL_INSTANCES><instance><start>" + start +
+               "</start><end>40000</end><code>R</code></instance></ALL_INSTANCES></file>";
+    };
+    for (const auto& [text, seconds] : std::vector<std::pair<std::string, double>>{
+             {"12.5000000000", 12.5}, {" +3 ", 3}, {"-0.1", -0.1}, {".5", 0.5}, {"7.", 7}, {"2.5e2", 250},
+             {"1E-3", 0.001}, {"0.30000000000000004", 0.30000000000000004}, {"\r\t 8 \r", 8},
+             {"00042", 42}}) {
+        EditList list;
+        EditListFailure failure;
+        ASSERT_TRUE(Read_XML_Edit_List(listWithStart(text), list, failure)) << text << ": " << failure.reason;
+        ASSERT_EQ(list.instances.size(), 1u);
+        EXPECT_EQ(list.instances[0].start, seconds) << text;
+    }
+    for (const std::string text : {"", "+-3", "--3", "++3", "3-", "1e", "0x10", "1,5", "inf", "nan", "1e999", "\u00bd",
+                                   "3 4", "+"}) {
+        EditList list;
+        EditListFailure failure;
+        EXPECT_FALSE(Read_XML_Edit_List(listWithStart(text), list, failure)) << text;
+        EXPECT_NE(failure.reason.find("not a number"), std::string::npos) << text << ": " << failure.reason;
+    }
+}
+
 TEST_F(EditListTest, ASessionBeforeTheMovieCaptureMovesTimesEarlierWhenTheUserAgrees)
 {
     const fs::path movieFile = folder.path() / "captured.mov";

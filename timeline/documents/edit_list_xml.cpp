@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <cmath>
 #include <queue>
 #include <unordered_map>
@@ -145,6 +146,36 @@ void writeRows(platform::xml::StreamWriter& out, const Time_Line__& timeline)
     out.lineEnd();
 }
 
+// Visits every visible instance in start order (see Instances_in_Start_Order), each soon after the
+// merge read its start, while its record is still in the cache.
+void visitInStartOrder(const Time_Line__& timeline, const std::function<void(SInt32 row, SInt32 slot)>& visit)
+{
+    struct Head {
+        double start;
+        SInt32 row;
+        SInt32 slot;
+    };
+    auto later = [](const Head& a, const Head& b) { return a.start != b.start ? a.start > b.start : a.row > b.row; };
+    std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
+    auto pushNext = [&](SInt32 row, SInt32 from) {
+        for (SInt32 slot = from; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
+            if (record && record->is_visible()) {
+                heads.push({record->start_time, row, slot});
+                return;
+            }
+        }
+    };
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
+        pushNext(row, 1);
+    while (!heads.empty()) {
+        const Head head = heads.top();
+        heads.pop();
+        visit(head.row, head.slot);
+        pushNext(head.row, head.slot + 1);
+    }
+}
+
 void writeEditList(platform::xml::StreamWriter& out, Time_Line__& timeline, CFStringRef source)
 {
     timeline.time_transform_selector = KQGetRandomWobValue();
@@ -154,8 +185,7 @@ void writeEditList(platform::xml::StreamWriter& out, Time_Line__& timeline, CFSt
     out.open("ALL_INSTANCES");
     out.lineEnd();
     long number = 0;
-    for (const auto& [row, slot] : Instances_in_Start_Order(timeline))
-        writeInstance(out, timeline, row, slot, ++number);
+    visitInStartOrder(timeline, [&](SInt32 row, SInt32 slot) { writeInstance(out, timeline, row, slot, ++number); });
     out.close();
     out.lineEnd();
     out.lineEnd();
@@ -252,7 +282,10 @@ private:
     // The path of one label: its names in reverse order, then its groups in reverse order.
     void readLabel(EditListInstance& instance)
     {
-        std::vector<CFRef<CFStringRef>> groups, names;
+        std::vector<CFRef<CFStringRef>>& groups = groups_;
+        std::vector<CFRef<CFStringRef>>& names = names_;
+        groups.clear();
+        names.clear();
         while (!in_.failed() && in_.nextChild()) {
             const bool name = in_.nameIs("text");
             if (!name && !in_.nameIs("group")) {
@@ -271,7 +304,8 @@ private:
             in_.fail("more than " + std::to_string(kMaximumEditListLabels) + " labels");
             return;
         }
-        std::vector<const void*> path;
+        std::vector<const void*>& path = path_;
+        path.clear();
         for (auto it = names.rbegin(); it != names.rend(); ++it)
             path.push_back(it->get());
         for (auto it = groups.rbegin(); it != groups.rend(); ++it)
@@ -358,6 +392,9 @@ private:
     EditList& list_;
     std::vector<std::int64_t> lines_;   // where each instance begins
     std::size_t labelCount_ = 0;
+    // The strings of the label being read, kept between labels for their memory.
+    std::vector<CFRef<CFStringRef>> groups_, names_;
+    std::vector<const void*> path_;
 };
 
 // ---- Importing ----
@@ -441,6 +478,8 @@ instance_STRUCT* overlappingFromElsewhere(const Time_Line__& timeline, SInt32 ro
 bool addLabels(Time_Line__& timeline, SInt32 row, SInt32 slot, const EditListInstance& instance, bool onlyNew)
 {
     bool added = false;
+    if (instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot))
+        record->labels.reserve(record->labels.size() + instance.labels.size());
     for (const auto& path : instance.labels) {
         if (onlyNew && timeline.XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(row, slot, path.get()) > 0)
             continue;
@@ -573,35 +612,12 @@ double Capture_Date_Seconds_since_1970(CFStringRef text)
 
 std::vector<std::pair<SInt32, SInt32>> Instances_in_Start_Order(const Time_Line__& timeline)
 {
-    struct Head {
-        double start;
-        SInt32 row;
-        SInt32 slot;
-    };
-    auto later = [](const Head& a, const Head& b) { return a.start != b.start ? a.start > b.start : a.row > b.row; };
-    std::priority_queue<Head, std::vector<Head>, decltype(later)> heads(later);
-    auto pushNext = [&](SInt32 row, SInt32 from) {
-        for (SInt32 slot = from; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
-            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
-            if (record && record->is_visible()) {
-                heads.push({record->start_time, row, slot});
-                return;
-            }
-        }
-    };
     std::size_t total = 0;
-    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row) {
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
         total += static_cast<std::size_t>(timeline.Get_Number_Of_Instances_In_row_Abs(row));
-        pushNext(row, 1);
-    }
     std::vector<std::pair<SInt32, SInt32>> order;
     order.reserve(total);
-    while (!heads.empty()) {
-        const Head head = heads.top();
-        heads.pop();
-        order.emplace_back(head.row, head.slot);
-        pushNext(head.row, head.slot + 1);
-    }
+    visitInStartOrder(timeline, [&](SInt32 row, SInt32 slot) { order.emplace_back(row, slot); });
     return order;
 }
 

@@ -1,17 +1,22 @@
 #include "timeline/documents/package_folders.h"
 
+#include "core/console.h"
 #include "core/file_paths.h"
+#include "core/scripts_urls.h"
+#include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "timeline/documents/movie_packages.h"
 #include "ui/messages.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@ namespace {
 constexpr CGKeyCode kEscapeKey = 53;
 constexpr SInt32 kBusy = -47;
 constexpr SInt32 kFailed = -36;
+constexpr const char* kPackageFolderExtension = ".GZpkg";
 
 std::vector<std::string> entriesOf(const std::string& folder)
 {
@@ -70,6 +76,119 @@ void tell(ConstStr255Param english, const std::string& name, SInt32 error = 0)
     Msg(english);
 }
 
+std::string posixPathOf(const FSRef* ref)
+{
+    const CFStringRef path = ref ? FILE__Copy_FSRef_to_NSString(ref) : nullptr;
+    return path ? CFStringToUTF8(path) : std::string();
+}
+
+std::string posixPathOf(const FSSpec* spec)
+{
+    FSRef ref{};
+    return spec && FSSpec_to_FSRef(spec, &ref) == 0 ? posixPathOf(&ref) : std::string();
+}
+
+bool isRealFolder(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+SInt32 openToEveryone(const std::string& path)
+{
+    const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    return MakeWritableByAll_(text.get());
+}
+
+// Opens every item inside the folder to everyone, a folder's contents before the folder itself;
+// links are passed over. False at the first failure.
+bool openContents(const std::string& folder)
+{
+    for (const std::string& name : entriesOf(folder)) {
+        const std::string path = folder + "/" + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+            continue;
+        if (S_ISDIR(st.st_mode) && !openContents(path))
+            return false;
+        if (openToEveryone(path) != 0)
+            return false;
+    }
+    return true;
+}
+
+// An FSSpec's name with the text added, when the result still fits one.
+bool withSuffix(const FSSpec& spec, const char* suffix, FSSpec& out)
+{
+    const std::size_t extra = std::strlen(suffix);
+    if (spec.name[0] + extra >= sizeof spec.name)
+        return false;
+    out = spec;
+    std::memcpy(out.name + 1 + spec.name[0], suffix, extra);
+    out.name[0] = static_cast<unsigned char>(spec.name[0] + extra);
+    return true;
+}
+
+// The folder the location names, created and opened to everyone; the location then points inside
+// it. Its path, or empty when it could not be made. icon_set tells whether its custom-icon flag
+// could be set (a file system without the flags counts as set).
+std::string makeSupportFolder(FSSpec& location, bool& icon_set)
+{
+    if (Create_Folder_(&location) != 0) {
+        Show_cStr("Could not create folder.", 0);
+        return {};
+    }
+    const SInt32 flag = Set_Custom_Icon_Bit(&location);
+    icon_set = flag == noErr || flag == errFSAttributeNotSupported;
+    const std::string path = posixPathOf(&location);
+    FSSpec inside{};
+    Get_FSSpec_inside_Parent_FSSpec(&location, &inside);
+    location = inside;
+    openToEveryone(path);
+    return path;
+}
+
+bool chosenFolder(const char* title, FSRef& folder)
+{
+    platform::OpenPanelRequest request;
+    request.title = title;
+    request.chooseFolder = true;
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
+    return answer.confirmed && FILE__Copy_NSString_to_FSRef(path.get(), &folder) == 0;
+}
+
+// The location a save panel names: its folder and a name that fits a location.
+bool namedLocation(const char* title, FSSpec& location)
+{
+    platform::SavePanelRequest request;
+    request.title = title;
+    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+    if (!answer.confirmed)
+        return false;
+    const std::string name = answer.path.substr(answer.path.rfind('/') + 1);
+    FSRef parent{};
+    FSSpec parentSpec{};
+    const CFRef<CFStringRef> folder =
+        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path.substr(0, answer.path.size() - name.size())));
+    Str255 pascalName{};
+    const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+    if (!CFStringGetPascalString(text.get(), pascalName, sizeof pascalName, kCFStringEncodingMacRoman) ||
+        pascalName[0] == 0 || pascalName[0] >= sizeof location.name || FILE__Copy_NSString_to_FSRef(folder.get(), &parent) != 0 ||
+        FSRef_to_FFSpec(&parent, &parentSpec) != 0 || Get_FSSpec_inside_Parent_FSSpec(&parentSpec, &location) != 0) {
+        Show_cStr("No location for that name.", 0);
+        return false;
+    }
+    std::copy_n(pascalName, pascalName[0] + 1, location.name);
+    return true;
+}
+
+bool makeEmptyFile(const std::string& path)
+{
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return file >= 0 && ::close(file) == 0;
+}
+
 }  // namespace
 
 SInt32 Delete_FOLDER_contents(const FSRef* folder)
@@ -98,4 +217,107 @@ SInt32 Delete_FOLDER_contents(const FSRef* folder)
         return error;
     }
     return 0;
+}
+
+SInt32 MakeWritableByAll_Including_Contents(const FSRef* folder)
+{
+    const std::string path = posixPathOf(folder);
+    if (!isRealFolder(path))
+        return fnfErr;
+    openToEveryone(path);
+    openContents(path);
+    return 0;
+}
+
+SInt32 Set_All_CONTENTS_File_Permissions_using_PREFERENCES_except_top_level_movie_Reference(const FSRef* package)
+{
+    if (!package || !Is_FSRef_a_GZ_PACKAGE(package))
+        return -1;
+    const std::string path = posixPathOf(package);
+    openContents(path);
+    return openToEveryone(path);
+}
+
+SInt32 Create_Movie_Package_Folder(FSSpec* location, SInt32 add_extension)
+{
+    if (!location)
+        return 1;
+    FSSpec folder = *location;
+    if ((add_extension && !withSuffix(*location, kPackageFolderExtension, folder)) || Create_Folder_(&folder) != 0) {
+        Msg(PSTR("Could not create movie folder."));
+        return 1;
+    }
+    FSSpec inside{};
+    Get_FSSpec_inside_Parent_FSSpec(&folder, &inside);
+    location->vRefNum = inside.vRefNum;
+    location->parID = inside.parID;
+    openToEveryone(posixPathOf(&folder));
+    return 0;
+}
+
+std::vector<std::string> Support_Folder_Marker_Names(const std::tm& local)
+{
+    auto joined = [](int a, int b, int c) {
+        return std::to_string(a) + "_" + std::to_string(b) + "_" + std::to_string(c);
+    };
+    return {"_____GZ_folder__", "_____Date_" + joined(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+            "_____Time_" + joined(local.tm_hour, local.tm_min, local.tm_sec)};
+}
+
+SInt32 Create_Folder_with_hidden_files(FSSpec* location)
+{
+    bool iconSet = false;
+    const std::string folder = location ? makeSupportFolder(*location, iconSet) : std::string();
+    if (folder.empty())
+        return 1;
+    if (!iconSet)
+        Show_cStr("Could not set the folder's custom icon flag.", 0);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    bool made = false;
+    for (const std::string& name : Support_Folder_Marker_Names(local))
+        made = makeEmptyFile(folder + "/" + name);
+    if (!made) {
+        Msg(PSTR("Could not set volume."));
+        return 1;
+    }
+    return 0;
+}
+
+SInt32 Create_Folder_with_hidden_files_CONST(const FSSpec* location)
+{
+    if (!location)
+        return 1;
+    FSSpec copy = *location;
+    return Create_Folder_with_hidden_files(&copy);
+}
+
+void Open_Chosen_Package_to_Everyone()
+{
+    FSRef folder{};
+    if (chosenFolder("Open package to everyone", folder) &&
+        Set_All_CONTENTS_File_Permissions_using_PREFERENCES_except_top_level_movie_Reference(&folder) == -1)
+        Show_cStr("Not a movie package.", 0);
+}
+
+void Open_Chosen_Folder_to_Everyone()
+{
+    FSRef folder{};
+    if (chosenFolder("Make folder writable by everyone", folder))
+        MakeWritableByAll_Including_Contents(&folder);
+}
+
+void Create_Named_Support_Folder()
+{
+    FSSpec location{};
+    if (namedLocation("Create support folder", location))
+        Create_Folder_with_hidden_files_CONST(&location);
+}
+
+void Create_Named_Movie_Package_Folder()
+{
+    FSSpec location{};
+    if (namedLocation("Create movie package folder", location))
+        Create_Movie_Package_Folder(&location, 1);
 }

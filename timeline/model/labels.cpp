@@ -107,6 +107,30 @@ bool startAsBytes(CFStringRef text, CFIndex length, Str255 bytes, CFStringEncodi
     return CFStringGetPascalString(start, bytes, sizeof(Str255), encoding);
 }
 
+// A copy of a stored label path. Stored elements are replaced, never changed in place, so the
+// copy holds the same immutable strings (and immutable copies of any mutable ones).
+MutablePath storedPathCopy(CFArrayRef path)
+{
+    const CFIndex count = CFArrayGetCount(path);
+    if (count == 0)
+        return {};
+    auto copy = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, count, &kCFTypeArrayCallBacks));
+    for (CFIndex i = 0; i < count; ++i)
+        CFArrayAppendValue(copy, Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, pathElement(path, i))).get());
+    return copy;
+}
+
+// A text of at most 255 ASCII characters as its bytes (the same in Mac Roman); false for any other.
+bool asciiBytes(CFStringRef text, Str255 bytes)
+{
+    const std::u16string& units = text->characters();
+    if (units.size() > 255 || !std::ranges::all_of(units, [](char16_t unit) { return unit < 0x80; }))
+        return false;
+    bytes[0] = static_cast<UInt8>(units.size());
+    std::copy(units.begin(), units.end(), bytes + 1);
+    return true;
+}
+
 // The byte form of the text: the longest start of it that fits 255 bytes of the interface encoding.
 void refreshByteText(xLabels_class__& label)
 {
@@ -115,7 +139,8 @@ void refreshByteText(xLabels_class__& label)
     Str255 bytes = {0};
     const CFStringRef text = label.c_label_cfMut.get();
     const CFStringEncoding encoding = TRANSLATE_v2__Get_ENCODING();
-    for (CFIndex length = std::min<CFIndex>(CFStringGetLength(text), 255); length > 0; --length) {
+    const bool ascii = text && encoding == kCFStringEncodingMacRoman && asciiBytes(text, bytes);
+    for (CFIndex length = ascii ? 0 : std::min<CFIndex>(CFStringGetLength(text), 255); length > 0; --length) {
         if (startAsBytes(text, length, bytes, encoding))
             break;
         bytes[0] = 0;
@@ -266,12 +291,13 @@ SInt32 XLABEL__Copy_SPECIFIC_values_from_label_to_label(const xLabels_class__* s
     if (source->c_label_Str) {
         DisposeHandle(target->c_label_Str);
         target->c_label_Str = copyHandle(source->c_label_Str);
-        target->Copy_Label_cStr_to_CF();
+        if (!source->c_label_cfMut)   // else the source's own string follows
+            target->Copy_Label_cStr_to_CF();
     }
     if (source->c_label_cfMut)
         target->c_label_cfMut =
             MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source->c_label_cfMut.get()));
-    target->c_LABELS_mut_array = MutablePath::adopt(timeline::copyLabelPath(source->c_LABELS_mut_array.get()));
+    target->c_LABELS_mut_array = storedPathCopy(source->c_LABELS_mut_array.get());
     return 0;
 }
 
@@ -293,6 +319,7 @@ void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target,
 {
     // The source may be the target: only the labels present at the start are visited.
     const std::size_t count = source.labels.size();
+    target.labels.reserve(target.labels.size() + count);
     for (std::size_t i = 0; i < count; ++i) {
         const xLabels_class__& label = *source.labels[i];
         if (!label.visible || !hasPath(label))
