@@ -175,11 +175,10 @@ TEST_F(MovieFileExportTest, AnEditedMovieIsExportedFromMemoryAndItsTemporaryFile
 }
 
 // Under an id the caller registered, a movie's own file is queued as it is; a movie made in memory
-// is first written into a temporary reference movie that goes when the export is over. An empty
-// export path queues nothing.
+// is first written into a temporary reference movie, which goes with the options when the export
+// is over. An empty export path queues nothing.
 TEST_F(MovieFileExportTest, UnderAnExistingIdTheOwnFileOrATemporaryCopyIsQueued)
 {
-    auto* queue = clipwright_controller_WX::sharedManager();
     auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
     auto own = openMovie();
     const CFRef<QTMovie*> inMemory = CFRef<QTMovie*>::adopt(own->copy());
@@ -192,31 +191,25 @@ TEST_F(MovieFileExportTest, UnderAnExistingIdTheOwnFileOrATemporaryCopyIsQueued)
     const std::string target = path("under id.mov");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::size_t folders = temporaryExportFolders();
         const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
             kQuickTimeMovieType, {}, target, "", false, false);
         ASSERT_NE(id, 0u);
         ASSERT_TRUE(QTMovie_WX::q_writeToFile_with_id_finishBlock(c.movie, target, id,
                                                                  c.withBlock ? std::function<void()>([] {}) : nullptr));
-        const auto& jobs = queue->export_list();
-        const auto job = std::find_if(jobs.begin(), jobs.end(), [id](const ExportJob& j) { return j.export_id == id && j.movie_path; });
-        ASSERT_NE(job, jobs.end());
-        const std::string source = *job->movie_path;
-        EXPECT_EQ(job->export_path, target);
-        EXPECT_EQ(static_cast<bool>(job->finishBlock), c.withBlock);
-        if (c.ownFile) {
-            EXPECT_EQ(source, path("clip.mov"));
-        } else {
-            EXPECT_TRUE(platform::media::IsReferenceMovieFile(source));
-            EXPECT_EQ(fs::path(source).parent_path().parent_path(), fs::temp_directory_path());
-        }
+        EXPECT_EQ(list->row(id)->totalMovies, 1);
+        EXPECT_EQ(temporaryExportFolders(), folders + (c.ownFile ? 1 : 2)) << "the options, and the copy when in memory";
         QTMovie_WX::q_export_finished_with_export_id(id);
         list->cancel_progress(id);
         EXPECT_TRUE(testsupport::runUntil([&] { return list->row(id)->complete; }, 60));
-        EXPECT_EQ(fs::exists(source), c.ownFile);
+        EXPECT_EQ(temporaryExportFolders(), folders);
+        EXPECT_TRUE(fs::exists(path("clip.mov")));
     }
-    const std::size_t jobs = queue->export_list().size();
-    EXPECT_FALSE(QTMovie_WX::q_writeToFile_with_id_finishBlock(own.get(), "", 1));
-    EXPECT_EQ(queue->export_list().size(), jobs);
+    const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
+        kQuickTimeMovieType, {}, target, "", false, false);
+    EXPECT_FALSE(QTMovie_WX::q_writeToFile_with_id_finishBlock(own.get(), "", id));
+    EXPECT_EQ(list->row(id)->totalMovies, 0);
+    list->cancel_progress(id);
 }
 
 // A write with a callback runs on a worker; the callback comes on the main thread with the movie's
