@@ -54,6 +54,7 @@
 #include "movie/window/movie_segments.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/stack_arrangement_panel.h"
+#include "movie/window/toolbar_window.h"
 #include "movie/window/track_editing_commands.h"
 #include "movie/window/video_track_verifying.h"
 #include "platform/appkit/menu.h"
@@ -384,6 +385,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {198, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
     {199, nullptr, "random instances", [] { DoMenu_Random_Instances(); }, false},
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
+    {201, nullptr, "Show toolbar window", [] { DoMenu_Show_Toolbar_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -297,6 +297,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Add dummy outputs to code buttons"),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),
+        menuCommand("Show toolbar window"),
     };
     appendMenu("D", kDeveloperItems);
 }

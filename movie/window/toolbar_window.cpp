@@ -110,3 +110,18 @@ void KQToolbarWindow::stopAnimation()
         animation_->invalidate();
     animation_ = {};
 }
+
+void DoMenu_Show_Toolbar_Window()
+{
+    static KQToolbarWindow* window = nullptr;
+    if (!NSWindow::isLive(window)) {
+        const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
+        constexpr CGFloat kWidth = 240, kHeight = 40;
+        window = new KQToolbarWindow(NSMakeRect(area.origin.x + (area.size.width - kWidth) / 2,
+                                                area.origin.y + area.size.height - kHeight, kWidth, kHeight));
+    }
+    if (window->isVisible())
+        window->fadeOutWithDelay();
+    else
+        window->fadeIn();
+}

@@ -47,3 +47,7 @@ private:
     CFRef<NSTimer*> fadeTimer_;
     CFRef<NSTimer*> animation_;
 };
+
+// The developer's toolbar window, made on first use at the top of the main screen's usable area:
+// a hidden one fades in, a shown one fades out after the delay.
+void DoMenu_Show_Toolbar_Window();

@@ -3,6 +3,7 @@
 #include "movie/window/toolbar_window.h"
 
 #include "platform/appkit/clock.h"
+#include "ui/best_screen.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,26 @@ TEST_F(ToolbarWindowFades, AFadeInCancelsADelayedFadeOut)
     testsupport::runUntil([] { return false; }, ZBMovieViewFloatingControlsAutoHideTimerInterval + 0.5);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(window_->alphaValue(), 1.0);
+}
+
+// The developer row shows the window at the top of the main screen, then fades it out after the delay.
+TEST(ToolbarWindow, TheRowShowsTheWindowThenFadesItOut)
+{
+    auto shown = [] {
+        for (NSWindow* window : NSWindow::orderedWindows())
+            if (auto* toolbar = dynamic_cast<KQToolbarWindow*>(window))
+                return toolbar;
+        return static_cast<KQToolbarWindow*>(nullptr);
+    };
+    DoMenu_Show_Toolbar_Window();
+    KQToolbarWindow* window = shown();
+    ASSERT_NE(window, nullptr);
+    const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
+    EXPECT_EQ(window->frame().origin.y + window->frame().size.height, area.origin.y + area.size.height);
+    DoMenu_Show_Toolbar_Window();
+    EXPECT_TRUE(window->hasPendingFadeOut());
+    EXPECT_TRUE(testsupport::runUntil([&] { return !window->isVisible(); }, 30));
+    window->close();
 }
 
 }  // namespace
