@@ -2,6 +2,7 @@
 
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/view.h"
 #include "ui/best_screen.h"
 
 #include <algorithm>
@@ -34,6 +35,9 @@ KQToolbarWindow::KQToolbarWindow(NSRect contentRect) : KQWindow(contentRect, NSW
     setAlphaValue(1.0);
     setOpaque(false);
     setLevel(NSFloatingWindowLevel);
+    // Clicks reach the window through its content.
+    const CFRef<NSView*> content = CFRef<NSView*>::adopt(new NSView(contentRect));
+    NSWindow_setContentView(this, content.get());
 }
 
 KQToolbarWindow::~KQToolbarWindow()

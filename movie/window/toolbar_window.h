@@ -17,7 +17,7 @@ NSPoint KQToolbarWindowDraggedOrigin(NSRect frame, NSRect visible, NSPoint initi
 
 class KQToolbarWindow : public KQWindow {
 public:
-    // Borderless, not opaque, at alpha 1 and at the floating level, whatever style is asked for.
+    // Borderless, not opaque, at alpha 1 and at the floating level, with a plain content view.
     explicit KQToolbarWindow(NSRect contentRect);
     ~KQToolbarWindow() override;
 

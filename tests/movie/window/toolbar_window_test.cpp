@@ -3,6 +3,7 @@
 #include "movie/window/toolbar_window.h"
 
 #include "platform/appkit/clock.h"
+#include "platform/appkit/event.h"
 #include "ui/best_screen.h"
 #include "support/environment.h"
 
@@ -55,6 +56,23 @@ TEST_F(ToolbarWindowFades, ItIsBorderlessFloatingAndNeverKey)
     EXPECT_FALSE(window_->isOpaque());
     EXPECT_FALSE(window_->canBecomeKeyWindow());
     EXPECT_TRUE(window_->isVisible());
+}
+
+// Mouse events reach the window through its content: a drag far down stops at the bottom of the
+// usable area of its screen.
+TEST_F(ToolbarWindowFades, AClickAndDragAnywhereMovesTheWindow)
+{
+    auto event = [&](NSEventType type, NSPoint location) {
+        return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, location, 0, 0, window_->windowNumber(), nullptr, 0, 1, 1);
+    };
+    const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(window_));
+    window_->sendEvent(event(NSEventTypeLeftMouseDown, {10, 10}));
+    EXPECT_EQ(window_->initialLocation().x, 10);
+    window_->sendEvent(event(NSEventTypeLeftMouseDragged, {30, -5000}));
+    window_->sendEvent(event(NSEventTypeLeftMouseUp, {30, -5000}));
+    EXPECT_EQ(window_->frame().origin.x, 120);
+    EXPECT_EQ(window_->frame().origin.y, area.origin.y);
 }
 
 // A fade-out ends with the window ordered out at alpha 1, ready to be shown again.
