@@ -1,5 +1,6 @@
 #include "movie/window/toolbar_window.h"
 
+#include "movie/window/fade_views.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/view.h"
@@ -118,14 +119,21 @@ void KQToolbarWindow::stopAnimation()
 void DoMenu_Show_Toolbar_Window()
 {
     static KQToolbarWindow* window = nullptr;
+    static KQSlidesUpView* panel = nullptr;
+    constexpr CGFloat kWidth = 240, kHeight = 80, kPanelHeight = 40;
     if (!NSWindow::isLive(window)) {
         const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
-        constexpr CGFloat kWidth = 240, kHeight = 40;
         window = new KQToolbarWindow(NSMakeRect(area.origin.x + (area.size.width - kWidth) / 2,
                                                 area.origin.y + area.size.height - kHeight, kWidth, kHeight));
+        const CFRef<KQSlidesUpView*> strip =
+            CFRef<KQSlidesUpView*>::adopt(new KQSlidesUpView(NSMakeRect(0, 0, kWidth, kPanelHeight)));
+        NSWindow_contentView(window)->addSubview(strip.get());
+        panel = strip.get();
     }
-    if (window->isVisible())
+    if (window->isVisible()) {
         window->fadeOutWithDelay();
-    else
-        window->fadeIn();
+        return;
+    }
+    window->fadeIn();
+    panel->startFade();
 }

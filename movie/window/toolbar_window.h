@@ -48,6 +48,7 @@ private:
     CFRef<NSTimer*> animation_;
 };
 
-// The developer's toolbar window, made on first use at the top of the main screen's usable area:
-// a hidden one fades in, a shown one fades out after the delay.
+// The developer's toolbar window, made on first use at the top of the main screen's usable area
+// with a sliding panel along its bottom: a hidden window fades in and its panel starts fading, a
+// shown one fades out after the delay.
 void DoMenu_Show_Toolbar_Window();
