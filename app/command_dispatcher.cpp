@@ -55,6 +55,7 @@
 #include "movie/window/movie_segments.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/stack_arrangement_panel.h"
+#include "movie/window/toolbar_window.h"
 #include "movie/window/track_editing_commands.h"
 #include "movie/window/video_track_verifying.h"
 #include "platform/appkit/menu.h"
@@ -403,6 +404,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {211, nullptr, "Make folder writable by everyone...", [] { Open_Chosen_Folder_to_Everyone(); }, false},
     {212, nullptr, "Create support folder...", [] { Create_Named_Support_Folder(); }, false},
     {213, nullptr, "Create movie package folder...", [] { Create_Named_Movie_Package_Folder(); }, false},
+    {214, nullptr, "Show toolbar window", [] { DoMenu_Show_Toolbar_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

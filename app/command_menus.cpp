@@ -310,6 +310,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Make folder writable by everyone..."),
         menuCommand("Create support folder..."),
         menuCommand("Create movie package folder..."),
+        menuCommand("Show toolbar window"),
     };
     appendMenu("D", kDeveloperItems);
 }

@@ -2,6 +2,9 @@
 #include "movie/layer_based_movie_view.h"
 
 #include "core/window_types.h"
+#include "movie/instance_notes_tracks.h"
+#include "movie/prep_items.h"
+#include "platform/appkit/main_queue.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -90,4 +93,90 @@ void QTMovieLayerBasedView::observeValueForKeyPath_ofObject_change_context(CFStr
     takeDelegateRole();
     didEndToken_ = NSNotificationCenter::defaultCenter()->addObserver(QTMovieDidEndNotification, observed_,
                                                                       [this](const NSNotification&) { windowRedrawContent(); });
+}
+
+QTMovieLayerTextView::~QTMovieLayerTextView()
+{
+    *alive_ = false;
+    removeObservers();
+}
+
+void QTMovieLayerTextView::setMovie(QTMovie* movie)
+{
+    removeObservers();
+    movieEditPending_ = false;
+    hasTextMovieLayer_ = false;
+    currentTextTrackHeight_ = 0;
+    QTMovieLayerBasedView::setMovie(movie);
+    if (!movie)
+        return;
+    if (containsInstanceNotes(movie->quickTimeMovie()))
+        setupMovieLayers();
+    addObservers(movie);
+}
+
+void QTMovieLayerTextView::setFrame(NSRect frame)
+{
+    QTMovieLayerBasedView::setFrame(frame);
+    movieResized();
+}
+
+void QTMovieLayerTextView::setupMovieLayers()
+{
+    hasTextMovieLayer_ = true;
+    positionMovie();
+}
+
+void QTMovieLayerTextView::positionMovie()
+{
+    Movie shown = movie() ? movie()->quickTimeMovie() : nullptr;
+    currentTextTrackHeight_ =
+        shown ? KQNotesBandHeight(movie()->naturalSize().height, textHeight(shown), bounds().size.height) : 0;
+}
+
+void QTMovieLayerTextView::addObservers(QTMovie* movie)
+{
+    editedToken_ = NSNotificationCenter::defaultCenter()->addObserver(QTMovieEditedNotification, movie,
+                                                                      [this](const NSNotification&) { movieEdited(); });
+}
+
+void QTMovieLayerTextView::removeObservers()
+{
+    if (editedToken_ != 0)
+        NSNotificationCenter::defaultCenter()->removeObserver(editedToken_);
+    editedToken_ = 0;
+}
+
+void QTMovieLayerTextView::movieEdited()
+{
+    movieEditPending_ = true;
+    handleMultipleMovieEdits();
+}
+
+void QTMovieLayerTextView::handleMultipleMovieEdits()
+{
+    if (!movie())
+        return;
+    if (!hasTextMovieLayer_ && containsInstanceNotes(movie()->quickTimeMovie())) {
+        movieEditPending_ = false;
+        setupMovieLayers();
+        return;
+    }
+    if (!hasTextMovieLayer_ || !movieEditPending_)
+        return;
+    if (sg_dont_recurse__MAKE_MOVIE_v3___Handle_Click_in_Play_Button_MO) {
+        dispatch_async_main([this, alive = alive_] {
+            if (*alive)
+                handleMultipleMovieEdits();
+        });
+        return;
+    }
+    movieEditPending_ = false;
+    movieResized();
+}
+
+void QTMovieLayerTextView::movieResized()
+{
+    if (hasTextMovieLayer_)
+        positionMovie();
 }

@@ -8,6 +8,8 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/media/movie_view.h"
 
+#include <memory>
+
 class QTMovieLayerBasedView : public QTMovieView, public NSKeyValueObserver, public QTMovieDelegate {
 public:
     // The controller bar is visible (height 16).
@@ -49,8 +51,44 @@ private:
     NSNotificationCenter::Token didEndToken_ = 0;
 };
 
-// The program's movie view.
-class KQMovieView : public QTMovieLayerBasedView {
+// The movie view that shows a movie's instance notes (movie/instance_notes_tracks.h) in a band
+// below its picture. The view draws the notes tracks with the movie, placed below the picture
+// (movie_resize.h), so no second movie has to play in step; it keeps the band's height in view
+// points, measured again when the view is resized and when the movie is edited. Edits made while a
+// movie is being made from instances are measured once, after the making.
+class QTMovieLayerTextView : public QTMovieLayerBasedView {
 public:
     using QTMovieLayerBasedView::QTMovieLayerBasedView;
+    ~QTMovieLayerTextView() override;
+
+    void setMovie(QTMovie* movie) override;
+    void setFrame(NSRect frame) override;
+
+    // The height of the notes band in view points, rounded to halves; 0 without notes.
+    CGFloat currentTextTrackHeight() const { return currentTextTrackHeight_; }
+    // Whether the view shows a notes band.
+    bool hasTextMovieLayer() const { return hasTextMovieLayer_; }
+    // Whether an edit waits to be measured.
+    bool hasPendingMovieEdit() const { return movieEditPending_; }
+
+private:
+    void setupMovieLayers();
+    void positionMovie();
+    void addObservers(QTMovie* movie);
+    void removeObservers();
+    void movieEdited();
+    void handleMultipleMovieEdits();
+    void movieResized();
+
+    NSNotificationCenter::Token editedToken_ = 0;
+    bool hasTextMovieLayer_ = false;
+    bool movieEditPending_ = false;
+    CGFloat currentTextTrackHeight_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// The program's movie view.
+class KQMovieView : public QTMovieLayerTextView {
+public:
+    using QTMovieLayerTextView::QTMovieLayerTextView;
 };

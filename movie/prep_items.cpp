@@ -6,6 +6,7 @@
 CFStringRef g_PREP_ITEM__override_movie_Title_cf = nullptr;
 SInt32 g_STOP_Scanning__for_movie_links = 0;
 SInt32 g_SKIP_Scanning__current_volume = 0;
+bool sg_dont_recurse__MAKE_MOVIE_v3___Handle_Click_in_Play_Button_MO = false;
 
 namespace {
 

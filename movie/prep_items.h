@@ -40,6 +40,8 @@ extern CFStringRef g_PREP_ITEM__override_movie_Title_cf;
 // Set by the scan for movie links to stop it, or to skip the current volume; cleared by every new list.
 extern SInt32 g_STOP_Scanning__for_movie_links;
 extern SInt32 g_SKIP_Scanning__current_volume;
+// Set while a movie is being made from the items.
+extern bool sg_dont_recurse__MAKE_MOVIE_v3___Handle_Click_in_Play_Button_MO;
 
 class PREP_Item___ITEM_class {
 public:

@@ -211,6 +211,23 @@ double TIMECODE__Get_Current_TimeCode_seconds_for_Movie(Movie movie)
     return movie ? timecodeSecondsAt(movie, GetMovieTime(movie, nullptr)) : 0;
 }
 
+bool q_timecode_transfer_from_movie(Movie movie, Movie source)
+{
+    if (!movie || TIMECODE__Get_First_TimeCode_track(movie))
+        return false;
+    MovieTimecode start;
+    if (GetMovieTimecodeAt(source, 0, &start) != noErr)
+        return false;
+    std::string name;
+    GetMovieTimecodeSourceName(source, &name);
+    if (const OSErr added = AddMovieTimecodeTrack(movie, start, name); added != noErr) {
+        platform::developerLog(platform::LogLevel::Warning, "movie/timecode",
+                               "q_timecode_transfer_from_movie: addemptytracktomovie %d", added);
+        return false;
+    }
+    return true;
+}
+
 SInt32 TIMECODE__Delete_existing_TimeCode_tracks(Movie movie)
 {
     SInt32 result = -1;

@@ -59,5 +59,9 @@ SInt32 TIMECODE__Get_TimeCode_info_for_Movie(Movie movie, TimecodeSettings& sett
 double TIMECODE__Get_START_TimeCode_seconds_for_Movie(Movie movie);
 // The same at the movie's current time; 0 without a timecode there.
 double TIMECODE__Get_Current_TimeCode_seconds_for_Movie(Movie movie);
+// Gives the movie, when it has no timecode track, the timecode of the source: a track starting at
+// the source's timecode at time 0 and named like the source's. False when the movie has a timecode
+// already, the source has none or the track cannot be added.
+bool q_timecode_transfer_from_movie(Movie movie, Movie source);
 // Removes every timecode track: 0 when one was removed, -1 when there was none or no movie.
 SInt32 TIMECODE__Delete_existing_TimeCode_tracks(Movie movie);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -105,4 +106,18 @@ SInt32 Boost_Movie_Audio_Tracks(Movie movie, double percentage)
         if (Track track = GetMovieIndTrack(movie, index); isSound(track))
             SetTrackVolume(track, volume);
     return 0;
+}
+
+bool q_remove_empty_tracks(Movie movie)
+{
+    std::vector<Track> empty;
+    for (long i = 1; movie && i <= GetMovieTrackCount(movie); ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        TrackMediaDescription media;
+        if (GetTrackMediaDescription(track, &media) == noErr && media.duration == 0)
+            empty.push_back(track);
+    }
+    for (Track track : empty)
+        RemoveMovieTrack(movie, track);
+    return !empty.empty();
 }

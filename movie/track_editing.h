@@ -28,3 +28,6 @@ SInt32 Equalise_all_movie_track_durations(Movie movie);
 // Every sound track takes the volume of the percentage of normal (the integer part of
 // percentage x 256 / 100). 0; -1 without a movie.
 SInt32 Boost_Movie_Audio_Tracks(Movie movie, double percentage);
+// Removes every track whose media lasts zero time; tracks that play no media stay. True when one
+// was removed.
+bool q_remove_empty_tracks(Movie movie);

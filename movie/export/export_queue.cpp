@@ -4,6 +4,9 @@
 #include "core/translation.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
+#include "movie/export/qtmovie_export.h"
+#include "movie/timecode.h"
+#include "movie/track_editing.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/main_queue.h"
@@ -54,11 +57,19 @@ bool removeFile(const std::string& path, const char* failure)
     return false;
 }
 
+// Renames, or copies and removes across file systems.
 bool moveFile(const std::string& from, const std::string& to, std::string& reason)
 {
     if (std::rename(from.c_str(), to.c_str()) == 0)
         return true;
     reason = std::strerror(errno);
+    if (errno != EXDEV)
+        return false;
+    std::error_code error;
+    if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error) &&
+        std::filesystem::remove(from, error))
+        return true;
+    std::filesystem::remove(to, error);
     return false;
 }
 
@@ -912,8 +923,65 @@ void clipwright_controller_WX::export_finished()
         return;
     environment_.idleOfOneCore();   // the next measurement covers the time from now on
     do_not_export_ = true;
-    // No timecode is carried over: the job is complete at once.
-    export_finished_and_timecode_done();
+    const ExportJob& job = export_list_.front();
+    if (!add_timecode_to_movie_using_timecode_from(job.export_path.value_or(""), job.movie_path.value_or("")))
+        export_finished_and_timecode_done();
+}
+
+bool clipwright_controller_WX::add_timecode_to_movie_using_timecode_from(const std::string& exportedPath,
+                                                                        const std::string& sourcePath)
+{
+    if (exportedPath.empty() || sourcePath.empty())
+        return false;
+    const std::string temporary = KQNewTemporaryExportPath("timecode.mov");
+    std::string reason;
+    if (temporary.empty() || !moveFile(exportedPath, temporary, reason)) {
+        log("add_timecode_to_movie: Unable to move %s %s err:%s", exportedPath, temporary, reason);
+        KQRemoveTemporaryExportPath(temporary);
+        return false;
+    }
+    // Puts the exported movie back in its place.
+    auto moveBack = [exportedPath, temporary] {
+        std::string ignored;
+        if (!moveFile(temporary, exportedPath, ignored))
+            log("add_timecode_to_movie: Unable to move back %s %s err:%s", temporary, exportedPath, ignored);
+        KQRemoveTemporaryExportPath(temporary);
+    };
+    Movie exported = nullptr, source = nullptr;
+    if (NewMovieFromPath(temporary, &exported) != noErr || !exported) {
+        log("add_timecode_to_movie: Failed to load movie in movie parts folder %s", temporary);
+        moveBack();
+        return false;
+    }
+    CFRef<QTMovie*> movie = CFRef<QTMovie*>::adopt(new QTMovie(exported, temporary));
+    if (NewMovieFromPath(sourcePath, &source) != noErr || !source) {
+        log("add_timecode_to_movie: Failed to load source movie in movie parts folder %s", sourcePath);
+        movie = {};
+        moveBack();
+        return false;
+    }
+    const bool removed = q_remove_empty_tracks(exported);
+    const bool transferred = q_timecode_transfer_from_movie(exported, source);
+    DisposeMovie(source);
+    if (!removed && !transferred) {
+        movie = {};
+        moveBack();
+        return false;
+    }
+    const void* keys[] = {QTMovieFlatten};
+    const void* values[] = {kCFBooleanTrue};
+    const CFRef<CFDictionaryRef> flatten = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    QTMovie_WX::q_writeToFile_withAttributes_finish(
+        movie.get(), exportedPath, flatten.get(), [this, alive = std::weak_ptr<bool>(alive_), exportedPath, temporary, moveBack](const std::string&) {
+            // A rewrite that failed leaves the export as it was rather than losing it.
+            if (!std::filesystem::exists(exportedPath))
+                moveBack();
+            if (alive.lock())
+                export_finished_timecode(temporary);
+            KQRemoveTemporaryExportPath(temporary);
+        });
+    return true;
 }
 
 void clipwright_controller_WX::export_finished_timecode(const std::string& temporaryPath)

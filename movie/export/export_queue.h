@@ -154,6 +154,11 @@ public:
     bool apply_drive_full(UInt32 exportId);
     void export_finished();
     void export_finished_timecode(const std::string& temporaryPath);
+    // Carries the source's timecode into the exported movie and drops its empty tracks: the movie
+    // is moved to a temporary file and, when either changed it, written back flattened on a worker,
+    // then export_finished_timecode follows. False, with the exported movie in its place, when
+    // nothing changed or a movie cannot be opened.
+    bool add_timecode_to_movie_using_timecode_from(const std::string& exportedPath, const std::string& sourcePath);
 
     const std::shared_ptr<KQTask>& export_task() const { return export_task_; }
     const std::vector<ExportJob>& export_list() const { return export_list_; }

@@ -2,7 +2,6 @@
 
 #include "core/translation.h"
 #include "movie/export/export_list.h"
-#include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
 #include "movie/export/overlay_flattening.h"
 #include "movie/export/qtmovie_export.h"
@@ -25,13 +24,6 @@
 namespace {
 
 constexpr UInt32 kQuickTimeMovieType = 0x4D6F6F56;   // 'MooV'
-
-// A new folder only we may enter, for the options file.
-std::string privateTemporaryFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillmatch-export-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
 
 }  // namespace
 
@@ -78,9 +70,7 @@ FrontMovie frontMovie()
     front.movie = movie ? KQGetQTMovieFromWindow(host) : nullptr;
     if (!front.movie)
         return front;
-    auto path = static_cast<CFStringRef>(front.movie->attributeForKey(QTMovieFileNameAttribute));
-    if (path && CFGetTypeID(path) == CFStringGetTypeID())
-        front.file = CFStringToUTF8(path);
+    front.file = KQMovieFilePath(front.movie);
     const Movie_Display_State* state = Movie_Display_State_of_Window(window);
     front.edited = state && state->needs_Save;
     front.showsOverlayText = state && state->overlay_Text_Off == 0 && Find_TEXT_Track_with_LAYER(movie, kTextLayerSourceInstances);
@@ -88,32 +78,19 @@ FrontMovie frontMovie()
     return front;
 }
 
-// Writes the options and queues the movie file as it is on disk.
-SInt32 queueMovieFile(const std::string& source, const std::string& exportPath)
+// Queues the movie's own file as it is on disk, under an id of its own.
+SInt32 queueMovieFile(QTMovie* movie, const std::string& source, const std::string& exportPath)
 {
-    const std::string folder = privateTemporaryFolder();
-    const std::string optionsPath = folder.empty() ? std::string() : folder + "/options.plist";
-    ExportOptions options;
-    options.movie_type = kQuickTimeMovieType;
-    options.movie_extension = "mov";
-    options.movie_settings = savedMovieExportSettings();
-    if (optionsPath.empty() || !writeExportOptionsFile(options, optionsPath)) {
+    const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
+        kQuickTimeMovieType, savedMovieExportSettings(), exportPath, source, true, true);
+    if (id == 0 || !QTMovie_WX::q_writeToFile_with_id_finishBlock(movie, exportPath, id)) {
+        if (id != 0)
+            NSWindowController_mutliple_progress_WX::sharedManager()->errorExport(id, "The movie could not be written.");
         Msg_cf(KQTranslate(CFSTR("The export could not be prepared."), CFSTR("Alert")));
         return -1;
     }
-    auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
-    const UInt32 id = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
-        exportPath, source, optionsPath, true, true);
-    EXPORT__Tell_User_When_Over(list, id);
-    // The options are the export's own: they go when it is over, however it ended.
-    EXPORT__When_Over(list, id, [folder, optionsPath](const ExportListRow&) {
-        std::error_code ignored;
-        std::filesystem::remove(optionsPath, ignored);
-        std::filesystem::remove(folder, ignored);
-    });
-    auto* queue = clipwright_controller_WX::sharedManager();
-    queue->clipwright_to_path_export_id_options_path(source, exportPath, id, optionsPath);
-    queue->end_export_with_export_id(id);
+    EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id);
+    QTMovie_WX::q_export_finished_with_export_id(id);
     return 0;
 }
 
@@ -181,5 +158,5 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
         return 1;
     }
     return source.empty() || front.edited || overlayText ? queueMovieInMemory(front.movie, answer.path, overlayText)
-                                                         : queueMovieFile(source, answer.path);
+                                                         : queueMovieFile(front.movie, source, answer.path);
 }

@@ -4,9 +4,13 @@
 #include "core/hooks.h"
 #include "movie/export/export_list.h"
 #include "movie/making/segment_insertion.h"
+#include "movie/media_info.h"
 #include "movie/movie_resize.h"
 #include "movie/overlay_text.h"
 #include "platform/appkit/graphics.h"
+#include "platform/cf/data.h"
+#include "platform/cf/number.h"
+#include "platform/media/movie_model.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/still_movie.h"
 
@@ -27,12 +31,51 @@ void log(const std::string& text)
     Bug(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
 }
 
-// The largest source size of the video tracks, each side at least 2 and even for the writer.
-void frameSize(Movie movie, SInt32& width, SInt32& height)
+// A side the writer takes: 100 when missing, else even.
+SInt32 writableSide(double side)
 {
+    return side < 1 ? kMissingSide : (static_cast<SInt32>(side) + 1) & ~1;
+}
+
+// The format's size, else the largest source size of the video tracks.
+void frameSize(Movie movie, NSSize chosen, SInt32& width, SInt32& height)
+{
+    if (chosen.width >= 1 && chosen.height >= 1) {
+        width = writableSide(chosen.width);
+        height = writableSide(chosen.height);
+        return;
+    }
     MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(movie, &width, &height);
-    width = width < 1 ? kMissingSide : (width + 1) & ~1;
-    height = height < 1 ? kMissingSide : (height + 1) & ~1;
+    width = writableSide(width);
+    height = writableSide(height);
+}
+
+// The writing attributes of an export of the type and settings.
+CFRef<CFDictionaryRef> exportAttributes(SInt32 type, const KQExportSettings& settings)
+{
+    CFRef<CFMutableDictionaryRef> attributes = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    const SInt64 code = static_cast<UInt32>(type);
+    CFDictionarySetValue(attributes.get(), QTMovieExport, kCFBooleanTrue);
+    CFDictionarySetValue(attributes.get(), QTMovieExportType,
+                         CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &code)).get());
+    if (settings)
+        CFDictionarySetValue(attributes.get(), QTMovieExportSettings,
+                             CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, settings->data(), static_cast<CFIndex>(settings->size()))).get());
+    return CFRef<CFDictionaryRef>::retain(attributes.get());
+}
+
+// A movie of one red frame of the size lasting 1/600 s at path, owned by the caller; null when it
+// cannot be written.
+QTMovie* oneRedFrameMovie(const std::string& path, SInt32 width, SInt32 height)
+{
+    StillFrame red(width, height);
+    red.fill({255, 0, 0});
+    platform::media::StillMovieWriter writer(path, width, height, 600);
+    Movie movie = nullptr;
+    if (!writer.add(red, 1) || !writer.finish() || NewMovieFromPath(path, &movie) != noErr || !movie)
+        return nullptr;
+    return new QTMovie(movie, path);
 }
 
 // The frame at the time with the overlay text of its chapter drawn in; black when the movie shows
@@ -89,7 +132,42 @@ TimeValue nextFrameAfter(Movie movie, TimeValue time)
     return next;
 }
 
-QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string* file)
+NSSize sizeWithExportType(QTMovie* movie, SInt32 type, const KQExportSettings& settings)
+{
+    if (type == 0 || !movie)
+        return {};
+    const NSSize natural = movie->naturalSize();
+    const std::string oneFrame = KQNewTemporaryExportPath("one frame.mov");
+    const std::string exported = KQNewTemporaryExportPath("exported.mov");
+    NSSize size{};
+    if (CFRef<QTMovie*> frame = CFRef<QTMovie*>::adopt(
+            oneFrame.empty() ? nullptr : oneRedFrameMovie(oneFrame, writableSide(natural.width), writableSide(natural.height)))) {
+        const CFRef<CFStringRef> target = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(exported));
+        Movie result = nullptr;
+        if (exported.empty() || !frame->writeToFile_withAttributes(target.get(), exportAttributes(type, settings).get()))
+            log("sizeWithExportType failed to export movie: " + exported);
+        else if (NewMovieFromPath(exported, &result) != noErr || !result)
+            log("sizeWithExportType failed to load exported movie: " + exported);
+        else
+            size = CFRef<QTMovie*>::adopt(new QTMovie(result, exported))->currentSize();
+    } else {
+        log("sizeWithExportType failed to write one frame movie: " + oneFrame);
+    }
+    KQRemoveTemporaryExportPath(oneFrame);
+    KQRemoveTemporaryExportPath(exported);
+    return size;
+}
+
+std::optional<std::string> codecTypeString(Movie movie)
+{
+    OSType type = 0;
+    if (!movie || GetMovie_Codec_Name_Number_Type(movie, nullptr, nullptr, &type, false) != 0 || type == 0)
+        return std::nullopt;
+    return std::string{static_cast<char>(type >> 24), static_cast<char>(type >> 16), static_cast<char>(type >> 8),
+                       static_cast<char>(type)};
+}
+
+QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string* file, const KQFlatteningFormat& format)
 {
     // The window may close while events are handled: the movie stays until the end.
     const CFRef<QTMovie*> keep = CFRef<QTMovie*>::retain(source);
@@ -97,6 +175,10 @@ QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string
     const Overlay overlay(movie ? OVERLAY_TEXT__Read_Overlay_Track(movie, true) : nullptr);
     if (!overlay || overlay->count() == 0)
         return nullptr;
+    if (format.codec.size() != 4 || !platform::media::StillCodecAvailable(platform::media::fourCharCodeOf(format.codec))) {
+        log("flattenOverlaysUsingCodec cannot write the codec " + format.codec);
+        return nullptr;
+    }
     const std::string stills = KQNewTemporaryExportPath("flattened.mov");
     if (stills.empty()) {
         log("flattenOverlaysUsingCodec temp initToWritableFile: no temporary folder");
@@ -108,7 +190,7 @@ QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string
             stills, stills, "", true, true);
     list->add_export(exportId);
     SInt32 width = 0, height = 0;
-    frameSize(movie, width, height);
+    frameSize(movie, format.size, width, height);
     const TimeScale scale = GetMovieTimeScale(movie);
     const TimeValue duration = GetMovieDuration(movie);
     const TimeValue step = std::max<TimeValue>(1, scale / kStepsPerSecond);
@@ -172,8 +254,14 @@ bool q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window
     if (madeId)
         exportId = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
             exportPath, exportPath, "", false, true);
+    KQFlatteningFormat format;
+    format.size = sizeWithExportType(movie, type, settings);
+    if (type == 0)
+        format.codec = codecTypeString(movie ? movie->quickTimeMovie() : nullptr).value_or("jpeg");
+    else
+        format.codec = "icod";
     std::string file;
-    const CFRef<QTMovie*> flattened = CFRef<QTMovie*>::adopt(flattenOverlaysUsingCodec(movie, exportId, &file));
+    const CFRef<QTMovie*> flattened = CFRef<QTMovie*>::adopt(flattenOverlaysUsingCodec(movie, exportId, &file, format));
     if (!flattened) {
         if (madeId)
             list->errorExport(exportId, "The overlay text could not be burnt in.");

@@ -17,10 +17,26 @@ bool q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window
     QTMovie* movie, const std::string& exportPath, SInt32 type, const KQExportSettings& settings, UInt32 exportId,
     bool overlayText, std::function<void()> block = {});
 
+// How the flattened frames are written: the image codec (four characters) and the frame size;
+// a zero size takes the largest source size of the video tracks.
+struct KQFlatteningFormat {
+    std::string codec = "jpeg";
+    NSSize size{};
+};
+
 // The flattened movie (owned by the caller; its file, in a new temporary folder, in *file), or null
-// when the movie has no overlay text, a frame cannot be written or the export is cancelled. With
-// exportId 0 the flattening gets a row of its own.
-QTMovie* flattenOverlaysUsingCodec(QTMovie* movie, UInt32 exportId, std::string* file);
+// when the movie has no overlay text, the codec cannot be written, a frame cannot be written or the
+// export is cancelled. With exportId 0 the flattening gets a row of its own.
+QTMovie* flattenOverlaysUsingCodec(QTMovie* movie, UInt32 exportId, std::string* file, const KQFlatteningFormat& format = {});
+
+// The frame size an export of the type and settings makes of the movie, found by exporting one
+// red frame of the movie's natural size; the zero size for type 0 (no file written) and on every
+// failure. The temporary files go either way.
+NSSize sizeWithExportType(QTMovie* movie, SInt32 type, const KQExportSettings& settings);
+
+// The four characters of the movie's video codec type, most significant first; none when the
+// movie has no video track or its type is 0.
+std::optional<std::string> codecTypeString(Movie movie);
 
 // The time of the next video sample after time (movie units); -1 when there is none.
 TimeValue nextFrameAfter(Movie movie, TimeValue time);

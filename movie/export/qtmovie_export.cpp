@@ -6,6 +6,7 @@
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
 #include "movie/export/movie_file_export.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/media/movie_flatten.h"
 #include "platform/media/reference_movie.h"
 
@@ -58,6 +59,12 @@ std::string writeOptions(SInt32 type, const KQExportSettings& settings)
 }
 
 }  // namespace
+
+std::string KQMovieFilePath(QTMovie* movie)
+{
+    auto path = movie ? static_cast<CFStringRef>(movie->attributeForKey(QTMovieFileNameAttribute)) : nullptr;
+    return path && CFGetTypeID(path) == CFStringGetTypeID() ? CFStringToUTF8(path) : std::string();
+}
 
 std::string KQNewTemporaryExportPath(const char* name)
 {
@@ -174,6 +181,65 @@ bool QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_fin
         queue->clipwright_to_path_export_id(working, exportPath, exportId);
     queue->end_export_with_export_id(exportId);
     return true;
+}
+
+bool QTMovie_WX::q_writeToFile_with_id_finishBlock(QTMovie* movie, const std::string& exportPath, UInt32 exportId,
+                                                   std::function<void()> block)
+{
+    if (exportPath.empty()) {
+        log("q_writeToFile: export_path is invalid");
+        return false;
+    }
+    if (!movie)
+        return false;
+    std::string source = KQMovieFilePath(movie);
+    if (source.empty()) {
+        source = KQNewTemporaryExportPath("movie.mov");
+        if (source.empty() || !write(movie->quickTimeMovie(), source, false)) {
+            log("q_writeToFile: Movie does not have a URL and could not save it as " + source);
+            KQRemoveTemporaryExportPath(source);
+            return false;
+        }
+        KQRemoveTemporaryExportPathsWhenOver(exportId, {source});
+    }
+    clipwright_controller_WX* queue = clipwright_controller_WX::sharedManager();
+    if (block)
+        queue->exportMovie_toPath_exportID_finishBlock(source, exportPath, exportId, std::move(block));
+    else
+        queue->clipwright_to_path_export_id(source, exportPath, exportId);
+    return true;
+}
+
+void QTMovie_WX::q_writeToFile_withAttributes_finish(QTMovie* movie, const std::string& path, CFDictionaryRef attributes,
+                                                     std::function<void(const std::string& movieFile)> finished)
+{
+    if (!attributes || !movie)
+        return;
+    movie->setIdling(false);
+    // Held, and let go, on the main thread only; the worker reads the copy and the attributes.
+    struct Job {
+        CFRef<QTMovie*> movie;
+        CFRef<QTMovie*> copy;
+        CFRef<CFStringRef> path;
+        CFRef<CFDictionaryRef> attributes;
+        std::function<void(const std::string&)> finished;
+        bool written = false;
+    };
+    auto job = std::make_shared<Job>(Job{CFRef<QTMovie*>::retain(movie), CFRef<QTMovie*>::adopt(movie->copy()),
+                                         CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)),
+                                         CFRef<CFDictionaryRef>::retain(attributes), std::move(finished)});
+    std::thread([job = std::move(job)]() mutable {
+        job->written = job->copy->writeToFile_withAttributes(job->path.get(), job->attributes.get());
+        dispatch_async_main([job = std::move(job)] {
+            if (!job->written) {
+                log("doExportOnThread_v2: could not write " + CFStringToUTF8(job->path.get()) + "; trying again");
+                if (!job->movie->writeToFile_withAttributes(job->path.get(), job->attributes.get()))
+                    log("writeToFile_main: could not write " + CFStringToUTF8(job->path.get()));
+            }
+            if (job->finished)
+                job->finished(KQMovieFilePath(job->movie.get()));
+        });
+    }).detach();
 }
 
 void QTMovie_WX::q_export_finished_with_export_id(UInt32 exportId)

@@ -22,6 +22,8 @@ using KQExportSettings = std::optional<std::vector<UInt8>>;
 
 // A new path with the name in a new folder that only we may enter; empty when none can be made.
 std::string KQNewTemporaryExportPath(const char* name);
+// The file the movie was opened from; empty for a movie made in memory.
+std::string KQMovieFilePath(QTMovie* movie);
 // Removes such a path with its folder.
 void KQRemoveTemporaryExportPath(const std::string& path);
 // Removes such paths once the export's row is over, however it ended.
@@ -43,6 +45,21 @@ struct QTMovie_WX {
     static bool q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
         QTMovie* movie, const std::string& exportPath, SInt32 type, const KQExportSettings& settings, UInt32 exportId,
         std::function<void()> block = {});
+
+    // Exports the movie under an id the caller registered and ends: its own file when it has one,
+    // else a reference movie written into a temporary folder that goes when the export is over.
+    // With a block, the queue calls it once the export is written. False, with nothing queued,
+    // when the export path is empty or the movie cannot be written.
+    static bool q_writeToFile_with_id_finishBlock(QTMovie* movie, const std::string& exportPath, UInt32 exportId,
+                                                  std::function<void()> block = {});
+
+    // Writes a copy of the movie to path with the writing attributes (reference_movie.h,
+    // QTMovieFlatten, QTMovieExport) on a worker thread, and once more on the main thread when that
+    // fails; then calls finished on the main thread, written or not, with the movie's own file.
+    // Without attributes nothing is written and finished is never called. The movie does not idle
+    // from then on.
+    static void q_writeToFile_withAttributes_finish(QTMovie* movie, const std::string& path, CFDictionaryRef attributes,
+                                                    std::function<void(const std::string& movieFile)> finished);
 
     // Writes a copy of the movie to path on a worker thread (flattened, or as a reference movie),
     // handling events until it is done; the movie does not idle meanwhile. True when written.

@@ -40,7 +40,6 @@ namespace fs = std::filesystem;
 constexpr OSType kOwnerIDKey = 0x4F5F4944;   // 'O_ID'
 constexpr TimeValue kWholeMovie = 0;
 
-bool sg_building = false;
 double sg_last_build_start = 0;   // on the clock of event time stamps
 double sg_last_build_end = 0;
 
@@ -333,8 +332,8 @@ std::vector<double> markerProportions(const std::vector<TimeValue>& markers)
 }
 
 struct BuildGuard {
-    BuildGuard() { sg_building = true; }
-    ~BuildGuard() { sg_building = false; }
+    BuildGuard() { sg_dont_recurse__MAKE_MOVIE_v3___Handle_Click_in_Play_Button_MO = true; }
+    ~BuildGuard() { sg_dont_recurse__MAKE_MOVIE_v3___Handle_Click_in_Play_Button_MO = false; }
 };
 
 }  // namespace
@@ -388,7 +387,7 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
     const EventRef event = GetCurrentEvent();
     const bool queuedDuringLastBuild =
         event && GetEventTime(event) >= sg_last_build_start && GetEventTime(event) < sg_last_build_end;
-    if (sg_building || queuedDuringLastBuild)
+    if (sg_dont_recurse__MAKE_MOVIE_v3___Handle_Click_in_Play_Button_MO || queuedDuringLastBuild)
         return 0;
     BuildGuard guard;
     sg_last_build_start = GetCurrentEventTime();

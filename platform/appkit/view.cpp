@@ -170,6 +170,8 @@ void NSView::addSubview(NSView* view)
     subviews_.push_back(view);
     if (QWidget* parent = subviewParentWidget_())
         view->realizeWidget_(parent);
+    view->viewDidMoveToSuperview();
+    view->viewDidMoveToWindow();
 }
 
 void NSView::removeFromSuperview()

@@ -129,9 +129,13 @@ public:
     // The tree.
     NSView* superview() const { return superview_; }
     const std::vector<NSView*>& subviews() const { return subviews_; }
-    // Appends the view in front of the others (retained), taking it from its former superview.
-    // Null, the view itself and its ancestors are ignored.
+    // Appends the view in front of the others (retained), taking it from its former superview,
+    // then tells it viewDidMoveToSuperview and viewDidMoveToWindow. Null, the view itself and its
+    // ancestors are ignored.
     void addSubview(NSView* view);
+    // Told once the view has a new superview, and then once it is in that superview's window.
+    virtual void viewDidMoveToSuperview() {}
+    virtual void viewDidMoveToWindow() {}
     // The former superview releases the view; nothing when there is none.
     void removeFromSuperview();
     bool isDescendantOf(const NSView* view) const;

@@ -4,6 +4,10 @@
 
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
+#include "movie/timecode.h"
+#include "platform/media/movie_timecode.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/test_pattern_writer.h"
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/number.h"
@@ -551,6 +555,65 @@ TEST_F(ExportQueueTest, JobsOfNoKnownKindAreDroppedAndEndsCompleteTheirExport)
     queue().export_cancelled_with_export_id_remove_compression_options_remove_export_path(other, std::nullopt, std::nullopt);
     EXPECT_EQ(rowText(other), "Cancelled and deleted");
     EXPECT_TRUE(launches.empty());
+}
+
+// A finished export takes the timecode of its source: the exported movie is written again with it,
+// in its place. When nothing is to change, or a movie cannot be read, the export stays as it was
+// and the job is complete at once; no temporary file is left either way.
+TEST_F(ExportQueueTest, AFinishedExportTakesTheTimecodeOfItsSource)
+{
+    const std::string plain = file("plain.mov"), timed = file("timed.mov");
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(plain, {32, 32, 10, 20}));
+    {
+        Movie movie = nullptr;
+        ASSERT_EQ(NewMovieFromPath(plain, &movie), noErr);
+        const CFRef<QTMovie*> source = CFRef<QTMovie*>::adopt(new QTMovie(movie, plain));
+        ASSERT_EQ(AddMovieTimecodeTrack(movie, {10, 20, 30, 5, 10}, "Camera A"), noErr);
+        const void* keys[] = {QTMovieFlatten};
+        const void* values[] = {kCFBooleanTrue};
+        const CFRef<CFDictionaryRef> flatten = CFRef<CFDictionaryRef>::adopt(
+            CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        ASSERT_TRUE(source->writeToFile_withAttributes(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timed)).get(), flatten.get()));
+    }
+    auto timecodeOf = [](const std::string& path) {
+        Movie movie = nullptr;
+        MovieTimecode timecode;
+        const bool read = NewMovieFromPath(path, &movie) == noErr && GetMovieTimecodeAt(movie, 0, &timecode) == noErr;
+        DisposeMovie(movie);
+        return read ? MovieTimecodeText(timecode) : std::string();
+    };
+    ASSERT_EQ(timecodeOf(timed), "10:20:30:05");
+    auto temporaryFolders = [] {
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+            count += entry.path().filename().string().starts_with("quillmatch-movie-");
+        return count;
+    };
+    const struct {
+        const char* name;
+        const char* source;
+        bool started;
+        const char* timecode;   // of the export afterwards
+    } cases[] = {{"source without timecode", "plain.mov", false, ""},
+                 {"source missing", "missing.mov", false, ""},
+                 {"source with timecode", "timed.mov", true, "10:20:30:05"},
+                 {"export has a timecode already", "timed.mov", false, "10:20:30:05"}};
+    const std::string exported = file("exported.mov");
+    fs::copy_file(plain, exported);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t folders = temporaryFolders();
+        const auto bytes = fs::file_size(exported);
+        ASSERT_EQ(queue().add_timecode_to_movie_using_timecode_from(exported, file(c.source)), c.started);
+        if (c.started)
+            ASSERT_TRUE(testsupport::runUntil([&] { return temporaryFolders() == folders; }, 60));
+        else
+            EXPECT_EQ(fs::file_size(exported), bytes);
+        EXPECT_EQ(temporaryFolders(), folders);
+        EXPECT_EQ(timecodeOf(exported), c.timecode);
+    }
+    EXPECT_FALSE(queue().add_timecode_to_movie_using_timecode_from(file("no export.mov"), timed));
+    EXPECT_FALSE(queue().do_not_export());
 }
 
 }  // namespace

@@ -4,19 +4,46 @@
 #include "movie/export/movie_file_export.h"
 
 #include "movie/export/export_list.h"
+#include "movie/export/export_queue.h"
+#include "movie/export/overlay_flattening.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/window/movie_display.h"
+#include "platform/media/export_settings.h"
 #include "platform/media/reference_movie.h"
 
 #include "movie_windows_fixture.h"
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
+
+#include <algorithm>
+#include <optional>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 class MovieFileExportTest : public MovieWindowsTest {};
+
+constexpr SInt32 kQuickTimeMovieType = 0x4D6F6F56;   // 'MooV'
+
+// The temporary folders of movie exports now in the temporary folder.
+std::size_t temporaryExportFolders()
+{
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        count += entry.path().filename().string().starts_with("quillmatch-movie-");
+    return count;
+}
+
+CFRef<CFDictionaryRef> writingAttributes(CFStringRef key)
+{
+    const void* keys[] = {key};
+    const void* values[] = {kCFBooleanTrue};
+    return CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(nullptr, keys, values, key ? 1 : 0,
+                                                            &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
 
 TEST_F(MovieFileExportTest, SavePanelStartsInTheRememberedFolderAndRemembersItsOwn)
 {
@@ -145,6 +172,129 @@ TEST_F(MovieFileExportTest, AnEditedMovieIsExportedFromMemoryAndItsTemporaryFile
     testsupport::runUntil([&] { return prompts.shown().size() == 1; }, 5);
     display->needs_Save = false;
     prompts.reset();
+}
+
+// Under an id the caller registered, a movie's own file is queued as it is; a movie made in memory
+// is first written into a temporary reference movie, which goes with the options when the export
+// is over. An empty export path queues nothing.
+TEST_F(MovieFileExportTest, UnderAnExistingIdTheOwnFileOrATemporaryCopyIsQueued)
+{
+    auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+    auto own = openMovie();
+    const CFRef<QTMovie*> inMemory = CFRef<QTMovie*>::adopt(own->copy());
+    struct Case {
+        const char* name;
+        QTMovie* movie;
+        bool ownFile;
+        bool withBlock;
+    } cases[] = {{"own file", own.get(), true, false}, {"in memory", inMemory.get(), false, true}};
+    const std::string target = path("under id.mov");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t folders = temporaryExportFolders();
+        const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
+            kQuickTimeMovieType, {}, target, "", false, false);
+        ASSERT_NE(id, 0u);
+        ASSERT_TRUE(QTMovie_WX::q_writeToFile_with_id_finishBlock(c.movie, target, id,
+                                                                 c.withBlock ? std::function<void()>([] {}) : nullptr));
+        EXPECT_EQ(list->row(id)->totalMovies, 1);
+        EXPECT_EQ(temporaryExportFolders(), folders + (c.ownFile ? 1 : 2)) << "the options, and the copy when in memory";
+        QTMovie_WX::q_export_finished_with_export_id(id);
+        list->cancel_progress(id);
+        EXPECT_TRUE(testsupport::runUntil([&] { return list->row(id)->complete; }, 60));
+        EXPECT_EQ(temporaryExportFolders(), folders);
+        EXPECT_TRUE(fs::exists(path("clip.mov")));
+    }
+    const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
+        kQuickTimeMovieType, {}, target, "", false, false);
+    EXPECT_FALSE(QTMovie_WX::q_writeToFile_with_id_finishBlock(own.get(), "", id));
+    EXPECT_EQ(list->row(id)->totalMovies, 0);
+    list->cancel_progress(id);
+}
+
+// A write with a callback runs on a worker; the callback comes on the main thread with the movie's
+// own file, also when the path cannot be written. Without attributes nothing is written or called.
+TEST_F(MovieFileExportTest, AWriteOnAWorkerCallsBackOnTheMainThreadWithTheMoviesOwnFile)
+{
+    auto movie = openMovie();
+    const auto flatten = writingAttributes(QTMovieFlatten);
+    const auto reference = writingAttributes(nullptr);
+    struct Case {
+        const char* name;
+        CFDictionaryRef attributes;
+        bool written;
+    } cases[] = {{"callback flat.mov", flatten.get(), true},
+                 {"callback reference.mov", reference.get(), true},
+                 {"no such folder/callback.mov", flatten.get(), false},
+                 {"callback none.mov", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::string> told;
+        std::thread::id calledOn;
+        QTMovie_WX::q_writeToFile_withAttributes_finish(movie.get(), path(c.name), c.attributes, [&](const std::string& file) {
+            told = file;
+            calledOn = std::this_thread::get_id();
+        });
+        if (!c.attributes) {
+            testsupport::runUntil([] { return false; }, 0.5);
+            EXPECT_FALSE(told);
+            EXPECT_FALSE(fs::exists(path(c.name)));
+            continue;
+        }
+        ASSERT_TRUE(testsupport::runUntil([&] { return told.has_value(); }, 60));
+        EXPECT_EQ(*told, path("clip.mov"));
+        EXPECT_EQ(calledOn, std::this_thread::get_id());
+        ASSERT_EQ(fs::exists(path(c.name)), c.written);
+        if (c.written)
+            EXPECT_EQ(platform::media::IsReferenceMovieFile(path(c.name)), c.attributes == reference.get());
+    }
+}
+
+// The size an export makes is found by exporting one frame; type 0 writes nothing, and the
+// temporary files go in every case.
+TEST_F(MovieFileExportTest, TheSizeOfAnExportIsThatOfOneExportedFrame)
+{
+    auto movie = openMovie();   // 32 x 32
+    platform::media::MovieExportSettings half;
+    half.width = 16;
+    half.height = 16;
+    struct Case {
+        const char* name;
+        SInt32 type;
+        KQExportSettings settings;
+        NSSize size;
+    } cases[] = {{"no export", 0, {}, {0, 0}},
+                 {"defaults", kQuickTimeMovieType, {}, {32, 32}},
+                 {"smaller", kQuickTimeMovieType, platform::media::MovieExportSettingsToAtoms(half), {16, 16}},
+                 {"unknown type", 0x7A7A7A7A, {}, {0, 0}}};
+    const std::size_t folders = temporaryExportFolders();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NSSize size = sizeWithExportType(movie.get(), c.type, c.settings);
+        EXPECT_EQ(size.width, c.size.width);
+        EXPECT_EQ(size.height, c.size.height);
+        EXPECT_EQ(temporaryExportFolders(), folders);
+    }
+}
+
+TEST_F(MovieFileExportTest, TheCodecTypeIsTheFourCharactersOfTheVideoCodec)
+{
+    ASSERT_TRUE(platform::media::TestPatternH264Available());
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(path("h264.mov"), {32, 32, 10, 10, platform::media::TestVideoCodec::H264}));
+    auto mpeg4 = openMovie();
+    auto h264 = openMovie("h264.mov");
+    Movie empty = NewMovie(0);
+    struct Case {
+        const char* name;
+        Movie movie;
+        std::optional<std::string> codec;
+    } cases[] = {{"MPEG-4", mpeg4->quickTimeMovie(), "mp4v"},
+                 {"H.264", h264->quickTimeMovie(), "avc1"},
+                 {"no video", empty, std::nullopt},
+                 {"no movie", nullptr, std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(codecTypeString(c.movie), c.codec) << c.name;
+    DisposeMovie(empty);
 }
 
 }  // namespace
