@@ -135,8 +135,9 @@ TEST_F(InRecordUndo, NextSelectedInstanceByTimeAndRowsWhollySelected)
     add(1, 30, 31);   // 1/2
     add(2, 10, 12);   // 2/1
     add(2, 20, 21);   // 2/2
+    add(2, 20, 22);   // 2/3: a start shared within the row is not skipped
     add(3, 5, 6);     // 3/1, not selected
-    for (auto [row, instance] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}})
+    for (auto [row, instance] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}, {2, 3}})
         timeline.Set_Instance_Selection(row, instance, 1);
     const struct {
         SInt32 row, instance, result, found_row, found_instance;
@@ -144,9 +145,10 @@ TEST_F(InRecordUndo, NextSelectedInstanceByTimeAndRowsWhollySelected)
         {0, 0, 0, 1, 1},    // from 0 s
         {1, 1, 0, 2, 1},    // a later row starting at the same time comes first
         {2, 1, 0, 2, 2},
-        {2, 2, 0, 1, 2},
+        {2, 2, 0, 2, 3},
+        {2, 3, 0, 1, 2},
         {1, 2, -5, 0, 0},   // the last one
-        {0, 1, -4, 0, 0}, {3, 2, -4, 0, 0}, {4, 0, -3, 0, 0}, {-1, 0, -2, 0, 0}, {1, -1, -1, 0, 0},
+        {0, 1, -4, 0, 0}, {2, 4, -4, 0, 0}, {4, 0, -3, 0, 0}, {-1, 0, -2, 0, 0}, {1, -1, -1, 0, 0},
     };
     for (const auto& c : cases) {
         SInt32 row = c.row, instance = c.instance;

@@ -1570,7 +1570,7 @@ public:
     SInt32 Get_TOP_Row_with_ALL_instances_selected() const;
     SInt32 Get_BOTTOM_Row_with_ALL_instances_selected() const;
     // The selected visible instance that follows (row, instance) in start order (0, 0: from 0 s):
-    // one in a later row starting exactly with the reference comes first, else the smallest
+    // one after it in row order starting exactly with the reference comes first, else the smallest
     // later start. 0 when found; -1 instance < 0, -2 row < 0, -3 row past the last, -4 instance
     // past the row's visible count (or row 0 with instance not 0), -5 none; outputs 0 on failure.
     SInt32 Get_Next_Selected_Instance_by_TIME(SInt32& row, SInt32& instance) const;

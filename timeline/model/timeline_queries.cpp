@@ -79,7 +79,8 @@ SInt32 Time_Line__::Get_Next_Selected_Instance_by_TIME(SInt32& row, SInt32& inst
             const instance_STRUCT& candidate = *record->instance(n);
             if (&candidate == reference || !candidate.selected || !isLive(candidate))
                 continue;
-            if (r > from_row && candidate.start_time == base) {
+            const bool after = r > from_row || (r == from_row && n > from_instance);
+            if (after && candidate.start_time == base) {
                 row = r;
                 instance = n;
                 return 0;
