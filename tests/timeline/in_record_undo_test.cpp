@@ -1,6 +1,8 @@
 // The in-record undo of instance times, texts and deleted rows; the queries over selected
 // instances and instances laid end to end; moving rows to the end and the club row order.
+#include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline_fixture.h"
+#include "ui/undo_dispatcher.h"
 
 #include <algorithm>
 #include <string>
@@ -200,4 +202,25 @@ TEST_F(InRecordUndo, FreeTextsAreCountedOnLiveInstancesOnly)
         record(1, n).free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
     timeline.Delete_Instance(1, 3, 1);
     EXPECT_EQ(timeline.Count_Instances_with_free_text_CFStrings(), 2);
+}
+
+// Edit > Undo reaching a timeline that is not key (no window is) takes back one step once.
+TEST_F(ShownTimelineTest, UndoOfARecordedTimelineNotKeyTakesBackOneStepOnce)
+{
+    timeline_->Add_Instance(1, 10, 20, 0, 0);
+    timeline_->Add_Instance(1, 30, 40, 0, 0);
+    timeline_->Set_Instance_Selection(1, 2, 1);
+    timeline_->Handle_Delete_Selected_Instances_with_control_key_Option(0);
+    timeline_->Set_Instance_Selection(1, 1, 1);
+    timeline_->Handle_Delete_Selected_Instances_with_control_key_Option(0);
+    ASSERT_EQ(timeline_->Get_Number_of_VISIBLE_Instances_In_row(1), 0);
+
+    host_->orderOut();
+    ASSERT_EQ(NSWindow::keyWindow(), nullptr);
+    SetUserFocusWindow(window_);
+    EXPECT_EQ(Undo_last_Thing(), 0);
+    EXPECT_EQ(timeline_->Get_Number_of_VISIBLE_Instances_In_row(1), 1) << "the last deletion only";
+    EXPECT_EQ(Can_anything_be_undone(), 0);
+    Undo_last_Thing();
+    EXPECT_EQ(timeline_->Get_Number_of_VISIBLE_Instances_In_row(1), 1) << "not undone twice";
 }
