@@ -384,6 +384,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {198, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
     {199, nullptr, "random instances", [] { DoMenu_Random_Instances(); }, false},
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
+    {201, nullptr, "Unique labels", [] { DoMenu_Show_Unique_Labels(); }, false},
+    {202, nullptr, "Select instances by labels...", [] { DoMenu_Select_Instances_by_Labels(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

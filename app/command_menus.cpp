@@ -281,6 +281,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("random label on selected instances"),
         menuCommand("random instances"),
         menuCommand("Rating consistency index"),
+        menuCommand("Unique labels"),
+        menuCommand("Select instances by labels..."),
         menuCommand("test best screen"),
         menuCommand("timeline data copy"),
         menuCommand("Show stack arrangement"),

@@ -22,6 +22,7 @@
 #include "platform/toolbox/window.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/label_lists.h"
+#include "timeline/model/organised_selection.h"
 #include "timeline/model/rows.h"
 #include "timeline/model/timeline_change.h"
 #include "ui/window_object_type.h"
@@ -1122,6 +1123,19 @@ public:
     // Selects every visible instance of the row that has a visible label with this exact text
     // (others keep their selection). 0.
     SInt32 Set_HighLight_Flag_for_instances(SInt32 row, std::string_view label);
+
+    // ---- Selecting by an organised row (organised_selection.cpp) ----
+    // The organised rows of the code matrix organiser linked to the timeline; null when none.
+    std::shared_ptr<const timeline::OrganisedRows> linked_organiser_rows;
+    // Deselects the row's instances, then selects the visible ones the qualifiers describe, in
+    // order: a label name adds the instances carrying it (OR, the start), removes them (NOT), or
+    // keeps only those also carrying it (AND); names compare ignoring case and marks. count = the
+    // row's selected visible instances. 0; -1 (count 0) for a row out of range.
+    SInt32 Select_Instances_by_Organised_Row(SInt32 row, const timeline::OrganisedRow& qualifiers, SInt32& count);
+    // The same with organised row n of the linked organiser. -1 without a linked organiser (the row
+    // untouched) or, after deselecting the row, for an organised row that does not exist.
+    SInt32 Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organized_Data_ROW_V3(SInt32 row, SInt32 organised_row,
+                                                                                  SInt32& count);
     // Every label whose byte text equals find, ignoring case and diacritical marks, is replaced by
     // a label with the text replace appended to its instance; the hidden labels of the instance
     // are then deleted. Nothing when both texts are empty. 0.
