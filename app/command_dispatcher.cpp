@@ -386,6 +386,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
     {201, nullptr, "Unique labels", [] { DoMenu_Show_Unique_Labels(); }, false},
     {202, nullptr, "Select instances by labels...", [] { DoMenu_Select_Instances_by_Labels(); }, false},
+    {203, nullptr, "Highlight instances with label...", [] { DoMenu_Highlight_Instances_with_Label(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -283,6 +283,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Rating consistency index"),
         menuCommand("Unique labels"),
         menuCommand("Select instances by labels..."),
+        menuCommand("Highlight instances with label..."),
         menuCommand("test best screen"),
         menuCommand("timeline data copy"),
         menuCommand("Show stack arrangement"),

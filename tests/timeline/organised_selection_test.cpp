@@ -1,5 +1,5 @@
 // Selecting the instances of a row by label names joined with OR, AND and NOT, and the developer
-// commands that list the distinct labels and run such a selection on the front timeline.
+// commands that list the distinct labels, run such a selection and highlight the carriers of a label.
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
@@ -92,18 +92,17 @@ namespace {
 // Answers the simple input panel with the text and OK.
 class TermsAnswer : public ScriptedDrag {
 public:
-    explicit TermsAnswer(std::string text) : text_(std::move(text)) {}
+    explicit TermsAnswer(std::string typed) : text(std::move(typed)) {}
     void dispatchNextEvent(double) override
     {
         if (Simple_Dialog_Input_Y_1010* panel = Simple_Dialog_Input_Y_1010::current()) {
-            const CFRef<CFStringRef> typed = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text_));
+            const CFRef<CFStringRef> typed = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
             panel->nstextField_input->setStringValue(typed.get());
             panel->ok_button->performClick();
         }
     }
 
-private:
-    std::string text_;
+    std::string text;
 };
 
 }  // namespace
@@ -134,5 +133,12 @@ TEST_F(ShownTimelineTest, DeveloperRowsListTheDistinctLabelsAndSelectByThem)
     EXPECT_EQ(DoMenu_Select_Instances_by_Labels(), 0);
     EXPECT_EQ(lastMessage(), "Instances selected: 2");
     EXPECT_EQ(timeline_->Get_instance_struct_Handle(2, 2)->selected, 0);
+
+    answer.text = "won";
+    timeline_->Deselect_all_instances(0);
+    timeline_->Set_Instance_Selection(2, 2, 1);
+    EXPECT_EQ(DoMenu_Highlight_Instances_with_Label(), 0);
+    for (SInt32 n = 1; n <= 3; ++n)
+        EXPECT_EQ(timeline_->Get_instance_struct_Handle(2, n)->selected, 1) << "added to the selection: " << n;
     prompts.reset();
 }

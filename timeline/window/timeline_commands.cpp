@@ -326,23 +326,50 @@ SInt32 DoMenu_Show_Unique_Labels()
     return 0;
 }
 
+namespace {
+
+// The first selected row of the timeline and the text the user typed for it: false (with a message
+// when no row is selected) when there is nothing to do.
+bool askForRowText(Time_Line__* timeline, ConstStr255Param prompt, SInt32& row, std::string& text)
+{
+    if (!timeline)
+        return false;
+    row = timeline->First_Selected_Row();
+    if (row == 0) {
+        Msg_cf2(CFSTR("At least one row needs to be selected in the front Timeline window."));
+        return false;
+    }
+    Str255 typed{};
+    if (Get_Simple_Dialog_Input_CC__v2_1010(prompt, 0, typed) != kSimpleInputOK)
+        return false;
+    text.assign(reinterpret_cast<const char*>(typed + 1), typed[0]);
+    return true;
+}
+
+}  // namespace
+
 SInt32 DoMenu_Select_Instances_by_Labels()
 {
     Time_Line__* timeline = frontTimeline();
-    if (!timeline)
-        return -1;
-    const SInt32 row = timeline->First_Selected_Row();
-    if (row == 0) {
-        Msg_cf2(CFSTR("At least one row needs to be selected in the front Timeline window."));
-        return -1;
-    }
-    Str255 terms{};
-    if (Get_Simple_Dialog_Input_CC__v2_1010(PSTR("Labels joined by OR, AND and NOT:"), 0, terms) != kSimpleInputOK)
-        return 0;
+    SInt32 row = 0;
+    std::string terms;
+    if (!askForRowText(timeline, PSTR("Labels joined by OR, AND and NOT:"), row, terms))
+        return timeline && row ? 0 : -1;
     SInt32 count = 0;
-    timeline->Select_Instances_by_Organised_Row(
-        row, timeline::qualifiersFromWords(std::string(reinterpret_cast<const char*>(terms + 1), terms[0])), count);
+    timeline->Select_Instances_by_Organised_Row(row, timeline::qualifiersFromWords(terms), count);
     timeline->Draw_Visible_Code_Rows_and_Categories();
     showMessageWith(CFSTR("Instances selected: "), std::to_string(count));
+    return 0;
+}
+
+SInt32 DoMenu_Highlight_Instances_with_Label()
+{
+    Time_Line__* timeline = frontTimeline();
+    SInt32 row = 0;
+    std::string label;
+    if (!askForRowText(timeline, PSTR("Label:"), row, label))
+        return timeline && row ? 0 : -1;
+    timeline->Set_HighLight_Flag_for_instances(row, label);
+    timeline->Draw_Visible_Code_Rows_and_Categories();
     return 0;
 }

@@ -61,3 +61,7 @@ SInt32 DoMenu_Show_Unique_Labels();
 // row of a code matrix organiser would), telling how many. -1 without a timeline or a selected
 // row, else 0 (also when the question is cancelled).
 SInt32 DoMenu_Select_Instances_by_Labels();
+// "Highlight instances with label...": asks for a label text and adds to the selection the
+// instances of the first selected row of the front timeline that carry it exactly
+// (Time_Line__::Set_HighLight_Flag_for_instances). -1 without a timeline or a selected row, else 0.
+SInt32 DoMenu_Highlight_Instances_with_Label();
