@@ -19,7 +19,7 @@ SInt32 undoTimelineEdit(WindowRef window)
 {
     Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
-        return -1;
+        return 0;   // nothing left to undo there: the record goes
     if (timeline->undo_manager && timeline->undo_manager->entryCount() > 0)
         return timeline->UNDO_or_REDO__from_dictionary_Item(0) == 0 ? 0 : -1;
     timeline->UNDO__Restore_undo_Instances();
