@@ -675,6 +675,9 @@ public:
     Rect Get_Full_Row_Rect(SInt32 row) const;
     void Get_Line_Rect_for_Category(SInt32 row, Rect& r) const;
     void ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const;
+    // (row_name_column.cpp) The row-number column (the thumbs left of the names) becomes as wide
+    // as the digits of the row count plus 4, in widths of "0" at the row-number size; the width.
+    SInt32 ROW_THUMB__Reset_to_Max_Row_Number();
     void Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const;
     // The box of an instance from its times (one pixel inside the strip at the top, two at the
     // bottom, at least one pixel wide, x clamped to -30000..30000); all zeros when both times are 0.
