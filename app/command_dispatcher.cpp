@@ -405,6 +405,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {212, nullptr, "Create support folder...", [] { Create_Named_Support_Folder(); }, false},
     {213, nullptr, "Create movie package folder...", [] { Create_Named_Movie_Package_Folder(); }, false},
     {214, nullptr, "Show toolbar window", [] { DoMenu_Show_Toolbar_Window(); }, false},
+    {215, nullptr, "Unique labels", [] { DoMenu_Show_Unique_Labels(); }, false},
+    {216, nullptr, "Select instances by labels...", [] { DoMenu_Select_Instances_by_Labels(); }, false},
+    {217, nullptr, "Highlight instances with label...", [] { DoMenu_Highlight_Instances_with_Label(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -329,3 +329,41 @@ TEST(FindAndReplace, ReplacesInVisibleLabelPathsAndRowNamesAsOneUndoStep)
 }
 
 }  // namespace
+
+TEST_F(LabelListsTest, SortedDistinctListKeepsCaseVariantsApartAndHighlightSelectsExactCarriers)
+{
+    addLabels(1, 1, {"Pass", "zone"});
+    addLabels(1, 2, {"pass", "Ace"});
+    addLabels(2, 1, {"Pass"});
+    timeline.Create_Structure_list_of_UNIQUE_instance_labels();
+    EXPECT_EQ(timeline.Sort_Alphabetically_Structure_list_of_instance_labels(), 0);
+    Strings sorted;
+    for (const auto& record : timeline.unique_labels)
+        sorted.push_back(record.name);
+    EXPECT_EQ(sorted, (Strings{"Ace", "pass", "Pass", "zone"}));
+
+    record(1, 2).selected = 0;
+    timeline.Set_Instance_Selection(2, 1, 0);
+    const struct {
+        SInt32 row;
+        const char* label;
+        std::vector<SInt32> selected;   // the selection of row 1's two instances and row 2's one after
+    } cases[] = {
+        {1, "Pass", {1, 0, 0}},   // exact text: "pass" on 1/2 is not "Pass"
+        {1, "Nothing", {0, 0, 0}},
+        {2, "Pass", {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        timeline.Deselect_all_instances(0);
+        EXPECT_EQ(timeline.Set_HighLight_Flag_for_instances(c.row, c.label), 0);
+        EXPECT_EQ((std::vector<SInt32>{record(1, 1).selected, record(1, 2).selected, record(2, 1).selected}),
+                  c.selected)
+            << c.row << " " << c.label;
+    }
+    timeline.Deselect_all_instances(0);
+    timeline.Set_XLabel_Visibility_AbsPos(1, 1, 1, 0);
+    record(2, 1).start_time = kInstanceDeletedTime;
+    timeline.Set_HighLight_Flag_for_instances(1, "Pass");
+    timeline.Set_HighLight_Flag_for_instances(2, "Pass");
+    EXPECT_EQ(record(1, 1).selected + record(2, 1).selected, 0) << "hidden labels and deleted instances never count";
+}

@@ -6,6 +6,7 @@
 #include "timeline/window/row_name_column.h"
 #include "timeline/window/timeline_window_state.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -92,4 +93,24 @@ TEST_F(RowNameColumnTest, RowsScrolledAboveTheListDrawNothingOverTheBandsAbove)
     for (std::size_t i = 0; i < before.size(); ++i)
         changed += near(before[i], after[i]) ? 0 : 1;
     EXPECT_EQ(changed, 0);
+}
+
+// The row-number column fits the digits of the row count plus four widths of "0", kept up to date
+// as rows come and go.
+TEST_F(RowNameColumnTest, TheRowNumberColumnFollowsTheDigitsOfTheRowCount)
+{
+    const CGFloat zero = CGTextMeasure(CFSTR("0"), CGTextStyle{10}).width;
+    const struct {
+        SInt32 rows;
+        SInt32 widths;
+    } cases[] = {{9, 5}, {10, 6}, {100, 7}, {99, 6}, {0, 5}};
+    for (const auto& c : cases) {
+        while (timeline_->Number_Code_Rows() < c.rows)
+            timeline_->Add_Empty_Row_below_Selection();
+        while (timeline_->Number_Code_Rows() > c.rows) {
+            timeline_->Set_Row_Selection_State(timeline_->Number_Code_Rows(), 1);
+            timeline_->Delete_Selected_Rows();
+        }
+        EXPECT_EQ(timeline_->window_state().c_row_name_indent, std::lround(zero * c.widths)) << c.rows;
+    }
 }

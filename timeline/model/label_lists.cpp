@@ -237,3 +237,40 @@ void Limit_Length_of_all_Instances_Output_Unique_Labels_to(Time_Line__& timeline
         Limit_pString_Length_To(record.output_name, width);
     }
 }
+
+SInt32 Time_Line__::Sort_Alphabetically_Structure_list_of_instance_labels()
+{
+    std::vector<CFRef<CFStringRef>> keys;
+    for (const auto& record : unique_labels) {
+        keys.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
+            kCFAllocatorDefault, reinterpret_cast<const UInt8*>(record.name.data()),
+            static_cast<CFIndex>(record.name.size()), TRANSLATE_v2__Get_ENCODING(), false)));
+        if (!keys.back())
+            return -1;
+    }
+    for (std::size_t i = 0; i < unique_labels.size(); ++i) {
+        std::size_t smallest = i;
+        for (std::size_t j = i + 1; j < unique_labels.size(); ++j)
+            if (CFStringCompare(keys[j].get(), keys[smallest].get(), kCFCompareLocalized) == kCFCompareLessThan)
+                smallest = j;
+        std::swap(unique_labels[i], unique_labels[smallest]);
+        std::swap(keys[i], keys[smallest]);
+    }
+    return 0;
+}
+
+SInt32 Time_Line__::Set_HighLight_Flag_for_instances(SInt32 row, std::string_view label)
+{
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    for (SInt32 n = 1; record && n <= record->c_nu_instances(); ++n) {
+        const instance_STRUCT* instance = record->instance(n);
+        if (!instance->is_visible())
+            continue;
+        const bool carries = std::any_of(instance->labels.begin(), instance->labels.end(), [&](const auto& held) {
+            return held && held->visible && timeline::labelByteText(*held) == label;
+        });
+        if (carries)
+            Set_Instance_Selection(row, n, 1);
+    }
+    return 0;
+}

@@ -1,4 +1,4 @@
-// Orders of the rows of a timeline: by colour, name, number of instances, XML sort order, and reversed.
+// Orders of the rows of a timeline: by colour, name, number of instances, XML sort order, club rows first, and reversed.
 #include "core/colour_grid.h"
 #include "timeline/model/labels.h"
 #include "timeline/model/time_line.h"
@@ -132,4 +132,21 @@ SInt32 Time_Line__::Move_All_SELECTED_ROWs_after_Row(SInt32 row)
     }
     Temp_Flags_Row__set_All_values(0);
     return moved;
+}
+
+void Time_Line__::Sort_TiLi_Rows_by_tempFlagRowIsAClub()
+{
+    if (Number_Code_Rows() < 2)
+        return;
+    std::vector<SInt32> keys;
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row)
+        keys.push_back(getTempFlagRowIsAClubFlagForRow(row));
+    if (sortRows(*this, keys, [](SInt32 a, SInt32 b) { return a > b; }))
+        Note_Change(kTimelineChangeRows);
+}
+
+SInt32 Time_Line__::getTempFlagRowIsAClubFlagForRow(SInt32 row) const
+{
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    return record && record->is_club ? 1 : 0;
 }

@@ -446,6 +446,16 @@ void Time_Line__::Dispose_UNDO_Rows()
     undo_rows_.clear();
 }
 
+SInt32 Time_Line__::Move_Row_to_last_row(SInt32 row)
+{
+    const SInt32 count = Number_Code_Rows();
+    if (count == 0)
+        return 0;
+    row = std::clamp(row, 1, count);
+    std::rotate(rows_.begin() + (row - 1), rows_.begin() + row, rows_.end());
+    return row;
+}
+
 SInt32 Time_Line__::Move_Row_To(SInt32 from, SInt32 to)
 {
     const SInt32 count = Number_Code_Rows();

@@ -41,6 +41,7 @@ struct row_struct {
     SInt32 foreground_row = 0;
     Str255 unique_ID{};                     // empty until first asked for
     double sort_order_XML = 0;
+    UInt8 is_club = 0;                      // a club row: the club sort puts it first
 
     row_struct();
     ~row_struct();

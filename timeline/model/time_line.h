@@ -22,6 +22,7 @@
 #include "platform/toolbox/window.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/label_lists.h"
+#include "timeline/model/organised_selection.h"
 #include "timeline/model/rows.h"
 #include "timeline/model/timeline_change.h"
 #include "ui/window_object_type.h"
@@ -698,6 +699,9 @@ public:
     Rect Get_Full_Row_Rect(SInt32 row) const;
     void Get_Line_Rect_for_Category(SInt32 row, Rect& r) const;
     void ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const;
+    // (row_name_column.cpp) The row-number column (the thumbs left of the names) becomes as wide
+    // as the digits of the row count plus 4, in widths of "0" at the row-number size; the width.
+    SInt32 ROW_THUMB__Reset_to_Max_Row_Number();
     void Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const;
     // The box of an instance from its times (one pixel inside the strip at the top, two at the
     // bottom, at least one pixel wide, x clamped to -30000..30000); all zeros when both times are 0.
@@ -1140,6 +1144,25 @@ public:
     // Rebuilds the list from the byte texts of the visible labels of the instances not deleted,
     // row after row. 0.
     SInt32 Create_Structure_list_of_UNIQUE_instance_labels();
+    // Orders the distinct-label list by the root collation, case and marks counting. 0; -1 when a
+    // text does not decode.
+    SInt32 Sort_Alphabetically_Structure_list_of_instance_labels();
+    // Selects every visible instance of the row that has a visible label with this exact text
+    // (others keep their selection). 0.
+    SInt32 Set_HighLight_Flag_for_instances(SInt32 row, std::string_view label);
+
+    // ---- Selecting by an organised row (organised_selection.cpp) ----
+    // The organised rows of the code matrix organiser linked to the timeline; null when none.
+    std::shared_ptr<const timeline::OrganisedRows> linked_organiser_rows;
+    // Deselects the row's instances, then selects the visible ones the qualifiers describe, in
+    // order: a label name adds the instances carrying it (OR, the start), removes them (NOT), or
+    // keeps only those also carrying it (AND); names compare ignoring case and marks. count = the
+    // row's selected visible instances. 0; -1 (count 0) for a row out of range.
+    SInt32 Select_Instances_by_Organised_Row(SInt32 row, const timeline::OrganisedRow& qualifiers, SInt32& count);
+    // The same with organised row n of the linked organiser. -1 without a linked organiser (the row
+    // untouched) or, after deselecting the row, for an organised row that does not exist.
+    SInt32 Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organized_Data_ROW_V3(SInt32 row, SInt32 organised_row,
+                                                                                  SInt32& count);
     // Every label whose byte text equals find, ignoring case and diacritical marks, is replaced by
     // a label with the text replace appended to its instance; the hidden labels of the instance
     // are then deleted. Nothing when both texts are empty. 0.
@@ -1240,6 +1263,33 @@ public:
     // Moves row from to position to (both from 1), the rows between shifting by one. 0; -1 when
     // either number is out of range.
     SInt32 Move_Row_To(SInt32 from, SInt32 to);
+    // Moves the row, clamped to 1..row count, to the end (the rows after it move up): the row
+    // used, 0 without rows.
+    SInt32 Move_Row_to_last_row(SInt32 row);
+
+    // ---- In-record undo (in_record_undo.cpp) ----
+    // Each instance keeps its previous times (and, when note_text_undo_flag is 1, its previous
+    // text) beside the current ones; rows deleted last wait in the undo area with the positions
+    // remembered before the edit. A missing record stops a walk with a console line.
+
+    // Every row's remembered_position becomes its current number.
+    void Remember_Row_Positions();
+    // Every instance's undo times become its current times.
+    void UNDO__Copy_ALL_Current_Instances_into_UNDO_instances();
+    void Zero_all_just_deleted_Flags();
+    void Zero_ALL_Undo_Instance_Handle_Strings_Flags();
+    // Swaps every instance's times with its undo times (and its text with its undo text where
+    // marked), so a second call takes the first back; a row that changed is sorted by start,
+    // except while a capture records.
+    void UNDO__Restore_undo_Instances();
+    // The row's instances take their undo times back (deleted ones included); nothing for a row
+    // out of range.
+    void UNDO__Set_all_instance_times_to_undo_times(SInt32 row);
+    // Puts parked row n (from 1, in the order rows were parked) back at its remembered position,
+    // clamped to 1..row count; nothing for n out of range.
+    void Restore_Undone_Row_To_Original_Position(SInt32 n);
+    // Puts back every parked row in the order they were parked and empties the undo area. 0.
+    SInt32 Restore_Undone_Rows();
 
     // ---- Timeline undo (timeline_undo.cpp; see timeline/timeline_undo.h) ----
 
@@ -1351,6 +1401,9 @@ public:
     // Ascending by the sort order an XML import gave each row (rows without one last); marks the
     // timeline changed.
     void Sort_TiLi_Rows_by__Sort_order_XML();
+    // Club rows first, each part in its previous order; 1 when the row exists and is a club row.
+    void Sort_TiLi_Rows_by_tempFlagRowIsAClub();
+    SInt32 getTempFlagRowIsAClubFlagForRow(SInt32 row) const;
     // Moves the selected rows, in their order, to just below the nearest unselected row at or
     // above the row (to the top when there is none). The number of rows that changed position.
     SInt32 Move_All_SELECTED_ROWs_after_Row(SInt32 row);
@@ -1552,6 +1605,23 @@ public:
     // first): 1, or 0 with the outputs 0. The in/out form answers 0 while the timeline closes.
     SInt32 Get_Next_Selected_Instance(SInt32 row, SInt32 instance, SInt32& out_row, SInt32& out_instance) const;
     SInt32 Get_Next_Selected_Instance(SInt32& row, SInt32& instance) const;
+    // (timeline_queries.cpp) Visible instances with a free text; 0 while the timeline closes.
+    SInt32 Count_Instances_with_free_text_CFStrings() const;
+    // The first (last) row having visible instances that are all selected; 0 when none.
+    SInt32 Get_TOP_Row_with_ALL_instances_selected() const;
+    SInt32 Get_BOTTOM_Row_with_ALL_instances_selected() const;
+    // The selected visible instance that follows (row, instance) in start order (0, 0: from 0 s):
+    // one after it in row order starting exactly with the reference comes first, else the smallest
+    // later start. 0 when found; -1 instance < 0, -2 row < 0, -3 row past the last, -4 instance
+    // past the row's visible count (or row 0 with instance not 0), -5 none; outputs 0 on failure.
+    SInt32 Get_Next_Selected_Instance_by_TIME(SInt32& row, SInt32& instance) const;
+    // The movie time at a time on the scale of the first selected row's instances laid end to end;
+    // past_end 1 when the time lies beyond them (counted from the last one's end). A row without
+    // instances gives the time itself. 0; -3 (outputs 0) without a selected row.
+    SInt32 Translate_cumulative_instance_time_to_Movie_time(double cumulative, double& movie_time,
+                                                            long& past_end) const;
+    // out = the instance's id, stamped first when it has none; empty for a missing instance. 0.
+    SInt32 Get_unique_ID_for_instance(SInt32 row, SInt32 instance, StringPtr out);
     // (time_limits.cpp) How far the instance may move without meeting its neighbours in the row:
     // 1e-7 s after the previous one's end (0 without one) and before the next one's start (-1:
     // no limit). 0.

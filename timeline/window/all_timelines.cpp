@@ -2,9 +2,13 @@
 #include "timeline/window/all_timelines.h"
 
 #include "core/main_thread.h"
+#include "core/time.h"
+#include "core/window_services.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/toolbox/events.h"
 #include "timeline/model/label_lists.h"
 #include "ui/window_order.h"
+#include "ui/window_placement.h"
 
 #include <cstdio>
 
@@ -13,6 +17,15 @@ namespace {
 constexpr SInt32 kMostSendings = 4991;
 constexpr double kDeletedTime = 36'000'000;
 constexpr double kSameTime = 0.0001;
+constexpr UInt32 kInfoStripTicks = 3;
+
+bool isOverlay(NSWindow* window)
+{
+    return NSWindow__description_contains(window, CFSTR("KQMovieOverlayWindow")) ||
+           NSWindow__description_contains(window, CFSTR("KQDrawingOverlayWindow"));
+}
+
+bool holds(const Rect& r, Point p) { return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom; }
 
 // The first timeline window with a source movie in front of the window, or null.
 Time_Line__* timelineInFrontOf(WindowRef window)
@@ -105,5 +118,27 @@ SInt32 Show_All_Timelines()
         if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class())
             ShowWindow(source->window_ref);
     });
+    return 0;
+}
+
+SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 ticks)
+{
+    static UInt32 last = 0;
+    const auto now = static_cast<UInt32>(Secs() * 60);
+    if (ticks != 0 && now - last < kInfoStripTicks)
+        return 0;
+    last = now;
+    Point mouse{};
+    GetGlobalMouse(&mouse);
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (!window->isVisible())
+            continue;
+        WindowRef ref = window->windowRef_();
+        if (windowType_F(ref) == TIMELINE_WINDOW)
+            if (Time_Line__* timeline = Class_TiLi(ref))
+                timeline->Handle_Cursor_Over_timeline__Window_Feedback___(covered);
+        if (!isOverlay(window) && holds(WINDOW__Get_outside_Window_Rect(ref), mouse))
+            covered = 1;
+    }
     return 0;
 }

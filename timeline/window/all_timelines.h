@@ -21,3 +21,7 @@ SInt32 Completely_Sort_out_All_instances_with_Rationalisation_ALL_Timelines_if_F
 // Sends every timeline with a source movie that lies in front of the window, with its movie window,
 // behind it: 0, or -1 when it kept finding one.
 SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window);
+// The message bar of every visible timeline follows the mouse, front to back; a timeline lying
+// behind a window (not an overlay) that holds the mouse is told it is covered and clears its
+// text. With ticks not 0, nothing happens within 3 ticks of the last update. 0.
+SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 ticks);

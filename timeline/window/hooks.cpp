@@ -9,6 +9,7 @@
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
+#include "timeline/window/timeline_edit_undo.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_closing.h"
@@ -70,4 +71,5 @@ void registerTimelineHooks()
     registerTimelineWindowMoving();
     registerLabelsMasterListEditor();
     timeline::registerLabelUndo();
+    timeline::registerTimelineEditUndo();
 }

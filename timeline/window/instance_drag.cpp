@@ -165,13 +165,17 @@ NSRect KQDragInstances::get_window_rect() const
     return NSMakeRect(-kInset, -kInset, width + 2 * kInset, height + 2 * kInset + space_for_instance_details());
 }
 
+KQDragNSWindow::KQDragNSWindow(NSRect contentRect) : NSWindow(contentRect, NSWindowStyleMaskBorderless)
+{
+    setOpaque(false);
+    setLevel(NSFloatingWindowLevel);
+}
+
 void KQDragInstances::set_up()
 {
-    drag_window_ = new NSWindow(get_window_rect(), NSWindowStyleMaskBorderless);
+    drag_window_ = new KQDragNSWindow(get_window_rect());
     if (!timeline_)
         return;
-    drag_window_->setOpaque(false);
-    drag_window_->setLevel(NSFloatingWindowLevel);
     drag_window_->setAlphaValue(0);
     drag_window_->orderFront();
     NSWindow* shown = drag_window_;

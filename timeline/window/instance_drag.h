@@ -41,6 +41,14 @@ private:
     KQDragInstances* drag_object_parent_ = nullptr;
 };
 
+// The window of the picture: borderless, see-through where nothing is drawn, above the document
+// windows. It is ordered out before the drop looks for the window under the pointer, so it never
+// stands in for the drop target.
+class KQDragNSWindow : public NSWindow {
+public:
+    explicit KQDragNSWindow(NSRect contentRect);
+};
+
 class KQDragInstances {
 public:
     KQDragInstances(NSWindow* timelineWindow, SInt32 row, SInt32 instance)

@@ -8,6 +8,7 @@
 #include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -188,4 +189,12 @@ void Draw_Name_of_Category(const Time_Line__& timeline, SInt32 row, double x, do
     QDX_RGBForeColor(colour, context);
     const double flipHeight = timeline.window_state().c_pass_flip_height;
     CGContextShowTextAtPoint(context, name.get(), CGTextStyle{size}, CGPointMake(x, flipHeight - y));
+}
+
+SInt32 Time_Line__::ROW_THUMB__Reset_to_Max_Row_Number()
+{
+    const auto digits = static_cast<double>(std::to_string(std::max<SInt32>(Number_Code_Rows(), 0)).size());
+    const CGFloat zero = CGTextMeasure(CFSTR("0"), CGTextStyle{kRowNumberSize}).width;
+    window_state().c_row_name_indent = static_cast<SInt32>(std::lround(zero * (digits + 4)));
+    return window_state().c_row_name_indent;
 }

@@ -1,6 +1,7 @@
 // Row and instance commands on the front timeline window.
 #include "timeline/window/timeline_commands.h"
 
+#include "core/bytestrings.h"
 #include "core/time.h"
 #include "core/translated_message.h"
 #include "core/window_types.h"
@@ -12,6 +13,7 @@
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/progress_simple.h"
+#include "ui/simple_input_panel.h"
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ranges>
+#include <string>
 #include <vector>
 
 namespace {
@@ -289,5 +292,84 @@ SInt32 DoMenu_Rating_Consistency_Index()
     const CFRef<CFStringRef> tail = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(number));
     CFStringAppend(text.get(), tail.get());
     Msg_cf(text.get());
+    return 0;
+}
+
+namespace {
+
+// The message text followed by the bytes (in the interface encoding).
+void showMessageWith(CFStringRef english, const std::string& bytes)
+{
+    const CFRef<CFMutableStringRef> text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, translatedMessage(english).get()));
+    const CFRef<CFStringRef> tail = CFRef<CFStringRef>::adopt(
+        CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
+                                static_cast<CFIndex>(bytes.size()), TRANSLATE_v2__Get_ENCODING(), false));
+    if (tail)
+        CFStringAppend(text.get(), tail.get());
+    Msg_cf(text.get());
+}
+
+}  // namespace
+
+SInt32 DoMenu_Show_Unique_Labels()
+{
+    Time_Line__* timeline = frontTimeline();
+    if (!timeline)
+        return -1;
+    timeline->Create_Structure_list_of_UNIQUE_instance_labels();
+    timeline->Sort_Alphabetically_Structure_list_of_instance_labels();
+    std::string list;
+    for (const auto& label : timeline->unique_labels)
+        list += (list.empty() ? "" : ", ") + label.name;
+    showMessageWith(CFSTR("Unique labels: "), list);
+    return 0;
+}
+
+namespace {
+
+// The first selected row of the timeline and the text the user typed for it: false (with a message
+// when no row is selected) when there is nothing to do.
+bool askForRowText(Time_Line__* timeline, ConstStr255Param prompt, SInt32& row, std::string& text)
+{
+    if (!timeline)
+        return false;
+    row = timeline->First_Selected_Row();
+    if (row == 0) {
+        Msg_cf2(CFSTR("At least one row needs to be selected in the front Timeline window."));
+        return false;
+    }
+    Str255 typed{};
+    if (Get_Simple_Dialog_Input_CC__v2_1010(prompt, 0, typed) != kSimpleInputOK)
+        return false;
+    text.assign(reinterpret_cast<const char*>(typed + 1), typed[0]);
+    return true;
+}
+
+}  // namespace
+
+SInt32 DoMenu_Select_Instances_by_Labels()
+{
+    Time_Line__* timeline = frontTimeline();
+    SInt32 row = 0;
+    std::string terms;
+    if (!askForRowText(timeline, PSTR("Labels joined by OR, AND and NOT:"), row, terms))
+        return timeline && row ? 0 : -1;
+    SInt32 count = 0;
+    timeline->Select_Instances_by_Organised_Row(row, timeline::qualifiersFromWords(terms), count);
+    timeline->Draw_Visible_Code_Rows_and_Categories();
+    showMessageWith(CFSTR("Instances selected: "), std::to_string(count));
+    return 0;
+}
+
+SInt32 DoMenu_Highlight_Instances_with_Label()
+{
+    Time_Line__* timeline = frontTimeline();
+    SInt32 row = 0;
+    std::string label;
+    if (!askForRowText(timeline, PSTR("Label:"), row, label))
+        return timeline && row ? 0 : -1;
+    timeline->Set_HighLight_Flag_for_instances(row, label);
+    timeline->Draw_Visible_Code_Rows_and_Categories();
     return 0;
 }

@@ -53,3 +53,15 @@ void DoMenu_Reverse_Sort_TiLi_Rows();
 // message. Messages when fewer than two timeline windows are open or either has no selected row;
 // -1 then, else 0.
 SInt32 DoMenu_Rating_Consistency_Index();
+// "Unique labels": the distinct texts of the visible labels of the front timeline's visible
+// instances, sorted, shown as a message. -1 without a timeline window, else 0.
+SInt32 DoMenu_Show_Unique_Labels();
+// "Select instances by labels...": asks for label names joined by OR, AND and NOT and selects the
+// instances of the first selected row of the front timeline that they describe (as an organised
+// row of a code matrix organiser would), telling how many. -1 without a timeline or a selected
+// row, else 0 (also when the question is cancelled).
+SInt32 DoMenu_Select_Instances_by_Labels();
+// "Highlight instances with label...": asks for a label text and adds to the selection the
+// instances of the first selected row of the front timeline that carry it exactly
+// (Time_Line__::Set_HighLight_Flag_for_instances). -1 without a timeline or a selected row, else 0.
+SInt32 DoMenu_Highlight_Instances_with_Label();

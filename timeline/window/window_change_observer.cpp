@@ -50,6 +50,8 @@ void answer(const NSNotification& notice)
     Time_Line__* timeline = timelineOfWindow(change.window);
     if (!timeline)
         return;
+    if (change.kinds & kTimelineChangeRows)
+        timeline->ROW_THUMB__Reset_to_Max_Row_Number();
     markForRedraw(change);
     KQTimelineButtonActivation::update_timeline_buttons_if_new_event(timeline);
     if (change.kinds & kTimelineChangeInstances)

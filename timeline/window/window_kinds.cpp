@@ -6,6 +6,7 @@
 #include "movie/window/source_movie_window.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/all_timelines.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
@@ -34,8 +35,8 @@ public:
     }
     void mouseMoved(WindowRef window, Point, UInt32) override
     {
-        if (Time_Line__* timeline = Class_TiLi(window))
-            timeline->Handle_Cursor_Over_timeline__Window_Feedback___(0);
+        if (Class_TiLi(window))
+            FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(0, 0);
     }
     bool setCursor(WindowRef window, Point where) override
     {
