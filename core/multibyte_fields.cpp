@@ -2,6 +2,7 @@
 
 #include "core/error_log.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -53,6 +54,55 @@ bool appendConverted(CFMutableStringRef text, const std::string& bytes, CFString
     CFStringAppend(text, decoded.get());
     return true;
 }
+
+// Reads a file's bytes a block at a time from a position up to a size; on destruction the file
+// stands just after the last byte taken.
+class BlockReader {
+public:
+    BlockReader(FSIORefNum file, SInt64 position, SInt64 size) : file_(file), position_(position), size_(size) {}
+    ~BlockReader() { FS_Set_Position(file_, position_); }
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+
+    bool more() const { return position_ < size_; }
+    bool next(unsigned char& byte)
+    {
+        if (at_ == block_.size() && !refill())
+            return false;
+        byte = static_cast<unsigned char>(block_[at_++]);
+        ++position_;
+        return true;
+    }
+    // Gives back the byte just taken (once after each next).
+    void putBack()
+    {
+        --at_;
+        --position_;
+    }
+
+private:
+    bool refill()
+    {
+        if (!more() || FS_Set_Position(file_, position_) != noErr)
+            return false;
+        long count = static_cast<long>(std::min<SInt64>(size_ - position_, kBlockBytes));
+        block_.resize(static_cast<size_t>(count));
+        if (FSRead_(file_, count, block_.data()) != noErr || count <= 0) {
+            block_.clear();
+            return false;
+        }
+        block_.resize(static_cast<size_t>(count));
+        at_ = 0;
+        return true;
+    }
+
+    static constexpr SInt64 kBlockBytes = 512;
+    FSIORefNum file_;
+    SInt64 position_;
+    SInt64 size_;
+    std::string block_;
+    size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -120,31 +170,28 @@ SInt32 FS_Read_Multibyte_cfStr_until__MASTER__1007(CFMutableStringRef text, FSIO
     std::string kept;
     SInt64 size = 0;
     SInt64 position = 0;
-    bool haveSize = FS_Get_Size(file, size) == noErr;
-    bool pending = false;   // a byte read after an EOT waits to be handled
-    unsigned char c = 0;
-    while (haveSize && (pending || (FS_Get_Position(file, position) == noErr && position < size))) {
-        if (!pending && FS_Read_char(c, file) != noErr)
-            break;
-        pending = false;
-        if (c == kEscapeByte && FS_Get_Position(file, position) == noErr && position < size) {
-            unsigned char d = 0;
-            if (FS_Read_char(d, file) != noErr) {
+    if (FS_Get_Size(file, size) == noErr && FS_Get_Position(file, position) == noErr && position < size) {
+        BlockReader in(file, position, size);
+        unsigned char c = 0;
+        while (in.next(c)) {
+            if (c == kEscapeByte && in.more()) {
+                unsigned char d = 0;
+                if (!in.next(d)) {
+                    kept.push_back(static_cast<char>(c));
+                    break;
+                }
+                if (static_cast<signed char>(d) == terminator) {
+                    kept.push_back(static_cast<char>(d));
+                    continue;
+                }
                 kept.push_back(static_cast<char>(c));
+                in.putBack();
+                continue;
+            }
+            if (static_cast<signed char>(c) == terminator)
                 break;
-            }
-            if (static_cast<signed char>(d) == terminator) {
-                kept.push_back(static_cast<char>(d));
-            } else {
-                kept.push_back(static_cast<char>(c));
-                c = d;
-                pending = true;
-            }
-            continue;
+            kept.push_back(static_cast<char>(c));
         }
-        if (static_cast<signed char>(c) == terminator)
-            break;
-        kept.push_back(static_cast<char>(c));
     }
     size_t n = kept.size();
     if (n >= 5 && kept.compare(n - 4, 4, kFinalEscapePadding, 4) == 0 &&

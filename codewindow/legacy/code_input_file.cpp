@@ -5,12 +5,14 @@
 #include "platform/appkit/file_data.h"
 #include "platform/cf/data.h"
 #include "core/multibyte_fields.h"
+#include "core/numbers_text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 namespace {
@@ -104,54 +106,77 @@ struct Stop {
     CodeInputReadEnd end = CodeInputReadEnd::cutShort;
 };
 
+// Reads from a copy of the file's remaining bytes, with the file primitives' field rules: a field
+// ends at TAB, CR or LF, or after its limit of bytes; a number field is parsed like
+// FS_Read_Num's. The file is left just after the last byte read.
 class Reader {
 public:
-    explicit Reader(FSIORefNum file) : file_(file) {}
+    explicit Reader(FSIORefNum file) : file_(file)
+    {
+        SInt64 size = 0;
+        if (FS_Get_Position(file_, base_) != noErr || FS_Get_Size(file_, size) != noErr)
+            throw Stop{};
+        long count = static_cast<long>(std::clamp<SInt64>(size - base_, 0, kCodeInputMaxFileBytes));
+        bytes_.resize(static_cast<size_t>(count));
+        if (count > 0)
+            FSRead_(file_, count, bytes_.data());
+        bytes_.resize(static_cast<size_t>(std::max(count, 0L)));
+    }
+    ~Reader() { FS_Set_Position(file_, base_ + static_cast<SInt64>(at_)); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     std::string field()
     {
-        std::string value;
-        check(FS_Read_Field(value, file_, kLabelFieldLimit));
-        if (value.size() > kShortNameBytes)
-            value.resize(kShortNameBytes);
-        return value;
+        const std::string_view value = next(kLabelFieldLimit);
+        return std::string(value.substr(0, kShortNameBytes));
     }
     long integer()
     {
-        long value = 0;
-        check(FS_Read_Num(value, file_));
-        return value;
+        const double value = number(next(103));
+        if (!(value == value))
+            return 0;
+        return static_cast<long>(std::clamp(value, -2147483648.0, 2147483647.0));
     }
     double real()
     {
-        double value = 0;
-        check(FS_Read_Num(value, file_));
+        const double value = number(next(99));
         return std::isfinite(value) ? value : 0;
     }
     SInt32 flag() { return static_cast<SInt32>(integer()); }
-    void toLineEnd() { check(FS_Read_to_next_LINE_END(file_)); }
+    void toLineEnd()
+    {
+        for (SInt32 n = 0; n < 999'999; ++n) {
+            if (at_ >= bytes_.size())
+                throw Stop{};
+            const char byte = bytes_[at_++];
+            if (byte == kCR || byte == kLF)
+                return;
+        }
+    }
     // Searches a tag; false when it is missing (nothing more can be read then).
     bool find(const char* tag)
     {
         Str255 target{};
         target[0] = static_cast<UInt8>(std::min<size_t>(std::strlen(tag), 255));
         std::memcpy(target + 1, tag, target[0]);
-        return FS_Read_Until_pStr_found(target, file_) == 0;
+        return throughFile([&] { return FS_Read_Until_pStr_found(target, file_); }) == 0;
     }
     CFRef<CFMutableStringRef> wide()
     {
         auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
-        FS_Read_Multibyte_cfStr_until__MASTER__1007(text.get(), file_, kEscapedStringTerminator, kCFStringEncodingUnicode);
+        throughFile([&] {
+            return FS_Read_Multibyte_cfStr_until__MASTER__1007(text.get(), file_, kEscapedStringTerminator,
+                                                               kCFStringEncodingUnicode);
+        });
         return text;
     }
     std::string bytes(long count)
     {
         if (count < 0 || count > std::min(remaining(), kCodeInputMaxPictureBytes))
             throw Stop{};
-        std::string value(static_cast<size_t>(count), '\0');
-        long read = count;
-        if (count > 0)
-            check(FSRead_(file_, read, value.data()));
+        std::string value = bytes_.substr(at_, static_cast<size_t>(count));
+        at_ += static_cast<size_t>(count);
         return value;
     }
     // A count of per-button entries: bounded by the buttons there are.
@@ -162,21 +187,54 @@ public:
             throw Stop{count < 0 ? kBadCountResult : kNoButtonResult, CodeInputReadEnd::cutShort};
         return static_cast<SInt32>(count);
     }
-    SInt64 remaining() const
-    {
-        SInt64 size = 0, at = 0;
-        FS_Get_Size(file_, size);
-        FS_Get_Position(file_, at);
-        return std::max<SInt64>(0, size - at);
-    }
+    SInt64 remaining() const { return static_cast<SInt64>(bytes_.size() - at_); }
 
 private:
-    void check(OSErr error)
+    static constexpr char kLF = 10;
+
+    // The next field of at most limit bytes, its end consumed; throws at the end of the bytes.
+    std::string_view next(size_t limit)
     {
-        if (error)
+        const size_t begin = at_;
+        const size_t stop = std::min(bytes_.size(), begin + limit);
+        while (at_ < stop) {
+            const char byte = bytes_[at_];
+            if (byte == kTab || byte == kCR || byte == kLF)
+                return std::string_view(bytes_).substr(begin, at_++ - begin);
+            ++at_;
+        }
+        if (at_ - begin < limit)
             throw Stop{};
+        return std::string_view(bytes_).substr(begin, limit);
     }
+    // The leading decimal number of a field; 0 when it holds none or holds bytes outside ASCII.
+    static double number(std::string_view field)
+    {
+        Str255 text{};
+        text[0] = static_cast<UInt8>(std::min<size_t>(field.size(), 255));
+        for (size_t i = 0; i < text[0]; ++i) {
+            if (static_cast<unsigned char>(field[i]) >= 0x80)
+                return 0;
+            text[i + 1] = static_cast<UInt8>(field[i]);
+        }
+        return pString_to_Double(text);
+    }
+    // Runs a reader of the file itself from the present place, then goes on after what it read.
+    template <typename Read>
+    OSErr throughFile(Read read)
+    {
+        FS_Set_Position(file_, base_ + static_cast<SInt64>(at_));
+        const OSErr result = read();
+        SInt64 position = 0;
+        FS_Get_Position(file_, position);
+        at_ = static_cast<size_t>(std::clamp<SInt64>(position - base_, 0, static_cast<SInt64>(bytes_.size())));
+        return result;
+    }
+
     FSIORefNum file_;
+    SInt64 base_ = 0;
+    std::string bytes_;
+    size_t at_ = 0;
 };
 
 Rect readRect(Reader& in)
@@ -615,13 +673,13 @@ OSErr Save_Code_Input_File_Data(const Code_Input_class__& window, FSIORefNum fil
 
 SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, CodeInputReadEnd* end)
 {
-    Reader in(file);
     SInt32 result = 0;
     CodeInputReadEnd how = CodeInputReadEnd::whole;
     try {
         std::string header;
         if (FS_Read_Field(header, file, kLabelFieldLimit) != noErr || strcasecmp(header.c_str(), "CODE INPUT FILE") != 0)
             throw Stop{0, CodeInputReadEnd::notCodeInputFile};
+        Reader in(file);
         readHeaderAndButtons(in, window);
         readButtonSections(in, window);
         readTaggedSections(in, window);
