@@ -12,6 +12,7 @@
 #include "app/delete_preferences.h"
 #include "app/edit_commands.h"
 #include "app/event_sending.h"
+#include "app/folder_tools.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
@@ -384,6 +385,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {198, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
     {199, nullptr, "random instances", [] { DoMenu_Random_Instances(); }, false},
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
+    {201, nullptr, "Find timeline files in folder...", [] { DEVELOPER__Find_Timeline_Files_in_Folder(); }, false},
+    {202, nullptr, "Mirror folder...", [] { DEVELOPER__Mirror_Folder(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

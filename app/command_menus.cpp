@@ -297,6 +297,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Add dummy outputs to code buttons"),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),
+        menuCommand("Find timeline files in folder..."),
+        menuCommand("Mirror folder..."),
     };
     appendMenu("D", kDeveloperItems);
 }
