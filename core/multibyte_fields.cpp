@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -104,6 +105,66 @@ private:
     size_t at_ = 0;
 };
 
+// Reads bytes held in memory from a position.
+class ByteReader {
+public:
+    ByteReader(std::string_view bytes, size_t position) : bytes_(bytes), position_(position) {}
+    bool more() const { return position_ < bytes_.size(); }
+    bool next(unsigned char& byte)
+    {
+        if (!more())
+            return false;
+        byte = static_cast<unsigned char>(bytes_[position_++]);
+        return true;
+    }
+    void putBack() { --position_; }
+    size_t position() const { return position_; }
+
+private:
+    std::string_view bytes_;
+    size_t position_;
+};
+
+// The Unicode representation of an empty string: nothing to convert.
+bool isByteOrderMarkAlone(const std::string& bytes, CFStringEncoding encoding)
+{
+    return encoding == kCFStringEncodingUnicode && bytes.size() == 2 &&
+           ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+// Takes one escaped string up to the terminator (consumed) and appends its text.
+template <typename Bytes>
+void appendUnescaped(CFMutableStringRef text, Bytes& in, SInt32 terminator, CFStringEncoding encoding)
+{
+    std::string kept;
+    unsigned char c = 0;
+    while (in.next(c)) {
+        if (c == kEscapeByte && in.more()) {
+            unsigned char d = 0;
+            if (!in.next(d)) {
+                kept.push_back(static_cast<char>(c));
+                break;
+            }
+            if (static_cast<signed char>(d) == terminator) {
+                kept.push_back(static_cast<char>(d));
+                continue;
+            }
+            kept.push_back(static_cast<char>(c));
+            in.putBack();
+            continue;
+        }
+        if (static_cast<signed char>(c) == terminator)
+            break;
+        kept.push_back(static_cast<char>(c));
+    }
+    const size_t n = kept.size();
+    if (n >= 5 && kept.compare(n - 4, 4, kFinalEscapePadding, 4) == 0 &&
+        static_cast<unsigned char>(kept[n - 5]) == kEscapeByte)
+        kept.resize(n - 4);
+    if (!kept.empty() && !isByteOrderMarkAlone(kept, encoding) && !appendConverted(text, kept, encoding))
+        Bug(PSTR("Multi-byte string does not convert"));
+}
+
 }  // namespace
 
 SInt32 FS_Write_cfStr_MultiByte__MASTER__1007(CFStringRef text, FSIORefNum file, SInt32 terminator,
@@ -167,38 +228,25 @@ SInt32 FS_Read_Multibyte_cfStr_until__MASTER__1007(CFMutableStringRef text, FSIO
         Bug(PSTR("FS_Read_Multibyte_cfStr_until: no string"));
         return 0;
     }
-    std::string kept;
     SInt64 size = 0;
     SInt64 position = 0;
     if (FS_Get_Size(file, size) == noErr && FS_Get_Position(file, position) == noErr && position < size) {
         BlockReader in(file, position, size);
-        unsigned char c = 0;
-        while (in.next(c)) {
-            if (c == kEscapeByte && in.more()) {
-                unsigned char d = 0;
-                if (!in.next(d)) {
-                    kept.push_back(static_cast<char>(c));
-                    break;
-                }
-                if (static_cast<signed char>(d) == terminator) {
-                    kept.push_back(static_cast<char>(d));
-                    continue;
-                }
-                kept.push_back(static_cast<char>(c));
-                in.putBack();
-                continue;
-            }
-            if (static_cast<signed char>(c) == terminator)
-                break;
-            kept.push_back(static_cast<char>(c));
-        }
+        appendUnescaped(text, in, terminator, encoding);
     }
-    size_t n = kept.size();
-    if (n >= 5 && kept.compare(n - 4, 4, kFinalEscapePadding, 4) == 0 &&
-        static_cast<unsigned char>(kept[n - 5]) == kEscapeByte)
-        kept.resize(n - 4);
-    if (!kept.empty() && !appendConverted(text, kept, encoding))
-        Bug(PSTR("Multi-byte string does not convert"));
+    return 0;
+}
+
+SInt32 Read_Multibyte_cfStr_until_in_Bytes(CFMutableStringRef text, std::string_view bytes, size_t& position,
+                                           SInt32 terminator, CFStringEncoding encoding)
+{
+    if (!text) {
+        Bug(PSTR("FS_Read_Multibyte_cfStr_until: no string"));
+        return 0;
+    }
+    ByteReader in(bytes, position);
+    appendUnescaped(text, in, terminator, encoding);
+    position = in.position();
     return 0;
 }
 

@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -106,7 +108,7 @@ struct Stop {
     CodeInputReadEnd end = CodeInputReadEnd::cutShort;
 };
 
-// Reads from a copy of the file's remaining bytes, with the file primitives' field rules: a field
+// Reads the file's remaining bytes in place (a copy for a file on disk), with the file primitives' field rules: a field
 // ends at TAB, CR or LF, or after its limit of bytes; a number field is parsed like
 // FS_Read_Num's. The file is left just after the last byte read.
 class Reader {
@@ -116,11 +118,17 @@ public:
         SInt64 size = 0;
         if (FS_Get_Position(file_, base_) != noErr || FS_Get_Size(file_, size) != noErr)
             throw Stop{};
-        long count = static_cast<long>(std::clamp<SInt64>(size - base_, 0, kCodeInputMaxFileBytes));
-        bytes_.resize(static_cast<size_t>(count));
-        if (count > 0)
-            FSRead_(file_, count, bytes_.data());
-        bytes_.resize(static_cast<size_t>(std::max(count, 0L)));
+        const auto count = static_cast<size_t>(std::clamp<SInt64>(size - base_, 0, kCodeInputMaxFileBytes));
+        if (const std::optional<std::string_view> held = FS_Memory_File_Bytes(file_)) {
+            bytes_ = held->substr(std::min(static_cast<size_t>(base_), held->size()), count);
+            return;
+        }
+        copy_.resize(count);
+        long read = static_cast<long>(count);
+        if (read > 0)
+            FSRead_(file_, read, copy_.data());
+        copy_.resize(static_cast<size_t>(std::max(read, 0L)));
+        bytes_ = copy_;
     }
     ~Reader() { FS_Set_Position(file_, base_ + static_cast<SInt64>(at_)); }
     Reader(const Reader&) = delete;
@@ -133,7 +141,10 @@ public:
     }
     long integer()
     {
-        const double value = number(next(103));
+        const std::string_view field = next(103);
+        if (const std::optional<long> plain = plainInteger(field))
+            return *plain;
+        const double value = number(field);
         if (!(value == value))
             return 0;
         return static_cast<long>(std::clamp(value, -2147483648.0, 2147483647.0));
@@ -165,17 +176,26 @@ public:
     CFRef<CFMutableStringRef> wide()
     {
         auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
-        throughFile([&] {
-            return FS_Read_Multibyte_cfStr_until__MASTER__1007(text.get(), file_, kEscapedStringTerminator,
-                                                               kCFStringEncodingUnicode);
-        });
+        Read_Multibyte_cfStr_until_in_Bytes(text.get(), bytes_, at_, kEscapedStringTerminator, kCFStringEncodingUnicode);
         return text;
+    }
+    // A wide name; null for an empty one (its terminator alone, or after a byte-order mark).
+    CFRef<CFMutableStringRef> wideName()
+    {
+        const std::string_view rest = bytes_.substr(at_);
+        for (const std::string_view empty : {std::string_view("\x03", 1), std::string_view("\xFF\xFE\x03", 3),
+                                             std::string_view("\xFE\xFF\x03", 3)})
+            if (rest.starts_with(empty)) {
+                at_ += empty.size();
+                return {};
+            }
+        return wide();
     }
     std::string bytes(long count)
     {
         if (count < 0 || count > std::min(remaining(), kCodeInputMaxPictureBytes))
             throw Stop{};
-        std::string value = bytes_.substr(at_, static_cast<size_t>(count));
+        std::string value(bytes_.substr(at_, static_cast<size_t>(count)));
         at_ += static_cast<size_t>(count);
         return value;
     }
@@ -200,12 +220,27 @@ private:
         while (at_ < stop) {
             const char byte = bytes_[at_];
             if (byte == kTab || byte == kCR || byte == kLF)
-                return std::string_view(bytes_).substr(begin, at_++ - begin);
+                return bytes_.substr(begin, at_++ - begin);
             ++at_;
         }
         if (at_ - begin < limit)
             throw Stop{};
-        return std::string_view(bytes_).substr(begin, limit);
+        return bytes_.substr(begin, limit);
+    }
+    // A field of an optional minus and at most nine digits, read as number() would read it.
+    static std::optional<long> plainInteger(std::string_view field)
+    {
+        const bool negative = !field.empty() && field.front() == '-';
+        const std::string_view digits = field.substr(negative ? 1 : 0);
+        if (digits.empty() || digits.size() > 9)
+            return std::nullopt;
+        long value = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        return negative ? -value : value;
     }
     // The leading decimal number of a field; 0 when it holds none or holds bytes outside ASCII.
     static double number(std::string_view field)
@@ -233,7 +268,8 @@ private:
 
     FSIORefNum file_;
     SInt64 base_ = 0;
-    std::string bytes_;
+    std::string copy_;        // the bytes of a file on disk
+    std::string_view bytes_;  // the bytes from the reading position on
     size_t at_ = 0;
 };
 
@@ -317,7 +353,11 @@ void readHeaderAndButtons(Reader& in, Code_Input_class__& window)
     }
 }
 
-void readButtonSections(Reader& in, Code_Input_class__& window)
+// The names read as short names, button by button, whose wide form is made once reading ends
+// (null where the file gave the wide name itself).
+using ShortNames = std::vector<Alternate_Object_name_class*>;
+
+void readButtonSections(Reader& in, Code_Input_class__& window, ShortNames& shortNames)
 {
     const SInt32 n = window.Nu_Objects();
     for (SInt32 i = 1; i <= n; ++i) {
@@ -340,12 +380,10 @@ void readButtonSections(Reader& in, Code_Input_class__& window)
         b->c_nu_names_in_use = inUse >= 3 ? 2 : std::max<SInt32>(inUse, 1);
         for (Alternate_Object_name_class& name : b->c_alternate_names) {
             name.name = in.field();
-            name.Copy_pStr_to_CF_BuGr_Name();
+            shortNames.push_back(&name);
         }
-        if (b->c_alternate_names.back().name == "_") {
+        if (b->c_alternate_names.back().name == "_")
             b->c_alternate_names.back().name.clear();
-            b->c_alternate_names.back().Copy_pStr_to_CF_BuGr_Name();
-        }
         in.toLineEnd();
     }
     in.field();   // "// INTRA LINKS "
@@ -414,7 +452,7 @@ void readButtonSections(Reader& in, Code_Input_class__& window)
         window.button(i)->c_auto_populate_ON = in.flag();
 }
 
-void readTaggedSections(Reader& in, Code_Input_class__& window)
+void readTaggedSections(Reader& in, Code_Input_class__& window, ShortNames& shortNames)
 {
     const SInt32 n = window.Nu_Objects();
     in.field();   // "<window alpha>"
@@ -472,9 +510,12 @@ void readTaggedSections(Reader& in, Code_Input_class__& window)
         Click_Object_class__* b = window.button(i);
         b->c_nu_names_in_use = std::clamp<SInt32>(in.flag(), 1, kAlternateNamesCount);
         for (long k = 0; k < names; ++k) {
-            const auto text = in.wide();
-            if (k < kAlternateNamesCount && CFStringGetLength(text.get()) > 0)
-                b->c_alternate_names[static_cast<size_t>(k)].setName(text.get());
+            auto text = in.wideName();
+            if (k >= kAlternateNamesCount || !text || CFStringGetLength(text.get()) == 0)
+                continue;
+            b->c_alternate_names[static_cast<size_t>(k)].takeName(std::move(text));
+            if (const size_t read = static_cast<size_t>((i - 1) * kAlternateNamesCount + k); read < shortNames.size())
+                shortNames[read] = nullptr;
         }
         if (!in.find("<e>"))
             return;
@@ -675,18 +716,22 @@ SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, Co
 {
     SInt32 result = 0;
     CodeInputReadEnd how = CodeInputReadEnd::whole;
+    ShortNames shortNames;
     try {
         std::string header;
         if (FS_Read_Field(header, file, kLabelFieldLimit) != noErr || strcasecmp(header.c_str(), "CODE INPUT FILE") != 0)
             throw Stop{0, CodeInputReadEnd::notCodeInputFile};
         Reader in(file);
         readHeaderAndButtons(in, window);
-        readButtonSections(in, window);
-        readTaggedSections(in, window);
+        readButtonSections(in, window, shortNames);
+        readTaggedSections(in, window, shortNames);
     } catch (const Stop& stop) {
         result = stop.result;
         how = stop.end;
     }
+    for (Alternate_Object_name_class* name : shortNames)
+        if (name)
+            name->Copy_pStr_to_CF_BuGr_Name();
     if (end)
         *end = how;
     finishReading(window);
