@@ -57,6 +57,7 @@
 #include "movie/window/stack_arrangement_panel.h"
 #include "movie/window/track_editing_commands.h"
 #include "movie/window/video_track_verifying.h"
+#include "objects/older_collapsable_views.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
@@ -387,6 +388,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
     {201, nullptr, "Find timeline files in folder...", [] { DEVELOPER__Find_Timeline_Files_in_Folder(); }, false},
     {202, nullptr, "Mirror folder...", [] { DEVELOPER__Mirror_Folder(); }, false},
+    {203, nullptr, "Older item list", [] { DEVELOPER__Show_Older_Item_List(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

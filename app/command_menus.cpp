@@ -299,6 +299,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Record ALTERNATE capture window"),
         menuCommand("Find timeline files in folder..."),
         menuCommand("Mirror folder..."),
+        menuCommand("Older item list"),
     };
     appendMenu("D", kDeveloperItems);
 }
