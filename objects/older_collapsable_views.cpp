@@ -346,11 +346,17 @@ void DEVELOPER__Show_Older_Item_List()
         view->release();
     if (!list)
         return;
+    list->items()[1]->setP_minHeight(60);
     list->items()[1]->setAutoresizingMask(NSViewHeightSizable);
-    auto* window = new NSWindow(NSMakeRect(200, 200, 300, list->frame().size.height),
-                                NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskResizable);
+    const NSRect frame = NSMakeRect(200, 200, 300, 360);
+    auto* window = new NSWindow(frame, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskResizable);
     window->setTitle(CFSTR("Older item list"));
-    NSWindow_setContentView(window, list.get());
+    const auto scroll = CFRef<NSScrollView*>::adopt(new NSScrollView(NSMakeRect(0, 0, frame.size.width, frame.size.height)));
+    scroll->setHasVerticalScroller(true);
+    scroll->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    scroll->setDocumentView(list.get());
+    NSWindow_setContentView(window, scroll.get());
     list->setAutosaveName(CFSTR("Older item list"));
+    list->prv_repositionListItems();
     window->makeKeyAndOrderFront();
 }

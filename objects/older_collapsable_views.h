@@ -95,6 +95,6 @@ private:
     NSNotificationCenter::Token m_terminateObserver = 0;
 };
 
-// The developer command: a window with an older item list of three items, the middle one growing,
-// remembered under "Older item list".
+// The developer command: a window scrolling an older item list of three items, the middle one
+// growing, remembered under "Older item list".
 void DEVELOPER__Show_Older_Item_List();
