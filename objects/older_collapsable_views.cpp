@@ -1,5 +1,6 @@
 #include "objects/older_collapsable_views.h"
 
+#include "objects/folding_view_support.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/container_views.h"
@@ -7,8 +8,8 @@
 #include "platform/appkit/gradient.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/text_view.h"
-#include "platform/appkit/window.h"
 #include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/events.h"
 #include "ui/logging.h"
@@ -18,21 +19,6 @@
 namespace {
 
 constexpr CGFloat kTitleBar = CollapsableItemView_XB::kTitleBarHeight;
-
-NSColor* deviceColor(int red, int green, int blue)
-{
-    return NSColor::colorWithDeviceRed_green_blue_alpha(red / 255.0, green / 255.0, blue / 255.0, 1);
-}
-
-bool holdsTitle(CFArrayRef titles, CFStringRef title)
-{
-    for (CFIndex i = 0; titles && title && i < CFArrayGetCount(titles); ++i) {
-        CFTypeRef item = CFArrayGetValueAtIndex(titles, i);
-        if (item && CFGetTypeID(item) == CFStringGetTypeID() && CFEqual(item, title))
-            return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -165,9 +151,9 @@ void CollapsableItemView_XB::resizeSubviewsWithOldSize(NSSize oldSize)
 void CollapsableItemView_XB::drawRect(NSRect)
 {
     const NSSize size = frame().size;
-    const auto gradient = CFRef<NSGradient*>::adopt(new NSGradient(deviceColor(213, 225, 231), deviceColor(185, 204, 215)));
+    const auto gradient = CFRef<NSGradient*>::adopt(new NSGradient(foldingDeviceColor(213, 225, 231), foldingDeviceColor(185, 204, 215)));
     gradient->drawInRect_angle(NSMakeRect(0, 0, size.width, kTitleBar), 90);
-    deviceColor(125, 162, 182)->setFill();
+    foldingDeviceColor(125, 162, 182)->setFill();
     NSRectFill(NSMakeRect(0, 0, size.width, 1));
     NSRectFill(NSMakeRect(0, kTitleBar - 1, size.width, 1));
     if (!m_isCollapsed) {
@@ -317,7 +303,7 @@ void CollapsableItemListView_XB::prv_loadFromAutosaveName(CFStringRef name)
         return;
     CFArrayRef collapsed = NSUserDefaults::standardUserDefaults()->arrayForKey(name);
     for (const auto& item : std::vector<CFRef<CollapsableItemView_XB*>>(m_items))
-        item->setCollapsed_animate(holdsTitle(collapsed, item->p_title()), false);
+        item->setCollapsed_animate(foldingTitlesHold(collapsed, item->p_title()), false);
 }
 
 void CollapsableItemListView_XB::prv_saveToAutosaveName(CFStringRef name)
