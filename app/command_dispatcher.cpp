@@ -12,6 +12,7 @@
 #include "app/delete_preferences.h"
 #include "app/edit_commands.h"
 #include "app/event_sending.h"
+#include "app/folder_tools.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
 #include "app/menu_titles.h"
@@ -58,6 +59,7 @@
 #include "movie/window/toolbar_window.h"
 #include "movie/window/track_editing_commands.h"
 #include "movie/window/video_track_verifying.h"
+#include "objects/older_collapsable_views.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
@@ -408,6 +410,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {215, nullptr, "Unique labels", [] { DoMenu_Show_Unique_Labels(); }, false},
     {216, nullptr, "Select instances by labels...", [] { DoMenu_Select_Instances_by_Labels(); }, false},
     {217, nullptr, "Highlight instances with label...", [] { DoMenu_Highlight_Instances_with_Label(); }, false},
+    {218, nullptr, "Find timeline files in folder...", [] { DEVELOPER__Find_Timeline_Files_in_Folder(); }, false},
+    {219, nullptr, "Mirror folder...", [] { DEVELOPER__Mirror_Folder(); }, false},
+    {220, nullptr, "Older item list", [] { DEVELOPER__Show_Older_Item_List(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -314,6 +314,9 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Create support folder..."),
         menuCommand("Create movie package folder..."),
         menuCommand("Show toolbar window"),
+        menuCommand("Find timeline files in folder..."),
+        menuCommand("Mirror folder..."),
+        menuCommand("Older item list"),
     };
     appendMenu("D", kDeveloperItems);
 }

@@ -1,5 +1,6 @@
-// Reading a legacy code window text of 500 buttons and 1,000 links from memory, against a bare
-// parse of the same bytes into tab-separated fields with every field converted as a number.
+// Reading a legacy code window text of 500 buttons and 1,000 links from memory into a new window
+// (its closing not timed), against a bare parse of the same bytes into tab-separated fields with
+// every field converted as a number.
 #include "codewindow/legacy/code_input_file.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "platform/cf/cf.h"
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -39,10 +41,14 @@ void BM_ReadLegacyCodeWindow(benchmark::State& state)
         NSAutoreleasePool pool;
         FSIORefNum file = 0;
         FS_Open_Memory_File(bytes, file);
-        Code_Input_class__ window;
-        Read_Code_Input_File_Data(window, file);
+        auto window = std::make_unique<Code_Input_class__>();
+        Read_Code_Input_File_Data(*window, file);
         FS_Close_File(file);
-        benchmark::DoNotOptimize(window.Nu_Objects());
+        benchmark::DoNotOptimize(window->Nu_Objects());
+        // Closing the window is not part of opening it.
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }

@@ -2,8 +2,10 @@
 
 #include "core/error_log.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -52,6 +54,115 @@ bool appendConverted(CFMutableStringRef text, const std::string& bytes, CFString
         return false;
     CFStringAppend(text, decoded.get());
     return true;
+}
+
+// Reads a file's bytes a block at a time from a position up to a size; on destruction the file
+// stands just after the last byte taken.
+class BlockReader {
+public:
+    BlockReader(FSIORefNum file, SInt64 position, SInt64 size) : file_(file), position_(position), size_(size) {}
+    ~BlockReader() { FS_Set_Position(file_, position_); }
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+
+    bool more() const { return position_ < size_; }
+    bool next(unsigned char& byte)
+    {
+        if (at_ == block_.size() && !refill())
+            return false;
+        byte = static_cast<unsigned char>(block_[at_++]);
+        ++position_;
+        return true;
+    }
+    // Gives back the byte just taken (once after each next).
+    void putBack()
+    {
+        --at_;
+        --position_;
+    }
+
+private:
+    bool refill()
+    {
+        if (!more() || FS_Set_Position(file_, position_) != noErr)
+            return false;
+        long count = static_cast<long>(std::min<SInt64>(size_ - position_, kBlockBytes));
+        block_.resize(static_cast<size_t>(count));
+        if (FSRead_(file_, count, block_.data()) != noErr || count <= 0) {
+            block_.clear();
+            return false;
+        }
+        block_.resize(static_cast<size_t>(count));
+        at_ = 0;
+        return true;
+    }
+
+    static constexpr SInt64 kBlockBytes = 512;
+    FSIORefNum file_;
+    SInt64 position_;
+    SInt64 size_;
+    std::string block_;
+    size_t at_ = 0;
+};
+
+// Reads bytes held in memory from a position.
+class ByteReader {
+public:
+    ByteReader(std::string_view bytes, size_t position) : bytes_(bytes), position_(position) {}
+    bool more() const { return position_ < bytes_.size(); }
+    bool next(unsigned char& byte)
+    {
+        if (!more())
+            return false;
+        byte = static_cast<unsigned char>(bytes_[position_++]);
+        return true;
+    }
+    void putBack() { --position_; }
+    size_t position() const { return position_; }
+
+private:
+    std::string_view bytes_;
+    size_t position_;
+};
+
+// The Unicode representation of an empty string: nothing to convert.
+bool isByteOrderMarkAlone(const std::string& bytes, CFStringEncoding encoding)
+{
+    return encoding == kCFStringEncodingUnicode && bytes.size() == 2 &&
+           ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
+// Takes one escaped string up to the terminator (consumed) and appends its text.
+template <typename Bytes>
+void appendUnescaped(CFMutableStringRef text, Bytes& in, SInt32 terminator, CFStringEncoding encoding)
+{
+    std::string kept;
+    unsigned char c = 0;
+    while (in.next(c)) {
+        if (c == kEscapeByte && in.more()) {
+            unsigned char d = 0;
+            if (!in.next(d)) {
+                kept.push_back(static_cast<char>(c));
+                break;
+            }
+            if (static_cast<signed char>(d) == terminator) {
+                kept.push_back(static_cast<char>(d));
+                continue;
+            }
+            kept.push_back(static_cast<char>(c));
+            in.putBack();
+            continue;
+        }
+        if (static_cast<signed char>(c) == terminator)
+            break;
+        kept.push_back(static_cast<char>(c));
+    }
+    const size_t n = kept.size();
+    if (n >= 5 && kept.compare(n - 4, 4, kFinalEscapePadding, 4) == 0 &&
+        static_cast<unsigned char>(kept[n - 5]) == kEscapeByte)
+        kept.resize(n - 4);
+    if (!kept.empty() && !isByteOrderMarkAlone(kept, encoding) && !appendConverted(text, kept, encoding))
+        Bug(PSTR("Multi-byte string does not convert"));
 }
 
 }  // namespace
@@ -117,41 +228,25 @@ SInt32 FS_Read_Multibyte_cfStr_until__MASTER__1007(CFMutableStringRef text, FSIO
         Bug(PSTR("FS_Read_Multibyte_cfStr_until: no string"));
         return 0;
     }
-    std::string kept;
     SInt64 size = 0;
     SInt64 position = 0;
-    bool haveSize = FS_Get_Size(file, size) == noErr;
-    bool pending = false;   // a byte read after an EOT waits to be handled
-    unsigned char c = 0;
-    while (haveSize && (pending || (FS_Get_Position(file, position) == noErr && position < size))) {
-        if (!pending && FS_Read_char(c, file) != noErr)
-            break;
-        pending = false;
-        if (c == kEscapeByte && FS_Get_Position(file, position) == noErr && position < size) {
-            unsigned char d = 0;
-            if (FS_Read_char(d, file) != noErr) {
-                kept.push_back(static_cast<char>(c));
-                break;
-            }
-            if (static_cast<signed char>(d) == terminator) {
-                kept.push_back(static_cast<char>(d));
-            } else {
-                kept.push_back(static_cast<char>(c));
-                c = d;
-                pending = true;
-            }
-            continue;
-        }
-        if (static_cast<signed char>(c) == terminator)
-            break;
-        kept.push_back(static_cast<char>(c));
+    if (FS_Get_Size(file, size) == noErr && FS_Get_Position(file, position) == noErr && position < size) {
+        BlockReader in(file, position, size);
+        appendUnescaped(text, in, terminator, encoding);
     }
-    size_t n = kept.size();
-    if (n >= 5 && kept.compare(n - 4, 4, kFinalEscapePadding, 4) == 0 &&
-        static_cast<unsigned char>(kept[n - 5]) == kEscapeByte)
-        kept.resize(n - 4);
-    if (!kept.empty() && !appendConverted(text, kept, encoding))
-        Bug(PSTR("Multi-byte string does not convert"));
+    return 0;
+}
+
+SInt32 Read_Multibyte_cfStr_until_in_Bytes(CFMutableStringRef text, std::string_view bytes, size_t& position,
+                                           SInt32 terminator, CFStringEncoding encoding)
+{
+    if (!text) {
+        Bug(PSTR("FS_Read_Multibyte_cfStr_until: no string"));
+        return 0;
+    }
+    ByteReader in(bytes, position);
+    appendUnescaped(text, in, terminator, encoding);
+    position = in.position();
     return 0;
 }
 

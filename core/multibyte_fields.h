@@ -11,6 +11,8 @@
 #include "platform/cf/string.h"
 #include "core/text_file_primitives.h"
 
+#include <string_view>
+
 inline constexpr unsigned char kEscapedStringTerminator = 3;   // ETX
 inline constexpr unsigned char kEscapeByte = 4;                // EOT
 
@@ -32,6 +34,9 @@ SInt32 FS_Read_Multibyte_cfStr_until__MASTER__1007(CFMutableStringRef text, FSIO
 SInt32 FS_Read_Multibyte_cfStr_until(CFMutableStringRef text, FSIORefNum file, SInt32 terminator);
 SInt32 FS_Read_Multibyte_cfStr_until(CFMutableStringRef text, FSIORefNum file, SInt32 terminator,
                                      CFStringEncoding encoding);
+// The same reader over bytes held in memory, from position (moved past what was read).
+SInt32 Read_Multibyte_cfStr_until_in_Bytes(CFMutableStringRef text, std::string_view bytes, size_t& position,
+                                           SInt32 terminator, CFStringEncoding encoding);
 // Every byte from the current position to the end, converted and appended. -2 for a null string.
 SInt32 FS_Read_Multibyte_cfStr_whole_file__y703(CFMutableStringRef text, FSIORefNum file, CFStringEncoding encoding);
 // Tries the standard encodings in order on the first byte_count bytes of the file at the UTF-8

@@ -349,6 +349,14 @@ std::string FS_Memory_File_Contents(FSIORefNum file)
     return open && !open->stream ? open->bytes : std::string();
 }
 
+std::optional<std::string_view> FS_Memory_File_Bytes(FSIORefNum file)
+{
+    const OpenFile* open = lookUp(file);
+    if (!open || open->stream)
+        return std::nullopt;
+    return std::string_view(open->bytes);
+}
+
 OSErr FS_Close_File(FSIORefNum file)
 {
     auto it = openFiles().find(file);

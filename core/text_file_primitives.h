@@ -14,6 +14,7 @@
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/types.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ OSErr FS_Open_File(const char* path, bool for_writing, FSIORefNum& file);
 OSErr FS_Open_Memory_File(std::string_view bytes, FSIORefNum& file);
 // The bytes of a memory file; empty for any other reference.
 std::string FS_Memory_File_Contents(FSIORefNum file);
+// The same bytes in place, valid until the file is written to or closed; none for any other
+// reference.
+std::optional<std::string_view> FS_Memory_File_Bytes(FSIORefNum file);
 OSErr FS_Close_File(FSIORefNum file);
 OSErr FS_Get_Position(FSIORefNum file, SInt64& position);
 // posErr for a negative position; a position beyond the end is allowed (reads then fail).

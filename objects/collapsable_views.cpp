@@ -1,6 +1,7 @@
 #include "objects/collapsable_views.h"
 
 #include "core/cocoa_support.h"
+#include "objects/folding_view_support.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/gradient.h"
@@ -16,21 +17,6 @@ namespace {
 
 constexpr CGFloat kLargest = std::numeric_limits<float>::max();
 constexpr double kAnimationSeconds = 0.2;
-
-NSColor* deviceColor(int red, int green, int blue)
-{
-    return NSColor::colorWithDeviceRed_green_blue_alpha(red / 255.0, green / 255.0, blue / 255.0, 1);
-}
-
-bool arrayHoldsString(CFArrayRef array, CFStringRef text)
-{
-    for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
-        CFTypeRef item = CFArrayGetValueAtIndex(array, i);
-        if (item && CFGetTypeID(item) == CFStringGetTypeID() && CFEqual(item, text))
-            return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -224,10 +210,10 @@ void KQCollapsableView::drawRect(NSRect)
 {
     const CGFloat width = frame().size.width;
     if (_titleField) {
-        const auto gradient = CFRef<NSGradient*>::adopt(new NSGradient(deviceColor(213, 225, 231), deviceColor(185, 204, 215)));
+        const auto gradient = CFRef<NSGradient*>::adopt(new NSGradient(foldingDeviceColor(213, 225, 231), foldingDeviceColor(185, 204, 215)));
         gradient->drawInRect_angle(NSMakeRect(0, 0, width, kTitleBarHeight), 90);
     }
-    deviceColor(125, 162, 182)->setFill();
+    foldingDeviceColor(125, 162, 182)->setFill();
     if (_drawTopLine)
         NSRectFill(NSMakeRect(0, 0, width, 1));
     if (_titleField && (!_isCollapsed || _isAnimating))
@@ -334,7 +320,7 @@ void KQCollapsableListView::loadFromAutosaveName()
     CFArrayRef collapsed = NSUserDefaults::standardUserDefaults()->arrayForKey(_autosaveName.get());
     for (const auto& view : std::vector<CFRef<KQCollapsableView*>>(_collapsableViews)) {
         CFStringRef title = view->title();
-        view->setCollapsed_animate(title && arrayHoldsString(collapsed, title), false);
+        view->setCollapsed_animate(title && foldingTitlesHold(collapsed, title), false);
     }
 }
 

@@ -34,6 +34,10 @@ SInt32 Alternate_Object_name_class::Copy_CF_to_pStr_BuGr_Name()
 
 SInt32 Alternate_Object_name_class::Copy_pStr_to_CF_BuGr_Name()
 {
+    if (name.empty()) {
+        c_BuGr_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
+        return 0;
+    }
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
         nullptr, reinterpret_cast<const UInt8*>(name.data()), static_cast<CFIndex>(name.size()),
         kCFStringEncodingMacRoman, false));
@@ -44,6 +48,14 @@ SInt32 Alternate_Object_name_class::Copy_pStr_to_CF_BuGr_Name()
 void Alternate_Object_name_class::setName(CFStringRef text)
 {
     c_BuGr_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text ? text : CFSTR("")));
+    Copy_CF_to_pStr_BuGr_Name();
+}
+
+void Alternate_Object_name_class::takeName(CFRef<CFMutableStringRef> text)
+{
+    c_BuGr_Name_cf = std::move(text);
+    if (!c_BuGr_Name_cf)
+        c_BuGr_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
     Copy_CF_to_pStr_BuGr_Name();
 }
 

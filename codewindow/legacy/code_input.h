@@ -65,6 +65,8 @@ struct Alternate_Object_name_class {
     // The wide name from the short one. 0.
     SInt32 Copy_pStr_to_CF_BuGr_Name();
     void setName(CFStringRef text);
+    // Takes the wide name as it is (no copy), and the short name from it.
+    void takeName(CFRef<CFMutableStringRef> text);
 };
 
 // One label stored on a down code button until its code becomes an instance.

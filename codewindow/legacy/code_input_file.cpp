@@ -5,13 +5,17 @@
 #include "platform/appkit/file_data.h"
 #include "platform/cf/data.h"
 #include "core/multibyte_fields.h"
+#include "core/numbers_text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -104,54 +108,95 @@ struct Stop {
     CodeInputReadEnd end = CodeInputReadEnd::cutShort;
 };
 
+// Reads the file's remaining bytes in place (a copy for a file on disk), with the file primitives' field rules: a field
+// ends at TAB, CR or LF, or after its limit of bytes; a number field is parsed like
+// FS_Read_Num's. The file is left just after the last byte read.
 class Reader {
 public:
-    explicit Reader(FSIORefNum file) : file_(file) {}
+    explicit Reader(FSIORefNum file) : file_(file)
+    {
+        SInt64 size = 0;
+        if (FS_Get_Position(file_, base_) != noErr || FS_Get_Size(file_, size) != noErr)
+            throw Stop{};
+        const auto count = static_cast<size_t>(std::clamp<SInt64>(size - base_, 0, kCodeInputMaxFileBytes));
+        if (const std::optional<std::string_view> held = FS_Memory_File_Bytes(file_)) {
+            bytes_ = held->substr(std::min(static_cast<size_t>(base_), held->size()), count);
+            return;
+        }
+        copy_.resize(count);
+        long read = static_cast<long>(count);
+        if (read > 0)
+            FSRead_(file_, read, copy_.data());
+        copy_.resize(static_cast<size_t>(std::max(read, 0L)));
+        bytes_ = copy_;
+    }
+    ~Reader() { FS_Set_Position(file_, base_ + static_cast<SInt64>(at_)); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     std::string field()
     {
-        std::string value;
-        check(FS_Read_Field(value, file_, kLabelFieldLimit));
-        if (value.size() > kShortNameBytes)
-            value.resize(kShortNameBytes);
-        return value;
+        const std::string_view value = next(kLabelFieldLimit);
+        return std::string(value.substr(0, kShortNameBytes));
     }
     long integer()
     {
-        long value = 0;
-        check(FS_Read_Num(value, file_));
-        return value;
+        const std::string_view field = next(103);
+        if (const std::optional<long> plain = plainInteger(field))
+            return *plain;
+        const double value = number(field);
+        if (!(value == value))
+            return 0;
+        return static_cast<long>(std::clamp(value, -2147483648.0, 2147483647.0));
     }
     double real()
     {
-        double value = 0;
-        check(FS_Read_Num(value, file_));
+        const double value = number(next(99));
         return std::isfinite(value) ? value : 0;
     }
     SInt32 flag() { return static_cast<SInt32>(integer()); }
-    void toLineEnd() { check(FS_Read_to_next_LINE_END(file_)); }
+    void toLineEnd()
+    {
+        for (SInt32 n = 0; n < 999'999; ++n) {
+            if (at_ >= bytes_.size())
+                throw Stop{};
+            const char byte = bytes_[at_++];
+            if (byte == kCR || byte == kLF)
+                return;
+        }
+    }
     // Searches a tag; false when it is missing (nothing more can be read then).
     bool find(const char* tag)
     {
         Str255 target{};
         target[0] = static_cast<UInt8>(std::min<size_t>(std::strlen(tag), 255));
         std::memcpy(target + 1, tag, target[0]);
-        return FS_Read_Until_pStr_found(target, file_) == 0;
+        return throughFile([&] { return FS_Read_Until_pStr_found(target, file_); }) == 0;
     }
     CFRef<CFMutableStringRef> wide()
     {
         auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
-        FS_Read_Multibyte_cfStr_until__MASTER__1007(text.get(), file_, kEscapedStringTerminator, kCFStringEncodingUnicode);
+        Read_Multibyte_cfStr_until_in_Bytes(text.get(), bytes_, at_, kEscapedStringTerminator, kCFStringEncodingUnicode);
         return text;
+    }
+    // A wide name; null for an empty one (its terminator alone, or after a byte-order mark).
+    CFRef<CFMutableStringRef> wideName()
+    {
+        const std::string_view rest = bytes_.substr(at_);
+        for (const std::string_view empty : {std::string_view("\x03", 1), std::string_view("\xFF\xFE\x03", 3),
+                                             std::string_view("\xFE\xFF\x03", 3)})
+            if (rest.starts_with(empty)) {
+                at_ += empty.size();
+                return {};
+            }
+        return wide();
     }
     std::string bytes(long count)
     {
         if (count < 0 || count > std::min(remaining(), kCodeInputMaxPictureBytes))
             throw Stop{};
-        std::string value(static_cast<size_t>(count), '\0');
-        long read = count;
-        if (count > 0)
-            check(FSRead_(file_, read, value.data()));
+        std::string value(bytes_.substr(at_, static_cast<size_t>(count)));
+        at_ += static_cast<size_t>(count);
         return value;
     }
     // A count of per-button entries: bounded by the buttons there are.
@@ -162,21 +207,70 @@ public:
             throw Stop{count < 0 ? kBadCountResult : kNoButtonResult, CodeInputReadEnd::cutShort};
         return static_cast<SInt32>(count);
     }
-    SInt64 remaining() const
-    {
-        SInt64 size = 0, at = 0;
-        FS_Get_Size(file_, size);
-        FS_Get_Position(file_, at);
-        return std::max<SInt64>(0, size - at);
-    }
+    SInt64 remaining() const { return static_cast<SInt64>(bytes_.size() - at_); }
 
 private:
-    void check(OSErr error)
+    static constexpr char kLF = 10;
+
+    // The next field of at most limit bytes, its end consumed; throws at the end of the bytes.
+    std::string_view next(size_t limit)
     {
-        if (error)
+        const size_t begin = at_;
+        const size_t stop = std::min(bytes_.size(), begin + limit);
+        while (at_ < stop) {
+            const char byte = bytes_[at_];
+            if (byte == kTab || byte == kCR || byte == kLF)
+                return bytes_.substr(begin, at_++ - begin);
+            ++at_;
+        }
+        if (at_ - begin < limit)
             throw Stop{};
+        return bytes_.substr(begin, limit);
     }
+    // A field of an optional minus and at most nine digits, read as number() would read it.
+    static std::optional<long> plainInteger(std::string_view field)
+    {
+        const bool negative = !field.empty() && field.front() == '-';
+        const std::string_view digits = field.substr(negative ? 1 : 0);
+        if (digits.empty() || digits.size() > 9)
+            return std::nullopt;
+        long value = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        return negative ? -value : value;
+    }
+    // The leading decimal number of a field; 0 when it holds none or holds bytes outside ASCII.
+    static double number(std::string_view field)
+    {
+        Str255 text{};
+        text[0] = static_cast<UInt8>(std::min<size_t>(field.size(), 255));
+        for (size_t i = 0; i < text[0]; ++i) {
+            if (static_cast<unsigned char>(field[i]) >= 0x80)
+                return 0;
+            text[i + 1] = static_cast<UInt8>(field[i]);
+        }
+        return pString_to_Double(text);
+    }
+    // Runs a reader of the file itself from the present place, then goes on after what it read.
+    template <typename Read>
+    OSErr throughFile(Read read)
+    {
+        FS_Set_Position(file_, base_ + static_cast<SInt64>(at_));
+        const OSErr result = read();
+        SInt64 position = 0;
+        FS_Get_Position(file_, position);
+        at_ = static_cast<size_t>(std::clamp<SInt64>(position - base_, 0, static_cast<SInt64>(bytes_.size())));
+        return result;
+    }
+
     FSIORefNum file_;
+    SInt64 base_ = 0;
+    std::string copy_;        // the bytes of a file on disk
+    std::string_view bytes_;  // the bytes from the reading position on
+    size_t at_ = 0;
 };
 
 Rect readRect(Reader& in)
@@ -259,7 +353,11 @@ void readHeaderAndButtons(Reader& in, Code_Input_class__& window)
     }
 }
 
-void readButtonSections(Reader& in, Code_Input_class__& window)
+// The names read as short names, button by button, whose wide form is made once reading ends
+// (null where the file gave the wide name itself).
+using ShortNames = std::vector<Alternate_Object_name_class*>;
+
+void readButtonSections(Reader& in, Code_Input_class__& window, ShortNames& shortNames)
 {
     const SInt32 n = window.Nu_Objects();
     for (SInt32 i = 1; i <= n; ++i) {
@@ -282,12 +380,10 @@ void readButtonSections(Reader& in, Code_Input_class__& window)
         b->c_nu_names_in_use = inUse >= 3 ? 2 : std::max<SInt32>(inUse, 1);
         for (Alternate_Object_name_class& name : b->c_alternate_names) {
             name.name = in.field();
-            name.Copy_pStr_to_CF_BuGr_Name();
+            shortNames.push_back(&name);
         }
-        if (b->c_alternate_names.back().name == "_") {
+        if (b->c_alternate_names.back().name == "_")
             b->c_alternate_names.back().name.clear();
-            b->c_alternate_names.back().Copy_pStr_to_CF_BuGr_Name();
-        }
         in.toLineEnd();
     }
     in.field();   // "// INTRA LINKS "
@@ -356,7 +452,7 @@ void readButtonSections(Reader& in, Code_Input_class__& window)
         window.button(i)->c_auto_populate_ON = in.flag();
 }
 
-void readTaggedSections(Reader& in, Code_Input_class__& window)
+void readTaggedSections(Reader& in, Code_Input_class__& window, ShortNames& shortNames)
 {
     const SInt32 n = window.Nu_Objects();
     in.field();   // "<window alpha>"
@@ -414,9 +510,12 @@ void readTaggedSections(Reader& in, Code_Input_class__& window)
         Click_Object_class__* b = window.button(i);
         b->c_nu_names_in_use = std::clamp<SInt32>(in.flag(), 1, kAlternateNamesCount);
         for (long k = 0; k < names; ++k) {
-            const auto text = in.wide();
-            if (k < kAlternateNamesCount && CFStringGetLength(text.get()) > 0)
-                b->c_alternate_names[static_cast<size_t>(k)].setName(text.get());
+            auto text = in.wideName();
+            if (k >= kAlternateNamesCount || !text || CFStringGetLength(text.get()) == 0)
+                continue;
+            b->c_alternate_names[static_cast<size_t>(k)].takeName(std::move(text));
+            if (const size_t read = static_cast<size_t>((i - 1) * kAlternateNamesCount + k); read < shortNames.size())
+                shortNames[read] = nullptr;
         }
         if (!in.find("<e>"))
             return;
@@ -615,20 +714,24 @@ OSErr Save_Code_Input_File_Data(const Code_Input_class__& window, FSIORefNum fil
 
 SInt32 Read_Code_Input_File_Data(Code_Input_class__& window, FSIORefNum file, CodeInputReadEnd* end)
 {
-    Reader in(file);
     SInt32 result = 0;
     CodeInputReadEnd how = CodeInputReadEnd::whole;
+    ShortNames shortNames;
     try {
         std::string header;
         if (FS_Read_Field(header, file, kLabelFieldLimit) != noErr || strcasecmp(header.c_str(), "CODE INPUT FILE") != 0)
             throw Stop{0, CodeInputReadEnd::notCodeInputFile};
+        Reader in(file);
         readHeaderAndButtons(in, window);
-        readButtonSections(in, window);
-        readTaggedSections(in, window);
+        readButtonSections(in, window, shortNames);
+        readTaggedSections(in, window, shortNames);
     } catch (const Stop& stop) {
         result = stop.result;
         how = stop.end;
     }
+    for (Alternate_Object_name_class* name : shortNames)
+        if (name)
+            name->Copy_pStr_to_CF_BuGr_Name();
     if (end)
         *end = how;
     finishReading(window);

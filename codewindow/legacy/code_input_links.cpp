@@ -3,6 +3,7 @@
 #include "core/console.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -198,10 +199,13 @@ SInt32 Delete_ACTIVATE_LINKS_between(Code_Input_class__& window, SInt32 from, SI
 
 SInt32 Adjust_LINK_and_ACTIVATE_references_after_an_object_is_moved_or_deleted(Code_Input_class__& window)
 {
-    const auto presentNumber = [&window](SInt32 old) {
-        for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
-            if (window.button(i)->c_last_number == old)
-                return i;
+    // Each earlier number's present one: the first button that had it.
+    std::unordered_map<SInt32, SInt32> present;
+    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
+        present.try_emplace(window.button(i)->c_last_number, i);
+    const auto presentNumber = [&present](SInt32 old) {
+        if (const auto found = present.find(old); found != present.end())
+            return found->second;
         Show_cStr("Link to a button that is gone", 1);
         return old;
     };

@@ -17,6 +17,9 @@
 
 #include <string>
 
+// The variation of a text window that shows a log.
+inline constexpr SInt32 kLogWindowVariation = 1034;
+
 class MLTE_Base_class__ : public NSWindowDelegate {
 public:
     // A hidden window of the global content rectangle, titled (the title made unique), registered
@@ -48,6 +51,7 @@ public:
     SInt32 Save_As(long saveAs);
 
     std::string c_last_saved_path;   // the window's file; empty until opened from or saved to one
+    SInt32 c_variation = 0;          // what the window serves: kLogWindowVariation for a log window
     // True while the text differs from the text last read or saved (an empty text for a new window).
     bool hasUnsavedText() const;
     // Takes the present text as the one read or saved.

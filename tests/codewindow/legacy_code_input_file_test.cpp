@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -201,6 +202,42 @@ TEST_F(CodeInputFile, EveryFieldSurvivesARoundTrip)
     EXPECT_EQ(0.5, read.c_alpha);
     EXPECT_EQ(1, read.dont_ask_to_convert_flag);
     EXPECT_EQ(bytes, Code_Input_File_Bytes(read));
+}
+
+// Names come twice: as short names and, later in the file, as wide names; a wide name holds
+// wherever the file gives one, else the short name's wide form. Every name has a wide form.
+TEST_F(CodeInputFile, WideNamesWinOverShortNamesAndEveryNameEndsWide)
+{
+    Code_Input_class__ window;
+    Click_Object_class__* b = window.button(window.Add_New_Code_Object());
+    b->c_rect = {0, 0, 30, 30};
+    struct Case {
+        const char* shortName;
+        const char* wideName;
+        const char* read;
+    };
+    const Case cases[] = {{"Short", "Wide \u00e9", "Wide \u00e9"}, {"Short only", "", "Short only"}, {"", "", ""}};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        b->c_alternate_names[k].name = cases[k].shortName;
+        b->c_alternate_names[k].c_BuGr_Name_cf =
+            CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, fileText(cases[k].wideName).get()));
+    }
+    const std::string bytes = Code_Input_File_Bytes(window);
+    // Cut before the wide names, only the short names are there.
+    const std::string shortOnly = bytes.substr(0, bytes.find("<cf_button_names>"));
+    for (const bool whole : {true, false}) {
+        Code_Input_class__ read;
+        readBytes(read, whole ? bytes : shortOnly);
+        ASSERT_EQ(1, read.Nu_Objects());
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const Alternate_Object_name_class& name = read.button(1)->c_alternate_names[k];
+            ASSERT_TRUE(name.c_BuGr_Name_cf) << k;
+            EXPECT_EQ(whole ? cases[k].read : cases[k].shortName, CFStringToUTF8(name.c_BuGr_Name_cf.get()))
+                << k << (whole ? "" : ", short names only");
+        }
+        for (size_t k = std::size(cases); k < kAlternateNamesCount; ++k)
+            ASSERT_TRUE(read.button(1)->c_alternate_names[k].c_BuGr_Name_cf) << k;
+    }
 }
 
 TEST_F(CodeInputFile, EmptyWindowWritesZeroCountsAndReadsBackEmpty)

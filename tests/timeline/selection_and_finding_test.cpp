@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -124,6 +125,56 @@ TEST_F(Selection, TheSelectionCanBePutAsideAndBack)
     EXPECT_EQ(at(1, 1).selected, 0);
     EXPECT_EQ(at(1, 2).selected, 1);
     EXPECT_EQ(at(2, 1).selected, 1);
+}
+
+// Clearing all marks but one row's is skipped when nothing was marked since the last clearing;
+// every way a mark comes back must make the next clearing look again.
+TEST_F(Selection, ClearingAgainFindsEveryMarkSetSinceTheLastClearing)
+{
+    for (SInt32 row = 1; row <= 3; ++row)
+        add(row, 10.0 * row, 10.0 * row + 1);
+    const auto selectedPlaces = [this] {
+        std::vector<Place> places;
+        for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
+            for (SInt32 n = 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n)
+                if (at(row, n).selected)
+                    places.emplace_back(row, n);
+        return places;
+    };
+    struct Case {
+        const char* what;
+        SInt32 firstKept;
+        std::function<void()> between;
+        SInt32 secondKept;
+        std::vector<Place> left;
+    };
+    const Case cases[] = {
+        {"the same row kept again", 1, [] {}, 1, {{1, 1}}},
+        {"another row kept", 1, [] {}, 2, {}},
+        {"no row kept", 1, [] {}, 0, {}},
+        {"a mark written after the clearing", 1, [this] { at(2, 1).selected = 1; }, 1, {{1, 1}}},
+        {"a mark set through the timeline", 0, [this] { timeline.Set_Instance_Selection(3, 1, 1); }, 0, {}},
+        {"a mark copied from another record", 1, [this] { at(3, 1).selected = at(1, 1).selected; }, 1, {{1, 1}}},
+        {"a remembered selection put back", 0,
+         [this] {
+             at(2, 1).remembered_selection = 1;
+             timeline.INSTANCES__restore_instance_selection_to_remembered_state();
+         },
+         1, {}},
+        {"the kept row moved down", 1, [this] { timeline.Move_Row_To(1, 3); }, 1, {}},
+    };
+    for (const Case& c : cases) {
+        timeline.Deselect_all_instances(0);
+        at(1, 1).selected = 1;
+        timeline.Deselect_all_instances_except_row(c.firstKept, 0);
+        c.between();
+        timeline.Deselect_all_instances_except_row(c.secondKept, 0);
+        EXPECT_EQ(selectedPlaces(), c.left) << c.what;
+        if (c.secondKept == 0)
+            continue;
+        timeline.Deselect_all_instances(0);
+        EXPECT_EQ(selectedPlaces(), std::vector<Place>{}) << c.what << ", then cleared whole";
+    }
 }
 
 TEST_F(Selection, SelectingAgainGivesALaterNumberAndHighlightingKeepsTheFirst)

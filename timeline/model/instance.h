@@ -14,6 +14,7 @@
 #include "platform/toolbox/types.h"
 #include "timeline/model/labels.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -40,6 +41,37 @@ inline constexpr SInt32 kInstanceEditedInTimeline = 1010;
 
 struct row_struct;
 
+// An instance's selection mark, read and written as a number. Every mark set on any record (by
+// assignment, copy, or the record's move into a row) advances one count shared by all records,
+// so a pass that clears marks can be skipped while none has been set since the last one.
+class SelectionMark {
+public:
+    SelectionMark() = default;
+    explicit SelectionMark(SInt32 value) : value_(value) { noteSet(); }
+    SelectionMark(const SelectionMark& other) : SelectionMark(other.value_) {}
+    SelectionMark& operator=(SInt32 value)
+    {
+        value_ = value;
+        noteSet();
+        return *this;
+    }
+    SelectionMark& operator=(const SelectionMark& other) { return *this = other.value_; }
+    operator SInt32() const { return value_; }
+
+    // Counts this mark as set again when it is.
+    void noteSet() const
+    {
+        if (value_)
+            setCount_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // The number of marks set so far.
+    static std::uint64_t setCount() { return setCount_.load(std::memory_order_relaxed); }
+
+private:
+    SInt32 value_ = 0;
+    static inline std::atomic<std::uint64_t> setCount_{0};
+};
+
 struct instance_STRUCT {
     double start_time = 0;
     double end_time = 0;
@@ -57,7 +89,7 @@ struct instance_STRUCT {
     UInt8 search_highlight = 0;
     double selection_sequence = 0;
     SInt32 selection_order = 0;
-    SInt32 selected = 0;
+    SelectionMark selected;
     SInt32 remembered_selection = 0;
     UInt8 sort_flag = 0;
     SInt32 fake = 0;

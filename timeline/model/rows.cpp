@@ -137,6 +137,7 @@ void row_struct::append(std::unique_ptr<instance_STRUCT> record)
     record->row_ = this;
     record->slot_ = c_nu_instances() + 1;
     record->revision_ = revision_;
+    record->selected.noteSet();
     instances_.push_back(std::move(record));
 }
 

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -1668,6 +1669,10 @@ private:
     void Dispose_Memory_For_Instance(std::unique_ptr<instance_STRUCT> record);
     void mergeOverlapping(row_struct& row, bool noDuplicateLabels);
     double selection_sequence_counter_ = 0;
+    // After the last pass clearing instance selection marks: the count of marks set then, and the
+    // row the pass left alone (null: none). Another pass is needed only once a mark is set again.
+    std::optional<std::uint64_t> selection_cleared_at_;
+    const row_struct* selection_cleared_except_ = nullptr;
 
     std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
 

@@ -182,13 +182,21 @@ void Time_Line__::Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 val
 
 void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw)
 {
-    const SInt32 rows = Number_Code_Rows();
+    const row_struct* kept = except > 0 ? Get_Handle_to_row_struct(except) : nullptr;
+    const std::uint64_t marks = SelectionMark::setCount();
+    const bool clearAlready = selection_cleared_at_ == marks &&
+                              (!selection_cleared_except_ || selection_cleared_except_ == kept);
+    const SInt32 rows = clearAlready ? 0 : Number_Code_Rows();
     for (SInt32 row = 1; row <= rows; ++row) {
-        const row_struct* record = row == except ? nullptr : Get_Handle_to_row_struct(row);
-        const SInt32 count = record ? record->c_nu_instances() : 0;
+        const row_struct* record = Get_Handle_to_row_struct(row);
+        const SInt32 count = record && record != kept ? record->c_nu_instances() : 0;
         for (SInt32 i = 1; i <= count; ++i)
             if (instance_STRUCT* instance = record->instance(i); instance && instance->selected)
                 instance->selected = 0;
+    }
+    if (!clearAlready) {
+        selection_cleared_at_ = marks;
+        selection_cleared_except_ = kept;
     }
     if (redraw)
         Draw_Visible_Code_Rows_and_Categories();

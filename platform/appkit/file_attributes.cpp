@@ -1,0 +1,31 @@
+#include "platform/appkit/file_attributes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+std::int64_t nanoseconds(const statx_timestamp& time)
+{
+    return time.tv_sec * 1'000'000'000LL + time.tv_nsec;
+}
+
+}  // namespace
+
+std::optional<FileAttributes> fileAttributes(const std::string& path)
+{
+    struct statx status {};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+        return std::nullopt;
+    FileAttributes attributes;
+    if (status.stx_mask & STATX_BTIME)
+        attributes.createdNanoseconds = nanoseconds(status.stx_btime);
+    attributes.modifiedNanoseconds = nanoseconds(status.stx_mtime);
+    attributes.size = status.stx_size;
+    attributes.fileNumber = status.stx_ino;
+    return attributes;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// The attributes that tell whether a file changed: its creation time (when the file system keeps
+// one), modification time, size and file number (inode). Any thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct FileAttributes {
+    std::optional<std::int64_t> createdNanoseconds;
+    std::int64_t modifiedNanoseconds = 0;
+    std::uint64_t size = 0;
+    std::uint64_t fileNumber = 0;
+
+    bool operator==(const FileAttributes&) const = default;
+};
+
+// The attributes of the file at the path (links followed); none when they cannot be read.
+std::optional<FileAttributes> fileAttributes(const std::string& path);
+
+}  // namespace platform
