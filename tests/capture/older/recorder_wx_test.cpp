@@ -532,6 +532,36 @@ TEST_F(OlderRecorderTest, AStartIsRefusedWithTheReason)
     EXPECT_EQ(alerts().size(), 3u);
 }
 
+// The quick-capture folder of the preferences is made when missing (a new home folder has no
+// Desktop); one that cannot be made or is a file is named in the alert and nothing records.
+TEST_F(OlderRecorderTest, AQuickCaptureMakesItsMissingFolderAndNamesOneItCannotUse)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const fs::path file = folder_ / "plain";
+    std::ofstream(file).put('x');
+    for (const fs::path& unusable : {file / "below", file}) {
+        Quillmatch_Preferences::setString_forPane_withKey_withString(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"),
+                                                                     cfText(unusable.string()).get());
+        recorder->setRecording_quick(true);
+        EXPECT_FALSE(recorder->recording()) << unusable;
+        ASSERT_FALSE(alerts().empty());
+        EXPECT_NE(alerts().back().find(unusable.string()), std::string::npos) << alerts().back();
+    }
+
+    const fs::path desktop = folder_ / "home" / "Desktop";
+    Quillmatch_Preferences::setString_forPane_withKey_withString(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"),
+                                                                 cfText(desktop.string()).get());
+    recorder->setRecording_quick(true);
+    EXPECT_TRUE(recorder->recording());
+    EXPECT_EQ(fs::path(recorder->saveURL()).parent_path(), desktop);
+    EXPECT_TRUE(fs::is_directory(recorder->saveURL()));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      30 * testsupport::kSlowdown));
+    EXPECT_EQ(alerts().size(), 2u);
+}
+
 // The capture information file holds the formats the test camera delivers, the preview's
 // proportion and the start date; the window's status shows the values of the recording.
 TEST_F(OlderRecorderTest, ARecordingWritesTheCaptureInformationFileAndShowsItsStatus)
