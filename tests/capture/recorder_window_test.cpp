@@ -95,7 +95,10 @@ protected:
 
 TEST_F(RecorderWindowTest, WithoutACameraTheWindowSaysSoAndCannotRecord)
 {
+    testing::internal::CaptureStderr();
     KQRecorderWindowController* window = open({});
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("Assertion failed"), std::string::npos) << printed;
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->window()->isVisible());
     EXPECT_NE(text(window->statusField()->stringValue()).find("No video device found"), std::string::npos);
