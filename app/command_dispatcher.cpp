@@ -384,6 +384,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {198, nullptr, "random label on selected instances", [] { Add_Random_label_to_Selected_Instances(); }, false},
     {199, nullptr, "random instances", [] { DoMenu_Random_Instances(); }, false},
     {200, nullptr, "Rating consistency index", [] { DoMenu_Rating_Consistency_Index(); }, false},
+    {201, nullptr, "Full screen capture preview", [] { Recorder_WX__toggle_front_full_screen(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

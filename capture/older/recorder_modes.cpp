@@ -134,6 +134,7 @@ void Recorder_WX::setRecording(bool record)
             capture_error_ = false;
             return;
         }
+        setFull_screen_mode(false);
         {
             std::lock_guard guard(outputLock_);
             const bool switching = [this] {

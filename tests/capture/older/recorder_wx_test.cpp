@@ -9,6 +9,8 @@
 #include "platform/media/capture_preview_view.h"
 #include "platform/media/media_file.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
@@ -715,6 +717,53 @@ TEST_F(OlderRecorderTest, ThePreviewShowsTheCameraInTheChosenProportionRemembere
     EXPECT_EQ(Recorder_WX::storedViewProportions(), 8);
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
     EXPECT_EQ(Recorder_WX::storedViewProportions(), 1);
+}
+
+// Full screen: the picture alone over the whole of screen 0 and above other windows, taking the
+// keys; Escape (and only Escape) puts it back where it was in the recorder window. Without a screen
+// nothing changes; closing the window in full screen takes the picture back first.
+TEST_F(OlderRecorderTest, TheFullScreenPreviewCoversScreenZeroUntilEscape)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    platform::setScreenService(&screens);
+    struct RestoreScreens {
+        ~RestoreScreens() { platform::setScreenService(nullptr); }
+    } restoreScreens;
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    CapturePreviewView* preview = recorder->previewView();
+    const NSRect home = preview->frame();
+    const auto key = [](CFStringRef characters, UInt16 code) {
+        return NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, characters, characters, false, code);
+    };
+
+    recorder->setFull_screen_mode(true);
+    ASSERT_TRUE(recorder->full_screen_mode());
+    NSWindow* full = preview->window();
+    ASSERT_NE(full, nullptr);
+    EXPECT_NE(full, recorder->window());
+    EXPECT_EQ(full->frame(), NSMakeRect(0, 0, 1440, 900));
+    EXPECT_EQ(full->level(), NSStatusWindowLevel);
+    EXPECT_EQ(preview->frame().size, NSMakeSize(1440, 900));
+    EXPECT_EQ(full->firstResponder(), preview);
+    full->sendEvent(key(CFSTR("a"), 0));
+    EXPECT_TRUE(recorder->full_screen_mode());
+    full->sendEvent(key(CFSTR("\x1b"), 53));
+    EXPECT_FALSE(recorder->full_screen_mode());
+    EXPECT_EQ(preview->window(), recorder->window());
+    EXPECT_EQ(preview->frame(), home);
+
+    recorder->setFull_screen_mode(true);
+    recorder->window()->close();
+    recorder_ = nullptr;
+
+    platform::FixedScreens none{{}};
+    platform::setScreenService(&none);
+    recorder = open(true);
+    recorder->setFull_screen_mode(true);
+    EXPECT_FALSE(recorder->full_screen_mode());
+    EXPECT_NE(recorder->previewView()->window(), nullptr);
+    EXPECT_EQ(recorder->previewView()->window(), recorder->window());
 }
 
 TEST_F(OlderRecorderTest, TheErrorLevelCountsErrorsAndStopsTheCaptureOnceWhenFatal)
