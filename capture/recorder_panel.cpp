@@ -287,29 +287,29 @@ KQTab* KQRecorderInspector::makeTab(CFStringRef icon, CFStringRef title, CFStrin
 
 NSView* KQRecorderInspector::makeSettingsPanel()
 {
-    auto* panel = new NSView(NSMakeRect(0, 0, kWidth, 6 * kRowHeight + 16));
-    addLabel(panel, NSMakeRect(8, 5 * kRowHeight + 8, 60, 20), CFSTR("Camera"));
+    auto* panel = new NSView(NSMakeRect(0, 0, kWidth, 4 * kRowHeight + 16));
+    addLabel(panel, NSMakeRect(8, 3 * kRowHeight + 8, 60, 20), CFSTR("Camera"));
     const struct {
         CFStringRef title, action, tip;
         CGFloat x;
     } steps[] = {{CFSTR("<"), CFSTR("previousValidFormat:"), CFSTR("Previous format with a picture"), 72},
                  {CFSTR(">"), CFSTR("nextValidFormat:"), CFSTR("Next format with a picture"), 106}};
     for (size_t index = 0; index < std::size(steps); ++index) {
-        feedButtons_[index] = addCaptureButton(panel, NSMakeRect(steps[index].x, 5 * kRowHeight + 6, 32, 24), steps[index].title,
+        feedButtons_[index] = addCaptureButton(panel, NSMakeRect(steps[index].x, 3 * kRowHeight + 6, 32, 24), steps[index].title,
                                                steps[index].action, this);
         feedButtons_[index]->setToolTip(KQTranslate(steps[index].tip, CFSTR("recorder inspector")));
     }
-    proportionPopUp_ = addCapturePopUp(panel, NSMakeRect(150, 5 * kRowHeight + 6, kWidth - 158, 24), CFSTR("chooseVideoProportion:"), this);
+    proportionPopUp_ = addCapturePopUp(panel, NSMakeRect(150, 3 * kRowHeight + 6, kWidth - 158, 24), CFSTR("chooseVideoProportion:"), this);
     for (const KQRecorderProportion& proportion : videoProportions())
         proportionPopUp_->addItemWithTitle(panelString(proportion.description).get());
-    videoPopUp_ = addCapturePopUp(panel, NSMakeRect(8, 4 * kRowHeight + 8, kWidth - 16, 24), CFSTR("chooseVideoDevice:"), this);
-    addLabel(panel, NSMakeRect(8, 3 * kRowHeight + 8, 60, 20), CFSTR("Fields"));
-    interlacePopUp_ = addCapturePopUp(panel, NSMakeRect(72, 3 * kRowHeight + 6, kWidth - 80, 24), CFSTR("chooseInterlace:"), this);
+    videoPopUp_ = addCapturePopUp(panel, NSMakeRect(8, 2 * kRowHeight + 8, kWidth - 134, 24), CFSTR("chooseVideoDevice:"), this);
+    interlacePopUp_ = addCapturePopUp(panel, NSMakeRect(kWidth - 122, 2 * kRowHeight + 8, 114, 24), CFSTR("chooseInterlace:"), this);
+    interlacePopUp_->setToolTip(KQTranslate(CFSTR("Fields of an interlaced camera"), CFSTR("recorder inspector")));
     for (CFStringRef mode : {CFSTR("Both fields"), CFSTR("Top field"), CFSTR("Bottom field"), CFSTR("Deinterlace")})
         interlacePopUp_->addItemWithTitle(KQTranslate(mode, CFSTR("recorder inspector")));
-    addLabel(panel, NSMakeRect(8, 2 * kRowHeight + 8, 100, 20), CFSTR("Sound"));
-    audioPopUp_ = addCapturePopUp(panel, NSMakeRect(8, kRowHeight + 8, kWidth - 16, 24), CFSTR("chooseAudioDevice:"), this);
-    audioFormatPopUp_ = addCapturePopUp(panel, NSMakeRect(8, 8, kWidth - 16, 24), CFSTR("chooseAudioFormat:"), this);
+    addLabel(panel, NSMakeRect(8, kRowHeight + 8, 60, 20), CFSTR("Sound"));
+    audioPopUp_ = addCapturePopUp(panel, NSMakeRect(72, kRowHeight + 6, kWidth - 80, 24), CFSTR("chooseAudioDevice:"), this);
+    audioFormatPopUp_ = addCapturePopUp(panel, NSMakeRect(72, 6, kWidth - 80, 24), CFSTR("chooseAudioFormat:"), this);
     return panel;
 }
 
@@ -409,7 +409,7 @@ void KQRecorderInspector::updateDevices()
     if (!videoPopUp_)
         return;
     listDevices(videoPopUp_, recorder_.videoDevices(), recorder_.selectedVideoDevice());
-    listDevices(audioPopUp_, recorder_.audioDevices(), recorder_.selectedAudioDevice());
+    listDevices(audioPopUp_, audioDevices(), recorder_.selectedAudioDevice());
     showProportion();
     showFieldsAndSoundFormat();
 }
@@ -439,13 +439,17 @@ void KQRecorderInspector::chooseVideoDevice(NSObject*)
     NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderVideoProportionDidChangeNotification, nullptr);
 }
 
+std::vector<ZBRecorderManager::Device> KQRecorderInspector::audioDevices() const
+{
+    return recorder_.selectedVideoDeviceProvidesAudio() ? std::vector<ZBRecorderManager::Device>() : recorder_.audioDevices();
+}
+
 void KQRecorderInspector::chooseAudioDevice(NSObject*)
 {
     const NSInteger index = audioPopUp_->indexOfSelectedItem();
-    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < recorder_.audioDevices().size()) {
-        const ZBRecorderManager::Device sound = recorder_.audioDevices()[static_cast<size_t>(index)];
-        setSelectedAudioDevice(&sound);
-    }
+    const std::vector<ZBRecorderManager::Device> devices = audioDevices();
+    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < devices.size())
+        setSelectedAudioDevice(&devices[static_cast<size_t>(index)]);
 }
 
 void KQRecorderInspector::nextValidFormat(NSObject*)

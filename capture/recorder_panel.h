@@ -193,6 +193,8 @@ public:
     void setSelectedAudioDevice(const ZBRecorderManager::Device* device);
     const ZBRecorderManager::Device* rememberedVideoDevice() const;
     const ZBRecorderManager::Device* rememberedAudioDevice() const;
+    // The sound inputs to choose from: none while the camera brings its own sound.
+    std::vector<ZBRecorderManager::Device> audioDevices() const;
 
     // Presets. The selected record is the one at the stored index "KQExportSettingsIndex".
     size_t selectionIndex() const;

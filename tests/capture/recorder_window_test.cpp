@@ -249,8 +249,10 @@ TEST_F(RecorderWindowTest, TheRememberedSoundInputComesBackWithACameraWithoutSou
     choose(inspector->videoDevicePopUp(), 1);
     EXPECT_EQ(soundName(), "none");
     EXPECT_EQ(remembered(), "lavfi:sine=frequency=880:sample_rate=48000");
+    EXPECT_EQ(inspector->audioDevicePopUp()->numberOfItems(), 0);   // the camera brings its own sound
     choose(inspector->videoDevicePopUp(), 0);
     EXPECT_EQ(soundName(), "Second microphone");
+    EXPECT_EQ(inspector->audioDevicePopUp()->numberOfItems(), 2);
 
     KQRecorderWindowController::current()->window()->close();
     testsupport::runUntil([] { return false; }, 0.05);
