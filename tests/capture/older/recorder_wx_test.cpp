@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstdio>
@@ -717,6 +718,39 @@ TEST_F(OlderRecorderTest, ThePreviewShowsTheCameraInTheChosenProportionRemembere
     EXPECT_EQ(Recorder_WX::storedViewProportions(), 8);
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
     EXPECT_EQ(Recorder_WX::storedViewProportions(), 1);
+}
+
+// A movie-size proportion follows the camera's size whenever it changes.
+TEST_F(OlderRecorderTest, AMovieSizeProportionFollowsTheCamerasSize)
+{
+    const SInt32 halfCamera = 7;
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(
+        CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &halfCamera)).get(), CFSTR("CAPTURE__view_proportions"));
+    const CaptureSource larger{"lavfi", "testsrc2=size=320x240:rate=25,realtime[out0]", {}};
+    Recorder_WX::setDeviceProvider([larger] {
+        return std::vector<CaptureDeviceInfo>{{pacedTestCamera(), "Test camera", true, true}, {larger, "Larger camera", true, false}};
+    });
+    recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder_, nullptr);
+    CapturePreviewView* preview = recorder_->previewView();
+    const auto pictureIs = [preview](CGFloat width, CGFloat height) {
+        return testsupport::runUntil([&] { return preview->pictureFrame().size == NSMakeSize(width, height); }, 30 * testsupport::kSlowdown);
+    };
+    const auto halfOf = [](const Recorder_WX::Device& camera) {
+        return camera.name == "Larger camera" ? NSMakeSize(160, 120) : NSMakeSize(80, 60);
+    };
+    ASSERT_NE(recorder_->selectedVideoDevice(), nullptr);
+    const NSSize first = halfOf(*recorder_->selectedVideoDevice());
+    EXPECT_TRUE(pictureIs(first.width, first.height));
+    ASSERT_EQ(recorder_->videoDevices().size(), 2u);
+    const auto other = std::find_if(recorder_->videoDevices().begin(), recorder_->videoDevices().end(),
+                                    [&](const Recorder_WX::Device& camera) { return camera.name != recorder_->selectedVideoDevice()->name; });
+    ASSERT_NE(other, recorder_->videoDevices().end());
+    const Recorder_WX::Device camera = *other;
+    ASSERT_TRUE(recorder_->setSelectedVideoDevice(&camera));
+    const NSSize second = halfOf(camera);
+    EXPECT_TRUE(pictureIs(second.width, second.height)) << preview->pictureFrame().size.width << " x " << preview->pictureFrame().size.height;
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
 }
 
 // Full screen: the picture alone over the whole of screen 0 and above other windows, taking the
