@@ -413,6 +413,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {218, nullptr, "Find timeline files in folder...", [] { DEVELOPER__Find_Timeline_Files_in_Folder(); }, false},
     {219, nullptr, "Mirror folder...", [] { DEVELOPER__Mirror_Folder(); }, false},
     {220, nullptr, "Older item list", [] { DEVELOPER__Show_Older_Item_List(); }, false},
+    {221, nullptr, "Full screen capture preview", [] { Recorder_WX__toggle_front_full_screen(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

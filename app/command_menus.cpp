@@ -173,6 +173,7 @@ constexpr MenuEntry kCaptureItems[] = {
     menuCommand("Quickstart capture", "r", kCmd | kCtl),
     menuCommand("Capture pause / resume", "k"),
     menuCommand("Capture stop", "/"),
+    menuCommand("Full screen capture preview"),
     kMenuSeparator,
     menuCommand("Mirror codes"),
     menuCommand("iCal Capture..."),

@@ -168,21 +168,33 @@ std::string captureUniqueFilename(const std::string& name, const std::string& fo
     return {};
 }
 
+bool captureQuickFolderReady(const std::string& folder, CapturePackageError& error)
+{
+    std::error_code failure;
+    if (!folder.empty() && !fs::exists(folder, failure))
+        fs::create_directories(folder, failure);
+    std::error_code probe;
+    if (folder.empty() || !fs::exists(folder, probe)) {
+        error = alert(CFSTR("Capture Alert"), CFSTR("Save folder to place capture is not valid"));
+        error.recoverySuggestion += "\n" + folder + (failure ? ": " + failure.message() : std::string());
+        return false;
+    }
+    if (!fs::is_directory(folder, probe)) {
+        error = alert(CFSTR("Capture Alert"), CFSTR("Save folder to place capture, is a file when expecting a folder"));
+        error.recoverySuggestion += "\n" + folder;
+        return false;
+    }
+    return true;
+}
+
 std::string captureValidURL(const std::string& name, const std::string& folder, CapturePackageError& error)
 {
     std::string cleaned;
     for (char c : name)
         if (kIllegalCharacters.find(c) == std::string_view::npos)
             cleaned += c;
-    std::error_code failure;
-    if (folder.empty() || !fs::exists(folder, failure)) {
-        error = alert(CFSTR("Capture Alert"), CFSTR("Save folder to place capture is not valid"));
+    if (!captureQuickFolderReady(folder, error))
         return {};
-    }
-    if (!fs::is_directory(folder, failure)) {
-        error = alert(CFSTR("Capture Alert"), CFSTR("Save folder to place capture, is a file when expecting a folder"));
-        return {};
-    }
     std::string unique = captureUniqueFilename(cleaned, folder);
     if (unique.empty())
         error = alert(CFSTR("Capture Alert"), CFSTR("Save folder to place capture is not valid"));

@@ -38,8 +38,13 @@ std::string captureDefaultDirectory();
 // local date). "" when 19,999 candidates are all taken.
 std::string captureUniqueFilename(const std::string& name, const std::string& folder, std::time_t today = std::time(nullptr));
 
+// Makes the quick-recording folder, with its parents, when nothing is there yet (a new home folder
+// may lack the default one). False with the error, whose suggestion names the folder, when it is a
+// file or cannot be made.
+bool captureQuickFolderReady(const std::string& folder, CapturePackageError& error);
 // The package path for a quick recording: the name cleaned of characters illegal in file names,
-// made unique in folder. "" with the error when the folder is missing or is a file.
+// made unique in folder (made when missing). "" with the error when the folder is a file or cannot
+// be made.
 std::string captureValidURL(const std::string& name, const std::string& folder, CapturePackageError& error);
 
 // The free bytes of the volume holding path (or its nearest existing folder); the last good

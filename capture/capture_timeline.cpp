@@ -18,6 +18,7 @@
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
+#include "platform/media/qttrack.h"
 #include "platform/toolbox/memory_figures.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/empty_package.h"
@@ -29,6 +30,7 @@
 #include "timeline/window/all_timelines.h"
 #include "ui/messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -161,11 +163,25 @@ QTTimeRange rangeAfterCut(QTTime length, QTTime cut, bool first)
     return QTMakeTimeRange(QTMakeTime(skipped, length.timeScale), QTMakeTime(length.timeValue - skipped, length.timeScale));
 }
 
+// The part's length in its movie's time scale: where its pictures end. The sound, encoded in whole
+// frames, runs a little past the last picture; counting that would put a gap at every part change.
+QTTime partLength(QTMovie& part)
+{
+    const QTTime whole = part.duration();
+    SInt64 picturesEnd = 0;
+    const CFArrayRef video = part.tracksOfMediaType(QTMediaTypeVideo);
+    for (CFIndex index = 0; video && index < CFArrayGetCount(video); ++index) {
+        const QTTimeRange range = static_cast<const QTTrack*>(CFArrayGetValueAtIndex(video, index))->range();
+        picturesEnd = std::max<SInt64>(picturesEnd, range.time.timeValue + range.duration.timeValue);
+    }
+    return picturesEnd > 0 && picturesEnd < whole.timeValue ? QTMakeTime(picturesEnd, whole.timeScale) : whole;
+}
+
 // Appends one part file to the timeline's movie; false when the part cannot be opened.
 bool appendPart(Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part& added, bool first)
 {
     QTMovie* part = QTMovie::movieWithURL(added.url.get());
-    const QTTime length = part ? part->duration() : QTTime{};
+    const QTTime length = part ? partLength(*part) : QTTime{};
     if (!part || length.timeValue <= 0 || length.timeScale <= 0) {
         std::fprintf(stderr, "updateTimelineWithMovieURL %s\n", CFStringToUTF8(CFURLGetString(added.url.get())).c_str());
         return false;

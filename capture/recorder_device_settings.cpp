@@ -13,6 +13,7 @@
 #include "platform/cf/string.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,8 @@ const CFStringRef kVideoDeviceUniqueIDKey = CFSTR("KQRecorderVideoDeviceUniqueID
 const CFStringRef kAudioDeviceUniqueIDKey = CFSTR("KQRecorderAudioDeviceUniqueID");
 const CFStringRef kVideoFormatNameKey = CFSTR("KQRecorderDeviceSettingVideoFormatName");
 const CFStringRef kFrameRateDescriptionKey = CFSTR("KQRecorderDeviceSettingVideoFrameRateDescription");
+const CFStringRef kInterlaceKey = CFSTR("KQRecorderDeviceSettingVideoInterlace");
+const CFStringRef kAudioFormatNameKey = CFSTR("KQRecorderDeviceSettingAudioFormatName");
 
 CFRef<CFStringRef> settingText(const std::string& text)
 {
@@ -70,6 +73,43 @@ CFIndex recordIndex(CFArrayRef records, CFStringRef uniqueID)
         }
     }
     return -1;
+}
+
+// Changes the device's record, the first with its unique ID, and stores the records; a device
+// without a record gets a new one at the end when appending, else nothing is written.
+void editDeviceRecord(CFStringRef uniqueID, bool append, const std::function<void(CFMutableDictionaryRef)>& edit)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const CFArrayRef stored = defaults->arrayForKey(kDeviceSettingsKey);
+    const auto records = CFRef<CFMutableArrayRef>::adopt(stored ? CFArrayCreateMutableCopy(nullptr, 0, stored)
+                                                                : CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    const CFIndex index = recordIndex(records.get(), uniqueID);
+    if (index < 0 && !append)
+        return;
+    const auto record = CFRef<CFMutableDictionaryRef>::adopt(
+        index >= 0 ? CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(records.get(), index)))
+                   : CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    edit(record.get());
+    CFDictionarySetValue(record.get(), kUniqueIDKey, uniqueID);
+    if (index >= 0)
+        CFArraySetValueAtIndex(records.get(), index, record.get());
+    else
+        CFArrayAppendValue(records.get(), record.get());
+    defaults->setObject_forKey(records.get(), kDeviceSettingsKey);
+}
+
+// The record of the device; null when it has none.
+CFDictionaryRef deviceRecord(CFStringRef uniqueID)
+{
+    const CFArrayRef records = NSUserDefaults::standardUserDefaults()->arrayForKey(kDeviceSettingsKey);
+    const CFIndex index = recordIndex(records, uniqueID);
+    return index < 0 ? nullptr : static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(records, index));
+}
+
+void setInteger(CFMutableDictionaryRef record, CFStringRef key, SInt64 value)
+{
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &value));
+    CFDictionarySetValue(record, key, number.get());
 }
 
 CFRef<CFDictionaryRef> proportionDictionary(SInt64 width, SInt64 height)
@@ -115,27 +155,107 @@ void KQRecorderInspector::updateCurrentVideoDeviceSettingsWithProportion(std::op
     const ZBRecorderManager::Device* device = recorder_.selectedVideoDevice();
     if (!device)
         return;
-    const CFRef<CFStringRef> uniqueID = uniqueIDOf(*device);
-    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-    const CFArrayRef stored = defaults->arrayForKey(kDeviceSettingsKey);
-    const auto records = CFRef<CFMutableArrayRef>::adopt(stored ? CFArrayCreateMutableCopy(nullptr, 0, stored)
-                                                                : CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    const CFIndex index = recordIndex(records.get(), uniqueID.get());
-    const auto record = CFRef<CFMutableDictionaryRef>::adopt(
-        index >= 0 ? CFDictionaryCreateMutableCopy(nullptr, 0, static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(records.get(), index)))
-                   : CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    if (const auto& format = recorder_.videoDeviceFormat())
-        CFDictionarySetValue(record.get(), kVideoFormatNameKey, settingText(localizedName(*format)).get());
-    if (const auto rate = recorder_.frameRateRange())
-        CFDictionarySetValue(record.get(), kFrameRateDescriptionKey, settingText(localizedName(*rate)).get());
-    if (proportion)
-        CFDictionarySetValue(record.get(), kProportionsKey, proportionDictionary(proportion->first, proportion->second).get());
-    CFDictionarySetValue(record.get(), kUniqueIDKey, uniqueID.get());
-    if (index >= 0)
-        CFArraySetValueAtIndex(records.get(), index, record.get());
-    else
-        CFArrayAppendValue(records.get(), record.get());
-    defaults->setObject_forKey(records.get(), kDeviceSettingsKey);
+    editDeviceRecord(uniqueIDOf(*device).get(), true, [&](CFMutableDictionaryRef record) {
+        if (const auto& format = recorder_.videoDeviceFormat())
+            CFDictionarySetValue(record, kVideoFormatNameKey, settingText(localizedName(*format)).get());
+        if (const auto rate = recorder_.frameRateRange())
+            CFDictionarySetValue(record, kFrameRateDescriptionKey, settingText(localizedName(*rate)).get());
+        if (proportion)
+            CFDictionarySetValue(record, kProportionsKey, proportionDictionary(proportion->first, proportion->second).get());
+        setInteger(record, kInterlaceKey, recorder_.interlace());
+    });
+}
+
+void KQRecorderInspector::updateCurrentAudioDeviceSettings()
+{
+    const ZBRecorderManager::Device* device = recorder_.selectedAudioDevice();
+    const auto& format = recorder_.audioDeviceFormat();
+    if (!device)
+        return;
+    editDeviceRecord(uniqueIDOf(*device).get(), true, [&](CFMutableDictionaryRef record) {
+        if (format)
+            CFDictionarySetValue(record, kAudioFormatNameKey, settingText(localizedName(*format)).get());
+    });
+}
+
+void KQRecorderInspector::updateInterlaceDeviceSettings(SInt32 fieldMode)
+{
+    if (const ZBRecorderManager::Device* device = recorder_.selectedVideoDevice())
+        editDeviceRecord(uniqueIDOf(*device).get(), false, [fieldMode](CFMutableDictionaryRef record) {
+            setInteger(record, kInterlaceKey, fieldMode);
+        });
+}
+
+SInt32 KQRecorderInspector::interlace() const
+{
+    return recorder_.interlace();
+}
+
+void KQRecorderInspector::setInterlace(SInt32 fieldMode)
+{
+    if (fieldMode == recorder_.interlace())
+        return;
+    recorder_.setInterlace(fieldMode);
+    updateInterlaceDeviceSettings(fieldMode);
+    updateFormatForCurrentDevice();
+    showFieldsAndSoundFormat();
+}
+
+void KQRecorderInspector::setAudioDeviceFormat(const platform::media::CaptureDeviceFormat& format)
+{
+    recorder_.setAudioDeviceFormat(format);
+    updateCurrentAudioDeviceSettings();
+}
+
+void KQRecorderInspector::updateAudioFormatForCurrentDevice()
+{
+    const ZBRecorderManager::Device* device = recorder_.selectedAudioDevice();
+    const auto name = textIn(device ? deviceRecord(uniqueIDOf(*device).get()) : nullptr, kAudioFormatNameKey);
+    if (!name)
+        return;
+    const auto formats = recorder_.audioDeviceFormats();
+    const auto format = std::find_if(formats.begin(), formats.end(), [&](const auto& each) { return localizedName(each) == *name; });
+    if (format != formats.end())
+        recorder_.setAudioDeviceFormat(*format);
+}
+
+void KQRecorderInspector::updatePreferredSettingsForAllDevices()
+{
+    updateFormatForCurrentDevice();
+    updateAudioFormatForCurrentDevice();
+    showFieldsAndSoundFormat();
+}
+
+void KQRecorderInspector::showFieldsAndSoundFormat()
+{
+    if (!interlacePopUp_)
+        return;
+    interlacePopUp_->selectItemAtIndex(recorder_.interlace());
+    interlacePopUp_->setEnabled(inputsEditable_ && recorder_.isInterlacedVideoFeed() && recorder_.compressionSupportsInterlace());
+    audioFormatPopUp_->removeAllItems();
+    const auto formats = recorder_.audioDeviceFormats();
+    const auto& chosen = recorder_.audioDeviceFormat();
+    for (size_t index = 0; index < formats.size(); ++index) {
+        audioFormatPopUp_->addItemWithTitle(settingText(localizedName(formats[index])).get());
+        if (chosen && localizedName(*chosen) == localizedName(formats[index]))
+            audioFormatPopUp_->selectItemAtIndex(static_cast<NSInteger>(index));
+    }
+    audioFormatPopUp_->setEnabled(inputsEditable_ && !formats.empty());
+}
+
+void KQRecorderInspector::chooseInterlace(NSObject*)
+{
+    const NSInteger index = interlacePopUp_ ? interlacePopUp_->indexOfSelectedItem() : -1;
+    if (inputsEditable_ && index >= 0)
+        setInterlace(static_cast<SInt32>(index));
+}
+
+void KQRecorderInspector::chooseAudioFormat(NSObject*)
+{
+    const NSInteger index = audioFormatPopUp_ ? audioFormatPopUp_->indexOfSelectedItem() : -1;
+    const auto formats = recorder_.audioDeviceFormats();
+    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < formats.size())
+        setAudioDeviceFormat(formats[static_cast<size_t>(index)]);
 }
 
 void KQRecorderInspector::setSelectedVideoProportion(UInt32 width, UInt32 height)
@@ -180,6 +300,8 @@ void KQRecorderInspector::updateFormatForCurrentDevice()
         if (rate != chosen->frameRates.end())
             recorder_.setFrameRateRange(*rate);
     }
+    if (CFDictionaryContainsKey(record, kInterlaceKey))
+        recorder_.setInterlace(static_cast<SInt32>(integerIn(record, kInterlaceKey)));
 }
 
 void KQRecorderInspector::chooseVideoProportion(NSObject*)
@@ -213,13 +335,14 @@ void KQRecorderInspector::setSelectedVideoDevice(const ZBRecorderManager::Device
         if (!CFEqual(sound ? uniqueIDOf(*sound).get() : CFSTR(""), remembered))
             setSelectedAudioDevice(rememberedAudioDevice());
     }
-    updateFormatForCurrentDevice();
+    updatePreferredSettingsForAllDevices();
 }
 
 void KQRecorderInspector::setSelectedAudioDevice(const ZBRecorderManager::Device* device)
 {
     NSUserDefaults::standardUserDefaults()->setObject_forKey(device ? uniqueIDOf(*device).get() : CFSTR(""), kAudioDeviceUniqueIDKey);
     recorder_.setSelectedAudioDevice(device);
+    updatePreferredSettingsForAllDevices();
 }
 
 namespace {

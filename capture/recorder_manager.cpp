@@ -224,6 +224,7 @@ void ZBRecorderManager::setSelectedAudioDevice(const Device* device)
     if (!devicesMayChange())
         return;
     selectedAudio_.reset();
+    audioFormat_.reset();
     if (device && !selectedVideoDeviceProvidesAudio())
         selectedAudio_ = *device;
     commitConfiguration(device);
@@ -256,6 +257,50 @@ void ZBRecorderManager::setFrameRateRange(CaptureFrameRate rate)
     commitConfiguration(selectedVideoDevice());
 }
 
+std::vector<CaptureDeviceFormat> ZBRecorderManager::audioDeviceFormats() const
+{
+    return selectedAudio_ ? platform::media::CaptureDeviceFormats(selectedAudio_->source) : std::vector<CaptureDeviceFormat>();
+}
+
+void ZBRecorderManager::setAudioDeviceFormat(const CaptureDeviceFormat& format)
+{
+    if (selectedAudio_ && devicesMayChange())
+        audioFormat_ = format;   // a sound input delivers its one format: nothing to reopen
+}
+
+bool ZBRecorderManager::isInterlacedVideoFeed() const
+{
+    return videoFormat_ && videoFormat_->fieldCount == 2;
+}
+
+bool ZBRecorderManager::compressionSupportsInterlace() const
+{
+    const CFDictionaryRef settings = videoExportSettings(0);
+    const CFTypeRef codec = settings ? CFDictionaryGetValue(settings, AVVideoCodecKey) : nullptr;
+    return !codec || CFEqual(codec, AVVideoCodecH264);
+}
+
+SInt32 ZBRecorderManager::interlace() const
+{
+    return isInterlacedVideoFeed() && compressionSupportsInterlace() ? fieldMode_ : 3;
+}
+
+void ZBRecorderManager::setInterlace(SInt32 fieldMode)
+{
+    if (!isInterlacedVideoFeed() || !compressionSupportsInterlace() || fieldMode < 0 || fieldMode > 3)
+        return;
+    fieldMode_ = fieldMode;
+    if (session_)
+        session_->movieFileOutput().setCompression(writerCompression());
+}
+
+platform::media::CaptureCompression ZBRecorderManager::writerCompression() const
+{
+    platform::media::CaptureCompression compression = compression_;
+    compression.fieldMode = isInterlacedVideoFeed() ? interlace() : 0;
+    return compression;
+}
+
 void ZBRecorderManager::commitConfiguration(const Device* changed)
 {
     if (delegate_)
@@ -273,7 +318,7 @@ void ZBRecorderManager::commitConfiguration(const Device* changed)
         failed(selectedAudio_->name + ": " + error);
         selectedAudio_.reset();
     }
-    session_->movieFileOutput().setCompression(compression_);
+    session_->movieFileOutput().setCompression(writerCompression());
     assetWriterManager_ = std::make_unique<ZBRecorderAssetWritersManager>(*session_, outputURL_);
     assetWriterManager_->setDelegate(this);
     preview_.reset();
@@ -617,7 +662,7 @@ void ZBRecorderManager::setVideoExportSettings(CFDictionaryRef settings, UInt32 
             : std::nullopt;
     compression_.keyFrameInterval = interval && *interval > 0 ? static_cast<SInt32>(*interval) : 0;
     if (session_)
-        session_->movieFileOutput().setCompression(compression_);
+        session_->movieFileOutput().setCompression(writerCompression());
 }
 
 void ZBRecorderManager::setAudioExportSettings(CFDictionaryRef settings, UInt32 index)
@@ -635,7 +680,7 @@ void ZBRecorderManager::setAudioExportSettings(CFDictionaryRef settings, UInt32 
         bitRate = *perChannel * std::max<SInt64>(channels, 1);
     compression_.audioBitRate = static_cast<SInt32>(bitRate);
     if (session_)
-        session_->movieFileOutput().setCompression(compression_);
+        session_->movieFileOutput().setCompression(writerCompression());
 }
 
 CFDictionaryRef ZBRecorderManager::videoExportSettings(UInt32 index) const

@@ -156,6 +156,22 @@ public:
     std::optional<platform::media::CaptureFrameRate> frameRateRange() const { return frameRate_; }
     // Ignored unless the chosen format offers the rate.
     void setFrameRateRange(platform::media::CaptureFrameRate rate);
+    // Formats of the selected sound input (the one it delivers) and the chosen one, none for the
+    // input's own; choosing another input forgets the choice.
+    std::vector<platform::media::CaptureDeviceFormat> audioDeviceFormats() const;
+    const std::optional<platform::media::CaptureDeviceFormat>& audioDeviceFormat() const { return audioFormat_; }
+    void setAudioDeviceFormat(const platform::media::CaptureDeviceFormat& format);
+
+    // Interlacing. The chosen camera format is an interlaced feed when it has two fields.
+    bool isInterlacedVideoFeed() const;
+    // True when the recording's video settings name no codec or H.264.
+    bool compressionSupportsInterlace() const;
+    // The field mode of the pictures written (platform::media::CaptureCompression::fieldMode): 3
+    // (deinterlace) unless the feed is interlaced and the compression supports interlace; then the
+    // mode set, 0 (both fields) at first.
+    SInt32 interlace() const;
+    // Only under those two conditions, and for a mode of 0 to 3.
+    void setInterlace(SInt32 fieldMode);
 
     // Recording.
     void startRecording();
@@ -221,6 +237,8 @@ private:
     void answerFrameBlack(const platform::media::CaptureSample& sample);
     // Makes the session anew with the selected devices, running again if it ran.
     void commitConfiguration(const Device* changed);
+    // The compression handed to the part writer, with the field mode of the feed.
+    platform::media::CaptureCompression writerCompression() const;
     bool devicesMayChange();
     void failed(const std::string& description);
     void beginRecording();
@@ -259,6 +277,8 @@ private:
     std::optional<Device> selectedAudio_;
     std::optional<platform::media::CaptureDeviceFormat> videoFormat_;
     std::optional<platform::media::CaptureFrameRate> frameRate_;
+    std::optional<platform::media::CaptureDeviceFormat> audioFormat_;
+    SInt32 fieldMode_ = 0;   // of an interlaced feed with a compression that keeps fields
     std::string outputURL_;
     double moviePartDuration_ = 10.0;
     double minimumMoviePartDuration_ = 0;

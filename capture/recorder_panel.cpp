@@ -302,9 +302,14 @@ NSView* KQRecorderInspector::makeSettingsPanel()
     proportionPopUp_ = addCapturePopUp(panel, NSMakeRect(150, 3 * kRowHeight + 6, kWidth - 158, 24), CFSTR("chooseVideoProportion:"), this);
     for (const KQRecorderProportion& proportion : videoProportions())
         proportionPopUp_->addItemWithTitle(panelString(proportion.description).get());
-    videoPopUp_ = addCapturePopUp(panel, NSMakeRect(8, 2 * kRowHeight + 8, kWidth - 16, 24), CFSTR("chooseVideoDevice:"), this);
-    addLabel(panel, NSMakeRect(8, kRowHeight + 8, 100, 20), CFSTR("Sound"));
-    audioPopUp_ = addCapturePopUp(panel, NSMakeRect(8, 8, kWidth - 16, 24), CFSTR("chooseAudioDevice:"), this);
+    videoPopUp_ = addCapturePopUp(panel, NSMakeRect(8, 2 * kRowHeight + 8, kWidth - 134, 24), CFSTR("chooseVideoDevice:"), this);
+    interlacePopUp_ = addCapturePopUp(panel, NSMakeRect(kWidth - 122, 2 * kRowHeight + 8, 114, 24), CFSTR("chooseInterlace:"), this);
+    interlacePopUp_->setToolTip(KQTranslate(CFSTR("Fields of an interlaced camera"), CFSTR("recorder inspector")));
+    for (CFStringRef mode : {CFSTR("Both fields"), CFSTR("Top field"), CFSTR("Bottom field"), CFSTR("Deinterlace")})
+        interlacePopUp_->addItemWithTitle(KQTranslate(mode, CFSTR("recorder inspector")));
+    addLabel(panel, NSMakeRect(8, kRowHeight + 8, 60, 20), CFSTR("Sound"));
+    audioPopUp_ = addCapturePopUp(panel, NSMakeRect(72, kRowHeight + 6, kWidth - 80, 24), CFSTR("chooseAudioDevice:"), this);
+    audioFormatPopUp_ = addCapturePopUp(panel, NSMakeRect(72, 6, kWidth - 80, 24), CFSTR("chooseAudioFormat:"), this);
     return panel;
 }
 
@@ -404,8 +409,9 @@ void KQRecorderInspector::updateDevices()
     if (!videoPopUp_)
         return;
     listDevices(videoPopUp_, recorder_.videoDevices(), recorder_.selectedVideoDevice());
-    listDevices(audioPopUp_, recorder_.audioDevices(), recorder_.selectedAudioDevice());
+    listDevices(audioPopUp_, audioDevices(), recorder_.selectedAudioDevice());
     showProportion();
+    showFieldsAndSoundFormat();
 }
 
 void KQRecorderInspector::setInputsEditable(bool editable)
@@ -418,6 +424,7 @@ void KQRecorderInspector::setInputsEditable(bool editable)
     for (NSButton* button : feedButtons_)
         if (button)
             button->setEnabled(editable);
+    showFieldsAndSoundFormat();
     showSegments();
 }
 
@@ -432,13 +439,17 @@ void KQRecorderInspector::chooseVideoDevice(NSObject*)
     NSNotificationCenter::defaultCenter()->postNotificationName(kRecorderVideoProportionDidChangeNotification, nullptr);
 }
 
+std::vector<ZBRecorderManager::Device> KQRecorderInspector::audioDevices() const
+{
+    return recorder_.selectedVideoDeviceProvidesAudio() ? std::vector<ZBRecorderManager::Device>() : recorder_.audioDevices();
+}
+
 void KQRecorderInspector::chooseAudioDevice(NSObject*)
 {
     const NSInteger index = audioPopUp_->indexOfSelectedItem();
-    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < recorder_.audioDevices().size()) {
-        const ZBRecorderManager::Device sound = recorder_.audioDevices()[static_cast<size_t>(index)];
-        setSelectedAudioDevice(&sound);
-    }
+    const std::vector<ZBRecorderManager::Device> devices = audioDevices();
+    if (inputsEditable_ && index >= 0 && static_cast<size_t>(index) < devices.size())
+        setSelectedAudioDevice(&devices[static_cast<size_t>(index)]);
 }
 
 void KQRecorderInspector::nextValidFormat(NSObject*)
@@ -498,6 +509,14 @@ bool KQRecorderInspector::tryToPerform_with(CFStringRef action, NSObject* sender
     }
     if (action && CFEqual(action, CFSTR("chooseAudioDevice:"))) {
         chooseAudioDevice(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("chooseInterlace:"))) {
+        chooseInterlace(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("chooseAudioFormat:"))) {
+        chooseAudioFormat(sender);
         return true;
     }
     if (action && CFEqual(action, CFSTR("nextValidFormat:"))) {

@@ -171,6 +171,19 @@ public:
     void setVideoDeviceFormat(const platform::media::CaptureDeviceFormat& format);
     void setFrameRateRange(platform::media::CaptureFrameRate rate);
     void updateFormatForCurrentDevice();
+    // The camera's interlacing (the recorder manager's field mode): set there, written into the
+    // camera's record once it has one, the remembered format and rate applied again; the same mode
+    // again does nothing. Every recording of the camera's settings writes it too.
+    SInt32 interlace() const;
+    void setInterlace(SInt32 fieldMode);
+    // The sound input's format, set on the recorder manager and remembered by its name in the
+    // input's own record.
+    void setAudioDeviceFormat(const platform::media::CaptureDeviceFormat& format);
+    // Gives the selected camera its remembered format, rate and interlacing, and the selected
+    // sound input its remembered format.
+    void updatePreferredSettingsForAllDevices();
+    NSPopUpButton* interlacePopUp() const { return interlacePopUp_; }
+    NSPopUpButton* audioFormatPopUp() const { return audioFormatPopUp_; }
     // The chosen camera and sound input are remembered ("KQRecorderVideoDeviceUniqueID",
     // "KQRecorderAudioDeviceUniqueID", empty without a sound input); the capture window sets up the
     // recorder with the remembered devices when they are present. A camera chosen without sound of
@@ -180,6 +193,8 @@ public:
     void setSelectedAudioDevice(const ZBRecorderManager::Device* device);
     const ZBRecorderManager::Device* rememberedVideoDevice() const;
     const ZBRecorderManager::Device* rememberedAudioDevice() const;
+    // The sound inputs to choose from: none while the camera brings its own sound.
+    std::vector<ZBRecorderManager::Device> audioDevices() const;
 
     // Presets. The selected record is the one at the stored index "KQExportSettingsIndex".
     size_t selectionIndex() const;
@@ -241,6 +256,13 @@ private:
     void showSegments();
     void showProportion();
     void chooseVideoProportion(NSObject* sender);
+    void updateCurrentAudioDeviceSettings();
+    void updateInterlaceDeviceSettings(SInt32 fieldMode);
+    void updateAudioFormatForCurrentDevice();
+    // The interlacing and sound-format pop-ups follow the manager.
+    void showFieldsAndSoundFormat();
+    void chooseInterlace(NSObject* sender);
+    void chooseAudioFormat(NSObject* sender);
     void showCompression();
     void chooseSegmentInterval(NSObject* sender);
     void toggleSingleSegment(NSObject* sender);
@@ -301,6 +323,8 @@ private:
     NSTextField* audioSummary_ = nullptr;
     NSPopUpButton* secondExportPopUp_ = nullptr;
     NSPopUpButton* proportionPopUp_ = nullptr;
+    NSPopUpButton* interlacePopUp_ = nullptr;
+    NSPopUpButton* audioFormatPopUp_ = nullptr;
     NSButton* singleSegmentButton_ = nullptr;
     NSPopUpButton* segmentPopUp_ = nullptr;
     NSTextField* minimumSegmentField_ = nullptr;

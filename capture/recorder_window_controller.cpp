@@ -224,7 +224,7 @@ void KQRecorderWindowController::windowDidLoad()
     const std::optional<ZBRecorderManager::Device> camera = copy(inspector->rememberedVideoDevice());
     const std::optional<ZBRecorderManager::Device> sound = copy(inspector->rememberedAudioDevice());
     manager_->setupSession({}, camera ? &*camera : nullptr, sound ? &*sound : nullptr);
-    KQRecorderInspector::defaultManager()->updateFormatForCurrentDevice();   // the camera's last format and rate
+    KQRecorderInspector::defaultManager()->updatePreferredSettingsForAllDevices();   // the devices' last settings
     manager_->startRunning();
     recordButton_->setEnabled(manager_->selectedVideoDevice() != nullptr);
     pauseButton_->setEnabled(false);

@@ -72,6 +72,14 @@ double residentMemoryMB()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+void showPackageError(const CapturePackageError& error)
+{
+    platform::Alert message;
+    message.messageText = error.description;
+    message.informativeText = error.recoverySuggestion;
+    platform::prompts().runAlert(message);
+}
+
 bool isExistingFolder(const std::string& path, bool* exists)
 {
     struct stat status {};
@@ -126,6 +134,7 @@ void Recorder_WX::setRecording(bool record)
             capture_error_ = false;
             return;
         }
+        setFull_screen_mode(false);
         {
             std::lock_guard guard(outputLock_);
             const bool switching = [this] {
@@ -207,6 +216,10 @@ void Recorder_WX::setRecording_quick(bool record)
     saveURL_.clear();
     const std::string folder = CFStringToUTF8(
         Quillmatch_Preferences::string_forPane_withKey(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")));
+    if (CapturePackageError error; !folder.empty() && !captureQuickFolderReady(folder, error)) {
+        showPackageError(error);
+        return;
+    }
     const std::string name = folder.empty() ? std::string() : RecorderPackageNames::get_new_filename(folder);
     if (!name.empty())
         saveURL_ = folder + "/" + name;
@@ -360,10 +373,7 @@ bool Recorder_WX::continueExistingMovie()
     const double length = captureExistingMovieLength(saveURL_, error);
     if (length < 0) {
         std::fprintf(stderr, "Could not find movie %s\n", saveURL_.c_str());
-        platform::Alert message;
-        message.messageText = error.description;
-        message.informativeText = error.recoverySuggestion;
-        platform::prompts().runAlert(message);
+        showPackageError(error);
         return false;
     }
     record_time_movie_ = length;

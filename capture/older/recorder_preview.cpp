@@ -1,10 +1,13 @@
 // The older recorder's live picture and its eight proportions: as the camera gives it, filling the
 // view, 4:3, 16:9, or the recorded movie's size at 1, 1/4, 1/2 or 2 times, the last four sizing
-// the window to the picture. The choice is the user's, "CAPTURE__view_proportions".
+// the window to the picture. The choice is the user's, "CAPTURE__view_proportions". The picture
+// can also be shown alone, full screen.
 #include "capture/older/recorder_wx.h"
 
 #include "capture/recorder_defaults.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/toolbox/window.h"
@@ -12,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -24,7 +29,76 @@ double nativeFactor(SInt32 code)
     return code >= 5 && code <= 8 ? kNativeFactors[static_cast<size_t>(code - 5)] : 0;
 }
 
+constexpr UniChar kEscapeCharacter = 0x1B;
+
+class CaptureView_WX final : public CapturePreviewView {
+public:
+    CaptureView_WX(NSRect frame, Recorder_WX& recorder) : CapturePreviewView(frame), recorder_(recorder) {}
+    bool acceptsFirstResponder() const override { return recorder_.full_screen_mode(); }
+    void keyDown(const NSEvent* event) override
+    {
+        const CFStringRef keys = event ? event->charactersIgnoringModifiers() : nullptr;
+        if (keys && CFStringGetLength(keys) > 0 && CFStringGetCharacterAtIndex(keys, 0) == kEscapeCharacter)
+            recorder_.setFull_screen_mode(false);
+    }
+
+private:
+    Recorder_WX& recorder_;
+};
+
 }  // namespace
+
+CapturePreviewView* Recorder_WX::newPreviewView(NSRect frame)
+{
+    return new CaptureView_WX(frame, *this);
+}
+
+void Recorder_WX::setFull_screen_mode(bool on)
+{
+    if (on == full_screen_mode() || !preview_view_)
+        return;
+    NSWindow* home = window();
+    if (!on) {
+        leaveFullScreen();
+        if (home)
+            home->makeKeyAndOrderFront();
+        return;
+    }
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    if (screens.empty() || !home) {
+        std::fprintf(stderr, "setFull_screen_mode failed\n");
+        return;
+    }
+    preview_home_frame_ = preview_view_->frame();
+    preview_home_mask_ = preview_view_->autoresizingMask();
+    preview_view_->retain();
+    preview_view_->removeFromSuperview();
+    full_screen_window_ = new NSWindow(screens.front().frame, NSWindowStyleMaskBorderless);
+    full_screen_window_->setReleasedWhenClosed(false);
+    full_screen_window_->setLevel(NSStatusWindowLevel);
+    NSWindow_setContentView(full_screen_window_, preview_view_);
+    preview_view_->release();
+    full_screen_window_->makeKeyAndOrderFront();
+    full_screen_window_->makeFirstResponder(preview_view_);
+    showPreviewPlacement();
+}
+
+void Recorder_WX::leaveFullScreen()
+{
+    if (!full_screen_window_)
+        return;
+    preview_view_->retain();
+    NSWindow_setContentView(full_screen_window_, nullptr);
+    full_screen_window_->close();
+    full_screen_window_->release();
+    full_screen_window_ = nullptr;
+    if (NSView* content = window() ? NSWindow_contentView(window()) : nullptr)
+        content->addSubview(preview_view_);
+    preview_view_->release();
+    preview_view_->setFrame(preview_home_frame_);
+    preview_view_->setAutoresizingMask(preview_home_mask_);
+    showPreviewPlacement();
+}
 
 NSRect recorderPreviewBounds(SInt32 code, NSSize view, NSSize movie, NSRect own)
 {
@@ -149,6 +223,16 @@ void Recorder_WX::chooseViewProportions(NSObject*)
     const NSInteger item = proportions_popup_ ? proportions_popup_->indexOfSelectedItem() : -1;
     if (item >= 0)
         setView_proportions(static_cast<SInt32>(item) + 1);
+}
+
+bool Recorder_WX__toggle_front_full_screen()
+{
+    Recorder_WX* shown = Recorder_WX::shownRecorder();
+    NSWindow* window = shown ? shown->window() : nullptr;
+    if (!window || FrontNonFloatingWindow() != window->windowRef_())
+        return false;
+    shown->setFull_screen_mode(!shown->full_screen_mode());
+    return true;
 }
 
 bool Recorder_WX__resize_front_preview(SInt32 step)

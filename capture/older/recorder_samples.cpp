@@ -36,8 +36,10 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
     preview_.take(sample);
     if (sample.mediaType == CaptureMediaType::Video) {
         sampleHostTime_ = sample.hostTime ? sample.hostTime : 1;   // 0 means no video sample yet
-        videoWidth_ = sample.width;
-        videoHeight_ = sample.height;
+        const bool widthChanged = videoWidth_.exchange(sample.width) != sample.width;
+        const bool heightChanged = videoHeight_.exchange(sample.height) != sample.height;
+        if (widthChanged || heightChanged)   // the connection's format changed: movie sizes follow it
+            onMain([](Recorder_WX& recorder) { recorder.refreshMovieSize(); });
     } else {
         audioSampleRate_ = sample.sampleRate;
         audioChannels_ = sample.channels;

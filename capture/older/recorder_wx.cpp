@@ -220,8 +220,8 @@ void Recorder_WX::loadWindow()
     proportions_popup_ = addCapturePopUp(content, NSMakeRect(284, 23, 256, 26), CFSTR("chooseViewProportions:"), this);
     for (SInt32 code = 1; code <= 8; ++code)
         proportions_popup_->addItemWithTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(recorderViewRatioText(code))).get());
-    preview_view_ = addCaptureView(content, new CapturePreviewView(NSMakeRect(0, kControlsHeight, kContentRect.size.width,
-                                                                                kContentRect.size.height - kControlsHeight)));
+    preview_view_ = addCaptureView(content, newPreviewView(NSMakeRect(0, kControlsHeight, kContentRect.size.width,
+                                                                       kContentRect.size.height - kControlsHeight)));
     preview_view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     preview_view_->showPicturesOf(preview_);
     window->setContentMinSize(NSMakeSize(kContentRect.size.width, kControlsHeight + 40));
@@ -253,6 +253,7 @@ void Recorder_WX::windowDidLoad()
 
 void Recorder_WX::windowWillClose()
 {
+    leaveFullScreen();
     if (window() && window()->delegate() == this)
         window()->setDelegate(nullptr);
     if (outputTimer_) {

@@ -242,6 +242,11 @@ public:
     void resizeWindowWithPreviewSize(NSSize size);
     CapturePreviewView* previewView() const { return preview_view_; }
     NSPopUpButton* proportionsPopUp() const { return proportions_popup_; }
+    // Full-screen preview: the picture alone on screen 0, above other windows, taking the keys
+    // (Escape leaves); leaving puts it back into the window. Nothing happens without a screen
+    // ("setFull_screen_mode failed").
+    bool full_screen_mode() const { return full_screen_window_ != nullptr; }
+    void setFull_screen_mode(bool on);
 
     // The error level: good events weigh -1, a part that cannot start 10. Counts the event (5 minor
     // events of weight 2 make one error, each event of 10 one) and answers whether it was counted.
@@ -395,6 +400,10 @@ public:
     void capture_completed();
 
 private:
+    // The live picture's view: Escape in it leaves full-screen mode.
+    CapturePreviewView* newPreviewView(NSRect frame);
+    // Puts the preview back into the recorder window, leaving that window where it is.
+    void leaveFullScreen();
     void prepare_vars();
     void makeSession();
     void endSession();
@@ -457,6 +466,9 @@ private:
     NSTextField* information_label_ = nullptr;
     NSTextField* status_label_ = nullptr;
     CapturePreviewView* preview_view_ = nullptr;
+    NSWindow* full_screen_window_ = nullptr;   // holds the preview while in full-screen mode
+    NSRect preview_home_frame_{};                // the preview's frame and sizing in the recorder window
+    NSAutoresizingMaskOptions preview_home_mask_ = NSViewNotSizable;
     NSPopUpButton* proportions_popup_ = nullptr;
     NSButton* live_coding_box_ = nullptr;
     NSProgressIndicator* audioLevelMeter_ = nullptr;   // 0 to 20
@@ -583,3 +595,6 @@ void Open_Older_Recorder_Window();
 // Steps the picture of the front window when it is an older recorder's (-1 smaller, 1 larger);
 // false when the front window is another.
 bool Recorder_WX__resize_front_preview(SInt32 step);
+// Turns full-screen preview on or off for the front window when it is an older recorder's; false
+// when the front window is another.
+bool Recorder_WX__toggle_front_full_screen();

@@ -34,7 +34,8 @@ NSWindowController::~NSWindowController()
 
 NSWindowController* NSWindowController::initWithWindow(NSWindow* window)
 {
-    setWindow(window);
+    if (window)   // without one, the window is loaded when first asked for
+        setWindow(window);
     return this;
 }
 

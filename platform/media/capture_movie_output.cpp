@@ -220,6 +220,7 @@ private:
 
     bool openVideo(const CaptureSourceFormat& format, const CaptureCompression& compression)
     {
+        fieldMode_ = compression.fieldMode;
         const EncoderEntry* entry = entryFor(kVideoEncoders, compression.videoEncoder);
         const AVCodec* codec = entry ? ffmpeg().avcodec_find_encoder_by_name(entry->encoder) : nullptr;
         if (!codec)
@@ -289,12 +290,22 @@ private:
         picture->height = video_->height;
         if (ffmpeg().av_frame_get_buffer(picture.get(), 0) < 0)
             return fail(AVERROR(ENOMEM), "no memory for a picture");
-        scaler_.reset(ffmpeg().sws_getCachedContext(scaler_.release(), frame->width, frame->height,
+        // One field is every other line: from the first line (top) or the second (bottom).
+        const bool oneField = fieldMode_ != 0 && frame->height >= 2;
+        const int bottom = fieldMode_ == 2 ? 1 : 0;
+        const uint8_t* lines[AV_NUM_DATA_POINTERS] = {};
+        int strides[AV_NUM_DATA_POINTERS] = {};
+        for (int plane = 0; plane < AV_NUM_DATA_POINTERS; ++plane) {
+            lines[plane] = frame->data[plane] && oneField ? frame->data[plane] + bottom * frame->linesize[plane] : frame->data[plane];
+            strides[plane] = oneField ? 2 * frame->linesize[plane] : frame->linesize[plane];
+        }
+        const int height = oneField ? frame->height / 2 : frame->height;
+        scaler_.reset(ffmpeg().sws_getCachedContext(scaler_.release(), frame->width, height,
                                                     static_cast<AVPixelFormat>(frame->format), picture->width,
                                                     picture->height, video_->pix_fmt, SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!scaler_)
             return fail(AVERROR(EINVAL), "cannot convert the picture");
-        ffmpeg().sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, picture->data, picture->linesize);
+        ffmpeg().sws_scale(scaler_.get(), lines, strides, 0, height, picture->data, picture->linesize);
         picture->pts = ticks;
         return encode(video_.get(), videoStream_, picture.get());
     }
@@ -420,6 +431,7 @@ private:
     bool originSet_ = false;
     SInt64 origin_ = 0;
     SInt64 lastVideoTicks_ = -1;
+    SInt32 fieldMode_ = 0;
     SInt64 nextAudioSample_ = 0;
 };
 

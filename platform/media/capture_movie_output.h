@@ -49,6 +49,10 @@ struct CaptureCompression {
     SInt32 audioBitRate = 128000;      // for encoders with a bit rate
     std::string videoEncoder = "libx264";   // a libavcodec encoder of CaptureVideoCompressions
     std::string audioEncoder = "aac";       // one of CaptureAudioCompressions
+    // The pictures' fields: 0 both (as they come), 1 the top field only, 2 the bottom field only,
+    // each stretched to the full height, 3 deinterlaced (the top field, lines in between
+    // interpolated).
+    SInt32 fieldMode = 0;
 };
 
 // A compression the part writer can use: its libavcodec encoder and the name shown for it.

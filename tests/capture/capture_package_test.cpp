@@ -48,14 +48,28 @@ TEST_F(CapturePackageTest, UniqueNamesCountOnPastTakenPackages)
     EXPECT_EQ(captureUniqueFilename("", folder_.string(), date), (folder_ / "movie 24 03 2014 (2).WQpkg").string());
 }
 
-TEST_F(CapturePackageTest, AQuickRecordingNeedsAFolder)
+// A missing quick-recording folder (a new home folder has no Desktop) is made; one that cannot be
+// used is named in the message.
+TEST_F(CapturePackageTest, AQuickRecordingMakesItsMissingFolderAndNamesOneItCannotUse)
 {
     CapturePackageError error;
-    EXPECT_EQ(captureValidURL("game", (folder_ / "absent").string(), error), "");
-    EXPECT_EQ(error.recoverySuggestion, "Save folder to place capture is not valid");
+    const fs::path absent = folder_ / "home" / "Desktop";
+    EXPECT_EQ(captureValidURL("game", absent.string(), error), (absent / "game0001.WQpkg").string());
+    EXPECT_TRUE(fs::is_directory(absent));
     touch(folder_ / "file");
-    EXPECT_EQ(captureValidURL("game", (folder_ / "file").string(), error), "");
-    EXPECT_EQ(error.recoverySuggestion, "Save folder to place capture, is a file when expecting a folder");
+    const struct {
+        fs::path folder;
+        std::string suggestion;
+    } refused[] = {
+        {folder_ / "file", "Save folder to place capture, is a file when expecting a folder\n" + (folder_ / "file").string()},
+        {folder_ / "file" / "below", "Save folder to place capture is not valid\n" + (folder_ / "file" / "below").string() + ": "},
+        {"", "Save folder to place capture is not valid\n"},
+    };
+    for (const auto& each : refused) {
+        error = {};
+        EXPECT_EQ(captureValidURL("game", each.folder.string(), error), "") << each.folder;
+        EXPECT_EQ(error.recoverySuggestion.substr(0, each.suggestion.size()), each.suggestion) << each.folder;
+    }
     EXPECT_EQ(captureValidURL("ga:me/1", folder_.string(), error), (folder_ / "game10001.WQpkg").string());
 }
 

@@ -2,7 +2,11 @@
 // numbered parts, and timed recordings whose stop ends only their own recording.
 #include "capture/recorder_manager.h"
 
+#include "capture/export_settings.h"
 #include "core/files_test_folder.h"
+#include "platform/cf/string.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/still_frame.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +207,92 @@ TEST_F(RecorderManagerTest, AFrameRateIsTakenOnlyWhenTheChosenFormatOffersIt)
     manager_.setFrameRateRange({50, 2});
     ASSERT_TRUE(manager_.frameRateRange());
     EXPECT_TRUE(manager_.isRunning());   // the new session runs as the old one did
+}
+
+CFRef<CFDictionaryRef> videoSettingsWithCodec(CFStringRef codec)
+{
+    const void* keys[] = {AVVideoCodecKey};
+    const void* values[] = {codec};
+    return CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+// Field modes apply to an interlaced feed recorded with a compression that keeps fields (none
+// named, or H.264); otherwise the pictures are deinterlaced and other modes are refused.
+TEST_F(RecorderManagerTest, TheFieldModeAppliesOnlyToAnInterlacedFeedWithACompressionThatKeepsFields)
+{
+    setUpTestCamera();
+    EXPECT_EQ(manager_.interlace(), 3);   // no format chosen
+    const auto formats = manager_.videoDeviceFormats();
+    ASSERT_FALSE(formats.empty());
+    CaptureDeviceFormat format = formats.front();
+    format.fieldCount = 1;
+    manager_.setVideoDeviceFormat(format);
+    manager_.setInterlace(1);
+    EXPECT_FALSE(manager_.isInterlacedVideoFeed());
+    EXPECT_EQ(manager_.interlace(), 3);
+
+    format.fieldCount = 2;
+    manager_.setVideoDeviceFormat(format);
+    EXPECT_TRUE(manager_.isInterlacedVideoFeed());
+    EXPECT_EQ(manager_.interlace(), 0);   // both fields at first
+    for (SInt32 mode : {1, 4, -1})
+        manager_.setInterlace(mode);
+    EXPECT_EQ(manager_.interlace(), 1);
+
+    manager_.setVideoExportSettings(videoSettingsWithCodec(CFSTR("apcn")).get(), 0);
+    EXPECT_FALSE(manager_.compressionSupportsInterlace());
+    manager_.setInterlace(2);
+    EXPECT_EQ(manager_.interlace(), 3);
+    manager_.setVideoExportSettings(videoSettingsWithCodec(AVVideoCodecH264).get(), 0);
+    EXPECT_TRUE(manager_.compressionSupportsInterlace());
+    EXPECT_EQ(manager_.interlace(), 1);
+}
+
+// A camera whose even lines are white and odd lines black, recorded with one field: the top field
+// gives a white picture, the bottom one a black picture.
+TEST_F(RecorderManagerTest, OneFieldOfAnInterlacedFeedFillsThePicture)
+{
+    const CaptureDeviceInfo striped{{"lavfi", "color=c=black:size=64x48:rate=25,format=gray,geq=lum=if(mod(Y\\,2)\\,0\\,255)[out0]", {}},
+                                    "Striped camera", true, false};
+    struct Case {
+        SInt32 fieldMode;
+        bool white;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, false}}) {
+        const fs::path package = temporary_.path() / ("field" + std::to_string(c.fieldMode) + ".WQpkg");
+        manager_.setDeviceProvider([striped] { return std::vector{striped}; });
+        ASSERT_TRUE(manager_.setupSession(package.string(), nullptr, nullptr));
+        CaptureDeviceFormat format = manager_.videoDeviceFormats().at(0);
+        format.fieldCount = 2;
+        manager_.setVideoDeviceFormat(format);
+        manager_.setInterlace(c.fieldMode);
+        manager_.startRunning();
+        const size_t before = owner_.partCount();
+        manager_.startRecording();
+        ASSERT_TRUE(testsupport::runUntil([&] { return owner_.partCount() > before; }, 60 * testsupport::kSlowdown));
+        manager_.stopRecording();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !manager_.isRecording(); }, 60 * testsupport::kSlowdown));
+        manager_.stopSession();
+
+        const std::string part = [&] {
+            std::lock_guard lock(owner_.mutex);
+            return owner_.parts.at(before);
+        }();
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+            nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(part)).get(), kCFURLPOSIXPathStyle, false));
+        QTMovie* movie = QTMovie::movieWithURL(url.get());
+        ASSERT_NE(movie, nullptr) << part;
+        const StillFrame picture = MoviePictureAtTime(movie->quickTimeMovie(), GetMovieTimeScale(movie->quickTimeMovie()) / 5, 64, 48);
+        ASSERT_TRUE(picture.valid());
+        for (SInt32 row : {20, 21}) {
+            const UInt32 red = (picture.pixel(32, row) >> 16) & 0xFF;
+            if (c.white)
+                EXPECT_GT(red, 200u) << "field mode " << c.fieldMode << " row " << row;
+            else
+                EXPECT_LT(red, 55u) << "field mode " << c.fieldMode << " row " << row;
+        }
+    }
 }
 
 TEST_F(RecorderManagerTest, RecordsTheTestCameraIntoNumberedPartsAndKeepsItsDevicesWhileRecording)

@@ -95,7 +95,10 @@ protected:
 
 TEST_F(RecorderWindowTest, WithoutACameraTheWindowSaysSoAndCannotRecord)
 {
+    testing::internal::CaptureStderr();
     KQRecorderWindowController* window = open({});
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("Assertion failed"), std::string::npos) << printed;
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->window()->isVisible());
     EXPECT_NE(text(window->statusField()->stringValue()).find("No video device found"), std::string::npos);
@@ -246,8 +249,10 @@ TEST_F(RecorderWindowTest, TheRememberedSoundInputComesBackWithACameraWithoutSou
     choose(inspector->videoDevicePopUp(), 1);
     EXPECT_EQ(soundName(), "none");
     EXPECT_EQ(remembered(), "lavfi:sine=frequency=880:sample_rate=48000");
+    EXPECT_EQ(inspector->audioDevicePopUp()->numberOfItems(), 0);   // the camera brings its own sound
     choose(inspector->videoDevicePopUp(), 0);
     EXPECT_EQ(soundName(), "Second microphone");
+    EXPECT_EQ(inspector->audioDevicePopUp()->numberOfItems(), 2);
 
     KQRecorderWindowController::current()->window()->close();
     testsupport::runUntil([] { return false; }, 0.05);
@@ -266,6 +271,78 @@ TEST_F(RecorderWindowTest, TheRememberedSoundInputComesBackWithACameraWithoutSou
     EXPECT_EQ(remembered(), "");
     for (CFStringRef key : {CFSTR("KQRecorderVideoDeviceUniqueID"), soundKey})
         defaults->removeObjectForKey(key);
+}
+
+// The camera's interlacing is written into its settings record once it has one; the sound input's
+// format is remembered by name in the input's own record and comes back with a new window.
+TEST_F(RecorderWindowTest, InterlacingAndTheSoundFormatAreRememberedInTheDeviceRecords)
+{
+    const CaptureDeviceInfo camera{TestCameraSource(160, 120, 25, false), "Camera", true, false};
+    const CaptureDeviceInfo microphone{{"lavfi", "sine=frequency=440:sample_rate=48000", {}}, "Microphone", false, true};
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const auto forget = [defaults] {
+        for (CFStringRef key : {CFSTR("KQRecorderDeviceSettings"), CFSTR("KQRecorderVideoDeviceUniqueID"), CFSTR("KQRecorderAudioDeviceUniqueID")})
+            defaults->removeObjectForKey(key);
+    };
+    forget();
+    ASSERT_NE(open({camera, microphone}), nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    KQRecorderInspector* inspector = KQRecorderInspector::defaultManager();
+    ASSERT_NE(inspector->view(), nullptr);
+    inspector->setSelectedAudioDevice(&manager.audioDevices().at(0));
+    inspector->updateDevices();
+    const auto record = [defaults](const std::string& uniqueID) -> CFDictionaryRef {
+        const CFArrayRef records = defaults->arrayForKey(CFSTR("KQRecorderDeviceSettings"));
+        for (CFIndex index = 0; records && index < CFArrayGetCount(records); ++index) {
+            const auto* each = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(records, index));
+            if (text(static_cast<CFStringRef>(CFDictionaryGetValue(each, CFSTR("KQRecorderDeviceSettingUniqueID")))) == uniqueID)
+                return each;
+        }
+        return nullptr;
+    };
+    const auto interlaceIn = [](CFDictionaryRef settings) {
+        SInt64 value = -1;
+        const auto* number = static_cast<CFNumberRef>(settings ? CFDictionaryGetValue(settings, CFSTR("KQRecorderDeviceSettingVideoInterlace")) : nullptr);
+        if (number)
+            CFNumberGetValue(number, kCFNumberSInt64Type, &value);
+        return value;
+    };
+    const std::string cameraID = camera.source.format + ":" + camera.source.device;
+    const std::string microphoneID = microphone.source.format + ":" + microphone.source.device;
+
+    // The test camera reports no fields: an interlaced format of another size stands in (re-applying
+    // the remembered format by name then finds none among the camera's and leaves it chosen).
+    CaptureDeviceFormat interlaced = manager.videoDeviceFormats().at(0);
+    interlaced.fieldCount = 2;
+    interlaced.height *= 2;
+    manager.setVideoDeviceFormat(interlaced);
+    inspector->updateDevices();
+    EXPECT_TRUE(inspector->interlacePopUp()->isEnabled());
+    inspector->setInterlace(2);   // no record yet: the manager only
+    EXPECT_EQ(manager.interlace(), 2);
+    EXPECT_EQ(record(cameraID), nullptr);
+    inspector->setVideoDeviceFormat(interlaced);
+    EXPECT_EQ(interlaceIn(record(cameraID)), 2);
+    inspector->interlacePopUp()->selectItemAtIndex(1);
+    ASSERT_TRUE(inspector->interlacePopUp()->performClick());
+    EXPECT_EQ(manager.interlace(), 1);
+    EXPECT_EQ(interlaceIn(record(cameraID)), 1);
+
+    ASSERT_EQ(inspector->audioFormatPopUp()->numberOfItems(), 1);
+    const std::string soundFormat = text(inspector->audioFormatPopUp()->titleOfSelectedItem());
+    ASSERT_TRUE(inspector->audioFormatPopUp()->performClick());
+    ASSERT_TRUE(manager.audioDeviceFormat().has_value());
+    const CFDictionaryRef sound = record(microphoneID);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(text(static_cast<CFStringRef>(CFDictionaryGetValue(sound, CFSTR("KQRecorderDeviceSettingAudioFormatName")))), soundFormat);
+
+    KQRecorderWindowController::current()->window()->close();
+    testsupport::runUntil([] { return false; }, 0.05);
+    ASSERT_NE(open({camera, microphone}), nullptr);
+    ASSERT_NE(manager.selectedAudioDevice(), nullptr);
+    ASSERT_TRUE(manager.audioDeviceFormat().has_value());
+    EXPECT_EQ(localizedName(*manager.audioDeviceFormat()), soundFormat);
+    forget();
 }
 
 TEST_F(RecorderWindowTest, WithoutACameraNoFormatIsListed)

@@ -9,6 +9,8 @@
 #include "platform/media/capture_preview_view.h"
 #include "platform/media/media_file.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstdio>
@@ -532,6 +535,36 @@ TEST_F(OlderRecorderTest, AStartIsRefusedWithTheReason)
     EXPECT_EQ(alerts().size(), 3u);
 }
 
+// The quick-capture folder of the preferences is made when missing (a new home folder has no
+// Desktop); one that cannot be made or is a file is named in the alert and nothing records.
+TEST_F(OlderRecorderTest, AQuickCaptureMakesItsMissingFolderAndNamesOneItCannotUse)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const fs::path file = folder_ / "plain";
+    std::ofstream(file).put('x');
+    for (const fs::path& unusable : {file / "below", file}) {
+        Quillmatch_Preferences::setString_forPane_withKey_withString(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"),
+                                                                     cfText(unusable.string()).get());
+        recorder->setRecording_quick(true);
+        EXPECT_FALSE(recorder->recording()) << unusable;
+        ASSERT_FALSE(alerts().empty());
+        EXPECT_NE(alerts().back().find(unusable.string()), std::string::npos) << alerts().back();
+    }
+
+    const fs::path desktop = folder_ / "home" / "Desktop";
+    Quillmatch_Preferences::setString_forPane_withKey_withString(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"),
+                                                                 cfText(desktop.string()).get());
+    recorder->setRecording_quick(true);
+    EXPECT_TRUE(recorder->recording());
+    EXPECT_EQ(fs::path(recorder->saveURL()).parent_path(), desktop);
+    EXPECT_TRUE(fs::is_directory(recorder->saveURL()));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      30 * testsupport::kSlowdown));
+    EXPECT_EQ(alerts().size(), 2u);
+}
+
 // The capture information file holds the formats the test camera delivers, the preview's
 // proportion and the start date; the window's status shows the values of the recording.
 TEST_F(OlderRecorderTest, ARecordingWritesTheCaptureInformationFileAndShowsItsStatus)
@@ -685,6 +718,86 @@ TEST_F(OlderRecorderTest, ThePreviewShowsTheCameraInTheChosenProportionRemembere
     EXPECT_EQ(Recorder_WX::storedViewProportions(), 8);
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
     EXPECT_EQ(Recorder_WX::storedViewProportions(), 1);
+}
+
+// A movie-size proportion follows the camera's size whenever it changes.
+TEST_F(OlderRecorderTest, AMovieSizeProportionFollowsTheCamerasSize)
+{
+    const SInt32 halfCamera = 7;
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(
+        CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &halfCamera)).get(), CFSTR("CAPTURE__view_proportions"));
+    const CaptureSource larger{"lavfi", "testsrc2=size=320x240:rate=25,realtime[out0]", {}};
+    Recorder_WX::setDeviceProvider([larger] {
+        return std::vector<CaptureDeviceInfo>{{pacedTestCamera(), "Test camera", true, true}, {larger, "Larger camera", true, false}};
+    });
+    recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder_, nullptr);
+    CapturePreviewView* preview = recorder_->previewView();
+    const auto pictureIs = [preview](CGFloat width, CGFloat height) {
+        return testsupport::runUntil([&] { return preview->pictureFrame().size == NSMakeSize(width, height); }, 30 * testsupport::kSlowdown);
+    };
+    const auto halfOf = [](const Recorder_WX::Device& camera) {
+        return camera.name == "Larger camera" ? NSMakeSize(160, 120) : NSMakeSize(80, 60);
+    };
+    ASSERT_NE(recorder_->selectedVideoDevice(), nullptr);
+    const NSSize first = halfOf(*recorder_->selectedVideoDevice());
+    EXPECT_TRUE(pictureIs(first.width, first.height));
+    ASSERT_EQ(recorder_->videoDevices().size(), 2u);
+    const auto other = std::find_if(recorder_->videoDevices().begin(), recorder_->videoDevices().end(),
+                                    [&](const Recorder_WX::Device& camera) { return camera.name != recorder_->selectedVideoDevice()->name; });
+    ASSERT_NE(other, recorder_->videoDevices().end());
+    const Recorder_WX::Device camera = *other;
+    ASSERT_TRUE(recorder_->setSelectedVideoDevice(&camera));
+    const NSSize second = halfOf(camera);
+    EXPECT_TRUE(pictureIs(second.width, second.height)) << preview->pictureFrame().size.width << " x " << preview->pictureFrame().size.height;
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+}
+
+// Full screen: the picture alone over the whole of screen 0 and above other windows, taking the
+// keys; Escape (and only Escape) puts it back where it was in the recorder window. Without a screen
+// nothing changes; closing the window in full screen takes the picture back first.
+TEST_F(OlderRecorderTest, TheFullScreenPreviewCoversScreenZeroUntilEscape)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    platform::setScreenService(&screens);
+    struct RestoreScreens {
+        ~RestoreScreens() { platform::setScreenService(nullptr); }
+    } restoreScreens;
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    CapturePreviewView* preview = recorder->previewView();
+    const NSRect home = preview->frame();
+    const auto key = [](CFStringRef characters, UInt16 code) {
+        return NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, characters, characters, false, code);
+    };
+
+    recorder->setFull_screen_mode(true);
+    ASSERT_TRUE(recorder->full_screen_mode());
+    NSWindow* full = preview->window();
+    ASSERT_NE(full, nullptr);
+    EXPECT_NE(full, recorder->window());
+    EXPECT_EQ(full->frame(), NSMakeRect(0, 0, 1440, 900));
+    EXPECT_EQ(full->level(), NSStatusWindowLevel);
+    EXPECT_EQ(preview->frame().size, NSMakeSize(1440, 900));
+    EXPECT_EQ(full->firstResponder(), preview);
+    full->sendEvent(key(CFSTR("a"), 0));
+    EXPECT_TRUE(recorder->full_screen_mode());
+    full->sendEvent(key(CFSTR("\x1b"), 53));
+    EXPECT_FALSE(recorder->full_screen_mode());
+    EXPECT_EQ(preview->window(), recorder->window());
+    EXPECT_EQ(preview->frame(), home);
+
+    recorder->setFull_screen_mode(true);
+    recorder->window()->close();
+    recorder_ = nullptr;
+
+    platform::FixedScreens none{{}};
+    platform::setScreenService(&none);
+    recorder = open(true);
+    recorder->setFull_screen_mode(true);
+    EXPECT_FALSE(recorder->full_screen_mode());
+    EXPECT_NE(recorder->previewView()->window(), nullptr);
+    EXPECT_EQ(recorder->previewView()->window(), recorder->window());
 }
 
 TEST_F(OlderRecorderTest, TheErrorLevelCountsErrorsAndStopsTheCaptureOnceWhenFatal)
