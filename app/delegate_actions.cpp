@@ -23,7 +23,7 @@
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
 #include "movie/window/frame_picture_check.h"
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/notification_center.h"

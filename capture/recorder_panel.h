@@ -11,7 +11,7 @@
 
 #include "capture/recorder_log.h"
 #include "objects/collapsable_views.h"
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 #include "objects/tab_view.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/notification_center.h"

@@ -23,7 +23,7 @@
 #include "capture/recorder_info_view.h"
 #include "capture/recorder_preview.h"
 #include "platform/appkit/controls.h"
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/window_bases.h"
 

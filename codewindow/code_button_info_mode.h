@@ -13,7 +13,7 @@
 
 #include "codewindow/hotkey_validator.h"
 #include "objects/collapsable_views.h"
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 #include "objects/tab_view.h"
 #include "platform/appkit/key_value_observing.h"
 

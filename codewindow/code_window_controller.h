@@ -20,7 +20,7 @@
 #include "codewindow/code_window_settings_sheet.h"
 #include "codewindow/code_window_toolbar_items.h"
 #include "codewindow/coding_target.h"
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"

@@ -11,7 +11,7 @@
 #include "codewindow/mass_rename.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/image.h"

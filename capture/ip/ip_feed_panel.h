@@ -6,7 +6,7 @@
 #pragma once
 
 #include "capture/ip/ip_feeds.h"
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // recorder, refreshed every second while it shows. Main thread.
 #pragma once
 
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 
 #include <string>
 #include <vector>

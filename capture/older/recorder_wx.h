@@ -19,7 +19,7 @@
 
 #include "capture/older/movie_list.h"
 #include "capture/older/recorder_status.h"
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/media/capture_movie_output.h"

@@ -5,7 +5,7 @@
 
 #include "capture/export_settings.h"
 #include "capture/recorder_window_controller.h"
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/user_defaults.h"

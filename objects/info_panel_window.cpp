@@ -1,4 +1,4 @@
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"

@@ -1,4 +1,4 @@
-#include "objects/inspector_window.h"
+#include "objects/info_panel_window.h"
 
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
