@@ -445,6 +445,12 @@ std::int32_t script_data_threads_WX::flag_instances()
 {
     collecting();
     const std::int32_t n = new_flag();
+    // One timeline whose instances all count: its own list is the set, in the same order.
+    if (timeline_data_list_.size() == 1 &&
+        (use_timeline_below_zero || timeline_data_list_.front()->allWithinTimeline)) {
+        flag_data(n).shared = &timeline_data_list_.front()->allInstances;
+        return n;
+    }
     std::vector<Instance_info>& set = flag_data(n).instances;
     std::size_t total = 0;
     for (const KQScriptTimeline* timeline : timeline_data_list_)
