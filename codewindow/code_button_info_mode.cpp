@@ -532,20 +532,15 @@ NSView* CodeButtonInspectorMode_XB::prv_makeScriptSection()
 {
     NSView* section = newSection(kFixedWidth);
     RowLayout rows(section);
-    const CGFloat half = (kFixedWidth - 2 * kMargin - kGap) / 2;
-    const auto pullDown = [&](CGFloat x, const char* action) {
-        auto* button = new NSPopUpButton(NSMakeRect(x, rows.y(), half, kRowHeight), true);
+    const auto pullDown = [&](const char* action) {
+        auto* button = rows.full(new NSPopUpButton(NSMakeRect(0, 0, 100, 0), true));
         button->setTarget(this);
         button->setAction(cfString(action).get());
-        section->addSubview(button);
-        button->release();
         return button;
     };
-    m_exampleScriptsPopUpButton = pullDown(kMargin, "f_insertExampleScript:");
-    m_insertCommandPopUpButton = pullDown(kMargin + half + kGap, "f_insertCommand:");
-    m_insertCommandPopUpButton->setAutoresizingMask(NSViewMinXMargin);
+    m_exampleScriptsPopUpButton = pullDown("f_insertExampleScript:");
+    m_insertCommandPopUpButton = pullDown("f_insertCommand:");
     prv_fillScriptPullDowns();
-    rows.next();
     m_v_scriptView = rows.full(new NSTextView_script_WX(NSMakeRect(0, 0, 100, 0)), kMargin, 180);
     m_v_scriptView->setScriptDidChange([this] { prv_scriptTextChanged(); });
     auto* error = new NSTextField(NSMakeRect(0, 0, 100, 0));
