@@ -148,6 +148,12 @@ public:
         return data;
     }
 
+    const void* windowOf(const script_data_threads_WX& run) override
+    {
+        CodeWindowController_XB* controller = controllerFor(run, nullptr);
+        return controller ? controller->window() : nullptr;
+    }
+
     void apply(KQScriptCodeWindowData& data) override
     {
         for (NSWindow* window : codeWindows()) {

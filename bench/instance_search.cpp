@@ -1,8 +1,10 @@
 // The find window's instance search over the front timeline of 100,000 instances (10 rows of
 // 10,000, two labels each from 50 labels in 5 groups, lengths of 1 to 7 s) with a predicate of
-// three conditions: a label name, a start time and a length. Each iteration walks every instance
-// as the search does (its values read, the predicate evaluated). The reference is a bare loop
-// doing the same three tests on plain records of the same instances.
+// three conditions: a label name, a start time and a length. Each iteration is a whole search as
+// the find window runs it: every instance's values copied from the timeline, the predicate
+// evaluated, an object made for each match. The reference is a bare loop doing the same three
+// tests on plain records of the same instances.
+#include "analysis/search/instance_records.h"
 #include "analysis/search/instance_search.h"
 #include "platform/cf/number.h"
 #include "platform/cf/predicate.h"
@@ -125,16 +127,12 @@ void BM_InstanceSearchThreeConditions(benchmark::State& state)
     const long expected = bareCount(plainRecords());
     for (auto _ : state) {
         NSAutoreleasePool pool;
-        long walked = 0;
         long found = 0;
-        bool matched = false;
         search->f_rewind();
-        while (search->f_nextObject(&matched)) {
-            ++walked;
-            found += matched;
-        }
-        if (walked != kRows * kPerRow || found != expected) {
-            state.SkipWithError("the search did not walk or match every instance the bare loop does");
+        while (search->f_nextFoundObject())
+            ++found;
+        if (found != expected) {
+            state.SkipWithError("the search did not match every instance the bare loop does");
             break;
         }
     }
@@ -142,6 +140,35 @@ void BM_InstanceSearchThreeConditions(benchmark::State& state)
     delete timeline;
 }
 BENCHMARK(BM_InstanceSearchThreeConditions)->Unit(benchmark::kMillisecond);
+
+// The predicate alone over records of the same timeline copied beforehand, as the bare loop reads
+// its records made beforehand.
+void BM_RecordFilterThreeConditions(benchmark::State& state)
+{
+    Time_Line__* timeline = makeTimeline();
+    InstanceRecords_XB records;
+    for (UInt32 row = 0; row < static_cast<UInt32>(kRows); ++row)
+        records.appendRow(*timeline, row, 0);
+    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    search->setP_ignoreCase(false);
+    search->setP_ignoreWhitespace(false);
+    search->setP_trimWhitespace(false);
+    search->setP_useWildcards(false);
+    search->setP_filter(threeConditions().get());
+    InstanceRecordFilter_XB filter(search->p_realFilter());
+    const long expected = bareCount(plainRecords());
+    for (auto _ : state) {
+        long found = 0;
+        for (const InstanceRecord_XB& record : records.records())
+            found += filter.matches(records, record);
+        if (found != expected) {
+            state.SkipWithError("the filter did not match every instance the bare loop does");
+            break;
+        }
+    }
+    delete timeline;
+}
+BENCHMARK(BM_RecordFilterThreeConditions)->Unit(benchmark::kMillisecond);
 
 void BM_BareLoopThreeConditions(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "codewindow/code_button.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
+#include "core/main_thread.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/font.h"
 #include "platform/appkit/geometry_dictionary.h"
@@ -941,13 +942,20 @@ void CodeButtonCell_XB::observeValueForKeyPath_ofObject_change_context(CFStringR
 {
     if (context != static_cast<const void*>(kButtonViewChangedContext))
         return;
-    // Script records change on the workers of a script run: the cell redraws on the main thread.
+    // Script records change on the workers of a script run: the cell redraws on the main thread,
+    // once the change is made; a worker does not wait for it.
     if (CFStringHasPrefix(keyPath, CFSTR("p_scriptData."))) {
+        if (platform::kvc::isTrue(CFDictionaryGetValue(change, NSKeyValueChangeNotificationIsPriorKey)))
+            return;
         const auto cell = CFRef<CodeButtonCell_XB*>::retain(this);
-        dispatch_sync_main([&cell] {
+        const auto redraw = [cell] {
             cell->dropCachedImage();
             cell->redraw();
-        });
+        };
+        if (core::isMainThread())
+            redraw();
+        else
+            dispatch_async_main(redraw);
         return;
     }
     if (platform::kvc::isTrue(CFDictionaryGetValue(change, NSKeyValueChangeNotificationIsPriorKey))) {

@@ -1,21 +1,29 @@
 #include "codewindow/code_button_info_mode.h"
 
+#include "analysis/scripting/script_command_list.h"
+#include "analysis/scripting/script_record.h"
 #include "analysis/scripting/script_text_view.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_button.h"
 #include "core/translation.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/bindings.h"
+#include "platform/appkit/bundle.h"
 #include "platform/appkit/color_well.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/value_transformer.h"
+#include "platform/cf/error.h"
+#include "platform/cf/plist.h"
 #include "ui/hotkey_control.h"
+#include "ui/logging.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -35,6 +43,8 @@ constexpr CGFloat kGap = 6;
 constexpr CGFloat kLabelWidth = 96;
 constexpr CGFloat kRowHeight = 22;
 constexpr CGFloat kRowSpacing = 6;
+constexpr std::size_t kScriptExamplesMaxBytes = 1024 * 1024;
+constexpr int kButtonScriptKind = 4;
 
 CFRef<CFStringRef> cfString(const std::string& text)
 {
@@ -522,6 +532,15 @@ NSView* CodeButtonInspectorMode_XB::prv_makeScriptSection()
 {
     NSView* section = newSection(kFixedWidth);
     RowLayout rows(section);
+    const auto pullDown = [&](const char* action) {
+        auto* button = rows.full(new NSPopUpButton(NSMakeRect(0, 0, 100, 0), true));
+        button->setTarget(this);
+        button->setAction(cfString(action).get());
+        return button;
+    };
+    m_exampleScriptsPopUpButton = pullDown("f_insertExampleScript:");
+    m_insertCommandPopUpButton = pullDown("f_insertCommand:");
+    prv_fillScriptPullDowns();
     m_v_scriptView = rows.full(new NSTextView_script_WX(NSMakeRect(0, 0, 100, 0)), kMargin, 180);
     m_v_scriptView->setScriptDidChange([this] { prv_scriptTextChanged(); });
     auto* error = new NSTextField(NSMakeRect(0, 0, 100, 0));
@@ -532,6 +551,148 @@ NSView* CodeButtonInspectorMode_XB::prv_makeScriptSection()
     m_v_scriptErrorField = rows.full(error, kMargin, 2 * kRowHeight);
     rows.finish();
     return section;
+}
+
+// ---- The Script tab's pull-downs ----
+
+namespace {
+
+std::vector<CodeButtonScriptExample_XB> builtInScriptExamples()
+{
+    const auto example = [](CFStringRef title, CFStringRef script) {
+        return CodeButtonScriptExample_XB{CFRef<CFStringRef>::retain(KQTranslate(title, nullptr)),
+                                          CFRef<CFStringRef>::retain(script)};
+    };
+    return {example(CFSTR("Show all instances (in front timeline)"), CFSTR("show instances")),
+            example(CFSTR("Show all instances on code row named \"MyCode\""),
+                    CFSTR("show instances where row=\"MyCode\""))};
+}
+
+}  // namespace
+
+std::vector<CodeButtonScriptExample_XB> CodeButtonInspectorMode_XB::f_scriptExamplesFromData(CFDataRef data)
+{
+    CFErrorRef error = nullptr;
+    const auto list = CFRef<CFPropertyListRef>::adopt(
+        data ? CFPropertyListCreateWithData(nullptr, data, 0, nullptr, &error) : nullptr);
+    const auto owned = CFRef<CFErrorRef>::adopt(error);
+    if (!list) {
+        const auto description = CFRef<CFStringRef>::adopt(owned ? CFErrorCopyDescription(owned.get()) : nullptr);
+        XBLogWarning("Error reading code_window_script_examples.plist: %s",
+                     description ? CFStringToUTF8(description.get()).c_str() : "");
+        return builtInScriptExamples();
+    }
+    if (CFGetTypeID(list.get()) != CFArrayGetTypeID()) {
+        XBLogWarning("Incorrect format for code_window_script_examples.plist: root object must be an array");
+        return builtInScriptExamples();
+    }
+    std::vector<CodeButtonScriptExample_XB> examples;
+    auto root = static_cast<CFArrayRef>(list.get());
+    for (CFIndex i = 0; i < CFArrayGetCount(root); ++i) {
+        auto entry = static_cast<CFTypeRef>(CFArrayGetValueAtIndex(root, i));
+        if (!entry || CFGetTypeID(entry) != CFArrayGetTypeID() || CFArrayGetCount(static_cast<CFArrayRef>(entry)) < 2) {
+            XBLogWarning("Incorrect format for code_window_script_examples.plist: all objects inside the root array "
+                         "objects must be arrays with two elements, english description first, then script second.");
+            continue;
+        }
+        auto description = static_cast<CFTypeRef>(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(entry), 0));
+        auto script = static_cast<CFTypeRef>(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(entry), 1));
+        if (!description || !script || CFGetTypeID(description) != CFStringGetTypeID() ||
+            CFGetTypeID(script) != CFStringGetTypeID()) {
+            XBLogWarning("Incorrect format for code_window_script_examples.plist: description and script must be strings");
+            continue;
+        }
+        examples.push_back({CFRef<CFStringRef>::retain(KQTranslate(static_cast<CFStringRef>(description), nullptr)),
+                            CFRef<CFStringRef>::retain(static_cast<CFStringRef>(script))});
+    }
+    return examples.empty() ? builtInScriptExamples() : examples;
+}
+
+std::vector<CodeButtonScriptExample_XB> CodeButtonInspectorMode_XB::f_scriptExamples(NSBundle* bundle)
+{
+    NSAutoreleasePool pool;
+    CFStringRef path = bundle ? bundle->pathForResource_ofType_inDirectory(CFSTR("code_window_script_examples"),
+                                                                           CFSTR("plist"), CFSTR("scripts"))
+                              : nullptr;
+    if (!path) {
+        XBLogWarning("code_window_script_examples.plist is missing from resources");
+        return builtInScriptExamples();
+    }
+    std::ifstream in(CFStringToUTF8(path), std::ios::binary);
+    std::string bytes;
+    for (std::istreambuf_iterator<char> at(in), end; at != end && bytes.size() <= kScriptExamplesMaxBytes; ++at)
+        bytes.push_back(*at);
+    if (!in.is_open() || bytes.size() > kScriptExamplesMaxBytes) {
+        XBLogWarning("failed to open code_window_script_examples.plist");
+        return builtInScriptExamples();
+    }
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+    return f_scriptExamplesFromData(data.get());
+}
+
+void CodeButtonInspectorMode_XB::prv_fillScriptPullDowns()
+{
+    m_exampleScriptsPopUpButton->addItemWithTitle(translated("Insert Example Script"));
+    for (const CodeButtonScriptExample_XB& example : f_scriptExamples(NSBundle::mainBundle())) {
+        m_exampleScriptsPopUpButton->addItemWithTitle(example.title.get());
+        m_exampleScripts.push_back(example.script);
+    }
+    m_insertCommandPopUpButton->addItemWithTitle(translated("Insert Command"));
+    for (const KQScriptFormat& format : script_formats()) {
+        if (format.format.empty() || !scriptCommandApplies(format.kind, kButtonScriptKind))
+            continue;
+        auto text = CFRef<CFStringRef>::adopt(new NSString(format.format));
+        m_insertCommandPopUpButton->addItemWithTitle(text.get());
+        m_commandFormats.push_back(text);
+    }
+}
+
+namespace {
+
+// The string of the chosen item (from item 1) of a pull-down, which shows its title again; null
+// for the title or an item without one.
+CFStringRef chosenText(NSObject* sender, NSPopUpButton* pullDown, const std::vector<CFRef<CFStringRef>>& texts)
+{
+    if (sender != pullDown || !pullDown)
+        return nullptr;
+    const NSInteger item = pullDown->indexOfSelectedItem();
+    pullDown->selectItemAtIndex(0);
+    return item >= 1 && static_cast<std::size_t>(item) <= texts.size() ? texts[static_cast<std::size_t>(item - 1)].get()
+                                                                       : nullptr;
+}
+
+}  // namespace
+
+void CodeButtonInspectorMode_XB::f_insertExampleScript(NSObject* sender)
+{
+    CFStringRef example = chosenText(sender, m_exampleScriptsPopUpButton, m_exampleScripts);
+    CWButton* button = f_codeButtonBeingEdited();
+    if (!example || !button)
+        return;
+    script_data_WX* record = button->p_scriptData();
+    std::u16string text = record->script_code();
+    if (!text.empty())
+        text += u'\n';
+    text += example->characters();
+    record->setScript_code(std::u16string_view(text));
+    prv_showScriptOfSelection();
+}
+
+void CodeButtonInspectorMode_XB::f_insertCommand(NSObject* sender)
+{
+    CFStringRef format = chosenText(sender, m_insertCommandPopUpButton, m_commandFormats);
+    if (!format || !m_v_scriptView || !m_shownScript || !m_v_scriptView->isEditable())
+        return;
+    std::u16string text = m_v_scriptView->string() ? m_v_scriptView->string()->characters() : std::u16string();
+    const CFRange selected = m_v_scriptView->selectedRange();
+    const auto start = std::min<std::size_t>(static_cast<std::size_t>(std::max<CFIndex>(selected.location, 0)), text.size());
+    const auto length = std::min<std::size_t>(static_cast<std::size_t>(std::max<CFIndex>(selected.length, 0)), text.size() - start);
+    text.replace(start, length, format->characters());
+    const auto typed = CFRef<CFStringRef>::adopt(new NSString(text));
+    m_v_scriptView->setString(typed.get());
+    m_v_scriptView->setSelectedRange(CFRangeMake(static_cast<CFIndex>(start) + CFStringGetLength(format), 0));
+    m_v_scriptView->textDidChange()();
 }
 
 void CodeButtonInspectorMode_XB::prv_showScriptOfSelection()
@@ -767,6 +928,10 @@ bool CodeButtonInspectorMode_XB::tryToPerform_with(CFStringRef action, NSObject*
         f_loadRenamesFromFile(sender);
     else if (name == "f_chooseRenamesFile:")
         f_chooseRenamesFile(sender);
+    else if (name == "f_insertExampleScript:")
+        f_insertExampleScript(sender);
+    else if (name == "f_insertCommand:")
+        f_insertCommand(sender);
     else
         return KQInspectorMode::tryToPerform_with(action, sender);
     return true;

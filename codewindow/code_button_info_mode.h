@@ -20,6 +20,7 @@
 #include <vector>
 
 class CodeAreaControl_XB;
+class NSBundle;
 class NSArrayController;
 class NSButton;
 class NSColorWell;
@@ -29,6 +30,12 @@ class NSTextField;
 class NSTextView;
 class script_data_WX;
 class NSTextView_script_WX;
+
+// One entry of the "Insert Example Script" pull-down: its title and its script.
+struct CodeButtonScriptExample_XB {
+    CFRef<CFStringRef> title;
+    CFRef<CFStringRef> script;
+};
 
 class CodeButtonInspectorMode_XB : public KQInspectorMode,
                                    public CodeWindowHotkeyValidatorDelegate_XB,
@@ -128,6 +135,19 @@ public:
     // highlights the first error of its last run), and the first error of its text.
     NSTextView_script_WX* scriptView() const { return m_v_scriptView; }
     NSTextField* scriptErrorField() const { return m_v_scriptErrorField; }
+    // The Script tab's pull-downs: the first item is the title; choosing another inserts its text.
+    NSPopUpButton* exampleScriptsPopUp() const { return m_exampleScriptsPopUpButton; }
+    NSPopUpButton* insertCommandPopUp() const { return m_insertCommandPopUpButton; }
+    // The examples of the property list (root: an array of [English description, script] arrays),
+    // titles translated; malformed entries are left out with a warning, and a list that is missing,
+    // unreadable or gives no example gives the two built-in ones.
+    static std::vector<CodeButtonScriptExample_XB> f_scriptExamplesFromData(CFDataRef data);
+    // The examples of the bundle's "code_window_script_examples.plist" (in its scripts folder).
+    static std::vector<CodeButtonScriptExample_XB> f_scriptExamples(NSBundle* bundle);
+    // Actions of the pull-downs: the example joins the last selected button's script on a new
+    // line; the command's format goes in at the script view's insertion point.
+    void f_insertExampleScript(NSObject* sender);
+    void f_insertCommand(NSObject* sender);
     // The options page shown for the selection's type; null when none shows.
     NSView* shownTypePage() const;
 
@@ -149,6 +169,7 @@ private:
     NSView* prv_makeNamePage(CGFloat width, NSTextField** field, const char* label, NSPopUpButton** actionPopUp);
     NSView* prv_makeAppearanceSection();
     NSView* prv_makeScriptSection();
+    void prv_fillScriptPullDowns();
     NSView* prv_makeRenamesSection();
     // The script view follows the selection: editable with the script of one selected button.
     void prv_showScriptOfSelection();
@@ -173,6 +194,10 @@ private:
     NSTextField* m_v_renamesFileField = nullptr;
     NSTextField* m_v_renamesField = nullptr;
     CFRef<script_data_WX*> m_shownScript;
+    NSPopUpButton* m_exampleScriptsPopUpButton = nullptr;
+    NSPopUpButton* m_insertCommandPopUpButton = nullptr;
+    std::vector<CFRef<CFStringRef>> m_exampleScripts;   // by item, from item 1
+    std::vector<CFRef<CFStringRef>> m_commandFormats;   // by item, from item 1
 
     // Behaviour section.
     NSPopUpButton* m_v_buttonTypePopUp = nullptr;

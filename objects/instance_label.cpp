@@ -17,8 +17,10 @@ namespace {
 
 constexpr CFTypeID kInstanceLabelTypeID = 0x4B514C42;   // 'KQLB'
 
+}  // namespace
+
 // Control characters: the C0 and C1 controls and the format characters of the basic plane.
-bool isControlCharacter(char16_t c)
+bool KQInstanceLabel::isControlCharacter(char16_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x600 && c <= 0x605) || c == 0x61C ||
            c == 0x6DD || c == 0x70F || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
@@ -26,12 +28,14 @@ bool isControlCharacter(char16_t c)
            (c >= 0xFFF9 && c <= 0xFFFB);
 }
 
+namespace {
+
 CFRef<CFStringRef> withoutControlCharacters(CFStringRef text)
 {
     if (!text)
         return {};
     std::u16string characters = text->characters();
-    std::erase_if(characters, isControlCharacter);
+    std::erase_if(characters, KQInstanceLabel::isControlCharacter);
     return CFRef<CFStringRef>::adopt(new NSString(std::move(characters)));
 }
 

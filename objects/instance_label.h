@@ -17,6 +17,8 @@ class xLabels_class__;
 
 class KQInstanceLabel : public NSObject, public NSKeyValueCoding {
 public:
+    // Whether a label's name or group drops the character (C0 and C1 controls, format characters).
+    static bool isControlCharacter(char16_t c);
     // Not a valid way to make a label: reported, and nil.
     static KQInstanceLabel* init();
     // New labels (the caller releases them); event time 0 unless given.

@@ -86,6 +86,9 @@ public:
     virtual ~KQScriptCodeWindows() = default;
     virtual std::unique_ptr<KQScriptCodeWindowData> windowData(const script_data_threads_WX& run,
                                                                const std::u16string* title) = 0;
+    // What identifies the window windowData(run, null) would copy (KQScriptCodeWindowData::window);
+    // null when unknown.
+    virtual const void* windowOf(const script_data_threads_WX&) { return nullptr; }
     // Writes the changed properties back to the buttons still in that window.
     virtual void apply(KQScriptCodeWindowData& data) = 0;
     // A null name is the script's own button.

@@ -314,7 +314,9 @@ std::int32_t script_data_threads_WX::filtered(std::int32_t flag, Passes passes)
 {
     const std::int32_t n = new_flag();
     std::vector<Instance_info>& set = flag_data(n).instances;
-    for (const Instance_info& info : entries(flag))
+    const std::vector<Instance_info>& from = entries(flag);
+    set.reserve(from.size());
+    for (const Instance_info& info : from)
         if (passes(info))
             add_instance(info, set, true);
     return n;
@@ -443,7 +445,17 @@ std::int32_t script_data_threads_WX::flag_instances()
 {
     collecting();
     const std::int32_t n = new_flag();
+    // One timeline whose instances all count: its own list is the set, in the same order.
+    if (timeline_data_list_.size() == 1 &&
+        (use_timeline_below_zero || timeline_data_list_.front()->allWithinTimeline)) {
+        flag_data(n).shared = &timeline_data_list_.front()->allInstances;
+        return n;
+    }
     std::vector<Instance_info>& set = flag_data(n).instances;
+    std::size_t total = 0;
+    for (const KQScriptTimeline* timeline : timeline_data_list_)
+        total += timeline->allInstances.size();
+    set.reserve(total);
     for (const KQScriptTimeline* timeline : timeline_data_list_)
         for (const Instance_info& info : timeline->allInstances)
             if (use_timeline_below_zero || (info.instance->start_time >= 0 && info.instance->end_time <= timeline->end_time))

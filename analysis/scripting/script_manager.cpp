@@ -79,10 +79,12 @@ bool script_controller_WX::scriptData_executeScript(script_data_threads_WX& aski
 KQScriptCodeWindowData* script_controller_WX::codeWindowDataWithTitle(const script_data_threads_WX& record,
                                                                       const std::u16string* title)
 {
-    if (title) {
+    {
         std::lock_guard lock(codeWindowsLock_);
+        const auto known = title ? runWindows_.end() : runWindows_.find(&record);
+        const void* window = known == runWindows_.end() ? nullptr : known->second;
         for (const auto& data : codeWindows_)
-            if (data->title == *title)
+            if (title ? data->title == *title : window && data->window == window)
                 return data.get();
     }
     std::unique_ptr<KQScriptCodeWindowData> made;
@@ -155,6 +157,11 @@ void script_controller_WX::execute_scripts()
         timelineSource_ ? timelineSource_() : std::vector<std::shared_ptr<const KQScriptTimeline>>();
 
     runRecords_ = validRecordsShortestFirst();
+    if (KQScriptCodeWindows* windows = scriptCodeWindows()) {
+        std::lock_guard lock(codeWindowsLock_);
+        for (const auto& record : runRecords_)
+            runWindows_[record.get()] = windows->windowOf(*record);
+    }
     for (const auto& record : runRecords_) {
         const bool failedBefore = !record->script_errors().empty();
         record->set_values_and_copy();
@@ -195,6 +202,10 @@ void script_controller_WX::finishRun()
     applyChangesToAllCodeWindows();
     showResultsOnButtons();
     runRecords_.clear();
+    {
+        std::lock_guard lock(codeWindowsLock_);
+        runWindows_.clear();
+    }
     scriptDispatchManager_.reset();
     dispatch_async_main([this] {
         NSNotificationCenter::defaultCenter()->postNotificationName(scriptDidFinishNoticeName(), this);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class CWButton;
@@ -94,6 +95,9 @@ private:
     std::unique_ptr<KQDispatchManager> scriptDispatchManager_;
     std::mutex codeWindowsLock_;
     std::vector<std::unique_ptr<KQScriptCodeWindowData>> codeWindows_;
+    // The window of each record's button, found when the run starts, so that a record whose window
+    // is already cached reaches it without the main thread.
+    std::unordered_map<const script_data_threads_WX*, const void*> runWindows_;
     std::mutex graphLock_;
     KQDirectedAcyclicGraph waits_;   // which executing record waits for which
     CFRef<NSTimer*> execute_timer_;

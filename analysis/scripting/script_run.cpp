@@ -120,6 +120,7 @@ std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline time
     auto made = std::make_shared<KQScriptTimeline>(std::move(timeline));
     made->labels.clear();
     made->allInstances.clear();
+    made->allWithinTimeline = true;
     const auto byPath = [](const Label_list& entry, const std::vector<std::u16string>& path) {
         return compare_label_list(entry.label, path) < 0;
     };
@@ -127,6 +128,8 @@ std::shared_ptr<const KQScriptTimeline> makeScriptTimeline(KQScriptTimeline time
         for (const KQScriptInstance& instance : row.instances) {
             const Instance_info info{&instance, &row, made.get()};
             made->allInstances.push_back(info);
+            made->allWithinTimeline =
+                made->allWithinTimeline && instance.start_time >= 0 && instance.end_time <= made->end_time;
             for (const std::vector<std::u16string>& labelPath : instance.labels) {
                 std::vector<std::u16string> path = labelOrSpecialTag(labelPath);
                 auto place = std::lower_bound(made->labels.begin(), made->labels.end(), path, byPath);
@@ -299,13 +302,20 @@ std::int32_t script_data_threads_WX::new_flag() { return nextFlag_++; }
 
 KQScriptFlag& script_data_threads_WX::flag_data(std::int32_t flag)
 {
-    return flag_data_list_.try_emplace(flag, KQScriptFlag{flag, {}}).first->second;
+    KQScriptFlag& data = flag_data_list_.try_emplace(flag, KQScriptFlag{flag, {}}).first->second;
+    if (data.shared) {
+        data.instances = *data.shared;
+        data.shared = nullptr;
+    }
+    return data;
 }
 
 const std::vector<Instance_info>* script_data_threads_WX::instances_for_flag(std::int32_t flag) const
 {
     const auto found = flag_data_list_.find(flag);
-    return found == flag_data_list_.end() ? nullptr : &found->second.instances;
+    if (found == flag_data_list_.end())
+        return nullptr;
+    return found->second.shared ? found->second.shared : &found->second.instances;
 }
 
 void script_data_threads_WX::add_instance(const Instance_info& info, std::int32_t flag, bool allow_duplicate)

@@ -64,6 +64,7 @@ struct KQScriptTimeline {
     // every instance in the snapshot order.
     std::vector<Label_list> labels;
     std::vector<Instance_info> allInstances;
+    bool allWithinTimeline = true;   // every instance starts at 0 or later and ends by end_time
 };
 
 // The snapshot of the timeline with its label lists and instance list made; they point into the
@@ -81,6 +82,8 @@ int compareInstanceInfos(const Instance_info& a, const Instance_info& b,
 struct KQScriptFlag {
     std::int32_t flag = 0;
     std::vector<Instance_info> instances;
+    // Every instance of one snapshot, read there until the set is changed (then copied).
+    const std::vector<Instance_info>* shared = nullptr;
 };
 
 class script_data_threads_WX : public script_data_WX, public KQScriptRunReport {

@@ -79,12 +79,10 @@ void AsynchSearch_XB::walk(Search_XB* search)
         search->f_rewind();
         int visited = 0;
         while (!cancelled_) {
-            bool found = false;
-            NSObject* candidate = search->f_nextObject(&found);
+            NSObject* candidate = search->f_nextFoundObject();
             if (!candidate)
                 break;
-            if (found)
-                deliver(candidate);
+            deliver(candidate);
             if (++visited % kCandidatesPerPool == 0)
                 pool.drain();
         }

@@ -12,6 +12,8 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
+#include "timeline/model/rows.h"
+#include "timeline/model/time_line.h"
 #include "ui/logging.h"
 #include "ui/window_registry.h"
 
@@ -35,12 +37,6 @@ std::string instanceSearchHomeFolder()
 {
     const char* home = std::getenv("HOME");
     return home ? home : "";
-}
-
-void setInstanceNumber(CFMutableDictionaryRef values, CFStringRef key, double value)
-{
-    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
-    CFDictionarySetValue(values, key, number.get());
 }
 
 // A timeline can be searched when it is open whole in a visible window, or opened from its file only.
@@ -99,6 +95,35 @@ TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::f_nextInstance()
     return nullptr;
 }
 
+bool TimelineInstanceSearchableWindow_XB::f_appendRecords(InstanceRecords_XB& records)
+{
+    Time_Line__* model = timeline_ ? timeline_->p_underlyingTimeline() : nullptr;
+    if (!model)
+        return false;
+    while (currentRow_ < timeline_->p_numRows()) {
+        const size_t before = records.records().size();
+        const row_struct* row = model->Get_Handle_to_row_struct(static_cast<SInt32>(currentRow_ + 1));
+        if (row && (!onlySelectedRows_ || row->selected))
+            records.appendRow(*model, currentRow_, currentInstance_);
+        if (records.records().size() == before) {
+            ++currentRow_;
+            currentInstance_ = 0;
+            continue;
+        }
+        currentInstance_ = records.records().back().instance + 1;
+        return true;
+    }
+    return false;
+}
+
+TimelineInstance_XB* TimelineInstanceSearchableWindow_XB::f_instanceForRecord(const InstanceRecord_XB& record) const
+{
+    if (!timeline_ || !timeline_->p_isAlive())
+        return nullptr;
+    return core::cocoa::autoreleased(TimelineInstance_XB::initWithInstanceIndex_ofRow_ofTimeline(
+        record.instance, record.row, timeline_.get()));
+}
+
 // ---- MovieOrganiserInstanceSearchableWindow_XB
 
 MovieOrganiserInstanceSearchableWindow_XB::MovieOrganiserInstanceSearchableWindow_XB(MovieOrganiser_XB* organiser)
@@ -134,36 +159,14 @@ MutableInstance_XB* SorterInstanceSearchableWindow_XB::f_nextInstance()
 
 CFDictionaryRef f_copyInstanceSearchValues(const Instance_XB* instance)
 {
-    CFMutableDictionaryRef values =
-        CFDictionaryCreateMutable(nullptr, 7, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
-    auto names = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    auto groups = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    auto labels = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    for (UInt32 i = 0; i < instance->p_numLabels(); ++i) {
-        const KQInstanceLabel* label = instance->f_labelAtIndex(i);
-        if (!label)
-            continue;
-        CFStringRef name = label->name() ? label->name() : CFSTR("");
-        CFStringRef group = label->group() ? label->group() : CFSTR("");
-        CFArrayAppendValue(names.get(), name);
-        CFArrayAppendValue(groups.get(), group);
-        auto pair = CFRef<CFMutableDictionaryRef>::adopt(
-            CFDictionaryCreateMutable(nullptr, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-        CFDictionarySetValue(pair.get(), CFSTR("name"), name);
-        CFDictionarySetValue(pair.get(), CFSTR("p_labelGroup"), group);
-        CFArrayAppendValue(labels.get(), pair.get());
-    }
-    CFDictionarySetValue(values, CFSTR("p_allLabels"), labels.get());
-    CFDictionarySetValue(values, CFSTR("p_allLabels.name"), names.get());
-    CFDictionarySetValue(values, CFSTR("p_allLabels.group"), groups.get());
-    if (NSString* code = instance->p_code())
-        CFDictionarySetValue(values, CFSTR("p_code"), code);
-    if (NSString* note = instance->p_instanceNote())
-        CFDictionarySetValue(values, CFSTR("p_instanceNote"), note);
-    setInstanceNumber(values, CFSTR("p_startTime"), instance->p_startTime());
-    setInstanceNumber(values, CFSTR("p_endTime"), instance->p_endTime());
-    setInstanceNumber(values, CFSTR("p_duration"), instance->p_duration());
-    return values;
+    InstanceSearchValues_XB values{{}, {}, instance->p_code(), instance->p_instanceNote(), instance->p_startTime(),
+                                   instance->p_endTime()};
+    for (UInt32 i = 0; i < instance->p_numLabels(); ++i)
+        if (const KQInstanceLabel* label = instance->f_labelAtIndex(i)) {
+            values.names.push_back(label->name());
+            values.groups.push_back(label->group());
+        }
+    return f_copySearchValues(values);
 }
 
 // ---- InstanceSearch_XB: making, options, archive
@@ -323,6 +326,7 @@ CFTypeID InstanceSearch_XB::typeID() const
 void InstanceSearch_XB::f_updateRealFilter()
 {
     realFilter_ = CFRef<NSPredicate*>::adopt(copyAndApplySearchOptions(filter_.get()));
+    recordFilter_.reset();
 }
 
 NSPredicate* InstanceSearch_XB::copyAndApplySearchOptions(NSPredicate* predicate) const
@@ -382,10 +386,14 @@ std::vector<Timeline_XB*> InstanceSearch_XB::f_timelinesToSearch() const
 
 void InstanceSearch_XB::f_rewind()
 {
+    f_clearCancel();
     listed_ = false;
     windows_.clear();
     nextInstance_ = {};
     nextValues_ = {};
+    records_ = {};
+    nextRecord_ = 0;
+    recordFilter_.reset();
 }
 
 std::unique_ptr<InstanceSearchableWindow_XB> InstanceSearch_XB::f_searchableWindowForWindowRef(WindowRef window) const
@@ -437,26 +445,32 @@ void InstanceSearch_XB::f_saveAllWindowsToSearch()
     }
 }
 
-void InstanceSearch_XB::f_takeNextInstance()
+bool InstanceSearch_XB::f_takeNextBatch()
 {
     NSAutoreleasePool pool;
     nextInstance_ = {};
     nextValues_ = {};
+    records_.clearRecords();
+    nextRecord_ = 0;
     if (!listed_) {
         listed_ = true;
         f_saveAllWindowsToSearch();
     }
     while (!windows_.empty()) {
-        if (MutableInstance_XB* instance = windows_.front()->f_nextInstance()) {
+        if (auto* timeline = dynamic_cast<TimelineInstanceSearchableWindow_XB*>(windows_.front().get())) {
+            if (timeline->f_appendRecords(records_))
+                return true;
+        } else if (MutableInstance_XB* instance = windows_.front()->f_nextInstance()) {
             nextInstance_ = CFRef<MutableInstance_XB*>::retain(instance);
             nextValues_ = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
-            return;
+            return true;
         }
         windows_.erase(windows_.begin());
     }
+    return false;
 }
 
-NSObject* InstanceSearch_XB::f_nextObject(bool* found)
+NSObject* InstanceSearch_XB::f_next(bool onlyFound, bool* found)
 {
     if (found)
         *found = false;
@@ -464,13 +478,61 @@ NSObject* InstanceSearch_XB::f_nextObject(bool* found)
         core::cocoa::assertionFailed("m_realFilter");
         return nullptr;
     }
-    if (core::isMainThread())
-        f_takeNextInstance();
-    else
-        dispatch_sync_main([this] { f_takeNextInstance(); });
-    if (!nextInstance_)
-        return nullptr;
-    if (found)
-        *found = realFilter_->evaluateWithObject(nextValues_.get());
-    return nextInstance_.get();
+    if (!recordFilter_)
+        recordFilter_ = std::make_unique<InstanceRecordFilter_XB>(realFilter_.get());
+    const auto onMain = [](auto&& work) {
+        if (core::isMainThread())
+            work();
+        else
+            dispatch_sync_main(work);
+    };
+    while (!(onlyFound && p_cancelled())) {
+        const auto& records = records_.records();
+        while (nextRecord_ < records.size()) {
+            const InstanceRecord_XB& record = records[nextRecord_++];
+            const bool matched = recordFilter_->matches(records_, record);
+            if (onlyFound && !matched)
+                continue;
+            bool gone = false;
+            onMain([&] {
+                NSAutoreleasePool pool;
+                auto* window = static_cast<TimelineInstanceSearchableWindow_XB*>(windows_.front().get());
+                nextInstance_ = CFRef<MutableInstance_XB*>::retain(window->f_instanceForRecord(record));
+                gone = !nextInstance_;
+                if (gone) {
+                    windows_.erase(windows_.begin());
+                    records_.clearRecords();
+                    nextRecord_ = 0;
+                }
+            });
+            if (gone)
+                break;
+            if (found)
+                *found = matched;
+            return nextInstance_.get();
+        }
+        bool more = false;
+        onMain([&] { more = f_takeNextBatch(); });
+        if (!more)
+            return nullptr;
+        if (!nextInstance_)
+            continue;
+        const bool matched = realFilter_->evaluateWithObject(nextValues_.get());
+        if (onlyFound && !matched)
+            continue;
+        if (found)
+            *found = matched;
+        return nextInstance_.get();
+    }
+    return nullptr;
+}
+
+NSObject* InstanceSearch_XB::f_nextObject(bool* found)
+{
+    return f_next(false, found);
+}
+
+NSObject* InstanceSearch_XB::f_nextFoundObject()
+{
+    return f_next(true, nullptr);
 }

@@ -5,16 +5,18 @@
 // into the evaluated one (p_realFilter) under the options each time the filter or an option
 // changes; the source, the folder and "only selected rows" choose what is walked.
 //
-// A walk lists its windows on the main thread at its first step, then takes one instance per
-// step: the instance and a dictionary of its values (p_code, p_allLabels.name, p_allLabels.group,
-// p_allLabels (each label a dictionary of name and p_labelGroup),
-// p_instanceNote, p_startTime, p_endTime, p_duration) are read on the main thread, and the
-// predicate is evaluated on the caller's thread. A timeline that closes mid-walk ends its part of
-// the walk. Walk from one thread at a time; the asynchronous runner walks a copy().
+// A walk lists its windows on the main thread at its first step. A timeline gives the records of
+// its instances a row at a time (analysis/search/instance_records.h), copied on the main thread and
+// matched on the caller's thread; a row is counted again when its records are used up, so instances
+// added meanwhile are walked too. Other windows give one instance per step with a dictionary of
+// its values (f_copySearchValues), read on the main thread. Each candidate's object is made on the
+// main thread; f_nextFoundObject makes objects only for matches. A timeline that closes mid-walk
+// ends its part of the walk. Walk from one thread at a time; the asynchronous runner walks a copy().
 //
 // Keyed archive (class "InstanceSearch_XB"): the source, filter, folder and the five options.
 #pragma once
 
+#include "analysis/search/instance_records.h"
 #include "analysis/search/search_base.h"
 #include "analysis/search/search_options.h"
 #include "objects/older_timeline.h"
@@ -47,6 +49,11 @@ public:
     TimelineInstanceSearchableWindow_XB(Timeline_XB* timeline, bool onlySelectedRows);
     TimelineInstance_XB* f_nextInstance() override;
     Timeline_XB* p_timeline() const { return timeline_.get(); }
+    // Appends the records of the rest of the current row (the next row that has any), moving the
+    // walk past them; false at the end or when the timeline has gone.
+    bool f_appendRecords(InstanceRecords_XB& records);
+    // The instance a record was read from (autoreleased); nil when the timeline has gone.
+    TimelineInstance_XB* f_instanceForRecord(const InstanceRecord_XB& record) const;
 
 private:
     CFRef<Timeline_XB*> timeline_;
@@ -123,6 +130,7 @@ public:
 
     void f_rewind() override;
     NSObject* f_nextObject(bool* found) override;
+    NSObject* f_nextFoundObject() override;
 
     // A copy through the archive, idle; the caller releases it.
     InstanceSearch_XB* copy() const;
@@ -139,8 +147,9 @@ private:
     void f_updateRealFilter();
     // The windows of the source, front first (main thread).
     void f_saveAllWindowsToSearch();
-    // The next instance of the walk and its values, on the main thread.
-    void f_takeNextInstance();
+    // The next records of the walk, or its next instance and values; false at the end. Main thread.
+    bool f_takeNextBatch();
+    NSObject* f_next(bool onlyFound, bool* found);
 
     CFRef<NSPredicate*> filter_;
     CFRef<NSPredicate*> realFilter_;
@@ -153,4 +162,7 @@ private:
     std::vector<std::unique_ptr<InstanceSearchableWindow_XB>> windows_;   // front first; the current one first
     CFRef<MutableInstance_XB*> nextInstance_;
     CFRef<CFDictionaryRef> nextValues_;
+    InstanceRecords_XB records_;   // of the front window
+    size_t nextRecord_ = 0;
+    std::unique_ptr<InstanceRecordFilter_XB> recordFilter_;
 };

@@ -18,12 +18,23 @@ NSObject* Search_XB::f_nextObject(bool*)
 
 NSObject* Search_XB::f_nextFoundObject()
 {
-    bool found = false;
-    for (;;) {
-        NSObject* candidate = f_nextObject(&found);
-        if (!candidate || found)
-            return candidate;
+    // Candidates that do not match are let go as the walk passes them.
+    while (!p_cancelled()) {
+        NSObject* kept = nullptr;
+        {
+            NSAutoreleasePool pool;
+            bool found = false;
+            NSObject* candidate = f_nextObject(&found);
+            if (!candidate)
+                return nullptr;
+            if (!found)
+                continue;
+            kept = candidate;
+            kept->retain();
+        }
+        return core::cocoa::autoreleased(kept);
     }
+    return nullptr;
 }
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "platform/cf/keyed_archive.h"
 
+#include <atomic>
+
 class Search_XB : public NSObject, public NSCoding {
 public:
     // Back to the beginning; drops what the previous walk collected. Abstract here: reported.
@@ -17,10 +19,18 @@ public:
     // The next candidate (not owned by the caller), or nil when the walk is exhausted; found (may
     // be null) tells whether it meets the criteria. Abstract here: reported, nil.
     virtual NSObject* f_nextObject(bool* found);
-    // The next candidate that meets the criteria, or nil when the walk ends first.
-    NSObject* f_nextFoundObject();
-    // Asks a running walk to stop early; nothing here.
-    virtual void f_cancel() {}
+    // The next candidate that meets the criteria, or nil when the walk ends first or is cancelled.
+    virtual NSObject* f_nextFoundObject();
+    // Asks a running walk to stop early, from any thread: f_nextFoundObject then gives nil.
+    void f_cancel() { cancelled_ = true; }
+    bool p_cancelled() const { return cancelled_; }
+
+protected:
+    // A rewound walk is no longer cancelled.
+    void f_clearCancel() { cancelled_ = false; }
+
+private:
+    std::atomic<bool> cancelled_{false};
 };
 
 // Every character of the whitespace-and-newline set removed, wherever it stands.

@@ -1,6 +1,7 @@
 // The button inspector on a shown code window: its controls edit every selected button, each edit
 // one undo step; values that differ show as such; the hotkey control, its validator and the font
 // panel reach the buttons through it.
+#include "analysis/scripting/script_record.h"
 #include "analysis/scripting/script_text_view.h"
 #include "codewindow/code_button_info_mode.h"
 
@@ -8,6 +9,9 @@
 #include "codewindow/shown_code_window.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/array_controller.h"
+#include "platform/appkit/bundle.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/color_well.h"
 #include "platform/appkit/font_panel.h"
 #include "platform/appkit/text_view.h"
@@ -15,6 +19,7 @@
 #include "support/environment.h"
 #include "ui/undo_dispatcher.h"
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -330,3 +335,91 @@ TEST_F(CodeButtonInspector, FontPanelChangesTheChosenAttributeSetOfTheSelectedBu
 }
 
 }  // namespace
+
+TEST(CodeButtonScriptExamples, AListThatGivesNoExampleGivesTheTwoBuiltInOnes)
+{
+    const auto data = [](const char* text) {
+        return CFRef<CFDataRef>::adopt(
+            CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text), static_cast<CFIndex>(std::strlen(text))));
+    };
+    const auto plist = [](const std::string& root) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" + root + "</plist>";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> titles;
+    };
+    const std::vector<std::string> builtIn = {"Show all instances (in front timeline)",
+                                              "Show all instances on code row named \"MyCode\""};
+    const std::vector<Case> cases = {
+        {"not a property list", "{not a list", builtIn},
+        {"a root that is not an array", plist("<dict/>"), builtIn},
+        {"an empty root", plist("<array/>"), builtIn},
+        {"every entry malformed",
+         plist("<array><array><string>one</string></array><array><integer>1</integer><string>s</string></array>"
+               "<string>x</string></array>"),
+         builtIn},
+        {"malformed entries left out, extra elements ignored",
+         plist("<array><array><string>A</string></array><array><string>B</string><string>SHOW 1</string>"
+               "<string>more</string></array></array>"),
+         {"B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> titles;
+        for (const auto& example : CodeButtonInspectorMode_XB::f_scriptExamplesFromData(data(c.text.c_str()).get()))
+            titles.push_back(text(example.title.get()));
+        EXPECT_EQ(titles, c.titles);
+    }
+    EXPECT_EQ(text(CodeButtonInspectorMode_XB::f_scriptExamplesFromData(nullptr).at(1).script.get()),
+              "show instances where row=\"MyCode\"");
+}
+
+TEST(CodeButtonScriptExamples, EveryShippedExampleIsAValidButtonScript)
+{
+    const auto examples = CodeButtonInspectorMode_XB::f_scriptExamples(NSBundle::mainBundle());
+    ASSERT_GT(examples.size(), 2u);
+    for (const auto& example : examples) {
+        SCOPED_TRACE(text(example.title.get()));
+        auto record = CFRef<script_data_WX*>::adopt(script_data_WX::init());
+        record->setScript_code(example.script.get());
+        EXPECT_FALSE(record->check_script().has_value());
+    }
+}
+
+TEST_F(CodeButtonInspector, ThePullDownsInsertAnExampleOnANewLineAndACommandAtTheInsertionPoint)
+{
+    NSPopUpButton* examples = mode->exampleScriptsPopUp();
+    NSPopUpButton* commands = mode->insertCommandPopUp();
+    ASSERT_GT(examples->numberOfItems(), 1);
+    ASSERT_GT(commands->numberOfItems(), 1);
+    EXPECT_EQ(text(examples->titleOfSelectedItem()), "Insert Example Script");
+    EXPECT_EQ(text(commands->titleOfSelectedItem()), "Insert Command");
+    const auto choose = [](NSPopUpButton* pullDown, NSInteger item) {
+        pullDown->selectItemAtIndex(item);
+        pullDown->performClick();
+    };
+
+    select({pass});
+    choose(examples, 1);
+    const std::u16string example = pass->p_scriptData()->script_code();
+    EXPECT_FALSE(example.empty()) << "an empty script takes the example alone";
+    EXPECT_EQ(text(mode->scriptView()->string()), CFStringToUTF8(CFRef<CFStringRef>::adopt(new NSString(example)).get()));
+    EXPECT_EQ(text(examples->titleOfSelectedItem()), "Insert Example Script");
+    choose(examples, 1);
+    EXPECT_EQ(pass->p_scriptData()->script_code(), example + u"\n" + example);
+
+    userTypes(mode->scriptView(), CFSTR("SHOW  + 1"));
+    mode->scriptView()->setSelectedRange(CFRangeMake(5, 0));
+    const std::string format = text(commands->menu()->itemAtIndex(1)->title());
+    choose(commands, 1);
+    EXPECT_EQ(text(CFRef<CFStringRef>::adopt(new NSString(pass->p_scriptData()->script_code())).get()),
+              "SHOW " + format + " + 1");
+    EXPECT_EQ(mode->scriptView()->selectedRange().location, static_cast<CFIndex>(5 + format.size()));
+    EXPECT_EQ(text(commands->titleOfSelectedItem()), "Insert Command");
+
+    select({pass, shot});
+    choose(commands, 1);
+    EXPECT_EQ(shot->p_scriptData()->script_code(), u"") << "a script view that refuses edits takes no command";
+}

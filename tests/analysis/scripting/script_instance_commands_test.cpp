@@ -214,3 +214,41 @@ TEST(ScriptInstanceCommands, NamesAreMatchedAsWholeExpressionsWhenTheScriptAsksF
         EXPECT_EQ(shownOverSnapshots(c.script, true), c.shown) << c.script;
     EXPECT_EQ(shownOverSnapshots("SHOW COUNT 'L.*'"), "0") << "without the switch a name is plain text";
 }
+
+// The set of every instance: read from the snapshot while the instances all lie on the timeline,
+// copied when one lies outside it (and left out unless the preference says otherwise), and never
+// changed by an operation on a set made from it.
+TEST(ScriptInstanceCommands, EveryInstanceLeavesOutThoseOffTheTimelineUnlessAskedAndStaysWhole)
+{
+    struct Case {
+        const char* script;
+        double lastEnd;
+        bool belowZero;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"SHOW COUNT INSTANCES", 60, false, "3"},
+        {"SHOW COUNT INSTANCES", 120, false, "2"},
+        {"SHOW COUNT INSTANCES", 120, true, "3"},
+        {"SHOW COUNT (INSTANCES WHERE START TIME > 15)", 120, false, "1"},
+        {"SHOW COUNT (INSTANCES WHERE START TIME > 15) + COUNT INSTANCES", 60, false, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        KQScriptTimeline match;
+        match.title = u"Match";
+        match.end_time = 100;
+        match.rows.resize(1);
+        match.rows[0].name = u"Pass";
+        match.rows[0].instances = {{u"a", 10, 20, {}}, {u"b", 30, 40, {}}, {u"c", 50, c.lastEnd, {}}};
+        auto record = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
+        record->setScript_code(u16(c.script));
+        record->set_values_and_copy();
+        record->setCheckSimpleErrors(false);
+        record->setTimelines({makeScriptTimeline(std::move(match))});
+        record->use_timeline_below_zero = c.belowZero;
+        record->executeScript();
+        ASSERT_TRUE(record->script_result());
+        EXPECT_EQ(u8(*record->script_result()), c.shown);
+    }
+}

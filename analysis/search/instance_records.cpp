@@ -1,0 +1,300 @@
+#include "analysis/search/instance_records.h"
+
+#include "objects/instance_label.h"
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/labels.h"
+#include "timeline/model/time_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+const CFStringRef kNamesKey = CFSTR("p_allLabels.name");
+const CFStringRef kGroupsKey = CFSTR("p_allLabels.group");
+const CFStringRef kCodeKey = CFSTR("p_code");
+const CFStringRef kNoteKey = CFSTR("p_instanceNote");
+
+CFStringRef stringAt(CFArrayRef path, CFIndex index)
+{
+    if (!path || index >= CFArrayGetCount(path))
+        return nullptr;
+    auto value = static_cast<CFTypeRef>(CFArrayGetValueAtIndex(path, index));
+    return value && CFGetTypeID(value) == CFStringGetTypeID() ? static_cast<CFStringRef>(value) : nullptr;
+}
+
+bool equalKeys(CFStringRef a, CFStringRef b)
+{
+    return a && b && CFEqual(a, b);
+}
+
+// The key path an expression reads, when it reads exactly one through functions that work element
+// by element on arrays (every registered one but "count:"); else null.
+CFStringRef soleKeyPath(NSExpression* expression, bool* elementWise)
+{
+    if (!expression)
+        return nullptr;
+    if (expression->expressionType() == NSKeyPathExpressionType)
+        return expression->keyPath();
+    if (expression->expressionType() != NSFunctionExpressionType)
+        return nullptr;
+    if (CFEqual(expression->function(), CFSTR("count:")))
+        *elementWise = false;
+    return soleKeyPath(expression->operand(), elementWise);
+}
+
+void setNumber(CFMutableDictionaryRef values, CFStringRef key, double value)
+{
+    auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
+    CFDictionarySetValue(values, key, number.get());
+}
+
+CFMutableDictionaryRef newDictionary()
+{
+    return CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+}
+
+}  // namespace
+
+CFDictionaryRef f_copySearchValues(const InstanceSearchValues_XB& instance)
+{
+    CFMutableDictionaryRef values = newDictionary();
+    auto names = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    auto groups = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    auto labels = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (size_t i = 0; i < instance.names.size(); ++i) {
+        CFStringRef name = instance.names[i] ? instance.names[i] : CFSTR("");
+        CFStringRef group = instance.groups[i] ? instance.groups[i] : CFSTR("");
+        CFArrayAppendValue(names.get(), name);
+        CFArrayAppendValue(groups.get(), group);
+        auto pair = CFRef<CFMutableDictionaryRef>::adopt(newDictionary());
+        CFDictionarySetValue(pair.get(), CFSTR("name"), name);
+        CFDictionarySetValue(pair.get(), CFSTR("p_labelGroup"), group);
+        CFArrayAppendValue(labels.get(), pair.get());
+    }
+    CFDictionarySetValue(values, CFSTR("p_allLabels"), labels.get());
+    CFDictionarySetValue(values, kNamesKey, names.get());
+    CFDictionarySetValue(values, kGroupsKey, groups.get());
+    if (instance.code)
+        CFDictionarySetValue(values, kCodeKey, instance.code);
+    if (instance.note)
+        CFDictionarySetValue(values, kNoteKey, instance.note);
+    setNumber(values, CFSTR("p_startTime"), instance.start);
+    setNumber(values, CFSTR("p_endTime"), instance.end);
+    setNumber(values, CFSTR("p_duration"), instance.end - instance.start);
+    return values;
+}
+
+// ---- InstanceRecords_XB
+
+UInt32 InstanceRecords_XB::numberOf(CFStringRef text)
+{
+    if (!text)
+        return kInstanceRecordNoText;
+    const std::u16string& characters = text->characters();
+    if (std::any_of(characters.begin(), characters.end(), KQInstanceLabel::isControlCharacter)) {
+        std::u16string clean = characters;
+        std::erase_if(clean, KQInstanceLabel::isControlCharacter);
+        return numberOf(std::u16string_view(clean));
+    }
+    return numberOf(std::u16string_view(characters));
+}
+
+UInt32 InstanceRecords_XB::numberOf(std::u16string_view characters)
+{
+    if (const auto found = numbers_.find(characters); found != numbers_.end())
+        return found->second;
+    texts_.push_back(CFRef<CFStringRef>::adopt(new NSString(std::u16string(characters))));
+    const auto number = static_cast<UInt32>(texts_.size() - 1);
+    numbers_.emplace(std::u16string_view(texts_.back()->characters()), number);
+    return number;
+}
+
+void InstanceRecords_XB::appendRow(Time_Line__& timeline, UInt32 row, UInt32 firstInstance)
+{
+    const auto modelRow = static_cast<SInt32>(row + 1);
+    const auto count = static_cast<UInt32>(std::max<SInt32>(0, timeline.Get_Number_of_VISIBLE_Instances_In_row(modelRow)));
+    if (firstInstance >= count)
+        return;
+    CFStringRef rowName = timeline.Get_Row_Name_cfStr_Ptr(modelRow);
+    // The code keeps its characters as they stand: only label texts drop control characters.
+    const UInt32 code = rowName ? numberOf(std::u16string_view(rowName->characters())) : kInstanceRecordNoText;
+    for (UInt32 index = firstInstance; index < count; ++index) {
+        const instance_STRUCT* instance = timeline.Get_instance_struct_Handle(modelRow, static_cast<SInt32>(index + 1));
+        if (!instance)
+            continue;
+        InstanceRecord_XB record{row, index, instance->start_time, instance->end_time, code,
+                                 instance->free_text ? numberOf(std::u16string_view(instance->free_text->characters()))
+                                                     : kInstanceRecordNoText,
+                                 static_cast<UInt32>(names_.size()), 0};
+        for (const auto& label : instance->labels) {
+            CFArrayRef path = label ? label->c_LABELS_mut_array.get() : nullptr;
+            if (!path || CFArrayGetCount(path) == 0)
+                continue;
+            const UInt32 name = numberOf(stringAt(path, 0));
+            const UInt32 group = CFArrayGetCount(path) >= 2 ? numberOf(stringAt(path, 1)) : kInstanceRecordNoText;
+            names_.push_back(name);
+            groups_.push_back(group);
+            ++record.labelCount;
+        }
+        records_.push_back(record);
+    }
+}
+
+void InstanceRecords_XB::clearRecords()
+{
+    records_.clear();
+    names_.clear();
+    groups_.clear();
+}
+
+CFDictionaryRef InstanceRecords_XB::copyValues(const InstanceRecord_XB& record) const
+{
+    InstanceSearchValues_XB values{{}, {}, text(record.code), text(record.note), record.start, record.end};
+    for (UInt32 i = 0; i < record.labelCount; ++i) {
+        values.names.push_back(text(names_[record.firstLabel + i]));
+        values.groups.push_back(text(groups_[record.firstLabel + i]));
+    }
+    return f_copySearchValues(values);
+}
+
+// ---- InstanceRecordFilter_XB
+
+InstanceRecordFilter_XB::InstanceRecordFilter_XB(NSPredicate* predicate)
+    : predicate_(CFRef<NSPredicate*>::retain(predicate))
+{
+    if (predicate)
+        root_ = compile(predicate);
+}
+
+int InstanceRecordFilter_XB::cost(Kind kind)
+{
+    switch (kind) {
+    case Kind::NumberGreater: return 0;
+    case Kind::TextKey:
+    case Kind::LabelsAny:
+    case Kind::LabelsAll: return 1;
+    case Kind::Values: return 3;
+    default: return 2;
+    }
+}
+
+size_t InstanceRecordFilter_XB::compile(NSPredicate* predicate)
+{
+    Node node;
+    node.predicate = predicate;
+    if (auto* compound = dynamic_cast<NSCompoundPredicate*>(predicate)) {
+        const NSCompoundPredicateType type = compound->compoundPredicateType();
+        node.kind = type == NSNotPredicateType ? Kind::Not : type == NSAndPredicateType ? Kind::All : Kind::Any;
+        for (const auto& sub : compound->subpredicates())
+            node.children.push_back(compile(sub.get()));
+        // Conditions have no side effects: the cheapest are tried first.
+        std::stable_sort(node.children.begin(), node.children.end(),
+                         [this](size_t a, size_t b) { return cost(nodes_[a].kind) < cost(nodes_[b].kind); });
+    } else if (auto* comparison = dynamic_cast<NSComparisonPredicate*>(predicate)) {
+        bool elementWise = true;
+        CFStringRef key = soleKeyPath(comparison->leftExpression(), &elementWise);
+        const bool constantRight = comparison->rightExpression()->expressionType() == NSConstantValueExpressionType;
+        const NSComparisonPredicateModifier modifier = comparison->comparisonPredicateModifier();
+        CFTypeRef right = comparison->rightExpression()->constantValue();
+        node.key = key;
+        if (!key || !constantRight) {
+            node.kind = Kind::Values;
+        } else if (modifier == NSDirectPredicateModifier && (equalKeys(key, kCodeKey) || equalKeys(key, kNoteKey))) {
+            node.kind = Kind::TextKey;
+            node.code = equalKeys(key, kCodeKey);
+        } else if (modifier != NSDirectPredicateModifier && elementWise &&
+                   (equalKeys(key, kNamesKey) || equalKeys(key, kGroupsKey))) {
+            node.kind = modifier == NSAnyPredicateModifier ? Kind::LabelsAny : Kind::LabelsAll;
+            node.groups = equalKeys(key, kGroupsKey);
+        } else if (modifier == NSDirectPredicateModifier &&
+                   comparison->leftExpression()->expressionType() == NSKeyPathExpressionType &&
+                   comparison->predicateOperatorType() == NSGreaterThanPredicateOperatorType && right &&
+                   CFGetTypeID(right) == CFNumberGetTypeID() &&
+                   (equalKeys(key, CFSTR("p_startTime")) || equalKeys(key, CFSTR("p_endTime")) ||
+                    equalKeys(key, CFSTR("p_duration")))) {
+            node.kind = Kind::NumberGreater;
+            node.number = equalKeys(key, CFSTR("p_startTime")) ? Number::Start
+                          : equalKeys(key, CFSTR("p_endTime")) ? Number::End
+                                                               : Number::Duration;
+            CFNumberGetValue(static_cast<CFNumberRef>(right), kCFNumberDoubleType, &node.bound);
+        } else {
+            node.kind = Kind::Values;
+        }
+    }
+    nodes_.push_back(std::move(node));
+    return nodes_.size() - 1;
+}
+
+bool InstanceRecordFilter_XB::textResult(Node& node, const InstanceRecords_XB& records, UInt32 text, bool inArray)
+{
+    int8_t* known = &node.absent;
+    if (text != kInstanceRecordNoText) {
+        if (node.results.size() <= text)
+            node.results.resize(records.textCount(), -1);
+        known = &node.results[text];
+    }
+    if (*known < 0) {
+        auto values = CFRef<CFMutableDictionaryRef>::adopt(newDictionary());
+        // A label without a group reads as the empty text, as for a live instance.
+        CFStringRef value = text == kInstanceRecordNoText ? (inArray ? CFSTR("") : nullptr) : records.text(text);
+        if (inArray) {
+            const void* element[] = {value};
+            auto array = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, element, 1, &kCFTypeArrayCallBacks));
+            CFDictionarySetValue(values.get(), node.key, array.get());
+        } else if (value) {
+            CFDictionarySetValue(values.get(), node.key, value);
+        }
+        *known = node.predicate->evaluateWithObject(values.get()) ? 1 : 0;
+    }
+    return *known == 1;
+}
+
+bool InstanceRecordFilter_XB::evaluate(size_t index, const InstanceRecords_XB& records, const InstanceRecord_XB& record)
+{
+    Node& node = nodes_[index];
+    switch (node.kind) {
+    case Kind::Not:
+        return node.children.size() == 1 && !evaluate(node.children.front(), records, record);
+    case Kind::All:
+        for (size_t child : node.children)
+            if (!evaluate(child, records, record))
+                return false;
+        return true;
+    case Kind::Any:
+        for (size_t child : node.children)
+            if (evaluate(child, records, record))
+                return true;
+        return false;
+    case Kind::TextKey:
+        return textResult(node, records, node.code ? record.code : record.note, false);
+    case Kind::LabelsAny:
+    case Kind::LabelsAll: {
+        const bool any = node.kind == Kind::LabelsAny;
+        const std::vector<UInt32>& texts = node.groups ? records.groups() : records.names();
+        for (UInt32 i = 0; i < record.labelCount; ++i)
+            if (textResult(node, records, texts[record.firstLabel + i], true) == any)
+                return any;
+        return !any;
+    }
+    case Kind::NumberGreater: {
+        const double value = node.number == Number::Start ? record.start
+                             : node.number == Number::End ? record.end
+                                                          : record.end - record.start;
+        return value > node.bound;
+    }
+    case Kind::Values: {
+        auto values = CFRef<CFDictionaryRef>::adopt(records.copyValues(record));
+        return node.predicate->evaluateWithObject(values.get());
+    }
+    }
+    return false;
+}
+
+bool InstanceRecordFilter_XB::matches(const InstanceRecords_XB& records, const InstanceRecord_XB& record)
+{
+    return predicate_ && evaluate(root_, records, record);
+}

@@ -1,0 +1,111 @@
+// Instance records: a copy of the values an instance search reads (times, code, note, label names
+// and groups), taken on the main thread a row at a time, so that the predicate is then evaluated on
+// any thread without touching the model. Each distinct text is kept once, under a number.
+//
+// InstanceRecordFilter_XB evaluates a predicate over the records with the predicate engine's own
+// results: a comparison that reads one text key (the code, the note, or each label's name or group
+// under ANY or ALL) is evaluated once per distinct text and remembered; "start, end or duration >
+// number" compares the numbers directly; any other comparison is evaluated on a dictionary of the
+// record's values, as for a live instance.
+#pragma once
+
+#include "platform/cf/predicate.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class Time_Line__;
+
+// The values of one instance that a search reads; texts borrowed, null for none.
+struct InstanceSearchValues_XB {
+    std::vector<CFStringRef> names;    // each label's name, then
+    std::vector<CFStringRef> groups;   // its group (null: the empty text)
+    CFStringRef code = nullptr;
+    CFStringRef note = nullptr;
+    double start = 0;
+    double end = 0;
+};
+
+// The dictionary a predicate reads (the caller releases it): p_allLabels (each label a dictionary of
+// name and p_labelGroup), p_allLabels.name, p_allLabels.group, p_code and p_instanceNote when
+// present, p_startTime, p_endTime and p_duration.
+CFDictionaryRef f_copySearchValues(const InstanceSearchValues_XB& instance);
+
+struct InstanceRecord_XB {
+    UInt32 row = 0;        // row index, from 0
+    UInt32 instance = 0;   // instance index in its row, from 0
+    double start = 0;
+    double end = 0;
+    UInt32 code = 0;   // text numbers; kInstanceRecordNoText when absent
+    UInt32 note = 0;
+    UInt32 firstLabel = 0;   // into names() and groups()
+    UInt32 labelCount = 0;
+};
+
+inline constexpr UInt32 kInstanceRecordNoText = UINT32_MAX;
+
+class InstanceRecords_XB {
+public:
+    // Appends the records of the instances firstInstance (from 0) to the end of the row's
+    // instances that are not deleted; the model's row is row + 1. Main thread.
+    void appendRow(Time_Line__& timeline, UInt32 row, UInt32 firstInstance);
+    // Drops the records, keeping the texts (their numbers stay valid).
+    void clearRecords();
+
+    const std::vector<InstanceRecord_XB>& records() const { return records_; }
+    const std::vector<UInt32>& names() const { return names_; }
+    const std::vector<UInt32>& groups() const { return groups_; }
+    UInt32 textCount() const { return static_cast<UInt32>(texts_.size()); }
+    CFStringRef text(UInt32 number) const { return number < texts_.size() ? texts_[number].get() : nullptr; }
+    // The dictionary of a record's values under the search's key paths; the caller releases it.
+    CFDictionaryRef copyValues(const InstanceRecord_XB& record) const;
+
+private:
+    // A label text's number, control characters dropped; kInstanceRecordNoText for null.
+    UInt32 numberOf(CFStringRef text);
+    UInt32 numberOf(std::u16string_view characters);
+
+    std::vector<InstanceRecord_XB> records_;
+    std::vector<UInt32> names_;
+    std::vector<UInt32> groups_;
+    std::vector<CFRef<CFStringRef>> texts_;
+    std::unordered_map<std::u16string_view, UInt32> numbers_;   // views into texts_
+};
+
+class InstanceRecordFilter_XB {
+public:
+    explicit InstanceRecordFilter_XB(NSPredicate* predicate);
+    InstanceRecordFilter_XB(const InstanceRecordFilter_XB&) = delete;
+    InstanceRecordFilter_XB& operator=(const InstanceRecordFilter_XB&) = delete;
+
+    // Whether the record meets the predicate. Remembers results per text: one thread at a time.
+    bool matches(const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+
+private:
+    enum class Kind : uint8_t { All, Any, Not, TextKey, LabelsAny, LabelsAll, NumberGreater, Values };
+    enum class Number : uint8_t { Start, End, Duration };
+    struct Node {
+        Kind kind = Kind::Values;
+        std::vector<size_t> children;
+        NSPredicate* predicate = nullptr;   // the comparison (TextKey, Labels*, Values)
+        CFStringRef key = nullptr;           // the key path it reads (TextKey, Labels*)
+        bool groups = false;                 // label groups instead of names (Labels*)
+        bool code = false;                   // the code instead of the note (TextKey)
+        Number number = Number::Start;
+        double bound = 0;
+        std::vector<int8_t> results;         // per text number: -1 unknown, 0, 1
+        int8_t absent = -1;                  // the same without a text
+    };
+
+    static int cost(Kind kind);
+    size_t compile(NSPredicate* predicate);
+    bool evaluate(size_t node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+    bool textResult(Node& node, const InstanceRecords_XB& records, UInt32 text, bool inArray);
+
+    CFRef<NSPredicate*> predicate_;
+    std::vector<Node> nodes_;
+    size_t root_ = 0;
+};

@@ -1,0 +1,153 @@
+#include "analysis/search/instance_records.h"
+#include "analysis/search/instance_search.h"
+#include "objects/instance_label.h"
+#include "objects/timeline_fixture.h"
+#include "platform/cf/number.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CFRef<NSExpression*> keyPath(CFStringRef key)
+{
+    return CFRef<NSExpression*>::adopt(NSExpression::expressionForKeyPath(key));
+}
+
+CFRef<NSExpression*> function(CFStringRef name, NSExpression* operand)
+{
+    return CFRef<NSExpression*>::adopt(NSExpression::expressionForFunction(name, operand));
+}
+
+CFRef<NSPredicate*> compare(NSExpression* left, CFTypeRef value, NSComparisonPredicateModifier modifier,
+                            NSPredicateOperatorType type, NSComparisonPredicateOptions options = 0)
+{
+    auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(value));
+    return CFRef<NSPredicate*>::adopt(
+        NSComparisonPredicate::initWithLeftExpression(left, right.get(), modifier, type, options));
+}
+
+CFRef<CFNumberRef> number(double value)
+{
+    return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
+}
+
+CFRef<NSPredicate*> compound(NSCompoundPredicateType type, std::vector<NSPredicate*> parts)
+{
+    return CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(type, parts));
+}
+
+// Rows "Goal", "Shot", "Goal": labels with and without a group, a control character in a name, an
+// instance without labels, notes on some.
+class InstanceRecords : public WrappedTimeline {
+protected:
+    InstanceRecords() : older_(Timeline_XB::f_timelineWithUnderlyingTimeline(timeline_))
+    {
+        add(0, 1, 2, {{"Long pass", "Pass"}, {"Left", nullptr}}, "quick break");
+        add(0, 5, 9, {{"Short\u0007 pass", "Pass"}}, nullptr);
+        add(1, 3, 4, {}, "saved");
+        add(1, 6, 6.5, {{"Left", "Side"}, {"Long pass", "Pass"}}, nullptr);
+        add(2, 10, 12, {{"  Right ", "Side"}}, "");
+    }
+
+    void add(UInt32 row, double start, double end, std::vector<std::pair<const char*, const char*>> labels,
+             const char* note)
+    {
+        TimelineInstance_XB* instance =
+            older_->f_rowAtIndex(row)->f_addInstanceWithStartTime_andEndTime_makeRoom(start, end, false);
+        for (const auto& [name, group] : labels) {
+            auto nameText = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+            auto groupText = group ? CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(group)) : CFRef<CFStringRef>{};
+            instance->f_addLabel(KQInstanceLabel::labelWithName_group(nameText.get(), groupText.get()));
+        }
+        if (note)
+            instance->setP_instanceNote(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(note)).get());
+    }
+
+    NSAutoreleasePool pool_;
+    Timeline_XB* older_;
+};
+
+}  // namespace
+
+// Every kind of condition gives over the records what the predicate gives over the live
+// instance's values, whatever order the texts come in and however often they repeat.
+TEST_F(InstanceRecords, TheFilterAgreesWithThePredicateOnTheLiveValues)
+{
+    InstanceSearch_XB::f_defaultFilter()->release();   // registers the search functions
+    auto names = keyPath(CFSTR("p_allLabels.name"));
+    auto groups = keyPath(CFSTR("p_allLabels.group"));
+    auto code = keyPath(CFSTR("p_code"));
+    auto note = keyPath(CFSTR("p_instanceNote"));
+    auto start = keyPath(CFSTR("p_startTime"));
+    auto duration = keyPath(CFSTR("p_duration"));
+    auto trimmed = function(CFSTR("f_trimWhitespaceForSearch"), names.get());
+    auto count = function(CFSTR("count:"), names.get());
+
+    auto longPass = compare(names.get(), CFSTR("Long pass"), NSAnyPredicateModifier, NSEqualToPredicateOperatorType);
+    auto later = compare(start.get(), number(4).get(), NSDirectPredicateModifier, NSGreaterThanPredicateOperatorType);
+    auto pass = compare(groups.get(), CFSTR("Pass"), NSAllPredicateModifier, NSEqualToPredicateOperatorType);
+    const std::vector<std::pair<const char*, CFRef<NSPredicate*>>> cases = {
+        {"any name", longPass},
+        {"any name, ignoring case", compare(names.get(), CFSTR("PASS"), NSAnyPredicateModifier,
+                                            NSContainsPredicateOperatorType, NSCaseInsensitivePredicateOption)},
+        {"a name without its control character", compare(names.get(), CFSTR("Short pass"), NSAnyPredicateModifier,
+                                                          NSEqualToPredicateOperatorType)},
+        {"all groups (no labels, no group)", pass},
+        {"a group that is missing reads as empty", compare(groups.get(), CFSTR(""), NSAnyPredicateModifier,
+                                                           NSEqualToPredicateOperatorType)},
+        {"trimmed names", compare(trimmed.get(), CFSTR("Right"), NSAnyPredicateModifier, NSEqualToPredicateOperatorType)},
+        {"a count of labels", compare(count.get(), number(1).get(), NSDirectPredicateModifier,
+                                      NSGreaterThanPredicateOperatorType)},
+        {"the code", compare(code.get(), CFSTR("Go"), NSDirectPredicateModifier, NSBeginsWithPredicateOperatorType)},
+        {"a note that may be missing", compare(note.get(), CFSTR(""), NSDirectPredicateModifier,
+                                               NSNotEqualToPredicateOperatorType)},
+        {"a note's part", compare(note.get(), CFSTR("break"), NSDirectPredicateModifier, NSContainsPredicateOperatorType)},
+        {"start after", later},
+        {"duration equal", compare(duration.get(), number(1).get(), NSDirectPredicateModifier,
+                                   NSEqualToPredicateOperatorType)},
+        {"and", compound(NSAndPredicateType, {longPass.get(), later.get()})},
+        {"or", compound(NSOrPredicateType, {pass.get(), later.get()})},
+        {"not", compound(NSNotPredicateType, {longPass.get()})},
+        {"true", CFRef<NSPredicate*>::adopt(NSPredicate::predicateWithValue(true))},
+    };
+    InstanceRecords_XB records;
+    for (UInt32 row = 0; row < 3; ++row)
+        records.appendRow(*timeline_, row, 0);
+    ASSERT_EQ(records.records().size(), 5u);
+    for (const auto& [name, predicate] : cases) {
+        SCOPED_TRACE(name);
+        InstanceRecordFilter_XB filter(predicate.get());
+        std::vector<bool> expected, found;
+        // Twice over: the second pass reads the results remembered per text.
+        for (int pass = 0; pass < 2; ++pass)
+            for (const InstanceRecord_XB& record : records.records()) {
+                auto* instance = older_->f_rowAtIndex(record.row)->f_instanceAtIndex(record.instance);
+                auto values = CFRef<CFDictionaryRef>::adopt(f_copyInstanceSearchValues(instance));
+                expected.push_back(predicate->evaluateWithObject(values.get()));
+                found.push_back(filter.matches(records, record));
+            }
+        EXPECT_EQ(found, expected);
+    }
+}
+
+// A row is copied from the instance asked for; instances added after a copy are copied by the
+// next one, and a row's records can be dropped while the texts keep their numbers.
+TEST_F(InstanceRecords, RowsAreCopiedFromAnInstanceOnAndTextsKeepTheirNumbers)
+{
+    InstanceRecords_XB records;
+    records.appendRow(*timeline_, 0, 1);
+    ASSERT_EQ(records.records().size(), 1u);
+    EXPECT_EQ(records.records()[0].start, 5);
+    EXPECT_EQ(records.records()[0].note, kInstanceRecordNoText);
+    const UInt32 goal = records.records()[0].code;
+    EXPECT_EQ(CFStringToUTF8(records.text(goal)), "Goal");
+    records.clearRecords();
+    records.appendRow(*timeline_, 2, 0);
+    ASSERT_EQ(records.records().size(), 1u);
+    EXPECT_EQ(records.records()[0].code, goal) << "one number per text";
+    records.appendRow(*timeline_, 2, 1);
+    EXPECT_EQ(records.records().size(), 1u) << "nothing past the row's end";
+}
