@@ -142,3 +142,16 @@ TEST_F(ShownTimelineTest, DeveloperRowsListTheDistinctLabelsAndSelectByThem)
         EXPECT_EQ(timeline_->Get_instance_struct_Handle(2, n)->selected, 1) << "added to the selection: " << n;
     prompts.reset();
 }
+
+// With no labels to list, the message says so instead of ending in an empty list.
+TEST_F(ShownTimelineTest, UniqueLabelsOfATimelineWithoutLabelsSaysThereAreNone)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    timeline_->Add_Instance(2, 0, 5, 0, 0);
+    prompts.queueAnswer(0);
+    EXPECT_EQ(DoMenu_Show_Unique_Labels(), 0);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().back().alert.messageText, "The front timeline has no labels.");
+    prompts.reset();
+}

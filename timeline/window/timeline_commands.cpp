@@ -322,7 +322,10 @@ SInt32 DoMenu_Show_Unique_Labels()
     std::string list;
     for (const auto& label : timeline->unique_labels)
         list += (list.empty() ? "" : ", ") + label.name;
-    showMessageWith(CFSTR("Unique labels: "), list);
+    if (list.empty())
+        Msg_cf2(CFSTR("The front timeline has no labels."));
+    else
+        showMessageWith(CFSTR("Unique labels: "), list);
     return 0;
 }
 
