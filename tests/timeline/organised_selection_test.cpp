@@ -155,3 +155,25 @@ TEST_F(ShownTimelineTest, UniqueLabelsOfATimelineWithoutLabelsSaysThereAreNone)
     EXPECT_EQ(prompts.shown().back().alert.messageText, "The front timeline has no labels.");
     prompts.reset();
 }
+
+// Without a timeline window each of the label rows tells the user instead of doing nothing.
+TEST(LabelRowsWithoutATimeline, TheUserIsAskedToOpenOne)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    const struct {
+        const char* name;
+        SInt32 (*command)();
+    } cases[] = {
+        {"unique labels", DoMenu_Show_Unique_Labels},
+        {"select by labels", DoMenu_Select_Instances_by_Labels},
+        {"highlight", DoMenu_Highlight_Instances_with_Label},
+    };
+    for (const auto& c : cases) {
+        prompts.reset();
+        prompts.queueAnswer(0);
+        EXPECT_EQ(c.command(), -1) << c.name;
+        ASSERT_EQ(prompts.shown().size(), 1u) << c.name;
+        EXPECT_EQ(prompts.shown().back().alert.messageText, "Please open a Timeline window first.") << c.name;
+    }
+    prompts.reset();
+}
