@@ -142,3 +142,38 @@ TEST_F(ShownTimelineTest, DeveloperRowsListTheDistinctLabelsAndSelectByThem)
         EXPECT_EQ(timeline_->Get_instance_struct_Handle(2, n)->selected, 1) << "added to the selection: " << n;
     prompts.reset();
 }
+
+// With no labels to list, the message says so instead of ending in an empty list.
+TEST_F(ShownTimelineTest, UniqueLabelsOfATimelineWithoutLabelsSaysThereAreNone)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    timeline_->Add_Instance(2, 0, 5, 0, 0);
+    prompts.queueAnswer(0);
+    EXPECT_EQ(DoMenu_Show_Unique_Labels(), 0);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_EQ(prompts.shown().back().alert.messageText, "The front timeline has no labels.");
+    prompts.reset();
+}
+
+// Without a timeline window each of the label rows tells the user instead of doing nothing.
+TEST(LabelRowsWithoutATimeline, TheUserIsAskedToOpenOne)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    const struct {
+        const char* name;
+        SInt32 (*command)();
+    } cases[] = {
+        {"unique labels", DoMenu_Show_Unique_Labels},
+        {"select by labels", DoMenu_Select_Instances_by_Labels},
+        {"highlight", DoMenu_Highlight_Instances_with_Label},
+    };
+    for (const auto& c : cases) {
+        prompts.reset();
+        prompts.queueAnswer(0);
+        EXPECT_EQ(c.command(), -1) << c.name;
+        ASSERT_EQ(prompts.shown().size(), 1u) << c.name;
+        EXPECT_EQ(prompts.shown().back().alert.messageText, "Please open a Timeline window first.") << c.name;
+    }
+    prompts.reset();
+}

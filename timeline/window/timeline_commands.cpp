@@ -315,25 +315,32 @@ void showMessageWith(CFStringRef english, const std::string& bytes)
 SInt32 DoMenu_Show_Unique_Labels()
 {
     Time_Line__* timeline = frontTimeline();
-    if (!timeline)
+    if (!timeline) {
+        Msg(PSTR("Please open a Timeline window first."));
         return -1;
+    }
     timeline->Create_Structure_list_of_UNIQUE_instance_labels();
     timeline->Sort_Alphabetically_Structure_list_of_instance_labels();
     std::string list;
     for (const auto& label : timeline->unique_labels)
         list += (list.empty() ? "" : ", ") + label.name;
-    showMessageWith(CFSTR("Unique labels: "), list);
+    if (list.empty())
+        Msg_cf2(CFSTR("The front timeline has no labels."));
+    else
+        showMessageWith(CFSTR("Unique labels: "), list);
     return 0;
 }
 
 namespace {
 
 // The first selected row of the timeline and the text the user typed for it: false (with a message
-// when no row is selected) when there is nothing to do.
+// when there is no timeline or no selected row) when there is nothing to do.
 bool askForRowText(Time_Line__* timeline, ConstStr255Param prompt, SInt32& row, std::string& text)
 {
-    if (!timeline)
+    if (!timeline) {
+        Msg(PSTR("Please open a Timeline window first."));
         return false;
+    }
     row = timeline->First_Selected_Row();
     if (row == 0) {
         Msg_cf2(CFSTR("At least one row needs to be selected in the front Timeline window."));
