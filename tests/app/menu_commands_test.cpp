@@ -315,6 +315,10 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // New > Text window opens a text window.
     while (WindowRef text = Front_Window_Of_Type(SIMPLE_TEXT_EDITOR_WINDOW))
         WINDOW__Close_Dispose_Window(text);
+    // Test dialog items shows its dialog until one of its buttons ends it: the close box answers OK.
+    ASSERT_NE(Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW), nullptr);
+    Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW)->performClose();
+    EXPECT_TRUE(testsupport::runUntil([] { return Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW) == nullptr; }));
     // The license agreement shows its window.
     EXPECT_TRUE(acceptShownAgreement());
 }
