@@ -324,8 +324,10 @@ NSTextView::LayoutExcess NSTextView::layoutExcess(CFStringRef text)
     QChar::Direction strong = QChar::DirON;
     for (qsizetype i = 0; i < units.size(); ++i) {
         char32_t code = units[i].unicode();
-        if (QChar::isHighSurrogate(code) && i + 1 < units.size() && units[i + 1].isLowSurrogate())
-            code = QChar::surrogateToUcs4(units[i].unicode(), units[++i].unicode());
+        if (QChar::isHighSurrogate(code) && i + 1 < units.size() && units[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(units[i].unicode(), units[i + 1].unicode());
+            ++i;
+        }
         const bool breaks = code == '\n' || code == '\r' || code == QChar::ParagraphSeparator;
         paragraph = breaks ? 0 : paragraph + 1;
         if (paragraph > kLongestParagraph)

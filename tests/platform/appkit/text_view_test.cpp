@@ -9,6 +9,8 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 
+#include <string>
+
 namespace {
 
 class TextViewTest : public testing::Test {
@@ -71,4 +73,19 @@ TEST_F(TextViewTest, TheSelectionIsKeptWithinTheTextAndReachesTheScreen)
     shown->setTextCursor(cursor);
     EXPECT_EQ(view_->selectedRange().location, 0);
     EXPECT_EQ(view_->selectedRange().length, 4);
+}
+
+// Characters beyond the basic plane count as themselves: a run of combining marks written as
+// surrogate pairs is too many marks, the same number of other such characters is not.
+TEST(TextViewLayout, CharactersOutsideTheBasicPlaneCountAsThemselves)
+{
+    const auto repeated = [](const char* character, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += character;
+        return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+    };
+    EXPECT_EQ(NSTextView::layoutExcess(repeated("a\xF0\x9D\x85\xA7", 1).get()), NSTextView::LayoutExcess::none);
+    EXPECT_EQ(NSTextView::layoutExcess(repeated("\xF0\x9D\x85\xA7", 40).get()), NSTextView::LayoutExcess::combiningMarks);
+    EXPECT_EQ(NSTextView::layoutExcess(repeated("\xF0\x9F\x98\x80", 40).get()), NSTextView::LayoutExcess::none);
 }
