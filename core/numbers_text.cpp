@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -35,6 +36,47 @@ locale_t cLocale()
     return locale;
 }
 
+// Copies [first, end) into the buffer as snprintf would (cut to size - 1, then a null); the full
+// length.
+int copyTruncated(char* buffer, std::size_t size, const char* first, const char* end)
+{
+    const auto length = static_cast<std::size_t>(end - first);
+    if (size > 0) {
+        const std::size_t kept = std::min(length, size - 1);
+        std::memcpy(buffer, first, kept);
+        buffer[kept] = '\0';
+    }
+    return static_cast<int>(length);
+}
+
+// A whole number of magnitude below 10^29 written from integers: the same text as the fixed form
+// with no decimals, at a fraction of its cost. Returns the end, or nullptr for other numbers.
+char* printWholeNumber(char* first, double x)
+{
+    const double magnitude = std::fabs(x);
+    if (!(magnitude < 1e29) || std::trunc(x) != x)
+        return nullptr;
+    if (std::signbit(x))
+        *first++ = '-';
+    constexpr int kLowDigits = 10;
+    constexpr std::int64_t kLow = 10'000'000'000;
+    if (magnitude < 0x1p64)
+        return std::to_chars(first, first + 20, static_cast<std::uint64_t>(magnitude)).ptr;
+    // Above 2^64: the digits above the last ten, from a quotient corrected to the exact one.
+    const auto value = static_cast<unsigned __int128>(magnitude);
+    auto high = static_cast<std::uint64_t>(magnitude / static_cast<double>(kLow));
+    auto low = static_cast<__int128>(value - static_cast<unsigned __int128>(high) * kLow);
+    for (; low < 0; low += kLow)
+        --high;
+    for (; low >= kLow; low -= kLow)
+        ++high;
+    first = std::to_chars(first, first + 20, high).ptr;
+    char digits[kLowDigits];
+    char* end = std::to_chars(digits, digits + kLowDigits, static_cast<std::uint64_t>(low)).ptr;
+    first = std::fill_n(first, kLowDigits - (end - digits), '0');
+    return std::copy(digits, end, first);
+}
+
 // printf "%.<k>f" in the C locale, whatever the locale of the process; truncated to size - 1
 // characters as snprintf truncates. Returns the full length, negative when printf fails.
 int printFixed(char* buffer, std::size_t size, double x, SInt32 decimals)
@@ -42,17 +84,14 @@ int printFixed(char* buffer, std::size_t size, double x, SInt32 decimals)
     // to_chars writes what printf does in the C locale, without printf's cost; printf serves only
     // texts longer than this.
     std::array<char, 400> text;
+    if (decimals <= 0) {
+        if (const char* end = printWholeNumber(text.data(), x))
+            return copyTruncated(buffer, size, text.data(), end);
+    }
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), x, std::chars_format::fixed,
                                             std::max<SInt32>(decimals, 0));
-    if (error == std::errc{}) {
-        const auto length = static_cast<std::size_t>(end - text.data());
-        if (size > 0) {
-            const std::size_t kept = std::min(length, size - 1);
-            std::memcpy(buffer, text.data(), kept);
-            buffer[kept] = '\0';
-        }
-        return static_cast<int>(length);
-    }
+    if (error == std::errc{})
+        return copyTruncated(buffer, size, text.data(), end);
     const locale_t previous = uselocale(cLocale());
     const int length = std::snprintf(buffer, size, "%.*f", std::max<SInt32>(decimals, 0), x);
     uselocale(previous);

@@ -238,65 +238,78 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
     if (!is_template && !transcription && !sheet->Get_First_Column_of_Type(kColumnPicture))
         addTitledColumn(*sheet, kColumnPicture, translated("Picture").get(), 0);
 
+    const auto noteTitle = translated(transcription ? "Transcription" : "Instance note");
     const double duration = timeline->movie_duration;
-    SInt32 filled_before = 1;   // rows above it are filled: the fill only appends
-    for (SInt32 j = 1; j <= timeline->Number_Code_Rows(); ++j) {
-        const SInt32 count = timeline->Get_Number_Of_Instances_In_row_Abs(j);
-        for (SInt32 k = 1; k <= count; ++k) {
-            const instance_STRUCT* instance = timeline->Get_instance_struct_Handle(j, k);
-            if (!instance || instance->start_time >= kDeletedStart)
-                continue;
-            if (!instance->selected || (duration != 0 && duration <= instance->start_time))
-                continue;
-            SInt32 r = sheet->Get_First_Empty_Row(filled_before);
-            if (!r) {
-                sheet->Add_Row_to_ALL_columns(1);
-                r = sheet->c_nu_Rows;
-            }
-            filled_before = r;
-            if (name_column) {
-                const auto name = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(j));
-                sheet->Append_to_Cell(name_column, r, name.get());
-                RGBColor colour{65000, 65000, 65000};
-                timeline->Get_Row_Colour_v2(j, colour);
-                const RGBColor& plain = timeline->default_row_colour;
-                if (colour.red != plain.red || colour.green != plain.green || colour.blue != plain.blue)
-                    sheet->Set_Background_Colour_for_all_CELLS_in_Row(r, colour);
-            }
-            if (number_column) {
-                const auto number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(k)));
-                sheet->Append_to_Cell(number_column, r, number.get());
-            }
-            if (time_column) {
-                Insert_Movie_reference(*sheet, time_column, r, timeline_window, instance->start_time,
-                                       instance->end_time);
-                sheet->c_Dirty = 1;
-                Str255 id{};
-                timeline->Set_Instance_Unique_ID_if_0(j, k);
-                timeline->Get_Instance_Unique_ID(j, k, id);
-                sheet->Get_CELL_Ptr(time_column, r)->c_Linked_Instance_ID.assign(reinterpret_cast<const char*>(id + 1),
-                                                                                  id[0]);
-            }
-            KQSpreadSheetCopyInstanceLabelsToSorter(*instance, *sheet, r, option, is_template, time_column);
-            if (instance->free_text && CFStringGetLength(instance->free_text.get()) > 0) {
-                SInt32 note = sheet->Get_First_Column_of_Type(kColumnTranscription);
-                if (!note && !option && !is_template)
-                    note = addTitledColumn(*sheet, kColumnTranscription,
-                                           translated(transcription ? "Transcription" : "Instance note").get(), 400);
-                if (note)
-                    sheet->Append_to_Cell(note, r, instance->free_text.get());
+    const auto copied = [duration](const instance_STRUCT* instance) {
+        return instance && !(instance->start_time >= kDeletedStart) && instance->selected &&
+               !(duration != 0 && duration <= instance->start_time);
+    };
+    if (time_column) {
+        std::size_t ids = 0;
+        for (SInt32 j = 1; j <= timeline->Number_Code_Rows(); ++j) {
+            for (SInt32 k = 1; k <= timeline->Get_Number_Of_Instances_In_row_Abs(j); ++k)
+                ids += copied(timeline->Get_instance_struct_Handle(j, k));
+        }
+        timeline->reserveInstanceIDs(ids);
+    }
+    {
+        Running_Sums_Batch batch(*sheet);
+        SInt32 filled_before = 1;   // rows above it are filled: the fill only appends
+        for (SInt32 j = 1; j <= timeline->Number_Code_Rows(); ++j) {
+            const SInt32 count = timeline->Get_Number_Of_Instances_In_row_Abs(j);
+            const auto name = CFRef<CFStringRef>::adopt(name_column ? timeline->Get_Row_Name_cfStr(j) : nullptr);
+            RGBColor colour{65000, 65000, 65000};
+            timeline->Get_Row_Colour_v2(j, colour);
+            const RGBColor& plain = timeline->default_row_colour;
+            const bool coloured = colour.red != plain.red || colour.green != plain.green || colour.blue != plain.blue;
+            for (SInt32 k = 1; k <= count; ++k) {
+                const instance_STRUCT* instance = timeline->Get_instance_struct_Handle(j, k);
+                if (!copied(instance))
+                    continue;
+                SInt32 r = sheet->Get_First_Empty_Row(filled_before);
+                if (!r) {
+                    sheet->Add_Row_to_ALL_columns(1);
+                    r = sheet->c_nu_Rows;
+                }
+                filled_before = r;
+                if (name_column) {
+                    sheet->Append_to_Cell(name_column, r, name.get());
+                    if (coloured)
+                        sheet->Set_Background_Colour_for_all_CELLS_in_Row(r, colour);
+                }
+                if (number_column) {
+                    const auto number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(k)));
+                    sheet->Append_to_Cell(number_column, r, number.get());
+                }
+                if (time_column) {
+                    Insert_Movie_reference(*sheet, time_column, r, timeline_window, instance->start_time,
+                                           instance->end_time);
+                    sheet->c_Dirty = 1;
+                    Str255 id{};
+                    timeline->Set_Instance_Unique_ID_if_0(j, k);
+                    timeline->Get_Instance_Unique_ID(j, k, id);
+                    sheet->Get_CELL_Ptr(time_column, r)
+                        ->c_Linked_Instance_ID.assign(reinterpret_cast<const char*>(id + 1), id[0]);
+                }
+                KQSpreadSheetCopyInstanceLabelsToSorter(*instance, *sheet, r, option, is_template, time_column);
+                if (instance->free_text && CFStringGetLength(instance->free_text.get()) > 0) {
+                    SInt32 note = sheet->Get_First_Column_of_Type(kColumnTranscription);
+                    if (!note && !option && !is_template)
+                        note = addTitledColumn(*sheet, kColumnTranscription, noteTitle.get(), 400);
+                    if (note)
+                        sheet->Append_to_Cell(note, r, instance->free_text.get());
+                }
             }
         }
+        if (!sheet->Get_First_Column_of_Type(kColumnTranscription) && !option && !is_template)
+            addTitledColumn(*sheet, kColumnTranscription, noteTitle.get(), 400);
+        sheet->Temp_Flags__Set_All_Cells_Colours_To_Prexisting_Cells__or_Fill_with_new_row_Colours(kPrexistingMarker);
+        for (auto& column : sheet->c_Columns)
+            for (auto& cell : column->c_Cells)
+                TXNClearChangeCount(cell->c_Text);
+        if (created)
+            sheet->Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(0);
     }
-    if (!sheet->Get_First_Column_of_Type(kColumnTranscription) && !option && !is_template)
-        addTitledColumn(*sheet, kColumnTranscription, translated(transcription ? "Transcription" : "Instance note").get(),
-                        400);
-    sheet->Temp_Flags__Set_All_Cells_Colours_To_Prexisting_Cells__or_Fill_with_new_row_Colours(kPrexistingMarker);
-    for (auto& column : sheet->c_Columns)
-        for (auto& cell : column->c_Cells)
-            TXNClearChangeCount(cell->c_Text);
-    if (created)
-        sheet->Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(0);
     sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     return 0;
 }

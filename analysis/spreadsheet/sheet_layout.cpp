@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -175,11 +177,22 @@ void SPREAD_SHEET_class__::Update_Destination_and_View_rects_for_all_MLTE_object
     }
     if (c_nu_Columns > 0)
         c_Header_Height = Get_Title_Rect(1, c_nu_Title_Levels - 1).bottom - c_Column_Number_Height - c_Ribbon_Height;
-    for (SInt32 r = 1; r <= c_nu_Rows; ++r) {
-        if ((row && r != row) || (visible_only && !Is_Row_Visible(r)))
+    // Cell rectangles as Get_Cell_Rect gives them, with the header and column edges taken once.
+    const SInt32 top = Header_Bottom() + c_Vertical_Offset;
+    std::vector<std::pair<Rect, const SPREADSHEET_COLUMN_class__*>> columns;
+    columns.reserve(static_cast<std::size_t>(std::max<SInt32>(c_nu_Columns, 0)));
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column)
+        columns.emplace_back(Get_Column_Number_Rect(column), Get_COLUMN_Ptr(column));
+    const SInt32 first = row ? row : 1;
+    const SInt32 last = row ? std::min(row, c_nu_Rows) : c_nu_Rows;
+    for (SInt32 r = std::max<SInt32>(first, 1); r <= last; ++r) {
+        if (visible_only && !Is_Row_Visible(r))
             continue;
-        for (SInt32 column = 1; column <= c_nu_Columns; ++column)
-            TXNSetViewRect(Get_CELL_Ptr(column, r)->c_Text, inset(Get_Cell_Rect(column, r)));
+        for (const auto& [edges, col] : columns) {
+            const SPREADSHEET_CELL_class__& cell = *col->c_Cells[static_cast<std::size_t>(r - 1)];
+            const SInt32 bottom = top + cell.c_Bottom;
+            TXNSetViewRect(cell.c_Text, inset({s16(bottom - cell.c_Height), edges.left, s16(bottom), edges.right}));
+        }
     }
 }
 

@@ -340,6 +340,8 @@ SInt32 SPREAD_SHEET_class__::Get_Column_TYPE(SInt32 column) const
 
 void SPREAD_SHEET_class__::Recalculate_Running_Sums()
 {
+    if (c_Running_Sums_Deferred)
+        return;
     SInt32 right = 0;
     for (auto& column : c_Columns) {
         right += column->c_Width;

@@ -615,6 +615,7 @@ public:
     SInt32 c_nu_Rows = 0;
     std::string c_File_Path;   // the package last opened or saved; empty until then
     SInt32 c_Drawing_Suspended = 0;
+    SInt32 c_Running_Sums_Deferred = 0;   // Recalculate_Running_Sums waits for the end of a batch
     SInt32 c_Variation = 0;
     std::string c_Unique_ID;
     SInt32 c_Time_Gap = 2;
@@ -676,6 +677,27 @@ private:
     UInt64 c_Resize_Observer = 0;
 
     WheelResponder wheel_{*this};
+};
+
+// Rows and columns added in a batch: the running sums are taken once, when the batch ends, instead
+// of after each column added, widened or moved.
+class Running_Sums_Batch {
+public:
+    explicit Running_Sums_Batch(SPREAD_SHEET_class__& sheet) : sheet_(sheet), outer_(sheet.c_Running_Sums_Deferred)
+    {
+        sheet.c_Running_Sums_Deferred = 1;
+    }
+    ~Running_Sums_Batch()
+    {
+        sheet_.c_Running_Sums_Deferred = outer_;
+        sheet_.Recalculate_Running_Sums();
+    }
+    Running_Sums_Batch(const Running_Sums_Batch&) = delete;
+    Running_Sums_Batch& operator=(const Running_Sums_Batch&) = delete;
+
+private:
+    SPREAD_SHEET_class__& sheet_;
+    SInt32 outer_;
 };
 
 // 1 for the keys that move the focus (KEY_DOWN__Handle_special_Keys): Enter, Tab, the up and down

@@ -5,6 +5,7 @@
 #include "analysis/spreadsheet/sheet_fill.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
+#include "platform/toolbox/styled_text.h"
 #include "spreadsheet_fixture.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/labels.h"
@@ -136,6 +137,34 @@ TEST_F(FillTest, SelectedInstancesBecomeRowsWithTheirLabelsByGroup)
                   timeline_.window_ref, 0, false),
               0);
     EXPECT_EQ(sheet.c_nu_Rows, 3);
+}
+
+// Every cell's text is placed inside the rectangle the sheet gives the cell, rows stacked without
+// gaps, columns side by side, including the columns added and moved during the fill.
+TEST_F(FillTest, FilledCellsArePlacedInTheirRectangles)
+{
+    for (SInt32 k = 0; k < 6; ++k)
+        add(1 + k % 2, k * 10.0, k * 10.0 + 4, true, {{"A", "Zone"}, {"B", "Play"}});
+    ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                  timeline_.window_ref, 0, false),
+              0);
+    SPREAD_SHEET_class__& sheet =
+        *SPREAD_SHEET_class__::of(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter));
+    ASSERT_EQ(sheet.c_nu_Rows, 6);
+    for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
+        for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
+            const Rect box = sheet.Get_Cell_Rect(c, r);
+            const Rect view = TXNGetViewRect(sheet.Get_CELL_Ptr(c, r)->c_Text);
+            EXPECT_EQ(view.left, box.left + sheet.c_Text_Inset_H) << c << "," << r;
+            EXPECT_EQ(view.right, box.right - sheet.c_Text_Inset_H) << c << "," << r;
+            EXPECT_EQ(view.top, box.top + sheet.c_Text_Inset_V) << c << "," << r;
+            EXPECT_EQ(view.bottom, box.bottom - sheet.c_Text_Inset_V) << c << "," << r;
+            if (r > 1)
+                EXPECT_EQ(box.top, sheet.Get_Cell_Rect(c, r - 1).bottom) << c << "," << r;
+            if (c > 1)
+                EXPECT_EQ(box.left, sheet.Get_Cell_Rect(c - 1, r).right) << c << "," << r;
+        }
+    }
 }
 
 TEST_F(FillTest, NothingSelectedIsToldAndMakesNoSheet)

@@ -79,7 +79,8 @@ TEST(NumbersText, FixedTextsMatchPrintf)
         double value;
         SInt32 decimals;
     } cases[] = {{0.125, 2}, {0.375, 2}, {2.5, 0}, {3.5, 0}, {-2.5, 0}, {1.005, 2}, {-0.0, 1},
-                 {3.9e19, 0}, {123456789.123456789, 9}, {1e-7, 3}, {std::numeric_limits<double>::infinity(), 2},
+                 {3.9e19, 0}, {-3.9e19, 0}, {0x1p64, 0}, {0x1p64 + 4096, 0}, {1e20, 0}, {9.99e28, 0}, {1e29, 0},
+                 {-0.0, 0}, {7.0, 0}, {123456789.123456789, 9}, {1e-7, 3}, {std::numeric_limits<double>::infinity(), 2},
                  {-std::numeric_limits<double>::infinity(), 0}, {std::nan(""), 1}};
     for (const auto& c : cases) {
         char expected[400];

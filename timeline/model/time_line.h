@@ -306,6 +306,8 @@ public:
 
     // Stamps a new clock-based id on an instance that has none. 0.
     SInt32 Set_Instance_Unique_ID_if_0(SInt32 row, SInt32 instance);
+    // Room in the id index for this many more ids, so that stamping them rehashes it at most once.
+    void reserveInstanceIDs(std::size_t more) { instances_by_id_.reserve(instances_by_id_.size() + more); }
     // Gives the instance this id (as read from a document). 0, or -1 for a missing instance.
     SInt32 Set_Instance_Unique_ID(SInt32 row, SInt32 instance, ConstStr255Param id);
     // out = the instance's id, empty for a missing instance. 0.
