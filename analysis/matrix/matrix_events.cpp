@@ -206,7 +206,11 @@ bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
             notAvailable("Publish");
         return false;
     case fourCharCode("MAXe"):
+        matrix.save_as_excel();
+        return false;
     case fourCharCode("MAXt"):
+        matrix.save_as_text();
+        return false;
     case fourCharCode("MAXx"):
     case fourCharCode("MXcx"):
         notAvailable("Export");

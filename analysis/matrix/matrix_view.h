@@ -219,6 +219,13 @@ public:
     void set_organiser_web(bool on);
     void set_organiser_auto_name(bool on);
 
+    // ---- Text publications (matrix_publish.cpp) ----
+    // The tab-separated text of every column and row: UTF-16 little-endian after the mark FF FE.
+    CFDataRef create_save_tab_data() const;
+    // Export menu "Text" and "Excel": the tab text at a place the analyst chooses.
+    bool save_as_text();
+    bool save_as_excel();
+
     // ---- Values and totals ----
     SInt32 get_raw_Value(SInt32 raw_column, SInt32 raw_row) const;
     void set_raw_Value(SInt32 raw_column, SInt32 raw_row, SInt32 value);

@@ -1,0 +1,150 @@
+// The matrix as tab-separated text: the layout of names and counts in both orientations, UTF-16
+// with its byte-order mark, and the Text and Excel exports through the save panel.
+#include "analysis/matrix/matrix_events.h"
+#include "analysis/matrix/matrix_menus.h"
+#include "analysis/matrix/matrix_view.h"
+#include "matrix_fixture.h"
+#include "platform/appkit/prompt.h"
+#include "platform/cf/data.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace matrixtest;
+
+namespace {
+
+// Columns A, B and rows X, Y counted as A = (1, 2), B = (30, 4).
+void fill(MATRIX__View& matrix, std::vector<const char*> columns, std::vector<const char*> rows)
+{
+    for (const char* name : columns)
+        matrix.add_column_with_label(path({name}).get());
+    for (const char* name : rows)
+        matrix.add_row(text(name).get(), nullptr);
+    matrix.counted_columns = SInt32(columns.size());
+    matrix.counted_rows = SInt32(rows.size());
+    const std::vector<SInt32> counts{1, 2, 30, 4};
+    matrix.values.assign(counts.begin(), counts.begin() + SInt32(columns.size() * rows.size()));
+}
+
+std::string decoded(const std::string& bytes)
+{
+    if (bytes.size() < 2 || bytes.substr(0, 2) != "\xFF\xFE")
+        return "<no mark>";
+    auto string = CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(
+        nullptr, reinterpret_cast<const UInt8*>(bytes.data() + 2), CFIndex(bytes.size() - 2), kCFStringEncodingUTF16LE,
+        false));
+    return string ? CFStringToUTF8(string.get()) : "<not UTF-16>";
+}
+
+std::string tabText(const MATRIX__View& matrix)
+{
+    auto data = CFRef<CFDataRef>::adopt(matrix.create_save_tab_data());
+    return decoded(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get())));
+}
+
+std::string read(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace
+
+TEST(MatrixTabText, NamesAndCountsInEveryShape)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> columns, rows;
+        bool swap;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"columns and rows", {"A", "B"}, {"X", "Y"}, false, "\tA\tB\nX\t1\t30\nY\t2\t4"},
+        {"swapped", {"A", "B"}, {"X", "Y"}, true, "\tX\tY\nA\t1\t2\nB\t30\t4"},
+        {"no rows", {"A", "B"}, {}, false, "A\tB\n"},
+        {"no columns", {}, {"X", "Y"}, false, "X\nY"},
+        {"empty", {}, {}, false, ""},
+        {"names beyond Latin-1", {"Zoë"}, {"€ ✓"}, false, "\tZoë\n€ ✓\t1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MATRIX__View matrix;
+        fill(matrix, c.columns, c.rows);
+        matrix.swap = c.swap;
+        EXPECT_EQ(tabText(matrix), c.expected);
+    }
+}
+
+class MatrixTextExport : public testing::Test {
+protected:
+    MatrixTextExport() : folder_(std::filesystem::temp_directory_path() / ("matrix-text-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(folder_);
+        testsupport::scriptedPrompts().reset();
+        fill(matrix_, {"A", "B"}, {"X", "Y"});
+        matrix_.set_Title(text("Match").get());
+    }
+    ~MatrixTextExport() override
+    {
+        testsupport::scriptedPrompts().reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
+    MATRIX__View matrix_;
+};
+
+TEST_F(MatrixTextExport, TextAndExcelWriteTheTabTextWhereTheAnalystChooses)
+{
+    struct Case {
+        UInt32 command;   // the export menu's "Excel" and "Text" rows
+        const char* title;
+        const char* extension;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {fourCharCode("MAXt"), "Save Matrix As Text...", "txt", "Match"},
+        {fourCharCode("MAXe"), "Save Matrix As Excel...", "xls", "Match.xls"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::filesystem::path file = folder_ / (std::string("out.") + c.extension);
+        testsupport::scriptedPrompts().queueSavePanelAnswer({true, file.string()});
+        MATRIX__handle_command(matrix_, c.command);
+        EXPECT_EQ(decoded(read(file)), "\tA\tB\nX\t1\t30\nY\t2\t4");
+        const auto& request = testsupport::scriptedPrompts().shownPanels().back().request;
+        EXPECT_EQ(request.title, c.title);
+        EXPECT_EQ(request.requiredExtension, c.extension);
+        EXPECT_EQ(request.proposedName, c.proposed);
+    }
+}
+
+TEST_F(MatrixTextExport, ASavedMatrixProposesItsFileNameForExcel)
+{
+    matrix_.file_url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, text("/tmp/Season.GZmatx").get(), kCFURLPOSIXPathStyle, false));
+    testsupport::scriptedPrompts().queueSavePanelAnswer({false, ""});
+    EXPECT_FALSE(matrix_.save_as_excel());
+    EXPECT_EQ(testsupport::scriptedPrompts().shownPanels().back().request.proposedName, "Season.GZmatx");
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+TEST_F(MatrixTextExport, AFailedWriteSaysSo)
+{
+    const std::filesystem::path missing = folder_ / "gone" / "out.txt";
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, missing.string()});
+    testsupport::scriptedPrompts().queueAnswer(1);
+    EXPECT_FALSE(matrix_.save_as_text());
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Problem saving");
+}
