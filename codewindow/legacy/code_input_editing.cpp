@@ -1,4 +1,5 @@
 #include "codewindow/legacy/code_input_editing.h"
+#include "codewindow/legacy/code_input_scrolling.h"
 
 #include "core/console.h"
 #include "core/translation.h"
@@ -589,6 +590,13 @@ std::vector<std::string> CODE_INPUT__Profile_Lines(const Code_Input_class__& win
     lines.front() = summary + "; " + std::to_string(hidden) + " hidden; " + std::to_string(activations) +
                     " activation links, " + std::to_string(exclusives) + " exclusive links";
     return lines;
+}
+
+SInt32 Toggle_front_code_input_ribbon()
+{
+    if (Code_Input_class__* window = frontLegacyWindow())
+        Handle_Click_in_Apple_TOOLBAR_BUTTON(*window);
+    return 0;
 }
 
 SInt32 Profile_code_input_objects()
