@@ -414,6 +414,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {219, nullptr, "Mirror folder...", [] { DEVELOPER__Mirror_Folder(); }, false},
     {220, nullptr, "Older item list", [] { DEVELOPER__Show_Older_Item_List(); }, false},
     {221, nullptr, "Full screen capture preview", [] { Recorder_WX__toggle_front_full_screen(); }, false},
+    {222, nullptr, "Profile code input objects", [] { Profile_code_input_objects(); }, false},
+    {223, nullptr, "Show or hide code window ribbon", [] { Toggle_front_code_input_ribbon(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

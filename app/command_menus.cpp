@@ -301,6 +301,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Split rushed behinds..."),
         menuCommand("Code window - Rename objects according to layer"),
         menuCommand("Add dummy outputs to code buttons"),
+        menuCommand("Profile code input objects"),
+        menuCommand("Show or hide code window ribbon"),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),
         menuCommand("Reduce source movie size"),

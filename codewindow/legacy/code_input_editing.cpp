@@ -1,15 +1,18 @@
 #include "codewindow/legacy/code_input_editing.h"
+#include "codewindow/legacy/code_input_scrolling.h"
 
 #include "core/console.h"
 #include "core/translation.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
+#include "platform/cf/developer_log.h"
 #include "ui/messages.h"
 #include "ui/simple_input_panel.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <string>
@@ -535,6 +538,72 @@ SInt32 Add_dummy_outputs_to_code_buttons()
             CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("testings a long one")));
     window->c_pending_redraws = window->Nu_Objects();
     window->announceChange();
+    return 0;
+}
+
+namespace {
+
+std::string profileTypeWord(SInt32 type)
+{
+    switch (type) {
+    case kCodeButtonType: return "code";
+    case kLabelButtonType: return "label";
+    case kGroupLabelButtonType: return "group";
+    case kInactiveButtonType: return "inactive";
+    default: return "type " + std::to_string(type);
+    }
+}
+
+std::string profileLinks(const Connected_Button_List& links)
+{
+    std::string text;
+    for (const CONNECTED_button_class& link : links)
+        text += (text.empty() ? "" : ",") + std::to_string(link.c_button_number);
+    return "[" + text + "]";
+}
+
+}  // namespace
+
+std::vector<std::string> CODE_INPUT__Profile_Lines(const Code_Input_class__& window)
+{
+    std::map<std::string, SInt32> byType;
+    SInt32 hidden = 0;
+    std::size_t activations = 0, exclusives = 0;
+    std::vector<std::string> lines(1);
+    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i) {
+        const Click_Object_class__& b = *window.button(i);
+        const std::string type = profileTypeWord(b.c_object_type);
+        ++byType[type];
+        hidden += b.c_visible ? 0 : 1;
+        activations += b.c_ACTIVATE__Buttons_List.size();
+        exclusives += b.c_EXCLUSIVE_LINK__Buttons_List.size();
+        const Rect& r = b.c_rect;
+        lines.push_back(std::to_string(i) + " " + type + " \"" + (b.primaryName() ? CFStringToUTF8(b.primaryName()) : "") +
+                        "\" (" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                        std::to_string(r.bottom) + ")" + (b.c_visible ? "" : " hidden") + " activates " +
+                        profileLinks(b.c_ACTIVATE__Buttons_List) + " excludes " +
+                        profileLinks(b.c_EXCLUSIVE_LINK__Buttons_List));
+    }
+    std::string summary = std::to_string(window.Nu_Objects()) + " buttons";
+    for (const auto& [type, count] : byType)
+        summary += ", " + std::to_string(count) + " " + type;
+    lines.front() = summary + "; " + std::to_string(hidden) + " hidden; " + std::to_string(activations) +
+                    " activation links, " + std::to_string(exclusives) + " exclusive links";
+    return lines;
+}
+
+SInt32 Toggle_front_code_input_ribbon()
+{
+    if (Code_Input_class__* window = frontLegacyWindow())
+        Handle_Click_in_Apple_TOOLBAR_BUTTON(*window);
+    return 0;
+}
+
+SInt32 Profile_code_input_objects()
+{
+    if (const Code_Input_class__* window = frontLegacyWindow())
+        for (const std::string& line : CODE_INPUT__Profile_Lines(*window))
+            platform::developerLog(platform::LogLevel::Note, "codewindow/profile", "%s", line.c_str());
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "codewindow/legacy/code_input.h"
 #include "platform/cf/array.h"
 
+#include <string>
 #include <vector>
 
 // Undo kinds recorded for a legacy code window.
@@ -109,6 +110,15 @@ SInt32 CODE_INPUT__Rename_Button(Code_Input_class__& window, SInt32 number, CFSt
 // button gets the display output "testings a long one". 0.
 SInt32 Code_Input__Rename_objects_according_to_layer();
 SInt32 Add_dummy_outputs_to_code_buttons();
+// Shows or hides the front legacy code window's ribbon (nothing without one). 0.
+SInt32 Toggle_front_code_input_ribbon();
+// The profile of a window's buttons and links: a summary line (buttons by type, hidden buttons,
+// activation and exclusive link entries), then one line per button with its number, type, name,
+// rectangle and link lists.
+std::vector<std::string> CODE_INPUT__Profile_Lines(const Code_Input_class__& window);
+// Writes the front legacy code window's profile to the developer log, one entry per line
+// (nothing without one). 0.
+SInt32 Profile_code_input_objects();
 // The rename dialog ("Change button name") over name 1. 0.
 SInt32 Do_Simple_Change_Name_Dialog(Code_Input_class__& window, SInt32 number);
 

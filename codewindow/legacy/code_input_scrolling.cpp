@@ -121,6 +121,15 @@ void Scroll_LEFT_RIGHT(Code_Input_class__& window, SInt16 width, SInt16 height, 
     window.announceChange();
 }
 
+void Handle_Click_in_Apple_TOOLBAR_BUTTON(Code_Input_class__& window)
+{
+    const bool show = window.c_ribbon_height < kCodeInputRibbonHeight;
+    window.c_ribbon_height = show ? kCodeInputRibbonHeight : 0;
+    if (!show)
+        window.c_lead_box_focused = 0;
+    window.announceChange();
+}
+
 void CODE_INPUT__Set_Vertical_Bar_Value(Code_Input_class__& window, SInt16 width, SInt16 height, SInt32 value)
 {
     const CodeInputScrollBar b = CODE_INPUT__Vertical_Bar(window, width, height);

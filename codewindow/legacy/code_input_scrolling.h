@@ -31,6 +31,9 @@ CodeInputScrollBar CODE_INPUT__Horizontal_Bar(const Code_Input_class__& window, 
 void Scroll_UP_DOWN(Code_Input_class__& window, SInt16 width, SInt16 height, bool down, bool page, double factor = 1.0);
 void Scroll_LEFT_RIGHT(Code_Input_class__& window, SInt16 width, SInt16 height, bool left, bool page,
                        double factor = 1.0);
+// The window's ribbon toggle: a ribbon below its full height comes back at full height, a full one
+// is hidden (height 0; the "Default lead" box loses the keyboard focus); the change is announced.
+void Handle_Click_in_Apple_TOOLBAR_BUTTON(Code_Input_class__& window);
 // A bar moved to the value: the offset it stands for.
 void CODE_INPUT__Set_Vertical_Bar_Value(Code_Input_class__& window, SInt16 width, SInt16 height, SInt32 value);
 void CODE_INPUT__Set_Horizontal_Bar_Value(Code_Input_class__& window, SInt16 width, SInt16 height, SInt32 value);

@@ -631,4 +631,25 @@ TEST_F(LegacyEditing, TheExtentOfTheButtonsSetsTheBarsAndTheScrollLimits)
     EXPECT_EQ(Get_the_Content_Area_Point_Is_In(*window, {390, 10}, kWidth, kHeight), 0) << "the horizontal bar";
 }
 
+TEST_F(LegacyEditing, TheRibbonToggleHidesAFullRibbonAndBringsBackAnyOtherAtFullHeight)
+{
+    constexpr SInt16 kWidth = 300, kHeight = 400;
+    const CodeInputRibbonButton* code = CODE_INPUT__Ribbon_Button(*window, kRibbonCode);
+    ASSERT_NE(code, nullptr);
+    const Point onCode{SInt16(code->rect.top + 1), SInt16(code->rect.left + 1)};
+    struct Case {
+        SInt16 before, after;
+    };
+    for (const Case c : {Case{kCodeInputRibbonHeight, 0}, Case{0, kCodeInputRibbonHeight}, Case{40, kCodeInputRibbonHeight}}) {
+        window->c_ribbon_height = c.before;
+        window->c_lead_box_focused = 1;
+        EXPECT_EQ(Toggle_front_code_input_ribbon(), 0);
+        EXPECT_EQ(window->c_ribbon_height, c.after) << c.before;
+        const bool shown = c.after > 0;
+        EXPECT_EQ(window->c_lead_box_focused, shown ? 1 : 0) << "a hidden box keeps no focus";
+        EXPECT_EQ(CODE_INPUT__Ribbon_Button_At(*window, onCode) != nullptr, shown);
+        EXPECT_EQ(Get_the_Content_Area_Point_Is_In(*window, onCode, kWidth, kHeight), shown ? 1 : 2);
+    }
+}
+
 }  // namespace

@@ -1035,3 +1035,28 @@ TEST_F(LegacyWindow, DevelopmentCommandsRenameByTypeAndNumberAndGiveEveryButtonA
     for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
         EXPECT_EQ(CFStringToUTF8(window->button(i)->c_display_output_cfMut.get()), "testings a long one");
 }
+
+TEST_F(LegacyWindow, TheProfileCountsButtonsByTypeAndListsEachButtonsLinks)
+{
+    EXPECT_EQ(CODE_INPUT__Profile_Lines(*window),
+              (std::vector<std::string>{"0 buttons; 0 hidden; 0 activation links, 0 exclusive links"}));
+    add("Pass");
+    add("Shot");
+    add("Wing", kLabelButtonType);
+    add("");
+    Store_Link_Choice_in_Button(*window, LinkKind::exclusive, 1, {false, false, false, false}, 2);
+    Store_Link_Choice_in_Button(*window, LinkKind::activation, 1, {false, false, false, false}, 3);
+    window->button(4)->c_object_type = 99;
+    window->button(4)->c_visible = 0;
+    window->button(3)->c_rect = Rect{10, 20, 30, 40};
+
+    const std::vector<std::string> lines = CODE_INPUT__Profile_Lines(*window);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "4 buttons, 2 code, 1 label, 1 type 99; 1 hidden; 1 activation links, 2 exclusive links");
+    EXPECT_EQ(lines[1].rfind("1 code \"Pass\" (", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("activates [3] excludes [2]"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("activates [] excludes [1]"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "3 label \"Wing\" (20,10,40,30) activates [] excludes []");
+    EXPECT_EQ(lines[4].rfind("4 type 99 \"\" (", 0), 0u) << lines[4];
+    EXPECT_NE(lines[4].find(" hidden activates"), std::string::npos) << lines[4];
+}
