@@ -13,8 +13,25 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 const CFStringRef kCodeInputChangedNotification = CFSTR("CodeInputChangedNotification");
+
+namespace {
+
+// The word that begins a new button's name, translated once per interface language.
+const std::string& newButtonWord()
+{
+    static SInt32 language = -1;
+    static std::string word;
+    if (language != gLANGUAGE) {
+        word = CFStringToUTF8(KQTranslate(CFSTR("Button"), nullptr));
+        language = gLANGUAGE;
+    }
+    return word;
+}
+
+}  // namespace
 
 // ---- Names ----
 
@@ -133,7 +150,7 @@ SInt32 Code_Input_class__::Add_New_Code_Object()
     const SInt32 number = static_cast<SInt32>(c_OBJECT_index.size()) + 1;
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03i", static_cast<int>(number));
-    const std::string name = CFStringToUTF8(KQTranslate(CFSTR("Button"), nullptr)) + " " + digits;
+    const std::string name = newButtonWord() + " " + digits;
     made->setPrimaryName(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name)).get());
     c_OBJECT_index.push_back(std::move(made));
     c_window_modified = 1;
