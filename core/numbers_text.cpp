@@ -58,21 +58,15 @@ char* printWholeNumber(char* first, double x)
         return nullptr;
     if (std::signbit(x))
         *first++ = '-';
-    constexpr int kLowDigits = 10;
-    constexpr std::int64_t kLow = 10'000'000'000;
     if (magnitude < 0x1p64)
         return std::to_chars(first, first + 20, static_cast<std::uint64_t>(magnitude)).ptr;
-    // Above 2^64: the digits above the last ten, from a quotient corrected to the exact one.
+    // Above 2^64: the digits above the last nineteen, then those nineteen with their leading zeros.
+    constexpr int kLowDigits = 19;
+    constexpr std::uint64_t kLow = 10'000'000'000'000'000'000u;
     const auto value = static_cast<unsigned __int128>(magnitude);
-    auto high = static_cast<std::uint64_t>(magnitude / static_cast<double>(kLow));
-    auto low = static_cast<__int128>(value - static_cast<unsigned __int128>(high) * kLow);
-    for (; low < 0; low += kLow)
-        --high;
-    for (; low >= kLow; low -= kLow)
-        ++high;
-    first = std::to_chars(first, first + 20, high).ptr;
+    first = std::to_chars(first, first + 20, static_cast<std::uint64_t>(value / kLow)).ptr;
     char digits[kLowDigits];
-    char* end = std::to_chars(digits, digits + kLowDigits, static_cast<std::uint64_t>(low)).ptr;
+    char* end = std::to_chars(digits, digits + kLowDigits, static_cast<std::uint64_t>(value % kLow)).ptr;
     first = std::fill_n(first, kLowDigits - (end - digits), '0');
     return std::copy(digits, end, first);
 }

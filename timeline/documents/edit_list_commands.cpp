@@ -16,7 +16,6 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window.h"
-#include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
 #include "ui/window_existence.h"
@@ -40,10 +39,6 @@ bool writeWhole(const std::string& bytes, const std::string& path)
     return platform::writeDataToFileAtomically(data.get(), path);
 }
 
-Time_Line__* frontTimeline()
-{
-    return timelineOfWindow(Front_Window_Of_Type(TIMELINE_WINDOW));
-}
 
 // The chosen path of a save panel, or empty when cancelled.
 std::string chooseFile(CFStringRef title, CFStringRef name, const char* extension)
@@ -65,7 +60,7 @@ void setInsert(CFMutableStringRef& slot, const std::string& text)
 void exportFrontTimeline(CFStringRef title, CFStringRef name, const char* extension,
                          bool (*write)(Time_Line__&, const std::string&))
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline)
         return;
     const std::string path = chooseFile(title, name, extension);
@@ -205,7 +200,7 @@ void XML__DoMenu_Import_file_to_TL()
     EditList list;
     if (!answer.confirmed || answer.path.empty() || !Read_XML_Edit_List_File(answer.path, list))
         return;
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline) {
         NSWindow* host = nullptr;
         const WindowRef window = Create_new_TIMELINE_Window(0, host);

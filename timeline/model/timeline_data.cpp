@@ -19,11 +19,6 @@ CFRef<CFMutableStringRef> copyOf(CFStringRef text)
     return CFRef<CFMutableStringRef>::adopt(text ? CFStringCreateMutableCopy(nullptr, 0, text) : nullptr);
 }
 
-Time_Line__* frontTimeline()
-{
-    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    return window ? timelineOfWindow(window) : nullptr;
-}
 
 CFRef<CFURLRef> desktopFolder()
 {
@@ -37,7 +32,7 @@ CFRef<CFURLRef> desktopFolder()
 // reads it back. The dictionary read; null when nothing was written.
 CFRef<CFDictionaryRef> writeToDesktop(CFStringRef name, const std::function<CFMutableDictionaryRef(Time_Line__*)>& make)
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     const CFRef<CFURLRef> desktop = desktopFolder();
     if (!timeline || !desktop)
         return {};
@@ -142,7 +137,7 @@ SInt32 TIMELINE_DATA__Write_Row_2_Undo_Dictionary_to_Desktop()
 
 SInt32 TIMELINE_DATA__Undo_or_Redo_Front_Timeline(SInt32 redo)
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline)
         return -1;
     const SInt32 result = timeline->UNDO_or_REDO__from_dictionary_Item(redo);

@@ -2,6 +2,7 @@
 
 #include "core/error_log.h"
 #include "timeline/model/time_line.h"
+#include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -95,4 +96,10 @@ Time_Line__* Class_TiLi(WindowRef window)
         return nullptr;
     }
     return static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+}
+
+Time_Line__* Front_Timeline()
+{
+    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    return window ? Class_TiLi(window) : nullptr;
 }

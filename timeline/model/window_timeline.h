@@ -47,6 +47,9 @@ WindowRef newTimelineWindow();
 // null, a window of another type is reported (Do_Death_Message) and answers null.
 Time_Line__* Class_TiLi(WindowRef window);
 
+// The timeline of the front timeline window, or null when no timeline window is open.
+Time_Line__* Front_Timeline();
+
 // Calls each with the timeline of every timeline window of the window list, front to back, hidden
 // ones included; windows without a timeline are skipped.
 template <typename Each>

@@ -6,7 +6,6 @@
 #include "timeline/model/labels.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
-#include "ui/front_windows.h"
 
 #include <string>
 #include <vector>
@@ -39,11 +38,6 @@ SInt32 rowNamed(const Time_Line__& timeline, CFStringRef name, const char* suffi
     return row;
 }
 
-Time_Line__* frontTimeline()
-{
-    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    return window ? Class_TiLi(window) : nullptr;
-}
 
 std::vector<std::string> rowNames(const Time_Line__& timeline)
 {
@@ -129,7 +123,7 @@ SInt32 Separate_RUSHED_BEHIND_row_into_teams_and_put_in_BEHINDS(Time_Line__& tim
 
 SInt32 DEVELOPER__Copy_Instances_with_Label()
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline || timeline->Number_Code_Rows() < 1)
         return -1;
     using Kind = platform::AccessoryControl::Kind;
@@ -151,7 +145,7 @@ SInt32 DEVELOPER__Copy_Instances_with_Label()
 
 SInt32 DEVELOPER__Separate_Rushed_Behinds()
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline || timeline->Number_Code_Rows() < 1)
         return -1;
     using Kind = platform::AccessoryControl::Kind;

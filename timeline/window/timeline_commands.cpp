@@ -35,11 +35,6 @@ constexpr double kLargestNudge = 5;
 double sg_last_nudge_tick = -kConsecutiveNudgeTicks;
 SInt32 sg_consecutive_nudges = 0;
 
-Time_Line__* frontTimeline()
-{
-    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    return window ? Class_TiLi(window) : nullptr;
-}
 
 // Remembers the whole timeline as one undo step before a command changes it.
 void rememberForUndo(Time_Line__& timeline)
@@ -61,7 +56,7 @@ double playHead(Time_Line__& timeline)
 template <typename Amount>
 SInt32 shiftRightOfPlayHead(Amount amount)
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline || !timeline->Get_Source_QuickTime_Movie())
         return 0;
     rememberForUndo(*timeline);
@@ -90,7 +85,7 @@ Time_Line__* frontTimelineOrItsMovie()
 template <typename Sort>
 void sortRowsCommand(Sort sort)
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline)
         return;
     rememberForUndo(*timeline);
@@ -104,7 +99,7 @@ void sortRowsCommand(Sort sort)
 void nudgeAll(double sign)
 {
     const double step = Get_Nudge_Increment();
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline || !timeline->Does_TimeLine_Have_Any_visible_Instance())
         return;
     rememberForUndo(*timeline);
@@ -135,7 +130,7 @@ void Nudge_all_codes_right()
 
 void Duplicate_Selected_Time_Line_Window_Rows()
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline)
         return;
     const auto rows = std::views::iota(SInt32{1}, timeline->Number_Code_Rows() + 1);
@@ -207,7 +202,7 @@ SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline__y702()
 
 SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline_v2___y707()
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline) {
         Msg(PSTR("Could not find a Timeline window."));
         return -1;
@@ -314,7 +309,7 @@ void showMessageWith(CFStringRef english, const std::string& bytes)
 
 SInt32 DoMenu_Show_Unique_Labels()
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline) {
         Msg(PSTR("Please open a Timeline window first."));
         return -1;
@@ -357,7 +352,7 @@ bool askForRowText(Time_Line__* timeline, ConstStr255Param prompt, SInt32& row, 
 
 SInt32 DoMenu_Select_Instances_by_Labels()
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     SInt32 row = 0;
     std::string terms;
     if (!askForRowText(timeline, PSTR("Labels joined by OR, AND and NOT:"), row, terms))
@@ -371,7 +366,7 @@ SInt32 DoMenu_Select_Instances_by_Labels()
 
 SInt32 DoMenu_Highlight_Instances_with_Label()
 {
-    Time_Line__* timeline = frontTimeline();
+    Time_Line__* timeline = Front_Timeline();
     SInt32 row = 0;
     std::string label;
     if (!askForRowText(timeline, PSTR("Label:"), row, label))

@@ -100,8 +100,7 @@ std::string userDataText(Track track, OSType type)
 
 SInt32 Create_random_labels()
 {
-    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline || timeline->Number_Code_Rows() < 1)
         return 0;
     SInt32 visible = 0;
@@ -120,8 +119,7 @@ SInt32 Create_random_labels()
 
 SInt32 Add_Random_label_to_Selected_Instances()
 {
-    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline)
         return 0;
     SInt32 added = 0;
@@ -138,8 +136,7 @@ SInt32 Add_Random_label_to_Selected_Instances()
 
 SInt32 DoMenu_Random_Instances()
 {
-    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    Time_Line__* timeline = Front_Timeline();
     if (!timeline)
         return 0;
     const double began = platform::clock().uptimeSeconds();
