@@ -49,6 +49,7 @@
 #include "movie/outputs/printing.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "movie/window/full_screen_display.h"
 #include "movie/window/instance_edit_movie.h"
 #include "movie/window/instance_movie_export.h"
 #include "movie/window/instance_movie_stacking.h"
@@ -416,6 +417,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {221, nullptr, "Full screen capture preview", [] { Recorder_WX__toggle_front_full_screen(); }, false},
     {222, nullptr, "Profile code input objects", [] { Profile_code_input_objects(); }, false},
     {223, nullptr, "Show or hide code window ribbon", [] { Toggle_front_code_input_ribbon(); }, false},
+    {224, nullptr, "Full-screen movies at 800 x 600", [] { DoMenu_Toggle_Full_Screen_Resolution(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

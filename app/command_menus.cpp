@@ -317,6 +317,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Create support folder..."),
         menuCommand("Create movie package folder..."),
         menuCommand("Show toolbar window"),
+        menuCommand("Full-screen movies at 800 x 600"),
         menuCommand("Find timeline files in folder..."),
         menuCommand("Mirror folder..."),
         menuCommand("Older item list"),

@@ -14,3 +14,5 @@ pkg_check_modules(AVFILTER REQUIRED libavfilter)
 # libavdevice (capture devices and the lavfi test source) is opened on first capture, likewise.
 pkg_check_modules(AVDEVICE REQUIRED libavdevice)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# Display modes and gamma fades of X servers.
+pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)

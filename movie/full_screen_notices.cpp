@@ -30,3 +30,8 @@ void KQSetDontExitFullScreenMode(bool replaced)
 {
     g_dontExitFullScreenMode = replaced;
 }
+
+bool KQDontExitFullScreenMode()
+{
+    return g_dontExitFullScreenMode;
+}

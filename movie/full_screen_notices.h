@@ -15,3 +15,5 @@ void KQPostMovieDidEnterFullScreen(QTMovie* movie);
 // (KQSetDontExitFullScreenMode): that skips one notice.
 void KQPostMovieDidExitFullScreen();
 void KQSetDontExitFullScreenMode(bool replaced);
+// Whether the ending presentation is being replaced by another one.
+bool KQDontExitFullScreenMode();

@@ -7,6 +7,7 @@
 #include "movie/presentation_geometry.h"
 #include "movie/text_track_layers.h"
 #include "movie/window/controller_window.h"
+#include "movie/window/full_screen_display.h"
 #include "movie/window/movie_display.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
@@ -79,6 +80,7 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     if (g_FULL_SCREEN__MOVIES_ON || !given || GetMovieDuration(given) <= 0 ||
         MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0) != 0)
         return nullptr;
+    const bool switched = KQFullScreenDisplayWillPresent(q_full_screen() + 1);
     Movie_Display_Class__* display = Movie_Display_Object(ref);
     display->variation = MOVIE_DISPLAY_FULL_SCREEN;
     display->full_Screen = true;
@@ -93,7 +95,8 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     const NSRect frame = presentationFrame();
     window->setFrame_display(frame, true);
     placeMovie(*display, frame.size);
-    KQFadeInFullScreenPresentation(window);
+    if (!switched)
+        KQFadeInFullScreenPresentation(window);
     g_FULL_SCREEN__MOVIES_ON = 1;
     HideFloatingWindows_for_FULL_SCREEN_Movies();
     window->makeKeyAndOrderFront();
@@ -102,6 +105,7 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
         shown->gotoBeginning();
     if (Find_TEXT_Track_with_LAYER(presented, kTextLayerPlaybackRate))
         display->Timer_custom_playback_rate_start();
+    KQFullScreenDisplayDidPresent();
     shown->play();
     KQPostMovieDidEnterFullScreen(shown.get());
     return ref;

@@ -15,6 +15,7 @@
 #include "movie/window/controller_window.h"
 #include "movie/window/floating_controls.h"
 #include "movie/window/full_screen.h"
+#include "movie/window/full_screen_display.h"
 #include "movie/window/movie_opening.h"
 #include "movie/window/movie_segments.h"
 #include "platform/appkit/notification_center.h"
@@ -159,6 +160,7 @@ Movie_Display_Class__::~Movie_Display_Class__()
     Timer_Finish_timer_update_movie_time_403();
     terminating = true;
     if (full_Screen) {
+        KQFullScreenDisplayWillFinish(c_ns_Window_MD, KQDontExitFullScreenMode());
         g_FULL_SCREEN__MOVIES_ON = 0;
         Show_ALL_FloatingWindows();
         Draw_Content_ALL_Floating_dialogs();
@@ -214,6 +216,7 @@ Movie_Display_Class__::~Movie_Display_Class__()
     setMarkerProportions({});
     g_OVERLAY_TEXT_block_access = 0;
     if (full_Screen) {
+        KQFullScreenDisplayDidFinish();
         KQPostMovieDidExitFullScreen();
         KQFullScreenMovieFinished();
     }
