@@ -4,7 +4,7 @@
 // or the "KQRecorderDisplayChannels" count, ten times a second while the panel shows. Main thread.
 #pragma once
 
-#include "capture/draggable_view.h"
+#include "movie/window/draggable_view.h"
 #include "platform/appkit/view.h"
 
 #include <array>

@@ -1,45 +1,98 @@
-// Fading panels over a movie. A fade view shows itself while the mouse is over it and hides 1.5 s
-// after the mouse left; it tells the other panels of its window when the mouse enters and leaves
-// it. A slides-up view is a fade view that lies along the bottom edge of its superview and slides
-// up into sight instead of appearing, and down out of sight instead of hiding; while another
-// fading panel of its window has the mouse, it stays as it is. Main thread only.
+// Fading panels over a movie.
+//
+// A fade view is a draggable panel that shows itself (opacity 1 in 0.1 s) when the mouse moves
+// over its superview (the movie), fades out (opacity 0 in 0.5 s) 1.5 s after the mouse stopped and
+// hides the pointer then, and fades out at once when the pointer leaves the superview. While the
+// pointer is over the panel it stays shown. A live resize of the window makes it ignore the mouse
+// until the resize ends; the window's full-screen changes rebuild its tracking of the superview.
+// It tells the other fade views of its window when the pointer enters and leaves it; the pointer
+// stays shown while it is over any of them. stopFade freezes it as it is until startFade. Under
+// automated interface tests it shows as a button "fadeView" of its window.
+//
+// A slides-up view is a fade view that lies along the bottom edge of its superview and slides up
+// into sight instead of appearing, and down out of sight instead of hiding; while another fading
+// panel of its window has the mouse, it stays as it is. Main thread only.
 #pragma once
 
-#include "movie/window/floating_control_views.h"
+#include "movie/window/draggable_view.h"
+#include "platform/appkit/accessibility.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
+
+#include <memory>
 
 extern const CFStringRef KQFadeViewDidEnterNotification;   // object: the panel
 extern const CFStringRef KQFadeViewDidExitNotification;    // object: the panel
 
-class KQFadeView : public KQFloatingControlView {
+class KQFadeView : public KQDraggableView {
 public:
     explicit KQFadeView(NSRect frame);
     ~KQFadeView() override;
 
-    // While set, the mouse entering shows the panel and leaving it starts the fade.
+    // While set, mouse movement over the superview shows the panel.
     bool isMouseSensitive() const { return mouseSensitive_; }
     void setMouseSensitive(bool sensitive) { mouseSensitive_ = sensitive; }
-    // Fading on: shown now and faded out 1.5 s later.
+    bool isFadeEnabled() const { return enableFade_; }
+    bool isMouseInsideAnotherFadeView() const { return mouseInsideAnotherFadeView_; }
+
+    // Fading on, then the fade rule with delay.
     void startFade();
-    // Fading off: shown, with no fade-out pending.
+    // Fading off: the panel keeps its opacity whatever the mouse does.
     void stopFade();
-    // Cancels the pending fade-out.
+    // Cancels the delayed fade-out, goes to opacity 1 in 0.1 s and shows the pointer.
+    virtual void fadeIn();
+    // Goes to opacity 0 in 0.5 s.
+    virtual void fadeOut();
+    // Fades out 1.5 s from now (a later call replaces it) and hides the pointer then, unless it is
+    // over another fade view of the window.
+    void fadeOutWithDelay();
+    // Cancels the delayed fade-out.
     void removeFadeTimer();
     bool hasFadeTimer() const { return fadeTimer_.get() != nullptr; }
-    // Show and hide (here: unhidden and hidden).
-    virtual void fadeIn();
-    virtual void fadeOut();
 
+    // The fade rule: nothing while the pointer is over the panel; else mouse sensitive, the
+    // delayed fade-out armed when asked, and a fade-out now.
+    void calculateFadeWithDelay(bool delay);
+    // The panel's own area and the one over the superview's bounds.
+    virtual void initialTrackingAreas();
+    void calculateSuperViewTrackingArea();
+    void removeSuperViewTrackingArea();
+
+    void viewDidMoveToSuperview() override;
+    void viewDidMoveToWindow() override;
+    void mouseMoved(const NSEvent* event) override;
     void mouseEntered(const NSEvent* event) override;
     void mouseExited(const NSEvent* event) override;
-    // Tracks the mouse over the whole panel.
-    void viewDidMoveToWindow() override;
+    void draggingDidChange() override;
+
+protected:
+    // Runs on a later turn of the main queue while this view lives.
+    void later(std::function<void()> work);
+    // Whether the notice comes from another fade view of the window.
+    bool isFromAnotherFadeViewOf(const NSNotification& notice, NSWindow* window) const;
 
 private:
-    CFRef<NSTimer*> fadeTimer_;
-    CFRef<NSTrackingArea*> trackingArea_;
+    bool isOverSuperview(const NSEvent* event) const;
+    bool pointerIsInside() const;
+    void animateOpacity(CGFloat target, double seconds);
+    void installObservers(NSWindow* window);
+    void removeObservers();
+    void windowWillClose();
+    // Under automated interface tests: a button "fadeView" among the window's elements.
+    void exposeToInterfaceTests();
+
     bool mouseSensitive_ = true;
+    bool enableFade_ = false;
+    bool mouseInsideAnotherFadeView_ = false;
+    bool waitingForDragEnd_ = false;
+    CFRef<NSTrackingArea*> ownTrackingArea_;
+    CFRef<NSTrackingArea*> superViewTrackingArea_;
+    NSView* trackedSuperview_ = nullptr;
+    std::vector<NSNotificationCenter::Token> observers_;
+    CFRef<NSTimer*> fadeTimer_;
+    CFRef<NSTimer*> opacityAnimation_;
+    CFRef<NSAccessibilityElement*> accessibilityElement_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class KQSlidesUpView : public KQFadeView {
@@ -65,5 +118,4 @@ private:
     NSNotificationCenter::Token enterFadeObserver2 = 0;
     NSNotificationCenter::Token exitFadeObserver2 = 0;
     NSNotificationCenter::Token windowCloseObserver2 = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

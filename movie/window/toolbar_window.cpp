@@ -14,6 +14,22 @@ constexpr double kAnimationStepSeconds = 0.01;
 
 }  // namespace
 
+CFRef<NSTimer*> KQAnimateValue(CGFloat start, CGFloat target, double seconds, std::function<void(CGFloat)> set,
+                               std::function<void()> done)
+{
+    const double began = platform::clock().uptimeSeconds();
+    auto step = [start, target, seconds, began, set = std::move(set), done = std::move(done)](NSTimer* timer) {
+        const double progress = seconds <= 0 ? 1.0 : std::min(1.0, (platform::clock().uptimeSeconds() - began) / seconds);
+        set(start + (target - start) * progress);
+        if (progress < 1.0)
+            return;
+        timer->invalidate();
+        if (done)
+            done();
+    };
+    return CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(kAnimationStepSeconds, true, std::move(step)));
+}
+
 NSPoint KQToolbarWindowDraggedOrigin(NSRect frame, NSRect visible, NSPoint initial, NSPoint location, bool locked)
 {
     CGFloat y = frame.origin.y + (location.y - initial.y);
@@ -86,20 +102,14 @@ void KQToolbarWindow::fadeOutWithDelay()
 void KQToolbarWindow::animateAlpha(CGFloat target, double seconds, bool orderOutAtEnd)
 {
     stopAnimation();
-    const CGFloat start = alphaValue();
-    const double began = platform::clock().uptimeSeconds();
-    auto step = [this, start, target, seconds, began, orderOutAtEnd](NSTimer*) {
-        const double progress = std::min(1.0, (platform::clock().uptimeSeconds() - began) / seconds);
-        setAlphaValue(start + (target - start) * progress);
-        if (progress < 1.0)
-            return;
-        stopAnimation();
-        if (orderOutAtEnd) {
-            orderOut();
-            setAlphaValue(1.0);
-        }
-    };
-    animation_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(kAnimationStepSeconds, true, step));
+    animation_ = KQAnimateValue(alphaValue(), target, seconds, [this](CGFloat alpha) { setAlphaValue(alpha); },
+                                [this, orderOutAtEnd] {
+                                    animation_ = {};
+                                    if (orderOutAtEnd) {
+                                        orderOut();
+                                        setAlphaValue(1.0);
+                                    }
+                                });
 }
 
 void KQToolbarWindow::cancelFadeTimer()

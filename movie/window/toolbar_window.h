@@ -7,9 +7,16 @@
 #include "platform/appkit/timer.h"
 #include "ui/window_bases.h"
 
+#include <functional>
+
 inline constexpr double ZBFloatingControlViewLightUpDuration = 0.1;
 inline constexpr double ZBFloatingControlViewFadeDownDuration = 0.5;
 inline constexpr double ZBMovieViewFloatingControlsAutoHideTimerInterval = 1.5;
+
+// Steps a value from start to target over seconds on the run loop (every 0.01 s, by the clock
+// service), calling set at each step and done, when given, at the end. The timer, to stop it early.
+CFRef<NSTimer*> KQAnimateValue(CGFloat start, CGFloat target, double seconds, std::function<void(CGFloat)> set,
+                               std::function<void()> done = {});
 
 // The origin of a window of frame dragged from initial to location (both in the window), inside
 // the visible area vertically, and horizontally too when locked.

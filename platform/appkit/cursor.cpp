@@ -1,4 +1,5 @@
 #include "platform/appkit/cursor.h"
+#include "platform/appkit/cursor_hiding.h"
 
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view_widget_qt.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -22,7 +24,47 @@ bool haveApplication()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+// Shows the pointer hidden until the mouse moves at the next movement.
+class HiddenUntilMoved final : public QObject {
+public:
+    bool hidden = false;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (hidden && event->type() == QEvent::MouseMove)
+            NSCursor_setHiddenUntilMouseMoves(false);
+        return false;
+    }
+};
+
+HiddenUntilMoved* hiddenUntilMoved()
+{
+    static HiddenUntilMoved* filter = [] {
+        auto* made = new HiddenUntilMoved;
+        made->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    return filter;
+}
+
 }  // namespace
+
+void NSCursor_setHiddenUntilMouseMoves(bool hidden)
+{
+    if (!haveApplication() || hiddenUntilMoved()->hidden == hidden)
+        return;
+    hiddenUntilMoved()->hidden = hidden;
+    if (hidden)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool NSCursor_isHiddenUntilMouseMoves()
+{
+    return haveApplication() && hiddenUntilMoved()->hidden;
+}
 
 NSCursor::NSCursor(Shape shape) : NSObject(Immortal{}), shape_(shape) {}
 

@@ -4,7 +4,10 @@
 #include "platform/appkit/view.h"
 
 #include "platform/appkit/first_responder.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/view_frame_notices.h"
 #include "platform/appkit/view_hosting.h"
+#include "platform/cf/number.h"
 
 #include <algorithm>
 
@@ -79,8 +82,23 @@ CFTypeID NSView::typeID() const { return kViewTypeID; }
 
 // Geometry.
 
+const CFStringRef NSViewFrameDidChangeNotification = CFSTR("NSViewFrameDidChangeNotification");
+
+namespace {
+
+const char kPostsFrameChanges = 0;
+
+}  // namespace
+
+void NSView_setPostsFrameChangedNotifications(NSView* view, bool posts)
+{
+    if (view)
+        view->setAssociatedObject(&kPostsFrameChanges, posts ? kCFBooleanTrue : nullptr);
+}
+
 void NSView::setFrame(NSRect frame)
 {
+    const NSRect old = frame_;
     const NSSize oldSize = frame_.size;
     frame_ = frame;
     if (!(oldSize == frame.size) && autoresizesSubviews_)
@@ -88,6 +106,8 @@ void NSView::setFrame(NSRect frame)
     placeWidget_();
     if (!(oldSize == frame.size))
         updateTrackingAreas();
+    if (!NSEqualRects(old, frame) && associatedObject(&kPostsFrameChanges))
+        NSNotificationCenter::defaultCenter()->postNotificationName(NSViewFrameDidChangeNotification, this);
 }
 
 void NSView::setFrameSize(NSSize size)

@@ -2,6 +2,7 @@
 // window's toolkit window), placed from the view's frame, painting through drawRect and passing
 // the toolkit's mouse and key events to the window as NSEvents.
 #include "platform/appkit/view.h"
+#include "platform/appkit/view_opacity.h"
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
@@ -305,6 +306,7 @@ void NSView::realizeWidget_(QWidget* parent)
         widgetPtr_ = makeWidget_(parent);
         QObject::connect(widgetPtr_, &QObject::destroyed, widgetPtr_, [this] { widgetPtr_ = nullptr; });
         widgetMade_();
+        platform::applyViewOpacity(this);
     }
     placeWidget_();
     for (NSView* subview : subviews_)

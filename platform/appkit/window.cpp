@@ -2,9 +2,11 @@
 // shows it (created only when a widget application exists; without one a window is its model and
 // its backing image).
 #include "platform/appkit/window.h"
+#include "platform/appkit/window_state_notices.h"
 
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/menu_bar.h"
@@ -31,6 +33,7 @@
 #include <QToolBar>
 #include <QLayout>
 #include <QWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -46,6 +49,10 @@ const CFStringRef NSWindowDidMiniaturizeNotification = CFSTR("NSWindowDidMiniatu
 const CFStringRef NSWindowDidDeminiaturizeNotification = CFSTR("NSWindowDidDeminiaturizeNotification");
 const CFStringRef NSWindowWillMoveNotification = CFSTR("NSWindowWillMoveNotification");
 const CFStringRef NSWindowDidMoveNotification = CFSTR("NSWindowDidMoveNotification");
+const CFStringRef NSWindowWillStartLiveResizeNotification = CFSTR("NSWindowWillStartLiveResizeNotification");
+const CFStringRef NSWindowDidEndLiveResizeNotification = CFSTR("NSWindowDidEndLiveResizeNotification");
+const CFStringRef NSWindowDidEnterFullScreenNotification = CFSTR("NSWindowDidEnterFullScreenNotification");
+const CFStringRef NSWindowDidExitFullScreenNotification = CFSTR("NSWindowDidExitFullScreenNotification");
 
 namespace {
 
@@ -262,15 +269,27 @@ protected:
             activated();
         return QWidget::event(event);
     }
+    void leaveEvent(QEvent* event) override
+    {
+        QWidget::leaveEvent(event);
+        if (owner_)
+            owner_->sendEvent(
+                NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+                    NSEventTypeMouseExited, {}, 0, 0, owner_->windowNumber(), nullptr, 0, 0, 0));
+    }
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
         if (event->type() != QEvent::WindowStateChange || !owner_)
             return;
-        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState().testFlag(Qt::WindowMinimized);
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const bool was = old.testFlag(Qt::WindowMinimized);
         if (was != isMinimized())
             NSNotificationCenter::defaultCenter()->postNotificationName(
                 was ? NSWindowDidDeminiaturizeNotification : NSWindowDidMiniaturizeNotification, owner_);
+        if (old.testFlag(Qt::WindowFullScreen) != isFullScreen())
+            NSNotificationCenter::defaultCenter()->postNotificationName(
+                isFullScreen() ? NSWindowDidEnterFullScreenNotification : NSWindowDidExitFullScreenNotification, owner_);
         // The toolkit echoes each state request late; echoes within the settling time change nothing.
         const bool settling = answered_.isValid() && !answered_.hasExpired(kZoomSettlingMs);
         if (!windowState().testFlag(Qt::WindowMaximized)) {
@@ -1222,6 +1241,35 @@ void NSWindow::syncHostOrder()
     }
 }
 
+namespace {
+
+constexpr int kLiveResizeQuietMs = 300;   // a live resize ends when the size is kept this long
+
+// A resize by the user or the window manager: the first of a run starts a live resize, which ends
+// once the size has been kept for a moment.
+void noteLiveResize(NSWindow* window)
+{
+    QWidget* host = platform::hostWidgetOf(window);
+    if (!host)
+        return;
+    auto* quiet = host->findChild<QTimer*>(QStringLiteral("liveResizeEnd"), Qt::FindDirectChildrenOnly);
+    if (!quiet) {
+        quiet = new QTimer(host);
+        quiet->setObjectName(QStringLiteral("liveResizeEnd"));
+        quiet->setSingleShot(true);
+        quiet->setInterval(kLiveResizeQuietMs);
+        QObject::connect(quiet, &QTimer::timeout, host, [window] {
+            if (NSWindow::isLive(window))
+                NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidEndLiveResizeNotification, window);
+        });
+    }
+    if (!quiet->isActive())
+        NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillStartLiveResizeNotification, window);
+    quiet->start();
+}
+
+}  // namespace
+
 // The toolkit window was moved or resized: by the window manager, or as the window system placed
 // what the layer asked for. Nothing changes when it lies where the frame says.
 void NSWindow::adoptHostContentRect(NSRect content)
@@ -1241,8 +1289,10 @@ void NSWindow::adoptHostContentRect(NSRect content)
         contentSizeChanged();
     rememberFrame();
     // The user or the window manager resized the window: its owner lays out and redraws.
-    if (resized)
+    if (resized) {
+        noteLiveResize(this);
         NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("NSWindowDidResizeNotification"), this);
+    }
     if (frame_.origin.x != before.x || frame_.origin.y != before.y)
         NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidMoveNotification, this);
 }

@@ -2,6 +2,7 @@
 // tracking areas and the key-view loop.
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
+#include "platform/appkit/tracking_events.h"
 #include "platform/appkit/view.h"
 
 #include <algorithm>
@@ -36,7 +37,38 @@ bool isTrackingActive(const NSWindow* window, const NSTrackingArea* area)
     return window->isKeyWindow() || !(options & NSTrackingActiveInKeyWindow);
 }
 
+// The event being delivered for a tracking area, and the area.
+const NSEvent* gTrackedEvent = nullptr;
+NSTrackingArea* gTrackedArea = nullptr;
+
+enum class Tracked { entered, moved, exited };
+
+// Delivers an event of the area to its owner; the area stays known to the owner during the call.
+void deliverTracked(NSTrackingArea* area, Tracked kind, const NSEvent* event)
+{
+    const NSEvent* delivered = kind == Tracked::entered  ? NSEvent::mouseEventFromEvent(event, NSEventTypeMouseEntered)
+                               : kind == Tracked::exited ? NSEvent::mouseEventFromEvent(event, NSEventTypeMouseExited)
+                                                         : event;
+    const NSEvent* outerEvent = gTrackedEvent;
+    NSTrackingArea* outerArea = gTrackedArea;
+    gTrackedEvent = delivered;
+    gTrackedArea = area;
+    if (kind == Tracked::entered)
+        area->owner()->mouseEntered(delivered);
+    else if (kind == Tracked::exited)
+        area->owner()->mouseExited(delivered);
+    else
+        area->owner()->mouseMoved(delivered);
+    gTrackedEvent = outerEvent;
+    gTrackedArea = outerArea;
+}
+
 }  // namespace
+
+NSTrackingArea* NSEvent_trackingArea(const NSEvent* event)
+{
+    return event && event == gTrackedEvent ? gTrackedArea : nullptr;
+}
 
 NSResponder* NSWindow::firstResponder() const
 {
@@ -130,19 +162,31 @@ void NSWindow::sendEvent(const NSEvent* event)
             const bool wasInside =
                 std::find(enteredAreas_.begin(), enteredAreas_.end(), area) != enteredAreas_.end();
             if (!wasInside && (area->options() & NSTrackingMouseEnteredAndExited))
-                area->owner()->mouseEntered(NSEvent::mouseEventFromEvent(event, NSEventTypeMouseEntered));
+                deliverTracked(area, Tracked::entered, event);
             if (area->options() & NSTrackingMouseMoved)
-                area->owner()->mouseMoved(event);
+                deliverTracked(area, Tracked::moved, event);
         }
         for (const auto& [view, area] : areas) {
             const bool left = std::find(enteredAreas_.begin(), enteredAreas_.end(), area) != enteredAreas_.end() &&
                               std::find(inside.begin(), inside.end(), area) == inside.end();
             if (left && (area->options() & NSTrackingMouseEnteredAndExited))
-                area->owner()->mouseExited(NSEvent::mouseEventFromEvent(event, NSEventTypeMouseExited));
+                deliverTracked(area, Tracked::exited, event);
         }
         enteredAreas_ = std::move(inside);
         if (acceptsMouseMovedEvents_)
             firstResponder()->mouseMoved(event);
+        break;
+    }
+    case NSEventTypeMouseExited: {
+        // The pointer left the window: every area it was in.
+        std::vector<std::pair<NSView*, NSTrackingArea*>> areas;
+        if (NSView* content = NSWindow_contentView(this))
+            collectTracking(content, areas);
+        const std::vector<const NSObject*> left = std::move(enteredAreas_);
+        enteredAreas_.clear();
+        for (const auto& [view, area] : areas)
+            if (std::find(left.begin(), left.end(), area) != left.end() && (area->options() & NSTrackingMouseEnteredAndExited))
+                deliverTracked(area, Tracked::exited, event);
         break;
     }
     case NSEventTypeKeyDown:

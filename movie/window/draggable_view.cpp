@@ -1,4 +1,4 @@
-#include "capture/draggable_view.h"
+#include "movie/window/draggable_view.h"
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/user_defaults.h"
@@ -60,6 +60,7 @@ void KQDraggableView::mouseDown(const NSEvent* event)
     origin_ = frame().origin;
     mouseStart_ = event->locationInWindow();
     dragging_ = true;
+    draggingDidChange();
     if (delegate_)
         delegate_->draggableViewDidStartDrag(this);
 }
@@ -100,6 +101,7 @@ void KQDraggableView::mouseUp(const NSEvent* event)
     dragTo(event->locationInWindow());
     savePosition();
     dragging_ = false;
+    draggingDidChange();
     if (delegate_)
         delegate_->draggableViewDidFinishDrag(this);
 }

@@ -4,7 +4,7 @@
 // another size. A panel wider than its superview is centred. Main thread.
 #pragma once
 
-#include "platform/appkit/view.h"
+#include "movie/window/floating_control_views.h"
 
 #include <string>
 
@@ -17,15 +17,17 @@ public:
     virtual void draggableViewDidFinishDrag(KQDraggableView*) {}
 };
 
-class KQDraggableView : public NSView {
+class KQDraggableView : public KQFloatingControlView {
 public:
-    explicit KQDraggableView(NSRect frame) : NSView(frame) {}
+    explicit KQDraggableView(NSRect frame) : KQFloatingControlView(frame) {}
 
     // The user default of the position record; empty: none.
     const std::string& identifier() const { return identifier_; }
     void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
     void setDelegate(KQDraggableViewDelegate* delegate) { delegate_ = delegate; }
     bool isDragging() const { return dragging_; }
+    // Told after a drag started or ended (the "dragging" value changed).
+    virtual void draggingDidChange() {}
 
     void setFrame(NSRect frame) override;
     // Stores the relative position when the superview is larger in both directions.
@@ -36,7 +38,6 @@ public:
     void mouseDown(const NSEvent* event) override;
     void mouseDragged(const NSEvent* event) override;
     void mouseUp(const NSEvent* event) override;
-    bool acceptsFirstMouse(const NSEvent*) const override { return true; }
 
 private:
     // The frame moved by the mouse since the drag began, kept inside the superview.
