@@ -1,16 +1,24 @@
 // Views on screen: frames become widget geometry (y flipped once, autoresizing), injected clicks
 // and keys reach views through hit testing and the responder chain, drawRect paints the widget,
-// and controls edited by injected input send their actions.
+// and controls edited by injected input send their actions; opacity, tracked areas, frame notices
+// and live resizes.
 #include "platform/appkit/color.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/cursor_hiding.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/tracking_events.h"
 #include "platform/appkit/view.h"
+#include "platform/appkit/view_frame_notices.h"
 #include "platform/appkit/view_hosting.h"
+#include "platform/appkit/view_opacity.h"
+#include "platform/appkit/window_state_notices.h"
+#include "support/environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -452,6 +460,133 @@ TEST_F(Views, TrackingAreasAndCursorRectanglesFollowTheMouse)
     moveTo(NSMakePoint(80, 10));
     EXPECT_EQ(view->widget_()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(view->events, (std::vector<std::string>{"entered", "moved", "moved", "exited"}));
+    view->release();
+}
+
+// A view filled with one colour.
+class ColourView : public NSView {
+public:
+    ColourView(NSRect frame, CGFloat red, CGFloat green, CGFloat blue) : NSView(frame), red_(red), green_(green), blue_(blue) {}
+    void drawRect(NSRect) override
+    {
+        NSColor::colorWithDeviceRed_green_blue_alpha(red_, green_, blue_, 1)->setFill();
+        NSRectFill(bounds());
+    }
+
+private:
+    CGFloat red_, green_, blue_;
+};
+
+// Opacity set before the view is on screen holds once it is; its subviews go with it.
+TEST_F(Views, AViewsOpacityBlendsItAndItsSubviewsWithWhatIsBehind)
+{
+    auto* panel = new ColourView(NSMakeRect(150, 20, 100, 100), 0, 0, 1);
+    auto* inner = new ColourView(NSMakeRect(10, 10, 30, 30), 0, 1, 0);
+    panel->addSubview(inner);
+    content_->addSubview(panel);
+    NSView_setAlphaValue(panel, 0);
+    show();
+    const QPoint panelPixel(150 + 80, 200 - 20 - 80), innerPixel(150 + 20, 200 - 20 - 20), behind(20 + 80, 200 - 20 - 80);
+    const QColor background = grabContent().pixelColor(behind);
+    struct Case {
+        CGFloat alpha;
+        bool panelShown, blended;
+    } cases[] = {{0, false, false}, {0.5, false, true}, {1, true, false}};
+    for (const Case& c : cases) {
+        NSView_setAlphaValue(panel, c.alpha);
+        EXPECT_EQ(NSView_alphaValue(panel), c.alpha);
+        const QImage image = grabContent();
+        EXPECT_EQ(image.pixelColor(panelPixel) == QColor(0, 0, 255), c.panelShown) << c.alpha;
+        EXPECT_EQ(image.pixelColor(innerPixel) == QColor(0, 255, 0), c.panelShown) << c.alpha;
+        EXPECT_EQ(image.pixelColor(panelPixel) == background, c.alpha == 0) << c.alpha;
+        if (c.blended) {   // half of each
+            EXPECT_NEAR(image.pixelColor(panelPixel).red(), background.red() / 2, 3);
+            EXPECT_NEAR(image.pixelColor(panelPixel).blue(), (background.blue() + 255) / 2, 3);
+        }
+    }
+    NSView_setAlphaValue(panel, 7);
+    EXPECT_EQ(NSView_alphaValue(panel), 1) << "held between 0 and 1";
+    inner->release();
+    panel->release();
+}
+
+// A view with two areas tells them apart by the area of the event; the pointer leaving the window
+// leaves every area; a pointer hidden until the mouse moves shows at the next movement.
+TEST_F(Views, TrackedEventsNameTheirAreaAndLeavingTheWindowLeavesEveryArea)
+{
+    class TwoAreas : public NSView {
+    public:
+        explicit TwoAreas(NSRect frame) : NSView(frame)
+        {
+            left = CFRef<NSTrackingArea*>::adopt(new NSTrackingArea(NSMakeRect(0, 0, 40, 40), NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways, this));
+            all = CFRef<NSTrackingArea*>::adopt(new NSTrackingArea(NSMakeRect(0, 0, 100, 40), NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways, this));
+            addTrackingArea(left.get());
+            addTrackingArea(all.get());
+        }
+        void mouseEntered(const NSEvent* event) override { record("entered", event); }
+        void mouseExited(const NSEvent* event) override { record("exited", event); }
+        void record(const char* what, const NSEvent* event)
+        {
+            const NSTrackingArea* area = NSEvent_trackingArea(event);
+            events.push_back(std::string(what) + (area == left.get() ? " left" : area == all.get() ? " all" : " none"));
+        }
+        CFRef<NSTrackingArea*> left, all;
+        std::vector<std::string> events;
+    };
+    auto* view = new TwoAreas(NSMakeRect(20, 20, 100, 40));
+    content_->addSubview(view);
+    show();
+    const auto moveTo = [&](NSPoint local) {
+        const Point global = globalPoint(view, local);
+        QWindow* window = platform::hostWidgetOf(window_)->windowHandle();
+        const QPointF at = window->mapFromGlobal(QPointF(global.h, global.v));
+        QMouseEvent move(QEvent::MouseMove, at, QPointF(global.h, global.v), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+    };
+    moveTo(NSMakePoint(10, 10));
+    moveTo(NSMakePoint(60, 10));
+    NSCursor_setHiddenUntilMouseMoves(true);
+    EXPECT_TRUE(NSCursor_isHiddenUntilMouseMoves());
+    moveTo(NSMakePoint(70, 10));
+    EXPECT_FALSE(NSCursor_isHiddenUntilMouseMoves()) << "shown at the next movement";
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(platform::hostWidgetOf(window_), &leave);
+    EXPECT_EQ(view->events, (std::vector<std::string>{"entered left", "entered all", "exited left", "exited all"}));
+    EXPECT_EQ(NSEvent_trackingArea(nullptr), nullptr);
+    view->release();
+}
+
+// Frame changes are told only when asked for; resizes by the window manager come as one live resize.
+TEST_F(Views, FrameNoticesAndLiveResizes)
+{
+    auto* view = new NSView(NSMakeRect(0, 0, 50, 50));
+    content_->addSubview(view);
+    show();
+    int frameNotices = 0, starts = 0, ends = 0;
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const auto tokens = {
+        center->addObserver(NSViewFrameDidChangeNotification, view, [&](const NSNotification&) { ++frameNotices; }),
+        center->addObserver(NSWindowWillStartLiveResizeNotification, window_, [&](const NSNotification&) { ++starts; }),
+        center->addObserver(NSWindowDidEndLiveResizeNotification, window_, [&](const NSNotification&) { ++ends; }),
+    };
+    view->setFrame(NSMakeRect(0, 0, 60, 50));
+    EXPECT_EQ(frameNotices, 0);
+    NSView_setPostsFrameChangedNotifications(view, true);
+    view->setFrame(NSMakeRect(0, 0, 60, 50));
+    EXPECT_EQ(frameNotices, 0) << "the same frame is no change";
+    view->setFrameOrigin(NSMakePoint(5, 0));
+    EXPECT_EQ(frameNotices, 1);
+
+    QWidget* host = platform::hostWidgetOf(window_);
+    const QSize size = host->size();
+    for (int grow : {10, 20, 30})
+        host->resize(size.width() + grow, size.height());   // as the window manager would
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return ends == 1; }, 10));
+    EXPECT_EQ(starts, 1);
+    for (const auto token : tokens)
+        center->removeObserver(token);
     view->release();
 }
 
