@@ -149,7 +149,7 @@ void KQFadeView::calculateSuperViewTrackingArea()
     superViewTrackingArea_ = CFRef<NSTrackingArea*>::adopt(new NSTrackingArea(
         parent->bounds(), NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved | NSTrackingActiveAlways, this));
     parent->addTrackingArea(superViewTrackingArea_.get());
-    trackedSuperview_ = parent;
+    trackedSuperview_ = CFRef<NSView*>::retain(parent);
 }
 
 void KQFadeView::removeSuperViewTrackingArea()
@@ -157,7 +157,7 @@ void KQFadeView::removeSuperViewTrackingArea()
     if (superViewTrackingArea_ && trackedSuperview_)
         trackedSuperview_->removeTrackingArea(superViewTrackingArea_.get());
     superViewTrackingArea_ = {};
-    trackedSuperview_ = nullptr;
+    trackedSuperview_ = {};
 }
 
 void KQFadeView::viewDidMoveToSuperview()
@@ -177,6 +177,8 @@ void KQFadeView::viewDidMoveToWindow()
         return;
     }
     later([this] {
+        if (!window() || observers_.empty())   // gone from the window, or the window closed, meanwhile
+            return;
         initialTrackingAreas();
         if (KQAccessibility::validForAutomateTesting())
             exposeToInterfaceTests();

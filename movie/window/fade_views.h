@@ -87,7 +87,9 @@ private:
     bool waitingForDragEnd_ = false;
     CFRef<NSTrackingArea*> ownTrackingArea_;
     CFRef<NSTrackingArea*> superViewTrackingArea_;
-    NSView* trackedSuperview_ = nullptr;
+    // Kept alive while it holds the area, which names this view as its owner; released when the
+    // area is removed (leaving the window, the window closing, destruction).
+    CFRef<NSView*> trackedSuperview_;
     std::vector<NSNotificationCenter::Token> observers_;
     CFRef<NSTimer*> fadeTimer_;
     CFRef<NSTimer*> opacityAnimation_;
