@@ -590,6 +590,25 @@ TEST_F(Views, FrameNoticesAndLiveResizes)
     view->release();
 }
 
+TEST_F(Views, FullScreenEnteredAndLeftByTheWindowSystemIsTold)
+{
+    show();
+    std::vector<std::string> told;
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const auto tokens = {
+        center->addObserver(NSWindowDidEnterFullScreenNotification, window_, [&](const NSNotification&) { told.push_back("entered"); }),
+        center->addObserver(NSWindowDidExitFullScreenNotification, window_, [&](const NSNotification&) { told.push_back("left"); }),
+    };
+    QWidget* host = platform::hostWidgetOf(window_);
+    host->setWindowState(host->windowState() | Qt::WindowFullScreen);
+    EXPECT_TRUE(testsupport::runUntil([&] { return told.size() == 1; }, 10));
+    host->setWindowState(host->windowState() & ~Qt::WindowFullScreen);
+    EXPECT_TRUE(testsupport::runUntil([&] { return told.size() == 2; }, 10));
+    EXPECT_EQ(told, (std::vector<std::string>{"entered", "left"}));
+    for (const auto token : tokens)
+        center->removeObserver(token);
+}
+
 class Rows : public NSTableViewDataSource, public NSTableViewDelegate {
 public:
     NSInteger numberOfRowsInTableView(NSTableView*) override { return 3; }
