@@ -76,7 +76,7 @@ class RandRDisplays final : public DisplayService {
 public:
     explicit RandRDisplays(const char* name)
     {
-        if (qGuiApp && QGuiApplication::platformName() == QLatin1String("wayland")) {
+        if (qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
             unavailable_ = "Display modes cannot be changed under Wayland.";
             return;
         }
