@@ -20,18 +20,25 @@
 
 namespace {
 
+// A window at 100, 100 whose content view, 640 x 360, holds the panels; released when closed.
+NSWindow* windowWithPanels(std::initializer_list<NSView*> panels)
+{
+    auto* window = new NSWindow(NSMakeRect(100, 100, 640, 360), NSWindowStyleMaskTitled);
+    const CFRef<NSView*> content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 640, 360)));
+    NSWindow_setContentView(window, content.get());
+    for (NSView* panel : panels)
+        content->addSubview(panel);
+    window->orderFront();
+    return window;
+}
+
 class SlidesUpViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        window_ = new NSWindow(NSMakeRect(100, 100, 640, 360), NSWindowStyleMaskTitled);   // released when closed
-        const CFRef<NSView*> content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 640, 360)));
-        NSWindow_setContentView(window_, content.get());
         panel_ = CFRef<KQSlidesUpView*>::adopt(new KQSlidesUpView(NSMakeRect(30, 200, 100, 40)));
         other_ = CFRef<KQFadeView*>::adopt(new KQFadeView(NSMakeRect(10, 300, 100, 40)));
-        content->addSubview(panel_.get());
-        content->addSubview(other_.get());
-        window_->orderFront();
+        window_ = windowWithPanels({panel_.get(), other_.get()});
     }
     void TearDown() override { window_->close(); }
 
@@ -80,20 +87,15 @@ TEST_F(SlidesUpViewTest, AFadeViewHidesAfterTheDelayUnlessTheMouseComesBack)
     ASSERT_TRUE(testsupport::runUntil([&] { return NSView_alphaValue(other_.get()) == 0; }, 20));
 }
 
-// Two fade views over a movie (the content view, 640 x 360, of a window at 100, 100), driven by the
-// window's own mouse events, as the pointer moves.
+// Two fade views over a movie (the content view), driven by the window's own mouse events, as the
+// pointer moves.
 class FadeViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        window_ = new NSWindow(NSMakeRect(100, 100, 640, 360), NSWindowStyleMaskTitled);   // released when closed
-        const CFRef<NSView*> content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 640, 360)));
-        NSWindow_setContentView(window_, content.get());
         first_ = CFRef<KQFadeView*>::adopt(new KQFadeView(NSMakeRect(20, 20, 100, 40)));
         second_ = CFRef<KQFadeView*>::adopt(new KQFadeView(NSMakeRect(200, 20, 100, 40)));
-        content->addSubview(first_.get());
-        content->addSubview(second_.get());
-        window_->orderFront();
+        window_ = windowWithPanels({first_.get(), second_.get()});
         ASSERT_TRUE(testsupport::runUntil([&] { return first_->trackingAreas().size() == 1 && second_->trackingAreas().size() == 1; }, 10));
         moveTo(600, 300);
         NSCursor_setHiddenUntilMouseMoves(false);
@@ -241,12 +243,8 @@ TEST_F(FadeViewTest, LeavingItDuringADragWaitsForTheDragToEnd)
 TEST(FadeView, InterfaceTestsSeeItAsAButtonOfItsWindow)
 {
     NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("KQUserDefaultAllowAutomateTestingKey"));
-    NSWindow* window = new NSWindow(NSMakeRect(100, 100, 640, 360), NSWindowStyleMaskTitled);   // released when closed
-    const CFRef<NSView*> content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 640, 360)));
-    NSWindow_setContentView(window, content.get());
     const CFRef<KQFadeView*> panel = CFRef<KQFadeView*>::adopt(new KQFadeView(NSMakeRect(20, 30, 100, 40)));
-    content->addSubview(panel.get());
-    window->orderFront();
+    NSWindow* window = windowWithPanels({panel.get()});
     const auto button = [&]() -> NSAccessibilityElement* {
         for (NSAccessibilityElement* element : NSWindow_accessibilityElements(window))
             if (CFEqual(element->identifier(), CFSTR("fadeView")))

@@ -137,6 +137,15 @@ protected:
         const NSRect b = view->bounds();
         return globalPoint(view, NSMakePoint(b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2));
     }
+    // The toolkit's mouse moves to a point of the view.
+    void moveMouseTo(const NSView* view, NSPoint local) const
+    {
+        const Point global = globalPoint(view, local);
+        QWindow* window = platform::hostWidgetOf(window_)->windowHandle();
+        const QPointF at = window->mapFromGlobal(QPointF(global.h, global.v));
+        QMouseEvent move(QEvent::MouseMove, at, QPointF(global.h, global.v), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &move);
+    }
     QImage grabContent() const
     {
         QWidget* host = platform::hostWidgetOf(window_);
@@ -447,13 +456,7 @@ TEST_F(Views, TrackingAreasAndCursorRectanglesFollowTheMouse)
     auto* view = new TrackingView(NSMakeRect(20, 20, 100, 50));
     content_->addSubview(view);
     show();
-    auto moveTo = [&](NSPoint local) {
-        const Point global = globalPoint(view, local);
-        QWindow* window = platform::hostWidgetOf(window_)->windowHandle();
-        const QPointF at = window->mapFromGlobal(QPointF(global.h, global.v));
-        QMouseEvent move(QEvent::MouseMove, at, QPointF(global.h, global.v), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &move);
-    };
+    const auto moveTo = [&](NSPoint local) { moveMouseTo(view, local); };
     moveTo(NSMakePoint(10, 10));
     EXPECT_EQ(view->widget_()->cursor().shape(), Qt::CrossCursor);
     moveTo(NSMakePoint(20, 10));
@@ -536,13 +539,7 @@ TEST_F(Views, TrackedEventsNameTheirAreaAndLeavingTheWindowLeavesEveryArea)
     auto* view = new TwoAreas(NSMakeRect(20, 20, 100, 40));
     content_->addSubview(view);
     show();
-    const auto moveTo = [&](NSPoint local) {
-        const Point global = globalPoint(view, local);
-        QWindow* window = platform::hostWidgetOf(window_)->windowHandle();
-        const QPointF at = window->mapFromGlobal(QPointF(global.h, global.v));
-        QMouseEvent move(QEvent::MouseMove, at, QPointF(global.h, global.v), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &move);
-    };
+    const auto moveTo = [&](NSPoint local) { moveMouseTo(view, local); };
     moveTo(NSMakePoint(10, 10));
     moveTo(NSMakePoint(60, 10));
     NSCursor_setHiddenUntilMouseMoves(true);
