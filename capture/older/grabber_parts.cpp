@@ -5,17 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 
+void grabberConsole(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 SInt32 g_grabber_movie_part_count = 0;
 double g_SecondsN_start_time_of_current_movie_part = 0;
 
-namespace {
-
-void console(const char* line)
-{
-    std::fprintf(stderr, "%s\n", line);
-}
-
-}  // namespace
 
 void GrabberMovieParts::reset()
 {
@@ -58,7 +55,7 @@ void GrabberMovieParts::Store_Absolute_Start_Time_Movie_Part(UInt32 tick, double
 {
     GrabberMoviePart* record = current();
     if (!record) {
-        console("Storing movie start times.");
+        grabberConsole("Storing movie start times.");
         return;
     }
     record->start_tick = tick;
@@ -112,11 +109,11 @@ double GrabberMovieParts::Calculate_SecondsN_total_gap_between_captured_Movie_pa
         const GrabberMoviePart* earlier = part(i);
         const GrabberMoviePart* later = part(i + 1);
         if (!earlier) {
-            console("Calculate_SecondsN_total_gap_between_captured_Movie_parts  A.");
+            grabberConsole("Calculate_SecondsN_total_gap_between_captured_Movie_parts  A.");
             continue;
         }
         if (!later) {
-            console("Calculate_SecondsN_total_gap_between_captured_Movie_parts  B.");
+            grabberConsole("Calculate_SecondsN_total_gap_between_captured_Movie_parts  B.");
             continue;
         }
         gap += later->start_seconds - earlier->start_seconds - earlier->real_duration;
@@ -141,7 +138,7 @@ SInt32 GrabberMovieParts::Copy_FSSpec_to_instance_for_Movie_Part_FFSpec(SInt32 n
 {
     file->clear();
     if (n < 1) {
-        console("movie part is < 0 ");
+        grabberConsole("movie part is < 0 ");
         return -1;
     }
     const GrabberMoviePart* record = part(n);

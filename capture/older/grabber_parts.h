@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// A line on the diagnostic console (standard error) of the grabber window.
+void grabberConsole(const std::string& line);
+
 struct GrabberMoviePart {
     UInt32 start_tick = 0;
     UInt32 end_tick = 0;
