@@ -19,6 +19,7 @@
 #include "movie/user_data_text.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/date.h"
 #include "platform/cf/url.h"
@@ -149,8 +150,6 @@ struct GrabberRecording {
     std::string partFile;
     UInt32 effectiveStartTick = 0;
     UInt32 lostTicks = 0;
-    double volumeFreeAtStart = 0;
-    double volumeFreeAtPartStart = 0;
     SInt32 displayUpdates = 0;
     double firstStartSince1970 = 0;
 
@@ -185,7 +184,6 @@ struct GrabberRecording {
             lostTicks += now - window.part_start_tick;
             effectiveStartTick += now - window.part_start_tick;
         }
-        volumeFreeAtPartStart = freeMegabytes(window.package_file_ref.movieData);
         window.pending_command = kGrabberNoCommand;
         return true;
     }
@@ -208,15 +206,32 @@ struct GrabberRecording {
         window.movie_parts.Store_Movie_Part_Real_Movie_File_duration(fileSeconds(partFile));
     }
 
+    // The megabytes of the parts written so far and of the part being written.
+    std::pair<double, double> writtenMegabytes() const
+    {
+        double total = 0;
+        double current = 0;
+        std::error_code failure;
+        for (SInt32 n = 1; n <= window.movie_parts.count(); ++n) {
+            const GrabberMoviePart* part = window.movie_parts.part(n);
+            const auto bytes = part ? fs::file_size(part->file, failure) : 0;
+            if (!failure) {
+                total += static_cast<double>(bytes) / kMB;
+                if (n == window.movie_parts.count())
+                    current = static_cast<double>(bytes) / kMB;
+            }
+        }
+        return {total, current};
+    }
+
     // The status lines; a reason to stop when the disk is full.
     StopReason display()
     {
         const double freeNow = freeMegabytes(window.package_file_ref.movieData);
         if (freeNow < kOutputFreeLimitMB && freeNow <= kVolumeFreeLimitMB)
             return StopReason::diskFull;
-        const double fileMB = std::max(0.0, volumeFreeAtPartStart - freeNow);
+        const auto [usedMB, fileMB] = writtenMegabytes();
         const double elapsed = static_cast<double>(platform::clock().ticks() - effectiveStartTick) / 60;
-        const double usedMB = std::max(0.0, volumeFreeAtStart - freeNow);
         const double rate = elapsed > 0 ? usedMB / elapsed : 0;
         const double left = rate > 0 ? (freeNow - kOutputFreeLimitMB) / rate : 0;
         window.average_data_rate_kbps = rate * 1024;
@@ -467,7 +482,6 @@ SInt32 Capture_VX2_class__::Start_Recording()
     }
     const WindowRef self = window_ref;
     GrabberRecording recording{*this};
-    recording.volumeFreeAtStart = freeMegabytes(package_file_ref.movieData);
     g_CAPTURING = 1;
     Set_Buttons_For_State(true, false);
     Draw_Ribbon();
@@ -490,6 +504,11 @@ SInt32 Capture_VX2_class__::Start_Recording()
         SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
         Draw_Ribbon();
         finish(*this, recording, reason == StopReason::user ? StopReason::none : reason);
+        HideWindow(window_ref);
+        dispatch_async_main([self] {
+            if (grabberOfWindow(self))
+                NSWindow::fromWindowRef(self)->close();
+        });
     }
     g_recordingRuns = false;
     return 0;

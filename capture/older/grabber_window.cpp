@@ -121,14 +121,6 @@ bool optionShiftControlHeld()
     return (keys & optionKey) && (keys & shiftKey) && (keys & controlKey);
 }
 
-Capture_VX2_class__* grabberOf(WindowRef window)
-{
-    Capture_VX2_class__* grabber = nullptr;
-    if (windowType_F(window) == CAPTURE_VX2_WINDOW)
-        Get_Window_Object_Ptr(window, &grabber);
-    return grabber;
-}
-
 bool g_opening = false;
 UInt32 g_lastPoll = 0;
 
@@ -283,7 +275,13 @@ SInt32 Capture_VX2_class__::Initialize_Sequence_Grabber_VX2()
     session->setSampleHandler([this](const platform::media::CaptureSample& sample) { preview_.take(sample); });
     session_ = std::move(session);
     session_->startRunning();
-    if (!view_ && host() && NSWindow_contentView(host())) {
+    if (!view_ && host()) {
+        if (!NSWindow_contentView(host())) {
+            const NSRect content = host()->contentRectForFrameRect(host()->frame());
+            auto* view = new NSView(NSMakeRect(0, 0, content.size.width, content.size.height));
+            NSWindow_setContentView(host(), view);
+            view->release();
+        }
         view_ = addCaptureView(NSWindow_contentView(host()), new CapturePreviewView(NSMakeRect(0, 0, 1, 1)));
         view_->setFillsBounds(true);
         view_->showPicturesOf(preview_);
@@ -547,7 +545,7 @@ SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
             pending_command = kGrabberResume;
         else
             dispatch_async_main([window = window_ref] {
-                if (Capture_VX2_class__* grabber = grabberOf(window))
+                if (Capture_VX2_class__* grabber = grabberOfWindow(window))
                     grabber->Start_Recording();
             });
         break;
@@ -676,10 +674,18 @@ SInt32 Capture_VX2_class__::Do_Sound_Settings()
 
 // ---- Opening, the menu and the poll ----
 
+Capture_VX2_class__* grabberOfWindow(WindowRef window)
+{
+    Capture_VX2_class__* grabber = nullptr;
+    if (IsValidWindowPtr(window) && windowType_F(window) == CAPTURE_VX2_WINDOW)
+        Get_Window_Object_Ptr(window, &grabber);
+    return grabber;
+}
+
 Capture_VX2_class__* GRABBER__Front_Window()
 {
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        if (Capture_VX2_class__* grabber = grabberOf(window))
+        if (Capture_VX2_class__* grabber = grabberOfWindow(window))
             return grabber;
     }
     return nullptr;
@@ -722,7 +728,7 @@ WindowRef Create_new_Capture_Class_Window_or_Start_Capture__VX2(long start)
     g_opening = false;
     if (start)
         dispatch_async_main([window] {
-            if (Capture_VX2_class__* opened = grabberOf(window); opened && !g_CAPTURING)
+            if (Capture_VX2_class__* opened = grabberOfWindow(window); opened && !g_CAPTURING)
                 opened->Start_Recording();
         });
     return window;
@@ -798,7 +804,7 @@ void Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then()
         return;
     g_lastPoll = now;
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        if (Capture_VX2_class__* grabber = grabberOf(window); grabber && !grabber->hasGrabber())
+        if (Capture_VX2_class__* grabber = grabberOfWindow(window); grabber && !grabber->hasGrabber())
             grabber->Initialize_Sequence_Grabber_VX2();
     }
 }
@@ -826,7 +832,7 @@ class GrabberWindowKind : public WindowKind {
 public:
     bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
     {
-        if (Capture_VX2_class__* grabber = grabberOf(window)) {
+        if (Capture_VX2_class__* grabber = grabberOfWindow(window)) {
             const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
             grabber->Handle_Click_In_Content(click.where);
         }
@@ -834,12 +840,12 @@ public:
     }
     INDEX_class* ribbonButtons(WindowRef window) override
     {
-        Capture_VX2_class__* grabber = grabberOf(window);
+        Capture_VX2_class__* grabber = grabberOfWindow(window);
         return grabber ? &grabber->buttons : nullptr;
     }
     bool ribbonColour(WindowRef window, RGBColor& colour) override
     {
-        Capture_VX2_class__* grabber = grabberOf(window);
+        Capture_VX2_class__* grabber = grabberOfWindow(window);
         if (grabber)
             colour = grabber->ribbon_colour;
         return grabber != nullptr;

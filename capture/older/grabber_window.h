@@ -154,6 +154,8 @@ struct WindowObjectType<Capture_VX2_class__> : FullWindowType<CAPTURE_VX2_WINDOW
 
 // The front grabber window's object; null when none is open.
 Capture_VX2_class__* GRABBER__Front_Window();
+// The object of that window when it is a grabber window; null otherwise.
+Capture_VX2_class__* grabberOfWindow(WindowRef window);
 
 // Opens the window, or with start non-zero brings the open one forward and starts recording.
 // The new window, or null (a recorder window exists, a capture runs, or one was already open).
