@@ -22,6 +22,8 @@
 #include "capture/capture_timeline.h"
 #include "capture/ip/ip_session_manager.h"
 #include "capture/older/alternate_capture_window.h"
+#include "capture/older/grabber_window.h"
+#include "capture/state/legacy_capture_state.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
@@ -205,9 +207,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {19, nullptr, "Mirror codes", nullptr, false},
     {20, nullptr, "iCal Capture...", nullptr, false},
     {21, nullptr, "IP Capture...", IP_CAPTURE__Open_Window_from_Menu, false},
-    {22, nullptr, "Quickstart capture", RECORDER__new_window_and_start_capture, false},
-    {23, nullptr, "Capture pause / resume", [] { CAPTURE_HD__resume_pause(); }, false},
-    {24, nullptr, "Capture stop", [] { CAPTURE_HD__stop(); }, false},
+    {22, nullptr, "Quickstart capture", [] { CAPTURE__Quick_start(1, nullptr); }, false},
+    {23, nullptr, "Capture pause / resume", [] { g_CAPTURING ? CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME() : CAPTURE_HD__resume_pause(); }, false},
+    {24, nullptr, "Capture stop", [] { g_CAPTURING ? CAPTURE__Quick_Stop(1) : CAPTURE_HD__stop(); }, false},
     {25, nullptr, "Open manual...", nullptr, false},
     {26, nullptr, "Support", nullptr, false},
     {27, nullptr, "Remote Support Session", nullptr, false},
@@ -418,6 +420,13 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {222, nullptr, "Profile code input objects", [] { Profile_code_input_objects(); }, false},
     {223, nullptr, "Show or hide code window ribbon", [] { Toggle_front_code_input_ribbon(); }, false},
     {224, nullptr, "Full-screen movies at 800 x 600", [] { DoMenu_Toggle_Full_Screen_Resolution(); }, false},
+    {225, nullptr, "Open grabber capture window", [] { Create_new_Capture_Class_Window_or_Start_Capture__VX2(0); }, false},
+    {226, nullptr, "Grabber capture", CAPTURE_HD__Create_new_Capture_Class_Window_from_Menu, false},
+    {227, nullptr, "Grabber picture size...", [] { GRABBER__Choose_Picture_Size(); }, false},
+    {228, nullptr, "Grabber video settings...", [] { if (Capture_VX2_class__* w = GRABBER__Front_Window()) w->Do_Video_Settings(); }, false},
+    {229, nullptr, "Grabber sound settings...", [] { if (Capture_VX2_class__* w = GRABBER__Front_Window()) w->Do_Sound_Settings(); }, false},
+    {230, nullptr, "Clear grabber settings", Clear_Video_and_Sound_Preferences, false},
+    {231, nullptr, "Set quickstart folder...", [] { CAPTURE__Quick_start__Set_Default_Directory(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

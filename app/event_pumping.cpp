@@ -1,3 +1,4 @@
+#include "capture/older/grabber_window.h"
 #include "app/event_pumping.h"
 
 #include "app/application_delegate.h"
@@ -176,6 +177,7 @@ SInt32 Do_NULL_Events()
     Do_Null_Block(6, 0.05);
     Do_Null_Block(7, 5.0);
     FULL_SCREEN__Do_Presentation_Null_Events();
+    Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "app/script_runs.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
+#include "capture/older/grabber_window.h"
 #include "capture/older/recorder_wx.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
@@ -57,6 +58,7 @@ void registerHooks()
     setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
     registerAnalysisHooks();
     registerCodeWindowKeys();
+    GRABBER__Register_Window_Kind();
     registerScriptRuns();
 
     CoreHooks& core = coreHooks();

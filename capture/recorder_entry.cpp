@@ -1,6 +1,7 @@
 #include "capture/recorder_entry.h"
 
 #include "capture/capture_package.h"
+#include "capture/older/grabber_window.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
 #include "core/dictionary_files.h"
@@ -46,8 +47,11 @@ bool RECORDER__windowExists()
 
 void RECORDER__new_window_or_bring_to_front()
 {
-    if (Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) == 2)
+    const long type = Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type"));
+    if (type == 2)
         Open_Capture_Window();
+    else if (type == 0)
+        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
     else
         Open_Older_Recorder_Window();
 }

@@ -15,8 +15,9 @@ class Time_Line__;
 NSWindow* RECORDER__window();
 bool RECORDER__windowExists();
 
-// Brings the capture window that the capture-type preference chooses (the newer one at 2, else the
-// older recorder window) to the front, opening it when none is visible.
+// Brings the capture window that the capture-type preference chooses (the newer one at 2, the
+// grabber window at 0, else the older recorder window) to the front, opening it when none is
+// visible.
 void RECORDER__new_window_or_bring_to_front();
 // The same, then a quick recording into the quick capture folder ("Quickstart capture").
 void RECORDER__new_window_and_start_capture();

@@ -79,13 +79,10 @@ CFAbsoluteTime CFAbsoluteTimeStartOfLocalDay(CFAbsoluteTime time)
     return midnight == time_t(-1) ? time : double(midnight) - kCFAbsoluteTimeIntervalSince1970;
 }
 
-std::u16string CFDateFormatLocal(CFAbsoluteTime time, std::u16string_view pattern)
+namespace {
+
+std::u16string formatLocal(UDateFormat* format, CFAbsoluteTime time, UErrorCode status)
 {
-    if (pattern.empty() || !std::isfinite(time))
-        return {};
-    UErrorCode status = U_ZERO_ERROR;
-    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, nullptr, nullptr, -1, pattern.data(),
-                                    static_cast<int32_t>(pattern.size()), &status);
     if (U_FAILURE(status))
         return {};
     const UDate when = (time + kCFAbsoluteTimeIntervalSince1970) * 1000.0;
@@ -101,4 +98,25 @@ std::u16string CFDateFormatLocal(CFAbsoluteTime time, std::u16string_view patter
         return {};
     text.resize(static_cast<std::size_t>(length));
     return text;
+}
+
+}  // namespace
+
+std::u16string CFDateFormatLocal(CFAbsoluteTime time, std::u16string_view pattern)
+{
+    if (pattern.empty() || !std::isfinite(time))
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    UDateFormat* format = udat_open(UDAT_PATTERN, UDAT_PATTERN, nullptr, nullptr, -1, pattern.data(),
+                                    static_cast<int32_t>(pattern.size()), &status);
+    return formatLocal(format, time, status);
+}
+
+std::u16string CFDateFormatLocalMediumDate(CFAbsoluteTime time)
+{
+    if (!std::isfinite(time))
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    UDateFormat* format = udat_open(UDAT_NONE, UDAT_MEDIUM, nullptr, nullptr, -1, nullptr, 0, &status);
+    return formatLocal(format, time, status);
 }

@@ -36,3 +36,5 @@ CFAbsoluteTime CFAbsoluteTimeStartOfLocalDay(CFAbsoluteTime time);
 // The moment in local time written by a date format pattern ("HH:mm:ss", "d MMM y", ...), as date
 // formatters read patterns; empty for an empty or unusable pattern.
 std::u16string CFDateFormatLocal(CFAbsoluteTime time, std::u16string_view pattern);
+// The day of the moment in the user's locale, medium style, without the time ("Mar 3, 2009").
+std::u16string CFDateFormatLocalMediumDate(CFAbsoluteTime time);

@@ -1,0 +1,576 @@
+// The grabber window's recording: a new capture package and a timeline to code into, movie parts
+// recorded one after another (a new part after every pause, Update or file limit), the status
+// shown about once a second, then the parts joined into the timeline's movie, which is saved with
+// the timeline into the package. The recording runs inside Start_Recording, handling events
+// while it waits, so that ribbon clicks, keys, menus and other computers steer it through the
+// pending command and the break-out flag.
+#include "capture/older/grabber_window.h"
+
+#include "capture/capture_package.h"
+#include "capture/recorder_entry.h"
+#include "capture/state/legacy_capture_state.h"
+#include "core/hooks.h"
+#include "core/numbers_text.h"
+#include "core/time.h"
+#include "core/translated_message.h"
+#include "core/translation.h"
+#include "core/file_paths.h"
+#include "movie/player/movie_control.h"
+#include "movie/user_data_text.h"
+#include "movie/window/source_movie_window.h"
+#include "platform/appkit/clock.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/prompt.h"
+#include "platform/cf/date.h"
+#include "platform/cf/url.h"
+#include "platform/media/capture_movie_output.h"
+#include "platform/media/qtmovie.h"
+#include "timeline/documents/empty_package.h"
+#include "timeline/documents/saving.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/messages.h"
+#include "ui/preference_store.h"
+#include "ui/ribbon_buttons.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kEventWait = 0.05;
+constexpr SInt32 kDisplayTicks = 61;
+constexpr double kStartWait = 10;
+constexpr double kOutputFreeLimitMB = 500;
+constexpr double kVolumeFreeLimitMB = 505;
+constexpr double kMB = 1024.0 * 1024.0;
+constexpr OSType kStartStampKey = 0x53504143;   // 'SPAC'
+
+enum class StopReason { none, user, diskFull, battery, failed };
+
+bool g_recordingRuns = false;
+
+
+void pumpEvents(double seconds)
+{
+    coreHooks().Handle_Event__Get_and_Send_EVENT(seconds);
+}
+
+std::string partName(SInt32 number)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    return std::string("captured movie part ") + digits;
+}
+
+std::string clockText(double seconds)
+{
+    const long whole = std::lround(std::max(0.0, seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+std::string translated(CFStringRef english)
+{
+    return CFStringToUTF8(KQTranslate(english, CFSTR("capture window")));
+}
+
+// What the movie output tells of the part being written, from its threads.
+class PartEvents : public platform::media::CaptureRecordingDelegate {
+public:
+    void captureOutputDidStartRecording(const std::string&) override { started_ = true; }
+    void captureOutputDidFinishRecording(const std::string&, const platform::media::CaptureError& error) override
+    {
+        if (error.diskFull())
+            diskFull_ = true;
+    }
+    void captureOutputDidFailToStartRecording(const std::string&, const platform::media::CaptureError& error) override
+    {
+        failed_ = true;
+        if (error.diskFull())
+            diskFull_ = true;
+    }
+    void reset()
+    {
+        started_ = false;
+        failed_ = false;
+    }
+    bool started() const { return started_; }
+    bool failed() const { return failed_; }
+    bool diskFull() const { return diskFull_; }
+
+private:
+    std::atomic<bool> started_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> diskFull_{false};
+};
+
+double fileSeconds(const std::string& path)
+{
+    const auto url = CFRef<CFURLRef>::adopt(
+        CFURLCreateWithFileSystemPath(nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get(), kCFURLPOSIXPathStyle, false));
+    QTMovie* movie = url ? QTMovie::movieWithURL(url.get()) : nullptr;
+    if (!movie)
+        return 0;
+    const QTTime length = movie->duration();
+    return length.timeScale > 0 ? static_cast<double>(length.timeValue) / length.timeScale : 0;
+}
+
+double freeMegabytes(const std::string& path)
+{
+    return static_cast<double>(captureFreeSpace(path)) / kMB;
+}
+
+// The start stamp of the first part: "<START_CAPTURE> " and the local date and time, the seconds
+// with their fraction.
+std::string startStamp(double secondsSince1970)
+{
+    const auto whole = static_cast<std::time_t>(std::floor(secondsSince1970));
+    std::tm local{};
+    localtime_r(&whole, &local);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.10g", local.tm_sec + (secondsSince1970 - std::floor(secondsSince1970)));
+    return "<START_CAPTURE> " + std::to_string(local.tm_year + 1900) + ", " + std::to_string(local.tm_mon + 1) + ", " +
+           std::to_string(local.tm_mday) + ", " + std::to_string(local.tm_hour) + ", " + std::to_string(local.tm_min) +
+           ", " + seconds;
+}
+
+}  // namespace
+
+// The recording's state between its steps.
+struct GrabberRecording {
+    Capture_VX2_class__& window;
+    PartEvents events;
+    std::string partFile;
+    UInt32 effectiveStartTick = 0;
+    UInt32 lostTicks = 0;
+    SInt32 displayUpdates = 0;
+    double firstStartSince1970 = 0;
+
+    platform::media::CaptureMovieFileOutput& output() { return window.grabber()->movieFileOutput(); }
+
+    // Starts the next part: true once its file records.
+    bool startPart()
+    {
+        for (;;) {
+            window.movie_parts.Add_Movie_Parts_capturing_Struct();
+            window.current_part_number = window.movie_parts.count();
+            partFile = window.package_file_ref.movieData + "/" + partName(window.current_part_number);
+            events.reset();
+            output().startRecordingToFile(partFile, &events);
+            const double waitedFrom = SecondsN();
+            while (!events.started() && !events.failed() && SecondsN() - waitedFrom < kStartWait)
+                pumpEvents(kEventWait);
+            if (events.started())
+                break;
+            output().stopRecording();
+            window.movie_parts.dropLast();
+            if (!askRetry())
+                return false;
+        }
+        const UInt32 now = platform::clock().ticks();
+        window.movie_parts.Store_Absolute_Start_Time_Movie_Part(now, SecondsN(), CFAbsoluteTimeGetCurrent());
+        window.movie_parts.Store_FFSpec_for_Movie_Part(partFile);
+        if (window.current_part_number == 1) {
+            firstStartSince1970 = CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1970;
+            effectiveStartTick = now;
+        } else {
+            lostTicks += now - window.part_start_tick;
+            effectiveStartTick += now - window.part_start_tick;
+        }
+        window.pending_command = kGrabberNoCommand;
+        return true;
+    }
+
+    static bool askRetry()
+    {
+        platform::Alert alert;
+        alert.messageText = CFStringToUTF8(translatedMessage(CFSTR("Error starting video.")).get());
+        alert.buttons = {translated(CFSTR("Retry")), translated(CFSTR("Exit"))};
+        return platform::prompts().runAlert(alert) == 0;
+    }
+
+    // Closes the part being written and notes its end and recorded length.
+    void endPart()
+    {
+        window.part_start_tick = platform::clock().ticks();
+        window.movie_parts.Store_Movie_Part_End_Time_Abs(window.part_start_tick, SecondsN());
+        output().stopRecording();
+        output().waitForFinishes();
+        window.movie_parts.Store_Movie_Part_Real_Movie_File_duration(fileSeconds(partFile));
+    }
+
+    // The megabytes of the parts written so far and of the part being written.
+    std::pair<double, double> writtenMegabytes() const
+    {
+        double total = 0;
+        double current = 0;
+        std::error_code failure;
+        for (SInt32 n = 1; n <= window.movie_parts.count(); ++n) {
+            const GrabberMoviePart* part = window.movie_parts.part(n);
+            const auto bytes = part ? fs::file_size(part->file, failure) : 0;
+            if (!failure) {
+                total += static_cast<double>(bytes) / kMB;
+                if (n == window.movie_parts.count())
+                    current = static_cast<double>(bytes) / kMB;
+            }
+        }
+        return {total, current};
+    }
+
+    // The status lines; a reason to stop when the disk is full.
+    StopReason display()
+    {
+        const double freeNow = freeMegabytes(window.package_file_ref.movieData);
+        if (freeNow < kOutputFreeLimitMB && freeNow <= kVolumeFreeLimitMB)
+            return StopReason::diskFull;
+        const auto [usedMB, fileMB] = writtenMegabytes();
+        const double elapsed = static_cast<double>(platform::clock().ticks() - effectiveStartTick) / 60;
+        const double rate = elapsed > 0 ? usedMB / elapsed : 0;
+        const double left = rate > 0 ? (freeNow - kOutputFreeLimitMB) / rate : 0;
+        window.average_data_rate_kbps = rate * 1024;
+        std::string first = translated(CFSTR("Done")) + " " + clockText(elapsed);
+        std::string second = translated(CFSTR("File:")) + " " + std::to_string(std::lround(fileMB)) + " MB    " +
+                             translated(CFSTR("Free:")) + " " + std::to_string(std::lround(freeNow)) + " MB    ";
+        if (++displayUpdates >= 4) {
+            first += "    " + translated(CFSTR("Left")) + " " + clockText(left) + "    " + translated(CFSTR("Total")) + ": " +
+                     clockText(elapsed + left);
+            second += translated(CFSTR("Rate:")) + " " + std::to_string(std::lround(rate * 1024)) + " k/s ";
+        }
+        window.Draw_Status(first, second);
+        return StopReason::none;
+    }
+
+    // Watches the part until it ends: none for a new part, else why the recording stops.
+    StopReason watchPart()
+    {
+        UInt32 lastDisplay = 0;
+        for (;;) {
+            pumpEvents(kEventWait);
+            if (!IsValidWindowPtr(window.window_ref))
+                return StopReason::user;
+            Pulse_Button_v4(window.window_ref, 2);
+            if (window.battery_too_low)
+                return StopReason::battery;
+            if (events.diskFull())
+                return StopReason::diskFull;
+            if (g_BREAK_OUT_OF_CAPTURE)
+                return StopReason::user;
+            if (window.pending_command == kGrabberPause) {
+                if (!window.Handle_Pause_during_capture())
+                    return StopReason::user;
+                return StopReason::none;   // the paused part is closed: the next one begins
+            }
+            if (window.pending_command == kGrabberUpdate) {
+                grabberConsole("**** UPDATE BUTTON CLICKED ****");
+                window.pending_command = kGrabberNoCommand;
+                endPart();
+                return StopReason::none;
+            }
+            if (platform::clock().ticks() - lastDisplay >= static_cast<UInt32>(kDisplayTicks)) {
+                lastDisplay = platform::clock().ticks();
+                if (const StopReason reason = display(); reason != StopReason::none)
+                    return reason;
+            }
+        }
+    }
+};
+
+SInt32 Capture_VX2_class__::Handle_Pause_during_capture()
+{
+    if (pending_command != kGrabberPause)
+        return 0;
+    pending_command = kGrabberNoCommand;
+    if (g_CAPTURING_and_PAUSED)
+        return 0;
+    g_CAPTURING_and_PAUSED = 1;
+    grabberConsole("CAPTURING and PAUSED");
+    part_start_tick = platform::clock().ticks();
+    movie_parts.Store_Movie_Part_End_Time_Abs(part_start_tick, SecondsN());
+    auto& output = grabber()->movieFileOutput();
+    const std::string file = output.outputFile();
+    output.stopRecording();
+    output.waitForFinishes();
+    movie_parts.Store_Movie_Part_Real_Movie_File_duration(fileSeconds(file));
+    Str255 resume{};
+    CFStringGetPascalString(KQTranslate(CFSTR("Resume"), CFSTR("capture window")), resume, sizeof resume, kCFStringEncodingMacRoman);
+    Change_Button_v4_Name(window_ref, 3, resume);
+    Set_Buttons_For_State(true, true);
+    Draw_Ribbon();
+    while (pending_command != kGrabberResume && pending_command != kGrabberPause) {
+        pumpEvents(kEventWait);
+        if (!IsValidWindowPtr(window_ref) || g_BREAK_OUT_OF_CAPTURE) {
+            g_CAPTURING_and_PAUSED = 0;
+            return 0;
+        }
+        Pulse_Button_v4(window_ref, 3);
+    }
+    pending_command = kGrabberNoCommand;
+    MOVIE__Stop_All_Movies();
+    g_CAPTURING_and_PAUSED = 0;
+    Str255 pause{};
+    CFStringGetPascalString(KQTranslate(CFSTR("Pause"), CFSTR("capture window")), pause, sizeof pause, kCFStringEncodingMacRoman);
+    Change_Button_v4_Name(window_ref, 3, pause);
+    Set_Buttons_For_State(true, false);
+    Draw_Ribbon();
+    grabberConsole("resume CAPTURING");
+    return 1;
+}
+
+namespace {
+
+bool g_autoAccept = false;
+
+// The package of a new recording: named in a save panel, or at once for a quick start.
+SInt32 makePackage(Capture_VX2_class__& window)
+{
+    if (!g_autoAccept)
+        return GRABBER__Ask_and_Create_Package(window.package_file_ref);
+    const std::string folder = GRABBER__Quick_Start_Folder();
+    if (folder.empty()) {
+        Msg(translatedMessage(CFSTR("Cannot find desktop.")).get());
+        return -1;
+    }
+    const std::string name = window.quick_start_name.empty() ? GRABBER__Default_Movie_Name(CFAbsoluteTimeGetCurrent())
+                                                              : window.quick_start_name;
+    std::string reason;
+    if (GRABBER__Create_Package(folder, name, window.package_file_ref, reason))
+        return 0;
+    Msg(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
+            CFStringToUTF8(translatedMessage(CFSTR("Could not create the capture package.")).get()) + "\n" + reason))
+            .get());
+    return -1;
+}
+
+// A timeline window linked to the package's new, empty movie, for the analyst to code into.
+WindowRef makeTimeline(const GrabberPackage& package)
+{
+    FSRef ref{};
+    if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package.package)).get(), &ref) != 0)
+        return nullptr;
+    WindowRef window = nullptr;
+    if (PACKAGE__Create_EMPTY_Movie_and_Linked_Time_Line_Window_inside_EXISTING_package__904(&ref, window, nullptr, 1, nullptr) != 0)
+        return nullptr;
+    if (Time_Line__* timeline = timelineOfWindow(window)) {
+        if (Source_Movie_Class__* source = timeline->Get_Source_Movie_Class(); source && source->window_ref)
+            HideWindow(source->window_ref);
+    }
+    return window;
+}
+
+QTMovie* timelineMovie(WindowRef window)
+{
+    Time_Line__* timeline = timelineOfWindow(window);
+    Source_Movie_Class__* source = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
+    return source ? source->qt_movie.get() : nullptr;
+}
+
+// Joins the parts at the end of the timeline's movie; 0, or 1 after "Could not open movie." when
+// a part cannot be read (the parts before it stay joined).
+SInt32 joinParts(Capture_VX2_class__& window, QTMovie& movie)
+{
+    movie.setEditable(true);
+    for (SInt32 n = 1; n <= window.movie_parts.count(); ++n) {
+        std::string file;
+        if (window.movie_parts.Copy_FSSpec_to_instance_for_Movie_Part_FFSpec(n, &file) != 0)
+            continue;
+        window.Draw_Status(translated(CFSTR("Saving movie part")) + " " + std::to_string(n), "");
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+            nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file)).get(), kCFURLPOSIXPathStyle, false));
+        QTMovie* part = url ? QTMovie::movieWithURL(url.get()) : nullptr;
+        std::error_code failure;
+        if (!part) {
+            if (fs::file_size(file, failure) > 1024 * 1024 && !failure) {
+                Msg(translatedMessage(CFSTR("Unable to open part of a movie.")).get());
+            }
+            continue;
+        }
+        const QTTime length = part->duration();
+        movie.insertSegmentOfMovie_timeRange_atTime(part, QTMakeTimeRange(QTMakeTime(0, length.timeScale), length),
+                                                    movie.duration());
+        window.movie_parts.Store_Real_Movie_Duration_In_Movie_Parts_Struct(
+            length.timeScale > 0 ? static_cast<double>(length.timeValue) / length.timeScale : 0, n);
+    }
+    return 0;
+}
+
+// Joins the parts into the timeline's movie, stamps its start and saves movie and timeline in the
+// package.
+void finish(Capture_VX2_class__& window, const GrabberRecording& recording, StopReason reason)
+{
+    WindowRef timelineWindow = window.recording_timeline_window;
+    Time_Line__* timeline = timelineOfWindow(timelineWindow);
+    QTMovie* movie = timelineMovie(timelineWindow);
+    if (!timeline || !movie) {
+        Msg(translatedMessage(CFSTR("Could not find Timeline window.")).get());
+        return;
+    }
+    if (window.movie_parts.count() > 0) {
+        joinParts(window, *movie);
+        const std::string stamp = startStamp(recording.firstStartSince1970);
+        USER_DATA_TEXT__Set_Movie_Text(movie->quickTimeMovie(), kStartStampKey,
+                                       CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stamp)).get());
+        if (!movie->canUpdateMovieFile() || !movie->updateMovieFile())
+            Msg(translatedMessage(CFSTR("Could not save index movie.")).get());
+        timeline->movie_duration =
+            movie->duration().timeScale > 0 ? static_cast<double>(movie->duration().timeValue) / movie->duration().timeScale : 0;
+        timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+        window.reference_movie = window.package_file_ref.package + "/" + window.package_file_ref.name + ".mov";
+    }
+    if (Source_Movie_Class__* source = timeline->Get_Source_Movie_Class(); source && source->window_ref)
+        ShowWindow(source->window_ref);
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
+    timeline->Update_window();
+    SelectWindow(timelineWindow);
+    switch (reason) {
+    case StopReason::diskFull:
+        Msg(translatedMessage(CFSTR("Capturing was stopped because the disk '**1**' is full.  If you wish to continue "
+                                    "capturing please restart capturing to another disk."))
+                .get());
+        break;
+    case StopReason::battery:
+        Msg(translatedMessage(CFSTR("Capturing was stopped because the battery was too low.")).get());
+        break;
+    case StopReason::failed:
+        Msg(translatedMessage(CFSTR("Capturing was stopped because the process was not working correctly.  You may "
+                                    "need to restart the computer."))
+                .get());
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+SInt32 Capture_VX2_class__::Start_Recording()
+{
+    if (g_recordingRuns)
+        return 0;
+    if (battery_too_low) {
+        Msg(translatedMessage(CFSTR("Battery power is too low to capture.  Please start charging the battery.")).get());
+        battery_too_low = 0;
+        return 0;
+    }
+    MOVIE__Stop_All_Movies();
+    if (!hasGrabber())
+        return -1;
+    g_recordingRuns = true;
+    movie_parts.reset();
+    update_request_count = 0;
+    pending_command = kGrabberNoCommand;
+    g_BREAK_OUT_OF_CAPTURE = 0;
+    if (makePackage(*this) != 0) {
+        grabberConsole("Capturing not proceeded with");
+        g_recordingRuns = false;
+        return 1;
+    }
+    SetWindowTitleWithCFString(window_ref, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
+                                               translated(CFSTR("Capturing")) + " '" + package_file_ref.name + "'"))
+                                               .get());
+    recording_timeline_window = makeTimeline(package_file_ref);
+    if (!recording_timeline_window) {
+        Msg(translatedMessage(CFSTR("Error: missing Timeline window.")).get());
+        g_recordingRuns = false;
+        return -1;
+    }
+    const WindowRef self = window_ref;
+    GrabberRecording recording{*this};
+    g_CAPTURING = 1;
+    Set_Buttons_For_State(true, false);
+    Draw_Ribbon();
+    StopReason reason = StopReason::none;
+    while (reason == StopReason::none) {
+        if (!recording.startPart()) {
+            reason = StopReason::failed;
+            break;
+        }
+        reason = recording.watchPart();
+    }
+    const bool windowOpen = IsValidWindowPtr(self);
+    if (windowOpen && grabber() && grabber()->movieFileOutput().isRecording())
+        recording.endPart();
+    g_CAPTURING = 0;
+    g_CAPTURING_and_PAUSED = 0;
+    g_BREAK_OUT_OF_CAPTURE = 0;
+    if (windowOpen) {
+        Set_Buttons_For_State(false, false);
+        SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
+        Draw_Ribbon();
+        finish(*this, recording, reason == StopReason::user ? StopReason::none : reason);
+        HideWindow(window_ref);
+        dispatch_async_main([self] {
+            if (grabberOfWindow(self))
+                NSWindow::fromWindowRef(self)->close();
+        });
+    }
+    g_recordingRuns = false;
+    return 0;
+}
+
+SInt32 CAPTURE__Quick_start(long, CFStringRef name)
+{
+    grabberConsole("CAPTURE: quick start - send");
+    if (RECORDER__windowExists() ||
+        (!GRABBER__Front_Window() && Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) > 0)) {
+        if (name)
+            RECORDER__new_window_and_start_capture_to_file(
+                CFStringToUTF8(Quillmatch_Preferences::string_forPane_withKey(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"))),
+                CFStringToUTF8(name));
+        else
+            RECORDER__new_window_and_start_capture();
+        return 0;
+    }
+    if (!GRABBER__Front_Window())
+        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
+    Capture_VX2_class__* window = GRABBER__Front_Window();
+    if (window && !g_CAPTURING) {
+        g_autoAccept = true;
+        window->quick_start_name = name ? CFStringToUTF8(name) : std::string();
+        window->Start_Recording();
+        if (Capture_VX2_class__* still = GRABBER__Front_Window())
+            still->quick_start_name.clear();
+        g_autoAccept = false;
+    }
+    return 0;
+}
+
+SInt32 CAPTURE__Quick_Stop(long)
+{
+    if (Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) > 0 && !g_CAPTURING) {
+        RECORDER__stop_capture();
+        return 0;
+    }
+    if (Capture_VX2_class__* window = GRABBER__Front_Window())
+        window->Set_Buttons_For_State(false, false);
+    g_BREAK_OUT_OF_CAPTURE = 1;
+    return 0;
+}
+
+SInt32 CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME()
+{
+    grabberConsole("pause and resume");
+    Capture_VX2_class__* window = GRABBER__Front_Window();
+    if (!window || !g_CAPTURING) {
+        RECORDER__pause_or_resume_capture();
+        return 0;
+    }
+    window->pending_command = g_CAPTURING_and_PAUSED ? kGrabberResume : kGrabberPause;
+    return 0;
+}
+
+SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long)
+{
+    Capture_VX2_class__* window = GRABBER__Front_Window();
+    if (!window || !g_CAPTURING || g_CAPTURING_and_PAUSED)
+        return -1;
+    window->pending_command = kGrabberUpdate;
+    ++window->update_request_count;
+    return 0;
+}

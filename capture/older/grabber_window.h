@@ -1,0 +1,189 @@
+// The grabber capture window (window type 121): the older capture front end. A document window
+// titled "Capture" with a ribbon of "End", "Capture", "Pause" and "Update", a battery gauge on
+// machines that have one, the live picture of the chosen camera centred in a grey area at a scale
+// of its size, and a status area below it where a recording shows its times and sizes. The
+// recording itself runs in Start_Recording (grabber_recording.cpp) inside this window. The chosen
+// camera and sound input are kept in the preferences files "Capture Video preferences" and
+// "Capture Sound preferences", the window's place, scale and proportion in "Capture window
+// position". One window at a time is in use; the rest of the program finds it by its type.
+// Main thread.
+#pragma once
+
+#include "capture/older/grabber_package.h"
+#include "capture/older/grabber_parts.h"
+#include "core/index_list.h"
+#include "platform/appkit/window.h"
+#include "platform/media/capture_preview.h"
+#include "platform/media/capture_session.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+#include "ui/window_object_type.h"
+
+#include <memory>
+#include <string>
+
+class CapturePreviewView;
+
+// The pending ribbon command that clicks, keys and other computers leave for the recording loop.
+enum : SInt32 { kGrabberNoCommand = 0, kGrabberResume = 2, kGrabberPause = 3, kGrabberUpdate = 4 };
+
+// The window's saved place: scale, rectangle (global) and proportion.
+struct GrabberWindowPosition {
+    double scale = 0.5;
+    Rect rect{0, 0, 0, 0};
+    double aspect = 0;
+};
+// Reads "Capture window position"; the defaults when it is missing.
+GrabberWindowPosition GRABBER__Read_Window_Position();
+void GRABBER__Write_Window_Position(const GrabberWindowPosition& position);
+
+class Capture_VX2_class__ : public NSWindowDelegate {
+public:
+    Capture_VX2_class__();
+    ~Capture_VX2_class__() override;
+    Capture_VX2_class__(const Capture_VX2_class__&) = delete;
+    Capture_VX2_class__& operator=(const Capture_VX2_class__&) = delete;
+
+    void windowWillClose(NSWindow* window) override;
+
+    WindowRef window_ref = nullptr;
+    GrabberPackage package_file_ref;      // the package of the current or last recording
+    GrabberMovieParts movie_parts;
+    std::string reference_movie;          // the joined movie of the last recording
+    SInt32 update_request_count = 0;
+    double average_data_rate_kbps = 0;
+    Rect source_video_bounds{0, 0, 0, 0};
+    double video_scale = 0.5;
+    double video_aspect = 0;              // width / height forced on the picture; 0: its own
+    double last_idle_time = 0;
+    WindowRef recording_timeline_window = nullptr;
+    RGBColor ribbon_colour{61054, 61054, 61054};
+    SInt32 last_battery_percent = -1;
+    SInt32 last_battery_charging = -1;
+    UInt32 last_battery_tick = 0;
+    SInt32 low_battery_blink_count = 0;
+    SInt32 battery_too_low = 0;
+    SInt32 full_screen = 0;
+    RGBColor content_colour{50000, 50000, 50000};
+    SInt32 margin = 10;
+    SInt32 status_area_height = 34;
+    SInt32 video_width = 360;
+    SInt32 video_height = 0;
+    SInt32 minimum_window_width = 300;
+    SInt32 ribbon_height = 56;
+    SInt32 current_part_number = 0;
+    UInt32 part_start_tick = 0;
+    std::string quick_start_name;
+    SInt32 pending_command = kGrabberNoCommand;
+    INDEX_class buttons;                  // the ribbon buttons, owned
+
+    // Makes the window (hidden) at the global content rectangle and registers it as type 121.
+    bool Create_Window(const Rect& bounds);
+
+    // Geometry, in the window's local coordinates.
+    Rect Get_Rect_Ribbon() const;
+    Rect Get_Content_Display_Rect() const;
+    // Centred in the content above the status area; empty without a window.
+    Rect Get_Rect_To_Show_Video() const;
+    Rect Get_Battery_Rect() const;
+
+    // The grabber: the chosen camera (and sound input) running with its preview in the video
+    // rectangle. Failures are logged; the poll tries again every 3 s.
+    SInt32 Initialize_Sequence_Grabber_VX2();
+    void Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels();
+    bool hasGrabber() const { return session_ != nullptr; }
+    platform::media::CaptureSession* grabber() { return session_.get(); }
+    // The camera's name, or " (video device not found)".
+    std::string Get_Video_Capture_Card_Name_VX2() const;
+
+    // Scale clamped to [0.125, 2]; a proportion outside [0.5, 3] becomes 1. -1 without a grabber;
+    // 0 when nothing changed and force is 0.
+    SInt32 Resize_Capture_Window_VX2(double scale, double aspect, long force);
+    // Sizes the window around the ribbon, the picture, the margins and the status area.
+    void Resize_Window_To_fit_desired_video_Width_and_Height();
+
+    // Drawing. Mode -99 paints the picture area black with "Capturing with" and the camera name.
+    void Draw_Content_(SInt32 mode = 0);
+    void Draw_Ribbon();
+    // At most once a second unless forced; nothing without a battery.
+    void Draw_Battery(bool force);
+    void Update_Content();
+    // The recording's status lines (grabber_recording.cpp draws them).
+    void Draw_Status(const std::string& first, const std::string& second);
+
+    void Initialise_Buttons();
+    void Handle_Click_In_Content(Point where);
+    // A click on a ribbon button; the number it chose, 0 for none.
+    SInt32 Handle_Click_In_Ribbon(Point where);
+    // The ribbon's buttons for a stopped, recording or paused window.
+    void Set_Buttons_For_State(bool recording, bool paused);
+
+    // Settings of the camera and the sound input, kept in the preferences files.
+    SInt32 Save_Video_Settings();
+    SInt32 Save_Sound_Settings();
+    SInt32 Load_Video_Settings();
+    SInt32 Load_Sound_Settings();
+    // The settings dialogs: a list of the cameras (sound inputs) to choose from. 0; -1 without
+    // the channel or when nothing is offered; cancelled stores nothing.
+    SInt32 Do_Video_Settings();
+    SInt32 Do_Sound_Settings();
+
+    // The recording (grabber_recording.cpp): records parts into a new capture package while the
+    // analyst codes into a new timeline, then joins them and links the movie to the timeline.
+    // 0 after a recording or a refusal, 1 when the package panel was cancelled, -1 when there is
+    // no grabber or nothing could be recorded.
+    SInt32 Start_Recording();
+    // Runs a pause requested through the pending command: 1 when resumed, 0 otherwise.
+    SInt32 Handle_Pause_during_capture();
+
+    std::string chosen_video_device;      // a device name; empty: the first camera
+    std::string chosen_sound_device;      // a device name; empty: the camera's own sound
+
+private:
+    platform::media::CapturePreview preview_;   // outlives the session that feeds it
+    std::unique_ptr<platform::media::CaptureSession> session_;
+    CapturePreviewView* view_ = nullptr;
+    NSWindow* host() const;
+    void placePreview();
+    void sizeFromSource(SInt32 width, SInt32 height);
+};
+
+template <>
+struct WindowObjectType<Capture_VX2_class__> : FullWindowType<CAPTURE_VX2_WINDOW> {};
+
+// The front grabber window's object; null when none is open.
+Capture_VX2_class__* GRABBER__Front_Window();
+// The object of that window when it is a grabber window; null otherwise.
+Capture_VX2_class__* grabberOfWindow(WindowRef window);
+
+// Opens the window, or with start non-zero brings the open one forward and starts recording.
+// The new window, or null (a recorder window exists, a capture runs, or one was already open).
+WindowRef Create_new_Capture_Class_Window_or_Start_Capture__VX2(long start);
+// The Capture menu command: records in the open capture window, else opens the front end the
+// Capture pane's "Capture_type" chooses (0 this window) and records.
+void CAPTURE_HD__Create_new_Capture_Class_Window_from_Menu();
+// The menu's picture sizes ("recommended size", "eigth size", "quarter size", "half size",
+// "full size", and the three "..., 16 x 9"), compared without case or accents; -1 for another text
+// or without a window.
+SInt32 Resize_Capture_Window_VX2(const std::string& item);
+// The picture sizes offered in a list; as Resize_Capture_Window_VX2 with the chosen one, -1 when
+// cancelled.
+SInt32 GRABBER__Choose_Picture_Size();
+// Retries the grabber of every grabber window without one, at most every 3 s.
+void Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
+// Deletes the stored settings and position; an open window closes and opens again with defaults,
+// else the analyst is told.
+void Clear_Video_and_Sound_Preferences();
+// Registers the window's kind (clicks, keys, ribbon).
+void GRABBER__Register_Window_Kind();
+
+// Starts a recording at once into the quick-start folder under the name (null: "movie" and the
+// date), in this window or, when the recorder windows are in use, in a recorder window. 0.
+SInt32 CAPTURE__Quick_start(long send, CFStringRef name);
+// Ends the running recording (End). 0.
+SInt32 CAPTURE__Quick_Stop(long send);
+// Pauses a running recording, or resumes a paused one. 0.
+SInt32 CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME();
+// Closes the current part and goes on in a new one; -1 when not recording or paused.
+SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long send);

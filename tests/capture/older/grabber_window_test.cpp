@@ -1,0 +1,194 @@
+// The grabber capture window on the test camera: one window, the picture sized by scale and
+// proportion within their limits, the place kept across openings; and a quick recording that
+// records three parts (an Update and a pause between them), joins them into the package's movie
+// and saves the timeline coded during it.
+#include "capture/older/grabber_window.h"
+
+#include "capture/state/legacy_capture_state.h"
+#include "core/window_types.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/timer.h"
+#include "platform/cf/url.h"
+#include "platform/media/qtmovie.h"
+#include "support/environment.h"
+#include "support/scoped_preference.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "ui/front_windows.h"
+#include "ui/preferences_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GrabberWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("QUILL_CAPTURE_TEST_CAMERA", "1", 1);
+        for (CFStringRef file : {CFSTR("Capture window position"), CFSTR("Capture Video preferences"),
+                                 CFSTR("Capture Sound preferences")})
+            APPLICATION_PREFERENCES___Delete_File(file);
+        platform::setPrompts(&prompts_);
+    }
+    void TearDown() override
+    {
+        closeAll();
+        platform::setPrompts(nullptr);
+        ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
+    }
+    static void closeAll()
+    {
+        while (Capture_VX2_class__* open = GRABBER__Front_Window())
+            NSWindow::fromWindowRef(open->window_ref)->close();
+    }
+    static Capture_VX2_class__* openWindow()
+    {
+        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
+        Capture_VX2_class__* window = GRABBER__Front_Window();
+        if (window)
+            testsupport::runUntil([&] { return window->video_height > 0; }, 10 * testsupport::kSlowdown);
+        return window;
+    }
+    static std::pair<SInt32, SInt32> pictureSize(const Capture_VX2_class__& window)
+    {
+        const Rect r = window.Get_Rect_To_Show_Video();
+        return {r.right - r.left, r.bottom - r.top};
+    }
+
+    platform::ScriptedPrompts prompts_;
+    ScopedPreference captureType_{CFSTR("Capture"), CFSTR("Capture_type")};
+};
+
+TEST_F(GrabberWindowTest, OneWindowWhosePictureFollowsScaleAndProportionWithinTheirLimits)
+{
+    Capture_VX2_class__* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->hasGrabber());
+    EXPECT_EQ(pictureSize(*window), std::make_pair(320, 180));   // half the 640 x 360 camera
+    EXPECT_EQ(Create_new_Capture_Class_Window_or_Start_Capture__VX2(0), nullptr);
+    EXPECT_EQ(Count_Windows_of_Type(CAPTURE_VX2_WINDOW), 1);
+    EXPECT_EQ(Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")), 0);
+
+    struct Case {
+        double scale;
+        double aspect;
+        double expectedScale;
+        double expectedAspect;
+        std::pair<SInt32, SInt32> picture;
+    };
+    for (const Case& c : {Case{3, 4, 2, 1, {720, 720}}, Case{0.1, 0, 0.125, 0, {80, 45}},
+                          Case{1, 16.0 / 9, 1, 16.0 / 9, {640, 360}}, Case{0.25, 0.2, 0.25, 1, {90, 90}}}) {
+        window->Resize_Capture_Window_VX2(c.scale, c.aspect, 1);
+        EXPECT_DOUBLE_EQ(window->video_scale, c.expectedScale) << c.scale;
+        EXPECT_DOUBLE_EQ(window->video_aspect, c.expectedAspect) << c.aspect;
+        EXPECT_EQ(pictureSize(*window), c.picture) << c.scale << " " << c.aspect;
+    }
+    EXPECT_EQ(Resize_Capture_Window_VX2("HALF SIZE, 16 x 9"), 0);
+    EXPECT_EQ(pictureSize(*window), std::make_pair(320, 180));
+    EXPECT_EQ(Resize_Capture_Window_VX2("\xC3\xA9igth size"), 0);   // accents do not count
+    EXPECT_DOUBLE_EQ(window->video_scale, 0.125);
+    EXPECT_EQ(Resize_Capture_Window_VX2("double size"), -1);
+
+    window->Resize_Capture_Window_VX2(1, 0, 1);
+    closeAll();
+    const GrabberWindowPosition kept = GRABBER__Read_Window_Position();
+    EXPECT_DOUBLE_EQ(kept.scale, 1);
+    EXPECT_GT(kept.rect.right, kept.rect.left);
+    window = openWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(pictureSize(*window), std::make_pair(640, 360));
+}
+
+TEST_F(GrabberWindowTest, MissingPlaceFileGivesTheDefaults)
+{
+    const GrabberWindowPosition position = GRABBER__Read_Window_Position();
+    EXPECT_DOUBLE_EQ(position.scale, 0.5);
+    EXPECT_DOUBLE_EQ(position.aspect, 0);
+    EXPECT_EQ(position.rect.right, position.rect.left);
+}
+
+TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSavesTheTimeline)
+{
+    char pattern[] = "/tmp/grabber_recording_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    Quillmatch_Preferences::setString_forPane_withKey_withString(
+        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    ASSERT_NE(openWindow(), nullptr);
+
+    // Part 1 for a second, Update, part 2, a pause of a second, part 3, stop.
+    int step = 0;
+    double since = 0;
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* window = GRABBER__Front_Window();
+        const SInt32 parts = window ? window->movie_parts.count() : 0;
+        const double now = platform::clock().uptimeSeconds();
+        const auto after = [&](double seconds) { return now - since >= seconds * testsupport::kSlowdown; };
+        if (step == 0 && g_CAPTURING && parts == 1) {
+            since = now;
+            step = 1;
+        } else if (step == 1 && after(1)) {
+            EXPECT_EQ(CAPTURE__Signal_front_Capture_Window_to_UPDATE(0), 0);
+            step = 2;
+        } else if (step == 2 && parts == 2) {
+            since = now;
+            step = 3;
+        } else if (step == 3 && after(1)) {
+            CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME();
+            since = now;
+            step = 4;
+        } else if (step == 4 && g_CAPTURING_and_PAUSED && after(1)) {
+            EXPECT_EQ(CAPTURE__Signal_front_Capture_Window_to_UPDATE(0), -1);   // not while paused
+            CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME();
+            step = 5;
+        } else if (step == 5 && parts == 3 && !g_CAPTURING_and_PAUSED) {
+            since = now;
+            step = 6;
+        } else if (step == 6 && after(1)) {
+            CAPTURE__Quick_Stop(0);
+            timer->invalidate();
+        }
+    });
+    ASSERT_NE(driver, nullptr);
+    CAPTURE__Quick_start(0, CFSTR("Cup: final"));
+    driver->invalidate();
+    EXPECT_EQ(step, 6);
+    EXPECT_EQ(g_CAPTURING, 0);
+
+    const fs::path package = folder / "Cup  final.WQpkg";
+    for (const char* part : {"captured movie part 0001", "captured movie part 0002", "captured movie part 0003"})
+        EXPECT_TRUE(fs::is_regular_file(package / "MOVIE DATA folder" / part)) << part;
+    EXPECT_FALSE(fs::exists(package / "MOVIE DATA folder" / "captured movie part 0004"));
+    EXPECT_TRUE(fs::is_regular_file(package / "Cup  final.TLcodes"));
+    ASSERT_TRUE(fs::is_regular_file(package / "Cup  final.mov"));
+
+    Capture_VX2_class__* window = GRABBER__Front_Window();
+    ASSERT_NE(window, nullptr);
+    double recorded = 0;
+    for (SInt32 n = 1; n <= 3; ++n)
+        recorded += window->movie_parts.part(n)->real_duration;
+    EXPECT_GT(window->movie_parts.Calculate_SecondsN_total_gap_between_captured_Movie_parts(), 0.5);
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((package / "Cup  final.mov").string())).get(),
+        kCFURLPOSIXPathStyle, false));
+    QTMovie* joined = QTMovie::movieWithURL(url.get());
+    ASSERT_NE(joined, nullptr);
+    const double seconds = static_cast<double>(joined->duration().timeValue) / joined->duration().timeScale;
+    EXPECT_NEAR(seconds, recorded, 0.2);
+    EXPECT_GT(seconds, 2);
+    Time_Line__* timeline = timelineOfWindow(window->recording_timeline_window);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_NEAR(timeline->movie_duration, seconds, 0.01);
+    NSWindow::fromWindowRef(window->recording_timeline_window)->close();
+    fs::remove_all(folder);
+}
+
+}  // namespace
