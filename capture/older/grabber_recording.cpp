@@ -6,6 +6,7 @@
 // pending command and the break-out flag.
 #include "capture/older/grabber_window.h"
 
+#include "capture/older/grabber_outputs.h"
 #include "capture/capture_package.h"
 #include "capture/recorder_entry.h"
 #include "capture/state/legacy_capture_state.h"
@@ -15,6 +16,7 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/file_paths.h"
+#include "codewindow/legacy/code_input_modes.h"
 #include "movie/player/movie_control.h"
 #include "movie/user_data_text.h"
 #include "movie/window/source_movie_window.h"
@@ -25,6 +27,7 @@
 #include "platform/cf/url.h"
 #include "platform/media/capture_movie_output.h"
 #include "platform/media/qtmovie.h"
+#include "platform/toolbox/events.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
 #include "timeline/model/time_line.h"
@@ -34,6 +37,7 @@
 #include "ui/ribbon_buttons.h"
 
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -122,11 +126,6 @@ double fileSeconds(const std::string& path)
     return length.timeScale > 0 ? static_cast<double>(length.timeValue) / length.timeScale : 0;
 }
 
-double freeMegabytes(const std::string& path)
-{
-    return static_cast<double>(captureFreeSpace(path)) / kMB;
-}
-
 // The start stamp of the first part: "<START_CAPTURE> " and the local date and time, the seconds
 // with their fraction.
 std::string startStamp(double secondsSince1970)
@@ -152,6 +151,7 @@ struct GrabberRecording {
     UInt32 lostTicks = 0;
     SInt32 displayUpdates = 0;
     double firstStartSince1970 = 0;
+    GrabberDataRateCheck rateCheck{window.compressor_type, 0};
 
     platform::media::CaptureMovieFileOutput& output() { return window.grabber()->movieFileOutput(); }
 
@@ -227,7 +227,7 @@ struct GrabberRecording {
     // The status lines; a reason to stop when the disk is full.
     StopReason display()
     {
-        const double freeNow = freeMegabytes(window.package_file_ref.movieData);
+        const double freeNow = GRABBER__MB_Free_for_Outputs(window.package_file_ref.movieData);
         if (freeNow < kOutputFreeLimitMB && freeNow <= kVolumeFreeLimitMB)
             return StopReason::diskFull;
         const auto [usedMB, fileMB] = writtenMegabytes();
@@ -245,6 +245,26 @@ struct GrabberRecording {
         }
         window.Draw_Status(first, second);
         return StopReason::none;
+    }
+
+    // A drop of the data rate is flagged after more than five in a row; once the rate is back the
+    // part ends (true) and a new one begins.
+    bool partEndedByDataRate()
+    {
+        double percent = 0;
+        const double interval = rateCheck.consecutiveErrors() > 0 ? 0.05 : 0.1;
+        const double freeMB = GRABBER__MB_Free_for_Outputs(window.package_file_ref.movieData);
+        const SInt32 drop = rateCheck.Get_Capture_Data_Rate_VX2(freeMB, SecondsN(), interval, &percent);
+        if (!window.data_rate_problem && drop && rateCheck.consecutiveErrors() > 5) {
+            window.data_rate_problem = 1;
+            grabberConsole("CAPTURE - DATA RATE PROBLEM DETECTED - consecutive errors");
+        } else if (window.data_rate_problem && percent >= 100) {
+            window.data_rate_problem = 0;
+            grabberConsole("SKIPPING TO NEW FILE: - Data rate RECOVERED");
+            endPart();
+            return true;
+        }
+        return false;
     }
 
     // Watches the part until it ends: none for a new part, else why the recording stops.
@@ -273,6 +293,8 @@ struct GrabberRecording {
                 endPart();
                 return StopReason::none;
             }
+            if (partEndedByDataRate())
+                return StopReason::none;
             if (platform::clock().ticks() - lastDisplay >= static_cast<UInt32>(kDisplayTicks)) {
                 lastDisplay = platform::clock().ticks();
                 if (const StopReason reason = display(); reason != StopReason::none)
@@ -301,6 +323,7 @@ SInt32 Capture_VX2_class__::Handle_Pause_during_capture()
     Str255 resume{};
     CFStringGetPascalString(KQTranslate(CFSTR("Resume"), CFSTR("capture window")), resume, sizeof resume, kCFStringEncodingMacRoman);
     Change_Button_v4_Name(window_ref, 3, resume);
+    CODING_MODE__Start_EDIT_Mode_ALL();
     Set_Buttons_For_State(true, true);
     Draw_Ribbon();
     while (pending_command != kGrabberResume && pending_command != kGrabberPause) {
@@ -313,6 +336,7 @@ SInt32 Capture_VX2_class__::Handle_Pause_during_capture()
     }
     pending_command = kGrabberNoCommand;
     MOVIE__Stop_All_Movies();
+    CODING_MODE__Start_CODE_Mode_ALL(0);
     g_CAPTURING_and_PAUSED = 0;
     Str255 pause{};
     CFStringGetPascalString(KQTranslate(CFSTR("Pause"), CFSTR("capture window")), pause, sizeof pause, kCFStringEncodingMacRoman);
@@ -483,6 +507,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
     const WindowRef self = window_ref;
     GrabberRecording recording{*this};
     g_CAPTURING = 1;
+    CODING_MODE__Start_CODE_Mode_ALL(0);
     Set_Buttons_For_State(true, false);
     Draw_Ribbon();
     StopReason reason = StopReason::none;
@@ -499,11 +524,14 @@ SInt32 Capture_VX2_class__::Start_Recording()
     g_CAPTURING = 0;
     g_CAPTURING_and_PAUSED = 0;
     g_BREAK_OUT_OF_CAPTURE = 0;
+    CODING_MODE__Start_EDIT_Mode_ALL();
     if (windowOpen) {
         Set_Buttons_For_State(false, false);
         SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
         Draw_Ribbon();
         finish(*this, recording, reason == StopReason::user ? StopReason::none : reason);
+        GRABBER__Delete_Unused_Data_Files(package_file_ref.movieData);
+        GRABBER__Remember_Data_Rate(compressor_type, average_data_rate_kbps, video_width, video_height);
         HideWindow(window_ref);
         dispatch_async_main([self] {
             if (grabberOfWindow(self))
@@ -573,4 +601,23 @@ SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long)
     window->pending_command = kGrabberUpdate;
     ++window->update_request_count;
     return 0;
+}
+
+SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers)
+{
+    if (!g_CAPTURING || !(modifiers & cmdKey))
+        return 0;
+    const bool shift = (modifiers & shiftKey) != 0;
+    switch (std::tolower(character)) {
+    case '.':
+        if (shift)
+            return 0;
+        CAPTURE__Quick_Stop(1);
+        return 1;
+    case 'u':
+        CAPTURE__Signal_front_Capture_Window_to_UPDATE(1);
+        return 1;
+    default:
+        return 0;
+    }
 }

@@ -53,6 +53,8 @@ public:
     std::string reference_movie;          // the joined movie of the last recording
     SInt32 update_request_count = 0;
     double average_data_rate_kbps = 0;
+    UInt32 compressor_type = 0x61766331;  // the parts' video codec, 'avc1'
+    SInt32 data_rate_problem = 0;
     Rect source_video_bounds{0, 0, 0, 0};
     double video_scale = 0.5;
     double video_aspect = 0;              // width / height forced on the picture; 0: its own
@@ -187,3 +189,7 @@ SInt32 CAPTURE__Quick_Stop(long send);
 SInt32 CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME();
 // Closes the current part and goes on in a new one; -1 when not recording or paused.
 SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long send);
+// Keys during a grabber recording, before the windows get them: Command-"." (without Shift) stops,
+// Command-U starts a new part (Command-K and Command-"/" come through the Capture menu). 1 when
+// the key was taken.
+SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers);

@@ -10,6 +10,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "timeline/model/time_line.h"
@@ -189,6 +190,24 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     EXPECT_NEAR(timeline->movie_duration, seconds, 0.01);
     NSWindow::fromWindowRef(window->recording_timeline_window)->close();
     fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GrabberKeys, CommandDotStopsARecordingButNotWithShift)
+{
+    EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey), 0);   // nothing records
+    g_CAPTURING = 1;
+    g_BREAK_OUT_OF_CAPTURE = 0;
+    EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey | shiftKey), 0);
+    EXPECT_EQ(g_BREAK_OUT_OF_CAPTURE, 0);
+    EXPECT_EQ(Do_Key_Down_while_Capturing('k', 0), 0);
+    EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey), 1);
+    EXPECT_EQ(g_BREAK_OUT_OF_CAPTURE, 1);
+    g_CAPTURING = 0;
+    g_BREAK_OUT_OF_CAPTURE = 0;
 }
 
 }  // namespace
