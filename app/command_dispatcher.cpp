@@ -22,6 +22,7 @@
 #include "capture/capture_timeline.h"
 #include "capture/ip/ip_session_manager.h"
 #include "capture/older/alternate_capture_window.h"
+#include "capture/older/countdown_window.h"
 #include "capture/older/grabber_window.h"
 #include "capture/state/legacy_capture_state.h"
 #include "capture/older/recorder_wx.h"
@@ -427,6 +428,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {229, nullptr, "Grabber sound settings...", [] { if (Capture_VX2_class__* w = GRABBER__Front_Window()) w->Do_Sound_Settings(); }, false},
     {230, nullptr, "Clear grabber settings", Clear_Video_and_Sound_Preferences, false},
     {231, nullptr, "Set quickstart folder...", [] { CAPTURE__Quick_start__Set_Default_Directory(); }, false},
+    {232, nullptr, "Countdown timer...", [] { Create_new_Count_Down_Timer_Class_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -182,6 +182,7 @@ constexpr MenuEntry kCaptureItems[] = {
     menuCommand("Grabber sound settings..."),
     menuCommand("Clear grabber settings"),
     menuCommand("Set quickstart folder..."),
+    menuCommand("Countdown timer..."),
     kMenuSeparator,
     menuCommand("Mirror codes"),
     menuCommand("iCal Capture..."),

@@ -6,6 +6,7 @@
 // pending command and the break-out flag.
 #include "capture/older/grabber_window.h"
 
+#include "capture/older/countdown_window.h"
 #include "capture/older/grabber_outputs.h"
 #include "capture/capture_package.h"
 #include "capture/recorder_entry.h"
@@ -55,7 +56,7 @@ constexpr double kVolumeFreeLimitMB = 505;
 constexpr double kMB = 1024.0 * 1024.0;
 constexpr OSType kStartStampKey = 0x53504143;   // 'SPAC'
 
-enum class StopReason { none, user, diskFull, battery, failed };
+enum class StopReason { none, user, diskFull, battery, failed, countdown };
 
 bool g_recordingRuns = false;
 
@@ -63,13 +64,6 @@ bool g_recordingRuns = false;
 void pumpEvents(double seconds)
 {
     coreHooks().Handle_Event__Get_and_Send_EVENT(seconds);
-}
-
-std::string partName(SInt32 number)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%04d", number);
-    return std::string("captured movie part ") + digits;
 }
 
 std::string clockText(double seconds)
@@ -161,7 +155,7 @@ struct GrabberRecording {
         for (;;) {
             window.movie_parts.Add_Movie_Parts_capturing_Struct();
             window.current_part_number = window.movie_parts.count();
-            partFile = window.package_file_ref.movieData + "/" + partName(window.current_part_number);
+            partFile = window.package_file_ref.movieData + "/" + Make_Part_File_Name(window.current_part_number);
             events.reset();
             output().startRecordingToFile(partFile, &events);
             const double waitedFrom = SecondsN();
@@ -282,6 +276,9 @@ struct GrabberRecording {
                 return StopReason::diskFull;
             if (g_BREAK_OUT_OF_CAPTURE)
                 return StopReason::user;
+            if (g_break_out_of_capture_at_Seconds > 0 &&
+                CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1904 > g_break_out_of_capture_at_Seconds)
+                return StopReason::countdown;
             if (window.pending_command == kGrabberPause) {
                 if (!window.Handle_Pause_during_capture())
                     return StopReason::user;
@@ -461,6 +458,9 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
     case StopReason::battery:
         Msg(translatedMessage(CFSTR("Capturing was stopped because the battery was too low.")).get());
         break;
+    case StopReason::countdown:
+        Msg(translatedMessage(CFSTR("Capturing was stopped by the countdown timer.")).get());
+        break;
     case StopReason::failed:
         Msg(translatedMessage(CFSTR("Capturing was stopped because the process was not working correctly.  You may "
                                     "need to restart the computer."))
@@ -469,6 +469,21 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
     default:
         break;
     }
+}
+
+// A count-down called off: the new package and its timeline go again.
+void abandonCountdown(Capture_VX2_class__& window)
+{
+    if (IsValidWindowPtr(window.recording_timeline_window))
+        NSWindow::fromWindowRef(window.recording_timeline_window)->close();
+    window.recording_timeline_window = nullptr;
+    std::error_code failure;
+    if (!fs::remove_all(window.package_file_ref.package, failure) || failure)
+        Msg(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
+                CFStringToUTF8(translatedMessage(CFSTR("Could not delete unused folder.")).get()) + " " + failure.message()))
+                .get());
+    SetWindowTitleWithCFString(window.window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
+    window.Draw_Ribbon();
 }
 
 }  // namespace
@@ -501,6 +516,11 @@ SInt32 Capture_VX2_class__::Start_Recording()
     recording_timeline_window = makeTimeline(package_file_ref);
     if (!recording_timeline_window) {
         Msg(translatedMessage(CFSTR("Error: missing Timeline window.")).get());
+        g_recordingRuns = false;
+        return -1;
+    }
+    if (Wait_for_Count_Down_Timer_Before_Capturing(window_ref) == -10) {
+        abandonCountdown(*this);
         g_recordingRuns = false;
         return -1;
     }
@@ -616,6 +636,10 @@ SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers)
         return 1;
     case 'u':
         CAPTURE__Signal_front_Capture_Window_to_UPDATE(1);
+        return 1;
+    case 'w':
+        if (WindowRef front = FrontNonFloatingWindow(); front && CAPTURE__Close_Window_if_Allowed_during_capture(front))
+            NSWindow::fromWindowRef(front)->close();
         return 1;
     default:
         return 0;

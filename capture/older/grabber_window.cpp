@@ -4,6 +4,7 @@
 #include "capture/recorder_entry.h"
 #include "capture/state/legacy_capture_state.h"
 #include "core/flags.h"
+#include "core/hooks.h"
 #include "core/time.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
@@ -199,6 +200,14 @@ void Capture_VX2_class__::windowWillClose(NSWindow* window)
     }
     WINDOW_LIST_PRV__Forget_Closing_Window(window, window_ref);
     delete this;
+}
+
+bool Capture_VX2_class__::windowShouldClose(NSWindow*)
+{
+    if (!g_CAPTURING)
+        return true;
+    grabberConsole("Blocked closing this window.");
+    return false;
 }
 
 NSWindow* Capture_VX2_class__::host() const
@@ -857,4 +866,63 @@ public:
 void GRABBER__Register_Window_Kind()
 {
     WINDOW__Register_Kind(CAPTURE_VX2_WINDOW, std::make_unique<GrabberWindowKind>());
+}
+
+// ---- Capture-time operations ----
+
+bool CAPTURING_and_NOT_PAUSED()
+{
+    return g_CAPTURING && !g_CAPTURING_and_PAUSED;
+}
+
+bool Capturing_and_Paused()
+{
+    return g_CAPTURING && g_CAPTURING_and_PAUSED;
+}
+
+void Reduce_increase_Capture_window_size(long delta)
+{
+    Capture_VX2_class__* grabber = GRABBER__Front_Window();
+    if (!grabber)
+        return;
+    const double factor = delta > 0 ? 2 : delta < 0 ? 0.5 : 1;
+    grabber->Resize_Capture_Window_VX2(grabber->video_scale * factor, grabber->video_aspect, 1);
+}
+
+std::string Make_Part_File_Name(SInt32 part)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", part);
+    return std::string("captured movie part ") + digits;
+}
+
+double MB_from_wide_Bytes(UInt64 bytes)
+{
+    return static_cast<double>(bytes >> 10) / 1024;
+}
+
+void Auto_Start_Up_capturing_Movie()
+{
+    if (!GRABBER__Front_Window())
+        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
+    const WindowRef window = GRABBER__Front_Window() ? GRABBER__Front_Window()->window_ref : nullptr;
+    if (!window)
+        return;
+    coreHooks().Handle_Pending_Events();
+    if (Capture_VX2_class__* grabber = grabberOfWindow(window))
+        grabber->Start_Recording();
+}
+
+bool CAPTURE__Close_Window_if_Allowed_during_capture(WindowRef window)
+{
+    const SInt32 type = windowType_F(window);
+    if (type == CAPTURE_VX2_WINDOW || type == CODE_INPUT_WINDOW) {
+        grabberConsole("Blocked closing this window.");
+        return false;
+    }
+    if (type == TIMELINE_WINDOW) {
+        Capture_VX2_class__* grabber = GRABBER__Front_Window();
+        return !grabber || grabber->recording_timeline_window != window;
+    }
+    return true;
 }

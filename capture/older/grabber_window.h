@@ -46,6 +46,8 @@ public:
     Capture_VX2_class__& operator=(const Capture_VX2_class__&) = delete;
 
     void windowWillClose(NSWindow* window) override;
+    // Never while it records.
+    bool windowShouldClose(NSWindow* window) override;
 
     WindowRef window_ref = nullptr;
     GrabberPackage package_file_ref;      // the package of the current or last recording
@@ -190,6 +192,21 @@ SInt32 CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME();
 // Closes the current part and goes on in a new one; -1 when not recording or paused.
 SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long send);
 // Keys during a grabber recording, before the windows get them: Command-"." (without Shift) stops,
-// Command-U starts a new part (Command-K and Command-"/" come through the Capture menu). 1 when
-// the key was taken.
+// Command-U starts a new part, Command-W closes the front window when that is allowed (Command-K
+// and Command-"/" come through the Capture menu). 1 when the key was taken.
 SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers);
+
+// Capture-time operations.
+bool CAPTURING_and_NOT_PAUSED();
+bool Capturing_and_Paused();
+// Doubles (delta > 0) or halves (delta < 0) the front grabber window's picture scale; 0 keeps it.
+void Reduce_increase_Capture_window_size(long delta);
+// "captured movie part " and the part number, at least four digits.
+std::string Make_Part_File_Name(SInt32 part);
+// Whole kilobytes of the bytes, in megabytes.
+double MB_from_wide_Bytes(UInt64 bytes);
+// Starts a recording in the front grabber window, opening one when none is open.
+void Auto_Start_Up_capturing_Movie();
+// Whether a window may close while a grabber recording runs: never the grabber window, a legacy
+// code window or the timeline being recorded into; other windows may.
+bool CAPTURE__Close_Window_if_Allowed_during_capture(WindowRef window);

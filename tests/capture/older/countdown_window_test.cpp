@@ -1,0 +1,130 @@
+// The capture count-down: times of day read and shown, the start and span worked out across
+// midnight, a count-down that starts a grabber recording which stops by itself, and one called off.
+#include "capture/older/countdown_window.h"
+
+#include "capture/older/grabber_window.h"
+#include "capture/state/legacy_capture_state.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/timer.h"
+#include "platform/cf/date.h"
+#include "support/environment.h"
+#include "support/scoped_preference.h"
+#include "ui/preferences_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Countdown, TimesOfDayAreReadAndShown)
+{
+    EXPECT_EQ(countdownSecondsOfDay("00:05:00"), 300);
+    EXPECT_EQ(countdownSecondsOfDay("23:59:59"), 86399);
+    EXPECT_EQ(countdownSecondsOfDay("7:30"), 27000);
+    for (const char* bad : {"", "24:00:00", "12:60:00", "12:00:61", "noon", "12:00:00x"})
+        EXPECT_FALSE(countdownSecondsOfDay(bad).has_value()) << bad;
+    EXPECT_EQ(countdownTimeOfDay(86399), "23:59:59");
+    EXPECT_EQ(countdownTimeOfDay(86400 + 65), "00:01:05");
+}
+
+TEST(Countdown, StartAndSpanAcrossMidnight)
+{
+    const double h = 3600;
+    // Opened at 23:55: start 00:05, end 00:15.
+    EXPECT_EQ(countdownFigures(300, 900, 23 * h + 55 * 60).startsIn, 600);
+    EXPECT_EQ(countdownFigures(300, 900, 23 * h + 55 * 60).recordFor, 600);
+    struct Case {
+        double start;
+        double end;
+        double now;
+        double remaining;
+        double duration;
+    };
+    for (const Case& c : {Case{10 * h, 11 * h, 10 * h + 4, -4, h},            // 4 s past: now
+                          Case{10 * h, 11 * h, 10 * h + 6, 86400 - 6, h},      // 6 s past: tomorrow
+                          Case{10 * h, 9 * h, 8 * h, 2 * h, 23 * h},           // the end on the next day
+                          Case{300, 900, 23 * h + 55 * 60, 600, 600}}) {           // opened at 23:55
+        const CountdownWait wait = countdownWait(c.start, c.end, c.now);
+        EXPECT_DOUBLE_EQ(wait.remaining, c.remaining) << c.start << " " << c.now;
+        EXPECT_DOUBLE_EQ(wait.duration, c.duration) << c.start << " " << c.now;
+    }
+}
+
+std::string timeOfDayIn(double seconds)
+{
+    const double since1970 = CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1970 + seconds;
+    const auto whole = static_cast<std::time_t>(std::ceil(since1970));
+    std::tm local{};
+    localtime_r(&whole, &local);
+    return countdownTimeOfDay(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
+
+class CountdownRecording : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("QUILL_CAPTURE_TEST_CAMERA", "1", 1);
+        APPLICATION_PREFERENCES___Delete_File(CFSTR("Capture window position"));
+        char pattern[] = "/tmp/countdown_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        platform::setPrompts(&prompts_);
+    }
+    void TearDown() override
+    {
+        while (Capture_VX2_class__* open = GRABBER__Front_Window())
+            NSWindow::fromWindowRef(open->window_ref)->close();
+        platform::setPrompts(nullptr);
+        ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
+        fs::remove_all(folder_);
+    }
+
+    fs::path folder_;
+    platform::ScriptedPrompts prompts_;
+    ScopedPreference captureType_{CFSTR("Capture"), CFSTR("Capture_type")};
+};
+
+TEST_F(CountdownRecording, ACountdownStartsARecordingThatStopsByItself)
+{
+    ASSERT_NE(Create_new_Count_Down_Timer_Class_Window(), nullptr);
+    const double lead = 4 * testsupport::kSlowdown;
+    ASSERT_TRUE(COUNTDOWN__Set_Times(timeOfDayIn(lead), timeOfDayIn(lead + 2)));
+    prompts_.queueSavePanelAnswer({.confirmed = true, .path = (folder_ / "Timed.WQpkg").string()});
+    prompts_.queueAnswer(0);   // the stop message
+    const double started = platform::clock().uptimeSeconds();
+    COUNTDOWN__Press_Begin();
+    EXPECT_EQ(g_CAPTURING, 0);
+    EXPECT_GT(platform::clock().uptimeSeconds() - started, lead - 3.5);
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "Timed.WQpkg" / "MOVIE DATA folder" / "captured movie part 0001"));
+    EXPECT_TRUE(fs::is_regular_file(folder_ / "Timed.WQpkg" / "Timed.TLcodes"));
+    ASSERT_EQ(prompts_.shown().size(), 1u);
+    EXPECT_EQ(prompts_.shown()[0].alert.messageText, "Capturing was stopped by the countdown timer.");
+    if (Capture_VX2_class__* window = GRABBER__Front_Window(); window && window->recording_timeline_window)
+        NSWindow::fromWindowRef(window->recording_timeline_window)->close();
+}
+
+TEST_F(CountdownRecording, ACalledOffCountdownLeavesNoPackage)
+{
+    ASSERT_NE(Create_new_Count_Down_Timer_Class_Window(), nullptr);
+    ASSERT_TRUE(COUNTDOWN__Set_Times(timeOfDayIn(600), timeOfDayIn(1200)));
+    prompts_.queueSavePanelAnswer({.confirmed = true, .path = (folder_ / "Called off.WQpkg").string()});
+    NSTimer* stopper = NSTimer::scheduledTimerWithTimeInterval(0.5, true, [](NSTimer* timer) {
+        if (GRABBER__Front_Window() && GRABBER__Front_Window()->recording_timeline_window) {
+            COUNTDOWN__Press_Begin();   // "Stop countdown"
+            timer->invalidate();
+        }
+    });
+    COUNTDOWN__Press_Begin();
+    stopper->invalidate();
+    EXPECT_FALSE(fs::exists(folder_ / "Called off.WQpkg"));
+    EXPECT_EQ(g_CAPTURING, 0);
+    ASSERT_NE(GRABBER__Front_Window(), nullptr);
+    EXPECT_EQ(GRABBER__Front_Window()->recording_timeline_window, nullptr);
+}
+
+}  // namespace
