@@ -769,6 +769,7 @@ void CodeButtonCell_XB::prv_redrawCachedImageWithScale(double scale)
     cachedImage = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(bitmap));
     CGContextRelease(bitmap);
     cachedImageScale = scale;
+    cachedImageHasScript = !button->p_scriptData()->script_code().empty();
     if (button->p_backgroundCGImage() && cachedImage) {
         cachedImagePixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(cachedImage.get()));
         cachedImageMask = CFRef<CGImageRef>::adopt(createMaskFromAlphaOfImage(cachedImage.get(), cachedImagePixels.get()));
@@ -943,12 +944,16 @@ void CodeButtonCell_XB::observeValueForKeyPath_ofObject_change_context(CFStringR
     if (context != static_cast<const void*>(kButtonViewChangedContext))
         return;
     // Script records change on the workers of a script run: the cell redraws on the main thread,
-    // once the change is made; a worker does not wait for it.
+    // once the change is made, and only when the drawing shows the change; a worker does not wait
+    // for it.
     if (CFStringHasPrefix(keyPath, CFSTR("p_scriptData."))) {
         if (platform::kvc::isTrue(CFDictionaryGetValue(change, NSKeyValueChangeNotificationIsPriorKey)))
             return;
         const auto cell = CFRef<CodeButtonCell_XB*>::retain(this);
         const auto redraw = [cell] {
+            const CWButton* button = cell->codeButton();
+            if (cell->cachedImage && button && cell->cachedImageHasScript == !button->p_scriptData()->script_code().empty())
+                return;
             cell->dropCachedImage();
             cell->redraw();
         };

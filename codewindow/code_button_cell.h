@@ -136,6 +136,7 @@ private:
     mutable std::optional<NSRect> cachedLocalDrawingRect;   // dropped with the cached image
     NSRect cachedImageAlignmentRect{};
     double cachedImageScale = 0;
+    bool cachedImageHasScript = false;   // whether cachedImage was drawn for a button with a script
     bool highlightedForLink = false;
     bool forceShowHotkey = false;
     bool isHidden = false;

@@ -1,5 +1,6 @@
 #include "analysis/scripting/script_manager.h"
 
+#include "core/main_thread.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/developer_log.h"
@@ -36,6 +37,10 @@ void script_controller_WX::add_script_data(script_data_threads_WX* record)
 
 void script_controller_WX::remove_script_data(script_data_threads_WX* record)
 {
+    {
+        std::lock_guard lock(graphLock_);
+        lastInputs_.erase(record);
+    }
     std::lock_guard lock(lock_);
     const auto found = std::find(script_objects_.begin(), script_objects_.end(), record);
     if (found == script_objects_.end()) {
@@ -69,6 +74,9 @@ bool script_controller_WX::scriptData_executeScript(script_data_threads_WX& aski
         std::lock_guard lock(graphLock_);
         if (!waits_.addObject(&asking, &needed))
             return false;
+        std::vector<const script_data_threads_WX*>& read = runInputs_[&asking];
+        if (std::find(read.begin(), read.end(), &needed) == read.end())
+            read.push_back(&needed);
     }
     needed.executeScript();
     std::lock_guard lock(graphLock_);
@@ -76,16 +84,31 @@ bool script_controller_WX::scriptData_executeScript(script_data_threads_WX& aski
     return true;
 }
 
+KQScriptCodeWindowData* script_controller_WX::cachedCodeWindowData(const script_data_threads_WX& record,
+                                                                   const std::u16string* title)
+{
+    std::lock_guard lock(codeWindowsLock_);
+    const auto known = title ? runWindows_.end() : runWindows_.find(&record);
+    const void* window = known == runWindows_.end() ? nullptr : known->second;
+    for (const auto& data : codeWindows_)
+        if (title ? data->title == *title : window && data->window == window)
+            return data.get();
+    return nullptr;
+}
+
 KQScriptCodeWindowData* script_controller_WX::codeWindowDataWithTitle(const script_data_threads_WX& record,
                                                                       const std::u16string* title)
 {
-    {
-        std::lock_guard lock(codeWindowsLock_);
-        const auto known = title ? runWindows_.end() : runWindows_.find(&record);
-        const void* window = known == runWindows_.end() ? nullptr : known->second;
-        for (const auto& data : codeWindows_)
-            if (title ? data->title == *title : window && data->window == window)
-                return data.get();
+    if (KQScriptCodeWindowData* cached = cachedCodeWindowData(record, title))
+        return cached;
+    // One worker at a time copies a window, so that the workers that start together and ask for
+    // the same window wait for that one copy instead of each making their own. The main thread
+    // never waits for a worker.
+    std::unique_lock copying(windowCopyLock_, std::defer_lock);
+    if (!core::isMainThread()) {
+        copying.lock();
+        if (KQScriptCodeWindowData* cached = cachedCodeWindowData(record, title))
+            return cached;
     }
     std::unique_ptr<KQScriptCodeWindowData> made;
     dispatch_sync_main([&] {
@@ -169,13 +192,54 @@ void script_controller_WX::execute_scripts()
         record->setTimelines(timelines);
         record->use_timeline_below_zero = useTimelineBelowZero_;
     }
+    std::vector<script_data_threads_WX*> runnable;
+    for (const auto& record : runRecords_)
+        if (!record->script_code().empty())
+            runnable.push_back(record.get());
+    auto order = std::make_shared<KQScriptRunOrder>(lastInputsOf(runnable));
+    const std::size_t workers = std::min<std::size_t>(kScriptSimultaneousRuns, runnable.size());
+    for (std::size_t k = 0; k < workers; ++k)
+        scriptDispatchManager_->execute([order, runnable] {
+            while (const std::optional<std::size_t> place = order->next()) {
+                runnable[*place]->executeScript();
+                order->finished(*place);
+            }
+        });
+    scriptDispatchManager_->setAllBlocksAdded(true);
+}
+
+std::vector<std::vector<std::size_t>> script_controller_WX::lastInputsOf(const std::vector<script_data_threads_WX*>& records)
+{
+    std::unordered_map<const script_data_threads_WX*, std::size_t> places;
+    for (std::size_t place = 0; place < records.size(); ++place)
+        places.emplace(records[place], place);
+    std::vector<std::vector<std::size_t>> inputs(records.size());
+    std::lock_guard lock(graphLock_);
+    runInputs_.clear();
+    for (std::size_t place = 0; place < records.size(); ++place) {
+        const auto read = lastInputs_.find(records[place]);
+        if (read == lastInputs_.end())
+            continue;
+        for (const script_data_threads_WX* input : read->second)
+            if (const auto found = places.find(input); found != places.end())
+                inputs[place].push_back(found->second);
+    }
+    return inputs;
+}
+
+void script_controller_WX::keepInputsOfRun()
+{
+    std::lock_guard lock(graphLock_);
     for (const auto& record : runRecords_) {
         if (record->script_code().empty())
             continue;
-        script_data_threads_WX* running = record.get();
-        scriptDispatchManager_->execute([running] { running->executeScript(); });
+        const auto read = runInputs_.find(record.get());
+        if (read == runInputs_.end())
+            lastInputs_.erase(record.get());
+        else
+            lastInputs_[record.get()] = std::move(read->second);
     }
-    scriptDispatchManager_->setAllBlocksAdded(true);
+    runInputs_.clear();
 }
 
 void script_controller_WX::execute_scripts_later(double seconds)
@@ -198,6 +262,7 @@ void script_controller_WX::finishRun()
     if (execute_when_script_finished_)
         execute_scripts_later(kScriptRequestDuringRunDelay);
     is_executing_ = false;
+    keepInputsOfRun();
     executeAllScriptCode();
     applyChangesToAllCodeWindows();
     showResultsOnButtons();

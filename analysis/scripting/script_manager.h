@@ -1,10 +1,12 @@
 // script_controller_WX: the one script manager of the program. It knows every live script record
 // of code buttons and spreadsheet cells and runs all valid ones together as one run: it resets
-// them on the main thread, shortest script first, hands each execution to a dispatch manager that
-// keeps at most kScriptSimultaneousRuns going on worker queues, and, when the last one has
-// finished, ends the run on the main queue: deferred blocks run, shown results reach their code
-// buttons (through the result handler), and "SCRIPT_didFinish_WX" is posted with the manager as
-// object. A request during a run starts exactly one more run 2.0 s after the run ends.
+// them on the main thread, shortest script first, and hands the executions to at most
+// kScriptSimultaneousRuns workers of a dispatch manager, which take them one after another: a
+// record once the records it read in its last run have finished, the shortest first among those
+// (KQScriptRunOrder). When the last one has finished, it ends the run on the main queue: deferred
+// blocks run, shown results reach their code buttons (through the result handler), and
+// "SCRIPT_didFinish_WX" is posted with the manager as object. A request during a run starts
+// exactly one more run 2.0 s after the run ends.
 //
 // Workers read timeline snapshots made on the main thread at the start of the run (through the
 // timeline source) and shared, read-only, by every record of the run. The main thread never waits
@@ -14,6 +16,7 @@
 #include "analysis/scripting/script_code_windows.h"
 #include "analysis/scripting/script_dispatch.h"
 #include "analysis/scripting/script_run.h"
+#include "analysis/scripting/script_run_order.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
 
@@ -83,7 +86,13 @@ private:
     script_controller_WX() = default;
     void dispatchManagerDidFinish(KQDispatchManager& manager) override;
     std::vector<CFRef<script_data_threads_WX*>> validRecordsShortestFirst();
+    // The run's cache of that window when it is made already.
+    KQScriptCodeWindowData* cachedCodeWindowData(const script_data_threads_WX& record, const std::u16string* title);
     void finishRun();
+    // For each record, the places among them of the records it read in its last run.
+    std::vector<std::vector<std::size_t>> lastInputsOf(const std::vector<script_data_threads_WX*>& records);
+    // What the records of the run read becomes their inputs for the next run.
+    void keepInputsOfRun();
     void executeAllScriptCode();
     void showResultsOnButtons();
 
@@ -94,12 +103,16 @@ private:
     std::int32_t current_flag_number_in_instance_ = 1;
     std::unique_ptr<KQDispatchManager> scriptDispatchManager_;
     std::mutex codeWindowsLock_;
+    std::mutex windowCopyLock_;   // held by the worker copying a window on the main thread
     std::vector<std::unique_ptr<KQScriptCodeWindowData>> codeWindows_;
     // The window of each record's button, found when the run starts, so that a record whose window
     // is already cached reaches it without the main thread.
     std::unordered_map<const script_data_threads_WX*, const void*> runWindows_;
     std::mutex graphLock_;
     KQDirectedAcyclicGraph waits_;   // which executing record waits for which
+    // The records that each record read in its last run, and in the run in progress.
+    std::unordered_map<const script_data_threads_WX*, std::vector<const script_data_threads_WX*>> lastInputs_;
+    std::unordered_map<const script_data_threads_WX*, std::vector<const script_data_threads_WX*>> runInputs_;
     CFRef<NSTimer*> execute_timer_;
     bool is_executing_ = false;
     bool execute_when_script_finished_ = false;

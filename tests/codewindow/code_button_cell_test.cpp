@@ -176,6 +176,23 @@ TEST_F(CodeButtonCellTest, PixelsOfTheDrawnButton)
     }
 }
 
+// The cell keeps its rendered image while a script run changes only the record's errors, and
+// renders again when a script is added or removed.
+TEST_F(CodeButtonCellTest, TheGreenCornerFollowsAScriptAddedOrRemovedAfterDrawing)
+{
+    const auto isGreen = [](Pixel p) { return p.g > 120 && p.r < 40 && p.b < 40; };
+    auto button = plainButton();
+    button->setP_showIdentifiers(true);
+    auto cell = cellFor(button.get());
+    EXPECT_FALSE(isGreen(Drawn(cell.get()).at(22, 22)));
+    button->p_scriptData()->setScript_code(CFSTR("SHOW 1"));
+    EXPECT_TRUE(isGreen(Drawn(cell.get()).at(22, 22)));
+    button->p_scriptData()->setScript_errors({});
+    EXPECT_TRUE(isGreen(Drawn(cell.get()).at(22, 22)));
+    button->p_scriptData()->setScript_code(CFSTR(""));
+    EXPECT_FALSE(isGreen(Drawn(cell.get()).at(22, 22)));
+}
+
 TEST_F(CodeButtonCellTest, PrintingDrawsTheButtonWithoutOverlays)
 {
     auto button = plainButton();

@@ -125,3 +125,41 @@ TEST_F(CodingRunsScripts, AChainOfButtonScriptsEndsWithTheLastResultOnItsButton)
     EXPECT_EQ(CFStringToUTF8(chain.back()->p_output()), std::to_string(kChain));
     EXPECT_EQ(CFStringToUTF8(chain.front()->p_output()), "1");
 }
+
+// A run orders the scripts by what they read in the run before; when every script is edited to
+// read the other way round, the next runs still end with the results of the new scripts.
+TEST_F(CodingRunsScripts, AChainReadTheOtherWayAfterAnEditEndsWithTheNewResults)
+{
+    CWButton* pass = addButton(CFSTR("Pass"), CWButtonType_Code, CGRectMake(10, 10, 100, 32));
+    constexpr int kChain = 40;
+    std::vector<CWButton*> chain;
+    for (int k = 0; k < kChain; ++k)
+        chain.push_back(addButton(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("B" + std::to_string(k))).get(),
+                                  CWButtonType_Code, CGRectMake(120 + 40 * (k % 10), 10 + 40 * (k / 10), 36, 32)));
+    const auto setScripts = [&](bool forwards) {
+        for (int k = 0; k < kChain; ++k) {
+            const int read = forwards ? k - 1 : k + 1;
+            const std::string script = read < 0 || read == kChain
+                                           ? "SHOW 1"
+                                           : "SHOW ((CODE \"B" + std::to_string(read) + "\") + 1)";
+            chain[static_cast<std::size_t>(k)]->p_scriptData()->setScript_code(
+                CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(script)).get());
+        }
+    };
+    const auto outputOf = [&](int k) { return CFStringToUTF8(chain[static_cast<std::size_t>(k)]->p_output()); };
+
+    setScripts(true);
+    code(pass);
+    ASSERT_TRUE(finishedWithOutput(chain.back()));
+    EXPECT_EQ(outputOf(kChain - 1), std::to_string(kChain));
+
+    setScripts(false);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        code(pass);
+        ASSERT_TRUE(manager().is_executing());
+        ASSERT_TRUE(finishedWithOutput(chain.front()));
+        EXPECT_EQ(outputOf(0), std::to_string(kChain));
+        EXPECT_EQ(outputOf(kChain - 1), "1");
+    }
+}
