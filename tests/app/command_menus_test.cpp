@@ -17,6 +17,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window.h"
@@ -205,6 +206,7 @@ TEST_F(CommandMenus, BuildersAddNothingWithoutAMainMenu)
 
 TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
 {
+    ScopedPreference captureType{CFSTR("Capture"), CFSTR("Capture_type")};   // the grabber window sets it
     for (const char* name : {"Edit", "Windows", "Rows", "Capture", "Analysis", "Help"}) {
         NSMenu* menu = topLevelMenu(name);
         for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
@@ -251,6 +253,10 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     KQIPRecorderWindowController* ipWindow = KQIPSessionManager::sharedManager().currentIPRecordingWindowController();
     ASSERT_NE(ipWindow, nullptr);
     ipWindow->window()->close();
+    // Countdown timer... opens its window (the grabber window stays shut while a recorder window is open).
+    EXPECT_EQ(Front_NSWindow_Of_Type(CAPTURE_VX2_WINDOW), nullptr);
+    ASSERT_NE(Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW), nullptr);
+    Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW)->close();
 }
 
 TEST_F(CommandMenus, RemoveDrawingsAnswersOnlyInATimelineWithASelectedInstance)
@@ -384,7 +390,7 @@ protected:
 TEST_F(WindowList, NoListedWindowLeavesTheSeparatorLast)
 {
     open("Console", NS_CONSOLE_WINDOW);
-    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(listed().empty()) << testing::PrintToString(listed());
     EXPECT_TRUE(topLevelMenu("Windows")->itemAtIndex(topLevelMenu("Windows")->numberOfItems() - 1)->isSeparatorItem());
 }
 

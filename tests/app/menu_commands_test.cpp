@@ -14,6 +14,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "timeline/scripted_drag.h"
 #include "ui/front_windows.h"
 #include "ui/simple_input_panel.h"
@@ -257,6 +258,7 @@ public:
 // or tells the user, once, that the command is not available yet.
 TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
 {
+    ScopedPreference captureType{CFSTR("Capture"), CFSTR("Capture_type")};   // the grabber window sets it
     std::set<SInt32> numbers;
     for (const MenuCommandRow& row : MENU_MAIN__Command_Table()) {
         SCOPED_TRACE(row.number);
@@ -294,6 +296,10 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // Open ALTERNATE capture window opens the alternate capture window.
     ASSERT_NE(Front_Window_Of_Type(SEQUENCE_GRABBER_WINDOW), nullptr);
     Close_ALTERNATIE_Capture_Window();
+    // Countdown timer... opens its window (the grabber window stays shut while a recorder window is open).
+    EXPECT_EQ(Front_NSWindow_Of_Type(CAPTURE_VX2_WINDOW), nullptr);
+    ASSERT_NE(Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW), nullptr);
+    Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW)->close();
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();
