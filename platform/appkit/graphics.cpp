@@ -224,12 +224,39 @@ void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space 
         context->canvas->changed(area.toAlignedRect());
 }
 
+// The outline that a solid stroke with butt ends gives a single level or upright segment: the
+// rectangle along it, as the corners of a path (the same geometry the stroker makes, without it).
+std::optional<QPainterPath> uprightSegmentOutline(const QPainterPath& path, qreal width, Qt::PenCapStyle cap)
+{
+    if (cap != Qt::FlatCap || path.elementCount() != 2 || !path.elementAt(0).isMoveTo() || !path.elementAt(1).isLineTo())
+        return std::nullopt;
+    const QPointF a = path.elementAt(0);
+    const QPointF b = path.elementAt(1);
+    if ((a.x() != b.x()) == (a.y() != b.y()))   // slanted, or no length
+        return std::nullopt;
+    const qreal half = width / 2;
+    const QPointF across = a.x() == b.x() ? QPointF(half, 0) : QPointF(0, half);
+    QPainterPath outline;
+    outline.moveTo(a - across);
+    outline.lineTo(b - across);
+    outline.lineTo(b + across);
+    outline.lineTo(a + across);
+    outline.closeSubpath();
+    return outline;
+}
+
 // Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole),
 // dashed when a pattern is given (lengths in the units of the path).
 void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width,
                    const std::vector<qreal>& dash = {}, qreal dashPhase = 0, Qt::PenCapStyle cap = Qt::FlatCap,
                    Qt::PenJoinStyle join = Qt::MiterJoin)
 {
+    if (dash.empty() && width > 0) {
+        if (const std::optional<QPainterPath> outline = uprightSegmentOutline(path, width, cap)) {
+            painter.fillPath(*outline, color);
+            return;
+        }
+    }
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(cap);
@@ -802,7 +829,8 @@ CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const C
     draw(context, area, [&](QPainter& painter) {
         if (shadowed)
             drawTextShadow(painter, state, laid, origin);
-        painter.setPen(state.fill);
+        if (painter.pen().color() != state.fill || painter.pen().style() != Qt::SolidLine)
+            painter.setPen(state.fill);
         for (const QGlyphRun& run : laid.runs)
             painter.drawGlyphRun(origin, run);
     }, Space::target);

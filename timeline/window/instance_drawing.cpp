@@ -242,8 +242,10 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
                     pen = printText(context, H, "  ", state.c_font_size, pen, baseline);
                 }
                 pen = printText(context, H, std::to_string(instance), state.c_font_size, pen, baseline);
-                Draw_Visible_labels_and_FREE_text_in_instance(pen, baseline, row, instance, inner.top, inner.bottom,
-                                                              width, selected, false, context);
+                // Labels and free text start right of the pen: past the clip none of them would show.
+                if (pen < text.right)
+                    Draw_Visible_labels_and_FREE_text_in_instance(pen, baseline, row, instance, inner.top,
+                                                                  inner.bottom, width, selected, false, context);
                 if (inactive)
                     drawAnInstanceInactive(inner, fill, context, H);
             }

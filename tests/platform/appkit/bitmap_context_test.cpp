@@ -251,4 +251,41 @@ TEST(Layer, EmptyOrNullLayersDrawNothing)
     CGContextRelease(bitmap);
 }
 
+// A 30 × 30 bitmap with a line stroked in red from a to b, through the middle point when asked.
+std::vector<UInt8> strokedLine(CGPoint a, CGPoint b, CGFloat width, bool throughMiddle)
+{
+    CGContextRef bitmap = CGBitmapContextCreate(30, 30);
+    fill(bitmap, 0.2, 0.4, 0.9, 1, CGRectMake(0, 0, 30, 30));
+    CGContextClipToRect(bitmap, CGRectMake(3, 3, 24, 24));
+    CGContextSetRGBStrokeColor(bitmap, 1, 0, 0, 1);
+    CGContextSetLineWidth(bitmap, width);
+    CGContextMoveToPoint(bitmap, a.x, a.y);
+    if (throughMiddle)
+        CGContextAddLineToPoint(bitmap, (a.x + b.x) / 2, (a.y + b.y) / 2);
+    CGContextAddLineToPoint(bitmap, b.x, b.y);
+    CGContextStrokePath(bitmap);
+    CGImageRef image = CGBitmapContextCreateImage(bitmap);
+    CGContextRelease(bitmap);
+    CFDataRef bytes = platform::newPremultipliedRGBAOfImage(image);
+    std::vector<UInt8> pixels(CFDataGetBytePtr(bytes), CFDataGetBytePtr(bytes) + CFDataGetLength(bytes));
+    CFRelease(bytes);
+    CGImageRelease(image);
+    return pixels;
+}
+
+// A level or upright line stroked alone gives the pixels of the same line stroked in two halves.
+TEST(BitmapContext, LevelAndUprightLinesStrokeAsTheirHalvesDo)
+{
+    struct Case {
+        CGPoint a, b;
+        CGFloat width;
+    };
+    for (const Case& c : {Case{{2.5, 10.5}, {28.5, 10.5}, 1}, Case{{20.5, 1.5}, {20.5, 25.5}, 1}, Case{{5, 7}, {21, 7}, 1},
+                          Case{{7.25, 4}, {7.25, 19.75}, 2.5}, Case{{25.5, 14.5}, {4.5, 14.5}, 0.5}}) {
+        SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y);
+        const std::vector<UInt8> halves = strokedLine(c.a, c.b, c.width, true);
+        EXPECT_EQ(strokedLine(c.a, c.b, c.width, false), halves);
+    }
+}
+
 }  // namespace
