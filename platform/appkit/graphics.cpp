@@ -137,15 +137,20 @@ QTransform toTarget(CGContextRef context, Space space)
 // and the transformation from the space to the painter.
 void setUp(CGContextRef context, QPainter& painter, Space space, bool clipped)
 {
+    // Each change of transformation costs the painter a new set-up: none is made for the same one.
+    const auto transform = [&painter](const QTransform& to) {
+        if (painter.transform() != to)
+            painter.setTransform(to);
+    };
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(context->targetToPainter);
     if (const std::optional<Clip>& clip = context->state.clip; clip && clipped) {
+        transform(context->targetToPainter);
         if (clip->path)
             painter.setClipPath(*clip->path, Qt::IntersectClip);
         else
             painter.setClipRect(clip->rect, Qt::IntersectClip);
     }
-    painter.setTransform(toTarget(context, space) * context->targetToPainter);
+    transform(toTarget(context, space) * context->targetToPainter);
 }
 
 // The painter set up for the state in the space, with or without the context's clip; null when

@@ -183,6 +183,18 @@ TEST(BitmapContext, TextShadowRingsTheGlyphs)
     EXPECT_EQ(whiteBeside(false), 0);
 }
 
+// The premultiplied RGBA bytes of the bitmap, which is released.
+std::vector<UInt8> pixelsOf(CGContextRef bitmap)
+{
+    CGImageRef image = CGBitmapContextCreateImage(bitmap);
+    CGContextRelease(bitmap);
+    CFDataRef bytes = platform::newPremultipliedRGBAOfImage(image);
+    std::vector<UInt8> pixels(CFDataGetBytePtr(bytes), CFDataGetBytePtr(bytes) + CFDataGetLength(bytes));
+    CFRelease(bytes);
+    CGImageRelease(image);
+    return pixels;
+}
+
 // Antialiased diagonal bands in an opaque colour, one fill, drawn from (x, y); they reach past the
 // 24 × 15 rectangle there on both sides.
 void drawBandsAt(CGContextRef context, CGFloat x, CGFloat y)
@@ -215,13 +227,7 @@ std::vector<UInt8> bandsImage(bool stamped, CGFloat x, CGFloat y, CGRect clip)
     } else {
         drawBandsAt(bitmap, x, y);
     }
-    CGImageRef image = CGBitmapContextCreateImage(bitmap);
-    CGContextRelease(bitmap);
-    CFDataRef bytes = platform::newPremultipliedRGBAOfImage(image);
-    std::vector<UInt8> pixels(CFDataGetBytePtr(bytes), CFDataGetBytePtr(bytes) + CFDataGetLength(bytes));
-    CFRelease(bytes);
-    CGImageRelease(image);
-    return pixels;
+    return pixelsOf(bitmap);
 }
 
 // Within the layer's rectangle, as the clip keeps the drawing there.
@@ -264,13 +270,7 @@ std::vector<UInt8> strokedLine(CGPoint a, CGPoint b, CGFloat width, bool through
         CGContextAddLineToPoint(bitmap, (a.x + b.x) / 2, (a.y + b.y) / 2);
     CGContextAddLineToPoint(bitmap, b.x, b.y);
     CGContextStrokePath(bitmap);
-    CGImageRef image = CGBitmapContextCreateImage(bitmap);
-    CGContextRelease(bitmap);
-    CFDataRef bytes = platform::newPremultipliedRGBAOfImage(image);
-    std::vector<UInt8> pixels(CFDataGetBytePtr(bytes), CFDataGetBytePtr(bytes) + CFDataGetLength(bytes));
-    CFRelease(bytes);
-    CGImageRelease(image);
-    return pixels;
+    return pixelsOf(bitmap);
 }
 
 // A level or upright line stroked alone gives the pixels of the same line stroked in two halves.
