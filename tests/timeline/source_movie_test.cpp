@@ -12,6 +12,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
+#include "support/environment.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 
@@ -349,20 +350,28 @@ TEST_F(SourceMovieTest, AZoomedSourceWindowIsNeverNarrowerThan50Pixels)
 TEST_F(SourceMovieTest, DraggingTheMovieOutCarriesItsFileOncePerPress)
 {
     const fs::path path = movie("Dragged.mov");
-    Movie raw = nullptr;
-    ASSERT_EQ(NewMovieFromPath(path.string(), &raw), noErr);
-    const auto qtMovie = CFRef<QTMovie*>::adopt(new QTMovie(raw, path.string()));
-    WindowRef movieWindow = nullptr;
-    NSWindow* host = nullptr;
-    ASSERT_EQ(Create_new_Source_Movie_Class_Window(movieWindow, host), 0);
-    Source_Movie_Class__* source = nullptr;
-    ASSERT_EQ(Get_Window_Object_Ptr(movieWindow, &source), 1);
-    ASSERT_EQ(source->QTMOVIE__Attach_Movie_to_Window(qtMovie.get(), CFSTR("dragged"), Rect{}), 0);
+    std::vector<CFRef<QTMovie*>> movies;
+    std::vector<NSWindow*> hosts;
+    // A source movie window showing the movie of the path, its file named or not.
+    const auto shown = [&](bool named) -> Source_Movie_Class__* {
+        Movie raw = nullptr;
+        WindowRef movieWindow = nullptr;
+        NSWindow* host = nullptr;
+        Source_Movie_Class__* source = nullptr;
+        if (NewMovieFromPath(path.string(), &raw) != noErr || Create_new_Source_Movie_Class_Window(movieWindow, host) != 0 ||
+            !Get_Window_Object_Ptr(movieWindow, &source))
+            return nullptr;
+        hosts.push_back(host);
+        movies.push_back(CFRef<QTMovie*>::adopt(new QTMovie(raw, named ? path.string() : std::string())));
+        return source->QTMOVIE__Attach_Movie_to_Window(movies.back().get(), CFSTR("dragged"), Rect{}) == 0 ? source : nullptr;
+    };
+    Source_Movie_Class__* source = shown(true);
+    ASSERT_NE(source, nullptr);
     QTMovieView__MD_AM_Y* view = source->movie_view;
     ASSERT_NE(view, nullptr);
     const auto mouse = [&](NSEventType type, CGFloat x, CGFloat y) {
         return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
-            type, NSMakePoint(x, y), 0, 0, host->windowNumber(), nullptr, 0, 1, 1);
+            type, NSMakePoint(x, y), 0, 0, hosts.front()->windowNumber(), nullptr, 0, 1, 1);
     };
     std::vector<std::string> dragged;
     SInt32 reentered = 0;
@@ -384,6 +393,16 @@ TEST_F(SourceMovieTest, DraggingTheMovieOutCarriesItsFileOncePerPress)
     view->mouseDown(mouse(NSEventTypeLeftMouseDown, 40, 40));
     view->mouseDragged(mouse(NSEventTypeLeftMouseDragged, 30, 40));
     EXPECT_EQ(dragged.size(), 2u);
+
+    Source_Movie_Class__* unnamed = shown(false);
+    ASSERT_NE(unnamed, nullptr);
+    testsupport::scriptedPrompts().queueAnswer(1);
+    unnamed->movie_view->mouseDown(mouse(NSEventTypeLeftMouseDown, 40, 40));
+    EXPECT_EQ(unnamed->DRAG__Movie_64_32(mouse(NSEventTypeLeftMouseDragged, 40, 50)), -1);
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Cannot create data for drag.");
+    EXPECT_EQ(dragged.size(), 2u);
     platform::setDragRunner({});
-    host->close();
+    for (NSWindow* host : hosts)
+        host->close();
 }
