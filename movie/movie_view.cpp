@@ -225,6 +225,8 @@ void QTMovieView__MD_AM_Y::mouseDown(const NSEvent* event)
     if (mouseDownRunning)
         return;
     mouseDownRunning = true;
+    pressLocation_ = event->locationInWindow();
+    ++pressCount_;
     clickOnView(event);
     mouseDownRunning = false;
 }

@@ -12,6 +12,7 @@
 #include "movie/layer_based_movie_view.h"
 #include "platform/cf/array.h"
 
+#include <cstdint>
 #include <functional>
 
 // What the movie view reads and changes of the object of the window that shows it. Each default
@@ -117,6 +118,10 @@ public:
     // Whether the movie played before the last single click paused it (the first click of a
     // double click).
     bool playedBeforeClick() const { return playedBeforeClick_; }
+    // Where the last press in the view was (window coordinates), and its count of presses, so that
+    // the drags of one press can be told from the next.
+    NSPoint pressLocation() const { return pressLocation_; }
+    std::uint64_t pressCount() const { return pressCount_; }
 
 private:
     void clickOnView(const NSEvent* event);
@@ -124,6 +129,8 @@ private:
     MovieViewWindowObject* windowObject() const;
 
     bool playedBeforeClick_ = false;
+    NSPoint pressLocation_{};
+    std::uint64_t pressCount_ = 0;
     bool notificationsAdded_ = false;
     bool dontRecurse_ = false;
     std::vector<NSNotificationCenter::Token> tokens_;

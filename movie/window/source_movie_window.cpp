@@ -6,9 +6,12 @@
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
 #include "movie/window/movie_window_sizes.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/pasteboard.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/messages.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -32,12 +35,21 @@ Source_Movie_Class__* sourceMovie(WindowRef window)
 // The movie view's side of a source movie window.
 class SourceMovieViewObject : public MovieViewWindowObject {
 public:
-    explicit SourceMovieViewObject(const Source_Movie_Class__& source) : source_(source) {}
+    explicit SourceMovieViewObject(Source_Movie_Class__& source) : source_(source) {}
     QTMovie* qtMovie() const override { return source_.qt_movie.get(); }
+    void dragMovie(const NSEvent* event) override { source_.DRAG__Movie_64_32(event); }
 
 private:
-    const Source_Movie_Class__& source_;
+    Source_Movie_Class__& source_;
 };
+
+// A drag of files, copied where they are dropped.
+class FileDragSource : public NSDraggingSource {
+public:
+    NSDragOperation draggingSourceOperationMaskForLocal(bool) const override { return NSDragOperationCopy; }
+};
+
+constexpr CGFloat kDragThreshold = 4;
 
 // What the movie view asks of source movie windows.
 void registerWindowTypeServices()
@@ -214,5 +226,41 @@ SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRe
     timeline->source_movie_window = movieWindow;
     source->timeline_window = timelineWindow;
     timeline->movie_duration = durationSeconds(source->qt_movie.get());
+    return 0;
+}
+
+SInt32 Source_Movie_Class__::DRAG__Movie_64_32(const NSEvent* event)
+{
+    static bool dragging = false;
+    if (dragging)
+        return -1;
+    if (!event || !movie_view || movie_view->pressCount() == lastDraggedPress_)
+        return 0;
+    const NSPoint press = movie_view->pressLocation();
+    const NSPoint now = event->locationInWindow();
+    if (std::abs(now.x - press.x) <= kDragThreshold && std::abs(now.y - press.y) <= kDragThreshold)
+        return 0;
+    lastDraggedPress_ = movie_view->pressCount();
+    const auto* path = qt_movie ? static_cast<CFStringRef>(qt_movie->attributeForKey(QTMovieFileNameAttribute)) : nullptr;
+    if (!path || CFStringGetLength(path) == 0) {
+        Msg(PSTR("Cannot create data for drag."));
+        return -1;
+    }
+    dragging = true;
+    NSPasteboard* pasteboard = NSPasteboard::pasteboardWithName(NSDragPboard);
+    const void* type[] = {NSFilenamesPboardType};
+    const auto types = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, type, 1, &kCFTypeArrayCallBacks));
+    pasteboard->declareTypes_owner(types.get(), nullptr);
+    const void* file[] = {path};
+    const auto files = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, file, 1, &kCFTypeArrayCallBacks));
+    pasteboard->setPropertyList_forType(files.get(), NSFilenamesPboardType);
+    static const FileDragSource source;
+    NSDragRequest request;
+    request.view = movie_view;
+    request.event = event;
+    request.pasteboard = pasteboard;
+    request.source = &source;
+    NSView_dragImage(request);
+    dragging = false;
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/toolbox/window.h"
 #include "ui/window_object_type.h"
 
+#include <cstdint>
 #include <memory>
 
 // While true, timelines and source movie windows are opened without being shown or selected.
@@ -61,12 +62,18 @@ public:
     // is consumed.
     SInt32 Do_Key_Down(UInt8 character, UInt16 key_code);
 
+    // A drag of the mouse in the movie view: once it is more than 4 pixels from the press in x or
+    // y, the movie's file goes out as a file to where it is dropped (once per press). 0; -1 while a
+    // drag runs, or for a movie without a file ("Cannot create data for drag.").
+    SInt32 DRAG__Movie_64_32(const NSEvent* event);
+
     void windowWillClose(NSWindow* window) override;
     // What the movie view of the window reads of it.
     MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }
 
 private:
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;
+    std::uint64_t lastDraggedPress_ = 0;
 };
 
 template <>

@@ -19,7 +19,6 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -37,7 +36,10 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 // The clip in target coordinates: its bounding rectangle, and its path when it is not that rectangle.
@@ -135,15 +137,20 @@ QTransform toTarget(CGContextRef context, Space space)
 // and the transformation from the space to the painter.
 void setUp(CGContextRef context, QPainter& painter, Space space, bool clipped)
 {
+    // Each change of transformation costs the painter a new set-up: none is made for the same one.
+    const auto transform = [&painter](const QTransform& to) {
+        if (painter.transform() != to)
+            painter.setTransform(to);
+    };
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(context->targetToPainter);
     if (const std::optional<Clip>& clip = context->state.clip; clip && clipped) {
+        transform(context->targetToPainter);
         if (clip->path)
             painter.setClipPath(*clip->path, Qt::IntersectClip);
         else
             painter.setClipRect(clip->rect, Qt::IntersectClip);
     }
-    painter.setTransform(toTarget(context, space) * context->targetToPainter);
+    transform(toTarget(context, space) * context->targetToPainter);
 }
 
 // The painter set up for the state in the space, with or without the context's clip; null when
@@ -222,12 +229,39 @@ void draw(CGContextRef context, const QRectF& bounds, Draw drawing, Space space 
         context->canvas->changed(area.toAlignedRect());
 }
 
+// The outline that a solid stroke with butt ends gives a single level or upright segment: the
+// rectangle along it, as the corners of a path (the same geometry the stroker makes, without it).
+std::optional<QPainterPath> uprightSegmentOutline(const QPainterPath& path, qreal width, Qt::PenCapStyle cap)
+{
+    if (cap != Qt::FlatCap || path.elementCount() != 2 || !path.elementAt(0).isMoveTo() || !path.elementAt(1).isLineTo())
+        return std::nullopt;
+    const QPointF a = path.elementAt(0);
+    const QPointF b = path.elementAt(1);
+    if ((a.x() != b.x()) == (a.y() != b.y()))   // slanted, or no length
+        return std::nullopt;
+    const qreal half = width / 2;
+    const QPointF across = a.x() == b.x() ? QPointF(half, 0) : QPointF(0, half);
+    QPainterPath outline;
+    outline.moveTo(a - across);
+    outline.lineTo(b - across);
+    outline.lineTo(b + across);
+    outline.lineTo(a + across);
+    outline.closeSubpath();
+    return outline;
+}
+
 // Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole),
 // dashed when a pattern is given (lengths in the units of the path).
 void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width,
                    const std::vector<qreal>& dash = {}, qreal dashPhase = 0, Qt::PenCapStyle cap = Qt::FlatCap,
                    Qt::PenJoinStyle join = Qt::MiterJoin)
 {
+    if (dash.empty() && width > 0) {
+        if (const std::optional<QPainterPath> outline = uprightSegmentOutline(path, width, cap)) {
+            painter.fillPath(*outline, color);
+            return;
+        }
+    }
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(cap);
@@ -377,12 +411,23 @@ struct LaidOutText {
     QRectF ink;
 };
 
+// Texts by their characters, found by a view of them without a copy.
+struct CharactersHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+};
+
 // The font of a style with its metrics and the texts laid out in it.
 struct StyledFont {
-    explicit StyledFont(const QFont& styled) : font(styled), metrics(styled) {}
+    explicit StyledFont(const QFont& styled)
+        : font(styled), metrics(styled), ascent(metrics.ascent()), height(metrics.height())
+    {
+    }
     QFont font;
     QFontMetricsF metrics;
-    QHash<QString, LaidOutText> texts;
+    qreal ascent;
+    qreal height;
+    std::unordered_map<std::u16string, LaidOutText, CharactersHash, std::equal_to<>> texts;
 };
 
 // Windows measure and print many short texts (numbers, labels) in a few styles: the fonts are kept
@@ -407,13 +452,15 @@ StyledFont& fontOf(const CGTextStyle& style)
     return found->second;
 }
 
-const LaidOutText& laidOut(StyledFont& styled, const QString& text)
+const LaidOutText& laidOut(StyledFont& styled, CFStringRef characters)
 {
-    constexpr qsizetype kKeptTexts = 8192;
-    if (const auto found = styled.texts.constFind(text); found != styled.texts.cend())
-        return *found;
+    constexpr std::size_t kKeptTexts = 8192;
+    const std::u16string_view key(characters->characters().data(), static_cast<std::size_t>(characters->length()));
+    if (const auto found = styled.texts.find(key); found != styled.texts.end())
+        return found->second;
     if (styled.texts.size() >= kKeptTexts)
         styled.texts.clear();
+    const QString text = platform::toQString(characters);
     LaidOutText laid;
     QTextLayout layout(text, styled.font);
     layout.beginLayout();
@@ -435,7 +482,7 @@ const LaidOutText& laidOut(StyledFont& styled, const QString& text)
         laid.runs.push_back(run);
     }
     laid.advance = styled.metrics.horizontalAdvance(text);
-    return *styled.texts.insert(text, std::move(laid));
+    return styled.texts.emplace(std::u16string(key), std::move(laid)).first->second;
 }
 
 }  // namespace
@@ -552,6 +599,19 @@ void CGContextFillRect(CGContextRef context, CGRect rect)
 {
     const QRectF area = toQRectF(rect);
     draw(context, area, [&](QPainter& painter) { blendInBands(painter, area, context->state.fill); });
+}
+
+void CGContextFillRects(CGContextRef context, const CGRect* rects, std::size_t count)
+{
+    if (!context || !rects || count == 0)
+        return;
+    QRectF bounds;
+    for (std::size_t i = 0; i < count; ++i)
+        bounds |= toQRectF(rects[i]);
+    draw(context, bounds, [&](QPainter& painter) {
+        for (std::size_t i = 0; i < count; ++i)
+            blendInBands(painter, toQRectF(rects[i]), context->state.fill);
+    });
 }
 
 // A rectangle stroked with mitred corners covers the ring between the rectangle grown and shrunk
@@ -701,7 +761,7 @@ CGTextMetrics CGTextMeasure(CFStringRef text, const CGTextStyle& style)
         return {};
     StyledFont& styled = fontOf(style);
     const QFontMetricsF& metrics = styled.metrics;
-    return {std::ceil(laidOut(styled, platform::toQString(text)).advance), std::ceil(metrics.height()), metrics.ascent(),
+    return {std::ceil(laidOut(styled, text).advance), std::ceil(styled.height), styled.ascent,
             -metrics.descent()};
 }
 
@@ -760,9 +820,9 @@ CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const C
     if (!context || !text || !hasGuiApplication())
         return 0;
     StyledFont& styled = fontOf(style);
-    const LaidOutText& laid = laidOut(styled, platform::toQString(text));
+    const LaidOutText& laid = laidOut(styled, text);
     const QPointF origin = context->userToTarget().map(QPointF(baseline.x, baseline.y));
-    const QRectF line(origin.x(), origin.y() - styled.metrics.ascent(), laid.advance, styled.metrics.height());
+    const QRectF line(origin.x(), origin.y() - styled.ascent, laid.advance, styled.height);
     const CGContext::State& state = context->state;
     QRectF area = line | laid.ink.translated(origin);
     const bool shadowed = state.shadow.alpha() > 0;
@@ -774,7 +834,8 @@ CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const C
     draw(context, area, [&](QPainter& painter) {
         if (shadowed)
             drawTextShadow(painter, state, laid, origin);
-        painter.setPen(state.fill);
+        if (painter.pen().color() != state.fill || painter.pen().style() != Qt::SolidLine)
+            painter.setPen(state.fill);
         for (const QGlyphRun& run : laid.runs)
             painter.drawGlyphRun(origin, run);
     }, Space::target);
@@ -786,12 +847,12 @@ CGFloat CGContextShowTextUpwardAtPoint(CGContextRef context, CFStringRef text, c
     if (!context || !text || !hasGuiApplication())
         return 0;
     StyledFont& styled = fontOf(style);
-    const LaidOutText& laid = laidOut(styled, platform::toQString(text));
+    const LaidOutText& laid = laidOut(styled, text);
     const QPointF origin = context->userToTarget().map(QPointF(baseline.x, baseline.y));
     QTransform turn;
     turn.translate(origin.x(), origin.y());
     turn.rotate(-90);
-    const QRectF line(0, -styled.metrics.ascent(), laid.advance, styled.metrics.height());
+    const QRectF line(0, -styled.ascent, laid.advance, styled.height);
     draw(context, turn.mapRect(line | laid.ink), [&](QPainter& painter) {
         painter.setPen(context->state.fill);
         const QTransform before = painter.transform();
@@ -1165,6 +1226,73 @@ void CGContextRelease(CGContextRef context)
 {
     if (gBitmapContexts.erase(context))
         delete context;
+}
+
+struct CGLayer {
+    CGSize size;
+    std::unique_ptr<CGContext> context;
+};
+
+CGFloat CGContextGetDeviceScale(CGContextRef context)
+{
+    if (!context)
+        return 1;
+    const qreal ratio = context->canvas ? context->canvas->devicePixelRatio()
+                                        : (context->painter && context->painter->device()
+                                               ? context->painter->device()->devicePixelRatio()
+                                               : 1.0);
+    const QTransform toPainter = context->userToTarget() * context->targetToPainter;
+    return ratio * std::hypot(toPainter.m11(), toPainter.m12());
+}
+
+CGLayerRef CGLayerCreateWithContext(CGContextRef context, CGSize size)
+{
+    const QSize points(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
+    if (points.isEmpty() || points.width() > kCGImageMaxSide || points.height() > kCGImageMaxSide)
+        return nullptr;
+    auto canvas = platform::Canvas::create(points, CGContextGetDeviceScale(context), Qt::transparent);
+    if (canvas->isNull())
+        return nullptr;
+    return new CGLayer{size, std::make_unique<CGContext>(std::move(canvas))};
+}
+
+CGContextRef CGLayerGetContext(CGLayerRef layer)
+{
+    return layer ? layer->context.get() : nullptr;
+}
+
+CGSize CGLayerGetSize(CGLayerRef layer)
+{
+    return layer ? layer->size : CGSize{0, 0};
+}
+
+void CGContextDrawLayerAtPoint(CGContextRef context, CGPoint point, CGLayerRef layer)
+{
+    if (!context || !layer)
+        return;
+    const QImage& pixels = layer->context->canvas->image();
+    const QSize points = layer->context->canvas->size();
+    const QRectF area(point.x, point.y, points.width(), points.height());
+    const QTransform toTarget = context->userToTarget();
+    if (toTarget.type() > QTransform::TxScale) {
+        draw(context, area, [&](QPainter& painter) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(area, pixels.mirrored());
+            forgetState(context);
+        });
+        return;
+    }
+    // Upright in target coordinates, so that the image is copied pixel for pixel.
+    const QRectF placed = toTarget.mapRect(area);
+    draw(context, placed, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(placed, pixels);
+    }, Space::target);
+}
+
+void CGLayerRelease(CGLayerRef layer)
+{
+    delete layer;
 }
 
 // Attributed text.

@@ -40,6 +40,8 @@ void CGContextSetRGBFillColor(CGContextRef context, CGFloat red, CGFloat green, 
 void CGContextSetRGBStrokeColor(CGContextRef context, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
 void CGContextSetLineWidth(CGContextRef context, CGFloat width);
 void CGContextFillRect(CGContextRef context, CGRect rect);
+// Fills the rectangles as CGContextFillRect would fill each in turn.
+void CGContextFillRects(CGContextRef context, const CGRect* rects, std::size_t count);
 // Strokes the outline of the rectangle centred on its edges, with the line width.
 void CGContextStrokeRect(CGContextRef context, CGRect rect);
 // The current path: begun, extended, and stroked (which empties it) with butt ends.
@@ -113,6 +115,23 @@ CGContextRef CGBitmapContextCreate(std::size_t width, std::size_t height);
 CGImageRef CGBitmapContextCreateImage(CGContextRef context);
 // Frees a bitmap context; nothing for other contexts (they end with their owners).
 void CGContextRelease(CGContextRef context);
+
+// Layers: drawing done once and stamped into a context many times. A layer holds its size in user
+// units at the device scale of the context it was made for; its own context draws into it as a
+// bitmap context would (origin at the bottom left, transparent at first). Stamped over opaque
+// pixels by a context of that scale, with its corner on a whole device pixel and no rotation, a
+// layer that holds one fill gives, within its rectangle, the pixels of that fill drawn there
+// directly; otherwise it is scaled smoothly. Null for an empty size.
+struct CGLayer;
+using CGLayerRef = CGLayer*;
+CGLayerRef CGLayerCreateWithContext(CGContextRef context, CGSize size);
+CGContextRef CGLayerGetContext(CGLayerRef layer);
+CGSize CGLayerGetSize(CGLayerRef layer);   // zero for null
+// Draws the layer with its bottom-left corner at the point, within the clip.
+void CGContextDrawLayerAtPoint(CGContextRef context, CGPoint point, CGLayerRef layer);
+void CGLayerRelease(CGLayerRef layer);
+// The scale from user units to device pixels along x (1 for a null context).
+CGFloat CGContextGetDeviceScale(CGContextRef context);
 
 // Text with attributes (font.h): the font (an NSFont; none: the interface font at its default
 // size), the foreground colour (black when none), the background colour behind each line (none),

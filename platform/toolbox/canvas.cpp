@@ -76,7 +76,8 @@ void Canvas::end()
 
 void Canvas::reset()
 {
-    painter_.resetTransform();
+    if (!painter_.transform().isIdentity())   // each change costs the painter a new set-up
+        painter_.resetTransform();
     painter_.setClipping(false);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);

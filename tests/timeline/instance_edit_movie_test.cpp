@@ -6,6 +6,7 @@
 #include "app/command_dispatcher.h"
 #include "movie/movie_handles.h"
 #include "movie/window/instance_edit_movie.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
 #include "ui/undo_dispatcher.h"
@@ -182,6 +183,39 @@ TEST_F(InstanceEditMovie, AClickedInstanceTakesThePlaceOfTheOneShown)
     ASSERT_NE(front, nullptr);
     EXPECT_DOUBLE_EQ(front->start_Seconds, 30);
     EXPECT_EQ(Switch_Instance_Edit_movie_to_Timeline_Selection(timeline), 0) << "already shown";
+}
+
+TEST_F(InstanceEditMovie, APlainClickWhileOneIsShownSelectsOnlyTheInstanceHitAndShowsIt)
+{
+    platform::releaseAllInput();   // a plain click: no key held
+    Rect content{};
+    GetWindowBounds(timeline.window_ref, kWindowContentRgn, &content);
+    Rect second{};
+    timeline.Get_Instance_rect(1, 2, second);
+    const Point onSecond{static_cast<SInt16>((second.top + second.bottom) / 2), static_cast<SInt16>(second.left + 3)};
+    const Point beside{onSecond.v, static_cast<SInt16>(second.right + 20)};
+    struct Case {
+        const char* name;
+        Point where;
+        bool secondSelected;
+        SInt32 clickedInstance;
+        double shownStart;
+    };
+    for (const Case& c : {Case{"on the second instance", onSecond, true, 2, 30}, Case{"beside it", beside, false, 0, 10}}) {
+        SCOPED_TRACE(c.name);
+        timeline.Set_Instance_Selection(1, 1, 1);
+        timeline.Set_Instance_Selection(1, 2, 1);
+        ASSERT_NE(open(1), nullptr);
+        timeline.Handle_Click_In_Content(Point{static_cast<SInt16>(content.top + c.where.v),
+                                               static_cast<SInt16>(content.left + c.where.h)});
+        EXPECT_FALSE(timeline.Get_Instance_Selection(1, 1));
+        EXPECT_EQ(timeline.Get_Instance_Selection(1, 2) == 1, c.secondSelected);
+        EXPECT_EQ(timeline.c_clicked_instance, c.clickedInstance);
+        Switch_Instance_Edit_movie_to_Timeline_Selection(timeline);
+        Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
+        ASSERT_NE(front, nullptr);
+        EXPECT_DOUBLE_EQ(front->start_Seconds, c.shownStart);
+    }
 }
 
 TEST_F(InstanceEditMovie, TabInTheWindowOpensTheTimelinesNextInstance)

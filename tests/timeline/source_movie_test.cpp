@@ -7,10 +7,12 @@
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
+#include "support/environment.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 
@@ -19,6 +21,8 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -341,4 +345,64 @@ TEST_F(SourceMovieTest, AZoomedSourceWindowIsNeverNarrowerThan50Pixels)
     EXPECT_EQ(content.size.height, 30);
     EXPECT_EQ(source->c_movie_rect.left, 5);   // centred across the wider window
     host->close();
+}
+
+TEST_F(SourceMovieTest, DraggingTheMovieOutCarriesItsFileOncePerPress)
+{
+    const fs::path path = movie("Dragged.mov");
+    std::vector<CFRef<QTMovie*>> movies;
+    std::vector<NSWindow*> hosts;
+    // A source movie window showing the movie of the path, its file named or not.
+    const auto shown = [&](bool named) -> Source_Movie_Class__* {
+        Movie raw = nullptr;
+        WindowRef movieWindow = nullptr;
+        NSWindow* host = nullptr;
+        Source_Movie_Class__* source = nullptr;
+        if (NewMovieFromPath(path.string(), &raw) != noErr || Create_new_Source_Movie_Class_Window(movieWindow, host) != 0 ||
+            !Get_Window_Object_Ptr(movieWindow, &source))
+            return nullptr;
+        hosts.push_back(host);
+        movies.push_back(CFRef<QTMovie*>::adopt(new QTMovie(raw, named ? path.string() : std::string())));
+        return source->QTMOVIE__Attach_Movie_to_Window(movies.back().get(), CFSTR("dragged"), Rect{}) == 0 ? source : nullptr;
+    };
+    Source_Movie_Class__* source = shown(true);
+    ASSERT_NE(source, nullptr);
+    QTMovieView__MD_AM_Y* view = source->movie_view;
+    ASSERT_NE(view, nullptr);
+    const auto mouse = [&](NSEventType type, CGFloat x, CGFloat y) {
+        return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, NSMakePoint(x, y), 0, 0, hosts.front()->windowNumber(), nullptr, 0, 1, 1);
+    };
+    std::vector<std::string> dragged;
+    SInt32 reentered = 0;
+    platform::setDragRunner([&](const NSDragRequest& request) {
+        const CFRef<CFArrayRef> files = request.pasteboard->filenames();
+        for (const void* file : files->values())
+            dragged.push_back(CFStringToUTF8(static_cast<CFStringRef>(file)));
+        reentered = source->DRAG__Movie_64_32(mouse(NSEventTypeLeftMouseDragged, 90, 90));
+        return NSDragOperationCopy;
+    });
+    view->mouseDown(mouse(NSEventTypeLeftMouseDown, 40, 40));
+    view->mouseDragged(mouse(NSEventTypeLeftMouseDragged, 44, 36));   // 4 pixels each way: not yet
+    EXPECT_TRUE(dragged.empty());
+    view->mouseDragged(mouse(NSEventTypeLeftMouseDragged, 40, 45));
+    EXPECT_EQ(dragged, std::vector<std::string>{path.string()});
+    EXPECT_EQ(reentered, -1) << "a drag while one runs";
+    view->mouseDragged(mouse(NSEventTypeLeftMouseDragged, 60, 60));
+    EXPECT_EQ(dragged.size(), 1u) << "one drag per press";
+    view->mouseDown(mouse(NSEventTypeLeftMouseDown, 40, 40));
+    view->mouseDragged(mouse(NSEventTypeLeftMouseDragged, 30, 40));
+    EXPECT_EQ(dragged.size(), 2u);
+
+    Source_Movie_Class__* unnamed = shown(false);
+    ASSERT_NE(unnamed, nullptr);
+    testsupport::scriptedPrompts().queueAnswer(1);
+    unnamed->movie_view->mouseDown(mouse(NSEventTypeLeftMouseDown, 40, 40));
+    EXPECT_EQ(unnamed->DRAG__Movie_64_32(mouse(NSEventTypeLeftMouseDragged, 40, 50)), -1);
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Cannot create data for drag.");
+    EXPECT_EQ(dragged.size(), 2u);
+    platform::setDragRunner({});
+    for (NSWindow* host : hosts)
+        host->close();
 }

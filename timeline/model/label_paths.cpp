@@ -65,11 +65,14 @@ void drawPieces(CGContextRef context, CGFloat H, double y, const timeline::Label
         case Kind::text:
             CGContextShowTextAtPoint(context, piece.text.get(), CGTextStyle{kFontSize}, CGPointMake(piece.x, H - y));
             break;
-        case Kind::arrow:
+        case Kind::arrow: {
             // Columns 1, 3, 5 and 7 pixels tall from the tip backwards.
+            CGRect columns[4];
             for (int k = 0; k < 4; ++k)
-                CGContextFillRect(context, CGRectMake(piece.x - k, H - (piece.y0 + k + 1), 1, 2 * k + 1));
+                columns[k] = CGRectMake(piece.x - k, H - (piece.y0 + k + 1), 1, 2 * k + 1);
+            CGContextFillRects(context, columns, 4);
             break;
+        }
         case Kind::separator:
             CGContextFillRect(context, CGRectMake(piece.x, H - piece.y1, 1, piece.y1 - piece.y0));
             break;

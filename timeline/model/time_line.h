@@ -791,6 +791,9 @@ public:
     void Handle_Click_In_Content(Point where);
     // A press at a local point of the instance area: select, toggle, drag to another row, drag an edge.
     void Handle_Click_In_Code_Area(Point where);
+    // The press of a pop-up movie switching to the instance at a local point of the instance
+    // area: that instance alone ends selected and is the clicked one (none hit: none selected).
+    void Handle_Simple_Click_Code_Area_for_single_instance(Point where);
     // A press in the time bar (or an insert chord in a row): the play-head follows the mouse while
     // the button is held; with Option and Command held an instance is drawn out in the first
     // selected row and added at release. Nothing without a source movie.

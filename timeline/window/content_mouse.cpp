@@ -7,6 +7,7 @@
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
+#include "movie/window/instance_edit_movie.h"
 #include "movie/organiser/instance_text_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
@@ -63,6 +64,16 @@ bool differs(Point a, Point b)
     return a.h != b.h || a.v != b.v;
 }
 
+// The row under a local point, 0 when the point is on none.
+SInt32 rowUnder(const Time_Line__& timeline, Point where)
+{
+    SInt32 row = 0;
+    SInt32 part = 0;
+    SInt32 below = 0;
+    timeline.Get_Row_Point_Is_In(where, row, part, below);
+    return row >= 1 && row <= timeline.Number_Code_Rows() ? row : 0;
+}
+
 bool alive(const Time_Line__& timeline)
 {
     return IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing;
@@ -104,7 +115,11 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         Handle_Click_In_Time_Bar(local);
         break;
     case kAreaInstances:
-        Handle_Click_In_Code_Area(local);
+        // While an instance edit movie is in front, a plain click only switches it to the instance.
+        if (Front_Quick_Popup_Object() && !(GetCurrentKeyModifiers() & (cmdKey | optionKey | shiftKey | controlKey)))
+            Handle_Simple_Click_Code_Area_for_single_instance(local);
+        else
+            Handle_Click_In_Code_Area(local);
         break;
     case kAreaDivider:
         Handle_Click_Adjust_Category_List_Width();
@@ -226,11 +241,8 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
 {
     c_clicked_instance = 0;
     c_clicked_row = 0;
-    SInt32 row = 0;
-    SInt32 part = 0;
-    SInt32 below = 0;
-    Get_Row_Point_Is_In(where, row, part, below);
-    if (row < 1 || row > Number_Code_Rows()) {
+    const SInt32 row = rowUnder(*this, where);
+    if (row == 0) {
         Drag_SELECTION_Area(where);
         return;
     }
@@ -290,6 +302,25 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
     Drag_SELECTION_Area(where);
     Draw_Visible_Code_Rows_and_Categories_row_First(row);
     labelWindowsFollowSelection(0, 0);
+}
+
+void Time_Line__::Handle_Simple_Click_Code_Area_for_single_instance(Point where)
+{
+    c_clicked_instance = 0;
+    c_clicked_row = 0;
+    const SInt32 row = rowUnder(*this, where);
+    if (row == 0)
+        return;
+    Scroll_Row_into_View_as_required(row);
+    SInt32 instance = 0;
+    Get_Instance_Clicked_In(row, where, instance);
+    Deselect_all_instances(0);
+    if (instance) {
+        Set_Instance_Selection(row, instance, 1);
+        c_clicked_instance = instance;
+        c_clicked_row = row;
+    }
+    Draw_Visible_Code_Rows_and_Categories_row_First(row);
 }
 
 void Time_Line__::labelWindowsFollowSelection(SInt32 row, SInt32 instance)

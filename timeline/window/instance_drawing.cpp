@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -46,10 +49,8 @@ Rect_double intersection(const Rect_double& a, const Rect_double& b)
 }
 
 // Diagonal strokes every 8 pixels over the box, in a shade of the fill that stands out from it.
-void drawAnInstanceInactive(const Rect_double& box, const RGBColor& fill, CGContextRef context, CGFloat H)
+void hatch(const Rect_double& box, const RGBColor& fill, CGContextRef context, CGFloat H)
 {
-    if (box.right - box.left < 8)
-        return;
     RGBColor colour;
     if (SInt32{fill.red} + fill.green + fill.blue >= 98303)
         Get_RGB_Darker_Colour_by_fraction(0.4, fill, colour);
@@ -75,6 +76,51 @@ void drawAnInstanceInactive(const Rect_double& box, const RGBColor& fill, CGCont
         CGContextClosePath(context);
     }
     CGContextFillPath(context);
+}
+
+// The hatching of boxes of one size and fill at one device scale, drawn once and stamped on each
+// such box: boxes lie on whole pixels, so a stamp gives the pixels that hatching there would.
+class HatchLayers {
+public:
+    CGLayerRef layerFor(CGContextRef context, SInt32 width, SInt32 height, const RGBColor& fill)
+    {
+        constexpr std::size_t kKept = 512;
+        const Key key{width, height, fill.red, fill.green, fill.blue, CGContextGetDeviceScale(context)};
+        if (const auto found = layers_.find(key); found != layers_.end())
+            return found->second.get();
+        if (layers_.size() >= kKept)
+            layers_.clear();
+        std::unique_ptr<CGLayer, Release> layer(CGLayerCreateWithContext(context, CGSizeMake(width, height)));
+        if (!layer)
+            return nullptr;
+        hatch(Rect_double{0, 0, static_cast<double>(height), static_cast<double>(width)}, fill,
+              CGLayerGetContext(layer.get()), height);
+        return layers_.emplace(key, std::move(layer)).first->second.get();
+    }
+
+private:
+    using Key = std::tuple<SInt32, SInt32, unsigned short, unsigned short, unsigned short, CGFloat>;
+    struct Release {
+        void operator()(CGLayerRef layer) const { CGLayerRelease(layer); }
+    };
+    std::map<Key, std::unique_ptr<CGLayer, Release>> layers_;
+};
+
+// The box hatched, as hatch() would draw it there. Nothing for a box narrower than 8 pixels.
+void drawAnInstanceInactive(const Rect_double& box, const RGBColor& fill, CGContextRef context, CGFloat H)
+{
+    if (box.right - box.left < 8)
+        return;
+    static auto* layers = new HatchLayers;
+    const auto width = static_cast<SInt32>(box.right - box.left);
+    const auto height = static_cast<SInt32>(box.bottom - box.top);
+    const auto whole = [](double v) { return std::floor(v) == v; };
+    const bool onPixels = whole(box.left) && whole(box.right) && whole(box.top) && whole(box.bottom) && whole(H);
+    CGLayerRef layer = onPixels && height > 0 ? layers->layerFor(context, width, height, fill) : nullptr;
+    if (layer)
+        CGContextDrawLayerAtPoint(context, CGPointMake(box.left, H - box.bottom), layer);
+    else
+        hatch(box, fill, context, H);
 }
 
 }  // namespace
@@ -196,8 +242,10 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
                     pen = printText(context, H, "  ", state.c_font_size, pen, baseline);
                 }
                 pen = printText(context, H, std::to_string(instance), state.c_font_size, pen, baseline);
-                Draw_Visible_labels_and_FREE_text_in_instance(pen, baseline, row, instance, inner.top, inner.bottom,
-                                                              width, selected, false, context);
+                // Labels and free text start right of the pen: past the clip none of them would show.
+                if (pen < text.right)
+                    Draw_Visible_labels_and_FREE_text_in_instance(pen, baseline, row, instance, inner.top,
+                                                                  inner.bottom, width, selected, false, context);
                 if (inactive)
                     drawAnInstanceInactive(inner, fill, context, H);
             }

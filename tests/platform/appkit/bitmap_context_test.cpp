@@ -183,4 +183,109 @@ TEST(BitmapContext, TextShadowRingsTheGlyphs)
     EXPECT_EQ(whiteBeside(false), 0);
 }
 
+// The premultiplied RGBA bytes of the bitmap, which is released.
+std::vector<UInt8> pixelsOf(CGContextRef bitmap)
+{
+    CGImageRef image = CGBitmapContextCreateImage(bitmap);
+    CGContextRelease(bitmap);
+    CFDataRef bytes = platform::newPremultipliedRGBAOfImage(image);
+    std::vector<UInt8> pixels(CFDataGetBytePtr(bytes), CFDataGetBytePtr(bytes) + CFDataGetLength(bytes));
+    CFRelease(bytes);
+    CGImageRelease(image);
+    return pixels;
+}
+
+// Antialiased diagonal bands in an opaque colour, one fill, drawn from (x, y); they reach past the
+// 24 × 15 rectangle there on both sides.
+void drawBandsAt(CGContextRef context, CGFloat x, CGFloat y)
+{
+    CGContextSetRGBFillColor(context, 0.2, 0.7, 0.4, 1);
+    CGContextBeginPath(context);
+    for (CGFloat band = 0; band < 32; band += 8) {
+        CGContextMoveToPoint(context, x + band + 7.3, y + 15);
+        CGContextAddLineToPoint(context, x + band + 8.7, y + 15);
+        CGContextAddLineToPoint(context, x + band - 6.3, y);
+        CGContextAddLineToPoint(context, x + band - 7.7, y);
+        CGContextClosePath(context);
+    }
+    CGContextFillPath(context);
+}
+
+// A 60 × 40 bitmap of opaque columns of varied colours, then the bands from (x, y) within the
+// clip: drawn there directly, or stamped from a 24 × 15 layer that holds them drawn from its origin.
+std::vector<UInt8> bandsImage(bool stamped, CGFloat x, CGFloat y, CGRect clip)
+{
+    CGContextRef bitmap = CGBitmapContextCreate(60, 40);
+    for (int column = 0; column < 60; column += 5)
+        fill(bitmap, column / 60.0, 0.5, 1 - column / 60.0, 1, CGRectMake(column, 0, 5, 40));
+    CGContextClipToRect(bitmap, clip);
+    if (stamped) {
+        CGLayerRef layer = CGLayerCreateWithContext(bitmap, CGSizeMake(24, 15));
+        drawBandsAt(CGLayerGetContext(layer), 0, 0);
+        CGContextDrawLayerAtPoint(bitmap, CGPointMake(x, y), layer);
+        CGLayerRelease(layer);
+    } else {
+        drawBandsAt(bitmap, x, y);
+    }
+    return pixelsOf(bitmap);
+}
+
+// Within the layer's rectangle, as the clip keeps the drawing there.
+TEST(Layer, StampedOnWholePixelsItGivesThePixelsOfDrawingThere)
+{
+    struct Case {
+        CGFloat x, y;
+        CGRect clip;
+    };
+    for (const Case& c : {Case{10, 12, CGRectMake(10, 12, 24, 15)}, Case{31, 3, CGRectMake(31, 3, 23, 15)},
+                          Case{-5, 30, CGRectMake(-5, 30, 24, 15)}, Case{10, 12, CGRectMake(14, 15, 9, 6)}}) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        const std::vector<UInt8> direct = bandsImage(false, c.x, c.y, c.clip);
+        EXPECT_EQ(bandsImage(true, c.x, c.y, c.clip), direct);
+        EXPECT_NE(bandsImage(false, c.x + 1, c.y, c.clip), direct);   // the bands do show
+    }
+}
+
+TEST(Layer, EmptyOrNullLayersDrawNothing)
+{
+    CGContextRef bitmap = CGBitmapContextCreate(10, 10);
+    EXPECT_EQ(CGLayerCreateWithContext(bitmap, CGSizeMake(0, 5)), nullptr);
+    EXPECT_EQ(CGLayerGetContext(nullptr), nullptr);
+    EXPECT_EQ(CGLayerGetSize(nullptr).width, 0);
+    CGContextDrawLayerAtPoint(bitmap, CGPointMake(1, 1), nullptr);
+    CGLayerRelease(nullptr);
+    CGContextRelease(bitmap);
+}
+
+// A 30 × 30 bitmap with a line stroked in red from a to b, through the middle point when asked.
+std::vector<UInt8> strokedLine(CGPoint a, CGPoint b, CGFloat width, bool throughMiddle)
+{
+    CGContextRef bitmap = CGBitmapContextCreate(30, 30);
+    fill(bitmap, 0.2, 0.4, 0.9, 1, CGRectMake(0, 0, 30, 30));
+    CGContextClipToRect(bitmap, CGRectMake(3, 3, 24, 24));
+    CGContextSetRGBStrokeColor(bitmap, 1, 0, 0, 1);
+    CGContextSetLineWidth(bitmap, width);
+    CGContextMoveToPoint(bitmap, a.x, a.y);
+    if (throughMiddle)
+        CGContextAddLineToPoint(bitmap, (a.x + b.x) / 2, (a.y + b.y) / 2);
+    CGContextAddLineToPoint(bitmap, b.x, b.y);
+    CGContextStrokePath(bitmap);
+    return pixelsOf(bitmap);
+}
+
+// A level or upright line stroked alone gives the pixels of the same line stroked in two halves.
+TEST(BitmapContext, LevelAndUprightLinesStrokeAsTheirHalvesDo)
+{
+    struct Case {
+        CGPoint a, b;
+        CGFloat width;
+    };
+    for (const Case& c : {Case{{2.5, 10.5}, {28.5, 10.5}, 1}, Case{{20.5, 1.5}, {20.5, 25.5}, 1}, Case{{5, 7}, {21, 7}, 1},
+                          Case{{7.25, 4}, {7.25, 19.75}, 2.5}, Case{{25.5, 14.5}, {4.5, 14.5}, 0.5}}) {
+        SCOPED_TRACE(testing::Message() << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y);
+        const std::vector<UInt8> halves = strokedLine(c.a, c.b, c.width, true);
+        EXPECT_EQ(strokedLine(c.a, c.b, c.width, false), halves);
+    }
+}
+
 }  // namespace
