@@ -9,6 +9,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/toolbox/block_pool.h"
 #include "ui/accessibility_groups.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <span>
 
 namespace {
@@ -28,6 +30,13 @@ std::string newUniqueID()
     Str255 id{};
     Unique_ID_Time(id);
     return std::string(reinterpret_cast<const char*>(id + 1), id[0]);
+}
+
+// Outlives every cell, also those freed at exit.
+Block_Pool& cellPool()
+{
+    static Block_Pool& pool = *new Block_Pool(sizeof(SPREADSHEET_CELL_class__));
+    return pool;
 }
 
 std::u16string chars(CFStringRef text)
@@ -68,10 +77,28 @@ struct DefaultColumn {
 
 // ---- Cells and columns ----
 
-SPREADSHEET_CELL_class__::SPREADSHEET_CELL_class__()
-    : c_Unique_ID(newUniqueID()),
-      c_Movie_Times(CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)))
+const std::string& SPREADSHEET_CELL_class__::Unique_ID()
 {
+    if (c_Unique_ID.empty())
+        c_Unique_ID = newUniqueID();
+    return c_Unique_ID;
+}
+
+void* SPREADSHEET_CELL_class__::operator new(std::size_t size)
+{
+    if (size > cellPool().blockSize())
+        return ::operator new(size);
+    if (void* cell = cellPool().allocate())
+        return cell;
+    throw std::bad_alloc();
+}
+
+void SPREADSHEET_CELL_class__::operator delete(void* cell, std::size_t size)
+{
+    if (size > cellPool().blockSize())
+        ::operator delete(cell);
+    else
+        cellPool().release(cell);
 }
 
 SPREADSHEET_CELL_class__::~SPREADSHEET_CELL_class__()
