@@ -373,11 +373,21 @@ void SPREAD_SHEET_class__::Recalculate_Running_Sums()
     for (auto& column : c_Columns) {
         right += column->c_Width;
         column->c_Right = right;
-        SInt32 bottom = 0;
-        for (auto& cell : column->c_Cells) {
-            bottom += cell->c_Height;
-            cell->c_Bottom = bottom;
+    }
+    // Row by row: a row's cells lie side by side in memory, a column's far apart.
+    std::vector<SInt32> bottoms(c_Columns.size(), 0);
+    for (std::size_t row = 0;; ++row) {
+        bool any = false;
+        for (std::size_t c = 0; c < c_Columns.size(); ++c) {
+            const auto& cells = c_Columns[c]->c_Cells;
+            if (row >= cells.size())
+                continue;
+            any = true;
+            bottoms[c] += cells[row]->c_Height;
+            cells[row]->c_Bottom = bottoms[c];
         }
+        if (!any)
+            break;
     }
 }
 
