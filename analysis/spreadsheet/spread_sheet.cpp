@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <span>
 
 namespace {
@@ -86,19 +85,12 @@ const std::string& SPREADSHEET_CELL_class__::Unique_ID()
 
 void* SPREADSHEET_CELL_class__::operator new(std::size_t size)
 {
-    if (size > cellPool().blockSize())
-        return ::operator new(size);
-    if (void* cell = cellPool().allocate())
-        return cell;
-    throw std::bad_alloc();
+    return cellPool().allocateObject(size);
 }
 
 void SPREADSHEET_CELL_class__::operator delete(void* cell, std::size_t size)
 {
-    if (size > cellPool().blockSize())
-        ::operator delete(cell);
-    else
-        cellPool().release(cell);
+    cellPool().releaseObject(cell, size);
 }
 
 SPREADSHEET_CELL_class__::~SPREADSHEET_CELL_class__()

@@ -218,3 +218,20 @@ void Block_Pool::release(void* block)
     if (chunk->live == 0 && (chunk != open_ || chunk->nextOpen))
         freeChunk(chunk);
 }
+
+void* Block_Pool::allocateObject(std::size_t size)
+{
+    if (size > blockSize_)
+        return ::operator new(size);
+    if (void* block = allocate())
+        return block;
+    throw std::bad_alloc();
+}
+
+void Block_Pool::releaseObject(void* object, std::size_t size)
+{
+    if (size > blockSize_)
+        ::operator delete(object);
+    else
+        release(object);
+}

@@ -25,6 +25,10 @@ public:
     void* allocate();
     // Gives back a block of this pool; null is ignored.
     void release(void* block);
+    // For a class's operator new and delete: a block when the size fits, else the global heap;
+    // throws std::bad_alloc when memory runs out.
+    void* allocateObject(std::size_t size);
+    void releaseObject(void* object, std::size_t size);
 
     std::size_t blockSize() const { return blockSize_; }
     // Blocks handed out and not released.

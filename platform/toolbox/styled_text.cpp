@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -23,21 +22,8 @@ public:
     explicit OpaqueTXNObject(TXNFrameOptions options) : options(options), id_(++lastId_) {}
 
     // Every sheet cell has one: they come from a pool, side by side in the order they were made.
-    static void* operator new(std::size_t size)
-    {
-        if (size > pool().blockSize())
-            return ::operator new(size);
-        if (void* object = pool().allocate())
-            return object;
-        throw std::bad_alloc();
-    }
-    static void operator delete(void* object, std::size_t size)
-    {
-        if (size > pool().blockSize())
-            ::operator delete(object);
-        else
-            pool().release(object);
-    }
+    static void* operator new(std::size_t size) { return pool().allocateObject(size); }
+    static void operator delete(void* object, std::size_t size) { pool().releaseObject(object, size); }
 
     // The object's own laid-out document at the width, made on first drawing.
     QTextDocument& document(double width)

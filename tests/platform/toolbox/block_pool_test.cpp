@@ -62,6 +62,19 @@ TEST(BlockPool, ChunksEmptiedBecomeSparesThatTheNextBatchReuses)
         pool.release(blocks[i]);
 }
 
+// A class derived from a pooled one may be larger than the block: it comes from the heap.
+TEST(BlockPool, ObjectsLargerThanTheBlockComeFromTheHeap)
+{
+    Block_Pool pool(64);
+    void* fits = pool.allocateObject(pool.blockSize());
+    void* larger = pool.allocateObject(pool.blockSize() + 1);
+    EXPECT_EQ(pool.liveBlocks(), 1u);
+    std::memset(larger, 0, pool.blockSize() + 1);
+    pool.releaseObject(larger, pool.blockSize() + 1);
+    pool.releaseObject(fits, pool.blockSize());
+    EXPECT_EQ(pool.liveBlocks(), 0u);
+}
+
 TEST(BlockPool, ReleasingNullDoesNothing)
 {
     Block_Pool pool(64);
