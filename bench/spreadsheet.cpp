@@ -422,6 +422,17 @@ void BM_FillSorterFromTimeline(benchmark::State& state)
         const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorter);
         if (!sheet || sheet->c_nu_Rows != kTimelineRows * kInstancesPerRow)
             state.SkipWithError("the sorter does not hold every instance");
+        // Text objects are capped at kTXNMaximumLiveObjects: cells past the cap stay without one.
+        double with_text = 0;
+        double cells = 0;
+        for (SInt32 c = 1; sheet && c <= sheet->c_nu_Columns; ++c) {
+            for (const auto& cell : sheet->Get_COLUMN_Ptr(c)->c_Cells) {
+                ++cells;
+                with_text += cell->c_Text != nullptr;
+            }
+        }
+        state.counters["cells"] = cells;
+        state.counters["cells_with_text_object"] = with_text;
         closeSheet(sorter);
         state.ResumeTiming();
     }
