@@ -209,13 +209,15 @@ void SPREAD_SHEET_class__::windowWillClose(NSWindow* window)
     delete this;
 }
 
-void SPREAD_SHEET_class__::makeCellText(SPREADSHEET_CELL_class__& cell) const
+void SPREAD_SHEET_class__::makeCellText(SPREADSHEET_CELL_class__& cell)
 {
     TXNFrameOptions options = kTXNDontDrawCaretWhenInactiveMask | kTXNDontDrawSelectionWhenInactiveMask;
     if (c_Single_Line_Cells)
         options |= kTXNSingleLineOnlyMask;
-    if (TXNCreateObject_(options, &cell.c_Text) != noErr)
+    if (TXNCreateObject_(options, &cell.c_Text) != noErr) {
+        ++c_Cells_Without_Text;
         return;
+    }
     TXNSetBackground(cell.c_Text, cell.c_Background_Colour);
     cell.c_Private_Colour = cell.c_Background_Colour;
 }

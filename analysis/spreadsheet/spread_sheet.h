@@ -625,6 +625,9 @@ public:
     std::string c_File_Path;   // the package last opened or saved; empty until then
     SInt32 c_Drawing_Suspended = 0;
     SInt32 c_Running_Sums_Deferred = 0;   // Recalculate_Running_Sums waits for the end of a batch
+    // Cells made without a text object since the sheet was made (the live text objects were at
+    // kTXNMaximumLiveObjects): such a cell stays empty.
+    long c_Cells_Without_Text = 0;
     SInt32 c_Variation = 0;
     std::string c_Unique_ID;
     SInt32 c_Time_Gap = 2;
@@ -678,7 +681,7 @@ private:
         SPREAD_SHEET_class__& sheet_;
     };
 
-    void makeCellText(SPREADSHEET_CELL_class__& cell) const;
+    void makeCellText(SPREADSHEET_CELL_class__& cell);
     void Track_Scroll_Bar(bool vertical, SInt16 part, Point local);
     // The column numbers, titles, cells and row numbers in view.
     void Draw_Grid();
