@@ -35,6 +35,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +45,9 @@ constexpr SInt32 kRows = 1'500;
 constexpr SInt32 kSortRows = 10'000;
 constexpr SInt32 kTimelineRows = 20;
 constexpr SInt32 kInstancesPerRow = 5'000;
+// Instances per row of a fill whose cells all get text objects (20 x 150 rows of 9 cells, under
+// kTXNMaximumLiveObjects).
+constexpr SInt32 kInstancesPerRowUnderTheCap = 150;
 constexpr int kLabels = 40;
 constexpr UInt8 kTyped = 'a';
 constexpr UInt8 kBackspace = 8;
@@ -126,6 +130,13 @@ WindowRef& openSheetSlot()
 {
     static WindowRef window = nullptr;
     return window;
+}
+
+// Closes the shared open sheet: its 30,000 text objects would leave the later sheets' cells short
+// of text objects (kTXNMaximumLiveObjects), and such cells count as empty.
+void closeOpenSheet()
+{
+    closeSheet(std::exchange(openSheetSlot(), nullptr));
 }
 
 SPREAD_SHEET_class__* openSheet()
@@ -299,6 +310,7 @@ struct SortFixture {
     explicit SortFixture(int input)
     {
         silentPrompts();
+        closeOpenSheet();
         window = emptySheet(3, kSortRows);
         sheet = SPREAD_SHEET_class__::of(window);
         std::mt19937 random(5);
@@ -381,9 +393,10 @@ struct TimelineFixture {
     NSWindow* window = nullptr;
     Time_Line__ timeline;
 
-    TimelineFixture()
+    explicit TimelineFixture(SInt32 per_row)
     {
         silentPrompts();
+        closeOpenSheet();
         window = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
         WINDOW_LIST_PRV__Add_Window(window, 6, &timeline, 6);
         timeline.ns_window = window;
@@ -393,7 +406,7 @@ struct TimelineFixture {
         std::mt19937 random(3);
         for (SInt32 r = 1; r <= kTimelineRows; ++r) {
             timeline.Set_Row_Name_cf(r, text("Row " + std::to_string(r)).get(), 1);
-            for (SInt32 j = 0; j < kInstancesPerRow; ++j) {
+            for (SInt32 j = 0; j < per_row; ++j) {
                 const SInt32 n = timeline.Add_Instance(r, j * 10.0, j * 10.0 + 4, 0, 0);
                 instance_STRUCT* instance = timeline.Get_instance_struct_Handle(r, n);
                 instance->selected = 1;
@@ -413,28 +426,45 @@ struct TimelineFixture {
 void BM_FillSorterFromTimeline(benchmark::State& state)
 {
     NSAutoreleasePool pool;
-    TimelineFixture f;
+    const auto per_row = static_cast<SInt32>(state.range(0));
+    TimelineFixture f(per_row);
     for (auto _ : state) {
         SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
             f.timeline.window_ref, 0, false);
         state.PauseTiming();
         WindowRef sorter = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
         const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorter);
-        if (!sheet || sheet->c_nu_Rows != kTimelineRows * kInstancesPerRow)
+        if (!sheet || sheet->c_nu_Rows != kTimelineRows * per_row)
             state.SkipWithError("the sorter does not hold every instance");
+        // Text objects are capped at kTXNMaximumLiveObjects: cells past the cap stay without one.
+        double with_text = 0;
+        double cells = 0;
+        for (SInt32 c = 1; sheet && c <= sheet->c_nu_Columns; ++c) {
+            for (const auto& cell : sheet->Get_COLUMN_Ptr(c)->c_Cells) {
+                ++cells;
+                with_text += cell->c_Text != nullptr;
+            }
+        }
+        state.counters["cells"] = cells;
+        state.counters["cells_with_text_object"] = with_text;
         closeSheet(sorter);
         state.ResumeTiming();
     }
-    state.counters["instances"] = kTimelineRows * kInstancesPerRow;
+    state.counters["instances"] = kTimelineRows * per_row;
 }
-BENCHMARK(BM_FillSorterFromTimeline)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FillSorterFromTimeline)
+    ->Arg(kInstancesPerRow)
+    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The cell strings of every selected instance built directly: row name, instance number, time
 // reference and unique ID, each group's labels as lines.
 void BM_BareLoopBuildingSameStrings(benchmark::State& state)
 {
     NSAutoreleasePool pool;
-    TimelineFixture f;
+    const auto per_row = static_cast<SInt32>(state.range(0));
+    TimelineFixture f(per_row);
     for (auto _ : state) {
         std::vector<std::vector<std::u16string>> rows;
         for (SInt32 r = 1; r <= kTimelineRows; ++r) {
@@ -470,16 +500,19 @@ void BM_BareLoopBuildingSameStrings(benchmark::State& state)
         }
         benchmark::DoNotOptimize(rows.data());
     }
-    state.counters["instances"] = kTimelineRows * kInstancesPerRow;
+    state.counters["instances"] = kTimelineRows * per_row;
 }
-BENCHMARK(BM_BareLoopBuildingSameStrings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLoopBuildingSameStrings)
+    ->Arg(kInstancesPerRow)
+    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     runBenchmarksOffscreen<QApplication>(argc, argv, [] {
-        closeSheet(openSheetSlot());
+        closeOpenSheet();
         platform::setPrompts(nullptr);
     });
     return 0;

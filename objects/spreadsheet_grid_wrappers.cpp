@@ -480,8 +480,8 @@ KQInstanceData* KQSpreadsheetRowWrapper::instanceData() const
     data->setTranscription(row.get()->p_instanceNote());
     data->setInstanceNumber(row.get()->p_instanceNumber());
     if (KQSpreadsheetCellWrapper* reference = cellAtFirstColumnOfType(kColumnTimeReference)) {
-        const SPREADSHEET_CELL_class__* record = spreadsheet_->Get_CELL_Ptr(reference->columnNum(), rowNum_);
-        data->setUniqueId(autoreleasedUTF8(record->c_Unique_ID));
+        SPREADSHEET_CELL_class__* record = spreadsheet_->Get_CELL_Ptr(reference->columnNum(), rowNum_);
+        data->setUniqueId(autoreleasedUTF8(record->Unique_ID()));
         if (!record->c_Movie_Path.empty())
             data->setMovieURL(autoreleased(
                 CFURLCreateWithString(kCFAllocatorDefault, autoreleasedUTF8(record->c_Movie_Path), nullptr)));
@@ -529,10 +529,7 @@ KQSpreadsheetRowWrapper* KQSpreadsheetCellWrapper::rowWrapper() const
 
 CFStringRef KQSpreadsheetCellWrapper::uniqueId() const
 {
-    SPREADSHEET_CELL_class__* cell = record();
-    if (cell->c_Unique_ID.empty())
-        cell->c_Unique_ID = newUniqueId();
-    return autoreleasedUTF8(cell->c_Unique_ID);
+    return autoreleasedUTF8(record()->Unique_ID());
 }
 
 CFStringRef KQSpreadsheetCellWrapper::text() const

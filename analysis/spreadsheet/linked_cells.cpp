@@ -57,7 +57,7 @@ SInt32 SPREAD_SHEET_class__::Get_cell_with_ID(const std::string& id, SInt32& col
     column = row = 0;
     findCell(
         *this, Order::ColumnFirst, 1, c_nu_Rows,
-        [&id](const SPREADSHEET_CELL_class__& cell) { return cell.c_Unique_ID == id; }, column, row);
+        [&id](const SPREADSHEET_CELL_class__& cell) { return cell.Has_Unique_ID(id); }, column, row);
     return 0;
 }
 
@@ -74,7 +74,7 @@ void SPREAD_SHEET_class__::UNIQUE_ID__get_cell_with_unique_ID(const std::string&
     column = row = 0;
     findCell(
         *this, Order::RowFirst, 1, c_nu_Rows,
-        [&id](const SPREADSHEET_CELL_class__& cell) { return cell.c_Unique_ID == id; }, column, row);
+        [&id](const SPREADSHEET_CELL_class__& cell) { return cell.Has_Unique_ID(id); }, column, row);
 }
 
 SInt32 SPREAD_SHEET_class__::UNIQUE_ID__Get_movie_reference_cell_with_unique_ID(const std::string& id, SInt32& column,
@@ -83,7 +83,7 @@ SInt32 SPREAD_SHEET_class__::UNIQUE_ID__Get_movie_reference_cell_with_unique_ID(
     column = row = 0;
     c_Reference_Lookup_Row = std::max<SInt32>(c_Reference_Lookup_Row, 1);
     const auto match = [&id](const SPREADSHEET_CELL_class__& cell) {
-        return cell.c_Movie_Reference && cell.c_Unique_ID == id;
+        return cell.c_Movie_Reference && cell.Has_Unique_ID(id);
     };
     if (findCell(*this, Order::RowFirst, c_Reference_Lookup_Row, c_nu_Rows, match, column, row) ||
         findCell(*this, Order::RowFirst, 1, std::min(c_Reference_Lookup_Row, c_nu_Rows), match, column, row)) {

@@ -90,8 +90,9 @@ SInt32 SPREADSHEET__Copy_Cell(SPREADSHEET_CELL_class__* source, SPREADSHEET_CELL
         return 0;
     target->c_Movie_Reference = source->c_Movie_Reference;
     target->c_Use_Wildcard = source->c_Use_Wildcard;
-    target->c_Movie_Times = CFRef<CFMutableArrayRef>::adopt(
-        CFArrayCreateMutableCopy(nullptr, 0, source->c_Movie_Times.get()));
+    target->c_Movie_Times = source->c_Movie_Times ? CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(
+                                                        nullptr, 0, source->c_Movie_Times.get()))
+                                                  : CFRef<CFMutableArrayRef>();
     if (text == 1)
         TXNAppendText(target->c_Text, TXNText(source->c_Text));
     if (target->c_Movie_Reference && target->c_Text)

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -221,6 +222,7 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
         return -1;
     sheet->Temp_Flags__Set_ALL_Cells_to(kPrexistingMarker);
     sheet->Delete_PERMANENTLY_Zero_Height_ROWs();
+    const long without_text = sheet->c_Cells_Without_Text;
 
     SInt32 time_column = sheet->Get_First_Column_of_Type(kColumnTimeReference);
     const SInt32 name_type = transcription ? kColumnSpeaker : kColumnCode;
@@ -311,6 +313,13 @@ SInt32 SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_S
             sheet->Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(0);
     }
     sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+    if (const long lost = sheet->c_Cells_Without_Text - without_text; lost > 0) {
+        const auto count = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(lost)));
+        const auto most = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(kTXNMaximumLiveObjects)));
+        SPREADSHEET__Message("**1** new cells cannot hold text: at most **2** cells and titles of all open windows "
+                             "can hold text at once. The text meant for them was not copied.",
+                             count.get(), most.get());
+    }
     return 0;
 }
 

@@ -3,7 +3,6 @@
 // keys keep their order, and a sort ends early after a fixed number of exchanges.
 #include "analysis/spreadsheet/spread_sheet.h"
 
-#include "core/time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -379,12 +378,7 @@ double SPREAD_SHEET_class__::get_simple_check_sum_for_column_cell_IDs_to_check_f
         SPREADSHEET_CELL_class__* cell = column >= 1 ? Get_CELL_Ptr(column, row) : nullptr;
         if (!cell)
             continue;
-        if (cell->c_Unique_ID.empty()) {
-            Str255 id{};
-            Unique_ID_if_0(id);
-            cell->c_Unique_ID.assign(reinterpret_cast<const char*>(id + 1), id[0]);
-        }
-        const std::string& id = cell->c_Unique_ID;
+        const std::string& id = cell->Unique_ID();
         for (std::size_t k = 1; k < id.size(); ++k) {
             const double g = static_cast<double>(k) * static_cast<unsigned char>(id[k - 1]);
             sum += std::cos(12.3434 * g) + std::sin(3245.4856 * g);

@@ -9,6 +9,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/toolbox/block_pool.h"
 #include "ui/accessibility_groups.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -28,6 +29,13 @@ std::string newUniqueID()
     Str255 id{};
     Unique_ID_Time(id);
     return std::string(reinterpret_cast<const char*>(id + 1), id[0]);
+}
+
+// Outlives every cell, also those freed at exit.
+Block_Pool& cellPool()
+{
+    static Block_Pool& pool = *new Block_Pool(sizeof(SPREADSHEET_CELL_class__));
+    return pool;
 }
 
 std::u16string chars(CFStringRef text)
@@ -68,10 +76,21 @@ struct DefaultColumn {
 
 // ---- Cells and columns ----
 
-SPREADSHEET_CELL_class__::SPREADSHEET_CELL_class__()
-    : c_Unique_ID(newUniqueID()),
-      c_Movie_Times(CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)))
+const std::string& SPREADSHEET_CELL_class__::Unique_ID()
 {
+    if (c_Unique_ID.empty())
+        c_Unique_ID = newUniqueID();
+    return c_Unique_ID;
+}
+
+void* SPREADSHEET_CELL_class__::operator new(std::size_t size)
+{
+    return cellPool().allocateObject(size);
+}
+
+void SPREADSHEET_CELL_class__::operator delete(void* cell, std::size_t size)
+{
+    cellPool().releaseObject(cell, size);
 }
 
 SPREADSHEET_CELL_class__::~SPREADSHEET_CELL_class__()
@@ -190,13 +209,15 @@ void SPREAD_SHEET_class__::windowWillClose(NSWindow* window)
     delete this;
 }
 
-void SPREAD_SHEET_class__::makeCellText(SPREADSHEET_CELL_class__& cell) const
+void SPREAD_SHEET_class__::makeCellText(SPREADSHEET_CELL_class__& cell)
 {
     TXNFrameOptions options = kTXNDontDrawCaretWhenInactiveMask | kTXNDontDrawSelectionWhenInactiveMask;
     if (c_Single_Line_Cells)
         options |= kTXNSingleLineOnlyMask;
-    if (TXNCreateObject_(options, &cell.c_Text) != noErr)
+    if (TXNCreateObject_(options, &cell.c_Text) != noErr) {
+        ++c_Cells_Without_Text;
         return;
+    }
     TXNSetBackground(cell.c_Text, cell.c_Background_Colour);
     cell.c_Private_Colour = cell.c_Background_Colour;
 }
@@ -346,11 +367,21 @@ void SPREAD_SHEET_class__::Recalculate_Running_Sums()
     for (auto& column : c_Columns) {
         right += column->c_Width;
         column->c_Right = right;
-        SInt32 bottom = 0;
-        for (auto& cell : column->c_Cells) {
-            bottom += cell->c_Height;
-            cell->c_Bottom = bottom;
+    }
+    // Row by row: a row's cells lie side by side in memory, a column's far apart.
+    std::vector<SInt32> bottoms(c_Columns.size(), 0);
+    for (std::size_t row = 0;; ++row) {
+        bool any = false;
+        for (std::size_t c = 0; c < c_Columns.size(); ++c) {
+            const auto& cells = c_Columns[c]->c_Cells;
+            if (row >= cells.size())
+                continue;
+            any = true;
+            bottoms[c] += cells[row]->c_Height;
+            cells[row]->c_Bottom = bottoms[c];
         }
+        if (!any)
+            break;
     }
 }
 

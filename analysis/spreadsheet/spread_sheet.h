@@ -90,51 +90,60 @@ struct Replaced_Cell_Field {
 
 class SPREADSHEET_CELL_class__ {
 public:
-    SPREADSHEET_CELL_class__();
+    SPREADSHEET_CELL_class__() = default;
     ~SPREADSHEET_CELL_class__();
+    // Cells are made by the hundred thousand: they come from a pool of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* cell, std::size_t size);
     SPREADSHEET_CELL_class__(const SPREADSHEET_CELL_class__&) = delete;
     SPREADSHEET_CELL_class__& operator=(const SPREADSHEET_CELL_class__&) = delete;
 
     // Not a movie reference and no text object or an empty one.
     bool cell_Is_Empty() const;
     bool cell_has_Text() const { return !TXNIsEmpty(c_Text); }
+    // The cell's unique ID, made from the clock when first asked for: a sorter makes cells by the
+    // hundred thousand and most IDs are never asked for. Whoever hands the ID out asks here.
+    const std::string& Unique_ID();
+    // Whether the cell's ID is the given one; an empty ID is no cell's.
+    bool Has_Unique_ID(const std::string& id) const { return !id.empty() && c_Unique_ID == id; }
 
-    RGBColor c_Private_Colour{50105, 50106, 50107};
+    // What layout, drawing and filling visit in every cell comes first, in one cache line.
+    TXNObject c_Text = nullptr;
     SInt32 c_Height = 24;
-    SInt32 c_Remembered_Height = 0;
     SInt32 c_Bottom = 0;
+    SInt32 c_Movie_Reference = 0;
+    SInt32 c_Temp_Flag = 0;
+    RGBColor c_Private_Colour{50105, 50106, 50107};
     RGBColor c_Background_Colour{65535, 65535, 65535};
-    std::string c_Unique_ID;
+    SInt32 c_Selected = 0;
+    SInt32 c_Error_Flag = 0;
+    SInt32 c_Marked_For_Play = 0;
+    SInt32 c_Movie_Link_Focus = 0;
+    SInt32 c_Remembered_Height = 0;
+    SInt32 c_Sort_Count = 0;
+    SInt32 c_Path_Rescanned = 0;
+    SInt32 c_Remembered_Row = 0;
+    SInt32 c_Prexisting = 0;
+    SInt32 c_Cache_Valid = 0;
+    SInt32 c_Paste_Undo_Flag = 0;   // the last paste into several cells wrote this cell
+    UInt8 c_Use_Wildcard = 0;
+    // Labels master lists: link ID, menu ID, link position, menu position.
+    std::array<SInt32, 4> c_Menu_Link{};
+    double c_Movie_Start = 0;
+    double c_Movie_End = 0;
+    std::string c_Unique_ID;   // empty until made by Unique_ID() or read from a package
     std::string c_Linked_Timeline_ID;
     std::string c_Linked_Instance_ID;
     std::string c_Linked_Sorter_ID;
-    SInt32 c_Movie_Reference = 0;
-    SInt32 c_Sort_Count = 0;
     std::string c_Movie_Path;   // a local path or a file URL
-    SInt32 c_Path_Rescanned = 0;
-    double c_Movie_Start = 0;
-    double c_Movie_End = 0;
-    SInt32 c_Marked_For_Play = 0;
-    SInt32 c_Movie_Link_Focus = 0;
-    SInt32 c_Temp_Flag = 0;
     std::string c_Linked_Timeline_Name;
-    SInt32 c_Selected = 0;
-    SInt32 c_Error_Flag = 0;
-    TXNObject c_Text = nullptr;
     std::u16string c_Script_Text;
     std::u16string c_Script_Title;
     CFRef<script_data_cell_WX*> c_Script_Data;   // made from the script text and title when needed
-    SInt32 c_Remembered_Row = 0;
-    SInt32 c_Prexisting = 0;
-    UInt8 c_Use_Wildcard = 0;
-    CFRef<CFMutableArrayRef> c_Movie_Times;
+    CFRef<CFMutableArrayRef> c_Movie_Times;   // null until the cell has movie times
     CFRef<CFStringRef> c_Cached_String;
-    SInt32 c_Cache_Valid = 0;
     TXNObject c_Paste_Undo_Text = nullptr;   // the text before the last paste into several cells
-    SInt32 c_Paste_Undo_Flag = 0;            // the last paste into several cells wrote this cell
     std::vector<Replaced_Cell_Field> c_Replace_Undo;   // what the last replace run changed here
-    // Labels master lists: link ID, menu ID, link position, menu position.
-    std::array<SInt32, 4> c_Menu_Link{};
 };
 
 class SPREADSHEET_COLUMN_class__ {
@@ -616,6 +625,9 @@ public:
     std::string c_File_Path;   // the package last opened or saved; empty until then
     SInt32 c_Drawing_Suspended = 0;
     SInt32 c_Running_Sums_Deferred = 0;   // Recalculate_Running_Sums waits for the end of a batch
+    // Cells made without a text object since the sheet was made (the live text objects were at
+    // kTXNMaximumLiveObjects): such a cell stays empty.
+    long c_Cells_Without_Text = 0;
     SInt32 c_Variation = 0;
     std::string c_Unique_ID;
     SInt32 c_Time_Gap = 2;
@@ -669,7 +681,7 @@ private:
         SPREAD_SHEET_class__& sheet_;
     };
 
-    void makeCellText(SPREADSHEET_CELL_class__& cell) const;
+    void makeCellText(SPREADSHEET_CELL_class__& cell);
     void Track_Scroll_Bar(bool vertical, SInt16 part, Point local);
     // The column numbers, titles, cells and row numbers in view.
     void Draw_Grid();

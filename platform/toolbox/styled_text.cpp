@@ -2,6 +2,7 @@
 
 #include "platform/appkit/graphics_qt.h"
 #include "platform/cf/string_qt.h"
+#include "platform/toolbox/block_pool.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,6 +20,10 @@
 class OpaqueTXNObject {
 public:
     explicit OpaqueTXNObject(TXNFrameOptions options) : options(options), id_(++lastId_) {}
+
+    // Every sheet cell has one: they come from a pool, side by side in the order they were made.
+    static void* operator new(std::size_t size) { return pool().allocateObject(size); }
+    static void operator delete(void* object, std::size_t size) { pool().releaseObject(object, size); }
 
     // The object's own laid-out document at the width, made on first drawing.
     QTextDocument& document(double width)
@@ -84,6 +89,13 @@ public:
     std::vector<TXNRangeStyle> ranges;
 
 private:
+    // Outlives every object, also those freed at exit.
+    static Block_Pool& pool()
+    {
+        static Block_Pool& objects = *new Block_Pool(sizeof(OpaqueTXNObject));
+        return objects;
+    }
+
     // What a plain text's laid-out height depends on.
     struct Measure {
         std::u16string text;

@@ -177,4 +177,39 @@ TEST_F(FillTest, NothingSelectedIsToldAndMakesNoSheet)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
 }
 
+// Text objects are capped: a fill past the cap still makes its rows, but says how many new cells
+// were left without text instead of dropping their text silently.
+TEST_F(FillTest, CellsLeftWithoutTextObjectsAreTold)
+{
+    for (SInt32 k = 0; k < 3; ++k)
+        add(1, k * 10.0, k * 10.0 + 4, true, {{"Pass", "Action"}});
+    for (const bool crowded : {false, true}) {
+        std::vector<TXNObject> taken;
+        if (crowded) {
+            TXNObject object = nullptr;
+            while (TXNCreateObject_(0, &object) == noErr)
+                taken.push_back(object);
+        }
+        const std::size_t before = testsupport::scriptedPrompts().shown().size();
+        EXPECT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+                      timeline_.window_ref, 0, false),
+                  0);
+        const WindowRef window = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
+        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->c_nu_Rows, 3);
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        ASSERT_EQ(shown.size(), before + (crowded ? 1 : 0)) << crowded;
+        if (crowded) {
+            const std::string message = shown.back().alert.messageText;
+            EXPECT_EQ(message.rfind(std::to_string(sheet->c_Cells_Without_Text) + " new cells cannot hold text", 0), 0u)
+                << message;
+            EXPECT_NE(message.find(std::to_string(kTXNMaximumLiveObjects)), std::string::npos) << message;
+        }
+        for (TXNObject object : taken)
+            TXNDeleteObject_(object);
+        delete SPREAD_SHEET_class__::of(window);
+    }
+}
+
 }  // namespace

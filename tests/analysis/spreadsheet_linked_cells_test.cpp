@@ -56,6 +56,29 @@ TEST_F(LinkedCellsTest, CellsAreFoundColumnFirstOrRowFirstAndSheetsByTheirId)
     EXPECT_EQ(SPREADSHEET___Get_window_with_unique_ID("sheet-B"), nullptr);
 }
 
+// A cell gets its ID when it is first asked for: an ID handed out finds its cell, it stays the same
+// and no two cells share one; an empty ID finds none of the cells that were never asked.
+TEST_F(LinkedCellsTest, IdsMadeWhenAskedFindTheirCellsAndAnEmptyIdFindsNone)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 3, 4);
+    const std::string first = sheet.Get_CELL_Ptr(2, 3)->Unique_ID();
+    const std::string second = sheet.Get_CELL_Ptr(3, 1)->Unique_ID();
+    EXPECT_GE(first.size(), 10u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(sheet.Get_CELL_Ptr(2, 3)->Unique_ID(), first);
+    struct Lookup {
+        std::string id;
+        std::pair<SInt32, SInt32> found;
+    };
+    for (const Lookup& c : {Lookup{first, {2, 3}}, Lookup{second, {3, 1}}, Lookup{"", {0, 0}}}) {
+        SInt32 column = -1, row = -1;
+        sheet.Get_cell_with_ID(c.id, column, row);
+        EXPECT_EQ(std::make_pair(column, row), c.found) << c.id;
+        sheet.UNIQUE_ID__get_cell_with_unique_ID(c.id, column, row);
+        EXPECT_EQ(std::make_pair(column, row), c.found) << c.id;
+    }
+}
+
 TEST_F(LinkedCellsTest, TheMovieReferenceLookupWrapsFromTheLastRowFoundAndSkipsPlainCells)
 {
     SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 2, 12);

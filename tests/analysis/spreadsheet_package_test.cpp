@@ -146,7 +146,9 @@ TEST_F(PackageTest, ScriptsAndInformationRoundTrip)
     const auto times = CFRef<CFMutableDictionaryRef>::adopt(
         CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     CFDictionarySetValue(times.get(), CFSTR("unique_ID"), CFSTR("abc"));
-    CFArrayAppendValue(sheet.Get_CELL_Ptr(6, 1)->c_Movie_Times.get(), times.get());
+    SPREADSHEET_CELL_class__* withTimes = sheet.Get_CELL_Ptr(6, 1);
+    withTimes->c_Movie_Times = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(withTimes->c_Movie_Times.get(), times.get());
     long cut = 0;
     const std::string v3 = Save_MultiCell_Package_SCRIPTS_v3(sheet, cut);
     EXPECT_EQ(cut, 0);
