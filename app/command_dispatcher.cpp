@@ -95,6 +95,7 @@
 #include "ui/floating_objects.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
+#include "ui/control_factories.h"
 #include "ui/modal_dialogs.h"
 #include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
@@ -416,6 +417,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {221, nullptr, "Full screen capture preview", [] { Recorder_WX__toggle_front_full_screen(); }, false},
     {222, nullptr, "Profile code input objects", [] { Profile_code_input_objects(); }, false},
     {223, nullptr, "Show or hide code window ribbon", [] { Toggle_front_code_input_ribbon(); }, false},
+    {224, nullptr, "Lead time...", [] { DoMenu_Get_Lead_Time(); }, false},
+    {225, nullptr, "Test button edit dialog", [] { Test_Button_Edit_Dialog(); }, false},
+    {226, nullptr, "Show controls of front window", [] { Show_Embedded_Control_Information_for_front_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -109,6 +109,7 @@ constexpr MenuEntry kEditItems[] = {
 
 constexpr MenuEntry kWindowsItems[] = {
     menuCommand("Present movie", "m"),
+    namedAction("Enter full screen", "toggleFullScreen:"),
     menuCommand("Make movie", "m", kCmd | kOpt),
     kMenuSeparator,
     menuCommand("Combine instance movies"),
@@ -293,6 +294,9 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Test choose file"),
         menuCommand("Test custom dialog"),
         menuCommand("Test dialog items"),
+        menuCommand("Test button edit dialog"),
+        menuCommand("Lead time..."),
+        menuCommand("Show controls of front window"),
         menuCommand("timeline row 2 undo dictionary"),
         menuCommand("timeline undo"),
         menuCommand("timeline redo"),
