@@ -37,6 +37,7 @@
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
+#include "movie/export/export_queue.h"
 #include "movie/export/movie_file_export.h"
 #include "movie/layer/playing.h"
 #include "movie/making/list_from_timeline.h"
@@ -420,6 +421,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {224, nullptr, "Lead time...", [] { DoMenu_Get_Lead_Time(); }, false},
     {225, nullptr, "Test button edit dialog", [] { Test_Button_Edit_Dialog(); }, false},
     {226, nullptr, "Show controls of front window", [] { Show_Embedded_Control_Information_for_front_Window(); }, false},
+    {227, nullptr, "Fit row name column", [] { DoMenu_Fit_Row_Name_Column(); }, false},
+    {228, nullptr, "Redraw all timelines", [] { Invalidate_Code_Area_of_ALL_Timelines(); }, false},
+    {229, nullptr, "Order timeline and its movie", [] { DoMenu_Order_Timeline_and_Movie(); }, false},
+    {230, nullptr, "Export progress window", DoMenu_Export_Progress_Window, false},
 });
 
 constexpr std::array kRepeatableCommands = {
