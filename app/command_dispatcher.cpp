@@ -66,6 +66,7 @@
 #include "timeline/documents/combining.h"
 #include "timeline/documents/csv_timecode_log.h"
 #include "timeline/documents/edit_list_commands.h"
+#include "timeline/documents/free_text_folder.h"
 #include "timeline/documents/new_database.h"
 #include "timeline/documents/new_timeline.h"
 #include "timeline/documents/package_copies.h"
@@ -425,6 +426,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {228, nullptr, "Redraw all timelines", [] { Invalidate_Code_Area_of_ALL_Timelines(); }, false},
     {229, nullptr, "Order timeline and its movie", [] { DoMenu_Order_Timeline_and_Movie(); }, false},
     {230, nullptr, "Export progress window", DoMenu_Export_Progress_Window, false},
+    {231, nullptr, "Free text file of selected instance", DoMenu_Show_Free_Text_File_of_Selected_Instance, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -317,6 +317,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Fit row name column"),
         menuCommand("Redraw all timelines"),
         menuCommand("Export progress window"),
+        menuCommand("Free text file of selected instance"),
         menuCommand("Copy timeline without its movie"),
         menuCommand("Test generic open"),
         menuCommand("Front timeline movie time"),

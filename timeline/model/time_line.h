@@ -328,6 +328,11 @@ public:
     // kMaximumInstanceTextBytes. 0, or 1 for a missing instance.
     SInt32 Set_Instance_Text(SInt32 row, SInt32 instance, ConstStr255Param text);
     SInt32 Add_Str255_To_Code_W_Instance_Note(SInt32 row, SInt32 instance, ConstStr255Param text);
+    // (timeline/documents/free_text_folder.cpp) The file for the instance's free text: "FrTx" and its
+    // unique ID (given one first when it has none) in the free-text folder beside the timeline
+    // file, which is made when missing; the file need not exist. An empty file when the timeline
+    // has no file or the folder cannot be made. 0.
+    SInt32 Get_Free_Text_File_FFSpec_for_Instance(SInt32 row, SInt32 instance, FSSpec& file);
     // Where a live record lies now (row and slot from 1); 0, 0 when it is null or not in this timeline.
     void Get_Instance_Position(const instance_STRUCT* record, SInt32& row, SInt32& instance) const;
 
