@@ -112,7 +112,7 @@ Dialog_Description buttonEditDescription()
     place(5, kStaticTextDialogItem, Rect{20, 20, 36, 120}, u"Button");
     place(10, kStaticTextDialogItem, Rect{90, 150, 106, 250}, u"Lead");
     place(19, kStaticTextDialogItem, Rect{160, 20, 176, 120}, u"Lag");
-    place(11, kStaticTextDialogItem, Rect{160, 290, 176, 390}, u"Name");
+    place(11, kStaticTextDialogItem, Rect{200, 290, 216, 390}, u"Name");
     place(12, kConnectedItemType, Rect{80, 140, 116, 260}, u"");
     place(13, kConnectedItemType, Rect{150, 10, 186, 130}, u"");
     return description;
