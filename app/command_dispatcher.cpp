@@ -40,6 +40,7 @@
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
+#include "movie/export/export_queue.h"
 #include "movie/export/movie_file_export.h"
 #include "movie/layer/playing.h"
 #include "movie/making/list_from_timeline.h"
@@ -69,6 +70,7 @@
 #include "timeline/documents/combining.h"
 #include "timeline/documents/csv_timecode_log.h"
 #include "timeline/documents/edit_list_commands.h"
+#include "timeline/documents/free_text_folder.h"
 #include "timeline/documents/new_database.h"
 #include "timeline/documents/new_timeline.h"
 #include "timeline/documents/package_copies.h"
@@ -99,6 +101,7 @@
 #include "ui/floating_objects.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
+#include "ui/control_factories.h"
 #include "ui/modal_dialogs.h"
 #include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"
@@ -429,6 +432,14 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {230, nullptr, "Clear grabber settings", Clear_Video_and_Sound_Preferences, false},
     {231, nullptr, "Set quickstart folder...", [] { CAPTURE__Quick_start__Set_Default_Directory(); }, false},
     {232, nullptr, "Countdown timer...", [] { Create_new_Count_Down_Timer_Class_Window(); }, false},
+    {233, nullptr, "Lead time...", [] { DoMenu_Get_Lead_Time(); }, false},
+    {234, nullptr, "Test button edit dialog", [] { Test_Button_Edit_Dialog(); }, false},
+    {235, nullptr, "Show controls of front window", [] { Show_Embedded_Control_Information_for_front_Window(); }, false},
+    {236, nullptr, "Fit row name column", [] { DoMenu_Fit_Row_Name_Column(); }, false},
+    {237, nullptr, "Redraw all timelines", [] { Invalidate_Code_Area_of_ALL_Timelines(); }, false},
+    {238, nullptr, "Order timeline and its movie", [] { DoMenu_Order_Timeline_and_Movie(); }, false},
+    {239, nullptr, "Export progress window", DoMenu_Export_Progress_Window, false},
+    {240, nullptr, "Free text file of selected instance", DoMenu_Show_Free_Text_File_of_Selected_Instance, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -22,10 +22,12 @@
 #include "documents/documents_from_disk.h"
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
+#include "movie/making/movies_from_rows.h"
 #include "movie/window/frame_picture_check.h"
 #include "objects/info_panel_window.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
@@ -112,6 +114,23 @@ void stripDrawingsFromSelectedInstances()
         NSBeep();
 }
 
+// The window's own full-screen mode is never entered: a movie, timeline, source movie or instance
+// edit movie window in front presents the front movie full screen, once this action is over; any
+// other window does nothing.
+void toggleFullScreen()
+{
+    switch (windowType_F(NSWindow::keyWindow())) {
+    case MOVIE_DISPLAY_WINDOW:
+    case TIMELINE_WINDOW:
+    case SOURCE_MOVIE_WINDOW:
+    case INSTANCE_EDIT_POPUP_MOVIE_WINDOW:
+        dispatch_async_main([] { Present_Front_Movie(0, 0); });
+        break;
+    default:
+        break;
+    }
+}
+
 // While auto save is on the older format is refused, and the preferences that switch it off open.
 void saveTimelineAsVersion54()
 {
@@ -160,6 +179,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         openDocument(sender);
     else if (name == "openRecentDocument:")
         openRecentDocument(sender);
+    else if (name == "toggleFullScreen:")
+        toggleFullScreen();
     else if (name == "stripDrawingsFromSelectedInstances:")
         stripDrawingsFromSelectedInstances();
     else if (name == "openUntitledCodeWindowDocument:")

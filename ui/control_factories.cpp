@@ -6,7 +6,9 @@
 #include "core/translation.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
+#include "ui/front_windows.h"
 
 #include <algorithm>
 
@@ -326,4 +328,50 @@ SInt32 Get_Control_Menu_Item_Text(const NSPopUpButton* control, StringPtr out)
     if (control)
         Copy_CFString_to_pStr(control->titleOfSelectedItem(), out);
     return 0;
+}
+
+namespace {
+
+const char* controlKind(const NSControl* control)
+{
+    if (dynamic_cast<const NSPopUpButton*>(control))
+        return "popup menu";
+    if (const auto* button = dynamic_cast<const NSButton*>(control)) {
+        switch (button->buttonType()) {
+        case NSButtonTypeSwitch: return "check box";
+        case NSButtonTypeRadio: return "radio button";
+        default: return "push button";
+        }
+    }
+    if (dynamic_cast<const NSTextField*>(control))
+        return "text field";
+    return "control";
+}
+
+void logControls(const NSView* view)
+{
+    for (const NSView* subview : view->subviews()) {
+        if (const auto* control = dynamic_cast<const NSControl*>(subview)) {
+            const auto* button = dynamic_cast<const NSButton*>(control);
+            const std::string title = CFStringToUTF8(button ? button->title() : control->stringValue());
+            platform::developerLog(platform::LogLevel::Note, "ui/control_factories",
+                                   "control \"%s\": %s, reference %ld, menu ID %d", title.c_str(),
+                                   controlKind(control), static_cast<long>(control->tag()),
+                                   CONTROL__Get_Popup_Menu_ID(control));
+        }
+        logControls(subview);
+    }
+}
+
+}  // namespace
+
+void Show_Embedded_Control_Details(NSWindow* window)
+{
+    if (const NSView* content = window ? NSWindow_contentView(window) : nullptr)
+        logControls(content);
+}
+
+void Show_Embedded_Control_Information_for_front_Window()
+{
+    Show_Embedded_Control_Details(FrontVisibleNonFloatingWindowOfAnyType());
 }

@@ -72,3 +72,8 @@ SInt32 CONTROL__TEXTEDIT__Padd_with_zeros_at_START_to_at_least_nu_Places(NSTextF
 SInt32 CONTROL__Set_TEXTEDIT_Control_Selection(NSTextField* control, CFIndex start, CFIndex end);
 // The title of the chosen item; empty for a null control. 0.
 SInt32 Get_Control_Menu_Item_Text(const NSPopUpButton* control, StringPtr out);
+
+// For developers: one developer log line per control of the window, in view order (title, kind,
+// reference value, popup menu ID). The front form lists the front visible window's controls.
+void Show_Embedded_Control_Details(NSWindow* window);
+void Show_Embedded_Control_Information_for_front_Window();

@@ -22,6 +22,8 @@ namespace {
 constexpr SInt16 kSmallestTextSize = 6;
 constexpr SInt16 kLargestTextSize = 48;
 constexpr double kFlashSeconds = 8.0 / 60.0;
+constexpr CGFloat kDialogLineGrey = 40000.0 / 65535.0;
+constexpr CGFloat kItemFrameOutset = 3;
 
 // Passes each event to the dialog's filter first.
 class Dialog_Window final : public NSWindow {
@@ -192,6 +194,23 @@ void setTitleOf(NSControl* control, CFStringRef title)
 
 }  // namespace
 
+void Dialog_Content_View::drawRect(NSRect)
+{
+    if (!dialog_ || (dialog_->framed_items.empty() && dialog_->grey_lines.empty()))
+        return;
+    CGContextRef context = NSGraphicsContext::currentContext()->CGContext();
+    CGContextSetRGBStrokeColor(context, kDialogLineGrey, kDialogLineGrey, kDialogLineGrey, 1);
+    for (const SInt16 number : dialog_->framed_items) {
+        const Rect& rect = dialog_->items[static_cast<size_t>(number - 1)].rect;
+        CGContextStrokeRect(context, NSInsetRect(dialogFrame(rect), -kItemFrameOutset, -kItemFrameOutset));
+    }
+    for (const auto& [from, to] : dialog_->grey_lines) {
+        CGContextMoveToPoint(context, from.h, from.v);
+        CGContextAddLineToPoint(context, to.h, to.v);
+        CGContextStrokePath(context);
+    }
+}
+
 DialogRecord::DialogRecord(const Dialog_Description& description)
 {
     NSRect frame;
@@ -201,7 +220,7 @@ DialogRecord::DialogRecord(const Dialog_Description& description)
     window->setDelegate(this);
     target_ = new Dialog_Item_Target(*this);
     window->setTitle(cfText(description.title).get());
-    auto* content = new Dialog_Content_View(NSMakeRect(0, 0, frame.size.width, frame.size.height));
+    auto* content = new Dialog_Content_View(NSMakeRect(0, 0, frame.size.width, frame.size.height), this);
     NSWindow_setContentView(window, content);
     content->release();
     for (const Dialog_Item_Description& itemDescription : description.items) {
@@ -693,6 +712,19 @@ SInt32 Get_Error_String(OSStatus code, StringPtr out)
     out[0] = static_cast<unsigned char>(std::min<size_t>(std::strlen(name), 255));
     std::memcpy(out + 1, name, out[0]);
     return 0;
+}
+
+void Frame_Dialog_Items_of_Type(DialogRef dialog, SInt16 type)
+{
+    if (!dialog)
+        return;
+    for (SInt16 number = 1; number <= dialog->count(); ++number) {
+        auto& framed = dialog->framed_items;
+        if (dialog->item(number)->type == type && std::find(framed.begin(), framed.end(), number) == framed.end())
+            framed.push_back(number);
+    }
+    if (NSView* content = NSWindow_contentView(dialog->window))
+        content->setNeedsDisplay(true);
 }
 
 SInt32 Show_I(SInt32, ConstStr255Param)

@@ -17,6 +17,7 @@
 #include "platform/toolbox/types.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Item types; the disable bit marks an item that takes no clicks.
@@ -46,11 +47,18 @@ struct Dialog_Description {
     std::vector<Dialog_Item_Description> items;
 };
 
-// The content of a dialog window: y down from the top, as the items' rectangles.
+class DialogRecord;
+
+// The content of a dialog window: y down from the top, as the items' rectangles. It draws the grey
+// frames and lines of its dialog, when it has one.
 class Dialog_Content_View final : public NSView {
 public:
-    using NSView::NSView;
+    Dialog_Content_View(NSRect frame, const DialogRecord* dialog = nullptr) : NSView(frame), dialog_(dialog) {}
     bool isFlipped() const override { return true; }
+    void drawRect(NSRect dirtyRect) override;
+
+private:
+    const DialogRecord* dialog_;
 };
 
 struct DialogItem {
@@ -88,6 +96,10 @@ public:
     SInt16 text_size = 12;   // the size of the text-editing record
     SInt16 default_item = 0;
     SInt16 item_hit = 0;
+    // Drawn in the grey dialog line colour: items framed 3 pixels outside their rectangles, and
+    // lines between two points (content coordinates).
+    std::vector<SInt16> framed_items;
+    std::vector<std::pair<Point, Point>> grey_lines;
     const NSControl* last_hit_control = nullptr;   // the control of the last hit, not held
     // True when the event was handled, with the item it hit (0 for none).
     bool (*filter)(DialogRecord* dialog, const NSEvent* event, SInt16* item) = nullptr;
@@ -150,6 +162,8 @@ SInt32 Allign_RHS_Dialog_Item_To(DialogRef dialog, SInt16 item);
 void Move_button_B_to_left_of_button_A(DialogRef dialog, SInt16 a, SInt16 b, SInt16 gap);
 SInt32 MoveControl__to_the_right_if_not_enough_space(NSControl* first, NSControl* second, SInt16 gap);
 SInt32 Allign_2_controls_to_RHS_of_furtherest(NSControl* first, NSControl* second);
+// Frames every item of the type (disable bit included) 3 pixels outside its rectangle in grey.
+void Frame_Dialog_Items_of_Type(DialogRef dialog, SInt16 type);
 
 // Translation.
 // Push button titles into the interface language (nothing in English or while Control and Option

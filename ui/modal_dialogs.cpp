@@ -3,6 +3,7 @@
 #include "core/string_conversions.h"
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
+#include "platform/appkit/cursor.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
@@ -10,10 +11,12 @@
 #include "ui/best_screen.h"
 #include "ui/control_factories.h"
 #include "ui/dialog_file_list.h"
+#include "ui/messages.h"
 #include "ui/screen_rects.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -33,6 +36,13 @@ constexpr SInt16 kTestDialogTemplate = 2100;
 enum : SInt16 { kTestOK = 1, kTestCancel, kTestCheck, kTestRadio, kTestCaption, kTestField, kTestList, kTestPopup };
 constexpr SInt16 kTestPopupMenuID = 2101;
 constexpr double kTestDialogPoll = 0.05;
+
+constexpr SInt16 kLeadTimeTemplate = 2090;
+constexpr SInt32 kLeadTimeTranslations = 10550;
+enum : SInt16 { kLeadTimeOK = 1, kLeadTimeField = 4 };
+
+constexpr SInt16 kButtonEditTemplate = 2105;
+constexpr SInt16 kConnectedItemType = 255;
 
 std::map<SInt16, Dialog_Description>& dialogTemplates()
 {
@@ -72,6 +82,58 @@ Dialog_Description testDialogDescription()
                                   {kUserDialogItem, Rect{115, 20, 245, 380}, u""},
                                   {kUserDialogItem, Rect{18, 220, 40, 380}, u""},
                               }};
+}
+
+Dialog_Description leadTimeDescription()
+{
+    return Dialog_Description{u"Lead time",
+                              Rect{160, 160, 260, 460},
+                              {
+                                  {kButtonDialogItem, Rect{64, 210, 86, 290}, u"OK"},
+                                  {kStaticTextDialogItem, Rect{14, 16, 30, 290}, u"Time before each instance:"},
+                                  {kStaticTextDialogItem, Rect{42, 110, 58, 200}, u"seconds"},
+                                  {kEditTextDialogItem, Rect{40, 16, 58, 100}, u"0"},
+                              }};
+}
+
+// Items 5, 10, 11 and 19 are joined by lines; the user items of type 255 are framed.
+Dialog_Description buttonEditDescription()
+{
+    Dialog_Description description{u"Test button edit dialog", Rect{140, 140, 420, 560}, {}};
+    description.items = {
+        {kButtonDialogItem, Rect{240, 320, 262, 400}, u"OK"},
+        {kButtonDialogItem, Rect{240, 220, 262, 300}, u"Cancel"},
+    };
+    for (SInt16 number = 3; number <= 19; ++number)
+        description.items.push_back({kUserDialogItem, Rect{0, 0, 0, 0}, u""});
+    auto place = [&](SInt16 number, SInt16 type, Rect rect, std::u16string text) {
+        description.items[static_cast<size_t>(number - 1)] = {type, rect, std::move(text)};
+    };
+    place(5, kStaticTextDialogItem, Rect{20, 20, 36, 120}, u"Button");
+    place(10, kStaticTextDialogItem, Rect{90, 150, 106, 250}, u"Lead");
+    place(19, kStaticTextDialogItem, Rect{160, 20, 176, 120}, u"Lag");
+    place(11, kStaticTextDialogItem, Rect{200, 290, 216, 390}, u"Name");
+    place(12, kConnectedItemType, Rect{80, 140, 116, 260}, u"");
+    place(13, kConnectedItemType, Rect{150, 10, 186, 130}, u"");
+    return description;
+}
+
+Point centreOf(const Rect& rect)
+{
+    return Point{static_cast<SInt16>((rect.top + rect.bottom) / 2), static_cast<SInt16>((rect.left + rect.right) / 2)};
+}
+
+// Runs passes on a timer until OK or Cancel, so that the menu command that opens it returns.
+void runOnTimer(DialogRef dialog, GrafPtr savedPort, SInt32 (*pass)(SInt16*, DialogRef))
+{
+    NSTimer::scheduledTimerWithTimeInterval(kTestDialogPoll, true, [dialog, savedPort, pass](NSTimer* timer) {
+        SInt16 item = 0;
+        pass(&item, dialog);
+        if (item != 1 && item != 2)
+            return;
+        timer->invalidate();
+        FinishUp_Dialog(dialog, &g_Standard_Dlg_corner, savedPort);
+    });
 }
 
 // The test dialog while it runs: its list of the open windows' titles, and the timer that ends it.
@@ -182,6 +244,67 @@ SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog)
     return 0;
 }
 
+SInt32 Modal_Dialog_RTC(SInt16* itemOut, DialogRef dialog)
+{
+    platform::eventPump().processPendingEvents();
+    *itemOut = dialog ? dialog->takeItemHit() : 0;
+    return 0;
+}
+
+void Draw_Connection_Lines_in_RTC_edit_window(DialogRef dialog)
+{
+    if (!dialog)
+        return;
+    Frame_Dialog_Items_of_Type(dialog, kConnectedItemType);
+    dialog->grey_lines.clear();
+    const std::pair<SInt16, SInt16> joined[] = {{5, 10}, {10, 19}, {10, 11}};
+    for (const auto& [from, to] : joined)
+        if (dialog->item(from) && dialog->item(to))
+            dialog->grey_lines.emplace_back(centreOf(dialog->item(from)->rect), centreOf(dialog->item(to)->rect));
+}
+
+SInt32 Do_Get_lead_time_mini_Dialog(double* leadTime)
+{
+    Clear_Message_Insert_Strings();
+    if (dialogTemplates().count(kLeadTimeTemplate) == 0)
+        DIALOG__Register_Template(kLeadTimeTemplate, leadTimeDescription());
+    *leadTime = 0;
+    DialogRef dialog = nullptr;
+    GrafPtr savedPort = nullptr;
+    if (SetUp_Show_Dialog(kLeadTimeTemplate, &dialog, MODAL_DIALOG_WINDOW, &savedPort, g_Standard_Dlg_corner, true) != 0)
+        return 1;
+    Do_Standard_Dialog_Translations_and_Language_SetUp(dialog, kLeadTimeTranslations, 12);
+    SInt16 item = 0;
+    while (item != kLeadTimeOK)
+        Modal_Dialog_GENERIC(&item, dialog);
+    Get_Double_From_Dialog(dialog, kLeadTimeField, leadTime);
+    FinishUp_Dialog(dialog, &g_Standard_Dlg_corner, savedPort);
+    NSCursor::arrowCursor()->set();
+    return 1;
+}
+
+void DoMenu_Get_Lead_Time()
+{
+    double leadTime = 0;
+    Do_Get_lead_time_mini_Dialog(&leadTime);
+    char told[64];
+    std::snprintf(told, sizeof told, "Lead time: %g s", leadTime);
+    Msg(CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, told, kCFStringEncodingUTF8)).get());
+}
+
+void Test_Button_Edit_Dialog()
+{
+    if (dialogTemplates().count(kButtonEditTemplate) == 0)
+        DIALOG__Register_Template(kButtonEditTemplate, buttonEditDescription());
+    DialogRef dialog = nullptr;
+    GrafPtr savedPort = nullptr;
+    if (SetUp_Show_Dialog(kButtonEditTemplate, &dialog, MODAL_DIALOG_WINDOW, &savedPort, g_Standard_Dlg_corner, true) != 0)
+        return;
+    Draw_Connection_Lines_in_RTC_edit_window(dialog);
+    Do_Standard_Dialog_Translations_and_Language_SetUp(dialog, 1, 12);
+    runOnTimer(dialog, savedPort, Modal_Dialog_RTC);
+}
+
 void Test_Dialog_Items()
 {
     if (dialogTemplates().count(kTestDialogTemplate) == 0)
@@ -199,6 +322,7 @@ void Test_Dialog_Items()
         run->popup->addItemWithTitle(position);
     run->popup->setHidden(false);
     Do_Standard_Dialog_Translations_and_Language_SetUp(run->dialog, 1, 12);
+    Frame_Dialog_Items_of_Type(run->dialog, kUserDialogItem);
     run->list->Update_Vertical_ScrollBar();
     run->timer = NSTimer::scheduledTimerWithTimeInterval(kTestDialogPoll, true, [run](NSTimer* timer) {
         const SInt16 item = run->dialog->takeItemHit();

@@ -30,6 +30,20 @@ void FinishUp_Dialog(DialogRef dialog, Point* whereOut, GrafPtr savedPort);
 bool moveDialogFilter(DialogRef dialog, const NSEvent* event, SInt16* itemOut);
 // One pass: waits up to 3 ticks for an event, dispatches it and reports the item hit (0: none). 0.
 SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog);
+// The same pass for the button-edit dialog, without waiting: dispatches what is waiting. 0.
+SInt32 Modal_Dialog_RTC(SInt16* itemOut, DialogRef dialog);
+// The grey lines of the button-edit dialog: frames around its items of type 255, and lines from
+// item 5 to item 10 and from there to items 19 and 11 (centre to centre).
+void Draw_Connection_Lines_in_RTC_edit_window(DialogRef dialog);
+
+// Asks for a lead time in seconds until OK (item 1; Escape and the other items do not end it),
+// with the field (item 4) read as a number (0 when it is not one). 1.
+SInt32 Do_Get_lead_time_mini_Dialog(double* leadTime);
+// D > "Lead time...": the lead time dialog, then its answer in a message.
+void DoMenu_Get_Lead_Time();
+// D > "Test button edit dialog": a dialog with the button editor's grey frames and connection
+// lines, run one pass at a time until OK or Cancel.
+void Test_Button_Edit_Dialog();
 
 // D > "Test dialog items": a dialog of every kind of item with a list of the open timelines' files,
 // run until OK or Cancel.

@@ -156,6 +156,19 @@ MovieProgressProcedure PROGRESS__Set_Up_Progress_Window_for_MOVIE(Movie, ConstSt
     return MyProgressProc;
 }
 
+MovieProgressProcedure PROGRESS__Set_Up_Progress_Window_for_EXPORT(Movie_Progress_Reporter* exporter,
+                                                                  ConstStr255Param message)
+{
+    if (!exporter)
+        return nullptr;
+    MovieProgressProcedure procedure = PROGRESS__Set_Up_Progress_Window_for_MOVIE(nullptr, message);
+    exporter->setProgressProcedure(procedure, 0, [] {
+        MovieProgressProcedure kept = MyProgressProc;
+        FinishUp_Progress_Window(kept);
+    });
+    return procedure;
+}
+
 void Create_Show_Movie_Progress_Window()
 {
     if (NSWindow::isLive(g_progress_Movie_windowPtr))

@@ -10,6 +10,8 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/types.h"
 
+#include <functional>
+
 enum : SInt16 {
     movieProgressOpen = 0,
     movieProgressUpdatePercent = 1,
@@ -31,9 +33,24 @@ extern SInt32 g_progesss_bar_allow_interrupting_and_stopping;
 extern SInt32 g_progress_procedure_cancelled;
 extern UInt32 g_Progress_Start_Ticks;
 
+// What reports its progress through a procedure while it works (an export): the procedure is
+// called with movieProgressUpdatePercent as the work goes on, and when it answers
+// kMovieProgressCancelled the work in hand stops. Once nothing is left to do, the reporter calls
+// finished and forgets the procedure.
+class Movie_Progress_Reporter {
+public:
+    virtual ~Movie_Progress_Reporter() = default;
+    virtual void setProgressProcedure(MovieProgressProcedure procedure, long reference,
+                                      std::function<void()> finished) = 0;
+};
+
 // Copies the message, resets the start, the update count and the cancelled flag; the procedure to
 // hand to the movie operation and later to FinishUp_Progress_Window.
 MovieProgressProcedure PROGRESS__Set_Up_Progress_Window_for_MOVIE(Movie movie, ConstStr255Param message);
+// The same set-up, with the procedure installed on the exporter; the window is finished up (as
+// FinishUp_Progress_Window) when the exporter has nothing left to do. Null without an exporter.
+MovieProgressProcedure PROGRESS__Set_Up_Progress_Window_for_EXPORT(Movie_Progress_Reporter* exporter,
+                                                                  ConstStr255Param message);
 OSErr MyProgressProc(Movie movie, SInt16 message, SInt16 operation, Fixed fraction, long reference);
 // When the procedure is set: clears it, disposes of the window and resets every setting to its
 // default (range 0..1, no interrupting, title "Progress", no button).

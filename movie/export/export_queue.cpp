@@ -1,5 +1,6 @@
 #include "movie/export/export_queue.h"
 
+#include "core/bytestrings.h"
 #include "core/time.h"
 #include "core/translation.h"
 #include "movie/export/export_list.h"
@@ -16,6 +17,7 @@
 #include "platform/cf/number.h"
 #include "platform/media/replacement_file.h"
 #include "platform/toolbox/files.h"
+#include "ui/messages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -541,6 +543,19 @@ void clipwright_controller_WX::removeJob(UInt64 serial)
         return;
     }
     std::erase_if(export_list_, [serial](const ExportJob& job) { return job.serial == serial; });
+    if (export_list_.empty() && progressProcedure_) {
+        progressProcedure_ = nullptr;
+        if (auto finished = std::exchange(progressFinished_, nullptr))
+            finished();
+    }
+}
+
+void clipwright_controller_WX::setProgressProcedure(MovieProgressProcedure procedure, long reference,
+                                                    std::function<void()> finished)
+{
+    progressProcedure_ = procedure;
+    progressReference_ = reference;
+    progressFinished_ = procedure ? std::move(finished) : nullptr;
 }
 
 void clipwright_controller_WX::postTerminated(const ExportJob& job)
@@ -1131,4 +1146,23 @@ void clipwright_controller_WX::progress(const NSNotification& notice)
     setValue(info.get(), kNoticeExportPercentKey,
              CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &overall)).get());
     NSNotificationCenter::defaultCenter()->postNotificationName(cfString(kProgressInfoNotice).get(), info.get());
+    if (progressProcedure_) {
+        const auto fraction = static_cast<Fixed>(std::lround(std::clamp(overall / 100.0, 0.0, 1.0) * 65536.0));
+        if (progressProcedure_(nullptr, movieProgressUpdatePercent, 0, fraction, progressReference_) ==
+            kMovieProgressCancelled)
+            list_->cancel_progress(static_cast<UInt32>(id));
+    }
+}
+
+void DoMenu_Export_Progress_Window()
+{
+    clipwright_controller_WX* queue = clipwright_controller_WX::sharedManager();
+    if (queue->export_list().empty()) {
+        Msg(PSTR("There is no export in progress."));
+        return;
+    }
+    Copy_(g_progress_Button_Name, PSTR("Stop"));
+    g_progesss_bar_allow_interrupting_and_stopping = 1;
+    PROGRESS__Set_Up_Progress_Window_for_EXPORT(queue, PSTR("Exporting"));
+    Show_Progress_window_Now();
 }

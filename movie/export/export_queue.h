@@ -14,6 +14,7 @@
 #pragma once
 
 #include "movie/export/helper_launcher.h"
+#include "ui/movie_progress.h"
 
 #include <functional>
 #include <memory>
@@ -76,7 +77,7 @@ struct ExportQueueEnvironment {
     static ExportQueueEnvironment standard();
 };
 
-class clipwright_controller_WX {
+class clipwright_controller_WX : public Movie_Progress_Reporter {
 public:
     static clipwright_controller_WX* sharedManager();
     // Idle share of the processor since the previous call, from /proc/stat (user, system and idle
@@ -112,7 +113,7 @@ public:
     static constexpr SInt32 kMostBusyWaits = 30;
 
     explicit clipwright_controller_WX(ExportQueueEnvironment environment, NSWindowController_mutliple_progress_WX* list);
-    ~clipwright_controller_WX();
+    ~clipwright_controller_WX() override;
     clipwright_controller_WX(const clipwright_controller_WX&) = delete;
     clipwright_controller_WX& operator=(const clipwright_controller_WX&) = delete;
 
@@ -137,6 +138,11 @@ public:
     void end_timeline_export_export_id(const std::string& timeline, UInt32 exportId);
     void end_timeline_export_from_to_timeline_export_id(const std::string& timeline, const std::string& package,
                                                        UInt32 exportId);
+
+    // The procedure hears the progress of the running export as its fraction done; answering
+    // kMovieProgressCancelled cancels that export as its Cancel button in the list would. Once the
+    // list is empty, finished is called and the procedure forgotten. A null procedure removes it.
+    void setProgressProcedure(MovieProgressProcedure procedure, long reference, std::function<void()> finished) override;
 
     // Control.
     void do_export();
@@ -197,7 +203,15 @@ private:
     std::set<UInt32> startedByAnalyst_;  // exports that no longer wait for the processor
     SInt32 retry_export_count_ = 0;
     UInt64 lastSerial_ = 0;
+    MovieProgressProcedure progressProcedure_ = nullptr;
+    long progressReference_ = 0;
+    std::function<void()> progressFinished_;
     std::vector<UInt64> localTokens_;
     UInt64 progressToken_ = 0;
     std::shared_ptr<bool> alive_;
 };
+
+// "Export progress window": the movie progress window follows the exports of the shared queue, with
+// a "Stop" button that cancels the running one, until nothing is left; while the queue is empty the
+// analyst is told "There is no export in progress.".
+void DoMenu_Export_Progress_Window();

@@ -107,6 +107,7 @@ TEST_F(CommandMenus, KeyEquivalentsAndActions)
         {"Edit", "Remove drawings from selected instances", "", kCmd, "stripDrawingsFromSelectedInstances:"},
         {"Audio tracks", "Nudge sound track left", "l", kCtl | kOpt | kCmd, "genericMainMenuItemSelected:"},
         {"Windows", "Make movie", "m", kCmd | kOpt, "genericMainMenuItemSelected:"},
+        {"Windows", "Enter full screen", "", kCmd, "toggleFullScreen:"},
         {"Windows", "Full screen coding", "F", kCmd | 1, "genericMainMenuItemSelected:"},
         {"Windows", "Reduce transparency", "9", kCtl | kOpt, "genericMainMenuItemSelected:"},
         {"Windows", "Cycle through windows", "`", kCmd, "genericMainMenuItemSelected:"},

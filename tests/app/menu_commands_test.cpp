@@ -254,6 +254,16 @@ public:
     }
 };
 
+// Answers the lead time dialog through its close box (OK).
+class AnswerLeadTime : public ScriptedDrag {
+public:
+    void dispatchNextEvent(double) override
+    {
+        if (NSWindow* dialog = Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW))
+            dialog->performClose();
+    }
+};
+
 // Every row: the first row to match its own texts is itself, and dispatching them runs its handler
 // or tells the user, once, that the command is not available yet.
 TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
@@ -269,6 +279,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         std::optional<CancelInputPanel> answer;
         if (string_of(row.item) == "Multiply audio")
             answer.emplace();
+        std::optional<AnswerLeadTime> leadTime;
+        if (string_of(row.item) == "Lead time...")
+            leadTime.emplace();
         if (string_of(row.item) == "Delete all preferences...")
             testsupport::scriptedPrompts().queueAnswer(1);   // No: Yes would delete and quit
         EXPECT_EQ(MENU_MAIN__Process_Command__811(menu, item, 1, 1), 0);
@@ -281,9 +294,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 232u);
+    EXPECT_EQ(numbers.size(), 240u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 232);
+    EXPECT_EQ(*numbers.rbegin(), 240);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
@@ -321,10 +334,15 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // New > Text window opens a text window.
     while (WindowRef text = Front_Window_Of_Type(SIMPLE_TEXT_EDITOR_WINDOW))
         WINDOW__Close_Dispose_Window(text);
-    // Test dialog items shows its dialog until one of its buttons ends it: the close box answers OK.
-    ASSERT_NE(Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW), nullptr);
-    Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW)->performClose();
-    EXPECT_TRUE(testsupport::runUntil([] { return Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW) == nullptr; }));
+    // Test dialog items and Test button edit dialog show their dialogs until one of their buttons
+    // ends them: the close box answers OK.
+    for (int shown = 0; shown < 2; ++shown) {
+        NSWindow* dialog = Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW);
+        ASSERT_NE(dialog, nullptr);
+        dialog->performClose();
+        EXPECT_TRUE(testsupport::runUntil([dialog] { return Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW) != dialog; }));
+    }
+    EXPECT_EQ(Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW), nullptr);
     // The license agreement shows its window.
     EXPECT_TRUE(acceptShownAgreement());
 }

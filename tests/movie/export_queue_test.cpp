@@ -544,6 +544,55 @@ TEST_F(ExportQueueTest, ProgressOfTheRunningMovieReachesTheListAndIsRelayed)
     EXPECT_DOUBLE_EQ(list.row(id)->moviePercent, 0.5);
 }
 
+std::vector<Fixed> g_heardFractions;
+OSErr g_progressAnswer = 0;
+
+OSErr hearProgress(Movie, SInt16 message, SInt16, Fixed fraction, long reference)
+{
+    if (message == movieProgressUpdatePercent && reference == 7)
+        g_heardFractions.push_back(fraction);
+    return g_progressAnswer;
+}
+
+// A progress procedure hears the running export's fraction done; answering the cancel code cancels
+// that export as its Cancel button would, and once nothing is left the procedure is finished with.
+TEST_F(ExportQueueTest, AProgressProcedureFollowsTheRunningExportAndCanStopIt)
+{
+    const UInt32 id = newExport("a.mp4");
+    queueExport(id, "a.mov", "a.mp4");
+    queueExport(id, "a2.mov", "a2.mp4");
+    g_heardFractions.clear();
+    g_progressAnswer = 0;
+    int finished = 0;
+    queue().setProgressProcedure(hearProgress, 7, [&] { ++finished; });
+    const auto post = [this](double percent) {
+        auto info = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        CFDictionarySetValue(info.get(), CFSTR("movie_path"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file("a.mov"))).get());
+        CFDictionarySetValue(info.get(), CFSTR("percent"),
+                             CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &percent)).get());
+        NSDistributedNotificationCenter::defaultCenter()->postNotificationName(CFSTR("com.ostrell.export_progress"), info.get());
+        const size_t before = g_heardFractions.size();
+        testsupport::runUntil([before] { return g_heardFractions.size() > before; }, 2.0);
+    };
+    post(0.5);
+    ASSERT_EQ(g_heardFractions.size(), 1u);
+    EXPECT_EQ(g_heardFractions[0], 16384);   // a quarter: half of the first of two movies
+    EXPECT_EQ(launches[0].task->doKillSignal(), 0) << "going on";
+
+    g_progressAnswer = kMovieProgressCancelled;
+    post(0.6);
+    EXPECT_EQ(launches[0].task->doKillSignal(), 9);
+    EXPECT_EQ(finished, 0);
+    endHelper(KQTask::kStatusKilled);
+    EXPECT_EQ(rowText(id), "Cancelled and deleted");
+    EXPECT_TRUE(queue().export_list().empty());
+    EXPECT_EQ(finished, 1);
+    const UInt32 later = newExport("b.mp4");
+    queue().end_export_with_export_id(later);
+    EXPECT_EQ(finished, 1) << "the procedure was forgotten";
+}
+
 TEST_F(ExportQueueTest, JobsOfNoKnownKindAreDroppedAndEndsCompleteTheirExport)
 {
     const UInt32 id = newExport("a.mp4");

@@ -140,10 +140,16 @@ TEST_F(AddRowDialog, NotAStopsRowBAndATimelineWithoutRowsOffersOnlyAnEmptyRow)
             EXPECT_TRUE(d.row_b_popup->isEnabled());
         },
         choose(&Add_Row_Dialog::operation_popup, 2),
-        [&](Add_Row_Dialog& d) { EXPECT_FALSE(d.row_b_popup->isEnabled()); },
+        [&](Add_Row_Dialog& d) {
+            EXPECT_FALSE(d.row_b_popup->isEnabled());
+            d.picture->setNeedsDisplay(false);
+        },
+        choose(&Add_Row_Dialog::operation_popup, 2),
+        [&](Add_Row_Dialog& d) { EXPECT_FALSE(d.picture->needsDisplay()) << "the same operation is not drawn again"; },
         choose(&Add_Row_Dialog::operation_popup, 0),
         [&](Add_Row_Dialog& d) {
             EXPECT_TRUE(d.row_b_popup->isEnabled());
+            EXPECT_TRUE(d.picture->needsDisplay());
             checked = true;
         },
     };

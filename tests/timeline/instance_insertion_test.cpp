@@ -2,6 +2,7 @@
 
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/dictionary.h"
+#include "support/environment.h"
 #include "support/timeline_changes.h"
 #include "ui/window_registry.h"
 
@@ -233,3 +234,20 @@ TEST_F(NoticeTest, NoticeNeedsATimelineWindow)
 }
 
 }  // namespace
+
+// The last change announced stamps the timeline with the wall clock in whole seconds; a change that
+// is not announced leaves the stamp.
+TEST_F(NoticeTest, AnAnnouncedChangeStampsItsTime)
+{
+    testsupport::ScopedFakeClock clock(1000.0, 1.7e9 + 0.75);
+    rows(1);
+    add(1, 1, 2);
+    EXPECT_EQ(timeline.Get_Time_Line_Window_last_Modificiation_Time(), 1.7e9);
+    clock.advance(90);
+    timeline.suppress_change_notices = 1;
+    add(1, 3, 4);
+    EXPECT_EQ(timeline.Get_Time_Line_Window_last_Modificiation_Time(), 1.7e9);
+    timeline.suppress_change_notices = 0;
+    add(1, 5, 6);
+    EXPECT_EQ(timeline.Get_Time_Line_Window_last_Modificiation_Time(), 1.7e9 + 90);
+}

@@ -8,6 +8,7 @@
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
+#include "scripted_drag.h"
 #include "support/environment.h"
 #include "timeline/window/window_moving.h"
 #include "ui/window_registry.h"
@@ -88,4 +89,36 @@ TEST_F(PlayHeadPlacement, AWindowMovedByTheWindowManagerPlacesItsLineAtOnceAndAg
     // Out of place once more, the line comes back by the later placements.
     line->setFrameOrigin(NSMakePoint(0, 0));
     EXPECT_TRUE(testsupport::runUntil([&] { return lineCentre() == 243; }, 3.0));
+}
+
+// While the button stays down after a move began, each tick of the drag timer keeps the line from
+// being placed; the first tick without a button ends the timer, and so does the end of the move. A
+// move that begins with the button up starts no drag.
+TEST_F(PlayHeadPlacement, ADragKeepsTheLineStillOnlyWhileTheButtonIsDown)
+{
+    WINDOW_LIST_PRV__Add_Window(timeline.ns_window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    NSWindow* window = timeline.ns_window;
+    {
+        ScriptedDrag drag({{100, 100}, {104, 110}, {108, 120}});   // down for three polls
+        Host_Window_Will_Move(window);
+        ASSERT_TRUE(Has_drag_Window_Timer(window));
+        Timer__Drag_Window(window);
+        Timer__Drag_Window(window);
+        EXPECT_EQ(timeline.window_state().c_playhead_skip_count, 10);
+        EXPECT_TRUE(Has_drag_Window_Timer(window));
+        Timer__Drag_Window(window);   // the button is up
+        EXPECT_FALSE(Has_drag_Window_Timer(window));
+        Timer__Drag_Window(window);   // a tick after the timer is gone does nothing
+
+        Host_Window_Will_Move(window);
+        EXPECT_FALSE(Has_drag_Window_Timer(window));
+        EXPECT_EQ(timeline.window_state().c_playhead_skip_count, 0);
+
+        drag.path = {{100, 100}, {100, 100}};
+        Host_Window_Will_Move(window);
+        ASSERT_TRUE(Has_drag_Window_Timer(window));
+        Host_Window_Did_Move(window);
+        EXPECT_FALSE(Has_drag_Window_Timer(window));
+        EXPECT_EQ(timeline.window_state().c_playhead_skip_count, 0);
+    }
 }

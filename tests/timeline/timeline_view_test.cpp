@@ -1,6 +1,12 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
+#include "platform/appkit/graphics.h"
+#include "platform/cf/string.h"
+
+#include <string>
+#include <vector>
+
 namespace {
 
 struct ViewCase {
@@ -135,4 +141,62 @@ TEST_F(TimelineWindowTest, ANarrowedWindowNarrowsTheRowNameColumnForGood)
     SizeWindow(timeline.window_ref, 800, 400, false);
     timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
     EXPECT_EQ(timeline.row_name_column_width_setting, 280);
+}
+
+// The row name column widens to the row that needs most (its name, its number, the row-number
+// column and " 00." at size 12), never narrows, and stops at 300 pixels.
+TEST_F(TimelineWindowTest, TheRowNameColumnWidensToItsLongestNameUpTo300)
+{
+    const auto width = [](CFStringRef text) { return CGTextMeasure(text, CGTextStyle{12}).width; };
+    const auto needs = [&](CFStringRef name, CFStringRef number) {
+        return static_cast<SInt32>(width(name) + width(number) + timeline.window_state().c_row_name_indent +
+                                   width(CFSTR(" 00.")));
+    };
+    const CFStringRef longName = CFSTR("Free kicks from the left wing");
+    std::string veryLong(80, 'W');
+    const CFRef<CFStringRef> widest = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(veryLong));
+    struct Case {
+        std::vector<CFStringRef> names;
+        SInt32 before;
+        SInt32 after;
+    };
+    const Case cases[] = {
+        {{}, 134, 134},                                        // no rows: left alone
+        {{CFSTR("Shot"), CFSTR("Pass")}, 134, 134},            // short names: never narrowed
+        {{CFSTR("Shot"), longName}, 134, needs(longName, CFSTR("2"))},
+        {{widest.get(), CFSTR("Pass")}, 134, 300},
+        {{CFSTR("Shot")}, 320, 300},                           // wider than 300 comes back to 300
+    };
+    ASSERT_LT(needs(longName, CFSTR("2")), 300);
+    ASSERT_GT(needs(longName, CFSTR("2")), 134);
+    for (const Case& c : cases) {
+        timeline.Dispose_Rows();
+        for (CFStringRef name : c.names)
+            timeline.Set_Row_Name_cf(timeline.Add_Row(), name, 1);
+        timeline.row_name_column_width_setting = c.before;
+        timeline.Set_Category_list_width_to_max_category_name();
+        EXPECT_EQ(timeline.row_name_column_width_setting, c.after) << c.names.size() << " rows";
+    }
+}
+
+// Rows scrolled up to their last one come down into the room that a taller window gives, rather
+// than leaving a gap below them, and never past the top.
+TEST_F(TimelineWindowTest, ATallerWindowBringsRowsScrolledUpDownIntoTheNewRoom)
+{
+    rows(40);
+    auto& state = timeline.window_state();
+    const SInt32 excess = timeline.Get_Overall_Height_of_Output_Display() - timeline.Get_Height_of_Content_Display_Rect();
+    ASSERT_GT(excess, 40);
+    state.c_vert_scroll_offset = -excess;   // the last row at the bottom
+    SizeWindow(timeline.window_ref, 800, 425, false);
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    EXPECT_EQ(state.c_vert_scroll_offset, -excess + 25);
+    SizeWindow(timeline.window_ref, 800, 400 + excess + 100, false);
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    EXPECT_EQ(state.c_vert_scroll_offset, 0);
+
+    state.c_vert_scroll_offset = 0;   // rows at the top stay there
+    SizeWindow(timeline.window_ref, 800, 400, false);
+    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    EXPECT_EQ(state.c_vert_scroll_offset, 0);
 }

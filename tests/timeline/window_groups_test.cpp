@@ -3,6 +3,7 @@
 #include "shown_timeline_fixture.h"
 
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QWidget>
+
+#include <vector>
 
 TEST(WindowGroupSeparation, AnOverlappingMovieGoesOnTopOfTheTimelineOrAtItsLeft)
 {
@@ -163,4 +166,37 @@ TEST_F(WindowGroups, ChoosingTheMovieFromTheWindowsMenuBringsItsTimelineUpBehind
 
     DoMenu_Windows_Selection(CFSTR("match movie"));   // case counts: nothing happens
     EXPECT_EQ(NSWindow::orderedWindows()[0], timeline_->ns_window);
+}
+
+// Of a timeline and its movie, the one further in front comes first and the other directly behind
+// it, whatever lay between them.
+TEST_F(WindowGroups, TheFrontOfTheTimelineAndItsMovieKeepsItsPartnerDirectlyBehind)
+{
+    WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(window_);   // two windows ordered one by one
+    auto* other = new NSWindow(200, 100);
+    NSWindow* timelineWindow = timeline_->ns_window;
+    const struct {
+        std::vector<NSWindow*> before;   // ordered front last
+        NSWindow* first;
+        NSWindow* second;
+    } cases[] = {
+        {{timelineWindow, other, movie_}, movie_, timelineWindow},
+        {{movie_, other, timelineWindow}, timelineWindow, movie_},
+        {{other, movie_, timelineWindow}, timelineWindow, movie_},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "front first " << (c.first == movie_ ? "movie" : "timeline") << ", other at "
+                                        << (c.before[0] == other ? 0 : 1));
+        for (NSWindow* window : c.before) {
+            window->orderFront();
+            platform::eventPump().processPendingEvents();
+        }
+        ASSERT_EQ(NSWindow::orderedWindows()[0], c.before.back());
+        EXPECT_EQ(timeline_->Move_Attached_or_Time_Line_behind_Each_other(), 0);
+        const std::vector<NSWindow*> order = NSWindow::orderedWindows();
+        ASSERT_GE(order.size(), 3u);
+        EXPECT_EQ(order[0], c.first);
+        EXPECT_EQ(order[1], c.second);
+    }
+    other->close();
 }

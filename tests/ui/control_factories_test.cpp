@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -195,6 +196,27 @@ TEST_F(ControlFactories, TheCustomDialogLivesAsLongAsItsWindow)
     EXPECT_FALSE(NSWindow::isLive(window));
     platform::eventPump().processPendingEvents();   // the object goes once the close is over
     window->release();
+}
+
+// The developer listing names every control of the window with its kind, reference and menu ID.
+TEST_F(ControlFactories, ControlsOfAWindowAreListedInTheDeveloperLog)
+{
+    Rect check{10, 10, 30, 200};
+    CONTROL__Create_CHECKBOX_Control(window_, check, CFSTR("Show names"), 0, true, 0, kSize);
+    Rect popupRect{40, 10, 60, 200};
+    NSMenu* menu = nullptr;
+    CONTROL__Create_POPUPMENU_Control_v2(window_, popupRect, CFSTR("Rows"), true, 0, kSize, &menu);
+    const SInt16 menuID = g_CONTROL__last_popup_menu_ID;
+
+    testing::internal::CaptureStderr();
+    Show_Embedded_Control_Details(window_);
+    Show_Embedded_Control_Details(nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("control \"Show names\": check box, reference 0, menu ID 0"), std::string::npos) << log;
+    EXPECT_NE(log.find("control \"Rows\": popup menu, reference 100000, menu ID " + std::to_string(menuID)),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
 }  // namespace

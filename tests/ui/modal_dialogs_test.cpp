@@ -3,9 +3,13 @@
 #include "core/window_types.h"
 #include "fake_windows.h"
 #include "platform/appkit/event_pump.h"
+#include "ui/front_windows.h"
 #include "ui/screen_rects.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,7 @@ protected:
                                                        global);
         return Point{global.top, global.left};
     }
+public:
     static NSEvent* key(const char* characters)
     {
         const CFRef<CFStringRef> text =
@@ -118,6 +123,93 @@ TEST_F(ModalDialogs, ReturnAnswersTheDefaultItemAndEscapeTheCancelItem)
     Modal_Dialog_GENERIC(&item, dialog);
     EXPECT_EQ(item, g_DIALOG_ITEM_matching_close_box);
     Modal_Dialog_GENERIC(&item, dialog);
+    EXPECT_EQ(item, 0);
+    FinishUp_Dialog(dialog, nullptr, nullptr);
+}
+
+// Answers the lead time dialog: types the text, presses Escape (which does not end it), then OK.
+class LeadTimeAnswer : public platform::EventPump {
+public:
+    explicit LeadTimeAnswer(const char* text) : text_(text) { platform::setEventPump(this); }
+    ~LeadTimeAnswer() override { platform::setEventPump(nullptr); }
+    void processPendingEvents() override {}
+    void dispatchNextEvent(double) override
+    {
+        NSWindow* window = Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW);
+        ASSERT_NE(window, nullptr);
+        ++passes;
+        if (passes == 1) {
+            auto* field = dynamic_cast<NSTextField*>(NSWindow_contentView(window)->subviews().at(3));
+            ASSERT_NE(field, nullptr);
+            field->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithCString(nullptr, text_, kCFStringEncodingUTF8)).get());
+            window->sendEvent(ModalDialogs::key("\x1b"));
+        } else {
+            window->performClose();   // the close box answers OK
+        }
+    }
+    bool takeInputEvent(double) override { return false; }
+    void runUntilEvent(double) override {}
+    UInt32 mouseButtons() override { return 0; }
+    void sleep(double) override {}
+    int passes = 0;
+
+private:
+    const char* text_;
+};
+
+TEST_F(ModalDialogs, TheLeadTimeDialogEndsOnlyWithOKAndReadsItsField)
+{
+    struct Case {
+        const char* typed;
+        double leadTime;
+    };
+    for (const Case& c : {Case{"2.5", 2.5}, Case{"-3", -3}, Case{"soon", 0}, Case{"", 0}}) {
+        LeadTimeAnswer answer(c.typed);
+        double leadTime = 99;
+        EXPECT_EQ(Do_Get_lead_time_mini_Dialog(&leadTime), 1);
+        EXPECT_EQ(leadTime, c.leadTime) << c.typed;
+        EXPECT_EQ(answer.passes, 2) << "Escape does not end it";
+        EXPECT_EQ(Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW), nullptr);
+    }
+}
+
+TEST_F(ModalDialogs, ItemsOfATypeAreFramedOnceAndTheButtonEditorJoinsItsItems)
+{
+    Dialog_Description description{u"Button", Rect{100, 100, 400, 500}, {}};
+    for (SInt16 number = 1; number <= 19; ++number)
+        description.items.push_back({kUserDialogItem, Rect{static_cast<SInt16>(number * 10), 10,
+                                                           static_cast<SInt16>(number * 10 + 8), 50}, u""});
+    description.items[0] = {kButtonDialogItem, Rect{260, 300, 282, 380}, u"OK"};
+    description.items[2] = {255, Rect{20, 20, 40, 60}, u""};
+    description.items[5] = {255, Rect{60, 20, 80, 60}, u""};
+    description.items[6] = {kStaticTextDialogItem | kItemDisableBit, Rect{90, 20, 110, 60}, u"Off"};
+    description.items[7] = {kStaticTextDialogItem, Rect{120, 20, 140, 60}, u"On"};
+    DIALOG__Register_Template(2999, description);
+    DialogRef dialog = nullptr;
+    ASSERT_EQ(SetUp_Show_Dialog(2999, &dialog, MODAL_DIALOG_WINDOW, nullptr, Point{0, 0}, false), 0);
+
+    Frame_Dialog_Items_of_Type(dialog, kStaticTextDialogItem);
+    EXPECT_EQ(dialog->framed_items, (std::vector<SInt16>{8})) << "the disable bit counts";
+    Draw_Connection_Lines_in_RTC_edit_window(dialog);
+    Draw_Connection_Lines_in_RTC_edit_window(dialog);
+    EXPECT_EQ(dialog->framed_items, (std::vector<SInt16>{8, 3, 6}));
+    ASSERT_EQ(dialog->grey_lines.size(), 3u);
+    const auto centre = [dialog](SInt16 item) {
+        const Rect& r = dialog->item(item)->rect;
+        return std::pair<SInt16, SInt16>((r.top + r.bottom) / 2, (r.left + r.right) / 2);
+    };
+    const std::pair<SInt16, SInt16> joined[] = {{5, 10}, {10, 19}, {10, 11}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::pair(dialog->grey_lines[i].first.v, dialog->grey_lines[i].first.h), centre(joined[i].first));
+        EXPECT_EQ(std::pair(dialog->grey_lines[i].second.v, dialog->grey_lines[i].second.h), centre(joined[i].second));
+    }
+
+    // A pass of the button editor's loop reports Return as OK without waiting for an event.
+    SInt16 item = -1;
+    dialog->window->sendEvent(key("\r"));
+    EXPECT_EQ(Modal_Dialog_RTC(&item, dialog), 0);
+    EXPECT_EQ(item, 1);
+    Modal_Dialog_RTC(&item, dialog);
     EXPECT_EQ(item, 0);
     FinishUp_Dialog(dialog, nullptr, nullptr);
 }

@@ -156,4 +156,32 @@ TEST_F(MovieProgress, WithoutAWindowTheBarBeepsAndTheMessageIsOnlyKept)
     Dispose_Movie_Progress_Window();
 }
 
+// An exporter takes the procedure; when it has nothing left the window goes and every setting
+// returns to its default.
+TEST_F(MovieProgress, AnExporterTakesTheProcedureAndEndsTheWindowWhenDone)
+{
+    struct Exporter : Movie_Progress_Reporter {
+        void setProgressProcedure(MovieProgressProcedure procedure, long, std::function<void()> done) override
+        {
+            installed = procedure;
+            finished = std::move(done);
+        }
+        MovieProgressProcedure installed = nullptr;
+        std::function<void()> finished;
+    } exporter;
+    EXPECT_EQ(PROGRESS__Set_Up_Progress_Window_for_EXPORT(nullptr, PSTR("Exporting")), nullptr);
+
+    Copy_(g_progress_Button_Name, PSTR("Stop"));
+    g_progesss_bar_allow_interrupting_and_stopping = 1;
+    EXPECT_EQ(PROGRESS__Set_Up_Progress_Window_for_EXPORT(&exporter, PSTR("Exporting")), &MyProgressProc);
+    ASSERT_EQ(exporter.installed, &MyProgressProc);
+    EXPECT_EQ(exporter.installed(nullptr, movieProgressUpdatePercent, 0, fixed(0.5), 0), 0);
+    EXPECT_TRUE(NSWindow::isLive(g_progress_Movie_windowPtr));
+    ASSERT_TRUE(exporter.finished);
+    exporter.finished();
+    EXPECT_FALSE(NSWindow::isLive(g_progress_Movie_windowPtr));
+    EXPECT_EQ(g_progress_Button_Name[0], 0);
+    EXPECT_EQ(g_progesss_bar_allow_interrupting_and_stopping, 0);
+}
+
 }  // namespace

@@ -4,11 +4,13 @@
 // come first.
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "platform/appkit/clock.h"
 #include "platform/appkit/window.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -60,6 +62,11 @@ void NOTIFICATION__Timeline_Instances_have_been_modified(NSWindow* window)
     Time_Line__* timeline = nullptr;
     if (window && Get_Window_Object_Ptr(window, &timeline) && timeline)
         timeline->Note_Change(kTimelineChangeInstances);
+}
+
+void Time_Line__::Set_Time_Line_Window_last_Modificiation_Time()
+{
+    last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
 }
 
 void Time_Line__::Note_Change(UInt32 kinds, SInt32 row)
@@ -126,7 +133,10 @@ void Time_Line__::End_Change()
         return;
     TimelineChange change = std::move(pending_change_);
     pending_change_ = {};
-    if (change.kinds == 0 || !NSWindow::isLive(ns_window))
+    if (change.kinds == 0)
+        return;
+    Set_Time_Line_Window_last_Modificiation_Time();
+    if (!NSWindow::isLive(ns_window))
         return;
     // A rename among other changes is announced as a change of rows.
     if (change.kinds & kTimelineChangeRowName && (change.kinds != kTimelineChangeRowName || change.rows.size() != 1)) {

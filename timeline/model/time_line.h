@@ -122,7 +122,7 @@ public:
     std::vector<timeline::UniqueLabel> unique_labels;
     std::string menu_list_text;   // the instance pop-up menu's label words, CR-ended lines
     SInt32 window_sequence_number = 0;
-    double last_modification_time = 0;  // wall clock, whole seconds
+    double last_modification_time = 0;  // wall clock, whole seconds: made or last changed
 
     // Change flags.
     SInt32 changed_since_save = 0;       // set by every structural change, cleared by saving
@@ -328,6 +328,11 @@ public:
     // kMaximumInstanceTextBytes. 0, or 1 for a missing instance.
     SInt32 Set_Instance_Text(SInt32 row, SInt32 instance, ConstStr255Param text);
     SInt32 Add_Str255_To_Code_W_Instance_Note(SInt32 row, SInt32 instance, ConstStr255Param text);
+    // (timeline/documents/free_text_folder.cpp) The file for the instance's free text: "FrTx" and its
+    // unique ID (given one first when it has none) in the free-text folder beside the timeline
+    // file, which is made when missing; the file need not exist. An empty file when the timeline
+    // has no file or the folder cannot be made. 0.
+    SInt32 Get_Free_Text_File_FFSpec_for_Instance(SInt32 row, SInt32 instance, FSSpec& file);
     // Where a live record lies now (row and slot from 1); 0, 0 when it is null or not in this timeline.
     void Get_Instance_Position(const instance_STRUCT* record, SInt32& row, SInt32& instance) const;
 
@@ -705,6 +710,12 @@ public:
     // (row_name_column.cpp) The row-number column (the thumbs left of the names) becomes as wide
     // as the digits of the row count plus 4, in widths of "0" at the row-number size; the width.
     SInt32 ROW_THUMB__Reset_to_Max_Row_Number();
+    // (row_name_column.cpp) Widens the row name column (never narrows it) to the widest of the rows'
+    // needs, each its name, its number, the row-number column and " 00." at size 12; at most 300.
+    void Set_Category_list_width_to_max_category_name();
+    // (window_groups.cpp) Of the timeline window and its source movie window, the one further in
+    // front comes to the front and the other goes directly behind it. 0.
+    SInt32 Move_Attached_or_Time_Line_behind_Each_other();
     void Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const;
     // The box of an instance from its times (one pixel inside the strip at the top, two at the
     // bottom, at least one pixel wide, x clamped to -30000..30000); all zeros when both times are 0.
@@ -897,6 +908,9 @@ public:
     // While movies are made in selection order (movie_making_mode 3 or 4): the selected visible
     // instances are ranked 1, 2, ... in the order they were selected (selection_order). 0.
     SInt32 Reset_selection_order_for_selected_instances();
+    // The wall clock time of the last change gathered for a notice (End_Change), whole seconds.
+    void Set_Time_Line_Window_last_Modificiation_Time();
+    double Get_Time_Line_Window_last_Modificiation_Time() const { return last_modification_time; }
 
     // Records a timeline edit for the Edit menu and remembers the row for undo.
     void Remember_Row_Edit(SInt32 row);

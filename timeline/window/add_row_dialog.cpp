@@ -217,7 +217,10 @@ void Add_Row_Dialog::showOperation()
     const bool operation = operation_radio->state() == NSControlStateValueOn;
     const auto chosen = static_cast<SInt32>(operation_popup->indexOfSelectedItem() + 1);
     row_b_popup->setEnabled(operation && chosen != kRowOperationNotA);
-    picture->operation = operation ? chosen : 0;
+    const SInt32 shown = operation ? chosen : 0;
+    if (picture->operation == shown)
+        return;
+    picture->operation = shown;
     picture->setNeedsDisplay(true);
 }
 

@@ -142,3 +142,9 @@ SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 t
     }
     return 0;
 }
+
+SInt32 Invalidate_Code_Area_of_ALL_Timelines()
+{
+    For_Each_Timeline([](Time_Line__& timeline) { timeline.Draw_Visible_Code_Rows_and_Categories(); });
+    return 0;
+}

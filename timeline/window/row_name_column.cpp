@@ -198,3 +198,18 @@ SInt32 Time_Line__::ROW_THUMB__Reset_to_Max_Row_Number()
     window_state().c_row_name_indent = static_cast<SInt32>(std::lround(zero * (digits + 4)));
     return window_state().c_row_name_indent;
 }
+
+void Time_Line__::Set_Category_list_width_to_max_category_name()
+{
+    constexpr CGFloat kNameSize = 12;
+    constexpr SInt32 kWidestNameColumn = 300;
+    const auto width = [](CFStringRef text) { return CGTextMeasure(text, CGTextStyle{kNameSize}).width; };
+    const CGFloat padding = window_state().c_row_name_indent + width(CFSTR(" 00."));
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        const CFRef<CFStringRef> number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(row)));
+        const CFStringRef name = Get_Row_Name_cfStr_Ptr(row);
+        const auto needed = static_cast<SInt32>(width(name ? name : CFSTR("")) + width(number.get()) + padding);
+        row_name_column_width_setting = std::max(row_name_column_width_setting, needed);
+    }
+    row_name_column_width_setting = std::min(row_name_column_width_setting, kWidestNameColumn);
+}

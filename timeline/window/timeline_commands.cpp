@@ -305,15 +305,22 @@ void showMessageWith(CFStringRef english, const std::string& bytes)
     Msg_cf(text.get());
 }
 
+// The front timeline; null, after telling the analyst, when no timeline window is open.
+Time_Line__* frontTimelineOrTell()
+{
+    Time_Line__* timeline = Front_Timeline();
+    if (!timeline)
+        Msg(PSTR("Please open a Timeline window first."));
+    return timeline;
+}
+
 }  // namespace
 
 SInt32 DoMenu_Show_Unique_Labels()
 {
-    Time_Line__* timeline = Front_Timeline();
-    if (!timeline) {
-        Msg(PSTR("Please open a Timeline window first."));
+    Time_Line__* timeline = frontTimelineOrTell();
+    if (!timeline)
         return -1;
-    }
     timeline->Create_Structure_list_of_UNIQUE_instance_labels();
     timeline->Sort_Alphabetically_Structure_list_of_instance_labels();
     std::string list;
@@ -374,4 +381,22 @@ SInt32 DoMenu_Highlight_Instances_with_Label()
     timeline->Set_HighLight_Flag_for_instances(row, label);
     timeline->Draw_Visible_Code_Rows_and_Categories();
     return 0;
+}
+
+SInt32 DoMenu_Fit_Row_Name_Column()
+{
+    Time_Line__* timeline = frontTimelineOrTell();
+    if (!timeline)
+        return -1;
+    timeline->Set_Category_list_width_to_max_category_name();
+    timeline->Update_window();
+    return 0;
+}
+
+SInt32 DoMenu_Order_Timeline_and_Movie()
+{
+    Time_Line__* timeline = frontTimelineOrTell();
+    if (!timeline)
+        return -1;
+    return timeline->Move_Attached_or_Time_Line_behind_Each_other();
 }

@@ -65,3 +65,10 @@ SInt32 DoMenu_Select_Instances_by_Labels();
 // instances of the first selected row of the front timeline that carry it exactly
 // (Time_Line__::Set_HighLight_Flag_for_instances). -1 without a timeline or a selected row, else 0.
 SInt32 DoMenu_Highlight_Instances_with_Label();
+// "Fit row name column": the front timeline's row name column widened to its longest row name
+// (Time_Line__::Set_Category_list_width_to_max_category_name) and redrawn. -1 without a timeline
+// window, else 0.
+SInt32 DoMenu_Fit_Row_Name_Column();
+// "Order timeline and its movie": Time_Line__::Move_Attached_or_Time_Line_behind_Each_other on the
+// front timeline. -1 without a timeline window, else 0.
+SInt32 DoMenu_Order_Timeline_and_Movie();

@@ -7,6 +7,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
@@ -231,6 +232,19 @@ SInt32 Bring_Timeline_Source_Window_Pair_Forward(WindowRef window)
     (chosen == pair.movieWindow ? pair.timelineWindow : pair.movieWindow)->orderFront();
     chosen->orderFront();
     Enable_Screen_Updates(kScreenUpdateNest);
+    return 0;
+}
+
+SInt32 Time_Line__::Move_Attached_or_Time_Line_behind_Each_other()
+{
+    const Pair pair = pairOf(ns_window);
+    if (!pair.timeline || !NSWindow::isLive(pair.movieWindow))
+        return 0;
+    const std::vector<NSWindow*> order = NSWindow::orderedWindows();
+    const auto place = [&order](NSWindow* window) { return std::find(order.begin(), order.end(), window); };
+    NSWindow* front = place(pair.movieWindow) < place(pair.timelineWindow) ? pair.movieWindow : pair.timelineWindow;
+    Bring_Timeline_Source_Window_Pair_Forward(front->windowRef_());
+    platform::eventPump().processPendingEvents();
     return 0;
 }
 

@@ -1,7 +1,12 @@
 #include "movie/full_screen_notices.h"
+#include "app/delegate_actions.h"
+#include "core/window_types.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/window/full_screen.h"
+#include "movie/window/full_screen_sync.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/notification_center.h"
+#include "ui/window_registry.h"
 
 #include "movie/movie_windows_fixture.h"
 
@@ -89,6 +94,35 @@ TEST_F(FullScreenNotices, APresentationCarriesTheInstanceMarkersOfItsHomeWindow)
         EXPECT_EQ(shown->markerProportions(), expected);
         closePresentations();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The full-screen action of the Windows menu presents the front movie once it is over, from a movie
+// window in front; from a legacy code window it does nothing, and no window enters a full-screen
+// mode of its own.
+TEST_F(FullScreenNotices, TheFullScreenActionPresentsTheFrontMovieFromMovieWindowsOnly)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    showInDisplayWindow(movie.get());
+    NSWindow* display = windows_.back();
+    auto* codeWindow = new NSWindow(NSMakeRect(40, 40, 200, 120), NSWindowStyleMaskTitled);
+    WINDOW_LIST_PRV__Add_Window(codeWindow, BASE_CLASS_WINDOW, nullptr, CODE_INPUT_WINDOW);
+    codeWindow->makeKeyAndOrderFront();
+    ASSERT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("toggleFullScreen:"), nullptr));
+    platform::eventPump().processPendingEvents();
+    EXPECT_EQ(FULL_SCREEN__Presentation_Window(), nullptr);
+
+    display->makeKeyAndOrderFront();
+    ASSERT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("toggleFullScreen:"), nullptr));
+    EXPECT_EQ(FULL_SCREEN__Presentation_Window(), nullptr) << "presented after the action";
+    EXPECT_TRUE(testsupport::runUntil([] { return FULL_SCREEN__Presentation_Window() != nullptr; }));
+    EXPECT_NE(FULL_SCREEN__Presentation_Window(), display->windowRef_()) << "the window itself stays as it is";
+    closePresentations();
+    WINDOW_LIST_PRV__Remove_Window(codeWindow);
+    codeWindow->close();
 }
 
 }  // namespace
