@@ -416,6 +416,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {221, nullptr, "Full screen capture preview", [] { Recorder_WX__toggle_front_full_screen(); }, false},
     {222, nullptr, "Profile code input objects", [] { Profile_code_input_objects(); }, false},
     {223, nullptr, "Show or hide code window ribbon", [] { Toggle_front_code_input_ribbon(); }, false},
+    {224, nullptr, "Create folder...", [] { Create_Named_Folder(); }, false},
+    {225, nullptr, "Set file type and creator...", [] { Set_Chosen_File_Codes(); }, false},
+    {226, nullptr, "Look for marker file...", [] { Look_for_Named_Marker_File(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
