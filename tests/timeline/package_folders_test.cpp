@@ -296,7 +296,6 @@ TEST_F(PackageFolders, FileCodesCommandSetsTheTypedTypeAndTellsIt)
     auto& prompts = testsupport::scriptedPrompts();
     std::ofstream(root_ / "Match") << "t";
     const FSSpec file = specIn(root_, "Match");
-    Reset_File_Creator_and_Type_REPEATEDLY(&file, 0, 0x54494D31);
     const auto typed = [&](const char* text) {
         prompts.queueOpenPanelAnswer({true, (root_ / "Match").string(), {}, root_.string()});
         prompts.queueAnswer(0);
@@ -307,9 +306,12 @@ TEST_F(PackageFolders, FileCodesCommandSetsTheTypedTypeAndTellsIt)
         prompts.queueAnswer(0);   // the answer
         Set_Chosen_File_Codes();
     };
+    typed("TIM1");   // a file without codes offers an empty field
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].alert.accessory.at(0).text, "");
     typed("TIR1");
-    ASSERT_GE(prompts.shown().size(), 2u);
-    EXPECT_EQ(prompts.shown()[0].alert.accessory.at(0).text, "TIM1");
+    ASSERT_EQ(prompts.shown().size(), 4u);
+    EXPECT_EQ(prompts.shown()[2].alert.accessory.at(0).text, "TIM1");
     EXPECT_EQ(prompts.shown().back().alert.messageText, "Type now 'TIR1'.");
     EXPECT_EQ(Get_File_Type_from_FSSpec(&file), 0x54495231u);
     typed("TOOLONG");

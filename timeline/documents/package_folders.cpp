@@ -210,11 +210,14 @@ SInt32 existsInFolder(OSType folderType, ConstStr255Param name)
     return FILE__Does_File_or_Folder_Exist(&folder, text.get());
 }
 
+// The code's characters; the zero bytes of a code that is not set are left out.
 std::string fourCharacters(OSType code)
 {
     std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        text += static_cast<char>((code >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (const char c = static_cast<char>((code >> shift) & 0xFF); c != 0)
+            text += c;
+    }
     return text;
 }
 
