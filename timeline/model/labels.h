@@ -55,9 +55,9 @@ public:
     SInt32 Copy_Label_cStr_to_CF();
 };
 
-// Copies type, code, visibility, undo state, marker, both texts and the path (none for an empty
-// one) from source to target; the target's edit selection, remembered position, match mark and
-// event time stay. 0; -1 (logged) when either is null.
+// Copies type, code, visibility, undo state, marker and the byte text from source to target, which
+// shares the source's string and path (no path for an empty one); the target's edit selection,
+// remembered position, match mark and event time stay. 0; -1 (logged) when either is null.
 SInt32 XLABEL__Copy_SPECIFIC_values_from_label_to_label(const xLabels_class__* source, xLabels_class__* target);
 
 // The labels of one instance in their order (absolute position n is element n - 1); owned.
