@@ -440,6 +440,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {238, nullptr, "Order timeline and its movie", [] { DoMenu_Order_Timeline_and_Movie(); }, false},
     {239, nullptr, "Export progress window", DoMenu_Export_Progress_Window, false},
     {240, nullptr, "Free text file of selected instance", DoMenu_Show_Free_Text_File_of_Selected_Instance, false},
+    {241, nullptr, "Create folder...", [] { Create_Named_Folder(); }, false},
+    {242, nullptr, "Set file type and creator...", [] { Set_Chosen_File_Codes(); }, false},
+    {243, nullptr, "Look for marker file...", [] { Look_for_Named_Marker_File(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

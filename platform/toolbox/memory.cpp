@@ -1,7 +1,9 @@
 // Handles over the C heap: each master pointer is a small record whose first member is the block
-// pointer, so the Handle is the address of that member.
+// pointer, so the Handle is the address of that member. A small block lives in the same
+// allocation, right after its record, until it grows beyond the room made for it.
 #include "platform/toolbox/memory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +12,20 @@ namespace {
 struct MasterPointer {
     char* block;
     Size size;
+    Size inlineRoom;   // the bytes after the record; the block is there while it fits
 };
+
+constexpr Size kMostInlineBytes = 32;
+
+char* inlineBytes(MasterPointer* master)
+{
+    return reinterpret_cast<char*>(master + 1);
+}
+
+bool isInline(MasterPointer* master)
+{
+    return master->block == inlineBytes(master);
+}
 
 thread_local OSErr lastError = noErr;
 
@@ -23,6 +38,18 @@ MasterPointer* masterOf(Handle h)
 char* allocateBlock(Size size)
 {
     return static_cast<char*>(std::malloc(static_cast<std::size_t>(size > 0 ? size : 1)));
+}
+
+// The block of the new size, its bytes kept up to the smaller size; null when memory runs out (the
+// old block stays).
+char* resizedBlock(MasterPointer* master, Size newSize)
+{
+    if (!isInline(master))
+        return static_cast<char*>(std::realloc(master->block, static_cast<std::size_t>(newSize > 0 ? newSize : 1)));
+    char* block = allocateBlock(newSize);
+    if (block)
+        std::memcpy(block, master->block, static_cast<std::size_t>(std::min(master->size, newSize)));
+    return block;
 }
 
 OSErr checkSize(Size size)
@@ -44,10 +71,12 @@ Handle NewHandle(Size size)
 {
     if (checkSize(size) != noErr)
         return failWith(memFullErr);
-    auto* master = static_cast<MasterPointer*>(std::malloc(sizeof(MasterPointer)));
+    const Size room = size <= kMostInlineBytes ? std::max<Size>(size, 1) : 0;
+    auto* master = static_cast<MasterPointer*>(std::malloc(sizeof(MasterPointer) + static_cast<std::size_t>(room)));
     if (!master)
         return failWith(memFullErr);
-    master->block = allocateBlock(size);
+    master->inlineRoom = room;
+    master->block = room > 0 ? inlineBytes(master) : allocateBlock(size);
     if (!master->block) {
         std::free(master);
         return failWith(memFullErr);
@@ -72,7 +101,8 @@ void DisposeHandle(Handle h)
         return;
     }
     MasterPointer* master = masterOf(h);
-    std::free(master->block);
+    if (!isInline(master))
+        std::free(master->block);
     std::free(master);
     lastError = noErr;
 }
@@ -98,7 +128,12 @@ void SetHandleSize(Handle h, Size newSize)
         return;
     }
     MasterPointer* master = masterOf(h);
-    char* block = static_cast<char*>(std::realloc(master->block, static_cast<std::size_t>(newSize > 0 ? newSize : 1)));
+    if (isInline(master) && newSize <= master->inlineRoom) {
+        master->size = newSize;
+        lastError = noErr;
+        return;
+    }
+    char* block = resizedBlock(master, newSize);
     if (!block) {
         lastError = memFullErr;
         return;

@@ -3,6 +3,7 @@
 #include "timeline/documents/package_folders.h"
 
 #include "core/file_paths.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
 
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +195,69 @@ TEST_F(PackageFolders, MoviePackageFolderTakesTheExtensionOrTellsItsFailure)
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Could not create movie folder.");
 }
 
+// A plain folder: the location points inside it; a second of the same name is refused silently.
+TEST_F(PackageFolders, FolderLocationPointsInsideAndATakenNameIsRefused)
+{
+    const FSSpec named = specIn(root_, "Clips");
+    FSSpec location = named;
+    ASSERT_EQ(Create_Folder(&location), 0);
+    EXPECT_TRUE(fs::is_empty(root_ / "Clips"));
+    EXPECT_EQ(location.parID, specIn(root_ / "Clips", "x").parID);
+    FSSpec again = named;
+    EXPECT_EQ(Create_Folder(&again), 1);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+}
+
+TEST_F(PackageFolders, FileCodesHoldAfterTheirResetAndAMissingFileHasNone)
+{
+    std::ofstream(root_ / "Match") << "t";
+    const FSSpec file = specIn(root_, "Match");
+    EXPECT_EQ(Get_File_Type_from_FSSpec(&file), 0u);
+    EXPECT_EQ(Reset_File_Creator_and_Type_REPEATEDLY(&file, 0x41424344, 0x54494D31), noErr);
+    EXPECT_EQ(Get_File_Type_from_FSSpec(&file), 0x54494D31u);
+    const FSRef ref = refOf(root_ / "Match");
+    FSCatalogInfo info{};
+    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr), noErr);
+    EXPECT_EQ(info.finderInfo.fileCreator, 0x41424344u);
+
+    const FSSpec missing = specIn(root_, "Missing");
+    EXPECT_EQ(Reset_File_Creator_and_Type_REPEATEDLY(&missing, 0x41424344, 0x54494D31), 0);
+    EXPECT_EQ(Get_File_Type_from_FSSpec(&missing), 0u);
+    EXPECT_FALSE(fs::exists(root_ / "Missing"));
+}
+
+// Each question looks in its own folder only.
+TEST_F(PackageFolders, MarkerFilesAreFoundOnlyInTheirOwnFolder)
+{
+    const fs::path home = std::getenv("HOME");
+    const fs::path preferences = platform::preferencesFolder();
+    ASSERT_FALSE(preferences.empty());
+    struct Case {
+        fs::path folder;
+        const char* name;
+        std::array<SInt32, 3> found;   // Documents, Desktop, Preferences
+    };
+    const std::vector<Case> cases = {
+        {home / "Documents", "qm marker documents", {1, 0, 0}},
+        {home / "Desktop", "qm marker desktop", {0, 1, 0}},
+        {preferences, "qm marker preferences", {0, 0, 1}},
+        {home, "qm marker home", {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(c.folder);
+        std::ofstream(c.folder / c.name);
+        Str255 name{};
+        name[0] = static_cast<UInt8>(std::strlen(c.name));
+        std::copy_n(c.name, name[0], name + 1);
+        const std::array<SInt32, 3> found = {Does_DOCUMENTS_File_Exist(name) != 0, Does_Desktop_File_Exist(name) != 0,
+                                             Does_Preferences_File_Exist(name) != 0};
+        EXPECT_EQ(found, c.found) << c.name;
+        fs::remove(c.folder / c.name);
+    }
+    const Str255 empty{};
+    EXPECT_EQ(Does_DOCUMENTS_File_Exist(empty) + Does_Desktop_File_Exist(empty) + Does_Preferences_File_Exist(empty), 0);
+}
+
 // The developer commands act on the folder the panels give, and on nothing when they are cancelled.
 TEST_F(PackageFolders, DeveloperCommandsActOnThePanelsChoice)
 {
@@ -221,6 +287,37 @@ TEST_F(PackageFolders, DeveloperCommandsActOnThePanelsChoice)
     EXPECT_EQ(entries(), count);
     EXPECT_TRUE(prompts.shown().empty());
     ::umask(before);
+}
+
+// The file-codes command offers the file's own type, sets the one typed and tells the type read back;
+// a type of more than four characters is refused.
+TEST_F(PackageFolders, FileCodesCommandSetsTheTypedTypeAndTellsIt)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    std::ofstream(root_ / "Match") << "t";
+    const FSSpec file = specIn(root_, "Match");
+    const auto typed = [&](const char* text) {
+        prompts.queueOpenPanelAnswer({true, (root_ / "Match").string(), {}, root_.string()});
+        prompts.queueAnswer(0);
+        platform::AccessoryControl field;
+        field.kind = platform::AccessoryControl::Kind::textField;
+        field.text = text;
+        prompts.queueAccessoryValues({field});
+        prompts.queueAnswer(0);   // the answer
+        Set_Chosen_File_Codes();
+    };
+    typed("TIM1");   // a file without codes offers an empty field
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].alert.accessory.at(0).text, "");
+    typed("TIR1");
+    ASSERT_EQ(prompts.shown().size(), 4u);
+    EXPECT_EQ(prompts.shown()[2].alert.accessory.at(0).text, "TIM1");
+    EXPECT_EQ(prompts.shown().back().alert.messageText, "Type now 'TIR1'.");
+    EXPECT_EQ(Get_File_Type_from_FSSpec(&file), 0x54495231u);
+    typed("TOOLONG");
+    EXPECT_EQ(prompts.shown().back().alert.messageText, "A type code has one to four characters.");
+    EXPECT_EQ(Get_File_Type_from_FSSpec(&file), 0x54495231u);
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 
 }  // namespace

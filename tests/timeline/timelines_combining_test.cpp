@@ -20,7 +20,9 @@
 #include "timeline/timeline_fixture.h"
 #include "ui/preference_store.h"
 
+#include <array>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -87,6 +89,55 @@ TEST_F(CombiningTest, CopyJoinsRowsByNameShiftsAndTakesTheSourceColour)
     RGBColor colour{};
     timeline.Get_Row_Colour_v2(1, colour);
     EXPECT_EQ(colour.blue, 300);
+}
+
+// A label's name, byte text and path, as one line.
+std::string labelState(const Time_Line__& timeline, SInt32 row, SInt32 instance)
+{
+    const xLabels_class__& label = *timeline.Get_instance_struct_Handle(row, instance)->labels.at(0);
+    std::string state = CFStringToUTF8(label.c_label_cfMut.get()) + "|" + std::string(timeline::labelByteText(label)) + "|";
+    for (CFIndex i = 0; i < CFArrayGetCount(label.c_LABELS_mut_array.get()); ++i)
+        state += CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(label.c_LABELS_mut_array.get(), i))) + "/";
+    return state;
+}
+
+// Copied labels share their texts with the source's labels until one of them is edited; every
+// edit of a label's text, on either side, leaves the other timeline's label as it was.
+TEST_F(CombiningTest, EditingACopiedLabelLeavesTheOtherTimelinesLabelAsItWas)
+{
+    struct Edit {
+        const char* name;
+        std::function<void(Time_Line__&)> apply;
+        const char* edited;
+    };
+    const std::vector<Edit> edits = {
+        {"set name", [](Time_Line__& t) { t.XLABEL__Set_Name_AbsPos__CF(1, 1, 1, named("Miss").get()); }, "Miss|Miss|Miss/Attack/"},
+        {"set byte name", [](Time_Line__& t) { t.Set_XLabel_Name_AbsPos(1, 1, 1, PSTR("Post")); }, "Post|Post|Post/Attack/"},
+        {"replace in group", [](Time_Line__& t) { t.Replace_Text_in_Labels_and_Row_Names(named("Attack").get(), named("Defence").get(), true, true); },
+         "Goal|Goal|Goal/Defence/"},
+        {"replace in name", [](Time_Line__& t) { t.Replace_Text_in_Labels_and_Row_Names(named("oa").get(), named("OA").get(), true, false); },
+         "GOAl|GOAl|GOAl/Attack/"},
+    };
+    const std::array<const char*, 2> sides = {"combined", "source"};
+    for (const Edit& edit : edits) {
+        for (const char* side : sides) {
+            SCOPED_TRACE(std::string(edit.name) + " in the " + side);
+            Time_Line__ source;
+            const SInt32 row = source.Get_or_Add_row_with_Name_cf(named("Shot").get());
+            const SInt32 shot = source.Add_Instance(row, 2, 8, 0, 0);
+            const std::array<CFStringRef, 2> path = {CFSTR("Goal"), CFSTR("Attack")};
+            const auto pathArray = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, reinterpret_cast<const void**>(const_cast<CFStringRef*>(path.data())), 2, &kCFTypeArrayCallBacks));
+            source.XLABEL__Add_CF_Array(row, shot, nullptr, 1, 14, 0, pathArray.get(), false);
+            Time_Line__ combined;
+            TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(source, combined, 0, false);
+            ASSERT_EQ(labelState(combined, 1, 1), "Goal|Goal|Goal/Attack/");
+
+            const bool inCombined = side == sides[0];
+            edit.apply(inCombined ? combined : source);
+            EXPECT_EQ(labelState(inCombined ? combined : source, 1, 1), edit.edited);
+            EXPECT_EQ(labelState(inCombined ? source : combined, 1, 1), "Goal|Goal|Goal/Attack/");
+        }
+    }
 }
 
 TEST_F(CombiningTest, EachTimelineFollowsTheLatestEndSoFar)

@@ -1,6 +1,9 @@
 #include "timeline/documents/package_folders.h"
 
+#include "core/bytestrings.h"
 #include "core/console.h"
+#include "core/file_existence.h"
+#include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/scripts_urls.h"
 #include "platform/appkit/prompt.h"
@@ -8,6 +11,7 @@
 #include "platform/toolbox/events.h"
 #include "timeline/documents/movie_packages.h"
 #include "ui/messages.h"
+#include "ui/preferences_folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +188,86 @@ bool namedLocation(const char* title, FSSpec& location)
     return true;
 }
 
+constexpr int kMostCodeTries = 20;
+
+bool finderInfoOf(const FSRef& file, FSCatalogInfo& info, OSErr& read)
+{
+    read = FSGetCatalogInfo(&file, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr);
+    return read == noErr;
+}
+
+CFRef<CFStringRef> interfaceText(ConstStr255Param name)
+{
+    return CFRef<CFStringRef>::adopt(name ? CFStringCreateWithPascalString(nullptr, name, TRANSLATE_v2__Get_ENCODING()) : nullptr);
+}
+
+SInt32 existsInFolder(OSType folderType, ConstStr255Param name)
+{
+    const CFRef<CFStringRef> text = interfaceText(name);
+    FSRef folder{};
+    if (CFStringGetLength(text.get()) == 0 || FSFindFolder(kOnAppropriateDisk, folderType, kDontCreateFolder, &folder) != noErr)
+        return 0;
+    return FILE__Does_File_or_Folder_Exist(&folder, text.get());
+}
+
+// The code's characters; the zero bytes of a code that is not set are left out.
+std::string fourCharacters(OSType code)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        if (const char c = static_cast<char>((code >> shift) & 0xFF); c != 0)
+            text += c;
+    }
+    return text;
+}
+
+// The code of up to four characters, padded with spaces; false for other text.
+bool codeOf(const std::string& text, OSType& code)
+{
+    if (text.empty() || text.size() > 4)
+        return false;
+    code = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        code = (code << 8) | static_cast<UInt8>(i < text.size() ? text[i] : ' ');
+    return true;
+}
+
+bool chosenFile(const char* title, FSSpec& file)
+{
+    platform::OpenPanelRequest request;
+    request.title = title;
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
+    FSRef ref{};
+    return answer.confirmed && FILE__Copy_NSString_to_FSRef(path.get(), &ref) == 0 && FSRef_to_FFSpec(&ref, &file) == 0;
+}
+
+// The text typed into an alert's one field, or nothing when it was cancelled.
+std::optional<std::string> typedText(const std::string& question, const std::string& label, const std::string& offered)
+{
+    platform::Alert alert;
+    alert.messageText = question;
+    alert.buttons = {"OK", "Cancel"};
+    platform::AccessoryControl field;
+    field.kind = platform::AccessoryControl::Kind::textField;
+    field.label = label;
+    field.text = offered;
+    field.maxBytes = 255;
+    alert.accessory = {field};
+    const platform::AlertAnswer answer = platform::prompts().runAlertWithAccessory(alert);
+    if (answer.button != 0 || answer.accessory.empty())
+        return std::nullopt;
+    return answer.accessory.front().text;
+}
+
+void inform(const std::string& text)
+{
+    platform::Alert alert;
+    alert.messageText = text;
+    alert.style = platform::AlertStyle::informational;
+    platform::prompts().runAlert(alert);
+}
+
 bool makeEmptyFile(const std::string& path)
 {
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -255,6 +340,67 @@ SInt32 Create_Movie_Package_Folder(FSSpec* location, SInt32 add_extension)
     return 0;
 }
 
+SInt32 Create_Folder(FSSpec* location)
+{
+    bool iconSet = false;
+    if (!location || makeSupportFolder(*location, iconSet).empty())
+        return 1;
+    if (!iconSet) {
+        Msg(PSTR("Could not set volume."));
+        return 1;
+    }
+    return 0;
+}
+
+OSType Get_File_Type_from_FSSpec(const FSSpec* file)
+{
+    FSRef ref{};
+    FSCatalogInfo info{};
+    OSErr read = noErr;
+    if (!file || FSSpec_to_FSRef(file, &ref) != 0 || !finderInfoOf(ref, info, read))
+        return 0;
+    return info.finderInfo.fileType;
+}
+
+SInt32 Reset_File_Creator_and_Type_REPEATEDLY(const FSSpec* file, OSType creator, OSType type)
+{
+    FSRef ref{};
+    if (!file || FSSpec_to_FSRef(file, &ref) != 0)
+        return 0;
+    FSCatalogInfo info{};
+    OSErr read = noErr;
+    for (int attempt = 0; attempt < kMostCodeTries; ++attempt) {
+        if (attempt > 0)
+            ::sync();
+        if (!finderInfoOf(ref, info, read))
+            continue;
+        info.finderInfo.fileCreator = creator;
+        info.finderInfo.fileType = type;
+        const OSErr written = FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info);
+        if (!finderInfoOf(ref, info, read) || written == errFSAttributeNotSupported)
+            break;
+        if (info.finderInfo.fileCreator == creator && info.finderInfo.fileType == type)
+            break;
+    }
+    return read;
+}
+
+SInt32 Does_DOCUMENTS_File_Exist(ConstStr255Param name)
+{
+    return existsInFolder(kDocumentsFolderType, name);
+}
+
+SInt32 Does_Desktop_File_Exist(ConstStr255Param name)
+{
+    return existsInFolder(kDesktopFolderType, name);
+}
+
+SInt32 Does_Preferences_File_Exist(ConstStr255Param name)
+{
+    const CFRef<CFStringRef> text = interfaceText(name);
+    return text ? APPLICATION_PREFERENCES___Does_File_Exist__DEP(text.get()) : 0;
+}
+
 std::vector<std::string> Support_Folder_Marker_Names(const std::tm& local)
 {
     auto joined = [](int a, int b, int c) {
@@ -320,4 +466,42 @@ void Create_Named_Movie_Package_Folder()
     FSSpec location{};
     if (namedLocation("Create movie package folder", location))
         Create_Movie_Package_Folder(&location, 1);
+}
+
+void Create_Named_Folder()
+{
+    FSSpec location{};
+    if (namedLocation("Create folder", location))
+        Create_Folder(&location);
+}
+
+void Set_Chosen_File_Codes()
+{
+    FSSpec file{};
+    if (!chosenFile("Set file type and creator", file))
+        return;
+    const std::optional<std::string> typed =
+        typedText("Type code for the file (the program's creator code is set with it):", "Type",
+                  fourCharacters(Get_File_Type_from_FSSpec(&file)));
+    OSType type = 0;
+    if (!typed)
+        return;
+    if (!codeOf(*typed, type)) {
+        inform("A type code has one to four characters.");
+        return;
+    }
+    Reset_File_Creator_and_Type_REPEATEDLY(&file, g_APP_CREATOR, type);
+    inform("Type now '" + fourCharacters(Get_File_Type_from_FSSpec(&file)) + "'.");
+}
+
+void Look_for_Named_Marker_File()
+{
+    const std::optional<std::string> typed = typedText("Look for a file of this name:", "Name", "");
+    Str255 name{};
+    const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(typed.value_or("")));
+    if (!typed || !CFStringGetPascalString(text.get(), name, sizeof name, TRANSLATE_v2__Get_ENCODING()))
+        return;
+    const auto answer = [](SInt32 found) { return std::string(found ? "yes" : "no"); };
+    inform("Documents: " + answer(Does_DOCUMENTS_File_Exist(name)) + ", Desktop: " + answer(Does_Desktop_File_Exist(name)) +
+           ", Preferences: " + answer(Does_Preferences_File_Exist(name)) + ".");
 }

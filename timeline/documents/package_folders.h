@@ -39,6 +39,25 @@ SInt32 Create_Movie_Package_Folder(FSSpec* location, SInt32 add_extension);
 // _CONST form leaves the caller's location as it was.
 SInt32 Create_Folder_with_hidden_files(FSSpec* location);
 SInt32 Create_Folder_with_hidden_files_CONST(const FSSpec* location);
+// The folder the location names, with its custom-icon flag set and opened to everyone; the location
+// then points inside it. 1 when the folder cannot be made (a console note) or its flag cannot be set
+// ("Could not set volume."; a file system without the flag counts as set), else 0.
+SInt32 Create_Folder(FSSpec* location);
+
+// The file's type code; 0 when the file does not exist or has none.
+OSType Get_File_Type_from_FSSpec(const FSSpec* file);
+// Sets the creator and type codes, reading them back, up to 20 times until both hold, flushing the
+// file systems between tries (no retry where the file system has no codes). 0 when the file does
+// not exist, else the result of the last read of the codes.
+SInt32 Reset_File_Creator_and_Type_REPEATEDLY(const FSSpec* file, OSType creator, OSType type);
+
+// Nonzero when an item of that name (in the interface encoding) exists in the user's Documents
+// folder, Desktop folder ("/" descends in both) or the program's preferences folder (plain names
+// only); 0 also for an empty name or a missing folder.
+SInt32 Does_DOCUMENTS_File_Exist(ConstStr255Param name);
+SInt32 Does_Desktop_File_Exist(ConstStr255Param name);
+SInt32 Does_Preferences_File_Exist(ConstStr255Param name);
+
 // "_____GZ_folder__", "_____Date_" year_month_day and "_____Time_" hour_minute_second, the
 // numbers without leading zeros.
 std::vector<std::string> Support_Folder_Marker_Names(const std::tm& local);
@@ -50,3 +69,9 @@ void Open_Chosen_Package_to_Everyone();
 void Open_Chosen_Folder_to_Everyone();
 void Create_Named_Support_Folder();
 void Create_Named_Movie_Package_Folder();
+// The developer commands: a folder made where a save panel names it; a file chosen in an open panel
+// given the program's creator and the type code typed (its own type offered); the answers for a
+// typed name in the Documents, Desktop and preferences folders.
+void Create_Named_Folder();
+void Set_Chosen_File_Codes();
+void Look_for_Named_Marker_File();

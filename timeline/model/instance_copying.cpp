@@ -33,6 +33,44 @@ void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
     target.last_movie_part = source.last_movie_part;
 }
 
+namespace {
+
+// A long copy waits mostly on memory: the records, their label lists, labels and texts lie apart.
+// Each is asked for some instances ahead of its use, every level once the level above has come.
+constexpr SInt32 kRecordsAhead = 16;
+constexpr SInt32 kListsAhead = 8;
+constexpr SInt32 kLabelsAhead = 4;
+constexpr SInt32 kTextsAhead = 2;
+
+void prefetchBytes(const void* start, std::size_t size)
+{
+    const auto* bytes = static_cast<const char*>(start);
+    for (std::size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
+void prefetchAhead(const Time_Line__& source, SInt32 row, SInt32 i, SInt32 count)
+{
+    const auto at = [&](SInt32 ahead) { return i + ahead <= count ? source.Get_instance_struct_Handle(row, i + ahead) : nullptr; };
+    if (const instance_STRUCT* r = at(kRecordsAhead))
+        prefetchBytes(r, sizeof(instance_STRUCT));
+    if (const instance_STRUCT* r = at(kListsAhead); r && !r->labels.empty())
+        prefetchBytes(r->labels.data(), r->labels.size() * sizeof(r->labels[0]));
+    if (const instance_STRUCT* r = at(kLabelsAhead)) {
+        for (const auto& label : r->labels)
+            prefetchBytes(label.get(), sizeof(xLabels_class__));
+    }
+    if (const instance_STRUCT* r = at(kTextsAhead)) {
+        for (const auto& label : r->labels) {
+            __builtin_prefetch(label->c_label_Str);
+            __builtin_prefetch(label->c_label_cfMut.get());
+            __builtin_prefetch(label->c_LABELS_mut_array.get());
+        }
+    }
+}
+
+}  // namespace
+
 void copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
                       SInt32 destination_row, double offset, SInt32 selected_only)
 {
@@ -41,6 +79,7 @@ void copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__&
     // With one row for both, only the instances there before the copy are copied.
     const SInt32 count = source.Get_Number_Of_Instances_In_row_Abs(source_row);
     for (SInt32 i = 1; i <= count; ++i) {
+        prefetchAhead(source, source_row, i, count);
         const instance_STRUCT* from = source.Get_instance_struct_Handle(source_row, i);
         if (!from || !from->is_visible() || (selected_only && !from->selected))
             continue;

@@ -433,7 +433,7 @@ SInt32 Time_Line__::XLABEL__Set_Name_AbsPos__CF(SInt32 row, SInt32 instance, SIn
         Bug(CFSTR("XLABEL__Set_Name_AbsPos__CF: no label"));
         return -1;
     }
-    if (const CFMutableArrayRef path = label->c_LABELS_mut_array.get()) {
+    if (const CFMutableArrayRef path = timeline::pathForEdit(*label)) {
         if (CFArrayGetCount(path) > 0)
             CFArraySetValueAtIndex(path, 0, Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, text)).get());
         else
@@ -454,7 +454,7 @@ SInt32 Time_Line__::Set_XLabel_Name_AbsPos(SInt32 row, SInt32 instance, SInt32 p
     }
     setByteText(*label, pascalText(text));
     label->Copy_Label_cStr_to_CF();
-    if (const CFMutableArrayRef path = label->c_LABELS_mut_array.get()) {
+    if (const CFMutableArrayRef path = timeline::pathForEdit(*label)) {
         if (CFArrayGetCount(path) == 0)
             Bug(CFSTR("Set_XLabel_Name_AbsPos: empty path"));
         else if (label->c_label_cfMut)

@@ -155,7 +155,8 @@ SInt32 Time_Line__::Replace_Text_in_Labels_and_Row_Names(CFStringRef find, CFStr
         for (const auto& instance : row->instances_) {
             bool changed = false;
             for (const auto& label : instance->labels) {
-                const CFMutableArrayRef path = label && label->visible ? label->c_LABELS_mut_array.get() : nullptr;
+                CFMutableArrayRef path = label && label->visible ? label->c_LABELS_mut_array.get() : nullptr;
+                bool ownPath = false;   // a path may be shared with copies of the label
                 for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
                     auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
                         kCFAllocatorDefault, 0, static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, i))));
@@ -164,6 +165,10 @@ SInt32 Time_Line__::Replace_Text_in_Labels_and_Row_Names(CFStringRef find, CFStr
                         continue;
                     count += replaced;
                     changed = true;
+                    if (!ownPath) {
+                        path = timeline::pathForEdit(*label);
+                        ownPath = true;
+                    }
                     CFArraySetValueAtIndex(path, i, text.get());
                     if (i == 0) {
                         label->c_label_cfMut = std::move(text);

@@ -107,18 +107,6 @@ bool startAsBytes(CFStringRef text, CFIndex length, Str255 bytes, CFStringEncodi
     return CFStringGetPascalString(start, bytes, sizeof(Str255), encoding);
 }
 
-// A copy of a stored label path. Stored elements are replaced, never changed in place, so the
-// copy holds the same immutable strings (and immutable copies of any mutable ones).
-MutablePath storedPathCopy(CFArrayRef path)
-{
-    const CFIndex count = CFArrayGetCount(path);
-    if (count == 0)
-        return {};
-    auto copy = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, count, &kCFTypeArrayCallBacks));
-    for (CFIndex i = 0; i < count; ++i)
-        CFArrayAppendValue(copy, Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, pathElement(path, i))).get());
-    return copy;
-}
 
 // A text of at most 255 ASCII characters as its bytes (the same in Mac Roman); false for any other.
 bool asciiBytes(CFStringRef text, Str255 bytes)
@@ -294,10 +282,10 @@ SInt32 XLABEL__Copy_SPECIFIC_values_from_label_to_label(const xLabels_class__* s
         if (!source->c_label_cfMut)   // else the source's own string follows
             target->Copy_Label_cStr_to_CF();
     }
+    // Texts and paths are never changed in place once stored, so both labels hold the same ones.
     if (source->c_label_cfMut)
-        target->c_label_cfMut =
-            MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source->c_label_cfMut.get()));
-    target->c_LABELS_mut_array = storedPathCopy(source->c_LABELS_mut_array.get());
+        target->c_label_cfMut = source->c_label_cfMut;
+    target->c_LABELS_mut_array = hasPath(*source) ? source->c_LABELS_mut_array : MutablePath();
     return 0;
 }
 
@@ -347,6 +335,16 @@ CFMutableArrayRef copyLabelPath(CFArrayRef path)
         CFArrayAppendValue(copy, text.get());
     }
     return copy;
+}
+
+CFMutableArrayRef pathForEdit(xLabels_class__& label)
+{
+    const CFArrayRef path = label.c_LABELS_mut_array.get();
+    if (!path)
+        return nullptr;
+    auto copy = MutablePath::adopt(CFArrayCreateMutableCopy(kCFAllocatorDefault, 0, path));
+    label.c_LABELS_mut_array = copy;
+    return copy.get();
 }
 
 CFStringRef labelName(const xLabels_class__& label)

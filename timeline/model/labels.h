@@ -24,14 +24,16 @@
 class NSWindow;
 struct instance_STRUCT;
 
-// One label of an instance. It owns its byte text, its string and its path with every element.
+// One label of an instance. It owns its byte text. Its string and its path (and the path's strings)
+// may be shared with copies of the label: once stored they are replaced, never changed in place
+// (timeline::pathForEdit gives a path of its own to change).
 class xLabels_class__ {
 public:
     SInt32 label_type = 0;                            // 1: a text label
     SInt32 label_code = 0;                            // stored and copied, never interpreted
     Handle c_label_Str = nullptr;                     // the text, zero-terminated, in the interface encoding
-    CFRef<CFMutableStringRef> c_label_cfMut;          // the text
-    CFRef<CFMutableArrayRef> c_LABELS_mut_array;      // the path: label name, then its groups outwards
+    CFRef<CFMutableStringRef> c_label_cfMut;          // the text; shared, never changed in place
+    CFRef<CFMutableArrayRef> c_LABELS_mut_array;      // the path: label name, then its groups outwards; shared
     SInt32 visible = 1;                               // 0 while hidden
     SInt32 undo_state = 0;
     SInt32 special_marker = 0;
@@ -53,9 +55,9 @@ public:
     SInt32 Copy_Label_cStr_to_CF();
 };
 
-// Copies type, code, visibility, undo state, marker, both texts and the path (none for an empty
-// one) from source to target; the target's edit selection, remembered position, match mark and
-// event time stay. 0; -1 (logged) when either is null.
+// Copies type, code, visibility, undo state, marker and the byte text from source to target, which
+// shares the source's string and path (no path for an empty one); the target's edit selection,
+// remembered position, match mark and event time stay. 0; -1 (logged) when either is null.
 SInt32 XLABEL__Copy_SPECIFIC_values_from_label_to_label(const xLabels_class__* source, xLabels_class__* target);
 
 // The labels of one instance in their order (absolute position n is element n - 1); owned.
@@ -74,6 +76,9 @@ void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target,
 // The number of visible labels of the instance, of every type.
 SInt32 visibleLabelCount(const instance_STRUCT& instance);
 
+// Gives the label a path of its own (a new array of the same strings) and returns it for changing;
+// null when the label has no path.
+CFMutableArrayRef pathForEdit(xLabels_class__& label);
 // A new mutable array of mutable copies of the path's strings; null for a null or empty path.
 CFMutableArrayRef copyLabelPath(CFArrayRef path);
 // The label's name: path element 0 when the path has one, else its string; null when neither.

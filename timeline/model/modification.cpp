@@ -309,11 +309,16 @@ SInt32 Time_Line__::Get_Mean_and_Total_time_of_Instances_in_Row_between_Times(SI
 
 SInt32 Time_Line__::Set_Fake_Movie_Time_to_lastest_end_time_instance()
 {
+    // The records lie apart: each is asked for some records ahead of its reading.
+    constexpr SInt32 kAhead = 8;
     double latest = 0;
     for (const auto& row : rows_) {
-        for (SInt32 n = 1; n <= row->c_nu_instances(); ++n) {
-            if (row->instance(n)->is_visible())
-                latest = std::max(latest, row->instance(n)->end_time);
+        const SInt32 count = row->c_nu_instances();
+        for (SInt32 n = 1; n <= count; ++n) {
+            if (n + kAhead <= count)
+                __builtin_prefetch(row->instance(n + kAhead));
+            if (const instance_STRUCT* record = row->instance(n); record->is_visible())
+                latest = std::max(latest, record->end_time);
         }
     }
     if (latest > c_FAKE_Source_Movie_DURATION_secs) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -37,6 +38,30 @@ TEST(Memory, ResizingKeepsTheBytes)
     SetHandleSize(h, 2);
     EXPECT_EQ(std::string(*h, static_cast<std::size_t>(GetHandleSize(h))), "ab");
     DisposeHandle(h);
+}
+
+// Small blocks share their record's allocation until they grow beyond it.
+TEST(Memory, BlocksKeepTheirBytesAcrossEverySizeBoundary)
+{
+    for (Size size : {Size{0}, Size{1}, Size{31}, Size{32}, Size{33}}) {
+        Handle h = NewHandle(size);
+        ASSERT_NE(h, nullptr) << size;
+        std::string expected;
+        for (Size i = 0; i < size; ++i)
+            expected += static_cast<char>('a' + i % 26);
+        std::memcpy(*h, expected.data(), expected.size());
+        for (Size newSize : {size + 1, Size{64}, size, Size{200}, Size{0}}) {
+            SetHandleSize(h, newSize);
+            ASSERT_EQ(MemError(), noErr) << size << " to " << newSize;
+            ASSERT_EQ(GetHandleSize(h), newSize);
+            const std::size_t kept = std::min(expected.size(), static_cast<std::size_t>(newSize));
+            EXPECT_EQ(std::string(*h, kept), expected.substr(0, kept)) << size << " to " << newSize;
+            expected.resize(kept);
+            expected.append(static_cast<std::size_t>(newSize) - kept, 'z');
+            std::memset(*h + kept, 'z', static_cast<std::size_t>(newSize) - kept);
+        }
+        DisposeHandle(h);
+    }
 }
 
 TEST(Memory, NullHandles)
