@@ -60,6 +60,7 @@
 #include "movie/window/track_editing_commands.h"
 #include "movie/window/video_track_verifying.h"
 #include "objects/older_collapsable_views.h"
+#include "objects/spreadsheet_wrappers.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
@@ -416,6 +417,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {221, nullptr, "Full screen capture preview", [] { Recorder_WX__toggle_front_full_screen(); }, false},
     {222, nullptr, "Profile code input objects", [] { Profile_code_input_objects(); }, false},
     {223, nullptr, "Show or hide code window ribbon", [] { Toggle_front_code_input_ribbon(); }, false},
+    {224, nullptr, "Copy selected sheet rows to new sheet", [] { DEVELOPER__Copy_Selected_Sheet_Rows_to_New_Sheet(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
