@@ -3,6 +3,7 @@
 #include "codewindow/legacy/code_input_coding.h"
 #include "objects/timeline_wrappers.h"
 #include "timeline/model/instance.h"
+#include "timeline/model/label_lists.h"
 #include "timeline/model/label_undo_kinds.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
@@ -101,7 +102,10 @@ SInt32 LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(
             labelled = true;
         }
     }
-    if (labelled)
+    if (labelled) {
+        // The button's name is offered in the timeline's instance pop-up menu from now on.
+        Add_string_to_Menu_list_text_if_unique(timeline->menu_list_text, CFStringToUTF8(button.primaryName()));
         postInstanceLabelsChanged();
+    }
     return 0;
 }

@@ -210,6 +210,7 @@ TEST_F(LegacyLabelMode, ALabelPressPutsTheActivatedLabelsGroupFirstOnTheSelected
     // A label pressed alone adds itself once more.
     press(half);
     EXPECT_EQ((std::vector<std::string>{"Zone", "Left", "First half", "First half"}), labelsOf(first));
+    EXPECT_EQ(timeline_->menu_list_text, "Left\rFirst half\r") << "each pressed button is offered once in the instance pop-up";
 }
 
 TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
@@ -226,6 +227,7 @@ TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
     EXPECT_TRUE(labelsOf(instance).empty());
     EXPECT_EQ(timeline::kUndoLabelAdded, g_last_undo_action);   // recorded all the same
     EXPECT_EQ(0, labels_changed);
+    EXPECT_EQ(timeline_->menu_list_text, "") << "nothing labelled, nothing offered";
     EXPECT_EQ((std::vector<Times>{{1.0, 2.0}}), instances("Goal"));
 }
 
