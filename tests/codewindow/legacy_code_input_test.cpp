@@ -231,6 +231,67 @@ TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
     EXPECT_EQ((std::vector<Times>{{1.0, 2.0}}), instances("Goal"));
 }
 
+// A label press redraws only the buttons it put down, not the whole window.
+TEST_F(LegacyLabelMode, ALabelPressRedrawsOnlyTheButtonsItPutDown)
+{
+    const SInt32 left = add("Left", kLabelButtonType, {10, 10, 40, 90});
+    const SInt32 zone = add("Zone", kLabelButtonType, {10, 100, 40, 180});
+    add("Far", kLabelButtonType, {300, 400, 330, 480});
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(left), zone);
+    instanceOn(1, 1.0, true);
+    const CGSize view = CGSizeMake(600, 500);
+    int full = 0;
+    std::vector<CGRect> partial;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const auto changed = centre->addObserver(kCodeInputChangedNotification, window, [&](const NSNotification&) { ++full; });
+    const auto flagged = centre->addObserver(kCodeInputButtonsFlaggedNotification, window, [&](const NSNotification&) {
+        partial.push_back(CODE_INPUT__Flagged_Buttons_Rect(*window, view));
+    });
+
+    press(left);
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_EQ(full, 0);
+    const CGRect pressed = CODE_INPUT__Button_View_Rect(*window, window->button(left)->c_rect, view.height);
+    const CGRect activated = CODE_INPUT__Button_View_Rect(*window, window->button(zone)->c_rect, view.height);
+    const CGRect far = CODE_INPUT__Button_View_Rect(*window, window->button(3)->c_rect, view.height);
+    EXPECT_TRUE(CGRectEqualToRect(CGRectUnion(partial[0], pressed), partial[0])) << "the pressed button";
+    EXPECT_TRUE(CGRectEqualToRect(CGRectUnion(partial[0], activated), partial[0])) << "the button it activated";
+    EXPECT_FALSE(CGRectIntersectsRect(partial[0], far)) << "not the others";
+    for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
+        EXPECT_EQ(window->button(i)->c_needs_drawing, 0) << "flags cleared once heard, button " << i;
+
+    window->Draw_All_Code_Objects_Flagged_for_Drawing();
+    EXPECT_EQ(partial.size(), 1u) << "nothing flagged, nothing announced";
+    EXPECT_TRUE(testsupport::runUntil([&] { return partial.size() == 2; })) << "the labels pop up again";
+    EXPECT_EQ(full, 0);
+    centre->removeObserver(changed);
+    centre->removeObserver(flagged);
+}
+
+TEST_F(LegacyWindow, TheFlaggedRectangleCoversTextBeyondTheButtonAndStaysBelowTheRibbon)
+{
+    const CGSize view = CGSizeMake(600, 500);
+    const SInt32 narrow = add("A rather long name for a narrow button", kCodeButtonType, {50, 100, 70, 120});
+    const SInt32 high = add("High", kCodeButtonType, {0, 300, 40, 360});
+    EXPECT_TRUE(CGRectIsEmpty(CODE_INPUT__Flagged_Buttons_Rect(*window, view))) << "nothing flagged";
+
+    window->button(narrow)->c_needs_drawing = 1;
+    const CGRect text = CODE_INPUT__Flagged_Buttons_Rect(*window, view);
+    const CGRect button = CODE_INPUT__Button_View_Rect(*window, window->button(narrow)->c_rect, view.height);
+    EXPECT_GT(text.size.width, button.size.width + 20) << "the name is wider than the button";
+    EXPECT_LE(text.origin.y, button.origin.y);
+    EXPECT_GE(text.origin.y + text.size.height, button.origin.y + button.size.height);
+
+    window->button(narrow)->c_needs_drawing = 0;
+    window->button(high)->c_needs_drawing = 1;
+    window->c_vertical_offset = -30;   // scrolled: the top of the button lies under the ribbon
+    const CGRect clipped = CODE_INPUT__Flagged_Buttons_Rect(*window, view);
+    EXPECT_FALSE(CGRectIsEmpty(clipped));
+    EXPECT_LE(clipped.origin.y + clipped.size.height, view.height - window->c_ribbon_height);
+    window->button(high)->c_visible = 0;
+    EXPECT_TRUE(CGRectIsEmpty(CODE_INPUT__Flagged_Buttons_Rect(*window, view))) << "a hidden button is not drawn";
+}
+
 // The front timeline with a blank 700 s source movie, for label mode's Tab.
 class LegacyLabelTab : public LegacyLabelMode {
 protected:
