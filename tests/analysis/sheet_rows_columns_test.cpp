@@ -251,3 +251,18 @@ TEST_F(SheetRowsColumns, TheDeveloperCommandCopiesTheSelectedRowsIntoANewSheet)
               (std::vector<std::vector<std::string>>{{"a", "1"}, {"c", "3"}}));
     EXPECT_EQ(texts(source).size(), 3u);
 }
+
+TEST_F(SheetRowsColumns, RowsOfUntitledColumnsKeepTheirColumns)
+{
+    SPREAD_SHEET_class__& source = make(KQSpreadsheetType_Statistical, 0, 0, 1);
+    source.Add_Column(0);
+    source.Add_Column(0);
+    source.Add_Row_to_ALL_columns(1);
+    source.Set_Cell_To_CFString(1, 1, text("left").get());
+    source.Set_Cell_To_CFString(2, 1, text("right").get());
+    Spreadsheet_XB* copy = Spreadsheet_XB::f_spreadsheetNewWithVariant(KQSpreadsheetType_Statistical);
+    ASSERT_TRUE(copy);
+    copy->f_appendRowFromOtherSpreadsheet(viewOf(source)->f_rowAtIndex(0));
+    EXPECT_EQ(texts(*SPREAD_SHEET_class__::of(copy->p_windowRef())),
+              (std::vector<std::vector<std::string>>{{"left", "right"}}));
+}
