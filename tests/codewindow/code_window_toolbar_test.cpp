@@ -6,14 +6,18 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "codewindow/shown_code_window.h"
 #include "core/cocoa_extensions.h"
+#include "platform/appkit/accessibility.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/toolbar.h"
 #include "support/environment.h"
+#include "ui/accessibility_groups.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +115,19 @@ TEST_F(CodeWindowToolbar, HoldingTheMatrixButtonShowsItsMenuAndAClickOpensAMatri
     button->mouseUp(mouse(NSEventTypeLeftMouseUp));
     platform::setContextMenuPresenter({});
     EXPECT_EQ(MATRIX__windows().size(), before + 1) << "a quick click opens a matrix of the code window";
+}
+
+TEST_F(CodeWindowToolbar, TheModesControlHangsItsSegmentsUnderTheCodeWindow)
+{
+    KQSegmentedControl* modes = controller_->p_modeItem()->view();
+    modes->setupAccessibility();
+    ASSERT_TRUE(modes->accessibilityElement()) << "the toolbar's control is in the code window";
+    std::vector<std::string> titles;
+    for (NSAccessibilityElement* element : NSWindow_accessibilityElements(controller_->window()))
+        titles.push_back(CFStringToUTF8(element->title()));
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Mode SegmentedControl"), titles.end());
+    ASSERT_TRUE(modes->kqAccessibilitySegment());
+    EXPECT_EQ(modes->kqAccessibilitySegment()->groupAccessbility()->children().size(), modes->segments().size());
 }
 
 TEST_F(CodeWindowToolbar, ExecuteIsDisabledOnlyWhileARunExecutes)
