@@ -54,6 +54,7 @@ void registerAnalysisHooks()
     registerAnalysisWindowKinds();
     followLinkedCellsAtEachMovieTick();
     registerVisibleSpreadsheets();
+    registerOpenSpreadsheets();
     registerCellScriptResults();
     registerScriptSheets();
 }

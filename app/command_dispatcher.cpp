@@ -65,6 +65,7 @@
 #include "movie/window/track_editing_commands.h"
 #include "movie/window/video_track_verifying.h"
 #include "objects/older_collapsable_views.h"
+#include "objects/spreadsheet_wrappers.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
@@ -443,6 +444,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {241, nullptr, "Create folder...", [] { Create_Named_Folder(); }, false},
     {242, nullptr, "Set file type and creator...", [] { Set_Chosen_File_Codes(); }, false},
     {243, nullptr, "Look for marker file...", [] { Look_for_Named_Marker_File(); }, false},
+    {244, nullptr, "Copy selected sheet rows to new sheet", [] { DEVELOPER__Copy_Selected_Sheet_Rows_to_New_Sheet(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

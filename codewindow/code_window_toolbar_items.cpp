@@ -614,36 +614,13 @@ private:
 }  // namespace
 
 CodeWindowMatrixButton_XB::CodeWindowMatrixButton_XB(CodeWindowMatrixToolbarItem_XB* item)
-    : NSView(NSZeroRect), item_(item)
+    : KQHoldDownMenuButton(NSZeroRect), item_(item)
 {
-    if (NSImage* picture = namedImage("icon-matrix"))
+    if (NSImage* picture = namedImage("icon-matrix")) {
+        setImage(picture);
         setFrameSize(NSMakeSize(picture->size().width + kTriangleWidth, picture->size().height));
-}
-
-void CodeWindowMatrixButton_XB::drawRect(NSRect)
-{
-    NSImage* picture = namedImage("icon-matrix");
-    if (!picture)
-        return;
-    const NSSize size = picture->size();
-    picture->drawInRect(NSMakeRect(0, 0, size.width, size.height));
-    CGContextRef context = NSGraphicsContext::currentContext()->CGContext();
-    CGContextSetRGBFillColor(context, 0.3, 0.3, 0.3, 1);
-    CGContextBeginPath(context);
-    CGContextMoveToPoint(context, size.width + 1, 6);
-    CGContextAddLineToPoint(context, size.width + kTriangleWidth - 1, 6);
-    CGContextAddLineToPoint(context, size.width + kTriangleWidth / 2, 2);
-    CGContextClosePath(context);
-    CGContextFillPath(context);
-}
-
-void CodeWindowMatrixButton_XB::mouseDown(const NSEvent* event)
-{
-    const NSPoint point = convertPoint_fromView(event->locationInWindow(), nullptr);
-    if (point.x >= bounds().size.width - kTriangleWidth)
-        platform::popUpContextMenu_forView(item_->menu(), this);
-    else
-        item_->prv_buttonClicked();
+    }
+    setAction([this] { item_->prv_buttonClicked(); });
 }
 
 void CodeWindowMatrixButton_XB::rightMouseDown(const NSEvent*)
@@ -658,6 +635,7 @@ CodeWindowMatrixToolbarItem_XB::CodeWindowMatrixToolbarItem_XB(CFStringRef ident
     setPaletteLabel(translated("Matrix"));
     setImage(namedImage("icon-matrix"));
     m_view->setToolTip(translated("Matrix"));
+    m_view->setMenu(menu());
 }
 
 CodeWindowMatrixToolbarItem_XB::~CodeWindowMatrixToolbarItem_XB()

@@ -15,6 +15,7 @@
 
 #include "codewindow/code_area_control.h"
 #include "codewindow/segmented_control.h"
+#include "ui/hold_down_menu_button.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/toolbar.h"
 
@@ -238,14 +239,12 @@ private:
 
 class CodeWindowMatrixToolbarItem_XB;
 
-// The matrix button: the "icon-matrix" image with the menu triangle beside it. A click on the
-// image sends the item's action; a click on the triangle, or a right click, shows the item's menu.
-class CodeWindowMatrixButton_XB : public NSView {
+// The matrix button: the "icon-matrix" image with the hold-down arrow beside it. A quick click sends
+// the item's action; holding the button, or a right click, shows the item's menu.
+class CodeWindowMatrixButton_XB : public KQHoldDownMenuButton {
 public:
-    static constexpr CGFloat kTriangleWidth = 8;
+    static constexpr CGFloat kTriangleWidth = KQHoldDownTriangleWidth;
     explicit CodeWindowMatrixButton_XB(CodeWindowMatrixToolbarItem_XB* item);
-    void drawRect(NSRect dirtyRect) override;
-    void mouseDown(const NSEvent* event) override;
     void rightMouseDown(const NSEvent* event) override;
     bool acceptsFirstMouse(const NSEvent*) const override { return true; }
 

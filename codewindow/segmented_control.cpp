@@ -6,11 +6,16 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/timer.h"
+#include "platform/appkit/window.h"
+#include "ui/accessibility_groups.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+constexpr double kAccessibilityDelay = 0.5;
 
 constexpr CFTypeID kSegmentTypeID = 0x4B515347;          // 'KQSG'
 constexpr CFTypeID kSegmentedControlTypeID = 0x4B515343;  // 'KQSC'
@@ -75,6 +80,12 @@ CFTypeID KQSegment::typeID() const
 KQSegmentedControl::KQSegmentedControl(std::vector<CFRef<KQSegment*>> segments, unsigned trackingMode)
     : NSView(NSZeroRect), _segments(std::move(segments)), _trackingMode(trackingMode)
 {
+    if (KQAccessibility::validForAutomateTesting())
+        _accessibilityTimer = CFRef<NSTimer*>::retain(
+            NSTimer::scheduledTimerWithTimeInterval(kAccessibilityDelay, false, [this](NSTimer*) {
+                _accessibilityTimer = {};
+                setupAccessibility();
+            }));
     sizeToFit();
 }
 
@@ -91,7 +102,60 @@ KQSegmentedControl* KQSegmentedControl::initWithSegments_trackingMode(const std:
     return new KQSegmentedControl(std::move(held), trackingMode);
 }
 
-KQSegmentedControl::~KQSegmentedControl() = default;
+KQSegmentedControl::~KQSegmentedControl()
+{
+    if (_accessibilityTimer)
+        _accessibilityTimer->invalidate();
+    if (!_accessibilityWindow || !NSWindow::isLive(_accessibilityWindow))
+        return;
+    NSWindow_setAccessibilityElementsReaderForKey(_accessibilityWindow, this, nullptr);
+    std::vector<NSAccessibilityElement*> kept;
+    for (NSAccessibilityElement* element : NSWindow_accessibilityElements(_accessibilityWindow))
+        if (element != _accessibilityElement.get() && element != _kqAccessibilitySegment->groupAccessbility())
+            kept.push_back(element);
+    NSWindow_setAccessibilityElements(_accessibilityWindow, kept);
+}
+
+void KQSegmentedControl::setupAccessibility()
+{
+    NSWindow* in = window();
+    if (!in || _accessibilityElement)
+        return;
+    _accessibilityWindow = in;
+    _accessibilityElement = CFRef<NSAccessibilityElement*>::adopt(new NSAccessibilityElement(
+        NSAccessibilityRole::radioButton, _controlTitle ? _controlTitle.get() : CFSTR("Unknown SegmentedControl")));
+    std::vector<NSAccessibilityElement*> elements = NSWindow_accessibilityElements(in);
+    elements.push_back(_accessibilityElement.get());
+    NSWindow_setAccessibilityElements(in, elements);
+    _kqAccessibilitySegment = CFRef<KQAccessibility*>::adopt(new KQAccessibility(in, CFSTR("Segment Group")));
+    _kqAccessibilitySegment->setAccessibilityHierarchy([this] { setupKQAccessibilityHierarchy(); });
+    _kqAccessibilitySegment->reloadAccessibilityHierarchy();
+    NSWindow_setAccessibilityElementsReaderForKey(in, this, [this](NSWindow*) {
+        _kqAccessibilitySegment->reloadAccessibilityHierarchy();
+    });
+}
+
+void KQSegmentedControl::setupKQAccessibilityHierarchy()
+{
+    NSWindow* in = window();
+    if (!in || !_kqAccessibilitySegment)
+        return;
+    NSView* content = NSWindow_contentView(in);
+    const NSPoint origin = superview() ? superview()->convertPoint_toView(frame().origin, content) : frame().origin;
+    const NSRect w = in->frame();
+    const CGFloat width = frame().size.width / static_cast<CGFloat>(_segments.size());
+    const CGFloat height = frame().size.height;
+    std::vector<CFRef<NSAccessibilityElement*>> made;
+    std::vector<NSAccessibilityElement*> nodes;
+    for (std::size_t i = 0; i < _segments.size(); ++i) {
+        made.push_back(CFRef<NSAccessibilityElement*>::adopt(
+            new NSAccessibilityElement(NSAccessibilityRole::button, _segments[i]->tooltip())));
+        made.back()->setFrame(NSMakeRect(static_cast<CGFloat>(i) * width + origin.x + w.origin.x + 5,
+                                         origin.y + w.origin.y - 20, width, height));
+        nodes.push_back(made.back().get());
+    }
+    _kqAccessibilitySegment->setChildrenToGroup(nodes);
+}
 
 CFTypeID KQSegmentedControl::typeID() const
 {

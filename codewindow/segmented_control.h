@@ -1,7 +1,10 @@
 // The program's own segmented control, drawn from named images: a row of segments, each an icon
 // with a tooltip, joined by separators, reacting to clicks in one of three ways (select one,
 // select any, momentary), with segments that can be disabled or swapped and a context menu per
-// segment from the delegate.
+// segment from the delegate. While the user default for automated interface tests is on, the
+// control shows itself 0.5 s after creation, when it is in a window, as a radio-button element
+// titled with its control title ("Unknown SegmentedControl" when none) and its segments as button
+// elements, titled with their tooltips, in a "Segment Group" of the window.
 //
 // Images: the background of a segment is "segment-bg-<position>-<state>" (position "left" for the
 // first, "right" for the last, "middle" otherwise; state "up", or "down" when selected, or
@@ -16,9 +19,13 @@
 #include <set>
 #include <vector>
 
+class NSAccessibilityElement;
 class NSColor;
 class NSImage;
 class NSMenu;
+class NSTimer;
+class NSWindow;
+class KQAccessibility;
 class KQSegmentedControl;
 
 // One segment; immutable.
@@ -120,6 +127,15 @@ public:
     CFStringRef controlTitle() const { return _controlTitle.get(); }
     void setControlTitle(CFStringRef title);
 
+    // The accessibility group of the segments, once set up; null before or without automation.
+    KQAccessibility* kqAccessibilitySegment() const { return _kqAccessibilitySegment.get(); }
+    // The control's element, once set up.
+    NSAccessibilityElement* accessibilityElement() const { return _accessibilityElement.get(); }
+    // Hangs the control's element and its group under its window (nothing outside a window).
+    void setupAccessibility();
+    // The segments' elements, in screen coordinates, become the group's children.
+    void setupKQAccessibilityHierarchy();
+
 private:
     KQSegmentedControl(std::vector<CFRef<KQSegment*>> segments, unsigned trackingMode);
     NSUInteger indexOfSegment(const KQSegment* segment) const;
@@ -136,4 +152,8 @@ private:
     KQSegmentedControlDelegate* _delegate = nullptr;
     CFRef<CFStringRef> _customDownImageSuffix;
     CFRef<CFStringRef> _controlTitle;
+    CFRef<KQAccessibility*> _kqAccessibilitySegment;
+    CFRef<NSAccessibilityElement*> _accessibilityElement;
+    NSWindow* _accessibilityWindow = nullptr;   // where the elements hang; not retained
+    CFRef<NSTimer*> _accessibilityTimer;
 };

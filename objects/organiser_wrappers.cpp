@@ -3,6 +3,9 @@
 #include "core/cocoa_support.h"
 #include "core/string_conversions.h"
 #include "movie/organiser/organiser_model.h"
+#include "ui/logging.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +17,22 @@ ROW_movie_organiser* rowOf(const MovieOrganiser_XB* organiser, UInt32 row)
 {
     Movie_Organiser_Class__* model = organiser->p_underlyingOrganiser();
     return model && row < organiser->p_numRows() ? model->Get_Row(static_cast<SInt32>(row) + 1) : nullptr;
+}
+
+// The longest start of the text, on whole characters, that fits a length-prefixed string; an
+// over-long text is cut rather than lost.
+void copyCutToFit(CFStringRef text, StringPtr out)
+{
+    CFIndex length = std::min<CFIndex>(CFStringGetLength(text), 255);
+    for (; length > 0; --length) {
+        const UniChar last = CFStringGetCharacterAtIndex(text, length - 1);
+        if (last >= 0xD800 && last <= 0xDBFF)
+            continue;   // half of a character
+        const auto start = CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, text, CFRangeMake(0, length)));
+        if (Copy_CFString_to_pStr(start.get(), out) == 0 && out[0] > 0)
+            return;
+    }
+    out[0] = 0;
 }
 
 }  // namespace
@@ -29,6 +48,32 @@ MovieOrganiser_XB* MovieOrganiser_XB::f_movieOrganiserWithWindowRef(WindowRef wi
 {
     Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(window);
     return organiser ? core::cocoa::autoreleased(new MovieOrganiser_XB(window, organiser)) : nullptr;
+}
+
+MovieOrganiser_XB* MovieOrganiser_XB::f_movieOrganiserWithUnderlyingOrganiser(Movie_Organiser_Class__* organiser)
+{
+    if (!organiser) {
+        XBLogError("organiser must not be NULL");
+        return nullptr;
+    }
+    if (!organiser->c_window || Movie_Organiser_of_Window(organiser->c_window) != organiser) {
+        XBLogError("organiser has no window");
+        return nullptr;
+    }
+    return f_movieOrganiserWithWindowRef(organiser->c_window);
+}
+
+std::vector<MovieOrganiserRow_XB*> MovieOrganiser_XB::p_allRows()
+{
+    std::vector<MovieOrganiserRow_XB*> rows;
+    for (UInt32 row = 0, count = p_numRows(); row < count; ++row)
+        rows.push_back(f_rowAtIndex(row));
+    return rows;
+}
+
+MovieOrganiserRow_XB* MovieOrganiser_XB::f_rowAtIndex(UInt32 row)
+{
+    return core::cocoa::autoreleased(MovieOrganiserRow_XB::initWithRowIndex_ofOrganiser(row, this));
 }
 
 Movie_Organiser_Class__* MovieOrganiser_XB::p_underlyingOrganiser() const
@@ -98,6 +143,26 @@ UInt32 MovieOrganiserRow_XB::p_numInstances() const
     return row ? static_cast<UInt32>(row->Nu_Instances()) : 0;
 }
 
+SInt32 MovieOrganiserRow_XB::p_rowType() const
+{
+    ROW_movie_organiser* row = p_underlyingRow();
+    return row ? row->c_row_type : 0;
+}
+
+std::vector<MovieOrganiserInstance_XB*> MovieOrganiserRow_XB::p_allInstances() const
+{
+    std::vector<MovieOrganiserInstance_XB*> clips;
+    for (UInt32 clip = 0, count = p_numInstances(); clip < count; ++clip)
+        clips.push_back(f_instanceAtIndex(clip));
+    return clips;
+}
+
+MovieOrganiserInstance_XB* MovieOrganiserRow_XB::f_instanceAtIndex(UInt32 clip) const
+{
+    return core::cocoa::autoreleased(
+        MovieOrganiserInstance_XB::initWithInstanceIndex_ofRow_ofOrganiser(clip, row_, organiser_.get()));
+}
+
 bool MovieOrganiserRow_XB::p_selected() const
 {
     ROW_movie_organiser* row = p_underlyingRow();
@@ -163,6 +228,31 @@ NSString* MovieOrganiserInstance_XB::p_instanceNote() const
     if (!instance || !instance->c_intance_free_text_cfStr)
         return nullptr;
     return core::cocoa::autoreleased(CFStringCreateCopy(nullptr, instance->c_intance_free_text_cfStr.get()));
+}
+
+MovieOrganiserRow_XB* MovieOrganiserInstance_XB::p_organiserRow() const
+{
+    return organiser_->f_rowAtIndex(row_);
+}
+
+void MovieOrganiserInstance_XB::setP_instanceNote(CFStringRef note)
+{
+    INSTANCE_class_Movie_Organiser* instance = clip();
+    if (!instance)
+        return;
+    instance->c_intance_free_text_cfStr =
+        note ? CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, note)) : CFRef<CFMutableStringRef>{};
+    organiser_->p_underlyingOrganiser()->c_needs_saving = 1;
+}
+
+void MovieOrganiserInstance_XB::setP_code(CFStringRef code)
+{
+    INSTANCE_class_Movie_Organiser* instance = clip();
+    if (!instance || !code)
+        return;
+    copyCutToFit(code, instance->c_code_name);
+    organiser_->p_underlyingOrganiser()->c_needs_saving = 1;
+    redraw();
 }
 
 UInt32 MovieOrganiserInstance_XB::p_instanceNumber() const

@@ -9,19 +9,30 @@
 #include "objects/abstract_instance.h"
 #include "objects/carbon_window.h"
 
+#include <vector>
+
 class Movie_Organiser_Class__;
 class ROW_movie_organiser;
 class INSTANCE_class_Movie_Organiser;
+
+class MovieOrganiserRow_XB;
+class MovieOrganiserInstance_XB;
 
 class MovieOrganiser_XB : public NSObject {
 public:
     // Autoreleased; nil when the window holds no organiser.
     static MovieOrganiser_XB* f_movieOrganiserWithWindowRef(WindowRef window);
+    // Autoreleased, through the organiser's window; nil (an error logged) for a null organiser or
+    // one without a window.
+    static MovieOrganiser_XB* f_movieOrganiserWithUnderlyingOrganiser(Movie_Organiser_Class__* organiser);
 
     // The model while its window holds it, else null.
     Movie_Organiser_Class__* p_underlyingOrganiser() const;
     CarbonWindow_XB* p_window() const { return window_.get(); }
     UInt32 p_numRows() const;
+    // New autoreleased row views, all in order or one; the index is not tested.
+    std::vector<MovieOrganiserRow_XB*> p_allRows();
+    MovieOrganiserRow_XB* f_rowAtIndex(UInt32 row);
 
     bool isEqual(const NSObject* other) const override;
     CFHashCode hash() const override;
@@ -45,6 +56,11 @@ public:
     NSString* p_rowTitle() const;
     void setP_rowTitle(CFStringRef title);
     UInt32 p_numInstances() const;
+    // The row's kind (clips, pictures, drawings, ...); 0 when the row is gone.
+    SInt32 p_rowType() const;
+    // New autoreleased clip views, all in order or one; the index is not tested.
+    std::vector<MovieOrganiserInstance_XB*> p_allInstances() const;
+    MovieOrganiserInstance_XB* f_instanceAtIndex(UInt32 clip) const;
     bool p_selected() const;
     void setP_selected(bool selected);
 
@@ -64,12 +80,18 @@ public:
     MovieOrganiser_XB* p_organiser() const { return organiser_.get(); }
     UInt32 p_rowIndex() const { return row_; }
     UInt32 p_instanceIndex() const { return clip_; }
+    // A new autoreleased view of the clip's row.
+    MovieOrganiserRow_XB* p_organiserRow() const;
 
     bool p_selected() const override;
     void setP_selected(bool selected) override;
     NSString* p_code() const override;
     // A copy of the clip's note; nil when it has none.
     NSString* p_instanceNote() const override;
+    // A copy of the text becomes the note (nil: none); no redraw.
+    void setP_instanceNote(CFStringRef note) override;
+    // The clip's code, cut to 255 bytes; the row is redrawn.
+    void setP_code(CFStringRef code) override;
     double p_startTime() const override;
     double p_endTime() const override;
     double p_duration() const override { return p_endTime() - p_startTime(); }

@@ -272,14 +272,12 @@ CFTypeID CodeButtonSearchAndReplaceItem_XB::typeID() const
 
 MovieOrganiserReplaceSearchableWindow_XB::MovieOrganiserReplaceSearchableWindow_XB(MovieOrganiser_XB* organiser)
 {
-    for (UInt32 row = organiser->p_numRows(); row-- > 0;) {
-        auto rowView = CFRef<MovieOrganiserRow_XB*>::adopt(MovieOrganiserRow_XB::initWithRowIndex_ofOrganiser(row, organiser));
-        for (UInt32 clip = rowView->p_numInstances(); clip-- > 0;) {
-            auto clipView = CFRef<MovieOrganiserInstance_XB*>::adopt(
-                MovieOrganiserInstance_XB::initWithInstanceIndex_ofRow_ofOrganiser(clip, row, organiser));
-            pending_.push_back(CFRef<NSObject*>::adopt(MovieOrganiserInstanceReplaceItem_XB::initWithInstance(clipView.get())));
-        }
-        pending_.push_back(CFRef<NSObject*>::adopt(MovieOrganiserRowReplaceItem_XB::initWithRow(rowView.get())));
+    const std::vector<MovieOrganiserRow_XB*> rows = organiser->p_allRows();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        const std::vector<MovieOrganiserInstance_XB*> clips = (*row)->p_allInstances();
+        for (auto clip = clips.rbegin(); clip != clips.rend(); ++clip)
+            pending_.push_back(CFRef<NSObject*>::adopt(MovieOrganiserInstanceReplaceItem_XB::initWithInstance(*clip)));
+        pending_.push_back(CFRef<NSObject*>::adopt(MovieOrganiserRowReplaceItem_XB::initWithRow(*row)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/spreadsheet/cell_script_editor.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
+#include "platform/toolbox/window_updates.h"
 #include "platform/toolbox/styled_text.h"
 
 #include <algorithm>
@@ -195,19 +196,108 @@ void SheetWindowSpreadsheet_XB::replace(UInt32 row, UInt32 column, Sheet_Cell_Fi
         sheet()->Replace_Cell_Field(number(column), number(row), field, value ? value->characters() : std::u16string(), run);
 }
 
+SInt32 SheetWindowSpreadsheet_XB::p_columnType(UInt32 column) const
+{
+    SPREAD_SHEET_class__* open = sheet();
+    return open && number(column) <= open->c_nu_Columns ? open->Get_Column_TYPE(number(column)) : 0;
+}
+
+void SheetWindowSpreadsheet_XB::setP_rowSelected(UInt32 row, bool selected)
+{
+    for (UInt32 column = 0, count = p_numCols(); column < count; ++column)
+        if (SPREADSHEET_CELL_class__* found = cell(row, column))
+            found->c_Selected = selected ? 1 : 0;
+}
+
+bool SheetWindowSpreadsheet_XB::p_cellBackgroundColor(UInt32 row, UInt32 column, RGBColor& colour) const
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    if (found)
+        colour = found->c_Background_Colour;
+    return found != nullptr;
+}
+
+void SheetWindowSpreadsheet_XB::setP_cellBackgroundColor(UInt32 row, UInt32 column, const RGBColor& colour)
+{
+    if (SPREADSHEET_CELL_class__* found = cell(row, column))
+        found->c_Background_Colour = colour;
+}
+
+bool SheetWindowSpreadsheet_XB::p_cellTimeReference(UInt32 row, UInt32 column, double& start, double& end) const
+{
+    SPREADSHEET_CELL_class__* found = cell(row, column);
+    if (!found || !found->c_Movie_Reference || found->c_Height <= 0)
+        return false;
+    start = found->c_Movie_Start;
+    end = found->c_Movie_End;
+    return true;
+}
+
+void SheetWindowSpreadsheet_XB::f_actuallyDirty()
+{
+    if (SPREAD_SHEET_class__* open = sheet()) {
+        const Rect content = open->Get_Content_Display_Rect();
+        InvalWindowRect(window_, &content);
+    }
+}
+
+void SheetWindowSpreadsheet_XB::f_dirtySpreadsheetModel()
+{
+    if (SPREAD_SHEET_class__* open = sheet())
+        open->c_Dirty = 1;
+}
+
+bool SheetWindowSpreadsheet_XB::f_addRowToAllColumns()
+{
+    SPREAD_SHEET_class__* open = sheet();
+    if (!open)
+        return false;
+    const SInt32 before = open->c_nu_Rows;
+    open->Add_Row_to_ALL_columns(0);
+    return open->c_nu_Rows > before;
+}
+
+SInt32 SheetWindowSpreadsheet_XB::f_addColumnOfType(SInt32 type)
+{
+    SPREAD_SHEET_class__* open = sheet();
+    return open ? open->Add_Column_of_Type(type) : 0;
+}
+
+void SheetWindowSpreadsheet_XB::f_copyRowToEnd(WindowRef source, UInt32 row)
+{
+    SPREADSHEET__Copy_Row_from_and_append_to(source, number(row), window_);
+}
+
 CFTypeID SheetWindowSpreadsheet_XB::typeID() const
 {
     return kSheetWindowTypeID;
 }
 
+namespace {
+
+std::vector<Spreadsheet_XB*> sheetWindows(bool visibleOnly)
+{
+    std::vector<Spreadsheet_XB*> sheets;
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+        if (!visibleOnly || IsWindowVisible(window))
+            if (SheetWindowSpreadsheet_XB* view = SheetWindowSpreadsheet_XB::initWithWindow(window))
+                sheets.push_back(core::cocoa::autoreleased(view));
+    return sheets;
+}
+
+}  // namespace
+
 void registerVisibleSpreadsheets()
 {
-    Spreadsheet_XB::setVisibleSpreadsheetsProvider([] {
-        std::vector<Spreadsheet_XB*> sheets;
-        for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
-            if (IsWindowVisible(window))
-                if (SheetWindowSpreadsheet_XB* view = SheetWindowSpreadsheet_XB::initWithWindow(window))
-                    sheets.push_back(core::cocoa::autoreleased(view));
-        return sheets;
+    Spreadsheet_XB::setVisibleSpreadsheetsProvider([] { return sheetWindows(true); });
+}
+
+void registerOpenSpreadsheets()
+{
+    Spreadsheet_XB::setOpenSpreadsheetsProvider([] { return sheetWindows(false); });
+    Spreadsheet_XB::setNewSpreadsheetMaker([](SInt32 variation) -> Spreadsheet_XB* {
+        const WindowRef window = Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, 0, 1, variation, 1);
+        SheetWindowSpreadsheet_XB* view = window ? SheetWindowSpreadsheet_XB::initWithWindow(window) : nullptr;
+        return view ? core::cocoa::autoreleased(view) : nullptr;
     });
 }

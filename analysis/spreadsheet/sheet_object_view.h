@@ -1,7 +1,7 @@
-// The object view of a sheet window for searching (Spreadsheet_XB): it looks the sheet up in its
-// window at every call, so it reads nothing and changes nothing once the window has closed. The
-// visible sheet windows, front to back, are what Spreadsheet_XB lists once
-// registerVisibleSpreadsheets has run (at start-up). Main thread only.
+// The object view of a sheet window (Spreadsheet_XB): it looks the sheet up in its window at every
+// call, so it reads nothing and changes nothing once the window has closed. The sheet windows,
+// front to back, are what Spreadsheet_XB lists once registerVisibleSpreadsheets and
+// registerOpenSpreadsheets have run (at start-up). Main thread only.
 #pragma once
 
 #include "objects/spreadsheet_wrappers.h"
@@ -38,7 +38,20 @@ public:
     void f_setCellText(UInt32 row, UInt32 column, CFStringRef text, UInt64 run) override;
     void f_setCellScript(UInt32 row, UInt32 column, CFStringRef script, UInt64 run) override;
     void f_setCellScriptTitle(UInt32 row, UInt32 column, CFStringRef title, UInt64 run) override;
+    SInt32 p_columnType(UInt32 column) const override;
+    void setP_rowSelected(UInt32 row, bool selected) override;
+    bool p_cellBackgroundColor(UInt32 row, UInt32 column, RGBColor& colour) const override;
+    void setP_cellBackgroundColor(UInt32 row, UInt32 column, const RGBColor& colour) override;
+    // A movie reference cell of some height.
+    bool p_cellTimeReference(UInt32 row, UInt32 column, double& start, double& end) const override;
+    void f_actuallyDirty() override;
+    void f_dirtySpreadsheetModel() override;
     CFTypeID typeID() const override;
+
+protected:
+    bool f_addRowToAllColumns() override;
+    SInt32 f_addColumnOfType(SInt32 type) override;
+    void f_copyRowToEnd(WindowRef source, UInt32 row) override;
 
 private:
     explicit SheetWindowSpreadsheet_XB(WindowRef window) : window_(window) {}
@@ -52,3 +65,6 @@ private:
 
 // Spreadsheet_XB lists the visible sheet windows from now on.
 void registerVisibleSpreadsheets();
+// Spreadsheet_XB lists every sheet window, hidden ones included, and makes new sheet windows
+// (shown, without default columns) from now on.
+void registerOpenSpreadsheets();

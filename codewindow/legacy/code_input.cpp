@@ -16,6 +16,7 @@
 #include <string>
 
 const CFStringRef kCodeInputChangedNotification = CFSTR("CodeInputChangedNotification");
+const CFStringRef kCodeInputButtonsFlaggedNotification = CFSTR("CodeInputButtonsFlaggedNotification");
 
 namespace {
 
@@ -363,6 +364,16 @@ void Code_Input_class__::Clear_Buton_Hostory()
 void Code_Input_class__::announceChange() const
 {
     NSNotificationCenter::defaultCenter()->postNotificationName(kCodeInputChangedNotification, this);
+}
+
+void Code_Input_class__::Draw_All_Code_Objects_Flagged_for_Drawing()
+{
+    if (c_closing || std::none_of(c_OBJECT_index.begin(), c_OBJECT_index.end(),
+                                  [](const auto& button) { return button->c_needs_drawing != 0; }))
+        return;
+    NSNotificationCenter::defaultCenter()->postNotificationName(kCodeInputButtonsFlaggedNotification, this);
+    for (const auto& button : c_OBJECT_index)
+        button->c_needs_drawing = 0;
 }
 
 // ---- Lookups ----

@@ -8,7 +8,8 @@
 // - A button is down (coding) or selected (editing) when c_selection_State is 1.
 // - Settings that the undo of coding restores keep a memorised copy (c_memo_…).
 // - The model holds its window only as a reference; a change that should show is announced by
-//   kCodeInputChangedNotification with the window object as its object.
+//   kCodeInputChangedNotification with the window object as its object; a change of some buttons'
+//   states alone, by kCodeInputButtonsFlaggedNotification for the buttons flagged c_needs_drawing.
 // Main thread only.
 #pragma once
 
@@ -53,6 +54,9 @@ inline constexpr double MIN_TIME_DIFFERENCE_TO_LINK_LABELS = 1e-8;
 
 // Posted (object: the Code_Input_class__) after a change that the window should show.
 extern const CFStringRef kCodeInputChangedNotification;
+// Posted (object: the Code_Input_class__) when only the buttons flagged c_needs_drawing changed;
+// the flags are cleared once it has been heard.
+extern const CFStringRef kCodeInputButtonsFlaggedNotification;
 
 // One name of a button: the short 8-bit name (at most 255 bytes, Mac Roman) and its wide form,
 // which is authoritative.
@@ -294,6 +298,9 @@ public:
     SInt32 Handle_Click_In_Ribbon(Point point, UInt32 modifiers);
 
     void announceChange() const;
+    // Announces the buttons flagged c_needs_drawing (nothing while closing or when none is
+    // flagged) and clears their flags.
+    void Draw_All_Code_Objects_Flagged_for_Drawing();
 
 private:
     std::vector<std::unique_ptr<Click_Object_class__>> c_OBJECT_index;

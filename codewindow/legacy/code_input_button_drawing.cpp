@@ -9,6 +9,7 @@
 namespace {
 
 constexpr CGFloat kWidestText = 32000;
+constexpr CGFloat kOutlineReach = 5;   // the widest outline's reach outside the button, with its stroke
 constexpr CGFloat kTextWidthAllowance = 0.3;   // of the font size, added to each measured width
 constexpr SInt32 kHaloThreshold = 98303;       // light text gets a black halo, dark text a white one
 
@@ -109,27 +110,41 @@ void drawTextLine(CGContextRef context, const CodeButtonTextLine& line, const CG
     CGContextShowTextInRect(context, line.text.get(), style, box);
 }
 
-// The text block: its lines measured, centred in the button, moved by the name offsets.
-void drawText(CGContextRef context, const Click_Object_class__& button, CGRect r)
-{
-    const auto lines = CODE_INPUT__Button_Text_Lines(button);
-    CGFloat width = 0, height = 0;
+// The text block's lines measured, and the box they are drawn in: centred in the button, moved by
+// the name offsets.
+struct TextBlock {
+    std::vector<CodeButtonTextLine> lines;
     std::vector<CGFloat> heights;
-    for (const CodeButtonTextLine& line : lines) {
+    CGRect box = CGRectZero;
+};
+
+TextBlock layOutText(const Click_Object_class__& button, CGRect r)
+{
+    TextBlock block{CODE_INPUT__Button_Text_Lines(button), {}, CGRectZero};
+    CGFloat width = 0, height = 0;
+    for (const CodeButtonTextLine& line : block.lines) {
         const CGTextMetrics m = CGTextMeasure(line.text.get(), CGTextStyle{.fontSize = line.size});
         width = std::max(width, m.width + kTextWidthAllowance * line.size);
-        heights.push_back(m.height);
+        block.heights.push_back(m.height);
         height += m.height;
     }
     if (button.c_wrap_text)
         width = std::min(width, std::max<CGFloat>(r.size.width - 10, 1));
     const CGFloat xOffset = button.c_wrap_text ? 0 : button.c_name_X_offset;
     const CGFloat left = r.origin.x + (r.size.width - width - 2) / 2 + xOffset;
-    CGFloat top = r.origin.y + (r.size.height + height) / 2 - button.c_name_Y_offset;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const CGRect box = CGRectMake(left, top - heights[i], width + 2, heights[i]);
-        drawTextLine(context, lines[i], CGTextStyle{.fontSize = lines[i].size}, box, button.c_selection_State == 1);
-        top -= heights[i];
+    const CGFloat top = r.origin.y + (r.size.height + height) / 2 - button.c_name_Y_offset;
+    block.box = CGRectMake(left, top - height, width + 2, height);
+    return block;
+}
+
+void drawText(CGContextRef context, const Click_Object_class__& button, CGRect r)
+{
+    const TextBlock block = layOutText(button, r);
+    CGFloat top = block.box.origin.y + block.box.size.height;
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+        const CGRect box = CGRectMake(block.box.origin.x, top - block.heights[i], block.box.size.width, block.heights[i]);
+        drawTextLine(context, block.lines[i], CGTextStyle{.fontSize = block.lines[i].size}, box, button.c_selection_State == 1);
+        top -= block.heights[i];
     }
 }
 
@@ -160,6 +175,13 @@ void drawEditMarks(CGContextRef context, const Click_Object_class__& button, CGR
 }
 
 }  // namespace
+
+CGRect CODE_INPUT__Erase_Rect(const Click_Object_class__& button, CGRect rect)
+{
+    const CGRect outlined = CGRectInset(rect, -kOutlineReach, -kOutlineReach);
+    const CGRect text = layOutText(button, rect).box;
+    return text.size.width > 0 && text.size.height > 0 ? CGRectUnion(outlined, text) : outlined;
+}
 
 CFRef<CFStringRef> CODE_INPUT__Hotkey_Text(const Click_Object_class__& button)
 {

@@ -32,6 +32,9 @@ struct CodeButtonTypeMark {
 CodeButtonTypeMark CODE_INPUT__Type_Mark_Place(const Click_Object_class__& button, CGRect rect);
 
 void CODE_INPUT__Draw_Button(CGContextRef context, const Click_Object_class__& button, CGRect rect);
+// What drawing the button in the rectangle may paint: the button with its outlines and its text
+// block, which may be wider than the button.
+CGRect CODE_INPUT__Erase_Rect(const Click_Object_class__& button, CGRect rect);
 
 // Shown faded: while a new button is dragged out of the ribbon (label and inactive buttons), or
 // while the keys ribbon button is held (buttons without a hotkey, and inactive ones).

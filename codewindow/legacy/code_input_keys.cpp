@@ -5,6 +5,8 @@
 #include "codewindow/legacy/code_input_editing.h"
 #include "codewindow/legacy/code_input_printing.h"
 #include "core/window_types.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/window_kind.h"
@@ -37,15 +39,6 @@ KeyModifiers modifiersOf(UInt32 modifiers)
 bool codes(SInt32 mode)
 {
     return mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture;
-}
-
-constexpr UInt8 kTabCharacter = 9;
-
-// Label mode's Tab: the front timeline window takes it and tabs to its next instance.
-void tabInFrontTimeline(UInt32 modifiers)
-{
-    if (WindowRef timeline = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW))
-        WINDOW__Kind(windowType_F(timeline)).keyDown(timeline, kTabCharacter, kCodeInputTabKeyCode, modifiers);
 }
 
 // Tab in one window: coding windows release their buttons making instances, others clear them.
@@ -189,11 +182,18 @@ SInt32 CODE_INPUT__Handle_Hotkey(Code_Input_class__& window, UInt16 keyCode, UIn
     return number;
 }
 
+SInt32 TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(UInt32 modifiers)
+{
+    Time_Line__* timeline = Front_Timeline();
+    const bool backward = (modifiers & shiftKey) && !(modifiers & optionKey);
+    return timeline ? timeline->labelModeTabToNextInstanceInSelectedRows(backward) : 0;
+}
+
 void CODE_INPUT__Do_TAB_All_Objects_Up(UInt32 modifiers)
 {
     const auto windows = CODE_INPUT__All_Windows();
     if (!windows.empty() && windows.front()->c_coding_mode == kCodingModeLabel) {
-        tabInFrontTimeline(modifiers);
+        TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(modifiers);
         return;
     }
     if (modifiers & controlKey)

@@ -25,11 +25,13 @@ SInt32 CODE_INPUT__Button_for_Key(const Code_Input_class__& window, UInt16 keyCo
 // number, or 0 when no visible button has the hotkey.
 SInt32 CODE_INPUT__Handle_Hotkey(Code_Input_class__& window, UInt16 keyCode, UInt32 modifiers);
 
-// Tab. With the front legacy window in label mode, the front timeline selects its next instance
-// (Shift: the one before) and plays it, and nothing else. Otherwise in every legacy window
+// Tab. With the front legacy window in label mode, the front timeline selects its next instance in
+// its selected rows (Shift without Option: the one before) and plays it, and nothing else. Otherwise in every legacy window
 // (Control held: nothing): windows that code release their buttons making instances, the others
 // clear them without coding.
 void CODE_INPUT__Do_TAB_All_Objects_Up(UInt32 modifiers);
+// Label mode's Tab in the front timeline; 1 when an instance was selected.
+SInt32 TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(UInt32 modifiers);
 
 // Esc: the first legacy window in window order clears its down buttons without coding. 1 when
 // handled or no legacy window exists, 0 when a floating dialog stands in front of it.

@@ -3,6 +3,7 @@
 #include "codewindow/legacy/code_input_coding.h"
 #include "objects/timeline_wrappers.h"
 #include "timeline/model/instance.h"
+#include "timeline/model/label_lists.h"
 #include "timeline/model/label_undo_kinds.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
@@ -48,6 +49,7 @@ SInt32 Handle_Click_or_Key_for_OBJECT_in_LABEL_Mode__with_Activation_LINKS(Code_
     if (!front || !button || !button->isLabel())
         return 0;
     button->c_selection_State = 1;
+    button->c_needs_drawing = 1;
     const double t = REAL_Time_for_CODING();
     Mark_ACTIVATE_LINKED_buttons(window, number, t);
     Set_Valid_LABELS_to_DOWN_that_were_Activated(window, number, t);
@@ -57,7 +59,7 @@ SInt32 Handle_Click_or_Key_for_OBJECT_in_LABEL_Mode__with_Activation_LINKS(Code_
     LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(front->timeline()->window_ref, *button);
     button->Clear_Labels_stored_in_click_Object();
     Pop_Up_Labels_After_Press(window.c_window);
-    window.announceChange();
+    window.Draw_All_Code_Objects_Flagged_for_Drawing();
     return 0;
 }
 
@@ -101,7 +103,10 @@ SInt32 LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(
             labelled = true;
         }
     }
-    if (labelled)
+    if (labelled) {
+        // The button's name is offered in the timeline's instance pop-up menu from now on.
+        Add_string_to_Menu_list_text_if_unique(timeline->menu_list_text, CFStringToUTF8(button.primaryName()));
         postInstanceLabelsChanged();
+    }
     return 0;
 }

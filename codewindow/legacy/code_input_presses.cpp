@@ -159,7 +159,7 @@ void Pop_Up_Labels_After_Press(WindowRef windowRef)
             return;
         }
         if (Code_Input_class__* window = Code_Input_Object(windowRef); window && Set_All_Labels_To_Up(*window))
-            window->announceChange();
+            window->Draw_All_Code_Objects_Flagged_for_Drawing();
     });
 }
 

@@ -373,12 +373,7 @@ private:
     }
 
     // Content rectangle (y down) to view coordinates (y up).
-    CGRect toView(const Rect& r, CGFloat height) const
-    {
-        const CGFloat left = r.left + model_.c_horizontal_offset;
-        const CGFloat top = r.top + model_.c_vertical_offset + model_.c_ribbon_height;
-        return CGRectMake(left, height - (top + (r.bottom - r.top)), r.right - r.left, r.bottom - r.top);
-    }
+    CGRect toView(const Rect& r, CGFloat height) const { return CODE_INPUT__Button_View_Rect(model_, r, height); }
 
     // The "Default lead" text with its value, in view coordinates.
     CGRect leadBoxRect() const
@@ -487,6 +482,17 @@ private:
         CODE_INPUT__Draw_Button(context, button, toView(button.c_rect, height));
     }
 
+public:
+    // Only what the flagged buttons paint is drawn again.
+    void redrawFlaggedButtons()
+    {
+        const CGRect dirty = CODE_INPUT__Flagged_Buttons_Rect(model_, bounds().size);
+        if (!CGRectIsEmpty(dirty))
+            setNeedsDisplayInRect(dirty);
+    }
+
+private:
+
     Code_Input_class__& model_;
     CodeInputGesture gesture_;
     SInt32 pressed_ = 0;         // the ribbon button being followed, 0 when none
@@ -522,6 +528,8 @@ public:
                     setAlphaValue(model_->c_alpha);
                 view_->setNeedsDisplay(true);
             });
+        flagged_ = NSNotificationCenter::defaultCenter()->addObserver(
+            kCodeInputButtonsFlaggedNotification, model_.get(), [this](const NSNotification&) { view_->redrawFlaggedButtons(); });
         WINDOW_LIST_PRV__Add_Window(windowRef_(), BASE_CLASS_WINDOW, model_.get(), CODE_INPUT_WINDOW);
     }
 
@@ -542,6 +550,7 @@ public:
     {
         model_->c_closing = 1;
         NSNotificationCenter::defaultCenter()->removeObserver(changed_);
+        NSNotificationCenter::defaultCenter()->removeObserver(flagged_);
         WINDOW_LIST_PRV__Remove_Window(windowRef_());
         model_.reset();
     }
@@ -550,6 +559,7 @@ private:
     std::unique_ptr<Code_Input_class__> model_;
     CodeInputView* view_ = nullptr;
     NSNotificationCenter::Token changed_ = 0;
+    NSNotificationCenter::Token flagged_ = 0;
 };
 
 void setTitleFromFile(NSWindow* window, const std::string& path)
@@ -604,6 +614,22 @@ void placeFromFile(NSWindow* window, const Code_Input_class__& model)
 }
 
 }  // namespace
+
+CGRect CODE_INPUT__Button_View_Rect(const Code_Input_class__& window, const Rect& r, CGFloat viewHeight)
+{
+    const CGFloat left = r.left + window.c_horizontal_offset;
+    const CGFloat top = r.top + window.c_vertical_offset + window.c_ribbon_height;
+    return CGRectMake(left, viewHeight - (top + (r.bottom - r.top)), r.right - r.left, r.bottom - r.top);
+}
+
+CGRect CODE_INPUT__Flagged_Buttons_Rect(const Code_Input_class__& window, CGSize viewSize)
+{
+    CGRect dirty = CGRectZero;
+    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
+        if (const Click_Object_class__& button = *window.button(i); button.c_needs_drawing && button.c_visible)
+            dirty = CGRectUnion(dirty, CODE_INPUT__Erase_Rect(button, CODE_INPUT__Button_View_Rect(window, button.c_rect, viewSize.height)));
+    return CGRectIntersection(dirty, CGRectMake(0, 0, viewSize.width, viewSize.height - window.c_ribbon_height));
+}
 
 Code_Input_class__* Create_New_Code_Input_Window(bool hidden)
 {

@@ -5,8 +5,16 @@
 #pragma once
 
 #include "codewindow/legacy/code_input.h"
+#include "platform/appkit/geometry.h"
 
 #include <string>
+
+// A button rectangle (window coordinates of the content) in a view of that height (y up), as
+// scrolled.
+CGRect CODE_INPUT__Button_View_Rect(const Code_Input_class__& window, const Rect& r, CGFloat viewHeight);
+// What the visible buttons flagged c_needs_drawing paint, in a view of that size, within the
+// content below the ribbon; empty when none.
+CGRect CODE_INPUT__Flagged_Buttons_Rect(const Code_Input_class__& window, CGSize viewSize);
 
 // A new legacy code window, titled "Code window" (made unique), 600 by 500, shown and selected
 // unless hidden; null when no window could be made.

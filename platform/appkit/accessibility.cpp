@@ -24,6 +24,7 @@ public:
     CFTypeID typeID() const override { return kWindowElementsTypeID; }
     std::vector<CFRef<NSAccessibilityElement*>> elements;
     std::function<void(NSWindow*)> reader;
+    std::vector<std::pair<const void*, std::function<void(NSWindow*)>>> keyedReaders;
     bool reading = false;
 };
 
@@ -130,6 +131,8 @@ public:
             return QAccessible::Button;
         case NSAccessibilityRole::staticText:
             return QAccessible::StaticText;
+        case NSAccessibilityRole::radioButton:
+            return QAccessible::RadioButton;
         case NSAccessibilityRole::textField:
             return QAccessible::EditableText;
         }
@@ -236,9 +239,13 @@ std::vector<NSAccessibilityElement*> NSWindow_accessibilityElements(NSWindow* wi
     if (!kept)
         return {};
     const auto hold = CFRef<WindowElements*>::retain(kept);
-    if (kept->reader && !kept->reading) {
+    if (!kept->reading) {
         kept->reading = true;
-        kept->reader(window);
+        if (kept->reader)
+            kept->reader(window);
+        const auto readers = kept->keyedReaders;
+        for (const auto& [key, reader] : readers)
+            reader(window);
         kept->reading = false;
     }
     std::vector<NSAccessibilityElement*> elements;
@@ -251,4 +258,20 @@ void NSWindow_setAccessibilityElementsReader(NSWindow* window, std::function<voi
 {
     if (window)
         elementsOf(window, true)->reader = std::move(reader);
+}
+
+void NSWindow_setAccessibilityElementsReaderForKey(NSWindow* window, const void* key, std::function<void(NSWindow*)> reader)
+{
+    if (!window)
+        return;
+    auto& readers = elementsOf(window, true)->keyedReaders;
+    const auto found = std::find_if(readers.begin(), readers.end(), [key](const auto& kept) { return kept.first == key; });
+    if (!reader) {
+        if (found != readers.end())
+            readers.erase(found);
+    } else if (found != readers.end()) {
+        found->second = std::move(reader);
+    } else {
+        readers.emplace_back(key, std::move(reader));
+    }
 }

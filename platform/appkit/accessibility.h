@@ -16,7 +16,7 @@
 
 class NSWindow;
 
-enum class NSAccessibilityRole { group, button, staticText, textField };
+enum class NSAccessibilityRole { group, button, staticText, textField, radioButton };
 
 class NSAccessibilityElement : public NSObject {
 public:
@@ -61,6 +61,9 @@ void NSWindow_setAccessibilityElements(NSWindow* window, const std::vector<NSAcc
 std::vector<NSAccessibilityElement*> NSWindow_accessibilityElements(NSWindow* window);
 // Run whenever the window's elements are read, so that it may rebuild them first; null removes it.
 void NSWindow_setAccessibilityElementsReader(NSWindow* window, std::function<void(NSWindow*)> reader);
+// Further readers, one per key (a later one replaces the key's reader), run after the reader above
+// in the order they were added; a null reader removes the key's.
+void NSWindow_setAccessibilityElementsReaderForKey(NSWindow* window, const void* key, std::function<void(NSWindow*)> reader);
 
 namespace platform {
 

@@ -60,10 +60,10 @@ void mirror(NSMenu* menu, QMenu* into)
 
 namespace platform {
 
-void popUpContextMenu_forView(NSMenu* menu, NSView* view)
+namespace {
+
+void popUp(NSMenu* menu, NSView* view, QPoint at)
 {
-    if (!menu)
-        return;
     const CFRef<NSMenu*> keepAlive = CFRef<NSMenu*>::retain(menu);
     NSResponder* previous = NSMenu::actionResponder();
     const auto responder = CFRef<ContextResponder*>::adopt(new ContextResponder(view, previous));
@@ -73,9 +73,28 @@ void popUpContextMenu_forView(NSMenu* menu, NSView* view)
     } else {
         QMenu popup;
         mirror(menu, &popup);
-        popup.exec(QCursor::pos());
+        popup.exec(at);
     }
     NSMenu::setActionResponder(previous);
+}
+
+}  // namespace
+
+void popUpContextMenu_forView(NSMenu* menu, NSView* view)
+{
+    if (menu)
+        popUp(menu, view, QCursor::pos());
+}
+
+void popUpMenu_belowView(NSMenu* menu, NSView* view, CGFloat gap)
+{
+    if (!menu)
+        return;
+    QWidget* widget = view ? view->widget_() : nullptr;
+    const QPoint at = widget && widget->isVisible()
+                          ? widget->mapToGlobal(QPoint(0, widget->height() + static_cast<int>(gap)))
+                          : QCursor::pos();
+    popUp(menu, view, at);
 }
 
 void setContextMenuPresenter(ContextMenuPresenter presenter) { gPresenter = std::move(presenter); }

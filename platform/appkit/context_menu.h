@@ -14,6 +14,9 @@ namespace platform {
 
 // Returns when the menu has closed; nothing for a null menu.
 void popUpContextMenu_forView(NSMenu* menu, NSView* view);
+// The same, with the menu's top-left corner `gap` points below the view's bottom-left corner (under
+// the pointer when the view is not on screen).
+void popUpMenu_belowView(NSMenu* menu, NSView* view, CGFloat gap);
 
 using ContextMenuPresenter = std::function<void(NSMenu* menu)>;
 // An empty function restores the toolkit's showing.

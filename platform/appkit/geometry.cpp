@@ -44,6 +44,17 @@ CGRect CGRectUnion(CGRect a, CGRect b)
     return CGRectMake(minX, minY, maxX - minX, maxY - minY);
 }
 
+CGRect CGRectIntersection(CGRect a, CGRect b)
+{
+    a = CGRectStandardize(a);
+    b = CGRectStandardize(b);
+    const CGFloat minX = std::max(a.origin.x, b.origin.x);
+    const CGFloat minY = std::max(a.origin.y, b.origin.y);
+    const CGFloat maxX = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    const CGFloat maxY = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+    return maxX > minX && maxY > minY ? CGRectMake(minX, minY, maxX - minX, maxY - minY) : CGRectZero;
+}
+
 bool CGRectIntersectsRect(CGRect a, CGRect b)
 {
     if (CGRectIsEmpty(a) || CGRectIsEmpty(b))

@@ -56,6 +56,8 @@ CGRect CGRectStandardize(CGRect rect);
 bool CGRectIsEmpty(CGRect rect);
 // The smallest rectangle that holds both; a rectangle without area counts as absent.
 CGRect CGRectUnion(CGRect a, CGRect b);
+// The area both share; CGRectZero when none.
+CGRect CGRectIntersection(CGRect a, CGRect b);
 // Whether the two share some area.
 bool CGRectIntersectsRect(CGRect a, CGRect b);
 // The rectangle moved, or grown by dx and dy on each side (shrunk for negative values).

@@ -731,3 +731,53 @@ TEST_F(OrganiserResults, TheWindowSourcesOfTheInstanceSearchFindTheClips)
 }
 
 }  // namespace
+
+// The organiser's views walk its rows and clips and edit a clip's note and code.
+TEST_F(OrganiserResults, ViewsWalkRowsAndClipsAndEditAClip)
+{
+    MovieOrganiser_XB* organiser = MovieOrganiser_XB::f_movieOrganiserWithUnderlyingOrganiser(organiser_);
+    ASSERT_TRUE(organiser);
+    EXPECT_EQ(MovieOrganiser_XB::f_movieOrganiserWithUnderlyingOrganiser(nullptr), nullptr);
+    organiser_->Get_Row(organiser_->Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__PICTURE))->Add_Instance();
+
+    const std::vector<MovieOrganiserRow_XB*> rows = organiser->p_allRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->p_rowType(), MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
+    EXPECT_EQ(rows[1]->p_rowType(), MOVIE_ORGANISER_ROW_TYPE__PICTURE);
+    ASSERT_EQ(rows[0]->p_allInstances().size(), 1u);
+    MovieOrganiserInstance_XB* clip = rows[0]->p_allInstances()[0];
+    EXPECT_EQ(clip->p_instanceNumber(), 7u);
+    EXPECT_EQ(clip->p_organiserRow()->p_rowIndex(), 0u);
+
+    organiser_->c_needs_saving = 0;
+    clip->setP_code(CFSTR("Counter attack"));
+    EXPECT_EQ(CFStringToUTF8(clip->p_code()), "Counter attack");
+    EXPECT_TRUE(organiser_->c_needs_saving);
+    clip->setP_instanceNote(CFSTR("Fast break"));
+    EXPECT_EQ(CFStringToUTF8(clip->p_instanceNote()), "Fast break");
+    clip->setP_instanceNote(nullptr);
+    EXPECT_EQ(clip->p_instanceNote(), nullptr);
+
+    EXPECT_EQ(rows[0]->f_instanceAtIndex(5)->p_code(), nullptr) << "a clip that is not there reads nothing";
+    organiser_->c_needs_saving = 0;
+    WINDOW__Close_Dispose_Window(window_);
+    EXPECT_EQ(rows[0]->p_rowType(), 0) << "a closed organiser's rows read nothing";
+    EXPECT_TRUE(organiser->p_allRows().empty());
+}
+
+// An over-long code is cut to what the clip holds, on whole characters, rather than lost.
+TEST_F(OrganiserResults, AnOverLongCodeIsCutNotLost)
+{
+    MovieOrganiserInstance_XB* clip = MovieOrganiser_XB::f_movieOrganiserWithWindowRef(window_)->f_rowAtIndex(0)->f_instanceAtIndex(0);
+    struct Case {
+        const char* name;
+        std::string code;
+        CFIndex kept;
+    };
+    const std::string emoji = "\xF0\x9F\x8F\x83";   // one character of two UTF-16 units
+    for (const Case& c : {Case{"fits", std::string(255, 'x'), 255}, Case{"too long", std::string(300, 'x'), 255},
+                          Case{"pair across the limit", std::string(254, 'x') + emoji, 254}}) {
+        clip->setP_code(cf(c.code).get());
+        EXPECT_EQ(CFStringGetLength(clip->p_code()), c.kept) << c.name;
+    }
+}

@@ -6,12 +6,18 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "codewindow/shown_code_window.h"
 #include "core/cocoa_extensions.h"
+#include "platform/appkit/accessibility.h"
+#include "platform/appkit/context_menu.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/toolbar.h"
 #include "support/environment.h"
+#include "ui/accessibility_groups.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +89,45 @@ TEST_F(CodeWindowToolbar, TheMatrixItemRemembersItsSourceAndRefusesOtherSenders)
     const std::size_t before = MATRIX__windows().size();
     controller_->prv_showMatrix(item("inspector"));
     EXPECT_EQ(MATRIX__windows().size(), before) << "only the matrix item opens a matrix";
+}
+
+TEST_F(CodeWindowToolbar, HoldingTheMatrixButtonShowsItsMenuAndAClickOpensAMatrix)
+{
+    CodeWindowMatrixToolbarItem_XB* matrix = controller_->p_matrixItem();
+    matrix->setP_useCodeWindowInsteadOfTimeline(true);
+    auto* button = static_cast<CodeWindowMatrixButton_XB*>(matrix->view());
+    const auto mouse = [](NSEventType type) {
+        return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, NSMakePoint(4, 4), 0, 0, 0, nullptr, 0, 1, 1);
+    };
+    NSMenu* shown = nullptr;
+    platform::setContextMenuPresenter([&](NSMenu* menu) { shown = menu; });
+    const std::size_t before = MATRIX__windows().size();
+    button->setPopUpDelay(0.02);
+    button->mouseDown(mouse(NSEventTypeLeftMouseDown));
+    EXPECT_TRUE(testsupport::runUntil([&] { return shown != nullptr; }));
+    button->mouseUp(mouse(NSEventTypeLeftMouseUp));
+    EXPECT_EQ(shown, matrix->menu());
+    EXPECT_EQ(MATRIX__windows().size(), before) << "a held press opens no matrix";
+
+    button->setPopUpDelay(60);
+    button->mouseDown(mouse(NSEventTypeLeftMouseDown));
+    button->mouseUp(mouse(NSEventTypeLeftMouseUp));
+    platform::setContextMenuPresenter({});
+    EXPECT_EQ(MATRIX__windows().size(), before + 1) << "a quick click opens a matrix of the code window";
+}
+
+TEST_F(CodeWindowToolbar, TheModesControlHangsItsSegmentsUnderTheCodeWindow)
+{
+    KQSegmentedControl* modes = controller_->p_modeItem()->view();
+    modes->setupAccessibility();
+    ASSERT_TRUE(modes->accessibilityElement()) << "the toolbar's control is in the code window";
+    std::vector<std::string> titles;
+    for (NSAccessibilityElement* element : NSWindow_accessibilityElements(controller_->window()))
+        titles.push_back(CFStringToUTF8(element->title()));
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "Mode SegmentedControl"), titles.end());
+    ASSERT_TRUE(modes->kqAccessibilitySegment());
+    EXPECT_EQ(modes->kqAccessibilitySegment()->groupAccessbility()->children().size(), modes->segments().size());
 }
 
 TEST_F(CodeWindowToolbar, ExecuteIsDisabledOnlyWhileARunExecutes)

@@ -21,7 +21,9 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
+#include "movie/window/source_movie_window.h"
 #include "support/environment.h"
+#include "timeline/blank_movie.h"
 #include "timeline/model/label_undo_kinds.h"
 #include "timeline/model/timeline_change.h"
 #include "ui/undo_dispatcher.h"
@@ -29,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,6 +210,7 @@ TEST_F(LegacyLabelMode, ALabelPressPutsTheActivatedLabelsGroupFirstOnTheSelected
     // A label pressed alone adds itself once more.
     press(half);
     EXPECT_EQ((std::vector<std::string>{"Zone", "Left", "First half", "First half"}), labelsOf(first));
+    EXPECT_EQ(timeline_->menu_list_text, "Left\rFirst half\r") << "each pressed button is offered once in the instance pop-up";
 }
 
 TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
@@ -222,10 +227,124 @@ TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
     EXPECT_TRUE(labelsOf(instance).empty());
     EXPECT_EQ(timeline::kUndoLabelAdded, g_last_undo_action);   // recorded all the same
     EXPECT_EQ(0, labels_changed);
+    EXPECT_EQ(timeline_->menu_list_text, "") << "nothing labelled, nothing offered";
     EXPECT_EQ((std::vector<Times>{{1.0, 2.0}}), instances("Goal"));
 }
 
-TEST_F(LegacyLabelMode, TabSelectsTheNextInstanceAndReleasesNoButton)
+// A label press redraws only the buttons it put down, not the whole window.
+TEST_F(LegacyLabelMode, ALabelPressRedrawsOnlyTheButtonsItPutDown)
+{
+    const SInt32 left = add("Left", kLabelButtonType, {10, 10, 40, 90});
+    const SInt32 zone = add("Zone", kLabelButtonType, {10, 100, 40, 180});
+    add("Far", kLabelButtonType, {300, 400, 330, 480});
+    Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(left), zone);
+    instanceOn(1, 1.0, true);
+    const CGSize view = CGSizeMake(600, 500);
+    int full = 0;
+    std::vector<CGRect> partial;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const auto changed = centre->addObserver(kCodeInputChangedNotification, window, [&](const NSNotification&) { ++full; });
+    const auto flagged = centre->addObserver(kCodeInputButtonsFlaggedNotification, window, [&](const NSNotification&) {
+        partial.push_back(CODE_INPUT__Flagged_Buttons_Rect(*window, view));
+    });
+
+    press(left);
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_EQ(full, 0);
+    const CGRect pressed = CODE_INPUT__Button_View_Rect(*window, window->button(left)->c_rect, view.height);
+    const CGRect activated = CODE_INPUT__Button_View_Rect(*window, window->button(zone)->c_rect, view.height);
+    const CGRect far = CODE_INPUT__Button_View_Rect(*window, window->button(3)->c_rect, view.height);
+    EXPECT_TRUE(CGRectEqualToRect(CGRectUnion(partial[0], pressed), partial[0])) << "the pressed button";
+    EXPECT_TRUE(CGRectEqualToRect(CGRectUnion(partial[0], activated), partial[0])) << "the button it activated";
+    EXPECT_FALSE(CGRectIntersectsRect(partial[0], far)) << "not the others";
+    for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
+        EXPECT_EQ(window->button(i)->c_needs_drawing, 0) << "flags cleared once heard, button " << i;
+
+    window->Draw_All_Code_Objects_Flagged_for_Drawing();
+    EXPECT_EQ(partial.size(), 1u) << "nothing flagged, nothing announced";
+    EXPECT_TRUE(testsupport::runUntil([&] { return partial.size() == 2; })) << "the labels pop up again";
+    EXPECT_EQ(full, 0);
+    centre->removeObserver(changed);
+    centre->removeObserver(flagged);
+}
+
+TEST_F(LegacyWindow, TheFlaggedRectangleCoversTextBeyondTheButtonAndStaysBelowTheRibbon)
+{
+    const CGSize view = CGSizeMake(600, 500);
+    const SInt32 narrow = add("A rather long name for a narrow button", kCodeButtonType, {50, 100, 70, 120});
+    const SInt32 high = add("High", kCodeButtonType, {0, 300, 40, 360});
+    EXPECT_TRUE(CGRectIsEmpty(CODE_INPUT__Flagged_Buttons_Rect(*window, view))) << "nothing flagged";
+
+    window->button(narrow)->c_needs_drawing = 1;
+    const CGRect text = CODE_INPUT__Flagged_Buttons_Rect(*window, view);
+    const CGRect button = CODE_INPUT__Button_View_Rect(*window, window->button(narrow)->c_rect, view.height);
+    EXPECT_GT(text.size.width, button.size.width + 20) << "the name is wider than the button";
+    EXPECT_LE(text.origin.y, button.origin.y);
+    EXPECT_GE(text.origin.y + text.size.height, button.origin.y + button.size.height);
+
+    window->button(narrow)->c_needs_drawing = 0;
+    window->button(high)->c_needs_drawing = 1;
+    window->c_vertical_offset = -30;   // scrolled: the top of the button lies under the ribbon
+    const CGRect clipped = CODE_INPUT__Flagged_Buttons_Rect(*window, view);
+    EXPECT_FALSE(CGRectIsEmpty(clipped));
+    EXPECT_LE(clipped.origin.y + clipped.size.height, view.height - window->c_ribbon_height);
+    window->button(high)->c_visible = 0;
+    EXPECT_TRUE(CGRectIsEmpty(CODE_INPUT__Flagged_Buttons_Rect(*window, view))) << "a hidden button is not drawn";
+}
+
+// The front timeline with a blank 700 s source movie, for label mode's Tab.
+class LegacyLabelTab : public LegacyLabelMode {
+protected:
+    LegacyLabelTab()
+    {
+        std::filesystem::create_directories(folder_);
+        movie_ = Make_Blank_Movie(folder_ / "movie.mov", 600 * 700);
+        NSWindow* host = nullptr;
+        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
+        timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
+    }
+    ~LegacyLabelTab() override
+    {
+        StopMovie(movie_->quickTimeMovie());
+        DisposeWindow(timeline_->source_movie_window);
+        timeline_->source_movie_window = nullptr;
+        CFRelease(movie_);
+        std::filesystem::remove_all(folder_);
+    }
+    void tab(UInt32 modifiers = 0)
+    {
+        OpaqueEventRef key;
+        key.eventClass = kEventClassKeyboard;
+        key.eventKind = kEventRawKeyDown;
+        platform::recordInputEvent(key);
+        CODE_INPUT__Do_TAB_All_Objects_Up(modifiers);
+    }
+    std::vector<std::pair<SInt32, SInt32>> selection() const
+    {
+        std::vector<std::pair<SInt32, SInt32>> selected;
+        for (SInt32 r = 1; r <= timeline_->Get_Number_of_rows(); ++r)
+            for (SInt32 i = 1; i <= timeline_->Get_Number_Of_Instances_In_row_Abs(r); ++i)
+                if (timeline_->Get_Instance_Selection(r, i) == 1)
+                    selected.emplace_back(r, i);
+        return selected;
+    }
+    void playAt(double seconds)
+    {
+        double start = 0, play = seconds, end = 633;
+        timeline_->Set_Movie_Times(start, play, end, 1);
+    }
+    double playHead() const
+    {
+        double start = 0, play = 0, end = 0;
+        timeline_->Get_Movie_Times(start, play, end);
+        return play;
+    }
+
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / ("qm_label_tab_" + std::to_string(getpid()));
+    QTMovie* movie_ = nullptr;
+};
+
+TEST_F(LegacyLabelTab, TabSelectsTheNextInstanceAndReleasesNoButton)
 {
     const SInt32 code = add("Goal");
     window->c_coding_mode = kCodingModeCode;
@@ -234,17 +353,44 @@ TEST_F(LegacyLabelMode, TabSelectsTheNextInstanceAndReleasesNoButton)
     window->c_coding_mode = kCodingModeLabel;
     instanceOn(2, 10.0, false);
     KQTimelineInstanceWrapper* later = instanceOn(2, 20.0, false);
+    timeline_->Set_Row_Selection_State(2, 1);
     timeline_->Set_Instance_Selection(2, 1, 1);
-    at(10.0);   // the play-head on the selected instance
-    OpaqueEventRef tab;
-    tab.eventClass = kEventClassKeyboard;
-    tab.eventKind = kEventRawKeyDown;
-    platform::recordInputEvent(tab);
-    CODE_INPUT__Do_TAB_All_Objects_Up(0);
+    playAt(10.0);   // the play-head on the selected instance
+    tab();
     EXPECT_EQ(0, timeline_->Get_Instance_Selection(2, 1));
     EXPECT_EQ(1, timeline_->Get_Instance_Selection(later->rowNum(), later->instanceNum()));
     EXPECT_EQ(1, window->button(code)->c_selection_State);
     EXPECT_TRUE(instances("Goal").empty());
+}
+
+// Label mode's Tab stays in the selected rows: instances of other rows are passed over.
+TEST_F(LegacyLabelTab, TabStaysInTheSelectedRowAndShiftGoesBack)
+{
+    instanceOn(2, 10.0, true);
+    instanceOn(1, 15.0, false);
+    instanceOn(2, 30.0, false);
+    instanceOn(3, 20.0, false);
+    timeline_->Set_Row_Selection_State(2, 1);
+    playAt(10.0);
+    const struct {
+        const char* name;
+        UInt32 modifiers;
+        std::vector<std::pair<SInt32, SInt32>> selected;
+        double play;
+    } steps[] = {
+        {"forward past the other rows", 0, {{2, 2}}, 30.0},
+        {"Shift: back", shiftKey, {{2, 1}}, 10.0},
+        {"Shift with Option: forward", shiftKey | optionKey, {{2, 2}}, 30.0},
+    };
+    for (const auto& step : steps) {
+        tab(step.modifiers);
+        EXPECT_EQ(selection(), step.selected) << step.name;
+        EXPECT_DOUBLE_EQ(playHead(), step.play) << step.name;
+    }
+
+    timeline_->Set_Row_Selection_State(2, 0);
+    tab();
+    EXPECT_EQ(selection(), (std::vector<std::pair<SInt32, SInt32>>{{2, 2}})) << "without a selected row nothing changes";
 }
 
 TEST(LegacyStoredLabels, GroupTypeFirstThenByTimeAndLinkedWhenPressedTogether)

@@ -5,6 +5,11 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/accessibility.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+#include "support/environment.h"
+#include "ui/accessibility_groups.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +189,88 @@ TEST_F(SegmentedControl, DrawsSeparatorsAndFaintDisabledIcons)
     control->setEnabled_forSegment(false, control->segments()[2].get());
     const auto disabled = draw();
     EXPECT_GT(at(disabled, iconX, iconY)[0], at(enabled, iconX, iconY)[0]) << "the dark stroke fades on a light ground";
+}
+
+// With the automation default on, the control shows itself and its segments to assistive tools.
+class SegmentedControlAccessibility : public SegmentedControl {
+protected:
+    SegmentedControlAccessibility() { NSUserDefaults::standardUserDefaults()->setBool_forKey(true, kTestingKey); }
+    ~SegmentedControlAccessibility() override
+    {
+        NSUserDefaults::standardUserDefaults()->setBool_forKey(false, kTestingKey);
+        control = {};
+        window_->close();
+    }
+    // The window's elements by title, with the children's titles and frames of the segment group.
+    static NSAccessibilityElement* titled(NSWindow* window, CFStringRef title)
+    {
+        for (NSAccessibilityElement* element : NSWindow_accessibilityElements(window))
+            if (CFEqual(element->title(), title))
+                return element;
+        return nullptr;
+    }
+    void placeInWindow()
+    {
+        auto* content = new NSView(NSMakeRect(0, 0, 400, 300));
+        NSWindow_setContentView(window_, content);
+        content->release();
+        control->setFrameOrigin(NSMakePoint(30, 40));
+        content->addSubview(control.get());
+    }
+    const CFStringRef kTestingKey = CFSTR("KQUserDefaultAllowAutomateTestingKey");
+    NSWindow* window_ = new NSWindow(NSMakeRect(100, 200, 400, 300), NSWindowStyleMaskTitled);
+};
+
+TEST_F(SegmentedControlAccessibility, TheSegmentsBecomeButtonsOfTheSegmentGroupAfterHalfASecond)
+{
+    make(KQSegmentedControl::SelectOne, 3);
+    placeInWindow();
+    control->setControlTitle(CFSTR("Modes"));
+    EXPECT_EQ(control->accessibilityElement(), nullptr) << "not before the delay";
+    ASSERT_TRUE(testsupport::runUntil([&] { return control->accessibilityElement() != nullptr; }));
+
+    NSAccessibilityElement* element = titled(window_, CFSTR("Modes"));
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->role(), NSAccessibilityRole::radioButton);
+    NSAccessibilityElement* group = titled(window_, CFSTR("Segment Group"));
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->children().size(), 3u);
+    const NSRect w = window_->frame();
+    const NSRect c = control->frame();
+    const CGFloat width = c.size.width / 3;
+    for (std::size_t i = 0; i < 3; ++i) {
+        NSAccessibilityElement* node = group->children()[i].get();
+        EXPECT_EQ(node->role(), NSAccessibilityRole::button);
+        EXPECT_TRUE(CFEqual(node->title(), CFSTR("tip")));
+        const NSRect f = node->frame();
+        EXPECT_DOUBLE_EQ(f.origin.x, CGFloat(i) * width + 30 + w.origin.x + 5) << i;
+        EXPECT_DOUBLE_EQ(f.origin.y, 40 + w.origin.y - 20) << i;
+        EXPECT_DOUBLE_EQ(f.size.width, width);
+        EXPECT_DOUBLE_EQ(f.size.height, c.size.height);
+    }
+
+    window_->setFrameOrigin(NSMakePoint(w.origin.x + 50, w.origin.y));
+    NSWindow_accessibilityElements(window_);
+    EXPECT_DOUBLE_EQ(group->children()[0]->frame().origin.x, w.origin.x + 50 + 30 + 5) << "read again, the frames follow the window";
+
+    control->removeFromSuperview();
+    control = {};
+    EXPECT_EQ(titled(window_, CFSTR("Modes")), nullptr) << "a gone control leaves no elements";
+    EXPECT_EQ(titled(window_, CFSTR("Segment Group")), nullptr);
+}
+
+TEST_F(SegmentedControlAccessibility, AnUntitledControlIsNamedAsUnknownAndNothingWithoutTheDefault)
+{
+    make(KQSegmentedControl::Momentary, 2);
+    placeInWindow();
+    ASSERT_TRUE(testsupport::runUntil([&] { return control->accessibilityElement() != nullptr; }));
+    EXPECT_TRUE(titled(window_, CFSTR("Unknown SegmentedControl")));
+
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(false, kTestingKey);
+    make(KQSegmentedControl::Momentary, 2);
+    placeInWindow();
+    testsupport::runUntil([] { return false; }, 0.8);
+    EXPECT_EQ(control->accessibilityElement(), nullptr);
 }
 
 }  // namespace

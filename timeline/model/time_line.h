@@ -621,6 +621,12 @@ public:
     // view, plays the movie and lets the editors follow; source 129 (a note window) leaves the
     // timeline window where it is. 0.
     SInt32 tabToNextInstanceAndPlay(SInt32 source);
+    // Label mode's Tab, within the selected rows: stops the movies, selects only the next instance
+    // (backward: the one before), scrolls it into view, shifts the view to show it with the
+    // play-head at its start, plays the source movie up to its end (not later than 0.1 s before the
+    // view's end) and lets the editors follow. Nothing without a loaded source movie or without a
+    // selected row; with no instance to go to every instance is deselected. 1 when one was selected.
+    SInt32 labelModeTabToNextInstanceInSelectedRows(bool backward);
     void updateEditorsForInstanceSwitch(SInt32 row, SInt32 instance, SInt32 source);
 
     // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view

@@ -323,6 +323,45 @@ SInt32 Time_Line__::tabToNextInstanceAndPlay(SInt32 source)
     return 0;
 }
 
+SInt32 Time_Line__::labelModeTabToNextInstanceInSelectedRows(bool backward)
+{
+    window_state().green_tab_marker_secs = 0;
+    Source_Movie_Class__* movie = Get_Source_Movie_Class();
+    if (!movie || !movie->qt_movie)
+        return 0;
+    MOVIE__Stop_All_Movies();
+    SInt32 row = 0, instance = 0;
+    if (GetNextInstanceForLabelModeOrTrimInstanceMode(backward, instance, row) != 0)
+        return 0;
+    Deselect_all_instances(0);
+    const instance_STRUCT* found = row && instance ? Get_instance_struct_Handle(row, instance) : nullptr;
+    if (found && !found->is_deleted()) {
+        Set_Instance_Selection(row, instance, 1);
+        Scroll_Instance_Into_View_if_Necessary(row, instance);
+        double viewStart = 0, play = 0, viewEnd = 0;
+        Get_Movie_Times(viewStart, play, viewEnd);
+        if (viewEnd < found->end_time) {
+            viewStart += found->end_time - viewEnd;
+            viewEnd = found->end_time;
+        }
+        if (viewStart > found->start_time) {
+            viewEnd -= viewStart - found->start_time;
+            viewStart = found->start_time;
+        }
+        if (found->end_time - found->start_time > viewEnd - viewStart)
+            viewEnd = found->end_time;
+        play = found->start_time;
+        Set_Movie_Times(viewStart, play, viewEnd, 1);
+        QTMovie_play::kqSetRateOrPlay(movie->qt_movie.get(), 1.0f);
+        window_state().green_tab_marker_secs = std::min(found->end_time, viewEnd - 0.1);
+    } else {
+        row = instance = 0;
+    }
+    Draw_Visible_Code_Rows_and_Categories();
+    updateEditorsForInstanceSwitch(row, instance, 0);
+    return row ? 1 : 0;
+}
+
 void Time_Line__::updateEditorsForInstanceSwitch(SInt32 row, SInt32 instance, SInt32 source)
 {
     if (Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
