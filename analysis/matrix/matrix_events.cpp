@@ -230,7 +230,7 @@ bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
         matrix.save_as_xml_continuous();
         return false;
     case fourCharCode("PREF"):
-        notAvailable("Settings");
+        matrix.show_settings_sheet();
         return false;
     default:
         return false;

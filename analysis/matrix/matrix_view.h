@@ -295,6 +295,12 @@ public:
     SInt32 web_instance_count = 0;
     bool web_instance_totals = false;
 
+    // ---- Settings sheet (matrix_settings_sheet.cpp) ----
+    // Shows the sheet on the matrix window (once; a second call answers the open one); null without
+    // a window.
+    NSWindow* show_settings_sheet();
+    CFRef<NSObject*> settings_sheet;   // the open sheet's controller
+
     // ---- Cell movies (matrix_web_movies.cpp) ----
     // The movies of a publication in the folder beside the page, made through the export queue;
     // true when none are needed or their export started.

@@ -24,18 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Columns and rows by name with the counts given column by column.
-void fill(MATRIX__View& matrix, std::vector<const char*> columns, std::vector<const char*> rows, std::vector<SInt32> counts)
-{
-    for (const char* name : columns)
-        matrix.add_column_with_label(path({name}).get());
-    for (const char* name : rows)
-        matrix.add_row(text(name).get(), nullptr);
-    matrix.counted_columns = SInt32(columns.size());
-    matrix.counted_rows = SInt32(rows.size());
-    matrix.values = counts;
-}
-
 std::string bytes(CFDataRef data)
 {
     auto owned = CFRef<CFDataRef>::adopt(data);
@@ -81,7 +69,7 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 TEST(MatrixWebPages, HtmlTableWithLinksColoursAndEscapedNames)
 {
     MATRIX__View m;
-    fill(m, {"A<b>"}, {"X&Y"}, {3});
+    fillCounted(m, {"A<b>"}, {"X&Y"}, {3});
     m.set_Title(text("T<script>").get());
     MATRIX__View::set_row_colour(m.get_raw_Row(0), RGBColor{0, 0, 0});
     const std::string expected =
@@ -105,7 +93,7 @@ TEST(MatrixWebPages, HtmlTableWithLinksColoursAndEscapedNames)
 TEST(MatrixWebPages, TitlesAreEscapedInEveryHeadAndHeading)
 {
     MATRIX__View m;
-    fill(m, {"A"}, {"X"}, {1});
+    fillCounted(m, {"A"}, {"X"}, {1});
     m.set_Title(text("</title><script>alert(1)</script>").get());
     const std::string escaped = "&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;";
     for (const std::string& page : {html(m, true, true), phone(m, true, 2, true), xml(m, true, 2, true)}) {
@@ -121,7 +109,7 @@ TEST(MatrixWebPages, TitlesAreEscapedInEveryHeadAndHeading)
 TEST(MatrixWebPages, WithoutCellMoviesNoPageLinksAMovie)
 {
     MATRIX__View m;
-    fill(m, {"A", "B"}, {"X", "Y"}, {1, 2, 30, 0});
+    fillCounted(m, {"A", "B"}, {"X", "Y"}, {1, 2, 30, 0});
     m.set_Title(text("Match").get());
     const std::string page = html(m, true, false);
     EXPECT_FALSE(contains(page, "<a "));
@@ -143,7 +131,7 @@ TEST(MatrixWebPages, DarkColoursTakeTheWhiteForms)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
         MATRIX__View m;
-        fill(m, {"A"}, {"X"}, {2});
+        fillCounted(m, {"A"}, {"X"}, {2});
         MATRIX__View::set_row_colour(m.get_raw_Row(0), c.colour);
         EXPECT_TRUE(contains(html(m, false, true), c.cell));
     }
@@ -152,7 +140,7 @@ TEST(MatrixWebPages, DarkColoursTakeTheWhiteForms)
 TEST(MatrixWebPages, SwappedMatrixColoursItsColumnsInstead)
 {
     MATRIX__View m;
-    fill(m, {"A"}, {"X"}, {2});
+    fillCounted(m, {"A"}, {"X"}, {2});
     MATRIX__View::set_row_colour(m.get_raw_Row(0), RGBColor{0, 0, 0});
     m.swap = true;
     const std::string page = html(m, false, true);
@@ -163,7 +151,7 @@ TEST(MatrixWebPages, SwappedMatrixColoursItsColumnsInstead)
 TEST(MatrixWebPages, SelectedItemsOnlyPublishesWhatTheSelectionNames)
 {
     MATRIX__View m;
-    fill(m, {"A", "B"}, {"X", "Y"}, {1, 2, 30, 4});
+    fillCounted(m, {"A", "B"}, {"X", "Y"}, {1, 2, 30, 4});
     m.select.cell(1, 0);
     m.web_selected_items_only = true;
     const std::string page = html(m, false, true);
@@ -176,7 +164,7 @@ TEST(MatrixWebPages, SelectedItemsOnlyPublishesWhatTheSelectionNames)
 TEST(MatrixWebPages, PhoneItemsArePaddedForTheirInstanceButtons)
 {
     MATRIX__View m;
-    fill(m, {"A"}, {"X", "Y"}, {12, 9});
+    fillCounted(m, {"A"}, {"X", "Y"}, {12, 9});
     const std::string page = phone(m, true, 20, false);
     EXPECT_TRUE(contains(page, "\t\t<li style=\"padding-bottom:78px\">X<span class=\"secondary\"><a href=\"p_Movies/Mov0,0.mov\">12</a></span>\n"));
     EXPECT_TRUE(contains(page, "\t\t<li style=\"padding-bottom:39px\">Y"));
@@ -196,7 +184,7 @@ TEST(MatrixWebPages, PhoneHeadingsBreakLongNamesAndSectionsCutRowNames)
 {
     MATRIX__View m;
     const std::string longName(30, 'n');
-    fill(m, {longName.c_str()}, {longName.c_str()}, {1});
+    fillCounted(m, {longName.c_str()}, {longName.c_str()}, {1});
     const std::string page = phone(m, false, -1, false);
     EXPECT_TRUE(contains(page, std::string(22, 'n') + "<br>" + std::string(8, 'n') + "<a href=\"#2\" class=\"rightLink\">"));
     EXPECT_TRUE(contains(page, "\t\t<li>" + std::string(22, 'n') + "<span"));
@@ -223,7 +211,7 @@ TEST(MatrixWebPages, PhoneHeadingsBreakLongNamesAndSectionsCutRowNames)
 TEST(MatrixWebPages, PhoneLeavesOutZeroCellsAndEmptyColumnsWhenAsked)
 {
     MATRIX__View m;
-    fill(m, {"A", "B"}, {"X", "Y"}, {0, 5, 0, 0});
+    fillCounted(m, {"A", "B"}, {"X", "Y"}, {0, 5, 0, 0});
     m.web_no_zero_cells = true;
     const std::string page = phone(m, false, -1, false);
     EXPECT_EQ(occurrences(page, "<h1><a href=") + occurrences(page, "<a name=\"1\"></a><h1>"), 2u);   // A and Totals
@@ -235,7 +223,7 @@ TEST(MatrixWebPages, PhoneLeavesOutZeroCellsAndEmptyColumnsWhenAsked)
 TEST(MatrixWebPages, XmlDocumentListsColumnsRowsCellsAndInstanceMovies)
 {
     MATRIX__View m;
-    fill(m, {"</name><inst>"}, {"X"}, {3});
+    fillCounted(m, {"</name><inst>"}, {"X"}, {3});
     m.set_Title(text("Match & more").get());
     const std::string all = xml(m, true, 0, true);
     EXPECT_EQ(all.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuillMatch version=\"1\">", 0), 0u) << all;
@@ -452,4 +440,55 @@ TEST_F(MatrixWebCommands, FinishedExportsRepublishOnlyTheirOwnPage)
     m_.web_publishing = true;
     MATRIX__start_export_if_path(text(page.c_str()).get());
     EXPECT_TRUE(contains(read(page), "<name>Meanwhile</name>"));
+}
+
+// ---- Ranges of the cell movies ----
+
+class MatrixWebMovieRanges : public MatrixTest {};
+
+TEST_F(MatrixWebMovieRanges, MarkedInstancesMergeIntoSortedRanges)
+{
+    using Ranges = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> instances;   // on one row, in this order
+        double gap;
+        Ranges expected;
+    };
+    const Case cases[] = {
+        {"touching", {{10, 20}, {20, 30}}, 0, {{10, 30}}},
+        {"apart", {{10, 20}, {20.5, 30}}, 0, {{10, 20}, {20.5, 30}}},
+        {"within the gap", {{10, 20}, {20.5, 30}}, 1, {{10, 30}}},
+        {"bridging two", {{0, 5}, {10, 15}, {4, 11}}, 0, {{0, 15}}},
+        {"covered", {{0, 50}, {10, 15}}, 0, {{0, 50}}},
+        {"out of order", {{40, 45}, {0, 5}, {20, 25}}, 0, {{0, 5}, {20, 25}, {40, 45}}},
+    };
+    SInt32 row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MATRIX__View m;
+        m.timeline_number = timeline.window_unique_number;
+        // Only the instances of this case stay marked.
+        MATRIX__View::remove_all_instance_flags(&timeline);
+        m.Deselect_all_matrix_instances();
+        ++row;
+        for (const auto& [start, end] : c.instances) {
+            const SInt32 n = add(row, start, end, {});
+            timeline.Get_instance_struct_Handle(row, n)->matrix_selected = 1;
+        }
+        EXPECT_EQ(m.create_array_grouped_start_end_times(c.gap), c.expected);
+    }
+}
+
+TEST_F(MatrixWebMovieRanges, UnmarkedAndDeletedInstancesAreLeftOut)
+{
+    MATRIX__View m;
+    m.timeline_number = timeline.window_unique_number;
+    const SInt32 kept = add(1, 10, 20, {});
+    add(1, 30, 40, {});
+    const SInt32 gone = add(1, 50, 60, {});
+    timeline.Get_instance_struct_Handle(1, kept)->matrix_selected = 1;
+    timeline.Get_instance_struct_Handle(1, gone)->matrix_selected = 1;
+    timeline.Remove_Instance(1, gone);
+    EXPECT_EQ(m.create_array_grouped_start_end_times(0), (std::vector<std::pair<double, double>>{{10, 20}}));
 }
