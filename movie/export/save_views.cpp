@@ -309,6 +309,12 @@ CFArrayRef Save_View_Export_WX::availableComponents()
     return components_.get();
 }
 
+CFMutableArrayRef Save_View_Export_WX::mutableComponents()
+{
+    availableComponents();
+    return components_.get();
+}
+
 CFIndex Save_View_Export_WX::movie_export_selection()
 {
     CFArrayRef list = availableComponents();

@@ -88,6 +88,8 @@ protected:
     CFRef<CFMutableArrayRef> buildComponents();
     virtual CFRef<CFMutableArrayRef> makeComponents() { return buildComponents(); }
     CFDictionaryRef chosenEntry();
+    // The kept list, for a subclass that removes entries.
+    CFMutableArrayRef mutableComponents();
 
 private:
     CFRef<CFMutableArrayRef> components_;

@@ -2,6 +2,7 @@
 // remembered by name, the narrowed lists, the matrix publication options through a panel, and the
 // web address of a page.
 #include "movie/export/matrix_save_views.h"
+#include "movie/export/movie_export_view.h"
 #include "movie/export/save_views.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
@@ -232,4 +233,65 @@ TEST_F(SaveViews, WebAddressOfAPageUnderASitesFolder)
     view.http_local_computer_name.clear();
     EXPECT_EQ(view.calc_website_address("", "/home/ann/Sites/p.html").shown,
               "Enable web sharing in system preferences to view local web address.");
+}
+
+TEST_F(SaveViews, MovieExportViewOffersOnlyTheChoicesThatApply)
+{
+    struct Case {
+        const char* name;
+        bool timeline, overlay, drawings;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"none offered", false, false, false, 0},
+        {"overlay only", false, true, false, 1},
+        {"all", true, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* key : {"convertMovie.includeDrawings", "convertMovie.overlayText", "convertMovie.placeInPackage"})
+            defaults()->setBool_forKey(true, __CFStringMakeConstantString(key));
+        KQExportMovieViewController view;
+        view.timelineMovie = c.timeline;
+        view.allowOverlayText = c.overlay;
+        view.allowIncludeDrawings = c.drawings;
+        view.loadSettingsFromUserDefaults();
+        EXPECT_EQ(view.moviePackage, c.timeline);
+        EXPECT_EQ(view.overlayText, c.overlay);
+        EXPECT_EQ(view.includeDrawings, c.drawings);
+        EXPECT_EQ(view.accessory().size(), 1 + c.boxes);
+        // Unticked in the panel: only the offered choices are stored.
+        std::vector<platform::AccessoryControl> answer(1 + c.boxes);
+        view.take_answer(answer);
+        view.saveSettingsToUserDefaults();
+        EXPECT_EQ(defaults()->boolForKey(CFSTR("convertMovie.placeInPackage")), !c.timeline);
+        EXPECT_EQ(defaults()->boolForKey(CFSTR("convertMovie.overlayText")), !c.overlay);
+        EXPECT_EQ(defaults()->boolForKey(CFSTR("convertMovie.includeDrawings")), !c.drawings);
+    }
+    for (const char* key : {"convertMovie.includeDrawings", "convertMovie.overlayText", "convertMovie.placeInPackage"})
+        defaults()->removeObjectForKey(__CFStringMakeConstantString(key));
+}
+
+TEST_F(SaveViews, MovieExportViewKeepsItsFormatNameAndExtension)
+{
+    defaults()->setObject_forKey(CFSTR("HD 720 Fast"), kSaveViewMovieExportName);
+    KQExportMovieViewController view;
+    EXPECT_EQ(chosenName(view), "HD 720 Fast");
+    view.hideAVFExport();
+    for (const std::string& description : descriptions(view.availableComponents())) {
+        EXPECT_TRUE(description.rfind("Movie to ", 0) == 0 || description.rfind("Sound to ", 0) == 0) << description;
+        EXPECT_EQ(description.find("HD 720"), std::string::npos);
+    }
+    EXPECT_TRUE(CFEqual(defaults()->objectForKey(kSaveViewMovieExportName), CFSTR("HD 720 Fast")));
+    EXPECT_EQ(view.movie_export_selection(), 0);
+
+    view.setMovie_export_selection(view.availableComponentsStartIndex);
+    defaults()->setObject_forKey(CFSTR("MPEG-4"), kSaveViewMovieExportName);
+    view.timelineMovie = true;
+    EXPECT_EQ(view.updateExtension("game.mov"), "game.mp4");
+    view.moviePackage = true;
+    EXPECT_EQ(view.updateExtension("game.mov"), "game.WQpkg");
+    view.moviePackage = false;
+    EXPECT_EQ(view.updateExtension("game.WQpkg"), "game.mp4");
+    EXPECT_EQ(view.updateExtension(""), "");
 }
