@@ -367,11 +367,12 @@ bool MATRIX__View::save_web_movies(CFURLRef page_url, OSType type, bool cell_mov
         web_export_id = export_id;
         const bool remove_unused =
             !web_continuous && Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Matrix"), CFSTR("Removed_unused_movies_when_web_exporting"));
-        for (CFIndex i = 0; remove_unused && previous && i < CFDictionaryGetCount(previous.get()); ++i) {
-            std::vector<const void*> keys(std::size_t(CFDictionaryGetCount(previous.get())));
-            CFDictionaryGetKeysAndValues(previous.get(), keys.data(), nullptr);
-            auto name = static_cast<CFStringRef>(keys[std::size_t(i)]);
-            if (!isString(name) || CFDictionaryGetValue(record.get(), name))
+        std::vector<const void*> names(previous ? std::size_t(CFDictionaryGetCount(previous.get())) : 0);
+        if (remove_unused && previous)
+            CFDictionaryGetKeysAndValues(previous.get(), names.data(), nullptr);
+        for (const void* key : names) {
+            auto name = static_cast<CFStringRef>(key);
+            if (!remove_unused || !isString(name) || CFDictionaryGetValue(record.get(), name))
                 continue;
             const std::string file = utf8(name);
             if (file.find('/') != std::string::npos || file == "." || file == "..")

@@ -6,6 +6,9 @@
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_web.h"
 #include "matrix_fixture.h"
+#include "movie/export/export_list.h"
+#include "movie/window/source_movie_window.h"
+#include "platform/media/qtmovie.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "support/environment.h"
@@ -440,6 +443,55 @@ TEST_F(MatrixWebCommands, FinishedExportsRepublishOnlyTheirOwnPage)
     m_.web_publishing = true;
     MATRIX__start_export_if_path(text(page.c_str()).get());
     EXPECT_TRUE(contains(read(page), "<name>Meanwhile</name>"));
+}
+
+// The cell movies of a publication: cut from the timeline's movie (4 s; later instances are left
+// out) into the folder beside the page, recorded in its "info.plist"; the analyst's own files in
+// that folder stay, and only movies an earlier record names are removed.
+TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
+{
+    auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, text(QUILL_FIXTURES_DIR "/movies/testcard.mp4").get(), kCFURLPOSIXPathStyle, false));
+    auto movie = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
+    ASSERT_TRUE(movie);
+    NSWindow* host = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host), 0);
+    timeline.Get_Source_Movie_Class()->qt_movie = movie;
+
+    const fs::path movies = folder_ / "data_Movies";
+    fs::create_directories(movies);
+    std::ofstream(movies / "mine.mov") << "the analyst's";
+    std::ofstream(movies / "Mov9,9.mp4") << "an old cell";
+    std::ofstream(movies / "info.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>Mov9,9.mp4</key>"
+           "<string>old</string><key>../outside.mp4</key><string>old</string></dict></plist>";
+    std::ofstream(folder_ / "outside.mp4") << "not ours";
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("SAVE__WX_create_movie_totals"));
+    MATRIX__observe_export_list();
+    answer("data.xml");
+    MATRIX__handle_command(m_, fourCharCode("MAXx"));
+
+    const std::string page = read(folder_ / "data.xml");
+    EXPECT_TRUE(contains(page, "<movie>data_Movies/Mov0,0.mp4</movie>")) << page;
+    const std::string record = read(movies / "info.plist");
+    // Shot in Attack: instances at 0-10, 10-20 and 50-60 s; only the first lies in the movie.
+    EXPECT_TRUE(contains(record, "<key>Mov0,0.mp4</key>")) << record;
+    EXPECT_TRUE(contains(record, "0.000000-20.000000;50.000000-60.000000")) << record;
+    EXPECT_TRUE(contains(record, "<key>Mov_C0.mp4</key>"));
+    EXPECT_TRUE(contains(record, "<key>Mov_R1.mp4</key>"));
+    EXPECT_TRUE(fs::exists(movies / "mine.mov"));
+    EXPECT_TRUE(fs::exists(folder_ / "outside.mp4"));
+    EXPECT_FALSE(fs::exists(movies / "Mov9,9.mp4"));
+    ASSERT_NE(m_.web_export_id, 0u);
+    const ExportListRow* row = NSWindowController_mutliple_progress_WX::sharedManager()->row(m_.web_export_id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->path, (folder_ / "data.xml").string());
+    // The publication ends with its exports, however they end.
+    NSWindowController_mutliple_progress_WX::sharedManager()->cancel_progress(m_.web_export_id);
+    EXPECT_TRUE(testsupport::runUntil([&] { return !m_.web_publishing; }, 60));
+
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("SAVE__WX_create_movie_totals"));
+    NSWindow::fromWindowRef(timeline.source_movie_window)->close();
 }
 
 // ---- Ranges of the cell movies ----
