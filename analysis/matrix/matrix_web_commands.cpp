@@ -126,15 +126,19 @@ bool publishOnce(MATRIX__View& m, Kind kind)
         tell("You must be linked to a timeline to save movies");
         return false;
     }
-    if (!m.web_publishing)
+    const bool publishing = m.web_publishing;
+    if (!publishing)
         coreHooks().Handle_Pending_Events();
     m.web_publishing = true;
     if (kind != kHtml)
         m.web_instance_count = 0;
     KQMatrixPublishChoice choice;
     CFRef<CFURLRef> page = askForPage(m, kind, false, choice);
-    if (!page)
+    if (!page) {
+        // Nothing was published: a continuous publication of this matrix goes on updating.
+        m.web_publishing = publishing;
         return false;
+    }
     takeOptions(m, choice);
     if (kind == kHtml) {
         choice.instance_count = -1;

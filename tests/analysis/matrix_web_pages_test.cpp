@@ -365,6 +365,19 @@ TEST_F(MatrixWebCommands, XmlAndPhoneCommandsWriteTheirDocuments)
                             .get()));
 }
 
+TEST_F(MatrixWebCommands, ACancelledPanelLeavesContinuousPublishingRunning)
+{
+    interval_.setDouble(0.05);
+    answer("live.xml");
+    m_.save_as_xml_continuous();
+    testsupport::scriptedPrompts().queueSavePanelAnswer({false, ""});
+    MATRIX__handle_command(m_, fourCharCode("MXhm"));
+    EXPECT_FALSE(m_.web_publishing);
+    m_.set_Title(text("After cancel").get());
+    m_.changed_since_export = true;
+    EXPECT_TRUE(testsupport::runUntil([&] { return contains(read(folder_ / "live.xml"), "<name>After cancel</name>"); }));
+}
+
 TEST_F(MatrixWebCommands, WithoutTimelineNothingIsAsked)
 {
     MATRIX__View lone;
@@ -486,8 +499,8 @@ TEST_F(MatrixWebCommands, CellMoviesGoIntoTheFolderBesideThePage)
     const ExportListRow* row = NSWindowController_mutliple_progress_WX::sharedManager()->row(m_.web_export_id);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->path, (folder_ / "data.xml").string());
-    // The publication ends with its exports, however they end.
-    NSWindowController_mutliple_progress_WX::sharedManager()->cancel_progress(m_.web_export_id);
+    // The publication ends with its exports, however they end: a failed one too.
+    NSWindowController_mutliple_progress_WX::sharedManager()->errorExport(m_.web_export_id, "failed");
     EXPECT_TRUE(testsupport::runUntil([&] { return !m_.web_publishing; }, 60));
 
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("SAVE__WX_create_movie_totals"));
