@@ -3,6 +3,7 @@
 #include "analysis/find_text_window.h"
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_updates.h"
+#include "analysis/matrix/matrix_web.h"
 #include "analysis/search_window.h"
 #include "analysis/spreadsheet/linked_cells.h"
 #include "analysis/spreadsheet/sheet_object_view.h"
@@ -50,6 +51,7 @@ void registerAnalysisHooks()
 {
     registerMenuMovieMakers();
     MATRIX__observe_timeline_changes();
+    MATRIX__observe_export_list();
     MATRIX__register_window_kind();
     registerAnalysisWindowKinds();
     followLinkedCellsAtEachMovieTick();

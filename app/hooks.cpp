@@ -1,6 +1,7 @@
 #include "app/hooks.h"
 
 #include "analysis/hooks.h"
+#include "analysis/matrix/matrix_web.h"
 #include "analysis/spreadsheet/package_saving.h"
 #include "app/document_commands.h"
 #include "app/event_pumping.h"
@@ -12,6 +13,7 @@
 #include "app/window_focus_events.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/recorder_wx.h"
+#include "capture/recorder_entry.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
 #include "core/time.h"
@@ -86,6 +88,7 @@ void registerHooks()
     quit.emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
 
     clipwright_controller_WX::setCaptureLiveExport(Recorder_WX::takeLiveExport);
+    MATRIX__capture_calls().capturing_and_behind = RECORDER__capturing_and_behind;
 
     // The export list window shows every export.
     KQExportListWindowController::showForExports();

@@ -199,11 +199,23 @@ bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
             notAvailable(command == fourCharCode("MTim") ? "New timeline from selection" : "Database export");
         return false;
     case fourCharCode("MXhi"):
+        if (requireTimeline(matrix))
+            matrix.save_as_iphone_and_movies();
+        return false;
     case fourCharCode("MXhm"):
+        if (requireTimeline(matrix))
+            matrix.save_as_html_and_movies();
+        return false;
     case fourCharCode("MXci"):
+        if (requireTimeline(matrix))
+            matrix.save_as_iphone_continuous();
+        return false;
     case fourCharCode("MXch"):
         if (requireTimeline(matrix))
-            notAvailable("Publish");
+            matrix.save_as_html_continuous();
+        return false;
+    case fourCharCode("MXcS"):
+        matrix.stop_web_page_timer();
         return false;
     case fourCharCode("MAXe"):
         matrix.save_as_excel();
@@ -212,11 +224,13 @@ bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
         matrix.save_as_text();
         return false;
     case fourCharCode("MAXx"):
+        matrix.save_as_xml_and_movies();
+        return false;
     case fourCharCode("MXcx"):
-        notAvailable("Export");
+        matrix.save_as_xml_continuous();
         return false;
     case fourCharCode("PREF"):
-        notAvailable("Settings");
+        matrix.show_settings_sheet();
         return false;
     default:
         return false;

@@ -266,7 +266,7 @@ CFRef<NSMenu*> MATRIX__View::create_share_menu()
     addCommand(menu.get(), "XML file", "MAXx", id());
     addCommand(menu.get(), "XML file & update if matrix changes", "MXcx", id());
     addCommand(menu.get(), "Stop updating web/iphone page", "MXcS", id());
-    menu->itemAtIndex(menu->numberOfItems() - 1)->setEnabled(continuous_export_running);
+    menu->itemAtIndex(menu->numberOfItems() - 1)->setEnabled(web_continuous);
     return menu;
 }
 

@@ -284,6 +284,10 @@ void MATRIX__start_export_if_path(CFStringRef path)
             platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__start_export_if_path moveItemAtPath:%s %s %s",
                                    temporary.c_str(), target.c_str(), error.message().c_str());
     }
+    for (MatrixId id : MATRIX__View::all_ids()) {
+        if (MATRIX__View* matrix = MATRIX__View::find(id))
+            matrix->start_export_if_path(path);
+    }
 }
 
 void MATRIX__View::update_timeline_alert()

@@ -40,8 +40,9 @@ void MATRIX__timeline_changed(WindowRef timeline_window);
 bool MATRIX__is_Timeline(WindowRef window, Time_Line__* timeline);
 // The time range of the window's matrix.
 bool MATRIX__get_selected_times(WindowRef window, double& start, double& end);
-// Puts the finished export "name(--temp--).ext" in place of path in one rename, so that neither
-// file is lost on the way.
+// The export queue finished the exports of the page at path: the page written meanwhile as
+// "name(--temp--).ext" takes its place in one rename, so that neither file is lost on the way, and
+// every matrix hears of it.
 void MATRIX__start_export_if_path(CFStringRef path);
 // The timeline window whose timeline has that unique number; null when none.
 WindowRef Get_WindowPtr_from_ID(SInt32 number);

@@ -3,6 +3,7 @@
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/window_calls.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
 #include "ui/preference_store.h"
@@ -134,7 +135,21 @@ MATRIX__View::MATRIX__View()
     update_columns = userDefault("KQMatrixUpdateColumns", true);
 }
 
-MATRIX__View::~MATRIX__View() { registry().erase(id_); }
+MATRIX__View::~MATRIX__View()
+{
+    if (web_timer)
+        web_timer->invalidate();
+    registry().erase(id_);
+}
+
+std::vector<MatrixId> MATRIX__View::all_ids()
+{
+    std::vector<MatrixId> ids;
+    for (const auto& [id, matrix] : registry())
+        ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 MATRIX__View* MATRIX__View::find(MatrixId id)
 {

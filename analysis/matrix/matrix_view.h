@@ -37,6 +37,7 @@ class CWDocument;
 class NSMenu;
 class NSPasteboard;
 class NSTextField;
+class NSTimer;
 class NSView;
 class NSWindow;
 class Time_Line__;
@@ -74,6 +75,8 @@ public:
 
     // The live matrix of an id, or null once it is destroyed.
     static MATRIX__View* find(MatrixId id);
+    // The ids of every live matrix.
+    static std::vector<MatrixId> all_ids();
     MatrixId id() const { return id_; }
 
     // ---- Model members ----
@@ -226,6 +229,87 @@ public:
     bool save_as_text();
     bool save_as_excel();
 
+    // ---- Web publications (matrix_web_pages.cpp) ----
+    // Which shown columns, rows and cells a publication carries: with web_selected_items_only those
+    // the selection names (a whole row names every column, a whole column every row), else those
+    // with the web attribute.
+    bool is_column_published(SInt32 shown_column) const;
+    bool is_row_published(SInt32 shown_row) const;
+    bool is_cell_published(SInt32 shown_column, SInt32 shown_row) const;
+    // The colour of the timeline row behind a shown column (only when swapped) or a shown row (only
+    // when not swapped); false otherwise or when the row has no colour.
+    bool published_colour(bool column_side, SInt32 shown_index, RGBColor& colour) const;
+    // The colour of the raw row at an index; false (logged) outside the raw rows or without colour.
+    bool get_row_colour(SInt32 raw_row, RGBColor& colour) const;
+    // The pages, UTF-8. folder: the movies folder's name as it appears in links (escaped here);
+    // instance_count: movies of the last N instances (-1 none, 0 all). Null without a style sheet.
+    CFDataRef create_save_html_movies_data(CFStringRef folder, bool header_footer, bool cell_movies,
+                                           CFStringRef extension) const;
+    CFDataRef create_save_iphone_movies_data(CFStringRef folder, bool header_footer, bool cell_movies,
+                                             SInt32 instance_count, CFStringRef extension, bool instance_totals) const;
+    CFDataRef create_save_xml_movies_data(CFStringRef folder, bool cell_movies, SInt32 instance_count,
+                                          CFStringRef extension, bool instance_totals) const;
+    // Build the page named by page_url and write it at write_url (atomically); on success the page
+    // URL is remembered as the last page of its kind.
+    bool save_html_movies_data(CFURLRef page_url, CFURLRef write_url, bool header_footer, bool cell_movies,
+                               CFStringRef extension);
+    bool save_iphone_movies_data(CFURLRef page_url, CFURLRef write_url, bool header_footer, bool cell_movies,
+                                 SInt32 instance_count, CFStringRef extension, bool instance_totals);
+    bool save_xml_movies_data(CFURLRef page_url, CFURLRef write_url, bool cell_movies, SInt32 instance_count,
+                              CFStringRef extension, bool instance_totals);
+    // Share menu "Web page", "iPhone page" and "XML file": options from the save panel, then the
+    // cell movies and the page.
+    bool save_as_html_and_movies();
+    bool save_as_iphone_and_movies();
+    bool save_as_xml_and_movies();
+    bool web_selected_items_only = false;
+    bool web_no_zero_cells = false;
+    bool web_header_footer = false;
+    bool web_publishing = false;             // a publication runs until its movies are finished
+    bool web_movies_in_preparation = false;  // its movie jobs are being prepared; the window stays open
+    UInt32 web_export_id = 0;                // the export of the running publication's movies
+
+    // ---- Continuous publishing (matrix_web_commands.cpp) ----
+    // Share menu "... & update if matrix changes": the page is written now and again on a timer
+    // whenever the matrix changed (changed_since_export), unless its movies are still being made or
+    // capture is behind live.
+    bool save_as_html_continuous();
+    bool save_as_iphone_continuous();
+    bool save_as_xml_continuous();
+    // One continuous publication; false when nothing was written.
+    bool save_web();
+    void start_web_page_timer();
+    void stop_web_page_timer();
+    // The exports of the page at path are over.
+    void start_export_if_path(CFStringRef path);
+    bool web_continuous = false;
+    CFRef<NSTimer*> web_timer;
+    SInt32 web_export_kind = 0;   // 1 phone page, 2 HTML page, 3 XML document
+    CFRef<CFURLRef> continuous_iphone_url;
+    CFRef<CFURLRef> continuous_html_url;
+    CFRef<CFURLRef> continuous_xml_url;
+    OSType web_movie_type = 0;
+    CFRef<CFDataRef> web_movie_settings;
+    CFRef<CFStringRef> web_movie_extension;
+    bool web_cell_movies = false;
+    SInt32 web_instance_count = 0;
+    bool web_instance_totals = false;
+
+    // ---- Settings sheet (matrix_settings_sheet.cpp) ----
+    // Shows the sheet on the matrix window (once; a second call answers the open one); null without
+    // a window.
+    NSWindow* show_settings_sheet();
+    CFRef<NSObject*> settings_sheet;   // the open sheet's controller
+
+    // ---- Cell movies (matrix_web_movies.cpp) ----
+    // The movies of a publication in the folder beside the page, made through the export queue;
+    // true when none are needed or their export started.
+    bool save_web_movies(CFURLRef page_url, OSType type, bool cell_movies, SInt32 instance_count, CFDataRef settings,
+                         CFStringRef extension, bool instance_totals);
+    // The marked instances of the linked timeline as [start, end] ranges in seconds, sorted, merged
+    // where they overlap or lie within gap of each other.
+    std::vector<std::pair<double, double>> create_array_grouped_start_end_times(double gap);
+
     // ---- Values and totals ----
     SInt32 get_raw_Value(SInt32 raw_column, SInt32 raw_row) const;
     void set_raw_Value(SInt32 raw_column, SInt32 raw_row, SInt32 value);
@@ -302,7 +386,7 @@ public:
     bool quick_update_pending = false;          // a quick update came while a retry was scheduled
     bool quick_update_retry_scheduled = false;  // a retry of the quick update waits on the main queue
     bool quick_update_requested = false;        // a quick update waits for its count to start
-    bool changed_since_export = false;
+    bool changed_since_export = false;   // recounted or edited since the last continuous publication
     // Asks for a recount, coalescing requests: the first after a quiet time refreshes at once, later
     // ones retry every 20 ms until the count asked for has started.
     void update_quick();
@@ -575,8 +659,6 @@ public:
     bool organiser_drag_active = false;
     bool drawing_organiser_drag_image = false;
     bool organiser_drop_active = false;
-    bool continuous_export_running = false;
-    bool making_web_movies = false;
 
     // The organiser strip's term boxes of its last drawing, counted from 0.
     struct OrganiserPositions {

@@ -512,9 +512,9 @@ void MATRIX__View::update_text_label()
 
 void MATRIX__View::update_continuous_GUI(bool busy)
 {
-    continuous_export_views[0] ? continuous_export_views[0]->setHidden(!(continuous_export_running && busy)) : void();
-    continuous_export_views[1] ? continuous_export_views[1]->setHidden(!continuous_export_running) : void();
-    continuous_export_views[2] ? continuous_export_views[2]->setHidden(!(continuous_export_running && !busy)) : void();
+    continuous_export_views[0] ? continuous_export_views[0]->setHidden(!(web_continuous && busy)) : void();
+    continuous_export_views[1] ? continuous_export_views[1]->setHidden(!web_continuous) : void();
+    continuous_export_views[2] ? continuous_export_views[2]->setHidden(!(web_continuous && !busy)) : void();
 }
 
 void MATRIX__View::check_toolbar_items()

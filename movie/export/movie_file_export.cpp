@@ -3,6 +3,7 @@
 #include "core/translation.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_queue.h"
+#include "movie/export/movie_export_view.h"
 #include "movie/export/overlay_flattening.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/export/saved_export_settings.h"
@@ -59,7 +60,6 @@ struct FrontMovie {
     std::string title;
 };
 
-const CFStringRef kOverlayTextKey = CFSTR("convertMovie.overlayText");
 
 FrontMovie frontMovie()
 {
@@ -79,10 +79,11 @@ FrontMovie frontMovie()
 }
 
 // Queues the movie's own file as it is on disk, under an id of its own.
-SInt32 queueMovieFile(QTMovie* movie, const std::string& source, const std::string& exportPath)
+SInt32 queueMovieFile(QTMovie* movie, const std::string& source, const std::string& exportPath, SInt32 type,
+                      const KQExportSettings& settings)
 {
     const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
-        kQuickTimeMovieType, savedMovieExportSettings(), exportPath, source, true, true);
+        type, settings, exportPath, source, true, true);
     if (id == 0 || !QTMovie_WX::q_writeToFile_with_id_finishBlock(movie, exportPath, id)) {
         if (id != 0)
             NSWindowController_mutliple_progress_WX::sharedManager()->errorExport(id, "The movie could not be written.");
@@ -95,14 +96,14 @@ SInt32 queueMovieFile(QTMovie* movie, const std::string& source, const std::stri
 }
 
 // Writes the movie as it is in memory, with its overlay text burnt in when asked, and queues that.
-SInt32 queueMovieInMemory(QTMovie* movie, const std::string& exportPath, bool overlayText)
+SInt32 queueMovieInMemory(QTMovie* movie, const std::string& exportPath, bool overlayText, SInt32 type,
+                          const KQExportSettings& settings)
 {
-    const KQExportSettings settings = savedMovieExportSettings();
     const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
-        kQuickTimeMovieType, settings, exportPath, "", false, true);
+        type, settings, exportPath, "", false, true);
     if (id == 0 ||
         !q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
-            movie, exportPath, kQuickTimeMovieType, settings, id, overlayText)) {
+            movie, exportPath, type, settings, id, overlayText)) {
         auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
         if (const ExportListRow* row = id != 0 ? list->row(id) : nullptr; row && (row->cancelling || row->complete))
             return 1;   // cancelled by the user while the overlay text was burnt in
@@ -135,28 +136,37 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     request.title = CFStringToUTF8(KQTranslate(CFSTR("Export movie"), CFSTR("title of the export save panel")));
     const std::string stem = source.empty() ? std::filesystem::path(front.title).stem().string()
                                             : std::filesystem::path(source).stem().string();
-    request.proposedName = (stem.empty() ? std::string("Movie") : stem) + " export.mov";
+    KQExportMovieViewController view;
+    view.allowOverlayText = front.showsOverlayText;
+    view.hideAVFExport();
+    view.loadSettingsFromUserDefaults();
+    request.proposedName = view.updateExtension((stem.empty() ? std::string("Movie") : stem) + " export.mov");
     if (!source.empty())
         request.directory = std::filesystem::path(source).parent_path().string();
-    request.requiredExtension = "mov";
-    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-    if (front.showsOverlayText) {
-        request.checkboxTitle = CFStringToUTF8(KQTranslate(CFSTR("Overlay text"), CFSTR("export save panel")));
-        request.checkboxState = defaults->boolForKey(kOverlayTextKey);
-    }
+    request.requiredExtension = view.extension();
+    request.accessory = view.accessory();
     platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     if (!answer.confirmed || answer.path.empty())
         return 1;
-    const bool overlayText = front.showsOverlayText && answer.checkboxState;
-    if (front.showsOverlayText)
-        defaults->setBool_forKey(answer.checkboxState, kOverlayTextKey);
+    view.take_answer(answer.accessory);
+    view.saveSettingsToUserDefaults();
+    const bool overlayText = view.overlayText;
+    // The source movie's codec keeps the QuickTime export with the settings saved for it.
+    const OSType chosen = view.movie_type();
+    const SInt32 type = chosen == 0 ? SInt32(kQuickTimeMovieType) : SInt32(chosen);
+    KQExportSettings settings = savedMovieExportSettings();
+    if (CFDataRef data = chosen == 0 ? nullptr : view.movie_settings())
+        settings = std::vector<UInt8>(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data));
+    else if (chosen != 0 && chosen != kQuickTimeMovieType)
+        settings = std::nullopt;
     std::error_code sameFile;
     if (!source.empty() && std::filesystem::equivalent(answer.path, source, sameFile)) {
         Msg_cf(KQTranslate(CFSTR("A movie cannot be exported over itself."), CFSTR("Alert")));
         return 1;
     }
-    return source.empty() || front.edited || overlayText ? queueMovieInMemory(front.movie, answer.path, overlayText)
-                                                         : queueMovieFile(front.movie, source, answer.path);
+    return source.empty() || front.edited || overlayText
+               ? queueMovieInMemory(front.movie, answer.path, overlayText, type, settings)
+               : queueMovieFile(front.movie, source, answer.path, type, settings);
 }

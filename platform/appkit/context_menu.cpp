@@ -40,7 +40,8 @@ void mirror(NSMenu* menu, QMenu* into)
             into->addSeparator();
             continue;
         }
-        const QString title = platform::toQString(item->title());
+        // Menu titles have no mnemonics: "&" stands for itself.
+        const QString title = platform::toQString(item->title()).replace(u'&', QStringLiteral("&&"));
         if (NSMenu* submenu = item->submenu()) {
             QMenu* cascade = into->addMenu(title);
             cascade->setEnabled(item->isEnabled());

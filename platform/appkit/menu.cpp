@@ -27,6 +27,9 @@ constexpr CFTypeID kMenuItemTypeID = 0x4D49544D;   // 'MITM'
 
 using Text = CFRef<CFStringRef>;
 
+// A title as the toolkit shows it: menu titles have no mnemonics, so "&" stands for itself.
+QString shownTitle(QString title) { return title.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
 // Retained; never released at exit, as the toolkit's menus must not outlive the application.
 NSMenu* gMainMenu = nullptr;
 NSResponder* gActionResponder = nullptr;
@@ -76,7 +79,7 @@ struct NSMenuItem::Impl {
     void updateText()
     {
         const bool untitled = CFStringGetLength(title) == 0 && submenu;
-        const QString text = toQString(untitled ? submenu->title() : title.get());
+        const QString text = shownTitle(toQString(untitled ? submenu->title() : title.get()));
         action.setText(QString(static_cast<qsizetype>(indentation) * 4, QLatin1Char(' ')) + text);
     }
 };
@@ -216,7 +219,7 @@ CFStringRef NSMenu::title() const { return impl_->title; }
 void NSMenu::setTitle(CFStringRef title)
 {
     impl_->title = copyOrEmpty(title);
-    impl_->menu.setTitle(toQString(impl_->title));
+    impl_->menu.setTitle(shownTitle(toQString(impl_->title)));
 }
 
 NSInteger NSMenu::numberOfItems() const { return static_cast<NSInteger>(impl_->items.size()); }

@@ -134,6 +134,25 @@ void StreamWriter::lineEnd()
     state_->writer.writeCharacters(QStringLiteral("\r"));
 }
 
+void StreamWriter::startDocument()
+{
+    state_->writer.setAutoFormatting(true);
+    state_->writer.setAutoFormattingIndent(4);
+    // Written by hand: the writer leaves the encoding out of the declaration when it writes to text;
+    // its formatting starts the first element on a new line.
+    state_->text += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+}
+
+void StreamWriter::endDocument()
+{
+    state_->writer.writeEndDocument();
+}
+
+void StreamWriter::attribute(std::string_view name, std::string_view utf8)
+{
+    state_->writer.writeAttribute(state_->nameOf(name), QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
 std::string StreamWriter::utf16Bytes() const
 {
     const QString& text = state_->text;

@@ -1,5 +1,5 @@
-// Element texts written and read as a stream. Elements carry no attributes; the writer makes
-// well-formed XML without a declaration, the reader takes it in UTF-8 or in UTF-16 with a
+// Element texts written and read as a stream. The writer makes well-formed XML (with a declaration
+// and attributes only where asked), the reader takes it in UTF-8 or in UTF-16 with a
 // byte-order mark.
 //
 // Writer: values are escaped ("&", "<", ">"), a carriage return inside a value is written as a
@@ -32,6 +32,12 @@ public:
     // The same for a value of ASCII characters (numbers).
     void element(std::string_view name, std::string_view ascii);
     void lineEnd();                      // a carriage return between elements
+    // A whole document: the declaration (version 1.0, UTF-8), then elements indented by four
+    // spaces, one to a line; endDocument closes every element still open.
+    void startDocument();
+    void endDocument();
+    // An attribute of the element just opened (escaped as values are).
+    void attribute(std::string_view name, std::string_view utf8);
 
     // The text so far as UTF-16 (native byte order) preceded by a byte-order mark.
     std::string utf16Bytes() const;

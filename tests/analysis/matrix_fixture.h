@@ -63,6 +63,19 @@ inline CFRef<CFMutableArrayRef> column(std::initializer_list<Term> terms)
 
 inline std::string utf8(CFStringRef s) { return CFStringToUTF8(s); }
 
+// A matrix of label columns and rows by name, counted as given (column by column), without timeline.
+inline void fillCounted(MATRIX__View& matrix, const std::vector<const char*>& columns, const std::vector<const char*>& rows,
+                        std::vector<SInt32> counts)
+{
+    for (const char* name : columns)
+        matrix.add_column_with_label(path({name}).get());
+    for (const char* name : rows)
+        matrix.add_row(text(name).get(), nullptr);
+    matrix.counted_columns = SInt32(columns.size());
+    matrix.counted_rows = SInt32(rows.size());
+    matrix.values = std::move(counts);
+}
+
 // The preferences that counting reads, off unless a test sets them.
 struct Preferences {
     const ScopedPreference total_labels{CFSTR("Matrix"), CFSTR("total_labels"), false};

@@ -24,14 +24,8 @@ namespace {
 // Columns A, B and rows X, Y counted as A = (1, 2), B = (30, 4).
 void fill(MATRIX__View& matrix, std::vector<const char*> columns, std::vector<const char*> rows)
 {
-    for (const char* name : columns)
-        matrix.add_column_with_label(path({name}).get());
-    for (const char* name : rows)
-        matrix.add_row(text(name).get(), nullptr);
-    matrix.counted_columns = SInt32(columns.size());
-    matrix.counted_rows = SInt32(rows.size());
     const std::vector<SInt32> counts{1, 2, 30, 4};
-    matrix.values.assign(counts.begin(), counts.begin() + SInt32(columns.size() * rows.size()));
+    fillCounted(matrix, columns, rows, {counts.begin(), counts.begin() + SInt32(columns.size() * rows.size())});
 }
 
 std::string decoded(const std::string& bytes)

@@ -2,7 +2,9 @@
 // their cells, headers with their names and group boxes), the organiser strip's term boxes,
 // saving and reopening a matrix file, and the close question.
 #include "analysis/matrix/matrix_file.h"
+#include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_settings.h"
+#include "analysis/matrix/matrix_settings_sheet.h"
 #include "analysis/matrix/matrix_views.h"
 #include "analysis/matrix/matrix_window.h"
 #include "matrix_fixture.h"
@@ -471,3 +473,60 @@ TEST_F(MatrixWindowTest, TimeRangeStaysWithinTheMovie)
 }
 
 }  // namespace
+
+// ---- Settings sheet ----
+
+TEST_F(MatrixWindowTest, SettingsSheetOpensOnceOnTheMatrixWindowAndClosesWithOK)
+{
+    MATRIX__View& m = openCounted();
+    MATRIX__handle_command(m, fourCharCode("PREF"));
+    ASSERT_TRUE(m.settings_sheet);
+    NSWindow* sheet = m.show_settings_sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(mg_Matrix_SettingsHandler(m, fourCharCode("ok  "), false));
+    EXPECT_FALSE(m.settings_sheet);
+    EXPECT_FALSE(mg_Matrix_SettingsHandler(m, fourCharCode("XXXX"), false));
+}
+
+TEST_F(MatrixWindowTest, CountingChoicesBecomeTheDefaultsOfNewMatrices)
+{
+    MATRIX__View& m = openCounted();
+    for (bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "count labels" : "count instances");
+        const SInt32 changes = m.change_count;
+        mg_Matrix_SettingsHandler(m, fourCharCode("LABE"), ticked);
+        mg_Matrix_SettingsHandler(m, fourCharCode("ADDC"), ticked);
+        EXPECT_EQ(m.count_instance, !ticked);
+        EXPECT_EQ(m.update_columns, ticked);
+        EXPECT_EQ(m.change_count, changes + 2);
+        MATRIX__View fresh;
+        EXPECT_EQ(fresh.count_instance, !ticked);
+        EXPECT_EQ(fresh.update_columns, ticked);
+    }
+    mg_Matrix_SettingsHandler(m, fourCharCode("REPC"), false);
+    EXPECT_EQ(m.replace_values, 0);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQMatrixCountInstances"));
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQMatrixUpdateColumns"));
+}
+
+TEST_F(MatrixWindowTest, AClearedTitleComesBackAndNeverEmptiesTheMatrixTitle)
+{
+    MATRIX__View& m = openCounted();
+    EXPECT_EQ(utf8(mgTitleEventHandler(m, text("Season").get())), "Season");
+    EXPECT_EQ(utf8(m.get_Title()), "Season");
+    EXPECT_EQ(utf8(mgTitleEventHandler(m, text("").get())), "Season");
+    EXPECT_EQ(utf8(m.get_Title()), "Season");
+}
+
+TEST_F(MatrixWindowTest, ReloadTakesTheTimelinesLabelsAndOnlyLoadCounts)
+{
+    MATRIX__View& m = openCounted();
+    const SInt32 counted = m.counted_columns;
+    mg_Matrix_SettingsHandler(m, fourCharCode("RELO"), false);
+    // Every label of the timeline is a column now: Goal (two groups), Miss, Shot.
+    EXPECT_EQ(m.num_raw_columns(), 4);
+    EXPECT_EQ(m.counted_columns, counted);
+    mg_Matrix_SettingsHandler(m, fourCharCode("LOAD"), false);
+    EXPECT_TRUE(testsupport::runUntil([&] { return m.counted_columns == m.num_raw_columns() && !m.count_task; }));
+}

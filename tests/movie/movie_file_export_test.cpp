@@ -4,7 +4,9 @@
 #include "movie/export/movie_file_export.h"
 
 #include "movie/export/export_list.h"
+#include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
+#include "movie/export/movie_export_view.h"
 #include "movie/export/overlay_flattening.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/window/movie_display.h"
@@ -298,3 +300,56 @@ TEST_F(MovieFileExportTest, TheCodecTypeIsTheFourCharactersOfTheVideoCodec)
 }
 
 }  // namespace
+
+// The format chosen in the panel is the export's type; the panel offers no preset and no web set,
+// and the name's extension follows each format.
+TEST_F(MovieFileExportTest, TheFormatChosenInThePanelIsTheExportsType)
+{
+    auto movie = openMovie();
+    showInDisplayWindow(movie.get());
+    auto* defaults = NSUserDefaults::standardUserDefaults();
+    defaults->removeObjectForKey(kSaveViewMovieExportName);
+    KQExportMovieViewController expected;
+    expected.hideAVFExport();
+    CFArrayRef list = expected.availableComponents();
+    int mpeg4 = -1;
+    for (CFIndex i = 0; i < CFArrayGetCount(list); ++i) {
+        auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(list, i));
+        if (CFEqual(CFDictionaryGetValue(entry, CFSTR("name")), CFSTR("MPEG-4")))
+            mpeg4 = int(i);
+    }
+    ASSERT_GE(mpeg4, 0);
+    auto& prompts = testsupport::scriptedPrompts();
+    platform::SavePanelAnswer reply{true, path("chosen format.mp4"), false, {}, folder_.string()};
+    platform::AccessoryControl format;
+    format.choice = mpeg4;
+    reply.accessory = {format};
+    prompts.queueSavePanelAnswer(reply);
+    prompts.queueAnswer(1);   // the message telling how the export ended
+    // The options file goes when the export is over, which may be at once: read it as its row comes.
+    auto* exports = NSWindowController_mutliple_progress_WX::sharedManager();
+    std::optional<ExportOptions> options;
+    const SInt32 token = exports->addObserver([&] {
+        if (!options && !exports->rows().empty())
+            options = readExportOptionsFile(exports->rows().back().optionsPath);
+    });
+    ASSERT_EQ(EXPORT__Export_Front_Movie_through_Queue(), 0);
+    exports->removeObserver(token);
+    const platform::SavePanelRequest& request = prompts.shownPanels().back().request;
+    ASSERT_FALSE(request.accessory.empty());
+    for (const std::string& item : request.accessory.front().items) {
+        EXPECT_EQ(item.rfind("Movie to ", 0), 0u) << item;
+        EXPECT_EQ(item.find("HD 720"), std::string::npos);
+        EXPECT_EQ(item.find("Web export"), std::string::npos);
+    }
+    EXPECT_EQ(request.accessory.front().extensions.at(std::size_t(mpeg4)), "mp4");
+    const ExportListRow row = exports->rows().back();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->movie_type, 0x4D345650u);   // 'M4VP'
+    EXPECT_TRUE(CFEqual(defaults->objectForKey(kSaveViewMovieExportName), CFSTR("MPEG-4")));
+    exports->cancel_progress(row.exportId);
+    EXPECT_TRUE(testsupport::runUntil([&] { return exports->row(row.exportId)->complete; }, 60));
+    testsupport::runUntil([&] { return prompts.shown().size() == 1; }, 5);
+    prompts.reset();
+    defaults->removeObjectForKey(kSaveViewMovieExportName);
+}

@@ -1,4 +1,5 @@
 #include "movie/export/export_list.h"
+#include "movie/export/movie_export_view.h"
 #include "movie/export/movie_file_export.h"
 #include "movie/export/overlay_flattening.h"
 #include "movie/making/movies_from_rows.h"
@@ -422,11 +423,19 @@ TEST_F(OverlayTextWindow, TheMovieExportOffersOverlayTextWhileTheWindowShowsIt)
         SCOPED_TRACE(c.overlayOff);
         display->overlay_Text_Off = c.overlayOff;
         prompts.reset();
-        prompts.queueSavePanelAnswer({true, path("burnt.mov"), true, {}, folder_.string()});
+        // The panel's format pop-up keeps its choice; the box after it is ticked.
+        KQExportMovieViewController formats;
+        formats.hideAVFExport();
+        platform::AccessoryControl format, overlay;
+        format.choice = int(formats.movie_export_selection());
+        overlay.choice = 1;
+        prompts.queueSavePanelAnswer({true, path("burnt.mov"), false, {format, overlay}, folder_.string()});
         prompts.queueAnswer(1);   // the message telling how the export ended
         ASSERT_EQ(EXPORT__Export_Front_Movie_through_Queue(), 0);
         ASSERT_EQ(prompts.shownPanels().size(), 1u);
-        EXPECT_EQ(prompts.shownPanels()[0].request.checkboxTitle, c.offered ? "Overlay text" : "");
+        const platform::AccessoryView& shown = prompts.shownPanels()[0].request.accessory;
+        ASSERT_EQ(shown.size(), c.offered ? 2u : 1u);
+        EXPECT_EQ(shown.back().label, c.offered ? "Overlay text" : "Format:");
         EXPECT_EQ(defaults->boolForKey(CFSTR("convertMovie.overlayText")), c.offered);
         const ExportListRow row = list->rows().back();
         EXPECT_EQ(row.sourcePath.empty(), c.offered) << "burnt in from memory, else the movie's file";
