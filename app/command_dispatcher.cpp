@@ -416,6 +416,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {221, nullptr, "Full screen capture preview", [] { Recorder_WX__toggle_front_full_screen(); }, false},
     {222, nullptr, "Profile code input objects", [] { Profile_code_input_objects(); }, false},
     {223, nullptr, "Show or hide code window ribbon", [] { Toggle_front_code_input_ribbon(); }, false},
+    {224, nullptr, "Export movie as HD 720...", [] { EXPORT__Export_Front_Movie_as_HD_720(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -303,6 +303,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Add dummy outputs to code buttons"),
         menuCommand("Profile code input objects"),
         menuCommand("Show or hide code window ribbon"),
+        menuCommand("Export movie as HD 720..."),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),
         menuCommand("Reduce source movie size"),

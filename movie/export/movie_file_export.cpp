@@ -6,6 +6,7 @@
 #include "movie/export/overlay_flattening.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/export/saved_export_settings.h"
+#include "movie/export/session_movie_export.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
@@ -123,13 +124,12 @@ std::string EXPORT__Front_Movie_File_Path()
     return frontMovie().file;
 }
 
-SInt32 EXPORT__Export_Front_Movie_through_Queue()
+namespace {
+
+// Asks where the front movie goes: the path, or empty when the user cancelled or chose the movie's
+// own file. With overlayText, the panel offers the overlay text and *overlayText answers.
+std::string askExportPath(const FrontMovie& front, bool* overlayText)
 {
-    const FrontMovie front = frontMovie();
-    if (!front.movie) {
-        Msg_cf(KQTranslate(CFSTR("Bring a movie window to the front first."), CFSTR("Alert")));
-        return 1;
-    }
     const std::string& source = front.file;
     platform::SavePanelRequest request;
     request.title = CFStringToUTF8(KQTranslate(CFSTR("Export movie"), CFSTR("title of the export save panel")));
@@ -140,7 +140,7 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
         request.directory = std::filesystem::path(source).parent_path().string();
     request.requiredExtension = "mov";
     NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-    if (front.showsOverlayText) {
+    if (overlayText) {
         request.checkboxTitle = CFStringToUTF8(KQTranslate(CFSTR("Overlay text"), CFSTR("export save panel")));
         request.checkboxState = defaults->boolForKey(kOverlayTextKey);
     }
@@ -148,15 +148,53 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     if (!answer.confirmed || answer.path.empty())
-        return 1;
-    const bool overlayText = front.showsOverlayText && answer.checkboxState;
-    if (front.showsOverlayText)
+        return {};
+    if (overlayText) {
+        *overlayText = answer.checkboxState;
         defaults->setBool_forKey(answer.checkboxState, kOverlayTextKey);
+    }
     std::error_code sameFile;
     if (!source.empty() && std::filesystem::equivalent(answer.path, source, sameFile)) {
         Msg_cf(KQTranslate(CFSTR("A movie cannot be exported over itself."), CFSTR("Alert")));
+        return {};
+    }
+    return answer.path;
+}
+
+}  // namespace
+
+SInt32 EXPORT__Export_Front_Movie_through_Queue()
+{
+    const FrontMovie front = frontMovie();
+    if (!front.movie) {
+        Msg_cf(KQTranslate(CFSTR("Bring a movie window to the front first."), CFSTR("Alert")));
         return 1;
     }
-    return source.empty() || front.edited || overlayText ? queueMovieInMemory(front.movie, answer.path, overlayText)
-                                                         : queueMovieFile(front.movie, source, answer.path);
+    bool overlayText = false;
+    const std::string path = askExportPath(front, front.showsOverlayText ? &overlayText : nullptr);
+    if (path.empty())
+        return 1;
+    return front.file.empty() || front.edited || overlayText ? queueMovieInMemory(front.movie, path, overlayText)
+                                                             : queueMovieFile(front.movie, front.file, path);
+}
+
+SInt32 EXPORT__Export_Front_Movie_as_HD_720()
+{
+    const FrontMovie front = frontMovie();
+    if (!front.movie) {
+        Msg_cf(KQTranslate(CFSTR("Bring a movie window to the front first."), CFSTR("Alert")));
+        return 1;
+    }
+    if (!QTMovie_KQExport::canExportAVF(front.movie)) {
+        Msg_cf(KQTranslate(CFSTR("Only a movie that shows one angle with pictures can be exported this way."),
+                           CFSTR("Alert")));
+        return 1;
+    }
+    const std::string path = askExportPath(front, nullptr);
+    if (path.empty())
+        return 1;
+    const UInt32 id = QTMovie_KQExport::exportAVFToURL(front.movie, path, AVAsset_KQExport::compression720HDVideoSettings(),
+                                                       AVAsset_KQExport::compressionAAC128kbStereoAudioSettings(), {});
+    EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id);
+    return 0;
 }
