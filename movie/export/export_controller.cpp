@@ -157,11 +157,7 @@ void KQExportController::enqueue(UInt32 exportId, std::shared_ptr<KQExportSessio
     auto controller = std::make_shared<KQExportProgressController>(exportId, std::move(list), rows_);
     controller->delegate = this;
     queue_.push_back(controller);
-    std::weak_ptr<KQExportProgressController> weak = controller;
-    dispatch_async_main([weak] {
-        if (auto held = weak.lock())
-            held->setUp();
-    });
+    controller->setUp();
     if (queue_.size() == 1)
         start(*controller);
 }

@@ -18,7 +18,7 @@ public:
     KQExportProgressController(UInt32 exportId, std::shared_ptr<KQExportSessionList> list,
                                NSWindowController_mutliple_progress_WX* rows);
     ~KQExportProgressController() override;
-    // Counts the list's sessions in the row (called on the main queue after creation).
+    // Counts the list's sessions in the row.
     void setUp();
 
     UInt32 exportId() const { return exportId_; }

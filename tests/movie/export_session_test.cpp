@@ -295,6 +295,25 @@ TEST_F(ExportSessionTest, ACancelEndsTheSessionOnceAndAtOnce)
     EXPECT_FALSE(done->isCancelled());
 }
 
+TEST_F(ExportSessionTest, APausedListHoldsItsSessionUntilResumed)
+{
+    auto session = KQExportSession::initWithURL(path("ten.mov"));
+    session->outputURL = path("paused.mov");
+    auto list = std::make_shared<KQExportSessionList>(session);
+    std::optional<bool> done;
+    list->completionHandler = [&](bool ok) { done = ok; };
+    list->pauseExports(true);
+    list->startExports();
+    testsupport::runUntil([] { return false; }, 0.5);
+    EXPECT_FALSE(done) << "held while paused";
+    EXPECT_FALSE(fs::exists(path("paused.mov")));
+    list->pauseExports(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return done.has_value(); }, 60 * testsupport::kSlowdown));
+    EXPECT_EQ(done, true);
+    EXPECT_NEAR(written(path("paused.mov")).seconds, 10.0, 0.1);
+    EXPECT_FLOAT_EQ(list->progress(), 1.0f);
+}
+
 TEST_F(ExportSessionTest, ErrorsReachTheUserWithTheirOwnOrTheConversionText)
 {
     KQExportError diskFull{KQMediaErrorDomain, dskFulErr, "The disk is full.", "", "", nullptr};
