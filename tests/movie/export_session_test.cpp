@@ -162,6 +162,14 @@ TEST(TrackRanges, CuttingRangesOutOfARange)
         EXPECT_EQ(asSeconds(QTTrack_KQExport::removeFromRange_withRanges(secondsRange(0, 100), c.cuts)), c.left);
 }
 
+TEST(TrackRanges, TransportStreamsAreKnownByTheEndOfTheirExtension)
+{
+    const std::pair<const char*, bool> cases[] = {{"a.ts", true},   {"b.MTS", true}, {"c.m2ts", true},
+                                                  {"d.mov", false}, {"ts", false},   {"e.tsv", false}};
+    for (const auto& [path, ts] : cases)
+        EXPECT_EQ(KQIsTSMovie(path), ts) << path;
+}
+
 TEST_F(ExportSessionTest, EmptyEditsAndUpperLayersGiveNoPieces)
 {
     Movie movie = NewMovie(0);
