@@ -219,7 +219,7 @@ void GetTrackNextInterestingTime(Track track, short flags, TimeValue time, Fixed
         return;
     }
     if (track->mediaType == SoundMediaType) {
-        if (!(flags & nextTimeMediaSample))
+        if (rate < 0 || !(flags & nextTimeMediaSample))
             return;
         SInt64 editStart = 0;
         for (const Edit& edit : track->edits) {

@@ -176,10 +176,12 @@ TEST_F(ExportSessionTest, EmptyEditsAndUpperLayersGiveNoPieces)
     Track gaps = addTrack(movie, VideoMediaType, {{0, 2}, {5, 7}});
     Track above = addTrack(movie, VideoMediaType, {{0, 3}});
     Track below = addTrack(movie, VideoMediaType, {{1, 4}});
+    Track soundGaps = addTrack(movie, SoundMediaType, {{0, 1}, {2, 3}});
     SetTrackLayer(above, 1);
     SetTrackLayer(below, -1);
-    const auto lists = QTTrack_KQExport::tracksRangesNotOverlapping({gaps, above, below});
-    ASSERT_EQ(lists.size(), 3u);
+    const auto lists = QTTrack_KQExport::tracksRangesNotOverlapping({gaps, above, below, soundGaps});
+    ASSERT_EQ(lists.size(), 4u);
+    EXPECT_EQ(asSeconds(lists[3]), (std::vector<std::pair<double, double>>{{0, 1}, {2, 3}})) << "sound";
     EXPECT_EQ(asSeconds(lists[0]), (std::vector<std::pair<double, double>>{{0, 2}, {5, 7}}));
     EXPECT_TRUE(lists[1].empty()) << "layer 1";
     EXPECT_EQ(asSeconds(lists[2]), (std::vector<std::pair<double, double>>{{1, 4}})) << "layer -1";
