@@ -145,7 +145,7 @@ void KQFastExportManager::exportURL(const std::string& outputPath,
                                     const std::optional<platform::media::ExportSettings>& settings,
                                     std::function<void()> completion)
 {
-    std::thread([self = shared_from_this(), outputPath, settings, completion = std::move(completion)] {
+    std::thread([self = shared_from_this(), outputPath, settings, completion = std::move(completion)]() mutable {
         double reported = -1;
         auto progress = [&](double fraction) {
             while (self->pauseHandler && self->pauseHandler() && !(self->cancelHandler && self->cancelHandler()))
@@ -168,6 +168,8 @@ void KQFastExportManager::exportURL(const std::string& outputPath,
         } else if (self->errorHandler) {
             self->errorHandler(result);
         }
+        // The handlers hold the session, which holds movies and windows: they go on the main thread.
+        dispatch_async_main([keep = std::move(self)] {});
     }).detach();
 }
 
