@@ -445,6 +445,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {242, nullptr, "Set file type and creator...", [] { Set_Chosen_File_Codes(); }, false},
     {243, nullptr, "Look for marker file...", [] { Look_for_Named_Marker_File(); }, false},
     {244, nullptr, "Copy selected sheet rows to new sheet", [] { DEVELOPER__Copy_Selected_Sheet_Rows_to_New_Sheet(); }, false},
+    {245, nullptr, "Export movie as HD 720...", [] { EXPORT__Export_Front_Movie_as_HD_720(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

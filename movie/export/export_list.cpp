@@ -120,6 +120,63 @@ UInt32 NSWindowController_mutliple_progress_WX::get_export_id_for_path_source_pa
     return row.exportId;
 }
 
+UInt32 NSWindowController_mutliple_progress_WX::get_export_id_for_path_show_window_allowPause_description(
+    const std::string& exportPath, bool showWindow, bool allowPause, const std::string& description)
+{
+    const UInt32 id =
+        get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(exportPath, "", "", false, showWindow);
+    ExportListRow& row = *findRow(id);
+    row.allowPause = allowPause;
+    if (!description.empty())
+        row.name = description;
+    changed();
+    return id;
+}
+
+void NSWindowController_mutliple_progress_WX::setCancelBlock(std::function<void()> block, UInt32 exportId)
+{
+    if (ExportListRow* row = find(exportId, "setCancelBlock:"))
+        row->cancelBlock = std::move(block);
+}
+
+void NSWindowController_mutliple_progress_WX::setPauseBlock(std::function<void()> block, UInt32 exportId)
+{
+    if (ExportListRow* row = find(exportId, "setPauseBlock:"))
+        row->pauseBlock = std::move(block);
+}
+
+void NSWindowController_mutliple_progress_WX::setResumeBlock(std::function<void()> block, UInt32 exportId)
+{
+    if (ExportListRow* row = find(exportId, "setResumeBlock:"))
+        row->resumeBlock = std::move(block);
+}
+
+void NSWindowController_mutliple_progress_WX::setProgressBlock(std::function<float()> block, UInt32 exportId)
+{
+    if (ExportListRow* row = find(exportId, "setProgressBlock:"))
+        row->progressBlock = std::move(block);
+}
+
+void NSWindowController_mutliple_progress_WX::setExplanation(const std::string& text, UInt32 exportId)
+{
+    if (ExportListRow* row = find(exportId, "setExplanation:"); row && !row->complete && !row->failed) {
+        row->text = text;
+        changed();
+    }
+}
+
+bool NSWindowController_mutliple_progress_WX::is_cancelling(UInt32 exportId) const
+{
+    const ExportListRow* found = row(exportId);
+    return found && found->cancelling;
+}
+
+bool NSWindowController_mutliple_progress_WX::is_finished(UInt32 exportId) const
+{
+    const ExportListRow* found = row(exportId);
+    return found && found->complete;
+}
+
 std::optional<std::string> NSWindowController_mutliple_progress_WX::get_compression_options_path_with_export_id(UInt32 exportId)
 {
     ExportListRow* row = findRow(exportId);
@@ -354,6 +411,12 @@ void NSWindowController_mutliple_progress_WX::requestCancel(ExportListRow& row)
         return;
     row.cancelling = true;
     row.text = translated(CFSTR("Cancelling..."));
+    if (row.cancelBlock) {
+        const std::function<void()> cancel = row.cancelBlock;
+        changed();
+        cancel();
+        return;
+    }
     auto info = buttonInfo(row, true);
     changed();
     // The queue may answer at once (cancelled_export); the row is not touched after the notice.
@@ -386,6 +449,11 @@ void NSWindowController_mutliple_progress_WX::pause_progress(UInt32 exportId, bo
     row->paused = pause;
     row->pauseOn = !pause;
     row->text = translated(pause ? CFSTR("Pausing...") : CFSTR("Resuming..."));
+    if (const std::function<void()> block = pause ? row->pauseBlock : row->resumeBlock) {
+        changed();
+        block();
+        return;
+    }
     auto info = buttonInfo(*row, false);
     changed();
     post(pause ? kExportPauseInfoNotice : kExportResumeInfoNotice, info.get());

@@ -53,6 +53,13 @@ struct ExportListRow {
     bool caution = false;             // the export failed
     std::optional<bool> flatten;      // the options file's "flatten_export", when it has one
 
+    // Set by an exporter that is told directly: its Cancel, Pause and Resume call these instead
+    // of posting the notices; progress answers the export's fraction done.
+    std::function<void()> cancelBlock;
+    std::function<void()> pauseBlock;
+    std::function<void()> resumeBlock;
+    std::function<float()> progressBlock;
+
     double startTime = 0;             // clock seconds of the first progress report
     std::optional<double> finishTime; // when the last movie finished, until the next report
 
@@ -70,6 +77,17 @@ public:
     UInt32 get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
         const std::string& exportPath, const std::string& sourcePath, const std::string& optionsPath, bool deletePath,
         bool showWindow);
+    // A new row without an options file, named by the description (the file's name when empty), for
+    // an exporter that is told through the row's blocks.
+    UInt32 get_export_id_for_path_show_window_allowPause_description(const std::string& exportPath, bool showWindow,
+                                                                    bool allowPause, const std::string& description);
+    void setCancelBlock(std::function<void()> block, UInt32 exportId);
+    void setPauseBlock(std::function<void()> block, UInt32 exportId);
+    void setResumeBlock(std::function<void()> block, UInt32 exportId);
+    void setProgressBlock(std::function<float()> block, UInt32 exportId);
+    void setExplanation(const std::string& text, UInt32 exportId);
+    bool is_cancelling(UInt32 exportId) const;
+    bool is_finished(UInt32 exportId) const;
     std::optional<std::string> get_compression_options_path_with_export_id(UInt32 exportId);
     void set_total_movies_for_export_id(SInt32 total, UInt32 exportId);
 

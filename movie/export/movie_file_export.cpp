@@ -7,6 +7,7 @@
 #include "movie/export/overlay_flattening.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/export/saved_export_settings.h"
+#include "movie/export/session_movie_export.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
@@ -124,13 +125,19 @@ std::string EXPORT__Front_Movie_File_Path()
     return frontMovie().file;
 }
 
-SInt32 EXPORT__Export_Front_Movie_through_Queue()
+namespace {
+
+// Where the front movie goes and, when formats are offered, in which format: an empty path when
+// the user cancelled or chose the movie's own file.
+struct ExportChoice {
+    std::string path;
+    bool overlayText = false;
+    SInt32 type = kQuickTimeMovieType;
+    KQExportSettings settings;
+};
+
+ExportChoice askExport(const FrontMovie& front, bool formats)
 {
-    const FrontMovie front = frontMovie();
-    if (!front.movie) {
-        Msg_cf(KQTranslate(CFSTR("Bring a movie window to the front first."), CFSTR("Alert")));
-        return 1;
-    }
     const std::string& source = front.file;
     platform::SavePanelRequest request;
     request.title = CFStringToUTF8(KQTranslate(CFSTR("Export movie"), CFSTR("title of the export save panel")));
@@ -140,33 +147,74 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     view.allowOverlayText = front.showsOverlayText;
     view.hideAVFExport();
     view.loadSettingsFromUserDefaults();
-    request.proposedName = view.updateExtension((stem.empty() ? std::string("Movie") : stem) + " export.mov");
+    const std::string proposed = (stem.empty() ? std::string("Movie") : stem) + " export.mov";
+    request.proposedName = formats ? view.updateExtension(proposed) : proposed;
     if (!source.empty())
         request.directory = std::filesystem::path(source).parent_path().string();
-    request.requiredExtension = view.extension();
-    request.accessory = view.accessory();
+    request.requiredExtension = formats ? view.extension() : "mov";
+    if (formats)
+        request.accessory = view.accessory();
     platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
     if (!answer.confirmed || answer.path.empty())
-        return 1;
-    view.take_answer(answer.accessory);
-    view.saveSettingsToUserDefaults();
-    const bool overlayText = view.overlayText;
-    // The source movie's codec keeps the QuickTime export with the settings saved for it.
-    const OSType chosen = view.movie_type();
-    const SInt32 type = chosen == 0 ? SInt32(kQuickTimeMovieType) : SInt32(chosen);
-    KQExportSettings settings = savedMovieExportSettings();
-    if (CFDataRef data = chosen == 0 ? nullptr : view.movie_settings())
-        settings = std::vector<UInt8>(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data));
-    else if (chosen != 0 && chosen != kQuickTimeMovieType)
-        settings = std::nullopt;
+        return {};
     std::error_code sameFile;
     if (!source.empty() && std::filesystem::equivalent(answer.path, source, sameFile)) {
         Msg_cf(KQTranslate(CFSTR("A movie cannot be exported over itself."), CFSTR("Alert")));
+        return {};
+    }
+    ExportChoice choice{answer.path};
+    if (!formats)
+        return choice;
+    view.take_answer(answer.accessory);
+    view.saveSettingsToUserDefaults();
+    choice.overlayText = view.overlayText;
+    // The source movie's codec keeps the QuickTime export with the settings saved for it.
+    const OSType chosen = view.movie_type();
+    choice.type = chosen == 0 ? SInt32(kQuickTimeMovieType) : SInt32(chosen);
+    choice.settings = savedMovieExportSettings();
+    if (CFDataRef data = chosen == 0 ? nullptr : view.movie_settings())
+        choice.settings = std::vector<UInt8>(CFDataGetBytePtr(data), CFDataGetBytePtr(data) + CFDataGetLength(data));
+    else if (chosen != 0 && chosen != kQuickTimeMovieType)
+        choice.settings = std::nullopt;
+    return choice;
+}
+
+}  // namespace
+
+SInt32 EXPORT__Export_Front_Movie_through_Queue()
+{
+    const FrontMovie front = frontMovie();
+    if (!front.movie) {
+        Msg_cf(KQTranslate(CFSTR("Bring a movie window to the front first."), CFSTR("Alert")));
         return 1;
     }
-    return source.empty() || front.edited || overlayText
-               ? queueMovieInMemory(front.movie, answer.path, overlayText, type, settings)
-               : queueMovieFile(front.movie, source, answer.path, type, settings);
+    const ExportChoice choice = askExport(front, true);
+    if (choice.path.empty())
+        return 1;
+    return front.file.empty() || front.edited || choice.overlayText
+               ? queueMovieInMemory(front.movie, choice.path, choice.overlayText, choice.type, choice.settings)
+               : queueMovieFile(front.movie, front.file, choice.path, choice.type, choice.settings);
+}
+
+SInt32 EXPORT__Export_Front_Movie_as_HD_720()
+{
+    const FrontMovie front = frontMovie();
+    if (!front.movie) {
+        Msg_cf(KQTranslate(CFSTR("Bring a movie window to the front first."), CFSTR("Alert")));
+        return 1;
+    }
+    if (!QTMovie_KQExport::canExportAVF(front.movie)) {
+        Msg_cf(KQTranslate(CFSTR("Only a movie that shows one angle with pictures can be exported this way."),
+                           CFSTR("Alert")));
+        return 1;
+    }
+    const std::string path = askExport(front, false).path;
+    if (path.empty())
+        return 1;
+    const UInt32 id = QTMovie_KQExport::exportAVFToURL(front.movie, path, AVAsset_KQExport::compression720HDVideoSettings(),
+                                                       AVAsset_KQExport::compressionAAC128kbStereoAudioSettings(), {});
+    EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id);
+    return 0;
 }

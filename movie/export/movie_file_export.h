@@ -20,6 +20,10 @@ std::string EXPORT__Front_Movie_File_Path();
 // 0 when queued, 1 when there is no movie or the user cancelled, -1 when the options file could
 // not be written.
 SInt32 EXPORT__Export_Front_Movie_through_Queue();
+// The front movie's angle written as 1280 x 720 H.264 with AAC sound by an export session, shown
+// in the export list; the user is told when it is over. 0 when started, 1 when there is no movie,
+// it shows several angles or no pictures, or the user cancelled.
+SInt32 EXPORT__Export_Front_Movie_as_HD_720();
 // Calls then once, with the export's row, when the export is over: completed, failed or cancelled.
 void EXPORT__When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId,
                        std::function<void(const ExportListRow& row)> then);

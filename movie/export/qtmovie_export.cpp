@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 enum WorkerStatus : int { kRunning = 0, kWritten = 1, kFailed = 2 };
 constexpr double kEventWaitSeconds = 0.01;
 
-void log(const std::string& text)
+void logExportLine(const std::string& text)
 {
     Bug(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
 }
@@ -39,7 +39,7 @@ bool writeWithRetry(QTMovie* movie, const std::string& path, bool flatten)
 {
     if (QTMovie_WX::writeToFileOnWorkerThread(movie, path, flatten) || write(movie->quickTimeMovie(), path, flatten))
         return true;
-    log("q_writeToFile: Movie does not have a URL and could not save it as " + path);
+    logExportLine("q_writeToFile: Movie does not have a URL and could not save it as " + path);
     return false;
 }
 
@@ -53,7 +53,7 @@ std::string writeOptions(SInt32 type, const KQExportSettings& settings)
     const std::string path = KQNewTemporaryExportPath("options.plist");
     if (!path.empty() && writeExportOptionsFile(options, path))
         return path;
-    log("q_writeToFile: unable to save temp file " + path);
+    logExportLine("q_writeToFile: unable to save temp file " + path);
     KQRemoveTemporaryExportPath(path);
     return {};
 }
@@ -122,7 +122,7 @@ bool QTMovie_WX::writeToFileOnWorkerThread(QTMovie* movie, const std::string& pa
     worker.join();
     movie->setIdling(idling);
     if (status->load() != kWritten)
-        log("doExportOnThread: Movie does not have a URL and could not save it as " + path);
+        logExportLine("doExportOnThread: Movie does not have a URL and could not save it as " + path);
     return status->load() == kWritten;
 }
 
@@ -187,7 +187,7 @@ bool QTMovie_WX::q_writeToFile_with_id_finishBlock(QTMovie* movie, const std::st
                                                    std::function<void()> block)
 {
     if (exportPath.empty()) {
-        log("q_writeToFile: export_path is invalid");
+        logExportLine("q_writeToFile: export_path is invalid");
         return false;
     }
     if (!movie)
@@ -196,7 +196,7 @@ bool QTMovie_WX::q_writeToFile_with_id_finishBlock(QTMovie* movie, const std::st
     if (source.empty()) {
         source = KQNewTemporaryExportPath("movie.mov");
         if (source.empty() || !write(movie->quickTimeMovie(), source, false)) {
-            log("q_writeToFile: Movie does not have a URL and could not save it as " + source);
+            logExportLine("q_writeToFile: Movie does not have a URL and could not save it as " + source);
             KQRemoveTemporaryExportPath(source);
             return false;
         }
@@ -232,9 +232,9 @@ void QTMovie_WX::q_writeToFile_withAttributes_finish(QTMovie* movie, const std::
         job->written = job->copy->writeToFile_withAttributes(job->path.get(), job->attributes.get());
         dispatch_async_main([job = std::move(job)] {
             if (!job->written) {
-                log("doExportOnThread_v2: could not write " + CFStringToUTF8(job->path.get()) + "; trying again");
+                logExportLine("doExportOnThread_v2: could not write " + CFStringToUTF8(job->path.get()) + "; trying again");
                 if (!job->movie->writeToFile_withAttributes(job->path.get(), job->attributes.get()))
-                    log("writeToFile_main: could not write " + CFStringToUTF8(job->path.get()));
+                    logExportLine("writeToFile_main: could not write " + CFStringToUTF8(job->path.get()));
             }
             if (job->finished)
                 job->finished(KQMovieFilePath(job->movie.get()));

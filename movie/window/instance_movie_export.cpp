@@ -7,10 +7,9 @@
 #include "movie/export/export_queue.h"
 #include "movie/export/movie_file_export.h"
 #include "movie/export/saved_export_settings.h"
+#include "movie/export/script_runner.h"
 #include "movie/track_queries.h"
 #include "movie/window/source_movie_window.h"
-#include "platform/appkit/bundle.h"
-#include "platform/appkit/child_process.h"
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
@@ -271,31 +270,12 @@ void removeMadeFiles(const std::string& folder, const std::vector<std::string>& 
     fs::remove(folder, error);
 }
 
-// The bundle's script of that name: an executable file of scripts/ in the resource folder.
-std::optional<std::string> bundleScript(const char* name)
+// Runs the program with the arguments and waits for it; false only when there is no program.
+bool runScript(const std::string& program, const std::vector<std::string>& arguments)
 {
-    const CFStringRef resources = NSBundle::mainBundle()->resourcePath();
-    if (!resources)
-        return std::nullopt;
-    const std::string path = (fs::path(CFStringToUTF8(resources)) / "scripts" / name).string();
-    std::error_code error;
-    if (!fs::is_regular_file(path, error) || access(path.c_str(), X_OK) != 0)
-        return std::nullopt;
-    return path;
-}
-
-// Starts the program as a child kept until it ends.
-bool startChild(const std::string& program, const std::vector<std::string>& arguments)
-{
-    static std::map<UInt64, std::unique_ptr<platform::ChildProcess>> running;
-    static UInt64 lastKey = 0;
-    const UInt64 key = ++lastKey;
-    auto child = platform::ChildProcess::start(program, arguments, 0, [key](const platform::ChildExit&) {
-        dispatch_async_main([key] { running.erase(key); });
-    });
-    if (!child)
+    if (program.empty())
         return false;
-    running[key] = std::move(child);
+    KQAppleScriptRunner::runScriptFromPath(program, arguments);
     return true;
 }
 
@@ -304,13 +284,13 @@ bool startChild(const std::string& program, const std::vector<std::string>& argu
 KQInstanceMovieExportController::KQInstanceMovieExportController()
     : queue_(clipwright_controller_WX::sharedManager()),
       list_(NSWindowController_mutliple_progress_WX::sharedManager()),
-      launchScript_(startChild)
+      launchScript_(runScript)
 {
 }
 
 KQInstanceMovieExportController::KQInstanceMovieExportController(clipwright_controller_WX* queue,
                                                                  NSWindowController_mutliple_progress_WX* list)
-    : queue_(queue), list_(list), launchScript_(startChild)
+    : queue_(queue), list_(list), launchScript_(runScript)
 {
 }
 
@@ -590,7 +570,7 @@ SInt32 KQInstanceMovieExportController::writeBrackwaterMovies(const std::vector<
 
 void KQInstanceMovieExportController::runSyncDevices(const std::string& folder)
 {
-    if (const auto script = bundleScript("SyncDevices"))
+    if (const auto script = KQAppleScriptRunner::scriptPath("SyncDevices"))
         launchScript_(*script, {folder});
 }
 

@@ -52,7 +52,7 @@ struct KQExportRow {
 // Overwrite option: what to do when movies of the list exist in the chosen folder.
 enum KQOverwriteOption : SInt32 { kOverwrite = 0, kCancelExport = 1, kChooseOtherFolder = 2 };
 
-// Starts a program with an argument list, not waiting for it; false when it cannot be started.
+// Runs a program with an argument list; false when it cannot be started.
 using KQScriptLauncher = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
 
 class KQInstanceMovieExportController {
@@ -107,7 +107,7 @@ public:
     // Writes every movie (per instance) stand-alone into its row's subfolder of the folder, at once
     // and in order; a movie whose row has no subfolder is not written, nor is one whose write
     // fails (the export id's row tells of it). After the last movie has been written, the bundle's
-    // "SyncDevices" script is started with the folder as its argument, when present. The number
+    // "SyncDevices" script is run with the folder as its argument, when present. The number
     // written.
     SInt32 writeBrackwaterMovies(const std::vector<KQExportMovieFile>& movies, QTMovie* source, const std::string& folder,
                                  UInt32 exportId = 0);

@@ -204,6 +204,38 @@ void GetTrackNextInterestingTime(Track track, short flags, TimeValue time, Fixed
         return;
     const TimeScale movieScale = movieScaleOf(*track);
     const bool edgeOK = flags & nextTimeEdgeOK;
+    if (flags & nextTimeTrackEdit) {
+        SInt64 editStart = 0;
+        for (const Edit& edit : track->edits) {
+            if (editStart > time || (edgeOK && editStart == time)) {
+                if (interestingTime)
+                    *interestingTime = platform::media::clampToTimeValue(editStart);
+                if (interestingDuration)
+                    *interestingDuration = platform::media::clampToTimeValue(edit.duration);
+                return;
+            }
+            editStart += edit.duration;
+        }
+        return;
+    }
+    if (track->mediaType == SoundMediaType) {
+        if (rate < 0 || !(flags & nextTimeMediaSample))
+            return;
+        SInt64 editStart = 0;
+        for (const Edit& edit : track->edits) {
+            const SInt64 editEnd = editStart + edit.duration;
+            if (platform::media::playsMedia(edit) && editEnd > time) {
+                const SInt64 at = std::max<SInt64>(editStart, time);
+                if (interestingTime)
+                    *interestingTime = platform::media::clampToTimeValue(at);
+                if (interestingDuration)
+                    *interestingDuration = platform::media::clampToTimeValue(editEnd - at);
+                return;
+            }
+            editStart = editEnd;
+        }
+        return;
+    }
     if (track->mediaType == VideoMediaType || track->mediaType == MPEGMediaType) {
         SInt64 edge = 0, length = 0;
         if ((flags & (nextTimeMediaSample | nextTimeStep)) &&

@@ -88,6 +88,10 @@ OSErr GetTextMediaSample(Track track, TimeValue mediaTime, TextSample* sample);
 // a rate above 0; *interestingTime -1 when there is none. Only nextTimeMediaSample is honoured.
 // For a video track ('vide', 'MPEG'): with nextTimeMediaSample or nextTimeStep, the next frame edge
 // in the direction of rate's sign and the length of that frame.
+// For a sound track, with nextTimeMediaSample and a rate of 0 or more: time itself inside an edit
+// that plays media, else the start of the next such edit, with the rest of that edit's length. For
+// any track, with nextTimeTrackEdit: the next edit boundary after time (at time too with
+// nextTimeEdgeOK) and the length of the edit that starts there.
 void GetTrackNextInterestingTime(Track track, short flags, TimeValue time, Fixed rate, TimeValue* interestingTime,
                                  TimeValue* interestingDuration);
 

@@ -98,6 +98,39 @@ TEST_F(MovieFileExportTest, TheExportsPrivateOptionsFolderGoesWhenTheExportIsOve
     prompts.reset();
 }
 
+// HD 720 writes the front movie as 1280 x 720 H.264 through an export session, in its own row of
+// the export list, and tells the user how it ended; a cancelled panel writes nothing.
+TEST_F(MovieFileExportTest, HD720WritesTheFrontMovieThroughAnExportSession)
+{
+    if (!platform::media::TestPatternH264Available())
+        GTEST_SKIP() << "no H.264 encoder";
+    auto movie = openMovie();
+    showInDisplayWindow(movie.get());
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueSavePanelAnswer({false, "", false, {}, folder_.string()});
+    EXPECT_EQ(EXPORT__Export_Front_Movie_as_HD_720(), 1);
+    prompts.queueSavePanelAnswer({true, path("front hd.mov"), false, {}, folder_.string()});
+    prompts.queueAnswer(1);   // the message telling how the export ended
+    ASSERT_EQ(EXPORT__Export_Front_Movie_as_HD_720(), 0);
+    auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
+    const UInt32 id = list->rows().back().exportId;
+    EXPECT_EQ(list->rows().back().name, "front hd");
+    ASSERT_TRUE(testsupport::runUntil([&] { return list->row(id)->complete; }, 120 * testsupport::kSlowdown));
+    EXPECT_EQ(list->row(id)->text, "Export completed");
+    Movie written = nullptr;
+    ASSERT_EQ(NewMovieFromPath(path("front hd.mov"), &written), noErr);
+    EXPECT_NEAR(static_cast<double>(GetMovieDuration(written)) / GetMovieTimeScale(written), 4.0, 0.1);
+    SInt32 width = 0;
+    SInt32 height = 0;
+    GetTrackSourceDimensions(GetMovieIndTrack(written, 1), &width, &height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 720);
+    DisposeMovie(written);
+    ASSERT_TRUE(testsupport::runUntil([&] { return prompts.shown().size() == 1; }, 5));
+    EXPECT_NE(prompts.shown()[0].alert.messageText.find("Export completed"), std::string::npos);
+    prompts.reset();
+}
+
 // The worker writes a copy of the movie, flattened or as a reference movie, while the main thread
 // handles events; the movie idles again afterwards, and a path that cannot be written fails.
 TEST_F(MovieFileExportTest, TheWorkerWritesACopyOfTheMovieWhileEventsAreHandled)
