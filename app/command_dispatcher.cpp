@@ -26,6 +26,7 @@
 #include "capture/older/grabber_window.h"
 #include "capture/state/legacy_capture_state.h"
 #include "capture/older/recorder_wx.h"
+#include "capture/older/sound_capture_window.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
 #include "codewindow/code_window_keys.h"
@@ -429,6 +430,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {230, nullptr, "Clear grabber settings", Clear_Video_and_Sound_Preferences, false},
     {231, nullptr, "Set quickstart folder...", [] { CAPTURE__Quick_start__Set_Default_Directory(); }, false},
     {232, nullptr, "Countdown timer...", [] { Create_new_Count_Down_Timer_Class_Window(); }, false},
+    {233, nullptr, "Open audio capture", [] { Create_Capture_Sound_Window(); }, false},
+    {234, nullptr, "Record sound...", [] { Create_Capture_Sound_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
