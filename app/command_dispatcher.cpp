@@ -23,6 +23,7 @@
 #include "capture/ip/ip_session_manager.h"
 #include "capture/older/alternate_capture_window.h"
 #include "capture/older/countdown_window.h"
+#include "capture/older/grabber_operations.h"
 #include "capture/older/grabber_window.h"
 #include "capture/state/legacy_capture_state.h"
 #include "capture/older/recorder_wx.h"
@@ -432,6 +433,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {232, nullptr, "Countdown timer...", [] { Create_new_Count_Down_Timer_Class_Window(); }, false},
     {233, nullptr, "Open audio capture", [] { Create_Capture_Sound_Window(); }, false},
     {234, nullptr, "Record sound...", [] { Create_Capture_Sound_Window(); }, false},
+    {235, nullptr, "Test get video capture device info", Test_get_video_capture_device_info, false},
+    {236, nullptr, "Bring capture windows to front", [] { Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(FrontWindow()); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
