@@ -1,6 +1,7 @@
 #include "capture/older/grabber_window.h"
 
 #include "capture/capture_window_views.h"
+#include "capture/older/battery_information_window.h"
 #include "capture/recorder_entry.h"
 #include "capture/state/legacy_capture_state.h"
 #include "core/flags.h"
@@ -540,6 +541,15 @@ void Capture_VX2_class__::Handle_Click_In_Content(Point where)
 
 SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
 {
+    if (contains(Get_Battery_Rect(), where)) {
+        const BatteryState battery = ReadBatteryState();
+        if (battery.present && host()) {
+            const NSRect content = host()->contentRectForFrameRect(host()->frame());
+            GRABBER__Show_Battery_Information(
+                battery, NSMakePoint(content.origin.x + where.h, content.origin.y + content.size.height - where.v));
+            return 0;
+        }
+    }
     SInt32 chosen = 0;
     for (SInt32 n = kButtonEnd; n <= kButtonUpdate && !chosen; ++n) {
         if (contains(Get_Button_Rect(window_ref, n), where) && !Is_Button_V4_Dimmed(window_ref, n))

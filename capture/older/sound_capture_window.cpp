@@ -8,6 +8,8 @@
 #include "platform/appkit/clock.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "platform/media/capture_movie_output.h"

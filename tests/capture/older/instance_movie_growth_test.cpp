@@ -5,6 +5,8 @@
 #include "movie/window/instance_edit_movie.h"
 #include "tests/timeline/movie_timeline_fixture.h"
 
+#include <cmath>
+
 namespace {
 
 double secondsOf(QTTime time)
