@@ -23,9 +23,11 @@
 #include "capture/ip/ip_session_manager.h"
 #include "capture/older/alternate_capture_window.h"
 #include "capture/older/countdown_window.h"
+#include "capture/older/grabber_operations.h"
 #include "capture/older/grabber_window.h"
 #include "capture/state/legacy_capture_state.h"
 #include "capture/older/recorder_wx.h"
+#include "capture/older/sound_capture_window.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
 #include "codewindow/code_window_keys.h"
@@ -446,6 +448,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {243, nullptr, "Look for marker file...", [] { Look_for_Named_Marker_File(); }, false},
     {244, nullptr, "Copy selected sheet rows to new sheet", [] { DEVELOPER__Copy_Selected_Sheet_Rows_to_New_Sheet(); }, false},
     {245, nullptr, "Export movie as HD 720...", [] { EXPORT__Export_Front_Movie_as_HD_720(); }, false},
+    {246, nullptr, "Open audio capture", [] { Create_Capture_Sound_Window(); }, false},
+    {247, nullptr, "Record sound...", [] { Create_Capture_Sound_Window(); }, false},
+    {248, nullptr, "Test get video capture device info", Test_get_video_capture_device_info, false},
+    {249, nullptr, "Bring capture windows to front", [] { Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(FrontWindow()); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

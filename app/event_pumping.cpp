@@ -1,4 +1,5 @@
 #include "capture/older/grabber_window.h"
+#include "capture/older/sound_capture_window.h"
 #include "app/event_pumping.h"
 
 #include "app/application_delegate.h"
@@ -178,6 +179,7 @@ SInt32 Do_NULL_Events()
     Do_Null_Block(7, 5.0);
     FULL_SCREEN__Do_Presentation_Null_Events();
     Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
+    Idle_Sequence_Grabber_AUDIO_Capture();
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
+#include "capture/older/instance_movie_growth.h"
 #include "capture/recorder_entry.h"
 #include "capture/state/recorder_state.h"
 #include "core/dictionary_files.h"
@@ -311,6 +312,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         g_target->waiting.erase(next);
         if (!appendPart(*timeline, *movie, added, g_target->firstPart))
             continue;
+        updateLinkedInstanceEditMovieDuration(*timeline);
         if (g_target->firstPart) {
             CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
             setTimelineShown(*timeline, true);

@@ -7,6 +7,7 @@
 #include "capture/older/grabber_window.h"
 
 #include "capture/older/countdown_window.h"
+#include "capture/older/grabber_operations.h"
 #include "capture/older/grabber_outputs.h"
 #include "capture/capture_package.h"
 #include "capture/recorder_entry.h"
@@ -412,6 +413,7 @@ SInt32 joinParts(Capture_VX2_class__& window, QTMovie& movie)
             }
             continue;
         }
+        Reset_Track_Dimensions(part->quickTimeMovie(), window.source_video_bounds);
         const QTTime length = part->duration();
         movie.insertSegmentOfMovie_timeRange_atTime(part, QTMakeTimeRange(QTMakeTime(0, length.timeScale), length),
                                                     movie.duration());

@@ -1,6 +1,7 @@
 #include "capture/older/grabber_window.h"
 
 #include "capture/capture_window_views.h"
+#include "capture/older/battery_information_window.h"
 #include "capture/recorder_entry.h"
 #include "capture/state/legacy_capture_state.h"
 #include "core/flags.h"
@@ -90,8 +91,9 @@ std::optional<platform::media::CaptureDeviceInfo> deviceNamed(const std::string&
     return std::nullopt;
 }
 
-// A settings block: the chosen device's name, stored whole.
-SInt32 saveSettings(CFStringRef file, const std::string& device)
+}  // namespace
+
+SInt32 GRABBER__Save_Device_Setting(CFStringRef file, const std::string& device)
 {
     Handle block = NewHandle(static_cast<Size>(device.size()));
     if (!block)
@@ -103,7 +105,7 @@ SInt32 saveSettings(CFStringRef file, const std::string& device)
     return 0;
 }
 
-std::optional<std::string> loadSettings(CFStringRef file)
+std::optional<std::string> GRABBER__Load_Device_Setting(CFStringRef file)
 {
     if (!APPLICATION_PREFERENCES___Does_File_Exist__DEP(file))
         return std::nullopt;
@@ -115,6 +117,8 @@ std::optional<std::string> loadSettings(CFStringRef file)
     DisposeHandle(block);
     return device;
 }
+
+namespace {
 
 bool optionShiftControlHeld()
 {
@@ -258,9 +262,9 @@ SInt32 Capture_VX2_class__::Initialize_Sequence_Grabber_VX2()
         return 0;
     }
     if (!optionShiftControlHeld()) {
-        if (const auto stored = loadSettings(kVideoSettingsFile))
+        if (const auto stored = GRABBER__Load_Device_Setting(kVideoSettingsFile))
             chosen_video_device = *stored;
-        if (const auto stored = loadSettings(kSoundSettingsFile))
+        if (const auto stored = GRABBER__Load_Device_Setting(kSoundSettingsFile))
             chosen_sound_device = *stored;
     }
     const auto camera = deviceNamed(chosen_video_device, true);
@@ -537,6 +541,15 @@ void Capture_VX2_class__::Handle_Click_In_Content(Point where)
 
 SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
 {
+    if (contains(Get_Battery_Rect(), where)) {
+        const BatteryState battery = ReadBatteryState();
+        if (battery.present && host()) {
+            const NSRect content = host()->contentRectForFrameRect(host()->frame());
+            GRABBER__Show_Battery_Information(
+                battery, NSMakePoint(content.origin.x + where.h, content.origin.y + content.size.height - where.v));
+            return 0;
+        }
+    }
     SInt32 chosen = 0;
     for (SInt32 n = kButtonEnd; n <= kButtonUpdate && !chosen; ++n) {
         if (contains(Get_Button_Rect(window_ref, n), where) && !Is_Button_V4_Dimmed(window_ref, n))
@@ -578,7 +591,7 @@ SInt32 Capture_VX2_class__::Save_Video_Settings()
     if (!session_)
         return 0;
     grabberConsole("Saving VIDEO settings VX2");
-    return saveSettings(kVideoSettingsFile, chosen_video_device);
+    return GRABBER__Save_Device_Setting(kVideoSettingsFile, chosen_video_device);
 }
 
 SInt32 Capture_VX2_class__::Save_Sound_Settings()
@@ -586,14 +599,14 @@ SInt32 Capture_VX2_class__::Save_Sound_Settings()
     if (!session_)
         return 0;
     grabberConsole("Saving SOUND settings VX2");
-    return saveSettings(kSoundSettingsFile, chosen_sound_device);
+    return GRABBER__Save_Device_Setting(kSoundSettingsFile, chosen_sound_device);
 }
 
 SInt32 Capture_VX2_class__::Load_Video_Settings()
 {
     if (optionShiftControlHeld() || !session_)
         return 0;
-    const auto stored = loadSettings(kVideoSettingsFile);
+    const auto stored = GRABBER__Load_Device_Setting(kVideoSettingsFile);
     if (!stored) {
         grabberConsole(" ______ NO VIDEO PREFS _____");
         return -1;
@@ -607,7 +620,7 @@ SInt32 Capture_VX2_class__::Load_Sound_Settings()
 {
     if (optionShiftControlHeld() || !session_)
         return 0;
-    const auto stored = loadSettings(kSoundSettingsFile);
+    const auto stored = GRABBER__Load_Device_Setting(kSoundSettingsFile);
     if (!stored) {
         grabberConsole(" ______ NO SOUND PREFS _____");
         return -1;
@@ -617,10 +630,7 @@ SInt32 Capture_VX2_class__::Load_Sound_Settings()
     return 0;
 }
 
-namespace {
-
-// Asks for one of the devices; the chosen name, or nothing when cancelled.
-std::optional<std::string> chooseDevice(const std::string& title, const std::vector<std::string>& names,
+std::optional<std::string> GRABBER__Choose_Device(const std::string& title, const std::vector<std::string>& names,
                                         const std::string& current)
 {
     platform::Alert alert;
@@ -641,8 +651,6 @@ std::optional<std::string> chooseDevice(const std::string& title, const std::vec
     return choice >= 0 && choice < static_cast<int>(names.size()) ? std::optional(names[choice]) : std::nullopt;
 }
 
-}  // namespace
-
 SInt32 Capture_VX2_class__::Do_Video_Settings()
 {
     if (!session_)
@@ -652,13 +660,13 @@ SInt32 Capture_VX2_class__::Do_Video_Settings()
         names.push_back(device.name);
     if (names.empty())
         return -1;
-    const auto chosen = chooseDevice(CFStringToUTF8(translatedMessage(CFSTR("Video source")).get()), names,
+    const auto chosen = GRABBER__Choose_Device(CFStringToUTF8(translatedMessage(CFSTR("Video source")).get()), names,
                                      Get_Video_Capture_Card_Name_VX2());
     if (!chosen)
         return 0;
     chosen_video_device = *chosen;
     Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels();
-    saveSettings(kVideoSettingsFile, chosen_video_device);
+    GRABBER__Save_Device_Setting(kVideoSettingsFile, chosen_video_device);
     Initialize_Sequence_Grabber_VX2();
     return 0;
 }
@@ -670,13 +678,13 @@ SInt32 Capture_VX2_class__::Do_Sound_Settings()
     std::vector<std::string> names{CFStringToUTF8(translatedMessage(CFSTR("The camera's own sound")).get())};
     for (const auto& device : devicesWith(false))
         names.push_back(device.name);
-    const auto chosen = chooseDevice(CFStringToUTF8(translatedMessage(CFSTR("Sound source")).get()), names,
+    const auto chosen = GRABBER__Choose_Device(CFStringToUTF8(translatedMessage(CFSTR("Sound source")).get()), names,
                                      chosen_sound_device.empty() ? names.front() : chosen_sound_device);
     if (!chosen)
         return 0;
     chosen_sound_device = *chosen == names.front() ? std::string() : *chosen;
     Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels();
-    saveSettings(kSoundSettingsFile, chosen_sound_device);
+    GRABBER__Save_Device_Setting(kSoundSettingsFile, chosen_sound_device);
     Initialize_Sequence_Grabber_VX2();
     return 0;
 }

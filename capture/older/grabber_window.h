@@ -21,7 +21,9 @@
 #include "ui/window_object_type.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CapturePreviewView;
 
@@ -179,6 +181,13 @@ void Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
 // Deletes the stored settings and position; an open window closes and opens again with defaults,
 // else the analyst is told.
 void Clear_Video_and_Sound_Preferences();
+// A device setting kept in the preferences file: the chosen device's name, stored whole. None when
+// the file is missing.
+SInt32 GRABBER__Save_Device_Setting(CFStringRef file, const std::string& device);
+std::optional<std::string> GRABBER__Load_Device_Setting(CFStringRef file);
+// Asks for one of the devices in a list; the chosen name, or nothing when cancelled.
+std::optional<std::string> GRABBER__Choose_Device(const std::string& title, const std::vector<std::string>& names,
+                                                  const std::string& current);
 // Registers the window's kind (clicks, keys, ribbon).
 void GRABBER__Register_Window_Kind();
 

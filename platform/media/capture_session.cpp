@@ -116,6 +116,9 @@ std::vector<CaptureDeviceInfo> CaptureDevices()
                             "testsrc2=size=640x360:rate=25,realtime[out0];sine=frequency=1000:sample_rate=48000,arealtime[out1]",
                             {}},
                            "Test camera", true, true});
+    // And a sound input alone (a tone, paced by the clock): QUILL_CAPTURE_TEST_SOUND=1.
+    if (const char* test = std::getenv("QUILL_CAPTURE_TEST_SOUND"); test && *test && std::string(test) != "0")
+        devices.push_back({{"lavfi", "sine=frequency=440:sample_rate=48000,arealtime[out0]", {}}, "Test sound input", false, true});
     std::error_code error;
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::directory_iterator("/dev", error))

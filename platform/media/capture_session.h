@@ -44,7 +44,7 @@ struct CaptureDeviceInfo {
 
 // The cameras and capture cards (every /dev/video* that is a video capture device) and the sound
 // inputs of PulseAudio and ALSA, after the test camera when QUILL_CAPTURE_TEST_CAMERA is set (not
-// "0"). Empty when libavdevice is missing.
+// "0") and the test sound input when QUILL_CAPTURE_TEST_SOUND is. Empty when libavdevice is missing.
 std::vector<CaptureDeviceInfo> CaptureDevices();
 
 enum class CaptureMediaType { Video, Audio };

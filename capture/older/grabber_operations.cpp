@@ -1,0 +1,91 @@
+#include "capture/older/grabber_operations.h"
+
+#include "capture/older/grabber_parts.h"
+#include "core/window_types.h"
+#include "platform/media/capture_session.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <vector>
+
+Rect GRABBER__Part_Movie_Box(const Rect& rect)
+{
+    SInt16 width = static_cast<SInt16>(rect.right - rect.left);
+    SInt16 height = static_cast<SInt16>(rect.bottom - rect.top);
+    if (width == 385 || height == 289) {
+        width = 384;
+        height = 288;
+    } else if (width == 321 && height == 241) {
+        width = 320;
+        height = 240;
+    }
+    return {0, 0, height, width};
+}
+
+OSErr Reset_Track_Dimensions(Movie movie, const Rect& rect)
+{
+    if (!movie)
+        return 1;
+    const Rect box = GRABBER__Part_Movie_Box(rect);
+    const MatrixRecord identity;
+    for (long index = 1; index <= GetMovieTrackCount(movie); ++index) {
+        Track track = GetMovieIndTrack(movie, index);
+        const OSType type = GetTrackMediaType(track);
+        if (type == VideoMediaType || type == MPEGMediaType)
+            SetTrackMatrix(track, &identity);
+    }
+    SetMovieBox(movie, &box);
+    return noErr;
+}
+
+SInt32 Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(WindowRef window)
+{
+    if (!IsValidWindowPtr(window))
+        return -1;
+    SelectWindow(window);
+    constexpr SInt32 kTypes[] = {CAPTURE_VX2_WINDOW, LIVE_CODE_MATRIX_WINDOW, COMMUNICATION_WINDOW, RTC_BUTTON_CODE_WINDOW,
+                                 CAPTURE_WINDOW};
+    std::vector<WindowRef> found;
+    for (WindowRef each = GetWindowList(); each; each = GetNextWindow(each))
+        if (std::find(std::begin(kTypes), std::end(kTypes), windowType_F(each)) != std::end(kTypes))
+            found.push_back(each);
+    for (size_t n = 0; n < found.size(); ++n) {
+        if (n == 0)
+            SelectWindow(found[n]);
+        else
+            SendBehind(found[n], found[n - 1]);
+    }
+    return 0;
+}
+
+SInt32 Get_Video_Capture_Device_Info(std::string& name, Rect& rect)
+{
+    name.clear();
+    rect = {0, 0, 480, 720};
+    for (const auto& device : platform::media::CaptureDevices()) {
+        if (!device.hasVideo)
+            continue;
+        platform::media::CaptureSession session;
+        std::string error;
+        if (!session.addInput(device.source, &error)) {
+            grabberConsole("-ERROR- SGNewChannel " + error);
+            return -1;
+        }
+        const auto [width, height] = session.videoSize();
+        rect = {0, 0, static_cast<SInt16>(height), static_cast<SInt16>(width)};
+        name = device.name;
+        return 0;
+    }
+    return -1;
+}
+
+void Test_get_video_capture_device_info()
+{
+    std::string name;
+    Rect rect{};
+    if (Get_Video_Capture_Device_Info(name, rect) != 0) {
+        grabberConsole("No video capture device");
+        return;
+    }
+    grabberConsole(name + " " + std::to_string(rect.right - rect.left) + " " + std::to_string(rect.bottom - rect.top));
+}

@@ -1,0 +1,87 @@
+// Capture-time operations: the part movies' box, the capture windows brought forward in their
+// order, and the first camera's name and size.
+#include "capture/older/grabber_operations.h"
+
+#include "core/window_types.h"
+#include "platform/cf/string.h"
+#include "platform/media/qtmovie.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(GrabberOperations, PartMovieBoxes)
+{
+    struct Case {
+        Rect rect;
+        Rect box;
+    };
+    for (const Case& c : {Case{{0, 0, 290, 385}, {0, 0, 288, 384}}, Case{{0, 0, 289, 300}, {0, 0, 288, 384}},
+                          Case{{10, 20, 251, 341}, {0, 0, 240, 320}}, Case{{0, 0, 240, 321}, {0, 0, 240, 321}},
+                          Case{{5, 5, 485, 725}, {0, 0, 480, 720}}}) {
+        const Rect box = GRABBER__Part_Movie_Box(c.rect);
+        EXPECT_EQ(box.right - box.left, c.box.right) << c.rect.right - c.rect.left << " x " << c.rect.bottom - c.rect.top;
+        EXPECT_EQ(box.bottom - box.top, c.box.bottom);
+        EXPECT_EQ(box.top, 0);
+        EXPECT_EQ(box.left, 0);
+    }
+}
+
+TEST(GrabberOperations, APartMovieTakesTheBox)
+{
+    EXPECT_EQ(Reset_Track_Dimensions(nullptr, {0, 0, 240, 320}), 1);
+    const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::string(QUILL_FIXTURES_DIR) + "/movies/testcard.mp4"));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+    QTMovie* movie = QTMovie::movieWithURL(url.get());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(Reset_Track_Dimensions(movie->quickTimeMovie(), {7, 9, 248, 330}), noErr);
+    Rect box{};
+    GetMovieBox(movie->quickTimeMovie(), &box);
+    EXPECT_EQ(box.right - box.left, 320);
+    EXPECT_EQ(box.bottom - box.top, 240);
+    EXPECT_EQ(box.top, 0);
+}
+
+TEST(GrabberOperations, CaptureWindowsComeForwardInTheirOrder)
+{
+    const auto make = [](SInt32 type) {
+        Rect bounds{100, 100, 200, 300};
+        WindowRef window = nullptr;
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        if (type)
+            WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
+        ShowWindow(window);
+        SelectWindow(window);
+        return window;
+    };
+    const WindowRef plain = make(0);
+    const WindowRef capture = make(CAPTURE_WINDOW);
+    const WindowRef communication = make(COMMUNICATION_WINDOW);
+    EXPECT_EQ(Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(nullptr), -1);
+    EXPECT_EQ(Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(plain), 0);
+    EXPECT_EQ(GetWindowList(), communication);
+    EXPECT_EQ(GetNextWindow(communication), capture);
+    EXPECT_EQ(GetNextWindow(capture), plain);
+    for (WindowRef window : {plain, capture, communication}) {
+        WINDOW_LIST_PRV__Remove_Window(window);
+        DisposeWindow(window);
+    }
+}
+
+TEST(GrabberOperations, TheFirstCamerasNameAndSize)
+{
+    ::setenv("QUILL_CAPTURE_TEST_CAMERA", "1", 1);
+    std::string name;
+    Rect rect{};
+    EXPECT_EQ(Get_Video_Capture_Device_Info(name, rect), 0);
+    ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
+    EXPECT_EQ(name, "Test camera");
+    EXPECT_EQ(rect.right - rect.left, 640);
+    EXPECT_EQ(rect.bottom - rect.top, 360);
+}
+
+}  // namespace
