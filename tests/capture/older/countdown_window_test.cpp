@@ -73,19 +73,18 @@ protected:
         char pattern[] = "/tmp/countdown_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder_ = pattern;
-        platform::setPrompts(&prompts_);
+        prompts_.reset();
     }
     void TearDown() override
     {
         while (Capture_VX2_class__* open = GRABBER__Front_Window())
             NSWindow::fromWindowRef(open->window_ref)->close();
-        platform::setPrompts(nullptr);
         ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
         fs::remove_all(folder_);
     }
 
     fs::path folder_;
-    platform::ScriptedPrompts prompts_;
+    platform::ScriptedPrompts& prompts_ = testsupport::scriptedPrompts();
     ScopedPreference captureType_{CFSTR("Capture"), CFSTR("Capture_type")};
 };
 

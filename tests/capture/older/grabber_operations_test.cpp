@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <string>
 
@@ -63,9 +65,13 @@ TEST(GrabberOperations, CaptureWindowsComeForwardInTheirOrder)
     const WindowRef communication = make(COMMUNICATION_WINDOW);
     EXPECT_EQ(Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(nullptr), -1);
     EXPECT_EQ(Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(plain), 0);
-    EXPECT_EQ(GetWindowList(), communication);
-    EXPECT_EQ(GetNextWindow(communication), capture);
-    EXPECT_EQ(GetNextWindow(capture), plain);
+    // Windows other tests left open may stand among them; the order of these three is what counts.
+    std::vector<WindowRef> order;
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        if (window == plain || window == capture || window == communication)
+            order.push_back(window);
+    }
+    EXPECT_EQ(order, (std::vector<WindowRef>{communication, capture, plain}));
     for (WindowRef window : {plain, capture, communication}) {
         WINDOW_LIST_PRV__Remove_Window(window);
         DisposeWindow(window);

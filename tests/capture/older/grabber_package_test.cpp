@@ -3,6 +3,7 @@
 #include "capture/older/grabber_package.h"
 
 #include "platform/appkit/prompt.h"
+#include "support/environment.h"
 #include "support/scoped_preference.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,15 @@ protected:
         char pattern[] = "/tmp/grabber_package_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder_ = pattern;
-        platform::setPrompts(&prompts_);
+        prompts_.reset();
     }
     void TearDown() override
     {
-        platform::setPrompts(nullptr);
         fs::remove_all(folder_);
     }
 
     fs::path folder_;
-    platform::ScriptedPrompts prompts_;
+    platform::ScriptedPrompts& prompts_ = testsupport::scriptedPrompts();
     ScopedPreference quickFolder_{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
 };
 

@@ -36,12 +36,11 @@ protected:
         for (CFStringRef file : {CFSTR("Capture window position"), CFSTR("Capture Video preferences"),
                                  CFSTR("Capture Sound preferences")})
             APPLICATION_PREFERENCES___Delete_File(file);
-        platform::setPrompts(&prompts_);
+        prompts_.reset();
     }
     void TearDown() override
     {
         closeAll();
-        platform::setPrompts(nullptr);
         ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
     }
     static void closeAll()
@@ -63,7 +62,7 @@ protected:
         return {r.right - r.left, r.bottom - r.top};
     }
 
-    platform::ScriptedPrompts prompts_;
+    platform::ScriptedPrompts& prompts_ = testsupport::scriptedPrompts();
     ScopedPreference captureType_{CFSTR("Capture"), CFSTR("Capture_type")};
 };
 

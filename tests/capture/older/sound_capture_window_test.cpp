@@ -52,7 +52,7 @@ protected:
         char pattern[] = "/tmp/sound_capture_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder_ = pattern;
-        platform::setPrompts(&prompts_);
+        prompts_.reset();
     }
     void TearDown() override
     {
@@ -60,7 +60,6 @@ protected:
             if (IsValidWindowPtr(window))
                 NSWindow::fromWindowRef(window)->close();
         opened_.clear();
-        platform::setPrompts(nullptr);
         ::unsetenv("QUILL_CAPTURE_TEST_SOUND");
         fs::remove_all(folder_);
     }
@@ -73,7 +72,7 @@ protected:
     }
 
     fs::path folder_;
-    platform::ScriptedPrompts prompts_;
+    platform::ScriptedPrompts& prompts_ = testsupport::scriptedPrompts();
     std::vector<WindowRef> opened_;
 };
 
