@@ -1,6 +1,8 @@
 #include "core/cocoa_extensions.h"
+#include "core/cocoa_support.h"
 #include "movie/organiser/organiser_model.h"
 #include "objects/front_windows_report.h"
+#include "objects/instance_label.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
@@ -140,6 +142,100 @@ TEST_F(OrganiserWrapper, TheFrontVisibleOrganiserIsTheFrontmostShownOne)
               std::string::npos)
         << report;
     NSWindow::fromWindowRef(shown)->close();
+}
+
+// "Attack", 12 s to 15.5 s, red, with a grouped label, a note, an id, number 7 and a movie.
+KQInstanceData* attackValues()
+{
+    KQInstanceData* data = core::cocoa::autoreleased(KQInstanceData::init());
+    data->setCode(CFSTR("Attack"));
+    data->setCodeColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
+    data->setStartTime(12);
+    data->setEndTime(15.5);
+    data->setTranscription(CFSTR("Quick break"));
+    data->setUniqueId(CFSTR("87654321012345678901"));
+    data->setInstanceNumber(7);
+    data->setMovieURL(CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, CFSTR("file:///tmp/match.mov"), nullptr)).get());
+    const auto labels = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(labels.get(), KQInstanceLabel::labelWithName_group(CFSTR("Goal"), CFSTR("Red")));
+    data->setLabels(labels.get());
+    return data;
+}
+
+TEST_F(OrganiserWrapper, AClipFromInstanceValuesReadsBackTheSameValues)
+{
+    ASSERT_NE(organiser_, nullptr);
+    KQMovieOrganiserInstanceWrapper* clip = wrapper()->appendRowWithInstanceData(attackValues());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(rowText(wrapper()->rowAtIndex(0)->title()), "Attack");
+
+    KQInstanceData* back = clip->instanceData();
+    EXPECT_EQ(rowText(back->code()), "Attack");
+    EXPECT_DOUBLE_EQ(back->startTime(), 12);
+    EXPECT_DOUBLE_EQ(back->endTime(), 15.5);
+    EXPECT_EQ(rowText(back->transcription()), "Quick break");
+    EXPECT_EQ(rowText(back->uniqueId()), "87654321012345678901");
+    EXPECT_EQ(back->instanceNumber(), 7u);
+    EXPECT_EQ(rowText(CFURLGetString(back->movieURL())), "file:///tmp/match.mov");
+    ASSERT_EQ(CFArrayGetCount(back->labels()), 1);
+    const auto* label = static_cast<const KQInstanceLabel*>(CFArrayGetValueAtIndex(back->labels(), 0));
+    EXPECT_EQ(rowText(label->name()) + "/" + rowText(label->group()), "Goal/Red");
+    ASSERT_NE(back->codeColor(), nullptr);
+    EXPECT_EQ(kq_RGBColor(back->codeColor()).red, 65535);
+    EXPECT_FALSE(rowText(back->sourceWindowId()).empty());
+
+    wrapper()->rowAtIndex(0)->setBackgroundColor(kq_colorFromRGBColor(RGBColor{57000, 57000, 57000}));
+    EXPECT_EQ(clip->instanceData()->codeColor(), nullptr) << "the default grey is no code colour";
+}
+
+TEST_F(OrganiserWrapper, ClipTimesOfZeroOrLessAreRefused)
+{
+    ASSERT_NE(organiser_, nullptr);
+    KQInstanceData* fromTheStart = attackValues();
+    fromTheStart->setStartTime(0);
+    fromTheStart->setEndTime(4);
+    KQMovieOrganiserInstanceWrapper* clip = wrapper()->appendRowWithInstanceData(fromTheStart);
+    ASSERT_NE(clip, nullptr);
+    const double initialStart = INSTANCE_class_Movie_Organiser().c_start_time;
+    EXPECT_DOUBLE_EQ(clip->startTime(), initialStart);
+    EXPECT_DOUBLE_EQ(clip->endTime(), 4);
+    clip->setEndTime(-1);
+    EXPECT_DOUBLE_EQ(clip->endTime(), 4);
+}
+
+TEST_F(OrganiserWrapper, ClipsOfOneCodeShareTheRowMadeDuringTheSameEvent)
+{
+    ASSERT_NE(organiser_, nullptr);
+    KQMovieOrganiserWrapper* organiser = wrapper();
+    const double event = 1000;
+    KQMovieOrganiserRowWrapper* first =
+        organiser->appendRowOfType_or_find_with_same_event_time(MOVIE_ORGANISER_ROW_TYPE__INSTANCES, CFSTR("Attack"), event);
+    ASSERT_NE(first, nullptr);
+    first->setTitle(CFSTR("Attack"));
+    first->row()->c_creation_time = event;
+
+    struct Case {
+        const char* name;
+        double time;
+        SInt32 type;
+        bool sameRow;
+    };
+    const Case cases[] = {
+        {"Attack", event + 5e-7, MOVIE_ORGANISER_ROW_TYPE__INSTANCES, true},
+        {"Attack", event + 1e-5, MOVIE_ORGANISER_ROW_TYPE__INSTANCES, false},
+        {"Defence", event, MOVIE_ORGANISER_ROW_TYPE__INSTANCES, false},
+        {"Attack", event, MOVIE_ORGANISER_ROW_TYPE__PICTURE, false},
+        {"", 0, MOVIE_ORGANISER_ROW_TYPE__INSTANCES, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.time));
+        const UInt32 before = organiser->rowCount();
+        const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.name));
+        KQMovieOrganiserRowWrapper* row = organiser->appendRowOfType_or_find_with_same_event_time(c.type, name.get(), c.time);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->rowNum() == 1, c.sameRow);
+        EXPECT_EQ(organiser->rowCount(), before + (c.sameRow ? 0 : 1));
+    }
 }
 
 }  // namespace
