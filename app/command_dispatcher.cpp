@@ -12,6 +12,7 @@
 #include "app/delete_preferences.h"
 #include "app/edit_commands.h"
 #include "app/event_sending.h"
+#include "app/developer_reports.h"
 #include "app/folder_tools.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
@@ -446,6 +447,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {243, nullptr, "Look for marker file...", [] { Look_for_Named_Marker_File(); }, false},
     {244, nullptr, "Copy selected sheet rows to new sheet", [] { DEVELOPER__Copy_Selected_Sheet_Rows_to_New_Sheet(); }, false},
     {245, nullptr, "Export movie as HD 720...", [] { EXPORT__Export_Front_Movie_as_HD_720(); }, false},
+    {246, nullptr, "Front sheet and organiser counts", [] { DEVELOPER__Show_Front_Sheet_and_Organiser_Report(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
