@@ -12,6 +12,7 @@
 #include "app/delete_preferences.h"
 #include "app/edit_commands.h"
 #include "app/event_sending.h"
+#include "app/developer_reports.h"
 #include "app/folder_tools.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
@@ -452,6 +453,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {247, nullptr, "Record sound...", [] { Create_Capture_Sound_Window(); }, false},
     {248, nullptr, "Test get video capture device info", Test_get_video_capture_device_info, false},
     {249, nullptr, "Bring capture windows to front", [] { Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(FrontWindow()); }, false},
+    {250, nullptr, "Front sheet and organiser counts", [] { DEVELOPER__Show_Front_Sheet_and_Organiser_Report(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -631,9 +631,9 @@ KQFlaggingAction KQApplyFlag(const KQFlag* flag, KQFlaggable* flaggable, NSWindo
     }
     if (action == KQFlaggingActionAdded && flag->sendToOrganiser && data) {
         KQMovieOrganiserWrapper* organiser = organiserToSendTo(flaggable->sourceWindow());
-        if (const INSTANCE_class_Movie_Organiser* clip = organiser ? organiser->appendRowWithInstanceData(data) : nullptr)
+        if (KQMovieOrganiserInstanceWrapper* clip = organiser ? organiser->appendRowWithInstanceData(data) : nullptr)
             flaggables.push_back(CFRef<KQFlaggable*>::adopt(KQFlaggableMovieOrganiserInstance::initWithMovieOrganiserWindow_instanceId(
-                organiser->windowRef(), clip->c_unique_ID)));
+                organiser->windowRef(), clip->instance()->c_unique_ID)));
     }
     if (action == KQFlaggingActionAdded && flag->triggersLiveTranscription)
         KQLiveTranscribeFlaggables(flaggables, flag);

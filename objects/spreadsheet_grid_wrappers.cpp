@@ -16,6 +16,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -176,6 +177,40 @@ void KQSpreadsheetWrapper::eachVisibleSpreadsheet(const std::function<void(KQSpr
     }
 }
 
+KQSpreadsheetWrapper* KQSpreadsheetWrapper::frontVisibleSpreadsheet()
+{
+    KQSpreadsheetWrapper* found = nullptr;
+    eachVisibleSpreadsheet([&](KQSpreadsheetWrapper* sheet, bool& stop) {
+        found = sheet;
+        stop = true;
+    });
+    return found;
+}
+
+KQSpreadsheetWrapper* KQSpreadsheetWrapper::frontVisibleSpreadsheetOfType(SInt32 type)
+{
+    KQSpreadsheetWrapper* found = nullptr;
+    eachVisibleSpreadsheet([&](KQSpreadsheetWrapper* sheet, bool& stop) {
+        if (sheet->type() == type) {
+            found = sheet;
+            stop = true;
+        }
+    });
+    return found;
+}
+
+KQSpreadsheetWrapper* KQSpreadsheetWrapper::frontVisibleSorterOrSorterTemplate()
+{
+    KQSpreadsheetWrapper* found = nullptr;
+    eachVisibleSpreadsheet([&](KQSpreadsheetWrapper* sheet, bool& stop) {
+        if (sheet->type() == KQSpreadsheetType_Sorter || sheet->type() == KQSpreadsheetType_SorterTemplate) {
+            found = sheet;
+            stop = true;
+        }
+    });
+    return found;
+}
+
 KQSpreadsheetWrapper* KQSpreadsheetWrapper::createNewSpreadsheetOfType_makeVisible(SInt32 type, bool makeVisible)
 {
     const WindowRef window = Create_New_MULTICELL_Window(0, 0, Rect{0, 0, 0, 0}, makeVisible ? 0 : 1,
@@ -200,6 +235,24 @@ WindowRef KQSpreadsheetWrapper::windowRef() const
 SInt32 KQSpreadsheetWrapper::type() const
 {
     return spreadsheet_->c_Variation;
+}
+
+CFStringRef KQSpreadsheetWrapper::title() const
+{
+    CFStringRef whole = nullptr;
+    CopyWindowTitleAsCFString(spreadsheet_->window_ref, &whole);
+    const auto owned = CFRef<CFStringRef>::adopt(whole);
+    return autoreleasedUTF8(std::filesystem::path(CFStringToUTF8(owned.get())).stem().string());
+}
+
+UInt32 KQSpreadsheetWrapper::rowCount() const
+{
+    return static_cast<UInt32>(spreadsheet_->c_nu_Rows);
+}
+
+UInt32 KQSpreadsheetWrapper::columnCount() const
+{
+    return static_cast<UInt32>(spreadsheet_->c_nu_Columns);
 }
 
 void KQSpreadsheetWrapper::noteChanged() const
@@ -296,6 +349,23 @@ KQSpreadsheetCellWrapper* KQSpreadsheetWrapper::cellWithUniqueId(CFStringRef uni
         }
     });
     return found;
+}
+
+KQSpreadsheetCellWrapper* KQSpreadsheetWrapper::cellWithKeyboardFocus() const
+{
+    const SPREADSHEET_CELL_class__* focused = spreadsheet_->c_Focused_Text
+        ? spreadsheet_->Get_CELL_Ptr(spreadsheet_->c_Focused_Column, spreadsheet_->c_Focused_Row)
+        : nullptr;
+    if (!focused || focused->c_Text != spreadsheet_->c_Focused_Text)
+        return nullptr;
+    return KQSpreadsheetCellWrapper::bindToRowNum_columnNum_spreadsheet(spreadsheet_->c_Focused_Row,
+                                                                       spreadsheet_->c_Focused_Column, spreadsheet_);
+}
+
+void KQSpreadsheetWrapper::deselectAllCells()
+{
+    spreadsheet_->Deselect_All_Cells();
+    KQWindowRedrawCache::redraw(spreadsheet_->window_ref);
 }
 
 KQSpreadsheetRowWrapper* KQSpreadsheetWrapper::appendRowWithInstanceData(const KQInstanceData* data)
@@ -431,6 +501,22 @@ KQSpreadsheetRowWrapper* KQSpreadsheetRowWrapper::bindToRowNum_ofSpreadsheet(SIn
 CFTypeID KQSpreadsheetRowWrapper::typeID() const
 {
     return kRowWrapperTypeID;
+}
+
+bool KQSpreadsheetRowWrapper::containsSelectedCell() const
+{
+    for (SInt32 column = 1; rowNum_ && column <= spreadsheet_->c_nu_Columns; ++column)
+        if (const SPREADSHEET_CELL_class__* cell = spreadsheet_->Get_CELL_Ptr(column, rowNum_); cell && cell->c_Selected)
+            return true;
+    return false;
+}
+
+void KQSpreadsheetRowWrapper::setSelectedForAllCells(bool selected)
+{
+    for (SInt32 column = 1; rowNum_ && column <= spreadsheet_->c_nu_Columns; ++column)
+        if (SPREADSHEET_CELL_class__* cell = spreadsheet_->Get_CELL_Ptr(column, rowNum_))
+            cell->c_Selected = selected;
+    KQWindowRedrawCache::redraw(spreadsheet_->window_ref);
 }
 
 KQSpreadsheetCellWrapper* KQSpreadsheetRowWrapper::cellAtColumn(const KQSpreadsheetColumnWrapper* column) const
@@ -582,6 +668,19 @@ void KQSpreadsheetCellWrapper::setBackgroundColor(const NSColor* color)
     spreadsheet_->TXN_Set_Object_Background_Colour(columnNum_, rowNum_, 0, rgb, 1, changed);
     spreadsheet_->Set_Text_Colour_for_Cell(columnNum_, rowNum_);
     KQSpreadsheetWrapper::wrap(spreadsheet_)->noteChanged();
+}
+
+bool KQSpreadsheetCellWrapper::isSelected() const
+{
+    return record()->c_Selected != 0;
+}
+
+void KQSpreadsheetCellWrapper::setIsSelected(bool selected)
+{
+    if (isSelected() == selected)
+        return;
+    record()->c_Selected = selected;
+    KQWindowRedrawCache::redraw(spreadsheet_->window_ref);
 }
 
 void KQSpreadsheetCellWrapper::makeTimeReferenceCell(double startTime, double endTime, CFStringRef timelineUniqueId,

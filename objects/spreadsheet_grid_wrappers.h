@@ -39,6 +39,11 @@ public:
     static KQSpreadsheetWrapper* wrapWindowRef(WindowRef window);
     // Every visible spreadsheet window, front to back, until stop is set.
     static void eachVisibleSpreadsheet(const std::function<void(KQSpreadsheetWrapper* sheet, bool& stop)>& block);
+    // The first visible spreadsheet, front to back: of any type, of the type, a sorter or sorter
+    // template; nil when none.
+    static KQSpreadsheetWrapper* frontVisibleSpreadsheet();
+    static KQSpreadsheetWrapper* frontVisibleSpreadsheetOfType(SInt32 type);
+    static KQSpreadsheetWrapper* frontVisibleSorterOrSorterTemplate();
     // A new sheet window of the type with no columns and no rows, hidden unless makeVisible.
     static KQSpreadsheetWrapper* createNewSpreadsheetOfType_makeVisible(SInt32 type, bool makeVisible);
     CFTypeID typeID() const override;
@@ -46,6 +51,10 @@ public:
     SPREAD_SHEET_class__* spreadsheet() const { return spreadsheet_; }
     WindowRef windowRef() const;
     SInt32 type() const;
+    // The window title's last path component without extension (autoreleased).
+    CFStringRef title() const;
+    UInt32 rowCount() const;
+    UInt32 columnCount() const;
     // Marks the sheet modified and asks for one redraw of its window.
     void noteChanged() const;
 
@@ -62,6 +71,10 @@ public:
     // The first group column titled with the group's name.
     KQSpreadsheetColumnWrapper* columnForLabelGroup(CFStringRef group) const;
     KQSpreadsheetCellWrapper* cellWithUniqueId(CFStringRef uniqueId) const;
+    // The cell whose text has the keyboard focus; nil when none has (a focused title is no cell).
+    KQSpreadsheetCellWrapper* cellWithKeyboardFocus() const;
+    // Every cell deselected, the window redrawn once.
+    void deselectAllCells();
     // A new sorter row holding the instance: time reference, code, number, labels by group and
     // without group, note and flags, coloured with the code's colour. Sorters only.
     KQSpreadsheetRowWrapper* appendRowWithInstanceData(const KQInstanceData* data);
@@ -99,6 +112,9 @@ public:
 
     SPREAD_SHEET_class__* spreadsheet() const { return spreadsheet_; }
     SInt32 rowNum() const { return rowNum_; }
+    // Whether a cell of the row is selected; setting selects or deselects every cell and redraws.
+    bool containsSelectedCell() const;
+    void setSelectedForAllCells(bool selected);
     KQSpreadsheetCellWrapper* cellAtColumn(const KQSpreadsheetColumnWrapper* column) const;
     // The row's cell in the first column of the type; nil without such a column.
     KQSpreadsheetCellWrapper* cellAtFirstColumnOfType(SInt32 columnType) const;
@@ -136,6 +152,9 @@ public:
     CFArrayRef linesOfText() const;
     void setLinesOfText(CFArrayRef lines);
     void setBackgroundColor(const NSColor* color);
+    // The selected flag; a change redraws without marking the sheet modified.
+    bool isSelected() const;
+    void setIsSelected(bool selected);
     // A movie reference from start to end (start above 0, end not before it, a movie required),
     // linked to the timeline and instance ids (null: none).
     void makeTimeReferenceCell(double startTime, double endTime, CFStringRef timelineUniqueId,

@@ -5,6 +5,7 @@
 #include "core/main_thread.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "movie/organiser/organiser_model.h"
 #include "platform/appkit/main_queue.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
@@ -45,6 +46,12 @@ void redrawWindow(WindowRef window)
     }
     if (type == SPREAD_SHEET_WINDOW) {
         static_cast<SPREAD_SHEET_class__*>(object)->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+        return;
+    }
+    if (type == MOVIE_ORGANISER_WINDOW) {
+        Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(window);
+        organiser->Update_Content_and_scrollbars_after_rows_modified();
+        organiser->Update_Vertical_ScrollBar();
         return;
     }
     assertionFailed("KQAssertNeverExecuted was executed");

@@ -2,7 +2,8 @@
 // at the next turn of the main queue, however many edits asked for it meanwhile. Main thread
 // only: a call from another thread is reported and changes nothing. A window closed before the
 // flush is skipped. Timeline windows redraw their row area and place their play-head line again,
-// spreadsheet windows lay out and redraw their grid; a window of any other type is reported.
+// spreadsheet windows lay out and redraw their grid, movie organisers lay out and redraw their
+// rows; a window of any other type is reported.
 #pragma once
 
 #include "platform/toolbox/window.h"

@@ -3,8 +3,10 @@
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "objects/flags.h"
+#include "objects/front_windows_report.h"
 #include "objects/instance_label.h"
 #include "objects/spreadsheet_grid_wrappers.h"
+#include "platform/appkit/window.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,73 @@ TEST_F(SheetWrappers, WidthsChangeOnlyForNewNonNegativeValues)
     column->setWidth(250);
     EXPECT_EQ(sorter->spreadsheet()->c_Dirty, 1);
     EXPECT_EQ(sorter->spreadsheet()->Get_COLUMN_Ptr(column->columnNum())->c_Width, 250);
+}
+
+TEST_F(SheetWrappers, TheFocusedCellIsTheOneWhoseTextHasTheFocus)
+{
+    KQSpreadsheetWrapper* sorter = sheetOfType(KQSpreadsheetType_Sorter);
+    sorter->appendRowWithInstanceData(attack());
+    sorter->appendRowWithInstanceData(attack());
+    EXPECT_EQ(sorter->cellWithKeyboardFocus(), nullptr);
+
+    sorter->spreadsheet()->Set_Focus(2, 2);
+    KQSpreadsheetCellWrapper* focused = sorter->cellWithKeyboardFocus();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->rowNum(), 2);
+    EXPECT_EQ(focused->columnNum(), 2);
+
+    sorter->spreadsheet()->Set_Focus(2, 0);
+    EXPECT_EQ(sorter->cellWithKeyboardFocus(), nullptr) << "a column title is no cell";
+    sorter->spreadsheet()->Focus_Off();
+    EXPECT_EQ(sorter->cellWithKeyboardFocus(), nullptr);
+}
+
+TEST_F(SheetWrappers, RowsSelectAndDeselectEveryCellWithoutMarkingTheSheetModified)
+{
+    KQSpreadsheetWrapper* sorter = sheetOfType(KQSpreadsheetType_Sorter);
+    sorter->appendRowWithInstanceData(attack());
+    sorter->appendRowWithInstanceData(attack());
+    sorter->spreadsheet()->c_Dirty = 0;
+    KQSpreadsheetRowWrapper* second = sorter->rowAtIndex(1);
+    EXPECT_FALSE(second->containsSelectedCell());
+
+    second->setSelectedForAllCells(true);
+    sorter->eachCell([&](KQSpreadsheetCellWrapper* cell, bool&) { EXPECT_EQ(cell->isSelected(), cell->rowNum() == 2); });
+    EXPECT_FALSE(sorter->rowAtIndex(0)->containsSelectedCell());
+    sorter->rowAtIndex(0)->cellAtFirstColumnOfType(kColumnCode)->setIsSelected(true);
+    EXPECT_TRUE(sorter->rowAtIndex(0)->containsSelectedCell());
+
+    sorter->deselectAllCells();
+    EXPECT_FALSE(sorter->rowAtIndex(0)->containsSelectedCell());
+    EXPECT_FALSE(second->containsSelectedCell());
+    EXPECT_EQ(sorter->spreadsheet()->c_Dirty, 0);
+}
+
+TEST_F(SheetWrappers, TheFrontVisibleSheetsAreFoundByType)
+{
+    EXPECT_EQ(KQSpreadsheetWrapper::frontVisibleSpreadsheet(), nullptr) << "hidden sheets are not offered";
+    sheetOfType(KQSpreadsheetType_Sorter);
+    KQSpreadsheetWrapper* sorterTemplate =
+        KQSpreadsheetWrapper::createNewSpreadsheetOfType_makeVisible(KQSpreadsheetType_SorterTemplate, true);
+    KQSpreadsheetWrapper* statistical =
+        KQSpreadsheetWrapper::createNewSpreadsheetOfType_makeVisible(KQSpreadsheetType_Statistical, true);
+    ASSERT_NE(sorterTemplate, nullptr);
+    ASSERT_NE(statistical, nullptr);
+    NSWindow::fromWindowRef(statistical->windowRef())->makeKeyAndOrderFront();
+
+    EXPECT_EQ(KQSpreadsheetWrapper::frontVisibleSpreadsheet()->windowRef(), statistical->windowRef());
+    EXPECT_EQ(KQSpreadsheetWrapper::frontVisibleSorterOrSorterTemplate()->windowRef(), sorterTemplate->windowRef());
+    EXPECT_EQ(KQSpreadsheetWrapper::frontVisibleSpreadsheetOfType(KQSpreadsheetType_Sorter), nullptr);
+
+    statistical->spreadsheet()->Add_Column(0);
+    statistical->appendRow();
+    statistical->appendRow();
+    statistical->spreadsheet()->Set_Focus(1, 2);
+    statistical->rowAtIndex(0)->setSelectedForAllCells(true);
+    const std::string report = DEVELOPER__Front_Sheet_and_Organiser_Report();
+    EXPECT_NE(report.find("\": type 0, 2 rows, 1 columns, 1 rows with selected cells, focused cell row 2 column 1"),
+              std::string::npos)
+        << report;
 }
 
 }  // namespace

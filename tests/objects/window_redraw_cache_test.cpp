@@ -1,7 +1,9 @@
 #include "core/drawing_host.h"
+#include "movie/organiser/organiser_model.h"
 #include "objects/timeline_fixture.h"
 #include "objects/window_redraw_cache.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "support/environment.h"
 
@@ -141,6 +143,21 @@ TEST_F(RedrawCache, RequestsFromAnotherThreadChangeNothing)
     KQWindowRedrawCache::redraw(window_);
     nextTurn();
     EXPECT_FALSE(same(pixel(where), mark));
+}
+
+TEST_F(RedrawCache, AMovieOrganiserLaysOutItsRowsAgain)
+{
+    const WindowRef window = Create_new_Movie_Organiser({60, 20, 460, 780}, 0);
+    Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(window);
+    ASSERT_NE(organiser, nullptr);
+    ROW_movie_organiser* row = organiser->Get_Row(organiser->Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES));
+    row->Get_Instance(row->Add_Instance())->Set_Instance_Times(5, 8);
+    organiser->c_maximum_row_time = 0;
+
+    KQWindowRedrawCache::redraw(window);
+    nextTurn();
+    EXPECT_DOUBLE_EQ(organiser->c_maximum_row_time, 3);
+    NSWindow::fromWindowRef(window)->close();
 }
 
 }  // namespace
