@@ -53,6 +53,7 @@
 #include "movie/outputs/printing.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "movie/window/full_screen_coding.h"
 #include "movie/window/full_screen_display.h"
 #include "movie/window/instance_edit_movie.h"
 #include "movie/window/instance_movie_export.h"
@@ -285,7 +286,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {88, nullptr, "Paste", [] { DoMenu_Paste(); }, false},
     {89, nullptr, "Present movie", [] { Present_Front_Movie(0, 0); }, false},
     {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
-    {91, nullptr, "Full screen coding", nullptr, false},
+    {91, nullptr, "Full screen coding", [] { FULL_SCREEN_CODING__Start(); }, false},
     {92, nullptr, "Stack instance movies", [] { Stack_Instance_Movies__707(); }, false},
     {93, nullptr, "Stack timeline movies", [] { Stack_timeline_movies_y701(); }, false},
     {94, nullptr, "Set playheads to the same timecode", [] { KQ_Set_playheads_to_the_same_timecode_40818(nullptr, true); }, false},
