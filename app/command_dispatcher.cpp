@@ -46,6 +46,7 @@
 #include "movie/making/list_from_timeline.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/text_movie_dialog.h"
+#include "movie/movie_frame_pictures.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
 #include "movie/organiser/organiser_window.h"
@@ -225,7 +226,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {31, nullptr, "Close all instance movies", [] { Close_all_instance_Movies(); }, false},
     {32, nullptr, "Copy", [] { DoMenu_Copy(); }, false},
     {33, nullptr, "Copy movie frame to output", nullptr, false},
-    {34, nullptr, "Copy movie frame", nullptr, false},
+    {34, nullptr, "Copy movie frame", KQCopyMovieFrameToPasteBoard, false},
     {35, nullptr, "Create new row", Do_Add_Row_Dialog, false},
     {36, nullptr, "Cut", [] { DoMenu_Cut(); }, false},
     {37, nullptr, "Delete selected rows", [] { Do_Delete_Selected_Rows(); }, false},
