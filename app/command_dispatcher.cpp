@@ -49,6 +49,7 @@
 #include "movie/making/list_from_timeline.h"
 #include "movie/making/movies_from_rows.h"
 #include "movie/making/text_movie_dialog.h"
+#include "movie/movie_frame_pictures.h"
 #include "movie/organiser/organiser_clips_from_timeline.h"
 #include "movie/organiser/organiser_model.h"
 #include "movie/organiser/organiser_window.h"
@@ -56,6 +57,7 @@
 #include "movie/outputs/printing.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "movie/window/full_screen_coding.h"
 #include "movie/window/full_screen_display.h"
 #include "movie/window/instance_edit_movie.h"
 #include "movie/window/instance_movie_export.h"
@@ -227,7 +229,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {31, nullptr, "Close all instance movies", [] { Close_all_instance_Movies(); }, false},
     {32, nullptr, "Copy", [] { DoMenu_Copy(); }, false},
     {33, nullptr, "Copy movie frame to output", nullptr, false},
-    {34, nullptr, "Copy movie frame", nullptr, false},
+    {34, nullptr, "Copy movie frame", KQCopyMovieFrameToPasteBoard, false},
     {35, nullptr, "Create new row", Do_Add_Row_Dialog, false},
     {36, nullptr, "Cut", [] { DoMenu_Cut(); }, false},
     {37, nullptr, "Delete selected rows", [] { Do_Delete_Selected_Rows(); }, false},
@@ -288,7 +290,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {88, nullptr, "Paste", [] { DoMenu_Paste(); }, false},
     {89, nullptr, "Present movie", [] { Present_Front_Movie(0, 0); }, false},
     {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
-    {91, nullptr, "Full screen coding", nullptr, false},
+    {91, nullptr, "Full screen coding", [] { FULL_SCREEN_CODING__Start(); }, false},
     {92, nullptr, "Stack instance movies", [] { Stack_Instance_Movies__707(); }, false},
     {93, nullptr, "Stack timeline movies", [] { Stack_timeline_movies_y701(); }, false},
     {94, nullptr, "Set playheads to the same timecode", [] { KQ_Set_playheads_to_the_same_timecode_40818(nullptr, true); }, false},

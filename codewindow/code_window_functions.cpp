@@ -5,6 +5,7 @@
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_window_keys.h"
+#include "codewindow/legacy/code_input_modes.h"
 #include "core/cocoa_support.h"
 #include "core/file_extensions.h"
 #include "core/window_types.h"
@@ -159,6 +160,41 @@ void KQCodeWindow2PutAllCodeWindowsIntoMode(SInt32 mode)
         if (auto* controller = dynamic_cast<CodeWindowController_XB*>(doc->windowControllers().back()))
             controller->switchToMode_affectFrontTimeline(mode, false);
     }
+}
+
+void KQCodeModeStartForAllCw1AndCW2()
+{
+    CODING_MODE__Start_CODE_Mode_ALL(0);
+    KQCodeWindow2PutAllCodeWindowsIntoMode(CodeWindowModeCode_XB);
+}
+
+namespace {
+
+template <typename Each>
+void forEachCodeWindow(Each each)
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        const SInt32 type = windowType_FB(window);
+        if (type == CODE_INPUT_WINDOW || type == CODE_WINDOW_2)
+            each(*window);
+    }
+}
+
+}  // namespace
+
+void KQFullScreenCodingSetCodeWindowsToAtLeastTheLevelOfTheFullScreenMovieWindow(NSInteger level)
+{
+    forEachCodeWindow([level](NSWindow& window) {
+        if (window.level() < level)
+            window.setLevel(level);
+        if (window.isVisible())
+            window.orderFront();
+    });
+}
+
+void KQFullScreenCodingSendAllCodeWindowsBack()
+{
+    forEachCodeWindow([](NSWindow& window) { window.setLevel(NSNormalWindowLevel); });
 }
 
 void CW2__attach_scripts_to_code_windows()

@@ -39,6 +39,12 @@ void CW2__set_button_activated(CWButton* button, bool activated, CodeWindowContr
 
 // Switches every open code window into the mode, leaving the front timeline alone.
 void KQCodeWindow2PutAllCodeWindowsIntoMode(SInt32 mode);
+// Code mode in every code window of both kinds.
+void KQCodeModeStartForAllCw1AndCW2();
+// Code windows of both kinds: raised to at least the level and brought to the front, or sent back
+// to the normal level.
+void KQFullScreenCodingSetCodeWindowsToAtLeastTheLevelOfTheFullScreenMovieWindow(NSInteger level);
+void KQFullScreenCodingSendAllCodeWindowsBack();
 
 // Gives every button of every open code window its window as the place where its script lives,
 // so that the script manager runs it.

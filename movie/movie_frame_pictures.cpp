@@ -3,6 +3,9 @@
 #include "core/error_log.h"
 #include "movie/movie_box.h"
 #include "movie/movie_saving.h"
+#include "movie/player/movie_control.h"
+#include "platform/appkit/pasteboard.h"
+#include "platform/cf/array.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/qtmovie.h"
 
@@ -96,4 +99,28 @@ StillFrame GetMoviePict_by_compressing_to_Apple_TV__902(Movie movie, TimeValue t
     if (!copy || !copy->quickTimeMovie())
         return StillFrame(0, 0);
     return directPicture(copy->quickTimeMovie(), time - start);
+}
+
+namespace {
+
+constexpr SInt32 kFullFrame = 2;   // a field mode that keeps both fields
+
+}  // namespace
+
+void KQCopyMovieFrameToPasteBoard()
+{
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    Get_Front_Movie_Window_and_Movie(window, movie);
+    if (!movie)
+        return;
+    const platform::media::StillFrame frame = GetMoviePict_(movie, GetMovieTime(movie, nullptr), kFullFrame);
+    const CFRef<CFDataRef> tiff = CFRef<CFDataRef>::adopt(platform::media::NewTIFFDataFromStillFrame(frame));
+    if (!tiff)
+        return;
+    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
+    const void* types[] = {NSPasteboardTypeTIFF};
+    const CFRef<CFArrayRef> declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
+    pasteboard->declareTypes_owner(declared.get(), nullptr);
+    pasteboard->setData_forType(tiff.get(), NSPasteboardTypeTIFF);
 }

@@ -21,3 +21,7 @@ platform::media::StillFrame GetMoviePict_(Movie movie, double seconds, SInt32 fi
 // half a second before the time to half a second after it (within the movie); empty without a
 // movie, or when the file cannot be written or read.
 platform::media::StillFrame GetMoviePict_by_compressing_to_Apple_TV__902(Movie movie, TimeValue time);
+
+// The current frame of the front movie (movie/player/movie_control.h) goes on the general
+// pasteboard as its only content, a TIFF image. Nothing without a front movie or a picture.
+void KQCopyMovieFrameToPasteBoard();

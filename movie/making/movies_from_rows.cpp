@@ -130,6 +130,12 @@ SInt32 Present_Front_Movie(SInt32, SInt32 option)
     QTMOVIE__Get_Front_Movie_Window_and_Movie(window, qtMovie, ref, movie);
     if (!ref || !movie)
         return -1;
+    Present_Movie_of_Window(window, ref, qtMovie, movie, option);
+    return 0;
+}
+
+WindowRef Present_Movie_of_Window(NSWindow* window, WindowRef ref, QTMovie* qtMovie, Movie movie, SInt32 option)
+{
     const WindowRef presented = FULL_SCREEN__Present_Movie(qtMovie, movie, option);
     if (Movie_Display_State* display = Movie_Display_State_of_Window(presented)) {
         display->synchronized_Window = ref;
@@ -140,7 +146,7 @@ SInt32 Present_Front_Movie(SInt32, SInt32 option)
         display->overlay_Text_Off = home ? home->overlay_Text_Off : 0;
         Copy_instance_proportion_markers_for_movie_display_movies(ref, presented);
     }
-    return 0;
+    return presented;
 }
 
 Rect g_remember_last_DRAGGED_position_of_a_MOVIE_DISPLAY_WINDOW{};

@@ -10,6 +10,8 @@
 #include <string>
 
 class NS_Progress_Window__;
+class NSWindow;
+class QTMovie;
 
 // The resident memory of this process in megabytes; 0 when it cannot be read.
 double KQResidentMemoryMegabytes();
@@ -23,6 +25,9 @@ SInt32 Dispose_last_Movie_Display_window_if_there_are_more_than(SInt32 limit);
 void Close_all_instance_Movies();
 // Presents the front movie full screen (nothing while one is presented). 0; -1 without a front movie.
 SInt32 Present_Front_Movie(SInt32 unused, SInt32 option);
+// Presents the movie of the window full screen, the presentation following that window: the
+// presentation window, or null when none started.
+WindowRef Present_Movie_of_Window(NSWindow* window, WindowRef ref, QTMovie* qtMovie, Movie movie, SInt32 option);
 
 // The top-left of this rectangle is where the next instance-movie window goes (0: not yet known);
 // dragging a movie display window sets it too.

@@ -15,6 +15,7 @@
 #include "movie/window/controller_window.h"
 #include "movie/window/floating_controls.h"
 #include "movie/window/full_screen.h"
+#include "movie/window/full_screen_coding.h"
 #include "movie/window/full_screen_display.h"
 #include "movie/window/movie_opening.h"
 #include "movie/window/movie_segments.h"
@@ -216,6 +217,7 @@ Movie_Display_Class__::~Movie_Display_Class__()
     setMarkerProportions({});
     g_OVERLAY_TEXT_block_access = 0;
     if (full_Screen) {
+        FULL_SCREEN_CODING__Stop();
         KQFullScreenDisplayDidFinish();
         KQPostMovieDidExitFullScreen();
         KQFullScreenMovieFinished();

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <vector>
 
 namespace platform::media {
 
@@ -164,6 +165,88 @@ StillFrame MoviePictureAtTime(Movie movie, TimeValue time, SInt32 width, SInt32 
     painter.end();
     SetMovieTimeValue(movie, before);
     return still;
+}
+
+namespace {
+
+void putShort(std::vector<UInt8>& out, UInt16 value)
+{
+    out.push_back(static_cast<UInt8>(value));
+    out.push_back(static_cast<UInt8>(value >> 8));
+}
+
+void putLong(std::vector<UInt8>& out, UInt32 value)
+{
+    putShort(out, static_cast<UInt16>(value));
+    putShort(out, static_cast<UInt16>(value >> 16));
+}
+
+// TIFF field types.
+constexpr UInt16 kShort = 3;
+constexpr UInt16 kLong = 4;
+constexpr UInt16 kRational = 5;
+
+// One directory entry: a SHORT value sits in the low half of the value field.
+void putEntry(std::vector<UInt8>& out, UInt16 tag, UInt16 type, UInt32 count, UInt32 value)
+{
+    putShort(out, tag);
+    putShort(out, type);
+    putLong(out, count);
+    if (type == kShort && count == 1) {
+        putShort(out, static_cast<UInt16>(value));
+        putShort(out, 0);
+    } else {
+        putLong(out, value);
+    }
+}
+
+}  // namespace
+
+CFDataRef NewTIFFDataFromStillFrame(const StillFrame& picture)
+{
+    if (!picture.valid())
+        return nullptr;
+    constexpr UInt16 kEntries = 12;
+    constexpr UInt32 kDirectory = 8;
+    constexpr UInt32 kBitsPerSample = kDirectory + 2 + kEntries * 12 + 4;
+    constexpr UInt32 kXResolution = kBitsPerSample + 6;
+    constexpr UInt32 kYResolution = kXResolution + 8;
+    constexpr UInt32 kPixels = kYResolution + 8;
+    const auto width = static_cast<UInt32>(picture.width());
+    const auto height = static_cast<UInt32>(picture.height());
+    const UInt32 pixelBytes = width * height * 3;
+
+    std::vector<UInt8> out;
+    out.reserve(kPixels + pixelBytes);
+    out.insert(out.end(), {'I', 'I'});
+    putShort(out, 42);
+    putLong(out, kDirectory);
+    putShort(out, kEntries);
+    putEntry(out, 256, kLong, 1, width);
+    putEntry(out, 257, kLong, 1, height);
+    putEntry(out, 258, kShort, 3, kBitsPerSample);
+    putEntry(out, 259, kShort, 1, 1);   // no compression
+    putEntry(out, 262, kShort, 1, 2);   // RGB
+    putEntry(out, 273, kLong, 1, kPixels);
+    putEntry(out, 277, kShort, 1, 3);
+    putEntry(out, 278, kLong, 1, height);
+    putEntry(out, 279, kLong, 1, pixelBytes);
+    putEntry(out, 282, kRational, 1, kXResolution);
+    putEntry(out, 283, kRational, 1, kYResolution);
+    putEntry(out, 296, kShort, 1, 2);   // inches
+    putLong(out, 0);
+    for (int i = 0; i < 3; ++i)
+        putShort(out, 8);
+    for (int i = 0; i < 2; ++i) {
+        putLong(out, 72);
+        putLong(out, 1);
+    }
+    for (UInt32 y = 0; y < height; ++y)
+        for (UInt32 x = 0; x < width; ++x) {
+            const UInt32 argb = picture.pixel(static_cast<SInt32>(x), static_cast<SInt32>(y));
+            out.insert(out.end(), {static_cast<UInt8>(argb >> 16), static_cast<UInt8>(argb >> 8), static_cast<UInt8>(argb)});
+        }
+    return CFDataCreate(nullptr, out.data(), static_cast<CFIndex>(out.size()));
 }
 
 }  // namespace platform::media

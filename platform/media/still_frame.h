@@ -4,6 +4,7 @@
 // thread (text needs the application).
 #pragma once
 
+#include "platform/cf/data.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
@@ -68,6 +69,10 @@ private:
     friend StillFrame MoviePictureAtTime(Movie, TimeValue, SInt32, SInt32, double);
     std::unique_ptr<Pixels> pixels_;
 };
+
+// The picture as an uncompressed baseline TIFF (8-bit RGB, one strip, 72 dpi): new data the caller
+// releases; null for an empty picture.
+CFDataRef NewTIFFDataFromStillFrame(const StillFrame& picture);
 
 // The height of the UTF-8 text wrapped at width in the shipped font, and the advance of one line
 // of UTF-16 text (no wrapping).
