@@ -1,5 +1,14 @@
 #include "movie/export/movie_export_settings_view.h"
 
+#include "platform/cf/number.h"
+
+KQMovieExportSettingsViewController::KQMovieExportSettingsViewController()
+{
+    const SInt64 mpeg4 = kM4VPExporterType;
+    SAVE_VIEW__register_default(kSaveViewMovieExportDefault,
+                                CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &mpeg4)).get());
+}
+
 KQMovieExportSettings KQMovieExportSettingsViewController::movieExportSettings()
 {
     KQMovieExportSettings chosen;

@@ -19,6 +19,9 @@ struct KQMovieExportSettings {
 
 class KQMovieExportSettingsViewController : public Save_View_Export_WX {
 public:
+    // MPEG-4 is the format until the analyst chooses another.
+    KQMovieExportSettingsViewController();
+
     static const char* nibName() { return "MovieExportSettingsView"; }
 
     bool enabled() const { return enabled_; }

@@ -314,6 +314,7 @@ TEST_F(SaveViews, TheSettingsViewHandsOverTheFormatChosenLastWhetherEnabledOrNot
 
     KQMovieExportSettingsViewController view;
     view.setAllowAVF(false);
+    EXPECT_EQ(view.movieExportSettings().exporterType, code("M4VP")) << "until a format is chosen";
     EXPECT_STREQ(KQMovieExportSettingsViewController::nibName(), "MovieExportSettingsView");
     const std::vector<OSType> offered = subtypes(view.availableComponents());
     auto indexOf = [&](OSType type) { return CFIndex(std::find(offered.begin(), offered.end(), type) - offered.begin()); };
