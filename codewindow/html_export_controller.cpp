@@ -39,6 +39,7 @@ CodeWindowHTMLExportController_XB::CodeWindowHTMLExportController_XB(CodeWindowC
     : m_windowController(windowController), m_exporter(CFRef<XBCodeWindowHTMLExporter*>::adopt(new XBCodeWindowHTMLExporter))
 {
     m_exporter->setDelegate(this);
+    m_movieExportSettingsView.setAllowAVF(false);
     loadUserDefaults();
 }
 
@@ -101,14 +102,18 @@ void CodeWindowHTMLExportController_XB::f_runSettingsSheetModalForWindow()
     interval.label = translated(CFSTR("Update interval (seconds):"));
     interval.text = KQJSONNumber(m_updateInterval);
     sheet.accessory = {folder, interval};
+    m_movieExportSettingsView.setEnabled(m_exporter->exportMovies());
+    const platform::AccessoryView formats = m_movieExportSettingsView.accessory();
+    sheet.accessory.insert(sheet.accessory.end(), formats.begin(), formats.end());
     const platform::AlertAnswer answer = platform::prompts().runAlertWithAccessory(sheet);
-    if (answer.accessory.size() == 2) {
+    if (answer.accessory.size() == sheet.accessory.size()) {
         if (!answer.accessory[0].text.empty())
             m_exportDirectory = answer.accessory[0].text;
         char* end = nullptr;
         const double seconds = std::strtod(answer.accessory[1].text.c_str(), &end);
         if (end && *end == '\0' && seconds > 0)
             setP_updateInterval(seconds);
+        m_movieExportSettingsView.take_answer({answer.accessory.begin() + 2, answer.accessory.end()});
     }
     saveUserDefaults();
     if (answer.button == 0)
@@ -153,6 +158,8 @@ void CodeWindowHTMLExportController_XB::prv_updateExport()
     update.backgroundColor = area->backgroundColor();
     update.backgroundImage = area->backgroundImage();
     update.backgroundImageFillType = area->backgroundImageFillType();
+    const KQMovieExportSettings movieSettings = m_movieExportSettingsView.movieExportSettings();
+    update.movieExportSettings = &movieSettings;
     m_exporter->updateExport(update);
 }
 

@@ -1,10 +1,12 @@
 // The live HTML export of one code window: the analyst chooses a folder and an update interval in
 // the export settings and starts or stops the export there (the toolbar's Share item). While it
 // runs, one update is asked for, and the next one an update interval after it has finished. The
-// folder and the interval are remembered in the user defaults. Main thread only.
+// folder and the interval are remembered in the user defaults; the movies' format is chosen in the
+// settings too (movie exporters only, enabled while the export writes movies). Main thread only.
 #pragma once
 
 #include "codewindow/html_export.h"
+#include "movie/export/movie_export_settings_view.h"
 #include "platform/appkit/timer.h"
 
 #include <string>
@@ -22,6 +24,7 @@ public:
     void setP_updateInterval(double seconds);
     const std::string& p_exportDirectory() const { return m_exportDirectory; }
     void setP_exportDirectory(const std::string& folder) { m_exportDirectory = folder; }
+    KQMovieExportSettingsViewController& p_movieExportSettingsView() { return m_movieExportSettingsView; }
 
     // The settings: folder, interval and the state; Start Export / Stop Export or Close.
     void f_runSettingsSheetModalForWindow();
@@ -46,4 +49,5 @@ private:
     double m_updateInterval = 10.0;
     std::string m_exportDirectory;
     CFRef<NSTimer*> m_pendingUpdate;
+    KQMovieExportSettingsViewController m_movieExportSettingsView;
 };

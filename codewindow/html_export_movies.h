@@ -7,6 +7,7 @@
 #pragma once
 
 #include "analysis/scripting/script_record.h"
+#include "movie/export/movie_export_settings_view.h"
 #include "platform/toolbox/types.h"
 
 #include <optional>
@@ -17,15 +18,6 @@ class clipwright_controller_WX;
 class NSWindowController_mutliple_progress_WX;
 
 inline constexpr UInt32 kNoMovieExportId = 2147483647;
-inline constexpr OSType kM4VPExporterType = 1295275600;   // 'M4VP'
-
-// One choice of movie export: exporter type code, file extension and opaque settings.
-struct KQMovieExportSettings {
-    OSType exporterType = kM4VPExporterType;
-    std::string fileExtension = "mov";
-    std::vector<UInt8> settings;
-};
-
 struct KQCodeWindowHTMLExportedMovie {
     std::string name;                          // the digest name
     std::vector<std::string> angleFilenames;   // one file, or one per angle

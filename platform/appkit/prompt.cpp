@@ -481,6 +481,8 @@ std::atomic<PromptService*> installed{nullptr};
 
 bool AccessoryControl::enabledIn(const std::vector<AccessoryControl>& view) const
 {
+    if (!enabled)
+        return false;
     if (enabledBy < 0 || static_cast<std::size_t>(enabledBy) >= view.size())
         return true;
     return view[static_cast<std::size_t>(enabledBy)].choice == enabledByChoice;

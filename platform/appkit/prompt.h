@@ -30,6 +30,7 @@ struct AccessoryControl {
                                           // index is chosen; empty: the control leaves the extension alone
     int enabledBy = -1;                   // another control's index: this one is enabled only while
     int enabledByChoice = 0;              // that control's choice is enabledByChoice
+    bool enabled = true;                  // false: never enabled
     bool enabledIn(const std::vector<AccessoryControl>& view) const;
 };
 

@@ -1,5 +1,6 @@
 // The matrix as tab-separated text: the layout of names and counts in both orientations, UTF-16
-// with its byte-order mark, and the Text and Excel exports through the save panel.
+// with its byte-order mark, the Text export through the save panel, and the Excel export as a
+// workbook read back by an independent reader.
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_menus.h"
 #include "analysis/matrix/matrix_view.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +52,20 @@ std::string read(const std::filesystem::path& file)
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The cells of the workbook's first sheet, as tests/support/xlsx_cells.py prints them.
+std::string workbookCells(const std::filesystem::path& file)
+{
+    const std::string command = "python3 " QUILL_SOURCE_DIR "/tests/support/xlsx_cells.py '" + file.string() + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
 }
 
 }  // namespace
@@ -98,29 +114,66 @@ protected:
     MATRIX__View matrix_;
 };
 
-TEST_F(MatrixTextExport, TextAndExcelWriteTheTabTextWhereTheAnalystChooses)
+TEST_F(MatrixTextExport, TextWritesTheTabTextWhereTheAnalystChooses)
+{
+    const std::filesystem::path file = folder_ / "out.txt";
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, file.string()});
+    MATRIX__handle_command(matrix_, fourCharCode("MAXt"));   // the export menu's "Text" row
+    EXPECT_EQ(decoded(read(file)), "\tA\tB\nX\t1\t30\nY\t2\t4");
+    const auto& request = testsupport::scriptedPrompts().shownPanels().back().request;
+    EXPECT_EQ(request.title, "Save Matrix As Text...");
+    EXPECT_EQ(request.requiredExtension, "txt");
+    EXPECT_EQ(request.proposedName, "Match");
+}
+
+TEST_F(MatrixTextExport, ExcelWritesAWorkbookOfNamesAndCounts)
 {
     struct Case {
-        UInt32 command;   // the export menu's "Excel" and "Text" rows
-        const char* title;
-        const char* extension;
-        const char* proposed;
+        const char* name;
+        std::vector<const char*> columns, rows;
+        bool swap;
+        const char* cells;
     };
     const Case cases[] = {
-        {fourCharCode("MAXt"), "Save Matrix As Text...", "txt", "Match"},
-        {fourCharCode("MAXe"), "Save Matrix As Excel...", "xls", "Match.xls"},
+        {"columns and rows", {"A", "B"}, {"X", "Y"}, false, "B1=A C1=B\nA2=X B2=#1 C2=#30\nA3=Y B3=#2 C3=#4\n"},
+        {"swapped", {"A", "B"}, {"X", "Y"}, true, "B1=X C1=Y\nA2=A B2=#1 C2=#2\nA3=B B3=#30 C3=#4\n"},
+        {"no rows", {"A", "B"}, {}, false, "A1=A B1=B\n"},
+        {"names beyond Latin-1", {"Zoë", "日本"}, {"€ ✓ 𝄞"}, false, "B1=Zoë C1=日本\nA2=€ ✓ 𝄞 B2=#1 C2=#2\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.extension);
-        const std::filesystem::path file = folder_ / (std::string("out.") + c.extension);
+        SCOPED_TRACE(c.name);
+        MATRIX__View matrix;
+        fill(matrix, c.columns, c.rows);
+        matrix.swap = c.swap;
+        matrix.set_Title(text("Match").get());
+        const std::filesystem::path file = folder_ / "out.xlsx";
         testsupport::scriptedPrompts().queueSavePanelAnswer({true, file.string()});
-        MATRIX__handle_command(matrix_, c.command);
-        EXPECT_EQ(decoded(read(file)), "\tA\tB\nX\t1\t30\nY\t2\t4");
+        MATRIX__handle_command(matrix, fourCharCode("MAXe"));   // the export menu's "Excel" row
+        EXPECT_EQ(workbookCells(file), c.cells);
         const auto& request = testsupport::scriptedPrompts().shownPanels().back().request;
-        EXPECT_EQ(request.title, c.title);
-        EXPECT_EQ(request.requiredExtension, c.extension);
-        EXPECT_EQ(request.proposedName, c.proposed);
+        EXPECT_EQ(request.title, "Save Matrix As Excel...");
+        EXPECT_EQ(request.requiredExtension, "xlsx");
+        EXPECT_EQ(request.proposedName, "Match.xlsx");
     }
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+}
+
+TEST_F(MatrixTextExport, ANameLongerThanACellHoldsKeepsTheEarlierWorkbook)
+{
+    const std::filesystem::path file = folder_ / "out.xlsx";
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, file.string()});
+    ASSERT_TRUE(matrix_.save_as_excel());
+    const std::string earlier = read(file);
+
+    MATRIX__View matrix;
+    const std::string longName(40000, 'x');
+    fill(matrix, {"A"}, {longName.c_str()});
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, file.string()});
+    testsupport::scriptedPrompts().queueAnswer(1);
+    EXPECT_FALSE(matrix.save_as_excel());
+    ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Problem saving");
+    EXPECT_EQ(read(file), earlier);
 }
 
 TEST_F(MatrixTextExport, ASavedMatrixProposesItsFileNameForExcel)

@@ -6,6 +6,7 @@
 #include "codewindow/html_export_controller.h"
 #include "codewindow/shown_code_window.h"
 #include "platform/appkit/toolbar.h"
+#include "platform/appkit/user_defaults.h"
 #include "support/environment.h"
 
 #include <QBuffer>
@@ -172,6 +173,43 @@ TEST_F(HTMLExport, TheShareItemStartsAnExportThatFollowsAChangeAndClosingTheWind
     const auto kept = CFRef<XBCodeWindowHTMLExporter*>::retain(exporter);
     window_->close();
     EXPECT_TRUE(testsupport::runUntil([&] { return !kept->isExporting(); })) << "closing the window stops the export";
+}
+
+TEST_F(HTMLExport, TheShareSheetChoosesTheMoviesFormatOnlyWhileTheExportWritesMovies)
+{
+    CodeWindowHTMLExportController_XB* controller = controller_->p_htmlExportController();
+    controller->setP_exportDirectory(folder_.string());
+    KQMovieExportSettingsViewController& view = controller->p_movieExportSettingsView();
+    CFArrayRef offered = view.availableComponents();
+    auto indexOf = [&](const char* name) {
+        for (CFIndex i = 0; i < CFArrayGetCount(offered); ++i) {
+            auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(offered, i));
+            if (CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(entry, CFSTR("name")))) == name)
+                return i;
+        }
+        return CFIndex(-1);
+    };
+    const CFIndex mpeg4 = indexOf("MPEG-4"), movie = indexOf("QuickTime Movie");
+    ASSERT_GE(mpeg4, 0);
+    ASSERT_GE(movie, 0);
+    for (const bool movies : {true, false}) {
+        SCOPED_TRACE(movies ? "movies" : "no movies");
+        controller->p_exporter()->setExportMovies(movies);
+        view.setMovie_export_selection(movie);
+        platform::AccessoryView values(3);
+        values[0].text = folder_.string();
+        values[1].text = "10";
+        values[2].choice = int(mpeg4);
+        testsupport::scriptedPrompts().queueAnswer(1);   // Close
+        testsupport::scriptedPrompts().queueAccessoryValues(values);
+        controller->f_runSettingsSheetModalForWindow();
+        const platform::AccessoryView& sheet = testsupport::scriptedPrompts().shown().back().alert.accessory;
+        ASSERT_EQ(sheet.size(), 3u);
+        EXPECT_EQ(sheet[2].label, "Format:");
+        EXPECT_EQ(sheet[2].enabledIn(sheet), movies);
+        EXPECT_EQ(view.movieExportSettings().fileExtension, movies ? "mp4" : "mov");
+    }
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("SAVE__WX_movie_export_name"));
 }
 
 TEST_F(HTMLExport, TheCodeReportHoldsThePictureAndThePageAndReplacesAnOldReport)

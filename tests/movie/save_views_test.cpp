@@ -1,7 +1,8 @@
 // The accessory views of the save panels: the confirmed file name, the choice of export format
 // remembered by name, the narrowed lists, the matrix publication options through a panel, and the
-// web address of a page.
+// web address of a page, and the format choice as a view of its own.
 #include "movie/export/matrix_save_views.h"
+#include "movie/export/movie_export_settings_view.h"
 #include "movie/export/movie_export_view.h"
 #include "movie/export/save_views.h"
 #include "platform/appkit/user_defaults.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -294,4 +296,49 @@ TEST_F(SaveViews, MovieExportViewKeepsItsFormatNameAndExtension)
     view.moviePackage = false;
     EXPECT_EQ(view.updateExtension("game.WQpkg"), "game.mp4");
     EXPECT_EQ(view.updateExtension(""), "");
+}
+
+TEST_F(SaveViews, TheSettingsViewHandsOverTheFormatChosenLastWhetherEnabledOrNot)
+{
+    // Settings kept from an earlier session for the movie exporter.
+    auto kept = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    const SInt64 movieType = code("MooV"), maker = code("appl");
+    CFDictionarySetValue(kept.get(), CFSTR("subtype"), CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &movieType)).get());
+    CFDictionarySetValue(kept.get(), CFSTR("manufacturer"), CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &maker)).get());
+    const UInt8 bytes[] = {7, 0, 9};
+    CFDictionarySetValue(kept.get(), CFSTR("settings"), CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, 3)).get());
+    const void* entries[] = {kept.get()};
+    defaults()->setObject_forKey(CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, entries, 1, &kCFTypeArrayCallBacks)).get(),
+                                 CFSTR("SAVE__WX_available_components"));
+
+    KQMovieExportSettingsViewController view;
+    view.setAllowAVF(false);
+    EXPECT_EQ(view.movieExportSettings().exporterType, code("M4VP")) << "until a format is chosen";
+    EXPECT_STREQ(KQMovieExportSettingsViewController::nibName(), "MovieExportSettingsView");
+    const std::vector<OSType> offered = subtypes(view.availableComponents());
+    auto indexOf = [&](OSType type) { return CFIndex(std::find(offered.begin(), offered.end(), type) - offered.begin()); };
+    ASSERT_LT(indexOf(code("M4VP")), CFIndex(offered.size()));
+    ASSERT_LT(indexOf(code("MooV")), CFIndex(offered.size()));
+
+    view.setMovie_export_selection(indexOf(code("M4VP")));
+    const KQMovieExportSettings first = view.movieExportSettings();
+    view.setMovie_export_selection(indexOf(code("MooV")));
+    const KQMovieExportSettings second = view.movieExportSettings();
+    EXPECT_EQ(first.exporterType, code("M4VP"));
+    EXPECT_EQ(first.fileExtension, "mp4");
+    EXPECT_TRUE(first.settings.empty());
+    EXPECT_EQ(second.exporterType, code("MooV"));
+    EXPECT_EQ(second.fileExtension, "mov");
+    EXPECT_EQ(second.settings, std::vector<UInt8>(bytes, bytes + 3));
+
+    view.setEnabled(false);
+    EXPECT_EQ(view.movieExportSettings().exporterType, code("MooV"));
+    const platform::AccessoryView disabled = view.accessory();
+    ASSERT_EQ(disabled.size(), 1u);
+    EXPECT_FALSE(disabled[0].enabledIn(disabled));
+    EXPECT_EQ(disabled[0].choice, indexOf(code("MooV")));
+    view.setEnabled(true);
+    const platform::AccessoryView enabled = view.accessory();
+    EXPECT_TRUE(enabled[0].enabledIn(enabled));
 }
