@@ -16,3 +16,5 @@ pkg_check_modules(AVDEVICE REQUIRED libavdevice)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # Display modes and gamma fades of X servers.
 pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
+# iCalendar files of the recording scheduler's calendar.
+pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
