@@ -6,6 +6,7 @@
 #include "capture/state/legacy_capture_state.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/file_watch.h"
+#include "platform/appkit/prompt.h"
 #include "platform/cf/base.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
@@ -22,14 +23,14 @@ const CFStringRef kCalendarFolderPreference = CFSTR("iCal_calendar_folder");
 
 namespace {
 
-constexpr const char* kLogModule = "capture/recording_scheduler";
-constexpr double kStartAhead = 2.0;
-constexpr double kFirstCheck = 10.0;
-constexpr double kRecheckWhileRecording = 2.0;
-constexpr double kRecheckWhenIdle = 86400.0;
+constexpr const char* kSchedulerLogModule = "capture/recording_scheduler";
+constexpr double kSchedulerStartAhead = 2.0;
+constexpr double kSchedulerFirstCheck = 10.0;
+constexpr double kSchedulerRecheckWhileRecording = 2.0;
+constexpr double kSchedulerRecheckWhenIdle = 86400.0;
 constexpr std::size_t kMaximumMovieNameBytes = 100;
 
-double now() { return platform::clock().wallSecondsSince1970(); }
+double schedulerNow() { return platform::clock().wallSecondsSince1970(); }
 
 std::string defaultCalendarFolder()
 {
@@ -44,16 +45,6 @@ std::string preferredCalendarFolder()
     CFStringRef chosen = Quillmatch_Preferences::string_forPane_withKey(CFSTR("Capture"), kCalendarFolderPreference);
     const std::string folder = chosen ? CFStringToUTF8(chosen) : std::string();
     return folder.empty() ? defaultCalendarFolder() : folder;
-}
-
-// Drops a cut UTF-8 sequence at the end.
-void cutToBytes(std::string& text, std::size_t limit)
-{
-    if (text.size() <= limit)
-        return;
-    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80)
-        --limit;
-    text.resize(limit);
 }
 
 }  // namespace
@@ -71,7 +62,7 @@ std::string CAPTURE_HD__iCAL__Movie_Name(const std::string& title)
             name += c;
     }
     name.erase(0, name.find_first_not_of(". "));
-    cutToBytes(name, kMaximumMovieNameBytes);
+    name = platform::Utf8Prefix(name, kMaximumMovieNameBytes);
     return name.empty() ? "iCal movie" : name;
 }
 
@@ -97,7 +88,7 @@ std::string GZKQCalendarAccessor::defaultCalendarName() { return "QuillMatch"; }
 bool GZKQCalendarAccessor::fail(const std::string& message)
 {
     lastError_ = message;
-    platform::developerLog(platform::LogLevel::Warning, kLogModule, "%s", message.c_str());
+    platform::developerLog(platform::LogLevel::Warning, kSchedulerLogModule, "%s", message.c_str());
     return false;
 }
 
@@ -113,7 +104,7 @@ void GZKQCalendarAccessor::connectToCalendarWithReply(const Reply& reply)
     }
     file_ = (fs::path(folder) / (defaultCalendarName() + ".ics")).string();
     watch_ = std::make_unique<platform::FileWatch>(file_, [this] { calenderEventsUpdated(); });
-    platform::developerLog(platform::LogLevel::Note, kLogModule, "connect to calendar with reply:%d", 1);
+    platform::developerLog(platform::LogLevel::Note, kSchedulerLogModule, "connect to calendar with reply:%d", 1);
     reply(true);
 }
 
@@ -190,10 +181,10 @@ void KQRecordingScheduler::enable()
     bool connected = false;
     accessor_.connectToCalendarWithReply([&](bool success) { connected = success; });
     if (!connected) {
-        platform::developerLog(platform::LogLevel::Warning, kLogModule, "failed to connect to calendar.");
+        platform::developerLog(platform::LogLevel::Warning, kSchedulerLogModule, "failed to connect to calendar.");
         return;
     }
-    platform::developerLog(platform::LogLevel::Note, kLogModule, "Connect to default calendar successfully.");
+    platform::developerLog(platform::LogLevel::Note, kSchedulerLogModule, "Connect to default calendar successfully.");
     isRecording_ = recorder_.isCapturing();
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     observers_.push_back(center->addObserver(CFSTR("RECORDER_willStart_notification"), nullptr,
@@ -222,7 +213,7 @@ void KQRecordingScheduler::disable()
 
 void KQRecordingScheduler::scheduleTimerForCheckingEvents()
 {
-    arm(kFirstCheck, [this] { checkNextStartTimeEvent(); });
+    arm(kSchedulerFirstCheck, [this] { checkNextStartTimeEvent(); });
 }
 
 void KQRecordingScheduler::updateCachedCalenderEventsWithReply(const std::function<void(bool)>& reply)
@@ -247,7 +238,7 @@ void KQRecordingScheduler::calendarStoreEventsUpdated()
 
 std::optional<GZKQCalendarEvent> KQRecordingScheduler::currentRecordEvent() const
 {
-    const double time = now();
+    const double time = schedulerNow();
     for (const GZKQCalendarEvent& event : events_)
         if (event.start <= time && event.end > time)
             return event;
@@ -256,7 +247,7 @@ std::optional<GZKQCalendarEvent> KQRecordingScheduler::currentRecordEvent() cons
 
 std::optional<GZKQCalendarEvent> KQRecordingScheduler::nextRecordEvent() const
 {
-    const double time = now();
+    const double time = schedulerNow();
     for (const GZKQCalendarEvent& event : events_)
         if (event.start >= time)
             return event;
@@ -266,7 +257,7 @@ std::optional<GZKQCalendarEvent> KQRecordingScheduler::nextRecordEvent() const
 void KQRecordingScheduler::checkNextStartTimeEvent()
 {
     if (isRecording_) {
-        arm(kRecheckWhileRecording, [this] { checkNextStartTimeEvent(); });
+        arm(kSchedulerRecheckWhileRecording, [this] { checkNextStartTimeEvent(); });
         return;
     }
     if (const auto current = currentRecordEvent();
@@ -279,18 +270,18 @@ void KQRecordingScheduler::checkNextStartTimeEvent()
         setupRecordingForEvent(*next);
         return;
     }
-    arm(kRecheckWhenIdle, [this] { checkNextStartTimeEvent(); });
+    arm(kSchedulerRecheckWhenIdle, [this] { checkNextStartTimeEvent(); });
 }
 
 void KQRecordingScheduler::setupRecordingForEvent(const GZKQCalendarEvent& event)
 {
-    arm(event.start - now() - kStartAhead, [this, event] { startRecordingEvent(event); });
+    arm(event.start - schedulerNow() - kSchedulerStartAhead, [this, event] { startRecordingEvent(event); });
 }
 
 void KQRecordingScheduler::startRecordingEvent(const GZKQCalendarEvent& event)
 {
     currentRecordingEvent_ = event;
-    arm(event.end - now(), [this] { stopRecordingEvent(); });
+    arm(event.end - schedulerNow(), [this] { stopRecordingEvent(); });
     // A capture the analyst started by hand is never claimed, so the event's end leaves it running.
     const bool handCaptureRuns = isRecording_ || recorder_.isCapturing();
     recorder_.start(event.title);
@@ -309,7 +300,7 @@ void KQRecordingScheduler::checkNextStopTimeEvent()
     if (current->identifier != currentRecordingEvent_->identifier)
         return;
     currentRecordingEvent_ = *current;
-    arm(current->end - now(), [this] { stopRecordingEvent(); });
+    arm(current->end - schedulerNow(), [this] { stopRecordingEvent(); });
 }
 
 void KQRecordingScheduler::stopRecordingEvent()

@@ -1,6 +1,7 @@
 #include "platform/toolbox/calendar_file.h"
 
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/prompt.h"
 #include "platform/cf/base.h"
 #include "platform/cf/data.h"
 
@@ -24,18 +25,6 @@ struct ComponentFree {
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
 std::string quoted(const std::string& path) { return "\u201C" + path + "\u201D"; }
-
-// Cuts text to at most limit bytes without splitting a UTF-8 sequence.
-std::string cutTitle(std::string text)
-{
-    if (text.size() <= kMaximumCalendarTitleBytes)
-        return text;
-    std::size_t size = kMaximumCalendarTitleBytes;
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-        --size;
-    text.resize(size);
-    return text;
-}
 
 double secondsOf(icaltimetype time)
 {
@@ -77,7 +66,7 @@ bool eventOf(icalcomponent* component, CalendarEvent& event)
     if (event.end < event.start)
         return false;
     const char* summary = icalcomponent_get_summary(component);
-    event.title = cutTitle(summary ? summary : "");
+    event.title = Utf8Prefix(summary ? summary : "", kMaximumCalendarTitleBytes);
     const char* uid = icalcomponent_get_uid(component);
     event.identifier = uid && *uid ? uid : derivedIdentifier(event);
     return true;
