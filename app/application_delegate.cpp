@@ -3,6 +3,7 @@
 #include "app/delayed_events.h"
 #include "app/event_pumping.h"
 #include "app/startup.h"
+#include "capture/recording_scheduler.h"
 #include "capture/state/legacy_capture_state.h"
 #include "core/time.h"
 #include "movie/window/overlay_text_window.h"
@@ -93,7 +94,10 @@ void KQApplicationDelegate::applicationWillFinishLaunching()
     setIsApplicationFinishedStartup(true);
 }
 
-void KQApplicationDelegate::applicationDidFinishLaunching() {}
+void KQApplicationDelegate::applicationDidFinishLaunching()
+{
+    KQRecordingScheduler::defaultKQRecordingScheduler()->enable();
+}
 
 void KQApplicationDelegate::updateUpdaterFeedURL(CFURLRef feedURL)
 {

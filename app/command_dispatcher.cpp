@@ -31,6 +31,7 @@
 #include "capture/older/sound_capture_window.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
+#include "capture/scheduler_window.h"
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input_editing.h"
 #include "core/cf_strings.h"
@@ -215,7 +216,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {17, nullptr, "End user license agreement...", [] { End_User_Agreement_Dialog__v2_1005(1); }, true},
     {18, nullptr, "Open capture window", RECORDER__new_window_or_bring_to_front, false},
     {19, nullptr, "Mirror codes", nullptr, false},
-    {20, nullptr, "iCal Capture...", nullptr, false},
+    {20, nullptr, "iCal Capture...", [] { Create_iCal_Capture_dialog(); }, false},
     {21, nullptr, "IP Capture...", IP_CAPTURE__Open_Window_from_Menu, false},
     {22, nullptr, "Quickstart capture", [] { CAPTURE__Quick_start(1, nullptr); }, false},
     {23, nullptr, "Capture pause / resume", [] { g_CAPTURING ? CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME() : CAPTURE_HD__resume_pause(); }, false},

@@ -18,3 +18,5 @@ pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 # Spreadsheet workbooks (.xlsx) that publications write.
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+# iCalendar files of the recording scheduler's calendar.
+pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)

@@ -26,6 +26,11 @@ bool selectFileInFileViewer(const std::string& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
 }
 
+bool openWithDefaultApplication(const std::string& path)
+{
+    return !path.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
 CFRef<NSImage*> iconForFile(const std::string& path)
 {
     if (path.empty())

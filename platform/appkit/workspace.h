@@ -12,6 +12,10 @@ namespace platform {
 // no viewer could be asked.
 bool selectFileInFileViewer(const std::string& path);
 
+// Opens the file with the desktop's default application for its type; false when none could be
+// asked.
+bool openWithDefaultApplication(const std::string& path);
+
 // The desktop's icon of the file's type, 64 pixels square: the type is told by the file's content
 // when it exists, else by its name. Null for an empty path and when the icon theme has no icon for the type.
 CFRef<NSImage*> iconForFile(const std::string& path);

@@ -11,6 +11,7 @@
 #include "capture/ip/ip_session_manager.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
+#include "capture/scheduler_window.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/document_controller.h"
@@ -254,6 +255,9 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     KQIPRecorderWindowController* ipWindow = KQIPSessionManager::sharedManager().currentIPRecordingWindowController();
     ASSERT_NE(ipWindow, nullptr);
     ipWindow->window()->close();
+    // iCal Capture... opens the scheduled-capture window.
+    ASSERT_NE(scheduler_window_controller::defaultScheduler()->window(), nullptr);
+    scheduler_window_controller::defaultScheduler()->window()->close();
     // Countdown timer... opens its window (the grabber window stays shut while a recorder window is open).
     EXPECT_EQ(Front_NSWindow_Of_Type(CAPTURE_VX2_WINDOW), nullptr);
     ASSERT_NE(Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW), nullptr);

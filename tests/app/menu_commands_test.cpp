@@ -9,6 +9,7 @@
 #include "capture/older/alternate_capture_window.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
+#include "capture/scheduler_window.h"
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -309,6 +310,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // Open ALTERNATE capture window opens the alternate capture window.
     ASSERT_NE(Front_Window_Of_Type(SEQUENCE_GRABBER_WINDOW), nullptr);
     Close_ALTERNATIE_Capture_Window();
+    // iCal Capture... opens the scheduled-capture window.
+    ASSERT_NE(scheduler_window_controller::defaultScheduler()->window(), nullptr);
+    scheduler_window_controller::defaultScheduler()->window()->close();
     // Countdown timer... opens its window (the grabber window stays shut while a recorder window is open).
     EXPECT_EQ(Front_NSWindow_Of_Type(CAPTURE_VX2_WINDOW), nullptr);
     ASSERT_NE(Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW), nullptr);
