@@ -158,11 +158,16 @@ double GRABBER__MB_Free_for_Outputs(const std::string& folder)
     return static_cast<double>(captureFreeSpace(folder)) / (1024.0 * 1024.0);
 }
 
+bool GrabberDataRateCheck::testsCodec() const
+{
+    return codec_ == kDV || codec_ == kDVPro;
+}
+
 SInt32 GrabberDataRateCheck::Get_Capture_Data_Rate_VX2(double freeMB, double seconds, double minimumInterval, double* percent)
 {
     if (lastTime_ >= 0 && seconds - lastTime_ < minimumInterval)
         return 0;
-    if (codec_ != kDV && codec_ != kDVPro)
+    if (!testsCodec())
         return 0;
     const bool first = lastTime_ < 0;
     const double measured = first || seconds <= lastTime_ ? 0 : (lastFree_ - freeMB) / (seconds - lastTime_);

@@ -51,6 +51,8 @@ public:
     // interval of the last check. *percent: the measured rate as a share of the expected one.
     SInt32 Get_Capture_Data_Rate_VX2(double freeMB, double seconds, double minimumInterval, double* percent);
     SInt32 consecutiveErrors() const { return errors_; }
+    // Whether the codec is one the check tests (DV); for others it never reports a problem.
+    bool testsCodec() const;
 
 private:
     UInt32 codec_;

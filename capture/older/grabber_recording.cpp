@@ -246,6 +246,8 @@ struct GrabberRecording {
     // part ends (true) and a new one begins.
     bool partEndedByDataRate()
     {
+        if (!rateCheck.testsCodec())
+            return false;   // no free-space reading twenty times a second for nothing
         double percent = 0;
         const double interval = rateCheck.consecutiveErrors() > 0 ? 0.05 : 0.1;
         const double freeMB = GRABBER__MB_Free_for_Outputs(window.package_file_ref.movieData);
