@@ -75,6 +75,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
+#include "movie/timecode.h"
 #include "timeline/documents/csv_timecode_log.h"
 #include "timeline/documents/edit_list_commands.h"
 #include "timeline/documents/free_text_folder.h"
@@ -457,6 +458,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {248, nullptr, "Test get video capture device info", Test_get_video_capture_device_info, false},
     {249, nullptr, "Bring capture windows to front", [] { Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(FrontWindow()); }, false},
     {250, nullptr, "Front sheet and organiser counts", [] { DEVELOPER__Show_Front_Sheet_and_Organiser_Report(); }, false},
+    {251, nullptr, "Toggle timecode", [] { TIMECODE__Toggle(); }, false},
+    {252, nullptr, "Add timecode to front movie", [] { TIMECODE__Add_Timecode_Track_to_front_movie(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

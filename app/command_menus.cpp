@@ -318,6 +318,8 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Show or hide code window ribbon"),
         menuCommand("Copy selected sheet rows to new sheet"),
         menuCommand("Front sheet and organiser counts"),
+        menuCommand("Toggle timecode"),
+        menuCommand("Add timecode to front movie"),
         menuCommand("Export movie as HD 720..."),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),

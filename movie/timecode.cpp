@@ -2,8 +2,11 @@
 #include "movie/timecode.h"
 
 #include "core/numbers_text.h"
+#include "movie/player/movie_control.h"
 
+#include "platform/cf/date.h"
 #include "platform/cf/developer_log.h"
+#include "platform/media/movie_editing.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/text_media.h"
 
@@ -236,4 +239,154 @@ SInt32 TIMECODE__Delete_existing_TimeCode_tracks(Movie movie)
         result = 0;
     }
     return result;
+}
+
+SInt32 TIMECODE__Add_Timecode_Track_to_front_movie()
+{
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    TimecodeSettings settings;
+    if (Get_Front_Movie_Window_and_Movie(window, movie) != 0 || !movie || TIMECODE__Get_TimeCode_info_for_Movie(movie, settings) != 0)
+        return 0;
+    if (const SInt32 added = TIMECODE__Add_TimeCode_to_Movie(movie, settings, 0, 0, 0, 0, 1); added != 0)
+        platform::developerLog(platform::LogLevel::Warning, "movie/timecode", "add timecode to front movie: %d", int(added));
+    return 0;
+}
+
+SInt32 TIMECODE__Update_TimeCode_Track_for_captured_movie_part(Movie movie, double start, long moviePart)
+{
+    if (!movie)
+        return -1;
+    const double midnight = CFAbsoluteTimeStartOfLocalDay(start);
+    const double intoDay = std::clamp(start - midnight, 0.0, 86399.999);
+    if (const SInt32 added = addTimecodeFromSeconds(movie, intoDay, moviePart); added != 0)
+        platform::developerLog(platform::LogLevel::Warning, "movie/timecode", "timecode of movie part %ld: %d", moviePart, int(added));
+    return 0;
+}
+
+SInt32 TIMECODE__Get_TimeCode_in_Seconds__908(Movie movie, double movieSeconds, double& out)
+{
+    out = 0;
+    if (!movie || !TIMECODE__Get_First_TimeCode_track(movie))
+        return -1;
+    const double units = std::floor(std::max(0.0, movieSeconds) * GetMovieTimeScale(movie));
+    MovieTimecode code;
+    const OSErr error = GetMovieTimecodeAt(movie, static_cast<TimeValue>(std::min(units, double(INT32_MAX))), &code);
+    if (error != noErr)
+        return error;
+    if (code.framesPerSecond <= 0)
+        return -3;
+    const double days = std::floor(movieSeconds / 86400) * 86400;
+    out = code.hours * 3600.0 + code.minutes * 60.0 + code.seconds + code.frames / code.framesPerSecond + days;
+    return 0;
+}
+
+SInt32 TIMECODE__Get_Seconds_from_TimeCode_at_movie_Seconds__908(Movie movie, double movieSeconds, double& out)
+{
+    out = 0;
+    if (!movie)
+        return -1;
+    double at = 0;
+    if (const SInt32 error = TIMECODE__Get_TimeCode_in_Seconds__908(movie, movieSeconds, at); error != 0)
+        return error;
+    out = at - TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie);
+    return 0;
+}
+
+double TIMECODE__Get_Movie_Seconds_from_TimeCode__810(Movie movie, const MovieTimecode& timecode, double framesPerSecond)
+{
+    double seconds = timecode.hours * 3600.0 + timecode.minutes * 60.0 + timecode.seconds;
+    if (framesPerSecond > 0)
+        seconds += timecode.frames / framesPerSecond;
+    seconds -= TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie);
+    return seconds < 0 ? seconds + 86400 : seconds;
+}
+
+SInt32 TIMECODE__Get_TimeCode_Source_Name_for_current_Time(Movie movie, Str255 out)
+{
+    out[0] = 0;
+    if (!movie)
+        return -1;
+    std::string name;
+    const OSErr error = GetMovieTimecodeSourceName(movie, &name);
+    if (error == invalidTrack)
+        return -2;
+    if (error != noErr)
+        return error;
+    const std::size_t length = std::min<std::size_t>(name.size(), 255);
+    out[0] = static_cast<unsigned char>(length);
+    std::copy_n(name.begin(), length, out + 1);
+    return 0;
+}
+
+SInt32 TIMECODE__Toggle(Movie movie)
+{
+    Track track = TIMECODE__Get_First_TimeCode_track(movie);
+    if (!track)
+        return -1;
+    SetTrackDimensions(track, X2Fix(500), X2Fix(40));
+    SetTimecodeTrackShown(track, !IsTimecodeTrackShown(track));
+    SetTrackEnabled(track, !GetTrackEnabled(track));
+    return 0;
+}
+
+SInt32 TIMECODE__Toggle()
+{
+    WindowRef window = nullptr;
+    Movie movie = nullptr;
+    Get_Front_Movie_Window_and_Movie(window, movie);
+    return TIMECODE__Toggle(movie);
+}
+
+SInt32 QTUtils_DeleteAllReferencesToTrack(Track track)
+{
+    Movie movie = GetTrackMovie(track);
+    if (!movie)
+        return -50;
+    SInt32 result = 0;
+    for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
+        Track other = GetMovieIndTrack(movie, i);
+        if (other == track)
+            continue;
+        for (OSType type = GetNextTrackReferenceType(other, 0); type; type = GetNextTrackReferenceType(other, type))
+            for (long index = GetTrackReferenceCount(other, type); index >= 1; --index)
+                if (GetTrackReference(other, type, index) == track)
+                    result = DeleteTrackReference(other, type, index);
+    }
+    return result;
+}
+
+long GetMPEGFrameCount(Movie movie)
+{
+    long steps = 0;
+    TimeValue time = 0;
+    for (;;) {
+        TimeValue next = -1;
+        GetMovieNextInterestingTime(movie, nextTimeStep, 0, nullptr, time, fixed1, &next, nullptr);
+        if (next < 0 || next <= time)
+            return steps;
+        time = next;
+        ++steps;
+    }
+}
+
+SInt32 Get_NTSC_and_Timebase_from_Framerate(float frameRate, bool& ntsc, SInt32& timeBase)
+{
+    struct Band {
+        float low, high;
+        bool ntsc;
+        SInt32 base;
+    };
+    static constexpr Band kBands[] = {{23, 24, true, 24}, {24.999f, 25.001f, false, 25}, {29, 30, true, 30}, {59, 60, true, 60}};
+    for (const Band& band : kBands)
+        if (frameRate > band.low && frameRate < band.high) {
+            ntsc = band.ntsc;
+            timeBase = band.base;
+            return 0;
+        }
+    ntsc = false;
+    timeBase = static_cast<SInt32>(frameRate + 0.5f);
+    if (frameRate != 24 && frameRate != 30 && frameRate != 50 && frameRate != 60)
+        platform::developerLog(platform::LogLevel::Note, "movie/timecode", "frame rate %.3f taken as %d", double(frameRate), int(timeBase));
+    return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
+#include "platform/media/movie_timecode.h"
 #include "platform/media/qtmovie.h"
 
 // The timecode at the movie's current time: 0 with out a new string (the caller releases it); -1
@@ -65,3 +66,37 @@ double TIMECODE__Get_Current_TimeCode_seconds_for_Movie(Movie movie);
 bool q_timecode_transfer_from_movie(Movie movie, Movie source);
 // Removes every timecode track: 0 when one was removed, -1 when there was none or no movie.
 SInt32 TIMECODE__Delete_existing_TimeCode_tracks(Movie movie);
+// Remakes the front movie window's timecode track with its own settings, starting at 00:00:00:00,
+// movie part 1; a movie without a timecode track is left alone (a failure is logged). Returns 0.
+SInt32 TIMECODE__Add_Timecode_Track_to_front_movie();
+// Gives the movie a timecode track that starts at the local clock time of start (seconds since
+// 1 January 2001 GMT, the capture start of the part), named for the part, with the settings of its
+// timecode track, else the guessed ones (a failure is logged). 0; -1 without a movie.
+SInt32 TIMECODE__Update_TimeCode_Track_for_captured_movie_part(Movie movie, double start, long moviePart);
+// The timecode in seconds at the movie seconds, whole days of the movie seconds added so that a
+// timecode wrapping at 24 hours keeps step with a long movie. 0 with out set; -1 without a movie or
+// timecode track, else the timecode error of the time (out 0).
+SInt32 TIMECODE__Get_TimeCode_in_Seconds__908(Movie movie, double movieSeconds, double& out);
+// The timecode seconds at the movie seconds less those at movie time 0: 0, else the error above
+// (-1 without a movie).
+SInt32 TIMECODE__Get_Seconds_from_TimeCode_at_movie_Seconds__908(Movie movie, double movieSeconds, double& out);
+// The movie seconds of a timecode (its frames counted only when frames per second is above 0):
+// its seconds less the movie's start timecode, a day added once to a negative result.
+double TIMECODE__Get_Movie_Seconds_from_TimeCode__810(Movie movie, const MovieTimecode& timecode, double framesPerSecond);
+// The source name of the movie's timecode, at most 255 bytes, into a length-prefixed string (empty
+// on failure). 0; -1 without a movie, -2 without a timecode track.
+SInt32 TIMECODE__Get_TimeCode_Source_Name_for_current_Time(Movie movie, Str255 out);
+// Shows the movie's timecode over it, or hides it: the track is sized 500 x 40 and its display and
+// enabled state are inverted. 0; -1 without a movie or timecode track.
+SInt32 TIMECODE__Toggle(Movie movie);
+// The same for the front movie window's movie.
+SInt32 TIMECODE__Toggle();
+// Removes every reference to the track from the tracks of its movie: 0 or the error of the last
+// removal; -50 when the track has no movie.
+SInt32 QTUtils_DeleteAllReferencesToTrack(Track track);
+// The number of steps from movie time 0 to its last interesting time of any media (time 0 itself
+// not counted): the frame count of a movie of one video track.
+long GetMPEGFrameCount(Movie movie);
+// The NTSC flag and time base of a frame rate: 29.97 is NTSC at 30, 25 is 25, other rates round
+// to the nearest whole number (logged). Returns 0.
+SInt32 Get_NTSC_and_Timebase_from_Framerate(float frameRate, bool& ntsc, SInt32& timeBase);

@@ -148,6 +148,7 @@ struct TrackRecord {
     SInt32 sourceHeight = 0;
     SInt16 layer = 0;
     bool enabled = true;
+    bool showsTimecode = false;          // a timecode track draws its timecode over the movie
     SInt16 volume = 0x0100;
     Fixed width = -1;                    // track dimensions; -1: the source size
     Fixed height = -1;

@@ -169,3 +169,18 @@ OSErr GetMovieTimecodeSourceName(Movie movie, std::string* name)
         }
     return noErr;
 }
+
+OSErr SetTimecodeTrackShown(Track track, bool shown)
+{
+    if (!track || track->mediaType != TimeCodeMediaType)
+        return invalidTrack;
+    track->showsTimecode = shown;
+    if (track->owner)
+        platform::media::movieChanged(*track->owner, platform::media::MovieChange::tracks);
+    return noErr;
+}
+
+bool IsTimecodeTrackShown(Track track)
+{
+    return track && track->mediaType == TimeCodeMediaType && track->showsTimecode;
+}

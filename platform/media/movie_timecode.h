@@ -35,3 +35,7 @@ OSErr AddMovieTimecodeTrack(Movie movie, const MovieTimecode& start, const std::
 // The source name of the movie's first timecode track: empty for a track of a file or without a
 // name. invalidMovie, invalidTrack as GetMovieTimecodeAt.
 OSErr GetMovieTimecodeSourceName(Movie movie, std::string* name);
+// Whether a timecode track draws its timecode over the movie while it is enabled (off when made).
+// noErr; invalidTrack for a null track or one of another media type.
+OSErr SetTimecodeTrackShown(Track track, bool shown);
+bool IsTimecodeTrackShown(Track track);

@@ -305,6 +305,27 @@ long GetTrackReferenceCount(Track track, OSType refType)
     return found == track->references.end() ? 0 : static_cast<long>(found->second.size());
 }
 
+OSErr DeleteTrackReference(Track track, OSType refType, long index)
+{
+    if (!track)
+        return invalidTrack;
+    auto found = track->references.find(refType);
+    if (found == track->references.end() || index < 1 || index > static_cast<long>(found->second.size()))
+        return paramErr;
+    found->second.erase(found->second.begin() + (index - 1));
+    if (found->second.empty())
+        track->references.erase(found);
+    return noErr;
+}
+
+OSType GetNextTrackReferenceType(Track track, OSType refType)
+{
+    if (!track)
+        return 0;
+    auto next = track->references.upper_bound(refType);
+    return next == track->references.end() ? 0 : next->first;
+}
+
 namespace platform::media {
 
 TextSamplePosition textSampleAt(const TrackRecord& track, SInt64 trackTime)

@@ -99,6 +99,11 @@ void GetTrackNextInterestingTime(Track track, short flags, TimeValue time, Fixed
 OSErr AddTrackReference(Track track, Track referenced, OSType refType, long* addedIndex);
 Track GetTrackReference(Track track, OSType refType, long index);
 long GetTrackReferenceCount(Track track, OSType refType);
+// Removes the reference at index (from 1) of the type: noErr; invalidTrack without a track, paramErr
+// for an index the list does not hold.
+OSErr DeleteTrackReference(Track track, OSType refType, long index);
+// The next reference type of the track after refType (0 starts), in ascending order; 0 after the last.
+OSType GetNextTrackReferenceType(Track track, OSType refType);
 
 namespace platform::media {
 

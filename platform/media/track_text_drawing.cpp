@@ -3,6 +3,7 @@
 
 #include "platform/appkit/pinned_font.h"
 #include "platform/media/movie_model.h"
+#include "platform/media/movie_timecode.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -94,6 +95,21 @@ bool isChapterList(Movie movie, const TrackRecord* text)
     return false;
 }
 
+// A shown timecode track's timecode at the time, white on black, centred in its rectangle.
+std::shared_ptr<const DisplayedText> timecodeText(Movie movie, SInt64 time)
+{
+    MovieTimecode code;
+    if (time > INT32_MAX || GetMovieTimecodeAt(movie, static_cast<TimeValue>(time), &code) != noErr)
+        return nullptr;
+    auto shown = std::make_shared<DisplayedText>();
+    shown->text = QString::fromStdString(MovieTimecodeText(code));
+    shown->description.fontSize = 24;
+    shown->description.justification = kCentred;
+    shown->description.textColor = {0xFFFF, 0xFFFF, 0xFFFF};
+    shown->description.backColor = {0, 0, 0};
+    return shown;
+}
+
 }  // namespace
 
 std::vector<TrackText> TrackTextCache::tracksAt(Movie movie, SInt64 time)
@@ -105,6 +121,12 @@ std::vector<TrackText> TrackTextCache::tracksAt(Movie movie, SInt64 time)
         return tracks;
     }
     for (const auto& track : movie->tracks) {
+        if (track->mediaType == TimeCodeMediaType && track->enabled && track->showsTimecode) {
+            TrackText shown{timecodeText(movie, time), track->layer, trackRect(*track)};
+            if (!shown.rect.isEmpty())
+                tracks.push_back(std::move(shown));
+            continue;
+        }
         if (track->mediaType != TextMediaType || !track->enabled || isChapterList(movie, track.get()))
             continue;
         TrackText shown{nullptr, track->layer, trackRect(*track)};

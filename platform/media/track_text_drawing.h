@@ -36,7 +36,8 @@ struct TrackText {
 // Decodes each shown sample once: a track keeps its decoded sample while it shows the same one.
 class TrackTextCache {
 public:
-    // The movie's enabled text tracks with a non-empty rectangle, in track order, with the samples
+    // The movie's enabled text tracks, and its enabled timecode tracks set to show their timecode,
+    // with a non-empty rectangle, in track order, with the samples
     // they show at the movie time; a sample marked not to be displayed shows nothing.
     std::vector<TrackText> tracksAt(Movie movie, SInt64 time);
 

@@ -1,10 +1,14 @@
 // Timecode tracks of a movie through the timecode operations: settings guessed, read and kept.
 #include "movie/timecode.h"
 
+#include "platform/cf/date.h"
 #include "platform/media/movie_timecode.h"
+#include "platform/media/text_media.h"
 #include "tests/movie/track_movies.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -79,6 +83,111 @@ TEST_F(TimecodeTest, DeletingRemovesEveryTimecodeTrackAndReadersGiveNothing)
     EXPECT_EQ(TIMECODE__Get_TimeCode_info_for_Movie(movie, settings), -1);
     EXPECT_EQ(TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie), 0);
     EXPECT_EQ(TIMECODE__Add_TimeCode_to_Movie(nullptr, settings, 0, 0, 0, 0, 1), -1);
+}
+
+TEST_F(TimecodeTest, ConvertsBetweenTimecodeAndMovieSeconds)
+{
+    Movie movie = videoMovie(2500);
+    double seconds = 1;
+    EXPECT_EQ(TIMECODE__Get_TimeCode_in_Seconds__908(movie, 0.4, seconds), -1);
+    EXPECT_EQ(seconds, 0);
+    TimecodeSettings settings;
+    settings.framesPerSecond = 25;
+    ASSERT_EQ(TIMECODE__Add_TimeCode_to_Movie(movie, settings, 0, 0, 20, 0, 1), 0);
+    EXPECT_EQ(TIMECODE__Get_TimeCode_in_Seconds__908(movie, 0.4, seconds), 0);
+    EXPECT_NEAR(seconds, 20.4, 1e-9);
+    EXPECT_EQ(TIMECODE__Get_Seconds_from_TimeCode_at_movie_Seconds__908(movie, 0.4, seconds), 0);
+    EXPECT_NEAR(seconds, 0.4, 1e-9);
+    EXPECT_EQ(TIMECODE__Get_Seconds_from_TimeCode_at_movie_Seconds__908(nullptr, 0.4, seconds), -1);
+    struct Case {
+        MovieTimecode code;
+        double framesPerSecond;
+        double movieSeconds;
+    } cases[] = {{{0, 0, 25, 5}, 25, 5.2}, {{0, 0, 25, 5}, 0, 5}, {{0, 0, 10, 0}, 25, 86390}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(TIMECODE__Get_Movie_Seconds_from_TimeCode__810(movie, c.code, c.framesPerSecond), c.movieSeconds, 1e-9)
+            << c.code.seconds << " " << c.framesPerSecond;
+}
+
+TEST_F(TimecodeTest, ACapturedPartStartsAtTheLocalClockTimeOfItsCapture)
+{
+    Movie movie = videoMovie(2500);
+    const double start = CFAbsoluteTimeStartOfLocalDay(CFAbsoluteTimeGetCurrent()) + 14 * 3600 + 30 * 60 + 15.5;
+    EXPECT_EQ(TIMECODE__Update_TimeCode_Track_for_captured_movie_part(nullptr, start, 3), -1);
+    ASSERT_EQ(TIMECODE__Update_TimeCode_Track_for_captured_movie_part(movie, start, 3), 0);
+    EXPECT_EQ(startOf(movie), "14:30:15:12");
+    Str255 name;
+    EXPECT_EQ(TIMECODE__Get_TimeCode_Source_Name_for_current_Time(movie, name), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "CUSTOM TimeCode track [P 3]");
+    TIMECODE__Delete_existing_TimeCode_tracks(movie);
+    EXPECT_EQ(TIMECODE__Get_TimeCode_Source_Name_for_current_Time(movie, name), -2);
+    EXPECT_EQ(name[0], 0);
+}
+
+TEST_F(TimecodeTest, ToggleShowsAndHidesTheTimecodeTrack)
+{
+    Movie movie = videoMovie(2500);
+    EXPECT_EQ(TIMECODE__Toggle(movie), -1);
+    TimecodeSettings settings;
+    ASSERT_EQ(TIMECODE__Add_TimeCode_to_Movie(movie, settings, 1, 0, 0, 0, 1), 0);
+    Track track = TIMECODE__Get_First_TimeCode_track(movie);
+    ASSERT_TRUE(GetTrackEnabled(track));
+    EXPECT_FALSE(IsTimecodeTrackShown(track));
+    EXPECT_EQ(TIMECODE__Toggle(movie), 0);
+    Fixed width = 0, height = 0;
+    GetTrackDimensions(track, &width, &height);
+    EXPECT_EQ(Fix2X(width), 500);
+    EXPECT_EQ(Fix2X(height), 40);
+    EXPECT_TRUE(IsTimecodeTrackShown(track));
+    EXPECT_FALSE(GetTrackEnabled(track));
+    EXPECT_EQ(TIMECODE__Toggle(movie), 0);
+    EXPECT_FALSE(IsTimecodeTrackShown(track));
+    EXPECT_TRUE(GetTrackEnabled(track));
+}
+
+TEST_F(TimecodeTest, EveryReferenceToATrackIsRemoved)
+{
+    Movie movie = movieOf({{VideoMediaType, 0, 600}, {SoundMediaType, 0, 600}})->quickTimeMovie();
+    Track video = GetMovieIndTrack(movie, 1);
+    Track sound = GetMovieIndTrack(movie, 2);
+    TimecodeSettings settings;
+    ASSERT_EQ(TIMECODE__Add_TimeCode_to_Movie(movie, settings, 0, 0, 0, 0, 1), 0);
+    Track timecode = TIMECODE__Get_First_TimeCode_track(movie);
+    ASSERT_EQ(GetTrackReferenceCount(video, TimeCodeMediaType), 1);
+    AddTrackReference(sound, timecode, TimeCodeMediaType, nullptr);
+    AddTrackReference(sound, video, TimeCodeMediaType, nullptr);
+    AddTrackReference(sound, timecode, kChapterTrackReference, nullptr);
+    EXPECT_EQ(QTUtils_DeleteAllReferencesToTrack(timecode), 0);
+    EXPECT_EQ(GetTrackReferenceCount(video, TimeCodeMediaType), 0);
+    EXPECT_EQ(GetTrackReferenceCount(sound, kChapterTrackReference), 0);
+    ASSERT_EQ(GetTrackReferenceCount(sound, TimeCodeMediaType), 1);
+    EXPECT_EQ(GetTrackReference(sound, TimeCodeMediaType, 1), video);
+    EXPECT_EQ(QTUtils_DeleteAllReferencesToTrack(nullptr), -50);
+}
+
+TEST_F(TimecodeTest, FrameRatesGiveTheirNtscFlagAndTimeBase)
+{
+    struct Case {
+        float rate;
+        bool ntsc;
+        SInt32 base;
+    } cases[] = {{23.976f, true, 24}, {24, false, 24}, {25, false, 25}, {29.97f, true, 30}, {30, false, 30},
+                 {50, false, 50}, {59.94f, true, 60}, {60, false, 60}, {12.5f, false, 13}};
+    for (const Case& c : cases) {
+        bool ntsc = !c.ntsc;
+        SInt32 base = 0;
+        EXPECT_EQ(Get_NTSC_and_Timebase_from_Framerate(c.rate, ntsc, base), 0);
+        EXPECT_EQ(ntsc, c.ntsc) << c.rate;
+        EXPECT_EQ(base, c.base) << c.rate;
+    }
+}
+
+TEST_F(TimecodeTest, FrameCountCountsTheStepsAfterTimeZero)
+{
+    Movie movie = nullptr;
+    ASSERT_EQ(NewMovieFromPath((folder_ / "pattern.mov").string(), &movie), noErr);
+    EXPECT_EQ(GetMPEGFrameCount(movie), 24);   // the pattern's 25 frames
+    DisposeMovie(movie);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/media/movie_flatten.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/reference_movie.h"
+#include "platform/media/track_text_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,26 @@ TEST_F(MovieTimecodeTest, MovieWithoutTimecodeFlattensWithoutOne)
     ASSERT_EQ(platform::media::FlattenMovieToPath(movie.get(), flat.string()), noErr);
     MovieHolder written = open(flat);
     EXPECT_EQ(timecodeTrackCount(written.get()), 0);
+}
+
+TEST_F(MovieTimecodeTest, AShownTimecodeTrackIsDrawnWithTheTimecodeOfTheTime)
+{
+    MovieHolder movie = open(pattern("pattern.mov", 30));
+    ASSERT_EQ(AddMovieTimecodeTrack(movie.get(), timecode(1, 2, 5, 12, 25), ""), noErr);
+    Track track = nullptr;
+    for (long i = 1; i <= GetMovieTrackCount(movie.get()); ++i)
+        if (GetTrackMediaType(GetMovieIndTrack(movie.get(), i)) == TimeCodeMediaType)
+            track = GetMovieIndTrack(movie.get(), i);
+    platform::media::TrackTextCache cache;
+    EXPECT_TRUE(cache.tracksAt(movie.get(), 0).empty());
+    EXPECT_EQ(SetTimecodeTrackShown(track, true), noErr);
+    const auto shown = cache.tracksAt(movie.get(), GetMovieTimeScale(movie.get()));
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_NE(shown[0].sample, nullptr);
+    EXPECT_EQ(shown[0].sample->text.toStdString(), "01:02:06:12");
+    SetTrackEnabled(track, false);
+    EXPECT_TRUE(cache.tracksAt(movie.get(), 0).empty());
+    EXPECT_EQ(SetTimecodeTrackShown(GetMovieIndTrack(movie.get(), 1), true), invalidTrack);
 }
 
 }  // namespace
