@@ -3,6 +3,7 @@
 
 #include "core/numbers_text.h"
 #include "movie/player/movie_control.h"
+#include "movie/qtmovie_tracks.h"
 
 #include "platform/cf/date.h"
 #include "platform/cf/developer_log.h"
@@ -389,4 +390,92 @@ SInt32 Get_NTSC_and_Timebase_from_Framerate(float frameRate, bool& ntsc, SInt32&
     if (frameRate != 24 && frameRate != 30 && frameRate != 50 && frameRate != 60)
         platform::developerLog(platform::LogLevel::Note, "movie/timecode", "frame rate %.3f taken as %d", double(frameRate), int(timeBase));
     return 0;
+}
+
+Track q_timecode_track(QTMovie* movie)
+{
+    return TIMECODE__Get_First_TimeCode_track(movie ? movie->quickTimeMovie() : nullptr);
+}
+
+CFRef<CFStringRef> q_timecode_string(QTMovie* movie)
+{
+    MovieTimecode code;
+    if (!q_timecode_track(movie) || GetMovieTimecodeAt(movie->quickTimeMovie(), GetMovieTime(movie->quickTimeMovie(), nullptr), &code) != noErr)
+        return {};
+    code.dropFrame = false;
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(MovieTimecodeText(code)));
+}
+
+CFRef<CFStringRef> q_timecode_source_string(QTMovie* movie)
+{
+    std::string name;
+    if (!q_timecode_track(movie) || GetMovieTimecodeSourceName(movie->quickTimeMovie(), &name) != noErr)
+        return {};
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name.empty() ? "No Source Name" : name.substr(0, 255)));
+}
+
+bool q_timecode_add_to(QTMovie* movie, Track video, UInt8 hours, UInt8 minutes, UInt8 seconds, UInt8 frames, long moviePart)
+{
+    if (!video || !movie) {
+        platform::developerLog(platform::LogLevel::Note, "movie/timecode", "q_timecode_add_to: video track is nil");
+        return false;
+    }
+    Movie quickTime = movie->quickTimeMovie();
+    TimecodeSettings settings;
+    settings.framesPerSecond = static_cast<SInt32>(q_frame_rate(movie) + 0.5);
+    if (settings.framesPerSecond <= 0) {
+        platform::developerLog(platform::LogLevel::Note, "movie/timecode", "q_timecode_add_to failed: err:%ld", long(paramErr));
+        return false;
+    }
+    if (const SInt32 error = TIMECODE__Add_TimeCode_to_Movie(quickTime, settings, hours, minutes, seconds, frames, moviePart); error != 0) {
+        platform::developerLog(platform::LogLevel::Note, "movie/timecode", "q_timecode_add_to failed: err:%ld", long(error));
+        return false;
+    }
+    Track track = q_timecode_track(movie);
+    const NSSize size = movie->naturalSize();
+    SetTrackDimensions(track, X2Fix(size.width), X2Fix(12));
+    MatrixRecord matrix;
+    GetTrackMatrix(track, &matrix);
+    matrix.matrix[2][1] += X2Fix(size.height);
+    SetTrackMatrix(track, &matrix);
+    SetTrackEnabled(track, true);
+    QTUtils_DeleteAllReferencesToTrack(track);
+    AddTrackReference(video, track, TimeCodeMediaType, nullptr);
+    return true;
+}
+
+bool q_timecode_add_date(QTMovie* movie, CFAbsoluteTime date, long moviePart)
+{
+    const double intoDay = std::clamp(date - CFAbsoluteTimeStartOfLocalDay(date), 0.0, 86399.999);
+    const double rate = q_frame_rate(movie);
+    q_timecode_delete_all(movie);
+    const auto whole = static_cast<SInt32>(intoDay);
+    const auto lastFrame = std::max(0, static_cast<SInt32>(rate + 0.5) - 1);
+    const auto frames = std::min(static_cast<SInt32>((intoDay - whole) * rate + 0.5), lastFrame);
+    return q_timecode_add_to(movie, q_video_track(movie), static_cast<UInt8>(whole / 3600), static_cast<UInt8>(whole / 60 % 60),
+                             static_cast<UInt8>(whole % 60), static_cast<UInt8>(frames), moviePart);
+}
+
+bool q_timecode_delete_ref(QTMovie* movie, Track track)
+{
+    if (!movie || !track)
+        return false;
+    const bool referencesGone = QTUtils_DeleteAllReferencesToTrack(track) == 0;
+    RemoveMovieTrack(movie->quickTimeMovie(), track);
+    return referencesGone;
+}
+
+bool q_timecode_delete(QTMovie* movie, Track track)
+{
+    return q_timecode_delete_ref(movie, track);
+}
+
+void q_timecode_delete_all(QTMovie* movie)
+{
+    for (int round = 0; round < 20002; ++round) {
+        Track track = q_timecode_track(movie);
+        if (!track)
+            return;
+        q_timecode_delete(movie, track);
+    }
 }

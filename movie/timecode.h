@@ -4,6 +4,8 @@
 // hundredths of a second (the integer part of frames / frames per second x 100). Main thread.
 #pragma once
 
+#include "platform/cf/base.h"
+#include "platform/cf/date.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_timecode.h"
@@ -100,3 +102,25 @@ long GetMPEGFrameCount(Movie movie);
 // The NTSC flag and time base of a frame rate: 29.97 is NTSC at 30, 25 is 25, other rates round
 // to the nearest whole number (logged). Returns 0.
 SInt32 Get_NTSC_and_Timebase_from_Framerate(float frameRate, bool& ntsc, SInt32& timeBase);
+
+// The timecode track of a QTMovie: the first of the timecode media type; null without one.
+Track q_timecode_track(QTMovie* movie);
+// The current timecode as "HH:MM:SS:FF"; null without a timecode track or a timecode there.
+CFRef<CFStringRef> q_timecode_string(QTMovie* movie);
+// The source name of the timecode, "No Source Name" when it has none; null without a timecode track.
+CFRef<CFStringRef> q_timecode_source_string(QTMovie* movie);
+// Adds a timecode track that starts at hours:minutes:seconds:frames and counts at the movie's frame
+// rate (rounded), named for the movie part, referred to by the video track: a strip 12 high and
+// as wide as the movie, just below the picture, enabled. It replaces the movie's timecode tracks.
+// False (logged) without a video track or when the track cannot be made.
+bool q_timecode_add_to(QTMovie* movie, Track video, UInt8 hours, UInt8 minutes, UInt8 seconds, UInt8 frames, long moviePart);
+// Replaces the movie's timecode tracks with one for the main video track that starts at the local
+// time of day of the date (seconds since 1 January 2001 GMT); the fraction of its second becomes
+// frames at the movie's frame rate, rounded but never past the last frame of the second.
+bool q_timecode_add_date(QTMovie* movie, CFAbsoluteTime date, long moviePart);
+// Removes every reference to the track from the movie's other tracks, then the track. False for a
+// null track or when a removal failed.
+bool q_timecode_delete_ref(QTMovie* movie, Track track);
+bool q_timecode_delete(QTMovie* movie, Track track);
+// Deletes timecode tracks until none is left.
+void q_timecode_delete_all(QTMovie* movie);

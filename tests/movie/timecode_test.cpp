@@ -1,6 +1,8 @@
 // Timecode tracks of a movie through the timecode operations: settings guessed, read and kept.
 #include "movie/timecode.h"
 
+#include "movie/qtmovie_tracks.h"
+
 #include "platform/cf/date.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/text_media.h"
@@ -188,6 +190,55 @@ TEST_F(TimecodeTest, FrameCountCountsTheStepsAfterTimeZero)
     ASSERT_EQ(NewMovieFromPath((folder_ / "pattern.mov").string(), &movie), noErr);
     EXPECT_EQ(GetMPEGFrameCount(movie), 24);   // the pattern's 25 frames
     DisposeMovie(movie);
+}
+
+TEST_F(TimecodeTest, MainVideoTrackAndFrameRateOfAQTMovie)
+{
+    QTMovie* one = movieOf({{VideoMediaType, 0, 600}});
+    EXPECT_EQ(q_video_track(one), GetMovieIndTrack(one->quickTimeMovie(), 1));
+    EXPECT_EQ(q_audio_track(one), nullptr);
+    EXPECT_NEAR(q_frame_rate(one), 25, 1e-9);
+    EXPECT_EQ(q_frame_average_duration(q_video_track(one)), 24);   // 600 units a second
+    QTMovie* two = movieOf({{VideoMediaType, 0, 300}, {VideoMediaType, 300, 300}, {VideoMediaType, 0, 300}});
+    EXPECT_EQ(q_video_track(two), GetMovieIndTrack(two->quickTimeMovie(), 2));
+    QTMovie* tied = movieOf({{VideoMediaType, 0, 600}, {VideoMediaType, 0, 600}});
+    EXPECT_EQ(q_video_track(tied), GetMovieIndTrack(tied->quickTimeMovie(), 2));
+    QTMovie* silent = movieOf({{SoundMediaType, 0, 600}});
+    EXPECT_EQ(q_frame_rate(silent), 0);
+}
+
+TEST_F(TimecodeTest, AQTMovieGetsTheTimeOfDayOfItsRecordingAsTimecode)
+{
+    QTMovie* movie = movieOf({{VideoMediaType, 0, 600}});
+    const double midnight = CFAbsoluteTimeStartOfLocalDay(CFAbsoluteTimeGetCurrent());
+    EXPECT_EQ(q_timecode_string(movie), nullptr);
+    q_timecode_delete_all(movie);
+    EXPECT_FALSE(q_timecode_add_to(movie, nullptr, 1, 2, 3, 4, 1));
+    EXPECT_EQ(q_timecode_track(movie), nullptr);
+    struct Case {
+        double intoDay;
+        const char* start;
+    } cases[] = {{10 * 3600 + 15 * 60 + 30.5, "10:15:30:13"}, {59.99, "00:00:59:24"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(q_timecode_add_date(movie, midnight + c.intoDay, 3));
+        EXPECT_EQ(startOf(movie->quickTimeMovie()), c.start);
+    }
+    long timecodeTracks = 0;
+    for (long i = 1; i <= GetMovieTrackCount(movie->quickTimeMovie()); ++i)
+        timecodeTracks += GetTrackMediaType(GetMovieIndTrack(movie->quickTimeMovie(), i)) == TimeCodeMediaType;
+    EXPECT_EQ(timecodeTracks, 1);
+    Track timecode = q_timecode_track(movie);
+    EXPECT_TRUE(GetTrackEnabled(timecode));
+    EXPECT_EQ(GetTrackReference(q_video_track(movie), TimeCodeMediaType, 1), timecode);
+    EXPECT_EQ(CFStringToUTF8(q_timecode_source_string(movie).get()), "CUSTOM TimeCode track [P 3]");
+    EXPECT_EQ(CFStringToUTF8(q_timecode_string(movie).get()), "00:00:59:24");
+    q_timecode_delete_all(movie);
+    EXPECT_EQ(q_timecode_track(movie), nullptr);
+    EXPECT_EQ(GetTrackReferenceCount(q_video_track(movie), TimeCodeMediaType), 0);
+    MovieTimecode start;
+    start.framesPerSecond = 25;
+    ASSERT_EQ(AddMovieTimecodeTrack(movie->quickTimeMovie(), start, ""), noErr);
+    EXPECT_EQ(CFStringToUTF8(q_timecode_source_string(movie).get()), "No Source Name");
 }
 
 }  // namespace
