@@ -326,8 +326,9 @@ SInt32 TIMECODE__Toggle(Movie movie)
     if (!track)
         return -1;
     SetTrackDimensions(track, X2Fix(500), X2Fix(40));
-    SetTimecodeTrackShown(track, !IsTimecodeTrackShown(track));
-    SetTrackEnabled(track, !GetTrackEnabled(track));
+    const bool shown = !IsTimecodeTrackShown(track);
+    SetTimecodeTrackShown(track, shown);
+    SetTrackEnabled(track, shown);
     return 0;
 }
 

@@ -88,8 +88,8 @@ double TIMECODE__Get_Movie_Seconds_from_TimeCode__810(Movie movie, const MovieTi
 // The source name of the movie's timecode, at most 255 bytes, into a length-prefixed string (empty
 // on failure). 0; -1 without a movie, -2 without a timecode track.
 SInt32 TIMECODE__Get_TimeCode_Source_Name_for_current_Time(Movie movie, Str255 out);
-// Shows the movie's timecode over it, or hides it: the track is sized 500 x 40 and its display and
-// enabled state are inverted. 0; -1 without a movie or timecode track.
+// Shows the movie's timecode over it, or hides it: the track is sized 500 x 40, its display is
+// inverted and the track is enabled while it shows. 0; -1 without a movie or timecode track.
 SInt32 TIMECODE__Toggle(Movie movie);
 // The same for the front movie window's movie.
 SInt32 TIMECODE__Toggle();

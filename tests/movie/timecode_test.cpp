@@ -141,10 +141,12 @@ TEST_F(TimecodeTest, ToggleShowsAndHidesTheTimecodeTrack)
     EXPECT_EQ(Fix2X(width), 500);
     EXPECT_EQ(Fix2X(height), 40);
     EXPECT_TRUE(IsTimecodeTrackShown(track));
-    EXPECT_FALSE(GetTrackEnabled(track));
+    EXPECT_TRUE(GetTrackEnabled(track));
     EXPECT_EQ(TIMECODE__Toggle(movie), 0);
     EXPECT_FALSE(IsTimecodeTrackShown(track));
-    EXPECT_TRUE(GetTrackEnabled(track));
+    EXPECT_FALSE(GetTrackEnabled(track));
+    EXPECT_EQ(TIMECODE__Toggle(movie), 0);
+    EXPECT_TRUE(IsTimecodeTrackShown(track) && GetTrackEnabled(track));
 }
 
 TEST_F(TimecodeTest, EveryReferenceToATrackIsRemoved)
