@@ -1,11 +1,17 @@
-// The main tracks of a QTMovie and the frame measures of its video.
+// The main tracks of a QTMovie, the measures of its video and sound, its opening, cutting and sound
+// offset.
 #include "movie/qtmovie_tracks.h"
 
+#include "movie/movie_handles.h"
 #include "movie/player/movie_control.h"
+#include "movie/user_data_text.h"
 
 #include "platform/cf/developer_log.h"
+#include "platform/media/movie_editing.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -92,7 +98,7 @@ TimeValue first_frame(QTMovie* movie)
     TimeValue found = -1;
     const OSType video = VideoMediaType;
     if (Movie quickTime = movieOf(movie))
-        GetMovieNextInterestingTime(quickTime, nextTimeMediaSample | nextTimeEdgeOK, 1, &video, 0, 0, &found, nullptr);
+        GetMovieNextInterestingTime(quickTime, nextTimeMediaSample | nextTimeEdgeOK, 1, &video, 0, fixed1, &found, nullptr);
     if (found < 0) {
         platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "Unable to find first frame");
         return 0;
@@ -108,4 +114,192 @@ QTMovie* KQFrontMovie()
     Movie quickTime = nullptr;
     QTMOVIE__Get_Front_Movie_Window_and_Movie(window, movie, windowRef, quickTime);
     return movie;
+}
+
+QTMovie* KQMovieFromWindow(NSWindow* window)
+{
+    return window ? MOVIE__Movies_of_Window(window->windowRef_()).qtMovie : nullptr;
+}
+
+UInt32 angleFromTextData(Track track)
+{
+    double position = 0;
+    if (!track || USER_DATA_TEXT__Get_Movie_Track_Text(track, 'SP_P', &position) != 0 || !(position > 0))
+        return 0;
+    return static_cast<UInt32>(position);
+}
+
+bool isValidRange(Track track)
+{
+    return track && GetTrackDuration(track) > 0;
+}
+
+namespace {
+
+void setVideoHint(QTMovie* movie, long hint, bool on)
+{
+    Movie quickTime = movieOf(movie);
+    for (long i = 1; quickTime && i <= GetMovieTrackCount(quickTime); ++i)
+        if (Track track = GetMovieIndTrack(quickTime, i); GetTrackMediaType(track) == VideoMediaType)
+            SetTrackMediaPlayHints(track, on ? hint : 0, hint);
+}
+
+QTTime trackEnd(QTMovie* movie, OSType mediaType)
+{
+    Track track = firstTrackOf(movieOf(movie), mediaType);
+    return track ? QTMakeTime(GetTrackDuration(track), GetMovieTimeScale(movieOf(movie))) : QTZeroTime;
+}
+
+QTTime mediaDuration(QTMovie* movie, OSType mediaType)
+{
+    TrackMediaDescription description;
+    Track track = firstTrackOf(movieOf(movie), mediaType);
+    if (!track || GetTrackMediaDescription(track, &description) != noErr || description.durationScale <= 0)
+        return QTZeroTime;
+    return QTMakeTime(description.duration, static_cast<long>(description.durationScale));
+}
+
+QTMovie* openWhole(const std::string& path, bool editable, OSErr* error)
+{
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    const auto attributes = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(attributes.get(), QTMovieFileNameAttribute, name.get());
+    CFDictionarySetValue(attributes.get(), QTMovieOpenAsyncOKAttribute, kCFBooleanFalse);
+    if (editable)
+        CFDictionarySetValue(attributes.get(), QTMovieEditableAttribute, kCFBooleanTrue);
+    OSErr opened = noErr;
+    QTMovie* movie = QTMovie::initWithAttributes_error(attributes.get(), &opened);
+    if (error)
+        *error = opened;
+    NSLog_Movie_Error_Clear_Sticky_Value(-2026);
+    return movie;
+}
+
+// The offset in movie units, cut towards zero.
+TimeValue offsetUnits(Movie movie, double seconds)
+{
+    return static_cast<TimeValue>(std::trunc(GetMovieTimeScale(movie) * seconds));
+}
+
+}  // namespace
+
+void setSingle_field(QTMovie* movie, bool on)
+{
+    setVideoHint(movie, hintsSingleField, on);
+}
+
+void setDeinterlace_field(QTMovie* movie, bool on)
+{
+    setVideoHint(movie, hintsDeinterlaceFields, on);
+}
+
+long video_track_timeScale(QTMovie* movie)
+{
+    Track track = firstTrackOf(movieOf(movie), VideoMediaType);
+    return track ? GetTrackMediaTimeScale(track) : 0;
+}
+
+QTTime video_track_duration(QTMovie* movie)
+{
+    return trackEnd(movie, VideoMediaType);
+}
+
+QTTime audio_track_duration(QTMovie* movie)
+{
+    return trackEnd(movie, SoundMediaType);
+}
+
+QTTime video_media_duration(QTMovie* movie)
+{
+    return mediaDuration(movie, VideoMediaType);
+}
+
+QTTime audio_media_duration(QTMovie* movie)
+{
+    return mediaDuration(movie, SoundMediaType);
+}
+
+QTMovie* newWithFile_loadAll(const std::string& path, OSErr* error)
+{
+    return openWhole(path, false, error);
+}
+
+QTMovie* newWithFile_loadAll_edit(const std::string& path, OSErr* error)
+{
+    return openWhole(path, true, error);
+}
+
+void set_offset_for_audio_tracks(QTMovie* movie, double seconds)
+{
+    Movie quickTime = movieOf(movie);
+    if (!quickTime || seconds == 0)
+        return;
+    const TimeValue d = std::abs(offsetUnits(quickTime, seconds));
+    for (long i = 1; i <= GetMovieTrackCount(quickTime); ++i) {
+        Track track = GetMovieIndTrack(quickTime, i);
+        const TimeValue end = GetTrackDuration(track);
+        const TimeValue test = seconds > 0 ? end - 2 * d : end - d;
+        if (test <= 0)
+            continue;
+        const bool sound = GetTrackMediaType(track) == SoundMediaType;
+        if (sound && seconds > 0) {
+            DeleteTrackSegment(track, test, end - test);
+            SetTrackOffset(track, d);
+        } else if (sound) {
+            DeleteTrackSegment(track, 0, d);
+        } else if (seconds < 0) {
+            DeleteTrackSegment(track, end - d, d);
+        }
+    }
+    if (seconds > 0)
+        DeleteMovieSegment(quickTime, 0, d);
+}
+
+void set_offset_for_audio_tracks(Movie movie, double seconds)
+{
+    if (!movie || seconds == 0)
+        return;
+    const TimeValue d = std::abs(offsetUnits(movie, seconds));
+    for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
+        Track track = GetMovieIndTrack(movie, i);
+        const TimeValue duration = GetTrackDuration(track);
+        if (duration <= d)
+            continue;
+        const bool sound = GetTrackMediaType(track) == SoundMediaType;
+        if (seconds < 0) {
+            DeleteTrackSegment(track, sound ? 0 : duration - d, d);
+        } else if (sound) {
+            DeleteTrackSegment(track, duration - d, d);
+            SetTrackOffset(track, d);
+        }
+    }
+    if (seconds > 0)
+        DeleteMovieSegment(movie, 0, d);
+}
+
+void make_movie_length(QTMovie* movie, QTTime length)
+{
+    if (!movie)
+        return;
+    const QTTime duration = movie->duration();
+    double whole = 0, cut = 0;
+    QTGetTimeInterval(duration, &whole);
+    QTGetTimeInterval(length, &cut);
+    const auto text = [](QTTime time) { return CFStringToUTF8(QTStringFromTime(time)); };
+    if (cut >= whole) {
+        platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "cutting is too big. movie %s. cut %s",
+                               text(duration).c_str(), text(length).c_str());
+        return;
+    }
+    if (cut <= 0) {
+        platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "cutting is too small. movie %s. cut %s",
+                               text(duration).c_str(), text(length).c_str());
+        return;
+    }
+    Movie quickTime = movie->quickTimeMovie();
+    const auto start = static_cast<TimeValue>(std::llround(cut * GetMovieTimeScale(quickTime)));
+    DeleteMovieSegment(quickTime, start, GetMovieDuration(quickTime) - start);
+    if (!movie->canUpdateMovieFile() || !movie->updateMovieFile())
+        platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "cut_end_of_movie: Cannot update movie file");
 }

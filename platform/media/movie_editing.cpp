@@ -84,6 +84,19 @@ OSErr DeleteMovieSegment(Movie movie, TimeValue startTime, TimeValue duration)
     return noErr;
 }
 
+OSErr DeleteTrackSegment(Track track, TimeValue startTime, TimeValue duration)
+{
+    if (!track || !track->owner)
+        return invalidTrack;
+    if (startTime < 0 || duration < 0)
+        return paramErr;
+    if (duration == 0)
+        return noErr;
+    track->edits = editsWithout(*track, startTime, duration, track->owner->timeScale);
+    platform::media::movieChanged(*track->owner, platform::media::MovieChange::edits);
+    return noErr;
+}
+
 void CopyTrackSettings(Track src, Track dst)
 {
     if (!src || !dst)

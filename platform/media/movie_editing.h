@@ -17,6 +17,9 @@ OSErr InsertTrackSegment(Movie srcMovie, Track srcTrack, Movie dstMovie, Track d
 // Takes [startTime, startTime + duration) out of every track; later material moves forward.
 // invalidMovie for null, paramErr for a negative start or duration.
 OSErr DeleteMovieSegment(Movie movie, TimeValue startTime, TimeValue duration);
+// Takes [startTime, startTime + duration) (movie units) out of the track alone; its later material
+// moves forward. invalidTrack for null, paramErr for a negative start or duration.
+OSErr DeleteTrackSegment(Track track, TimeValue startTime, TimeValue duration);
 // dst takes src's layer, enabled state, volume, dimensions, matrix, media play hints, graphics mode
 // and user data.
 void CopyTrackSettings(Track src, Track dst);

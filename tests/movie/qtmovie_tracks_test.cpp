@@ -1,0 +1,81 @@
+// The main tracks of a QTMovie, its measures, opening, cutting and sound offsets.
+#include "movie/qtmovie_tracks.h"
+
+#include "movie/spliced_tracks.h"
+#include "platform/media/movie_editing.h"
+#include "tests/movie/track_movies.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QTMovieTracksTest : public TrackMoviesTest {
+protected:
+    static TimeValue durationOf(Movie movie, long index) { return GetTrackDuration(GetMovieIndTrack(movie, index)); }
+};
+
+TEST_F(QTMovieTracksTest, MeasuresOfTheFirstVideoAndSoundTracks)
+{
+    QTMovie* movie = movieOf({{SoundMediaType, 0, 300}, {VideoMediaType, 150, 600}});
+    EXPECT_EQ(video_track_duration(movie).timeValue, 750);
+    EXPECT_EQ(audio_track_duration(movie).timeValue, 300);
+    EXPECT_EQ(video_track_timeScale(movie), 600);
+    EXPECT_EQ(number_video_frames(movie), 25);
+    Track video = GetMovieIndTrack(movie->quickTimeMovie(), 2);
+    EXPECT_TRUE(isValidRange(video));
+    EXPECT_FALSE(isValidRange(nullptr));
+    EXPECT_EQ(angleFromTextData(video), 0u);
+    ASSERT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Set_SPLICED_TRACK_position_INFO(video, 3, 2, 2, nullptr), 0);
+    EXPECT_EQ(angleFromTextData(video), 3u);
+    setSingle_field(movie, true);
+    setDeinterlace_field(movie, true);
+    setSingle_field(movie, false);
+    EXPECT_EQ(GetTrackMediaPlayHints(video), hintsDeinterlaceFields);
+    EXPECT_EQ(GetTrackMediaPlayHints(GetMovieIndTrack(movie->quickTimeMovie(), 1)), 0);
+    QTMovie* silent = movieOf({{SoundMediaType, 0, 300}});
+    EXPECT_EQ(video_track_duration(silent).timeValue, 0);
+    EXPECT_EQ(video_media_duration(silent).timeValue, 0);
+    EXPECT_EQ(first_frame(silent), 0);
+}
+
+TEST_F(QTMovieTracksTest, SoundOffsetsOfAQTMovieAndOfAQuickTimeMovie)
+{
+    struct Case {
+        bool qtMovieForm;
+        double seconds;
+        TimeValue soundEnd, videoEnd, soundOffset;
+    } cases[] = {{true, 2.0, 3600, 4800, 0}, {true, 0, 6000, 6000, 0}, {false, 1.0, 5400, 5400, 0},
+                 {false, -1.0, 5400, 5400, 0}, {true, -1.0, 5400, 5400, 0}};
+    for (const Case& c : cases) {
+        QTMovie* movie = movieOf({{SoundMediaType, 0, 6000}, {VideoMediaType, 0, 6000}});
+        if (c.qtMovieForm)
+            set_offset_for_audio_tracks(movie, c.seconds);
+        else
+            set_offset_for_audio_tracks(movie->quickTimeMovie(), c.seconds);
+        EXPECT_EQ(durationOf(movie->quickTimeMovie(), 1), c.soundEnd) << c.qtMovieForm << " " << c.seconds;
+        EXPECT_EQ(durationOf(movie->quickTimeMovie(), 2), c.videoEnd) << c.qtMovieForm << " " << c.seconds;
+        EXPECT_EQ(GetTrackOffset(GetMovieIndTrack(movie->quickTimeMovie(), 1)), c.soundOffset);
+    }
+    QTMovie* shortSound = movieOf({{SoundMediaType, 0, 600}, {VideoMediaType, 0, 6000}});
+    set_offset_for_audio_tracks(shortSound->quickTimeMovie(), -1.0);
+    EXPECT_EQ(durationOf(shortSound->quickTimeMovie(), 1), 600);   // not longer than the offset
+}
+
+TEST_F(QTMovieTracksTest, OpensWholeAndCutsToALength)
+{
+    OSErr error = noErr;
+    EXPECT_EQ(newWithFile_loadAll((folder_ / "missing.mov").string(), &error), nullptr);
+    EXPECT_NE(error, noErr);
+    QTMovie* movie = newWithFile_loadAll_edit((folder_ / "pattern.mov").string(), &error);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(error, noErr);
+    const QTTime whole = movie->duration();
+    make_movie_length(movie, whole);
+    make_movie_length(movie, QTZeroTime);
+    EXPECT_EQ(movie->duration().timeValue, whole.timeValue);
+    make_movie_length(movie, QTMakeTime(whole.timeValue / 2, whole.timeScale));
+    EXPECT_EQ(movie->duration().timeValue, whole.timeValue / 2);
+    CFRelease(movie);
+}
+
+}  // namespace
