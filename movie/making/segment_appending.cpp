@@ -186,6 +186,7 @@ SInt32 MOVIE__Append_Movie_segment_to_Movie(QTMovie* sourceObject, QTMovie* dest
 SInt32 KQMovieAppendMovieSegmentToMovieAndForeceNewTracks(QTMovie* sourceObject, QTMovie* destinationObject,
                                                           Movie source, Movie, double start, double end)
 {
+    NSAutoreleasePool pool;
     const CFRef<QTMovie*> copy = sourceObject ? CFRef<QTMovie*>::retain(KQMovieCreateCopy(sourceObject))
                                               : CFRef<QTMovie*>::adopt(ownCopyOf(source));
     if (copy && destinationObject) {

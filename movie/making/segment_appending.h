@@ -21,8 +21,8 @@ SInt32 MOVIE__Append_Movie_segment_to_Movie(QTMovie* sourceObject, QTMovie* dest
                                             Movie destination, double start, double end);
 // Appends a working copy of the source's range so that its tracks never join the destination's
 // where the number of video tracks changes at the joint; zooming is turned off in the copy and video
-// tracks without a spliced position get position 1, in the copy and in the destination. The
-// append's result.
+// tracks without a spliced position get position 1, in the copy and in the destination. Objects it
+// autoreleases are released before it returns. The append's result.
 SInt32 KQMovieAppendMovieSegmentToMovieAndForeceNewTracks(QTMovie* sourceObject, QTMovie* destinationObject,
                                                           Movie source, Movie destination, double start, double end);
 // Inserts [sourceStart, sourceEnd) of source into destination at insertTime, then copies the user
