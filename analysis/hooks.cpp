@@ -6,6 +6,7 @@
 #include "analysis/matrix/matrix_web.h"
 #include "analysis/search_window.h"
 #include "analysis/spreadsheet/linked_cells.h"
+#include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/sheet_object_view.h"
 #include "analysis/spreadsheet/sheet_script_access.h"
 #include "analysis/spreadsheet/sheet_script_results.h"
@@ -59,4 +60,5 @@ void registerAnalysisHooks()
     registerOpenSpreadsheets();
     registerCellScriptResults();
     registerScriptSheets();
+    registerSheetMovieLinkDocument();
 }

@@ -37,6 +37,9 @@ SInt32 Get_Column_of_First_MOVIE_Reference_cell_In_Row(const SPREAD_SHEET_class_
 // has no timeline.
 SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, bool play,
                                                  UInt32 clicks);
+// Lets the search for moved movies look beside a sheet's package (movie/movie_link_search.h).
+void registerSheetMovieLinkDocument();
+
 // A movie path from a package is used only as a local file: the local path of a file URL or an
 // absolute path; "" for anything else (another scheme, a remote host).
 std::string SPREADSHEET__Local_Movie_Path(std::string_view stored);

@@ -11,6 +11,8 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
+#include "platform/media/movie.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/styled_text.h"
@@ -614,6 +616,21 @@ public:
     // The sort menu of a column title at the local point: sets the column's remembered sort and
     // applies every remembered sort. -1 for a missing column.
     SInt32 Handle_Right_Click_in_Column_Level(Point local, SInt32 column);
+
+    // ---- The movies of movie-reference cells (cell_movies.cpp) ----
+    // Every movie-reference cell whose path is oldPath gets the found file's, as a path or a file
+    // URL string as the old one was. 0; -1 null oldPath; -2 empty; -3 the found file does not exist.
+    SInt32 FILE__RELINK__all_instances_with_URL_to_FSRef_found__711(const char* oldPath, const FSRef* found);
+    // The movie file of the cell's reference: where the path says, else beside the sheet's package
+    // (all cells of the old path are then repointed and the sheet counts as changed). 0 found; -1
+    // not found or no path; 0 with *found cleared outside the sheet or once the search was stopped.
+    // Whole volumes are not searched, so noSearch changes nothing.
+    SInt32 FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 column, SInt32 row, FSRef* found,
+                                                         SInt32 noSearch = 0);
+    // The movie of the cell: its open timeline's source movie, else the movie file opened from disk
+    // (opened = 1: the caller disposes of it), else, for a cell without timeline id, the front
+    // timeline's source movie; null when none.
+    Movie Get_Movie_for_Cell(SInt32 column, SInt32 row, SInt32& opened);
 
     WindowRef window_ref = nullptr;
     SInt32 c_Ribbon_Height = 58;

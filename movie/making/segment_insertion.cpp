@@ -105,7 +105,43 @@ SInt32 appendAtPosition(Movie src, Movie dst, TimeValue insertionTime, SInt32 po
     return 0;
 }
 
+bool isSound(OSType type)
+{
+    return type == SoundMediaType || type == kAudioMediaType;
+}
+
+// Widths handed out so that no two forced tracks share dimensions.
+constexpr SInt32 kFirstForcedWidth = 320;
+constexpr SInt32 kLastForcedWidth = 32000;
+constexpr SInt32 kForcedHeight = 100;
+SInt32 sForcedWidth = kFirstForcedWidth;
+
+void giveUniqueDimensions(QTMovie* movie, bool (*ofKind)(OSType))
+{
+    if (!movie)
+        return;
+    Movie quickTimeMovie = movie->quickTimeMovie();
+    for (long index = 1; index <= GetMovieTrackCount(quickTimeMovie); ++index) {
+        const Track track = GetMovieIndTrack(quickTimeMovie, index);
+        if (!ofKind(GetTrackMediaType(track)))
+            continue;
+        if (sForcedWidth > kLastForcedWidth)
+            sForcedWidth = kFirstForcedWidth;
+        SetTrackDimensions(track, X2Fix(sForcedWidth++), X2Fix(kForcedHeight));
+    }
+}
+
 }  // namespace
+
+void KQBodgyAudioTracksSizeToForceTheCreationOfNewTracks(QTMovie* movie)
+{
+    giveUniqueDimensions(movie, isSound);
+}
+
+void KQDatabaseBodgyMovieTracksSizeToForceTheCreationOfNewTracksWhenDabasing(QTMovie* movie)
+{
+    giveUniqueDimensions(movie, isVideo);
+}
 
 OSErr QTMOVIE__InsertMovieSegment_(QTMovie* src, QTMovie* dst, SInt64 srcStart, SInt64 srcDuration, SInt64 dstTime)
 {

@@ -3,8 +3,8 @@
 // duration removed. Only edit lists change: no media is read or copied.
 //
 // Whole-movie insertion (the platform's InsertMovieSegment) joins each source track into the
-// destination track that is alike: the same media type, source size and layer, at the same rank
-// among such tracks; other source tracks get new tracks. Track-by-track insertion gives every source
+// destination track that is alike: the same media type, source size, dimensions and layer, at the
+// same rank among such tracks; other source tracks get new tracks. Track-by-track insertion gives every source
 // track a new track of its own. Main thread.
 #pragma once
 
@@ -27,6 +27,13 @@ OSErr InsertMovieSegment_(QTMovie* srcObject, QTMovie* dstObject, Movie src, Mov
                           SInt64 srcDuration, SInt64 dstTime, SInt32 mode);
 // Makes the destination editable and inserts the range through the objects. 0; -1 for a null object.
 OSErr QTMOVIE__InsertMovieSegment_(QTMovie* src, QTMovie* dst, SInt64 srcStart, SInt64 srcDuration, SInt64 dstTime);
+
+// Give each sound track ('soun', 'audi'), respectively each video track ('vide', 'MPEG'), of the
+// movie dimensions no other track has (widths from a program-wide counter that starts at 320 and
+// starts again beyond 32000, height 100), so that material inserted afterwards goes into new tracks
+// instead of joining these. Nothing for null.
+void KQBodgyAudioTracksSizeToForceTheCreationOfNewTracks(QTMovie* movie);
+void KQDatabaseBodgyMovieTracksSizeToForceTheCreationOfNewTracksWhenDabasing(QTMovie* movie);
 
 // The destination takes the source's settings, user data and box, and for each source track of
 // non-zero duration (of onlyType unless 0) a new track like it: with withMedia its whole material

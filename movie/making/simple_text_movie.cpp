@@ -9,8 +9,11 @@
 #include "movie/track_geometry.h"
 #include "movie/track_queries.h"
 #include "platform/cf/string.h"
+#include "platform/cf/url.h"
+#include "platform/toolbox/files.h"
 #include "platform/media/still_movie.h"
 #include "ui/alerts.h"
+#include "ui/window_drawing.h"
 #include "ui/put_file_dialog.h"
 
 #include <algorithm>
@@ -66,6 +69,33 @@ std::u16string utf16(const std::string& text)
     std::u16string units(static_cast<std::size_t>(CFStringGetLength(string.get())), u'\0');
     CFStringGetCharacters(string.get(), CFRangeMake(0, CFStringGetLength(string.get())), reinterpret_cast<UniChar*>(units.data()));
     return units;
+}
+
+// Creates the empty movie file unless one is there (it is replaced when written): noErr, or the
+// file system's error.
+OSErr createMovieFile(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+        return noErr;
+    const std::filesystem::path file(path);
+    const auto folder = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file.parent_path().string())).get(),
+        kCFURLPOSIXPathStyle, true));
+    FSRef parent{};
+    if (!folder || !CFURLGetFSRef(folder.get(), &parent))
+        return fnfErr;
+    const std::u16string name = utf16(file.filename().string());
+    return FSCreateFileUnicode(&parent, name.size(), reinterpret_cast<const UniChar*>(name.data()), kFSCatInfoNone,
+                               nullptr, nullptr, nullptr);
+}
+
+// The message shown while the movie is made, over the window; the caller disposes of it.
+WindowRef showCreatingMessage(WindowRef window)
+{
+    Str255 text{};
+    pascalOf(CFSTR("Creating text movie..."), "", text);
+    return Auto_dispose_message(text, window);
 }
 
 std::string fourCharacters(OSType type)
@@ -156,11 +186,25 @@ SInt32 Create_SIMPLE_Text_Movie(const std::string& text, double seconds)
         Msg_cf(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(message)).get());
         return -1;
     }
+    WindowRef message = showCreatingMessage(window);
+    const auto closeMessage = [&message] {
+        if (message)
+            DisposeWindow(message);
+        message = nullptr;
+    };
+    if (const OSErr error = createMovieFile(path)) {
+        closeMessage();
+        tell(error == wPrErr ? CFSTR("Cannot create a movie on this disk because it is write protected.")
+                             : CFSTR("Cannot create movie file."));
+        return -1;
+    }
     const TimeScale scale = std::max<TimeScale>(kSampleDuration, Get_Media_Time_Scale_for_first_non_zero_video_track_in_Movie(front));
     const StillFrame picture = SimpleTextMovie_Draw_Frame(text, width, height);
     const platform::media::StillPicture still{&picture, SimpleTextMovie_Sample_Count(scale, seconds),
                                               static_cast<SInt32>(kSampleDuration)};
-    if (!platform::media::WriteStillMovie(path, {still}, scale)) {
+    const bool written = platform::media::WriteStillMovie(path, {still}, scale);
+    closeMessage();
+    if (!written) {
         tell(CFSTR("Cannot create movie file."));
         return -1;
     }

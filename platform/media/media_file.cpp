@@ -158,6 +158,10 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context)
             info.width = stream->codecpar->width;
             info.height = stream->codecpar->height;
         }
+        if (type == SoundMediaType) {
+            info.channels = stream->codecpar->ch_layout.nb_channels;
+            info.sampleRate = stream->codecpar->sample_rate;
+        }
         if (type == VideoMediaType || type == SoundMediaType) {
             info.sampleCount = sampleCountOf(stream, info.duration);
             info.codecType = codecTypeOf(stream->codecpar);

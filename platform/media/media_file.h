@@ -37,6 +37,8 @@ struct MediaStream {
     SInt64 startTime = 0;           // time of the first frame, in timeBase units
     SInt32 width = 0;               // source size of a video stream, else 0
     SInt32 height = 0;
+    SInt32 channels = 0;            // of a sound stream, else 0
+    SInt32 sampleRate = 0;          // of a sound stream (per second), else 0
     SInt64 sampleCount = 0;         // frames (sound: packets) the container lists, else estimated from the rate
     OSType codecType = 0;           // four-character code of the codec ('avc1', 'mp4v', 'mp4a' ...), 0 unknown
     OSType codecVendor = 0;         // four-character vendor code the file gives, 0 none

@@ -116,11 +116,14 @@ namespace platform::media {
 
 namespace {
 
-// What makes two tracks alike for whole-movie insertion: media type, source size and layer.
-using TrackKind = std::tuple<OSType, SInt32, SInt32, SInt16>;
+// What makes two tracks alike for whole-movie insertion: media type, source size, dimensions and
+// layer. Tracks given different dimensions thus never share material.
+using TrackKind = std::tuple<OSType, SInt32, SInt32, Fixed, Fixed, SInt16>;
 TrackKind kindOf(const TrackRecord& track)
 {
-    return {track.mediaType, track.sourceWidth, track.sourceHeight, track.layer};
+    Fixed width = 0, height = 0;
+    GetTrackDimensions(const_cast<Track>(&track), &width, &height);
+    return {track.mediaType, track.sourceWidth, track.sourceHeight, width, height, track.layer};
 }
 
 }  // namespace

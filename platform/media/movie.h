@@ -116,7 +116,7 @@ void SetTrackLayer(Track track, SInt16 layer);
 
 // Inserts the stretch [srcIn, srcIn + srcDuration) of src (in src's time scale) into dst at dstIn
 // (dst's time scale): each track of src lands in the track of dst that is alike (the same media
-// type, source size and layer) and has the same rank among the alike tracks, or in a new track
+// type, source size, dimensions and layer) and has the same rank among the alike tracks, or in a new track
 // made like it; every other track of dst gets the same
 // span of empty time, so later material moves back in all tracks alike. paramErr for negative
 // times, invalidMovie for a null movie.
@@ -198,14 +198,16 @@ void SetTrackMatrix(Track track, const MatrixRecord* matrix);
 
 // The first sample description of a track's media (the stream its first played segment plays):
 // codec type and vendor (four-character codes, 0 unknown), codec name, source size (0 x 0 for
-// sound), the number of samples (of a video stream: the frames of its frame index), and the media's
-// duration as value / scale seconds.
+// sound), the channels and sample rate of sound (0 otherwise), the number of samples (of a video
+// stream: the frames of its frame index), and the media's duration as value / scale seconds.
 struct TrackMediaDescription {
     OSType codecType = 0;
     OSType vendor = 0;
     std::string codecName;
     SInt16 width = 0;
     SInt16 height = 0;
+    SInt32 channels = 0;
+    SInt32 sampleRate = 0;
     SInt64 sampleCount = 0;
     SInt64 duration = 0;
     SInt64 durationScale = 0;

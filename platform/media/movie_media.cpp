@@ -70,6 +70,8 @@ OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description)
     description->codecName = stream.codecName;
     description->width = static_cast<SInt16>(std::clamp(stream.width, 0, INT16_MAX));
     description->height = static_cast<SInt16>(std::clamp(stream.height, 0, INT16_MAX));
+    description->channels = stream.channels;
+    description->sampleRate = stream.sampleRate;
     description->sampleCount = stream.sampleCount;
     if (stream.mediaType == VideoMediaType)
         if (std::shared_ptr<const platform::media::FrameIndex> index = edit->media->frameIndex(edit->stream); index && !index->empty())

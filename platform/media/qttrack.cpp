@@ -4,6 +4,10 @@
 #include "platform/cf/array.h"
 #include "platform/media/movie_model.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
 const CFStringRef QTMediaTypeVideo = CFSTR("vide");
 const CFStringRef QTMediaTypeSound = CFSTR("soun");
 const CFStringRef QTMediaTypeText = CFSTR("text");
@@ -73,6 +77,25 @@ NSSize QTTrack::dimensions() const
     if (Track track = quickTimeTrack())
         GetTrackDimensions(track, &width, &height);
     return NSMakeSize(Fix2X(width), Fix2X(height));
+}
+
+std::string QTTrack::formatSummary() const
+{
+    TrackMediaDescription media;
+    if (GetTrackMediaDescription(quickTimeTrack(), &media) != noErr)
+        return {};
+    std::string summary = media.codecName;
+    std::ranges::transform(summary, summary.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (media.width > 0 && media.height > 0)
+        summary += ", " + std::to_string(media.width) + " x " + std::to_string(media.height);
+    if (media.channels > 0)
+        summary += media.channels == 1 ? ", Mono" : media.channels == 2 ? ", Stereo" : ", " + std::to_string(media.channels) + " channels";
+    if (media.sampleRate > 0) {
+        char rate[32];
+        std::snprintf(rate, sizeof rate, ", %.3f kHz", media.sampleRate / 1000.0);
+        summary += rate;
+    }
+    return summary;
 }
 
 NSSize QTTrack::apertureModeDimensionsForMode(CFStringRef) const

@@ -5,6 +5,8 @@
 
 #include "platform/media/qtmovie.h"
 
+#include <string>
+
 extern const CFStringRef QTMediaTypeVideo;
 extern const CFStringRef QTMediaTypeSound;
 extern const CFStringRef QTMediaTypeText;
@@ -32,6 +34,10 @@ public:
     QTTime mediaDuration() const;
     // The track dimensions (QTTrackDimensionsAttribute).
     NSSize dimensions() const;
+    // The format summary (QTTrackFormatSummaryAttribute): the codec's name in capitals, then for
+    // video ", width x height", for sound ", Mono" (", Stereo", ", n channels") and ", 48.000 kHz";
+    // empty for a track that plays no stream.
+    std::string formatSummary() const;
     // The dimensions of an aperture mode; this layer keeps one aperture, the track dimensions.
     NSSize apertureModeDimensionsForMode(CFStringRef mode) const;
     bool isEnabled() const;

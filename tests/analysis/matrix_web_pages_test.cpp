@@ -2,6 +2,7 @@
 // (links, colours, escaping of names and titles), the movies folder beside a page, and the share
 // menu's commands through their save panels, once and continuously.
 #include "analysis/matrix/matrix_events.h"
+#include "analysis/matrix/matrix_menus.h"
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_web.h"

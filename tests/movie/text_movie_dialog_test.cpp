@@ -135,4 +135,30 @@ TEST(SimpleTextMovie, MadeInTheFrontMovieFormatAndOpenedInAWindow)
     fs::remove_all(folder);
 }
 
+TEST(SimpleTextMovie, AFileThatCannotBeCreatedIsToldAndNothingOpens)
+{
+    std::string pattern = (fs::temp_directory_path() / "quillmatch-textmovie-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder / "clip.mov").string(), {320, 240, 25, 10}));
+    auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder / "clip.mov").string()));
+    WindowRef front = MOVIE_DISPLAY__Open_Movie_File(path.get());
+    ASSERT_TRUE(front);
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueSavePanelAnswer({true, (folder / "missing" / "Goal.mov").string()});
+
+    EXPECT_EQ(Create_SIMPLE_Text_Movie("Goal", 2), -1);
+    ASSERT_FALSE(prompts.shown().empty());
+    EXPECT_NE(prompts.shown().back().alert.messageText.find("Cannot create movie file."), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    int windows = 0;
+    for (NSWindow* window : NSWindow::windows())
+        if (Movie_Display_Class__* object = Movie_Display_Object(window->windowRef_())) {
+            ++windows;
+            delete object;
+        }
+    EXPECT_EQ(windows, 1) << "no text movie window";
+    fs::remove_all(folder);
+}
+
 }  // namespace

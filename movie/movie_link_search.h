@@ -1,0 +1,28 @@
+// Finding a movie whose stored address no longer leads to a file: the search text made from the
+// address (the movie's file name, or its package folder and file name), and the look beside the
+// document that refers to the movie. Addresses are file URL strings (percent escapes kept) or
+// absolute paths. Main thread only.
+#pragma once
+
+#include "platform/cf/string.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/window.h"
+
+// The position from the end (the last component is 1) of the last component of the address that
+// holds a package marker (".GZpkg/", ".WQpkg/", ".ZBpkg/", ".GZrf/", ".WQrf/", ".ZBrf/", ".Refpg/");
+// 0 when none does, or for a null or empty address.
+SInt32 FILE__Get_PATH_component_containing_PACKAGE_EXTENSION(CFStringRef address);
+// The last components of the address that the search looks for (at least the file name), joined by
+// "/"; empty for an empty address.
+std::string FILE__Movie_Link_Search_Text(CFStringRef address);
+
+// The document (as a file URL string or path) of a window of a kind that refers to movies; null when
+// it has none.
+using MovieLinkDocumentOfWindow = CFStringRef (*)(WindowRef window);
+void registerMovieLinkDocument(SInt32 windowType, MovieLinkDocumentOfWindow documentOf);
+
+// Looks for the movie beside the window's document: the document's folder followed by the search
+// text (unescaped). 0 with *found naming it when it exists; -1 otherwise, for a window of a kind
+// without a document, or for an address that is not a local file address.
+SInt32 FILE__Get_MOVIE_FSRef__by_searching_for_Movie_Data_in_the_same_directory_level_as_the_source_instance_file(
+    CFStringRef stored, FSRef* found, WindowRef window);
