@@ -355,11 +355,23 @@ Time_Picker_WX::~Time_Picker_WX()
     removeObserver_forKeyPath_context(field_, this, CFSTR("stringValue"), &kFieldContext);
 }
 
+const NSKeyValueKeys& Time_Picker_WX::keyValueKeys() const
+{
+    static const NSKeyValueKeys keys = NSKeyValueKeys().property("timer_value", &Time_Picker_WX::timer_value);
+    return keys;
+}
+
+void Time_Picker_WX::setTimerValue(double seconds)
+{
+    NSKeyValueChangeScope change(this, CFSTR("timer_value"));
+    timerValue_ = seconds;
+}
+
 void Time_Picker_WX::initialTime(double seconds)
 {
     if (!(seconds > 0))
         return;
-    timerValue_ = seconds;
+    setTimerValue(seconds);
     field_->setTimeValue(seconds);
     stepper_->setDoubleValue(seconds);
 }
@@ -371,7 +383,7 @@ double Time_Picker_WX::increment() const
 
 void Time_Picker_WX::stepperDidChange(NSObject*)
 {
-    timerValue_ = stepper_->doubleValue();
+    setTimerValue(stepper_->doubleValue());
     field_->setTimeValue(stepper_->doubleValue());
 }
 
@@ -388,6 +400,6 @@ void Time_Picker_WX::observeValueForKeyPath_ofObject_change_context(CFStringRef,
 {
     if (context != &kFieldContext)
         return;
-    timerValue_ = field_->doubleValue();
+    setTimerValue(field_->doubleValue());
     stepper_->setDoubleValue(field_->doubleValue());
 }

@@ -88,11 +88,13 @@ public:
     void mouseDown(const NSEvent* event) override;
 };
 
-class Time_Picker_WX : public NSView, private NSKeyValueObserver {
+// Observers of its "timer_value" key hear of every change of the value.
+class Time_Picker_WX : public NSView, public NSKeyValueCoding, private NSKeyValueObserver {
 public:
     // The height of the frame becomes 20.
     explicit Time_Picker_WX(NSRect frame);
     ~Time_Picker_WX() override;
+    const NSKeyValueKeys& keyValueKeys() const override;
 
     // A value above 0 becomes the picker's, the field's and the stepper's; others are ignored.
     void initialTime(double seconds);
@@ -107,6 +109,7 @@ public:
     Time_Stepper_WX* stepper() const { return stepper_; }
 
 private:
+    void setTimerValue(double seconds);
     void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
                                                         void* context) override;
 
