@@ -46,7 +46,7 @@ class KQRecorderWindowController final : public KQWindowController,
                                          public KQInspectorFocusOwner,
                                          private NSWindowDelegate,
                                          private ZBRecorderManagerDelegate,
-                                         private KQRecorderTimerWindowControllerDelegate {
+                                         public KQRecorderTimerWindowControllerDelegate {
 public:
     // The open capture window, or null.
     static KQRecorderWindowController* current();

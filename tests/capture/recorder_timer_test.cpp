@@ -269,7 +269,14 @@ TEST_F(TimedCaptureMenuTest, APendingTimedStartDisablesAllButTheRecordItemWhichC
         EXPECT_EQ(window->validateMenuItem(menu->itemAtIndex(i)), i != 1) << i;   // no other copy to tell
     EXPECT_EQ(timerText(menu->itemAtIndex(0)->title()), "Capture");
 
-    window->startRecordingWithDelay_duration(3600, 60);
+    window->recordingTimer(nullptr);   // the sheet's Start begins the timed recording
+    KQRecorderTimerWindowController* sheet = window->timerSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(window->window()->attachedSheet(), sheet->window());
+    sheet->delayTimer()->initialTime(3600);
+    sheet->durationTimer()->initialTime(60);
+    sheet->startButton()->performClick();
+    EXPECT_EQ(window->timerSheet(), nullptr);
     ASSERT_TRUE(ZBRecorderManager::defaultManager().startRecordingTime());
     EXPECT_EQ(timerText(window->recordButton()->title()), "Cancel timer");
     EXPECT_TRUE(window->recordButton()->isEnabled());
