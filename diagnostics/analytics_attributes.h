@@ -17,6 +17,8 @@ public:
     // "KQAnalyticsAttributes" with a text naming both and the caller, and says so on standard error.
     void addKey_description(const std::string& key, CFTypeRef value);
     void addKey_description(const std::string& key, const std::string& value);
+    // A C text is not an object: it goes as a std::string.
+    void addKey_description(const std::string& key, const char* value) = delete;
     // addKey_description for every entry of the dictionary, in its enumeration order.
     void addKeysAndDescriptionsFromDictionary(CFDictionaryRef dictionary);
 

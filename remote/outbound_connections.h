@@ -15,7 +15,6 @@
 
 struct COMM__connection {
     std::optional<std::string> url;   // host name or dotted address; none until it resolves
-    std::optional<std::string> error;   // the last error met with it
     int port = 0;
     std::string password;   // the password digest sent with each request
     int id = 0;             // from 1 upward, never reused in a run
