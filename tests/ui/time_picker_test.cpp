@@ -4,7 +4,11 @@
 #include "ui/time_picker.h"
 
 #include "platform/appkit/event.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/input_injection.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/number.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +198,38 @@ TEST(TimePicker, FollowsTheFieldAndTheStepper)
     EXPECT_EQ(picker->timer_value(), 3600 + 5 * 60 + 30);
     EXPECT_EQ(picker->stepper()->doubleValue(), picker->timer_value());
     picker->release();
+}
+
+TEST(TimePicker, KeysTypedInTheShownFieldEditItsSubfields)
+{
+    constexpr UInt16 kKey4 = 0x15, kKey5 = 0x17, kKeyTab = 0x30, kKeyLeft = 0x7B, kKeyUp = 0x7E;
+    NSWindow* window = new NSWindow(NSMakeRect(100, 100, 300, 80), NSWindowStyleMaskTitled);
+    struct Closing {
+        NSWindow* window;
+        ~Closing() { window->close(); }
+    } closing{window};
+    const auto content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 300, 80)));
+    NSWindow_setContentView(window, content.get());
+    const auto picker = CFRef<Time_Picker_WX*>::adopt(new Time_Picker_WX(NSMakeRect(20, 30, 160, 20)));
+    content->addSubview(picker.get());
+    picker->initialTime(3723);
+    window->makeKeyAndOrderFront();
+    testsupport::runUntil([] { return false; }, 0.05);
+
+    Time_Field_WX* field = picker->text_field();
+    field->selectText(nullptr);   // the first focus selects the seconds
+    testsupport::runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(field->selectedRange().location, 8);
+    for (UInt16 key : {kKey4, kKey5})
+        ASSERT_TRUE(platform::injectKeyStroke(key, 0));
+    EXPECT_EQ(text(field->stringValue()), "   1:02:45");
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyTab, 0));   // stays in the field
+    EXPECT_EQ(window->firstResponder(), field);
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyLeft, 0));
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyUp, 0));
+    EXPECT_EQ(text(field->stringValue()), "   1:03:45");
+    EXPECT_EQ(field->selectedRange().location, 5);
+    EXPECT_EQ(picker->timer_value(), 3825);
 }
 
 } // namespace
