@@ -364,6 +364,7 @@ void ZBRecorderManager::beginRecording()
 
 void ZBRecorderManager::startRecording()
 {
+    logStartCapture();
     cancelRecordingDelay();
     beginRecording();
 }
@@ -376,6 +377,7 @@ void ZBRecorderManager::stopRecording()
     endRecordingTime_.reset();
     if (assetWriterManager_)
         assetWriterManager_->stopRecording();
+    logCaptureEnded();
 }
 
 void ZBRecorderManager::startRecordingWithDelay(UInt32 delay, UInt32 duration)

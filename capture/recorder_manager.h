@@ -173,7 +173,7 @@ public:
     // Only under those two conditions, and for a mode of 0 to 3.
     void setInterlace(SInt32 fieldMode);
 
-    // Recording.
+    // Recording. Each start and stop (not a timed recording's) writes an analytics line.
     void startRecording();
     void stopRecording();
     // Starts delay seconds from now and stops duration seconds after that; only that recording.
@@ -225,6 +225,19 @@ public:
 
     // "output_yyyy-MM-dd_HH-mm-ss.<extension>" in the user's documents folder (local time).
     static std::string uniqueOutputURLWithExtension(const std::string& extension);
+
+    // Analytics. The capture settings: "type" ("AVF"), the devices, formats, frame rate, field
+    // mode, preset and part length, then the video and audio settings of export 0 flattened (the
+    // sound's channel layout left out).
+    CFRef<CFMutableDictionaryRef> settingsForLog() const;
+    // Every entry of the source into the target, a dictionary's entries flattened in turn; a key
+    // already there takes the later value.
+    static void insertAllObjectFrom_to(CFDictionaryRef source, CFMutableDictionaryRef target);
+    // The "capture"/"startCapture" line of the settings.
+    void logStartCapture() const;
+    // The "capture"/"endCapture" line, adding the duration, dropped frames, parts and package
+    // size; written on the main queue once the package's size has been summed in the background.
+    void logCaptureEnded() const;
 
     platform::media::CaptureSession* session() const { return session_.get(); }
     // The live picture and sound levels of the running session.

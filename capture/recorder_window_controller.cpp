@@ -15,6 +15,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
@@ -47,6 +48,7 @@ constexpr NSRect kVolumeFrame{{90, 64}, {200, 20}};
 constexpr NSRect kFormatFrame{{20, 146}, {300, 26}};
 constexpr NSRect kFrameRateFrame{{330, 146}, {130, 26}};
 constexpr NSRect kStatusFrame{{20, 100}, {440, 34}};
+constexpr NSRect kTimerFrame{{300, 60}, {100, 28}};
 const CFStringRef kInfoHUDVisibleKey = CFSTR("KQRecorderInfoHUDVisibleKey");
 const CFStringRef kAudioPreviewVolumeKey = CFSTR("KQRecorderAudioPreviewVolumeKey");
 constexpr NSRect kRecordFrame{{20, 20}, {120, 32}};
@@ -134,6 +136,12 @@ void KQRecorderWindowController::windowWillClose()
         closingToken_ = 0;
     }
     releaseCaptureTimer(clock_);
+    if (timerSheet_)
+        timerSheet_->cancelRecordingTimer(nullptr);
+    recordMenuItem_ = nullptr;
+    remoteCaptureMenuItem_ = nullptr;
+    timerMenu_ = {};       // its items hold this controller as their target
+    recordForMenu_ = {};
     segmentsObserver_.reset();
     info_.reset();
     if (proportionToken_) {
@@ -180,6 +188,8 @@ void KQRecorderWindowController::loadWindow()
     frameRatePopUp_->setAction(CFSTR("chooseFrameRate:"));
     audioButton_ = addCaptureButton(content, kAudioFrame, CFSTR("Audio"), CFSTR("showAudioHUD:"), this);
     infoButton_ = addCaptureButton(content, kInfoFrame, CFSTR("Info"), CFSTR("showInfoHUD:"), this);
+    timerButton_ = addCaptureButton(content, kTimerFrame, CFSTR("Timer"), CFSTR("showTimerMenu:"), this);
+    buildTimerMenu();
     addCaptureLabel(content, kVolumeLabelFrame)->setStringValue(KQTranslate(CFSTR("Listen"), CFSTR("capture window")));
     volumeSlider_ = addCaptureView(content, new NSSlider(kVolumeFrame));
     volumeSlider_->setContinuous(true);
@@ -283,6 +293,26 @@ bool KQRecorderWindowController::tryToPerform_with(CFStringRef action, NSObject*
         updateMoviePart(sender);
         return true;
     }
+    if (action && CFEqual(action, CFSTR("toggleRecordingQuickWithCommunication:"))) {
+        toggleRecordingQuickWithCommunication(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("showTimerMenu:"))) {
+        showTimerMenu(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("recordingTimer:"))) {
+        recordingTimer(sender);
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("recordForAction:"))) {
+        recordForAction(dynamic_cast<NSMenuItem*>(sender));
+        return true;
+    }
+    if (action && CFEqual(action, CFSTR("defaultTimers:"))) {
+        defaultTimers(sender);
+        return true;
+    }
     return KQWindowController::tryToPerform_with(action, sender);
 }
 
@@ -345,10 +375,17 @@ bool KQRecorderWindowController::stoppedOrUnable()
     if (!manager_ || !manager_->selectedVideoDevice())
         return true;
     error_.clear();
+    if (manager_->startRecordingTime()) {   // a timed recording that has not begun: withdrawn
+        manager_->cancelRecordingDelay();
+        recordButton_->setTitle(KQTranslate(CFSTR("Record"), CFSTR("capture window")));
+        recordButton_->setEnabled(true);
+        return true;
+    }
     if (!manager_->isRecording())
         return false;
     recordButton_->setEnabled(false);   // until the manager answers
     manager_->stopRecording();
+    stopCommunication();
     return true;
 }
 
@@ -785,6 +822,7 @@ void KQRecorderWindowController::recorderManagerPausingCompleted(ZBRecorderManag
     onMain([](KQRecorderWindowController& window) {
         window.log(kRecorderLogPaused, CFStringToUTF8(KQTranslate(CFSTR("Recording paused"), CFSTR("capture error log"))));
         window.showPaused(true);
+        window.pauseCommunication();
     });
 }
 
@@ -793,6 +831,7 @@ void KQRecorderWindowController::recorderManagerResumingCompleted(ZBRecorderMana
     onMain([](KQRecorderWindowController& window) {
         window.log(kRecorderLogNotice, CFStringToUTF8(KQTranslate(CFSTR("Recording resumed"), CFSTR("capture error log"))));
         window.showPaused(false);
+        window.resumeCommunication();
     });
 }
 

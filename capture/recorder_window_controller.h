@@ -22,12 +22,19 @@
 #include "capture/recorder_defaults.h"
 #include "capture/recorder_info_view.h"
 #include "capture/recorder_preview.h"
+#include "capture/recorder_timer_sheet.h"
 #include "platform/appkit/controls.h"
 #include "objects/info_panel_window.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/window_bases.h"
 
+class NSMenu;
+class NSMenuItem;
 class NSTimer;
+
+// The saved timed recordings of the record-for menu: an array of {"delay", "duration"} (seconds;
+// no "delay" when it is 0), in the order saved.
+extern const CFStringRef KQRecorderTimerMenuListKey;   // "KQRecorderTimerMenuList"
 
 extern const CFStringRef kRecorderDidStartNotification;    // "RECORDER_didStart_notification"
 extern const CFStringRef kRecorderDidPauseNotification;    // "RECORDER_didPause_notification"
@@ -38,7 +45,8 @@ class KQRecorderWindowController final : public KQWindowController,
                                          public KQInspectorFocusResponder,
                                          public KQInspectorFocusOwner,
                                          private NSWindowDelegate,
-                                         private ZBRecorderManagerDelegate {
+                                         private ZBRecorderManagerDelegate,
+                                         public KQRecorderTimerWindowControllerDelegate {
 public:
     // The open capture window, or null.
     static KQRecorderWindowController* current();
@@ -63,6 +71,11 @@ public:
     // A recording into a new package named name in directory, without a panel. False when
     // recording already or when the package cannot be made.
     bool recordQuicklyWithFilename(const std::string& name, const std::string& directory);
+    // Quick record that also tells the other copies of the program to record, or stop and tell them.
+    void toggleRecordingQuickWithCommunication(NSObject* sender);
+    // A recording into a new quick capture package that starts delay seconds from now and stops
+    // duration seconds later. While the start is pending the record button cancels it.
+    void startRecordingWithDelay_duration(UInt32 delay, UInt32 duration);
     void togglePausing(NSObject* sender);
     void updateMoviePart(NSObject* sender);
     // The camera is opened anew with the format or rate selected in its menu.
@@ -126,6 +139,42 @@ public:
     void increaseMovieSize();
     NSPopUpButton* frameRatePopUp() const { return frameRatePopUp_; }
 
+    // The timer menu (the Timer button shows it): the record item ("Capture" or "Stop"), the item
+    // that records here and on the other copies, the record-for menu and the timer sheet's item.
+    NSMenu* timerMenu() const { return timerMenu_.get(); }
+    NSMenu* recordForMenu() const { return recordForMenu_.get(); }
+    NSButton* timerButton() const { return timerButton_; }
+    // The Timer button: validates and shows the timer menu below the button.
+    void showTimerMenu(NSObject* sender);
+    // Opens the timer sheet on the window; null while none is open.
+    void recordingTimer(NSObject* sender);
+    KQRecorderTimerWindowController* timerSheet() const { return timerSheet_; }
+    // A duration of 0 starts nothing; otherwise the timed recording starts and, with addMenu, the
+    // pair is saved at the end of the record-for menu's list.
+    void timerSheetDidClose_delay_duration_addMenu(KQRecorderTimerWindowController* sheet, UInt32 delay, UInt32 duration,
+                                                   bool addMenu) override;
+    // Starts the timed recording of the item's entry.
+    void recordForAction(NSMenuItem* item);
+    // Forgets the saved timed recordings.
+    void defaultTimers(NSObject* sender);
+    // Rebuilds the record-for menu: the four default durations (30, 60, 90 and 120 minutes), the
+    // saved ones, and "Default timers" when some are saved. Other menus are left alone.
+    void menuNeedsUpdate(NSMenu* menu);
+    // "delay: <delay>, duration: <duration>", or the duration alone without a delay.
+    static std::string menuNameFromDelay_duration(UInt32 delay, UInt32 duration);
+    // Without a camera nothing is enabled; while recording (or a timed start is pending) only the
+    // record item, titled "Stop"; otherwise all, the item for the other copies when canCommunicate.
+    bool validateMenuItem(NSMenuItem* item);
+
+    // Recording commands to the other copies: none while "kill_all" or "disable_outbound" is set
+    // or no connection with an address takes recording commands. Pause, resume and stop go only
+    // after a start was sent for this recording.
+    bool canCommunicate() const;
+    void startCommunication(const std::string& packageURL);
+    void stopCommunication();
+    void pauseCommunication();
+    void resumeCommunication();
+
 private:
     void showStatus();
     // The longest and shortest part of the Capture preferences go to the manager.
@@ -149,6 +198,9 @@ private:
     bool stoppedOrUnable();
     void startIfPrepared(bool prepared);
     void present(const CapturePackageError& error);
+    // Recording, or a timed start pending.
+    bool recordButtonOn() const;
+    void buildTimerMenu();
     // Runs on the main queue with the open window, if it is still open.
     static void onMain(std::function<void(KQRecorderWindowController&)> work);
 
@@ -197,6 +249,13 @@ private:
     KQRecorderInfoPanel* infoPanel_ = nullptr;   // held by the picture
     NSNotificationCenter::Token proportionToken_ = 0;
     std::unique_ptr<KQRecorderInfoViewController> info_;
+    NSButton* timerButton_ = nullptr;
+    CFRef<NSMenu*> timerMenu_;
+    CFRef<NSMenu*> recordForMenu_;
+    NSMenuItem* recordMenuItem_ = nullptr;        // held by timerMenu_
+    NSMenuItem* remoteCaptureMenuItem_ = nullptr;   // held by timerMenu_
+    KQRecorderTimerWindowController* timerSheet_ = nullptr;   // held while open
+    bool communication_ = false;   // a record-start went to the other copies for this recording
 };
 
 // Opens the capture window, or brings the open one to the front.

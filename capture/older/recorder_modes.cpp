@@ -200,8 +200,10 @@ void Recorder_WX::startInNewPackage(const std::string& package, bool removing, b
         refuse(nullptr);
         return;
     }
-    if (save_capture_info())
+    if (save_capture_info()) {
+        logCaptureWithExtra({});
         startRecording();
+    }
     else
         refuse(kDeviceUnknown);
 }
@@ -268,8 +270,10 @@ void Recorder_WX::setRecording_add(bool record)
         return;
     }
     doing_update_ = false;
-    if (rename_widow_title_and_create_package(saveURL_, false, true))
+    if (rename_widow_title_and_create_package(saveURL_, false, true)) {
+        logCaptureWithExtra({});
         startRecording_existing();
+    }
     else
         onMain([](Recorder_WX& recorder) { recorder.stop_Recording(); });
 }
@@ -305,6 +309,7 @@ void Recorder_WX::setRecording_existing(bool record)
         stop_Recording();
         return;
     }
+    logCaptureWithExtra({{"toExisting", "1"}});
     startRecording_existing();
     live_movie_start_time_ = movie_time();
     if (!save_capture_info())
@@ -554,6 +559,7 @@ void Recorder_WX::capture_completed()
         finishCounted_ = false;
     }
     resumeAllExports();
+    logCaptureEnded();
     showState();
     if (release_my_class_when_finished_) {
         clean_up_capture();

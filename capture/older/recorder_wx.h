@@ -19,6 +19,7 @@
 
 #include "capture/older/movie_list.h"
 #include "capture/older/recorder_status.h"
+#include "diagnostics/analytics_attributes.h"
 #include "objects/info_panel_window.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
@@ -31,6 +32,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -398,6 +400,14 @@ public:
     QTTime cut_time_for_existing_movie(const std::string& path);
     void finish_capture();
     void capture_completed();
+    // Analytics: the pairs of both lines ("type" "QTKit", devices, part length, compressions) over
+    // the caller's extra ones.
+    KQAnalyticsAttributes commonAvalyticsAttributes(const std::map<std::string, std::string>& extra) const;
+    // The "capture"/"startCapture" line of a start.
+    void logCaptureWithExtra(const std::map<std::string, std::string>& extra) const;
+    // The "capture"/"endCapture" line with the duration, part count and package size, written on
+    // the main queue once the package's size has been summed in the background.
+    void logCaptureEnded();
 
 private:
     // The live picture's view: Escape in it leaves full-screen mode.

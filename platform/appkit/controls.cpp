@@ -13,6 +13,8 @@
 #include "platform/cf/string_qt.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -34,6 +36,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -169,6 +173,13 @@ void NSControl::takeDoubleValue_(double value)
 {
     doubleValue_ = value;
     stringValue_ = textOfNumber(value);
+}
+
+void NSControl::setFormattedValue_(CFStringRef text, double value)
+{
+    stringValue_ = CFStringCopyOrEmpty(text);
+    doubleValue_ = value;
+    updateWidget_();
 }
 
 void NSControl::setStringValue(CFStringRef value)
@@ -529,10 +540,13 @@ void NSTextField::setSelectedRange(CFRange range)
     const CFIndex start = std::clamp<CFIndex>(range.location, 0, length);
     selection_ = CFRangeMake(start, std::clamp<CFIndex>(range.length, 0, length - start));
     if (auto* edit = qobject_cast<QLineEdit*>(widget_())) {
+        ++programmaticEdit_;
         if (selection_.length > 0)
             edit->setSelection(static_cast<int>(selection_.location), static_cast<int>(selection_.length));
         else
             edit->setCursorPosition(static_cast<int>(selection_.location));
+        --programmaticEdit_;
+        userSelection_ = selection_;
     }
 }
 
@@ -618,6 +632,84 @@ void NSTextField::sizeToFit()
     setFrameSize(NSMakeSize(std::ceil(text.width()) + 2 * kTextInset, std::ceil(text.height()) + 2 * kTextInset));
 }
 
+// Asks the field, as its field editor's delegate, about the keys the user presses in its line
+// edit before the line edit acts on them.
+class FieldEditorDelegation final : public QObject {
+public:
+    FieldEditorDelegation(NSTextField* field, QLineEdit* edit) : QObject(edit), field_(field), edit_(edit) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || edit_->isReadOnly())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (CFStringRef selector = commandOf(*key))
+            return field_->textView_doCommandBySelector(selector);
+        const std::optional<std::pair<CFRange, QString>> change = changeOf(*key);
+        if (!change)
+            return false;
+        const auto replacement = CFRef<CFStringRef>::adopt(platform::newCFString(change->second));
+        return !field_->textView_shouldChangeTextInRange_replacementString(change->first, replacement.get());
+    }
+
+private:
+    static CFStringRef commandOf(const QKeyEvent& key)
+    {
+        if (key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+            return nullptr;
+        switch (key.key()) {
+        case Qt::Key_Left: return CFSTR("moveLeft:");
+        case Qt::Key_Right: return CFSTR("moveRight:");
+        case Qt::Key_Up: return CFSTR("moveUp:");
+        case Qt::Key_Down: return CFSTR("moveDown:");
+        case Qt::Key_Tab: return key.modifiers() ? nullptr : CFSTR("insertTab:");
+        default: return nullptr;
+        }
+    }
+
+    CFRange selection() const
+    {
+        if (edit_->hasSelectedText())
+            return CFRangeMake(edit_->selectionStart(), edit_->selectionLength());
+        return CFRangeMake(edit_->cursorPosition(), 0);
+    }
+
+    // The range the key replaces and its replacement; none for a key that changes no text.
+    std::optional<std::pair<CFRange, QString>> changeOf(const QKeyEvent& key) const
+    {
+        CFRange range = selection();
+        if (key.matches(QKeySequence::Paste))
+            return std::pair{range, QGuiApplication::clipboard()->text()};
+        if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete) {
+            if (range.length == 0) {
+                const bool back = key.key() == Qt::Key_Backspace;
+                if ((back && range.location == 0) || (!back && range.location >= edit_->text().size()))
+                    return std::nullopt;
+                range = CFRangeMake(back ? range.location - 1 : range.location, 1);
+            }
+            return std::pair{range, QString()};
+        }
+        const QString text = key.text();
+        if (text.isEmpty() || !text.at(0).isPrint() || (key.modifiers() & Qt::ControlModifier))
+            return std::nullopt;
+        return std::pair{range, text};
+    }
+
+    NSTextField* field_;
+    QLineEdit* edit_;
+};
+
+void NSTextField::userSelectionChanged_()
+{
+    if (programmaticEdit_ > 0)
+        return;
+    const CFRange proposed = selectedRange();
+    const CFRange chosen = textView_willChangeSelectionFromCharacterRange_toCharacterRange(userSelection_, proposed);
+    if (chosen.location != proposed.location || chosen.length != proposed.length)
+        setSelectedRange(chosen);
+    userSelection_ = selectedRange();
+}
+
 QWidget* NSTextField::makeWidget_(QWidget* parent)
 {
     if (showsAsLabel_()) {
@@ -626,6 +718,9 @@ QWidget* NSTextField::makeWidget_(QWidget* parent)
         return label;
     }
     auto* edit = new FocusReporting<QLineEdit>(this, parent);
+    edit->installEventFilter(new FieldEditorDelegation(this, edit));
+    QObject::connect(edit, &QLineEdit::selectionChanged, edit, [this] { userSelectionChanged_(); });
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [this] { userSelectionChanged_(); });
     QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
         takeStringValue_(CFRef<CFStringRef>::adopt(platform::newCFString(text)).get());
         textDidChange();
@@ -764,8 +859,11 @@ void NSTextField::updateWidget_()
         label->setTextInteractionFlags(selectable_ ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
         label->setAutoFillBackground(drawsBackground_ && bezeled_);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        if (edit->text() != platform::toQString(stringValue()))
+        if (edit->text() != platform::toQString(stringValue())) {
+            ++programmaticEdit_;
             edit->setText(platform::toQString(stringValue()));
+            --programmaticEdit_;
+        }
         edit->setAlignment(horizontal | Qt::AlignVCenter);
         edit->setReadOnly(!editable_);
         edit->setFrame(bezeled_);

@@ -97,6 +97,8 @@ protected:
     // The value as the user left it in the widget, taken without showing it again.
     void takeStringValue_(CFStringRef value);
     void takeDoubleValue_(double value);
+    // A formatter's text of the value: both shown as they are.
+    void setFormattedValue_(CFStringRef text, double value);
 
 private:
     CFRef<CFStringRef> stringValue_;
@@ -295,6 +297,22 @@ public:
     // The text in the field's font within the inset.
     void sizeToFit() override;
 
+    // The field editor's delegate, asked while the user edits in the field's widget (never for
+    // changes made from code): the selection the user is about to make (answering the range to
+    // select instead), a command of a key ("moveLeft:", "moveRight:", "moveUp:", "moveDown:",
+    // "insertTab:"; true when consumed) and a change of the range's text by the replacement
+    // (typing, deleting, pasting; false refuses it). The defaults take the proposed range,
+    // consume no command and allow every change.
+    virtual CFRange textView_willChangeSelectionFromCharacterRange_toCharacterRange(CFRange oldRange, CFRange newRange)
+    {
+        return newRange;
+    }
+    virtual bool textView_doCommandBySelector(CFStringRef selector) { return false; }
+    virtual bool textView_shouldChangeTextInRange_replacementString(CFRange range, CFStringRef replacement)
+    {
+        return true;
+    }
+
     // Completion while typing: after each edit the field asks for the texts to offer for the part
     // of its text that a chosen one replaces, and lists them under itself with the one given in
     // index pre-selected (-1: none). The defaults offer nothing; the part is the whole text.
@@ -322,6 +340,11 @@ private:
     void remakeWidgetIfKindChanged_();
     void offerCompletions_();
     void takeCompletion_(const std::u16string& completion);
+    // The user moved the widget's selection: the delegate may choose another.
+    void userSelectionChanged_();
+    friend class FieldEditorDelegation;
+    int programmaticEdit_ = 0;      // above 0 while code changes the widget's text or selection
+    CFRange userSelection_{0, 0};   // the selection as the delegate last saw it
     bool drawsBackground_ = true;
     bool bezeled_ = true;
     bool editable_ = true;

@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -46,6 +47,11 @@ std::optional<int> searchKeys(KeyRange range, UInt16 code, bool keypad)
 // The toolkit key of a virtual key code, and whether it is a keypad key.
 std::optional<std::pair<int, bool>> qtKeyOf(UInt16 code)
 {
+    // The character a key types without Shift comes first: the key of "4", not of "$".
+    for (const char typed : std::string_view(" 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-=[]\\;',./`")) {
+        if (macKeyCode(typed, false) == code)
+            return std::pair{static_cast<int>(typed), false};
+    }
     for (bool keypad : {false, true}) {
         for (KeyRange range : kKeyRanges) {
             if (const std::optional<int> key = searchKeys(range, code, keypad))

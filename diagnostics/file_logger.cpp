@@ -1,0 +1,67 @@
+#include "diagnostics/file_logger.h"
+
+#include "core/file_paths.h"
+#include "core/well_known_folders.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/json.h"
+#include "platform/cf/string.h"
+#include "platform/media/replacement_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr char kStartingText[] = "{\"Scripts overall time\":[],\"Dropped frame\":{}}";
+constexpr std::uintmax_t kLargestAutoLog = 16u << 20;
+
+// Sets the member of the file's object to the value.
+void appendDataTo_withObject(CFStringRef member, CFTypeRef value)
+{
+    const std::string file = KQFileLogger::path();
+    if (file.empty())
+        return;
+    std::error_code error;
+    std::string text = kStartingText;
+    if (std::filesystem::exists(file, error)) {
+        if (std::filesystem::file_size(file, error) > kLargestAutoLog || error)
+            return;
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const CFRef<CFTypeRef> object = JSONObjectWithData(text);
+    if (!object || CFGetTypeID(object.get()) != CFDictionaryGetTypeID()) {
+        std::fprintf(stderr, "KQFileLogger: %s is not a JSON object\n", file.c_str());
+        return;
+    }
+    CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(const_cast<void*>(object.get())), member, value);
+    const std::optional<std::string> json = dataWithJSONObject(object.get(), true);
+    platform::media::ReplacementFile replacement(file);
+    if (!json || !replacement.valid() || !replacement.write(*json) || !replacement.commit())
+        std::fprintf(stderr, "KQFileLogger: could not write %s\n", file.c_str());
+}
+
+} // namespace
+
+std::string KQFileLogger::path()
+{
+    FSRef folder{};
+    FILE__Get_or_Create_Application_TEMPORARY_file_directory__809(&folder);
+    CFStringRef folderPath = FILE__Copy_FSRef_to_NSString(&folder);
+    if (!folderPath || CFStringGetLength(folderPath) == 0)
+        return {};
+    return (std::filesystem::path(CFStringToUTF8(folderPath)) / "KQAutoLog.json").string();
+}
+
+void KQFileLogger::writeDropFrameToFile_captureDuration(CFTypeRef frames, CFTypeRef duration)
+{
+    const void* keys[] = {CFSTR("Number of frame dropped"), CFSTR("Capture duration")};
+    const void* values[] = {frames, duration};
+    if (!frames || !duration)
+        return;
+    const auto record = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    appendDataTo_withObject(CFSTR("Dropped frame"), record.get());
+}

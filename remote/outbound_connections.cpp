@@ -1,0 +1,158 @@
+#include "remote/outbound_connections.h"
+
+#include "ui/preference_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <strings.h>
+
+bool g_COMM_communication_is_ON = false;
+bool g_COMM_recording = false;
+bool g_COMM_paused = false;
+
+namespace {
+
+COMM__transport& transport()
+{
+    static COMM__transport registered;
+    return registered;
+}
+
+bool sameHost(const std::optional<std::string>& a, const std::string& b)
+{
+    return a && strcasecmp(a->c_str(), b.c_str()) == 0;
+}
+
+bool outboundAllowed()
+{
+    return g_COMM_communication_is_ON && !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), CFSTR("kill_all"))
+           && !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), CFSTR("disable_outbound"));
+}
+
+} // namespace
+
+COMM__connections& COMM__client_connections()
+{
+    static COMM__connections connections;
+    return connections;
+}
+
+void COMM__connections::setTransport(COMM__transport sender)
+{
+    transport() = std::move(sender);
+}
+
+int COMM__connections::get_connection_values(int index, COMM__connection_values& values) const
+{
+    if (index < 0 || index >= num_connections())
+        return 2;
+    const COMM__connection& connection = connections_[static_cast<size_t>(index)];
+    if (!connection.url)
+        return 1;
+    values = {*connection.url, connection.port, connection.password, connection.timeout,
+              connection.record, connection.remember, connection.suspended};
+    return 0;
+}
+
+COMM__connection* COMM__connections::find(const std::string& url, int port)
+{
+    const auto found = std::find_if(connections_.begin(), connections_.end(),
+                                    [&](const COMM__connection& c) { return c.port == port && sameHost(c.url, url); });
+    return found == connections_.end() ? nullptr : &*found;
+}
+
+int COMM__connections::add_connection(const std::string& url, int port, const std::string& password, double timeout,
+                                      bool record, bool remember)
+{
+    if (find(url, port))
+        return 1;
+    COMM__connection connection;
+    connection.url = url;
+    connection.port = port;
+    connection.password = password;
+    connection.timeout = timeout;
+    connection.record = record;
+    connection.remember = remember;
+    connection.id = nextId_++;
+    connections_.push_back(std::move(connection));
+    g_COMM_communication_is_ON = true;
+    return 0;
+}
+
+int COMM__connections::remove_connection_id(int id)
+{
+    const auto found = std::find_if(connections_.begin(), connections_.end(), [id](const COMM__connection& c) { return c.id == id; });
+    if (found == connections_.end()) {
+        std::fprintf(stderr, "Unable to find id %d for removal\n", id);
+        return 2;
+    }
+    connections_.erase(found);
+    if (connections_.empty())
+        g_COMM_communication_is_ON = false;
+    return 0;
+}
+
+int COMM__connections::get_id(int index) const
+{
+    return index >= 0 && index < num_connections() ? connections_[static_cast<size_t>(index)].id : 0;
+}
+
+void COMM__connections::suspend(int id, bool suspended)
+{
+    for (COMM__connection& connection : connections_)
+        if (connection.id == id)
+            connection.suspended = suspended;
+}
+
+void COMM__connections::set_time_difference(const std::string& url, int port, double difference)
+{
+    if (COMM__connection* connection = find(url, port)) {
+        connection->timeDifference = difference;
+        connection->synced = true;
+    }
+}
+
+void COMM__connections::sendRecordCommand(const std::string& command, const std::string& movieURL, bool recordPeersOnly)
+{
+    if (!outboundAllowed())
+        return;
+    for (const COMM__connection& connection : connections_) {
+        if (!connection.url || connection.suspended || (recordPeersOnly && !connection.record))
+            continue;
+        if (command == "record")
+            g_COMM_recording = true;
+        else if (command == "record_stop")
+            g_COMM_recording = false;
+        if (!connection.synced) {
+            std::fprintf(stderr, "bad connection - record - sync\n");
+            continue;
+        }
+        if (transport())
+            transport()({*connection.url, connection.port, connection.password, connection.timeout,
+                         connection.timeDifference, command, movieURL});
+    }
+}
+
+int COMM__connections::send_Packet_Record(const std::optional<std::string>& movieURL)
+{
+    sendRecordCommand("record", movieURL.value_or(""), true);
+    return 0;
+}
+
+int COMM__connections::send_Packet_Record_stop()
+{
+    sendRecordCommand("record_stop", {}, true);
+    return 0;
+}
+
+int COMM__connections::send_Packet_Record_pause()
+{
+    sendRecordCommand("record_pause", {}, false);
+    return 0;
+}
+
+int COMM__connections::send_Packet_Record_resume()
+{
+    sendRecordCommand("record_resume", {}, false);
+    return 0;
+}

@@ -1,0 +1,91 @@
+// The outbound connections: the other copies of the program that this copy tells of recordings.
+// One list for the whole run (COMM__client_connections), empty at the start; the communication
+// flag g_COMM_communication_is_ON is set whenever a connection is added and cleared when a removal
+// empties the list. A connection takes commands only once its clock has been synchronised, unless
+// the user suspended it; the senders skip every other one (a record command to an unsynchronised
+// one says so on standard error) and send nothing at all while "kill_all" or "disable_outbound"
+// of the Communication preferences is set or the flag is clear. What is sent goes to the
+// transport that the program registers; without one, nothing leaves the program. Main thread.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct COMM__connection {
+    std::optional<std::string> url;   // host name or dotted address; none until it resolves
+    int port = 0;
+    std::string password;   // the password digest sent with each request
+    int id = 0;             // from 1 upward, never reused in a run
+    double timeout = 1.0;   // seconds
+    bool record = false;    // takes part in recording: record and stop go only to such peers
+    bool remember = false;
+    bool synced = false;    // a time difference has been measured
+    double timeDifference = 0;
+    bool suspended = false;
+};
+
+// What get_connection_values hands out.
+struct COMM__connection_values {
+    std::string url;
+    int port = 0;
+    std::string password;
+    double timeout = 0;
+    bool record = false;
+    bool remember = false;
+    bool suspended = false;
+};
+
+// One command to one connection: the request's name ("record", "record_stop", "record_pause",
+// "record_resume") and, for "record", the capture package's URL.
+struct COMM__record_command {
+    std::string url;
+    int port = 0;
+    std::string password;
+    double timeout = 0;
+    double timeDifference = 0;
+    std::string command;
+    std::string movieURL;
+};
+using COMM__transport = std::function<void(const COMM__record_command&)>;
+
+class COMM__connections {
+public:
+    int num_connections() const { return static_cast<int>(connections_.size()); }
+    // 0 with the values of the connection at the index; 1 while its url is unknown; 2 past the end.
+    int get_connection_values(int index, COMM__connection_values& values) const;
+    // 1 when a connection has the same host (any case) and port; otherwise appends a connection
+    // entered by hand and returns 0.
+    int add_connection(const std::string& url, int port, const std::string& password, double timeout, bool record,
+                       bool remember);
+    // 2 when there is no such connection.
+    int remove_connection_id(int id);
+    int get_id(int index) const;
+    void suspend(int id, bool suspended);
+    // The measured difference of the peer's clock; the connection counts as synchronised.
+    void set_time_difference(const std::string& url, int port, double difference);
+
+    // Record commands; each returns 0.
+    int send_Packet_Record(const std::optional<std::string>& movieURL);
+    int send_Packet_Record_stop();
+    int send_Packet_Record_pause();
+    int send_Packet_Record_resume();
+
+    // Where sent commands go; none: nowhere.
+    static void setTransport(COMM__transport transport);
+
+private:
+    COMM__connection* find(const std::string& url, int port);
+    // Sends the command to every usable connection (only those with the record flag when asked).
+    void sendRecordCommand(const std::string& command, const std::string& movieURL, bool recordPeersOnly);
+
+    std::vector<COMM__connection> connections_;
+    int nextId_ = 1;
+};
+
+COMM__connections& COMM__client_connections();
+
+extern bool g_COMM_communication_is_ON;
+extern bool g_COMM_recording;   // the other copies were told to record
+extern bool g_COMM_paused;      // the other copies were told to pause

@@ -1,0 +1,145 @@
+// The capture analytics lines: the settings of a recording (devices, part length, the compression
+// flattened), and the start and end lines written to the run's log file, for the recorder manager
+// and for the older recorder.
+#include "capture/recorder_manager.h"
+
+#include "capture/export_settings.h"
+#include "capture/older/recorder_wx.h"
+#include "core/files_test_folder.h"
+#include "diagnostics/analytics_reporter.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "support/environment.h"
+#include "support/scoped_preference.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::media;
+
+CaptureDeviceInfo analyticsCamera()
+{
+    return {TestCameraSource(160, 120, 25), "Test camera", true, true};
+}
+
+std::string analyticsValueAt(CFDictionaryRef dictionary, const char* key)
+{
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(key));
+    const CFTypeRef value = CFDictionaryGetValue(dictionary, name.get());
+    if (!value)
+        return "(absent)";
+    if (CFGetTypeID(value) == CFStringGetTypeID())
+        return CFStringToUTF8(static_cast<CFStringRef>(value));
+    return CFStringToUTF8(CFRef<CFStringRef>::adopt(CFCopyDescription(value)).get());
+}
+
+CFRef<CFMutableDictionaryRef> analyticsDictionary()
+{
+    return CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+CFRef<CFNumberRef> analyticsInteger(SInt64 value)
+{
+    return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &value));
+}
+
+// The log's line of that function, once it has been written.
+std::string analyticsLogLine(const char* func)
+{
+    std::string line;
+    testsupport::runUntil([&] {
+        std::ifstream in(*KQAnalyticsReporter::sharedReporter()->currentLogFileName(), std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const size_t at = text.rfind(std::string("Op=capture,Func=") + func);
+        if (at != std::string::npos)
+            line = text.substr(at, text.find("\r\n", at) - at);
+        return !line.empty();
+    });
+    return line;
+}
+
+TEST(CaptureAnalytics, NestedSettingsLandAtTheTopAndReplaceEarlierKeys)
+{
+    const auto target = analyticsDictionary();
+    CFDictionarySetValue(target.get(), CFSTR("AverageBitRate"), analyticsInteger(1).get());
+    const auto nested = analyticsDictionary();
+    CFDictionarySetValue(nested.get(), CFSTR("AverageBitRate"), analyticsInteger(5000000).get());
+    CFDictionarySetValue(nested.get(), CFSTR("MaxKeyFrameInterval"), analyticsInteger(25).get());
+    const auto source = analyticsDictionary();
+    CFDictionarySetValue(source.get(), CFSTR("AVVideoCompressionPropertiesKey"), nested.get());
+    CFDictionarySetValue(source.get(), CFSTR("AVVideoWidthKey"), analyticsInteger(1920).get());
+    ZBRecorderManager::insertAllObjectFrom_to(source.get(), target.get());
+    EXPECT_EQ(CFDictionaryGetCount(target.get()), 3);
+    EXPECT_EQ(analyticsValueAt(target.get(), "AverageBitRate"), "5000000");
+    EXPECT_EQ(analyticsValueAt(target.get(), "MaxKeyFrameInterval"), "25");
+    EXPECT_EQ(analyticsValueAt(target.get(), "AVVideoWidthKey"), "1920");
+}
+
+TEST(CaptureAnalytics, TheRecorderManagersLinesCarryTheCaptureSettings)
+{
+    const ScopedPreference singleMovie(CFSTR("Capture"), CFSTR("max_update_time"));
+    singleMovie.setDouble(0);
+    files_test::TemporaryFolder temporary;
+    const fs::path movie = temporary.path() / "single.mov";   // a single movie, not a package
+    std::ofstream(movie) << "movie";
+    ZBRecorderManager manager;
+    manager.setDeviceProvider([] { return std::vector{analyticsCamera()}; });
+    ASSERT_TRUE(manager.setupSession(movie.string(), nullptr, nullptr));
+    const auto audio = analyticsDictionary();
+    CFDictionarySetValue(audio.get(), AVEncoderBitRateKey, analyticsInteger(128000).get());
+    const std::uint8_t layout[] = {1, 2, 3};
+    CFDictionarySetValue(audio.get(), AVChannelLayoutKey, CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, layout, 3)).get());
+    manager.setAudioExportSettings(audio.get(), 0);
+
+    const CFRef<CFMutableDictionaryRef> settings = manager.settingsForLog();
+    EXPECT_EQ(analyticsValueAt(settings.get(), "type"), "AVF");
+    EXPECT_EQ(analyticsValueAt(settings.get(), "videoDevice"), "Test camera");
+    EXPECT_EQ(analyticsValueAt(settings.get(), "audioDevice"), "From video device");
+    EXPECT_EQ(analyticsValueAt(settings.get(), "isSingleCapture"), "1");
+    EXPECT_EQ(analyticsValueAt(settings.get(), "movieSegmentInterval"), "0");
+    EXPECT_EQ(analyticsValueAt(settings.get(), "AVEncoderBitRateKey"), "128000");
+    EXPECT_EQ(analyticsValueAt(settings.get(), "AVChannelLayoutKey"), "(absent)");
+
+    manager.logStartCapture();
+    const std::string start = analyticsLogLine("startCapture");
+    EXPECT_NE(start.find("type=AVF"), std::string::npos) << start;
+    EXPECT_NE(start.find("audioDevice=From_video_device"), std::string::npos) << start;
+    EXPECT_NE(start.find("interlacedSource=0"), std::string::npos) << start;
+
+    manager.logCaptureEnded();
+    const std::string end = analyticsLogLine("endCapture");
+    EXPECT_NE(end.find("numberOfmovieParts=0"), std::string::npos) << end;
+    EXPECT_NE(end.find("packageSize=0"), std::string::npos) << end;
+    EXPECT_NE(end.find("numberOfFrameDropped=0"), std::string::npos) << end;
+    EXPECT_NE(end.find("captureDuration=0"), std::string::npos) << end;
+    manager.stopSession();
+}
+
+TEST(CaptureAnalytics, TheOlderRecordersPairsNameItsDevicesAndPartLength)
+{
+    const ScopedPreference singleMovie(CFSTR("Capture"), CFSTR("max_update_time"));
+    singleMovie.setDouble(0);
+    Recorder_WX::setDeviceProvider([] { return std::vector{analyticsCamera()}; });
+    Recorder_WX* recorder = Recorder_WX::capture_window();
+    ASSERT_NE(recorder, nullptr);
+    const std::map<std::string, std::string> pairs =
+        recorder->commonAvalyticsAttributes({{"type", "extra"}, {"toExisting", "1"}}).dictionary();
+    EXPECT_EQ(pairs.at("type"), "QTKit");   // the common pair wins
+    EXPECT_EQ(pairs.at("toExisting"), "1");
+    EXPECT_EQ(pairs.at("videoDevice"), "Test_camera");
+    EXPECT_EQ(pairs.at("audioDevice"), "From_video_device");
+    EXPECT_EQ(pairs.at("isSingleCapture"), "1");
+    EXPECT_EQ(pairs.at("movieSegmentInterval"), "0");
+    recorder->window()->close();
+    Recorder_WX::setDeviceProvider(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// Analytics lines: attribute values lose the characters that would break a line, a line reaches
+// this run's log file with its op, func and pairs, and the automatic log keeps only the latest
+// dropped-frame record.
+#include "diagnostics/analytics_reporter.h"
+#include "diagnostics/file_logger.h"
+
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/json.h"
+#include "platform/cf/number.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AnalyticsAttributes, ValuesLoseTheCharactersThatBreakALine)
+{
+    const struct {
+        CFTypeRef value;
+        const char* stored;
+    } cases[] = {
+        {CFSTR("a b,c=d\ne"), "a_b-c-d-e"},
+        {CFSTR("a\tb"), "ab"},
+        {kCFBooleanTrue, "1"},
+    };
+    for (const auto& c : cases) {
+        KQAnalyticsAttributes attributes;
+        attributes.addKey_description("key", c.value);
+        ASSERT_EQ(attributes.descriptions().size(), 1u);
+        EXPECT_EQ(attributes.keys()[0], "key");
+        EXPECT_EQ(attributes.descriptions()[0], c.stored);
+    }
+    KQAnalyticsAttributes missing;
+    missing.addKey_description("movie", CFTypeRef{});
+    ASSERT_EQ(missing.keys().size(), 1u);
+    EXPECT_EQ(missing.keys()[0], "KQAnalyticsAttributes");
+    EXPECT_EQ(missing.descriptions()[0].rfind("key:movie description:(null) trace:", 0), 0u);
+
+    KQAnalyticsAttributes repeated;
+    repeated.addKey_description("k", std::string("1"));
+    repeated.addKey_description("k", std::string("2"));
+    EXPECT_EQ(repeated.keys().size(), 2u);
+    EXPECT_EQ(repeated.dictionary().at("k"), "2");
+}
+
+TEST(AnalyticsReporter, WritesEachLineToThisRunsLogFile)
+{
+    ASSERT_TRUE(KQAnalyticsReporter::isLoggingEnabled());
+    KQAnalyticsReporter* reporter = KQAnalyticsReporter::sharedReporter();
+    ASSERT_NE(reporter, nullptr);
+    KQAnalyticsAttributes attributes;
+    attributes.addKey_description("videoDevice", std::string("Test camera"));
+    attributes.addKey_description("OsVersion", std::string("caller"));   // the caller's pair wins
+    KQAnalyticsReporter::logInfoWithOp_func("capture", "startCapture", &attributes);
+
+    const std::optional<std::string> file = reporter->currentLogFileName();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(std::filesystem::path(*file).parent_path().string(), KQAnalyticsReporter::logDirectoryPath());
+    EXPECT_EQ(std::filesystem::path(*file).filename().string().rfind("log-", 0), 0u);
+    const std::string text = contents(*file);
+    const size_t line = text.find("[INFO][KQ] App=GZTEN,Op=capture,Func=startCapture,Attributes=[");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_EQ(text.substr(line - 6, 5), "+0000");
+    const std::string rest = text.substr(line, text.find("\r\n", line) - line);
+    EXPECT_NE(rest.find("videoDevice=Test_camera"), std::string::npos) << rest;
+    EXPECT_NE(rest.find("OsVersion=caller"), std::string::npos) << rest;
+    EXPECT_NE(rest.find("AppVersion="), std::string::npos) << rest;
+    EXPECT_EQ(rest.back(), ' ');
+}
+
+TEST(FileLogger, KeepsOnlyTheLatestDroppedFrameRecord)
+{
+    std::filesystem::remove(KQFileLogger::path());
+    const auto number = [](double value) { return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value)); };
+    KQFileLogger::writeDropFrameToFile_captureDuration(number(3).get(), number(10.5).get());
+    KQFileLogger::writeDropFrameToFile_captureDuration(number(7).get(), number(20).get());
+    const CFRef<CFTypeRef> log = JSONObjectWithData(contents(KQFileLogger::path()));
+    ASSERT_TRUE(log);
+    const auto object = static_cast<CFDictionaryRef>(log.get());
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFDictionaryGetValue(object, CFSTR("Scripts overall time")))), 0);
+    const auto record = static_cast<CFDictionaryRef>(CFDictionaryGetValue(object, CFSTR("Dropped frame")));
+    ASSERT_NE(record, nullptr);
+    double frames = 0, duration = 0;
+    CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(record, CFSTR("Number of frame dropped"))), kCFNumberDoubleType, &frames);
+    CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(record, CFSTR("Capture duration"))), kCFNumberDoubleType, &duration);
+    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(duration, 20);
+
+    std::ofstream(KQFileLogger::path(), std::ios::trunc) << "not json";   // a damaged file is left alone
+    KQFileLogger::writeDropFrameToFile_captureDuration(number(1).get(), number(1).get());
+    EXPECT_EQ(contents(KQFileLogger::path()), "not json");
+}
+
+} // namespace
