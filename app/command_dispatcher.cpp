@@ -26,6 +26,7 @@
 #include "capture/older/countdown_window.h"
 #include "capture/older/grabber_operations.h"
 #include "capture/older/grabber_window.h"
+#include "capture/older/oldest_capture_window.h"
 #include "capture/state/legacy_capture_state.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/older/sound_capture_window.h"
@@ -457,6 +458,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {248, nullptr, "Test get video capture device info", Test_get_video_capture_device_info, false},
     {249, nullptr, "Bring capture windows to front", [] { Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(FrontWindow()); }, false},
     {250, nullptr, "Front sheet and organiser counts", [] { DEVELOPER__Show_Front_Sheet_and_Organiser_Report(); }, false},
+    {251, nullptr, "Capture preview window", [] { Create_new_Capture_Class_Window(); }, false},
+    {252, nullptr, "Close capture preview window", Close_Movie_Preview_Window, false},
+    {253, nullptr, "Close capturing window", Close_Movie_Preview_Window, false},
+    {254, nullptr, "Cycle preview window", Cycle_Preview_Window, false},
 });
 
 constexpr std::array kRepeatableCommands = {

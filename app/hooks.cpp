@@ -7,11 +7,15 @@
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
 #include "app/mouse_handling.h"
+#include "app/preference_flags.h"
 #include "app/quitting.h"
 #include "app/script_runs.h"
+#include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
 #include "capture/older/grabber_window.h"
+#include "capture/older/oldest_capture_window.h"
+#include "capture/older/oldest_grabber.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
 #include "codewindow/code_window_keys.h"
@@ -61,6 +65,11 @@ void registerHooks()
     registerAnalysisHooks();
     registerCodeWindowKeys();
     GRABBER__Register_Window_Kind();
+    OLDEST_CAPTURE__Register_Window_Kind();
+    GRABBER__Video_Standard() = {[] { return g_PREFERENCE_options_default_VIDEO_FORMAT; }, [](SInt32 standard) {
+                                     g_PREFERENCE_options_default_VIDEO_FORMAT = standard;
+                                     Save_Standard_Preferences_File();
+                                 }};
     registerScriptRuns();
 
     CoreHooks& core = coreHooks();
