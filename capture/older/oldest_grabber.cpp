@@ -173,7 +173,7 @@ SInt32 Temp_Initialise_Sequence_Grabber_and_Channels()
 OSErr SGIdle_sparingly(ComponentInstance grabber)
 {
     const double now = platform::clock().uptimeSeconds();
-    if (g_lastGrabberIdle >= 0 && now - g_lastGrabberIdle <= kOldIdleInterval)
+    if (g_lastGrabberIdle >= 0 && now >= g_lastGrabberIdle && now - g_lastGrabberIdle <= kOldIdleInterval)
         return noErr;
     g_lastGrabberIdle = now;
     return SGIdle(grabber);

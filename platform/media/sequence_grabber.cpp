@@ -43,17 +43,18 @@ SGChannel channelOf(ComponentInstance grabber, OSType kind)
     return nullptr;
 }
 
-// A new session over the grabber's channels: the video device, and the sound device when it is
-// another one. False when the video device cannot be opened.
+// A new session over the grabber's channels: a separate sound device first, so that the session
+// records its sound rather than the camera's own, then the video device. False when a device
+// cannot be opened.
 bool openSession(ComponentInstance grabber, std::string* error)
 {
     grabber->session.reset();
     auto session = std::make_unique<platform::media::CaptureSession>();
     const SGChannel video = channelOf(grabber, kGrabberVideoChannel);
     const SGChannel sound = channelOf(grabber, kGrabberSoundChannel);
-    if (video && !session->addInput(video->device.source, error))
-        return false;
     if (sound && (!video || sound->device.name != video->device.name) && !session->addInput(sound->device.source, error))
+        return false;
+    if (video && !session->addInput(video->device.source, error))
         return false;
     if (video) {
         const auto [width, height] = session->videoSize();
