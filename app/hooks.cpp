@@ -18,9 +18,11 @@
 #include "capture/older/oldest_grabber.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
+#include "capture/state/legacy_capture_state.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
 #include "core/time.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "documents/movie_save_as.h"
 #include "movie/export/export_list_window.h"
@@ -60,6 +62,13 @@ void registerHooks()
 {
     registerUiHooks();
     registerTimelineHooks();
+    // While a grabber recording runs, the timeline it records into stays open: its close box and
+    // the close command are ignored.
+    WINDOW__Set_Type_Closer(TIMELINE_WINDOW, [](WindowRef window) -> SInt32 {
+        if (g_CAPTURING && !CAPTURE__Close_Window_if_Allowed_during_capture(window))
+            return 0;
+        return TIMELINE__Close_Window_with_Save_Check(window);
+    });
     registerMovieHooks();
     setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
     registerAnalysisHooks();

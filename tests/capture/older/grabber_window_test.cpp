@@ -13,6 +13,7 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "timeline/documents/new_timeline.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
@@ -247,6 +248,55 @@ TEST_F(GrabberWindowTest, ARecordingStopsWhenTheBatteryRunsLow)
     EXPECT_TRUE(told);
     if (WindowRef timeline = GRABBER__Front_Window() ? GRABBER__Front_Window()->recording_timeline_window : nullptr)
         NSWindow::fromWindowRef(timeline)->close();
+    fs::remove_all(folder);
+}
+
+TEST_F(GrabberWindowTest, TheCloseBoxOfTheTimelineBeingRecordedIsIgnoredWhileOthersClose)
+{
+    char pattern[] = "/tmp/grabber_close_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    Quillmatch_Preferences::setString_forPane_withKey_withString(
+        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    ASSERT_NE(openWindow(), nullptr);
+    NSWindow* other = Do_new_Time_Line_Window_from_menu(true, true);
+    ASSERT_NE(other, nullptr);
+
+    // A second into the recording both timelines' close boxes are clicked; the recording stops a
+    // second later.
+    int step = 0;
+    double since = 0;
+    bool recordingTimelineStayed = false;
+    bool otherClosed = false;
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* window = GRABBER__Front_Window();
+        const double now = platform::clock().uptimeSeconds();
+        if (step == 0 && g_CAPTURING && window && window->movie_parts.count() == 1) {
+            since = now;
+            step = 1;
+        } else if (step == 1 && now - since >= 1) {
+            prompts_.queueAnswer(1);   // No: the other timeline closes without being saved
+            NSWindow::fromWindowRef(window->recording_timeline_window)->performClose();
+            other->performClose();
+            since = now;
+            step = 2;
+        } else if (step == 2 && now - since >= 1) {
+            recordingTimelineStayed = IsValidWindowPtr(window->recording_timeline_window);
+            otherClosed = !NSWindow::isLive(other);
+            CAPTURE__Quick_Stop(0);
+            timer->invalidate();
+        }
+    });
+    CAPTURE__Quick_start(0, CFSTR("Close box"));
+    driver->invalidate();
+    EXPECT_TRUE(recordingTimelineStayed);
+    EXPECT_TRUE(otherClosed);
+    Capture_VX2_class__* window = GRABBER__Front_Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(fs::is_regular_file(folder / "Close box.WQpkg" / "Close box.mov"));
+    if (IsValidWindowPtr(window->recording_timeline_window))
+        NSWindow::fromWindowRef(window->recording_timeline_window)->close();
     fs::remove_all(folder);
 }
 
