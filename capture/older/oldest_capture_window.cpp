@@ -16,6 +16,7 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window_updates.h"
+#include "timeline/window/all_timelines.h"
 #include "ui/drawing_helpers.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
@@ -775,6 +776,8 @@ SInt32 Create_new_Capture_Class_Window()
             SelectWindow(open->window);
         return 0;
     }
+    if (Check_all_TiLi_are_saved())
+        return -1;
     auto* object = new Capture_Class();
     const Rect start{10, 10, 20, 20};
     CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute, &start, &object->window);
