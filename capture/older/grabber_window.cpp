@@ -962,7 +962,7 @@ bool CAPTURE__Close_Window_if_Allowed_during_capture(WindowRef window)
     }
     if (type == TIMELINE_WINDOW) {
         Capture_VX2_class__* grabber = GRABBER__Front_Window();
-        return !grabber || grabber->recording_timeline_window != window;
+        return grabber && grabber->recording_timeline_window != window;
     }
     return true;
 }

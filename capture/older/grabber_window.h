@@ -225,5 +225,6 @@ double MB_from_wide_Bytes(UInt64 bytes);
 // Starts a recording in the front grabber window, opening one when none is open.
 void Auto_Start_Up_capturing_Movie();
 // Whether a window may close while a grabber recording runs: never the grabber window, a legacy
-// code window or the timeline being recorded into; other windows may.
+// code window or the timeline being recorded into, and no timeline while no grabber window is
+// open; other windows may.
 bool CAPTURE__Close_Window_if_Allowed_during_capture(WindowRef window);
