@@ -27,7 +27,6 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -131,6 +130,13 @@ void writeInPreview(WindowRef window, const Rect& preview, const std::string& te
     writeAcrossPreview(drawing, preview, oldestCF(text).get());
 }
 
+// The window around a preview: 15 pixels at either side, the ribbon, the bottom strip and 16 more.
+void windowSizeForPreview(SInt32 width, SInt32 height, SInt32& windowWidth, SInt32& windowHeight)
+{
+    windowWidth = width + 2 * kPreviewInset;
+    windowHeight = height + sg_Capture_W_Ribbon_Height + sg_Capture_Wind_bottom_ribbon_Height + 16;
+}
+
 }  // namespace
 
 // ---- Free geometry ----
@@ -141,20 +147,6 @@ void Get_Rect_For_Preview_Movie_Given_Rect(Rect& rect)
     rect.left = kPreviewInset;
     rect.bottom = static_cast<SInt16>(rect.bottom - sg_Capture_Wind_bottom_ribbon_Height - kPreviewInset);
     rect.right = static_cast<SInt16>(rect.right - kPreviewInset);
-}
-
-void GRABBER__Window_Size_for_Preview(SInt32 width, SInt32 height, SInt32& windowWidth, SInt32& windowHeight)
-{
-    windowWidth = width + 2 * kPreviewInset;
-    windowHeight = height + sg_Capture_W_Ribbon_Height + sg_Capture_Wind_bottom_ribbon_Height + 16;
-}
-
-void GRABBER__Zoomed_Preview_Size(SInt32& width, SInt32& height)
-{
-    for (int round = 0; round < 20; ++round) {
-        width = static_cast<SInt32>((width + height) * 4.0 / 7.0);
-        height = (3 * width) / 4;
-    }
 }
 
 std::string GRABBER__Dimensions_Text(SInt32 width, SInt32 height)
@@ -251,29 +243,6 @@ void Capture_Class::Get_Rect_For_Preview_Movie_Given_Window_Size(Rect& rect) con
     rect.bottom = std::max(rect.bottom, rect.top);
 }
 
-void Capture_Class::Get_Rect_Ribbon(Rect& rect) const
-{
-    rect = oldestPort(window);
-    rect.bottom = sg_Capture_W_Ribbon_Height;
-}
-
-void Capture_Class::Get_Rect_Content(Rect& rect) const
-{
-    rect = oldestPort(window);
-    rect.top = sg_Capture_W_Ribbon_Height + sg_fake_window_title_bar_height;
-}
-
-void Get_Preview_Movie_Dimensions_for_front_Capture_Window(SInt32& width, SInt32& height)
-{
-    width = height = 0;
-    if (Capture_Class* object = Capture_Class::front()) {
-        Rect preview{};
-        object->Get_Rect_For_Preview_Movie_Given_Window_Size(preview);
-        width = preview.right - preview.left;
-        height = preview.bottom - preview.top;
-    }
-}
-
 void Capture_Class::sizeWindow(SInt32 width, SInt32 height)
 {
     SizeWindow(window, static_cast<SInt16>(width), static_cast<SInt16>(height), true);
@@ -293,39 +262,12 @@ void Capture_Class::Set_Capture_Window_To_Fit_Preview(SInt32 width, SInt32 heigh
     const Rect before = oldestPort(window);
     SInt32 windowWidth = 0;
     SInt32 windowHeight = 0;
-    GRABBER__Window_Size_for_Preview(width, height, windowWidth, windowHeight);
+    windowSizeForPreview(width, height, windowWidth, windowHeight);
     sizeWindow(windowWidth, windowHeight);
     if (oldestPort(window).right != before.right)
         Update_window();
     Set_VideoRect_to_source_bounds();
     Rect preview{};
-    Get_Rect_For_Preview_Movie_Given_Window_Size(preview);
-    Clip_Video_Channel_to(preview);
-}
-
-void Capture_Class::Resize_Window_for_Preview_Movie_Size(SInt32 width, SInt32 height, bool keepRibbon)
-{
-    Set_Capture_Window_To_Fit_Preview(width, height);
-    Position_Preview_Movie_Given_Window_Size();
-    if (!keepRibbon)
-        Draw_Ribbon();
-    Move_Window_On_Screen_If_Necessary(window);
-    Move_Window_below_TOOLBAR_If_Necessary(window);
-    coreHooks().Handle_Pending_Events();
-}
-
-void Capture_Class::Zoom_Window()
-{
-    Rect preview{};
-    Get_Rect_For_Preview_Movie_Given_Window_Size(preview);
-    SInt32 width = preview.right - preview.left;
-    SInt32 height = preview.bottom - preview.top;
-    GRABBER__Zoomed_Preview_Size(width, height);
-    if (width != preview.right - preview.left || height != preview.bottom - preview.top) {
-        Set_Capture_Window_To_Fit_Preview(width, height);
-        Position_Preview_Movie_Given_Window_Size();
-        Update_window();
-    }
     Get_Rect_For_Preview_Movie_Given_Window_Size(preview);
     Clip_Video_Channel_to(preview);
 }
@@ -380,11 +322,6 @@ void Inval_bottom_strip_of_front_Capture_window()
 {
     if (Capture_Class* object = Capture_Class::front())
         object->Invalidate_bottom_area_of_Capture_preview_Window();
-}
-
-void Capture_Class::Set_Window_Title_To_folder_name(const std::string& name)
-{
-    SetWindowTitleWithCFString(window, oldestCF("Capturing '" + name + "'").get());
 }
 
 // ---- Drawing ----

@@ -57,21 +57,13 @@ public:
     // Geometry. The preview: top 36, left 15, bottom 35 above the port's bottom, right 15 inside
     // the port's right edge (never left of 15; the bottom never above the top).
     void Get_Rect_For_Preview_Movie_Given_Window_Size(Rect& rect) const;
-    void Get_Rect_Ribbon(Rect& rect) const;
-    void Get_Rect_Content(Rect& rect) const;
 
     // Sizes the window to width + 30 by height + 71 around a preview of that size.
     void Set_Capture_Window_To_Fit_Preview(SInt32 width, SInt32 height);
-    // The same, then places the preview and keeps the window on screen.
-    void Resize_Window_for_Preview_Movie_Size(SInt32 width, SInt32 height, bool keepRibbon);
-    // Brings the preview to 4:3.
-    void Zoom_Window();
     void Position_Preview_Movie_Given_Window_Size();
     // -1 without a video channel.
     SInt32 Set_VideoRect_to_source_bounds();
     void Invalidate_bottom_area_of_Capture_preview_Window();
-    // "Capturing '<name>'".
-    void Set_Window_Title_To_folder_name(const std::string& name);
     // Remembers the window's place.
     void Save_capturing_Window_Position();
 
@@ -109,15 +101,9 @@ struct WindowObjectType<Capture_Class> : FullWindowType<CAPTURE_WINDOW> {};
 SInt32 Create_new_Capture_Class_Window();
 // Closes the front oldest capture window unless a capture runs.
 void Close_Movie_Preview_Window();
-// The front oldest capture window's preview size; 0 x 0 without one.
-void Get_Preview_Movie_Dimensions_for_front_Capture_Window(SInt32& width, SInt32& height);
 void Inval_bottom_strip_of_front_Capture_window();
 // The preview rectangle of any rectangle: top 36, left 15, bottom - 35, right - 15.
 void Get_Rect_For_Preview_Movie_Given_Rect(Rect& rect);
-// The window size that fits a preview: width + 30 by height + 71.
-void GRABBER__Window_Size_for_Preview(SInt32 width, SInt32 height, SInt32& windowWidth, SInt32& windowHeight);
-// The preview size brought to 4:3 by twenty rounds of w = trunc((w + h) * 4 / 7), h = 3w / 4.
-void GRABBER__Zoomed_Preview_Size(SInt32& width, SInt32& height);
 // The text under the preview: width, "  x  ", height and the DV standard of 360/720 x 288/576 or
 // 360/720 x 240/480.
 std::string GRABBER__Dimensions_Text(SInt32 width, SInt32 height);

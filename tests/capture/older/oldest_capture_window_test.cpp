@@ -1,4 +1,4 @@
-// The oldest capture window: its geometry and dimension text, the card family of a name, the
+// The oldest capture window: its dimension text and stored place, the card family of a name, the
 // channel settings saved and restored (also from a damaged or stale file), the throttled idler,
 // and the window on the test camera (one window, its ribbon, live preview and place) and without
 // a camera (the no-video sign).
@@ -51,18 +51,8 @@ void writeSettingsFile(CFStringRef file, const std::vector<UInt8>& bytes)
     DisposeHandle(block);
 }
 
-TEST(OldestCaptureGeometry, PreviewSizesZoomAndDimensionText)
+TEST(OldestCaptureGeometry, DimensionTextAndStoredPlace)
 {
-    struct Zoom {
-        SInt32 width, height, zoomedWidth, zoomedHeight;
-    };
-    for (const Zoom& z : {Zoom{320, 200, 296, 222}, Zoom{320, 240, 320, 240}}) {
-        SInt32 width = z.width;
-        SInt32 height = z.height;
-        GRABBER__Zoomed_Preview_Size(width, height);
-        EXPECT_EQ(width, z.zoomedWidth) << z.width << "x" << z.height;
-        EXPECT_EQ(height, z.zoomedHeight) << z.width << "x" << z.height;
-    }
     struct Text {
         SInt32 width, height;
         const char* text;
@@ -180,10 +170,6 @@ TEST_F(OldestCaptureWindow, OneWindowPreviewsTheCameraInItsFrameAndKeepsItsPlace
     Rect preview{};
     object->Get_Rect_For_Preview_Movie_Given_Window_Size(preview);
     EXPECT_TRUE(sameRect(preview, {36, 15, 324, 399}));
-    SInt32 width = 0;
-    SInt32 height = 0;
-    Get_Preview_Movie_Dimensions_for_front_Capture_Window(width, height);
-    EXPECT_EQ(std::make_pair(width, height), std::make_pair(384, 288));
 
     // The live picture lies over the preview rectangle.
     CapturePreviewView* view = previewView(*object);
