@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -280,6 +281,16 @@ TEST_F(OldestCaptureWindow, SavedSettingsComeBackAndAStaleOrDamagedFileLeavesThe
         EXPECT_EQ(g_VideoChannel->device.name, "Test camera");
     }
     EXPECT_FALSE(previewView(*Capture_Class::front())->isHidden());
+
+    // The preferred video standard follows the source's lines unless told to keep it.
+    const SInt32 standard = GRABBER__Video_Standard().get();
+    for (const auto& [lines, keep, expected] : {std::tuple{576, 0L, 0x50414C20}, std::tuple{480, 0L, 0x4E545343},
+                                                std::tuple{288, 1L, 0x4E545343}, std::tuple{360, 0L, 0x4E545343}}) {
+        g_VideoChannel->sourceBounds = {0, 0, static_cast<SInt16>(lines), 720};
+        Check_Video_Component_and_Preferences_PAL_NTSC_Settings(keep);
+        EXPECT_EQ(GRABBER__Video_Standard().get(), expected) << lines;
+    }
+    GRABBER__Video_Standard().set(standard);
 }
 
 TEST_F(OldestCaptureWindow, WithoutACameraTheWindowStaysWithTheNoVideoSign)
