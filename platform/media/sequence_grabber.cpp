@@ -2,6 +2,7 @@
 
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/media/capture_library.h"
 #include "platform/media/capture_preview_view.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ bool GRABBER__User_Data_From_Bytes(const std::vector<UInt8>& bytes, GrabberUserD
 
 ComponentInstance OpenDefaultSequenceGrabber()
 {
-    return new SequenceGrabberComponent();
+    return platform::media::captureLibrary() ? new SequenceGrabberComponent() : nullptr;
 }
 
 OSErr SGInitialize(ComponentInstance grabber)

@@ -8,6 +8,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/prompt.h"
 #include "platform/media/capture_preview_view.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"
 #include "support/environment.h"
 #include "ui/preferences_folder.h"
@@ -245,6 +246,18 @@ TEST_F(OldestCaptureWindow, SavedSettingsComeBackAndAStaleOrDamagedFileLeavesThe
     EXPECT_EQ(g_soundChannel->device.name, "Test sound input");
     ASSERT_TRUE(g_user_data_Sound.has_value());
     EXPECT_EQ(g_user_data_Sound->device, "Test sound input");
+    // Option, Shift and Control held together skip the saved settings.
+    writeSettingsFile(kSoundFile, GRABBER__Flatten_User_Data({"Test camera"}));
+    OpaqueEventRef chord;
+    chord.eventClass = kEventClassKeyboard;
+    chord.eventKind = kEventRawKeyDown;
+    chord.keyCode = 56;   // Shift
+    chord.physicalModifiers = kPhysicalShiftKey | kPhysicalAltKey | kPhysicalMetaKey;   // Option and Control too
+    platform::recordInputEvent(chord);
+    ASSERT_EQ(GetCurrentKeyModifiers() & (optionKey | shiftKey | controlKey), UInt32(optionKey | shiftKey | controlKey));
+    Get_Card_Sound_Description_From_Disk();
+    platform::releaseAllInput();
+    EXPECT_EQ(g_soundChannel->device.name, "Test sound input");
 
     Save_Video_Settings();
     Handle block = nullptr;
