@@ -26,6 +26,7 @@
 #include "capture/older/countdown_window.h"
 #include "capture/older/grabber_operations.h"
 #include "capture/older/grabber_window.h"
+#include "capture/older/oldest_capture_window.h"
 #include "capture/state/legacy_capture_state.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/older/sound_capture_window.h"
@@ -435,8 +436,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {225, nullptr, "Open grabber capture window", [] { Create_new_Capture_Class_Window_or_Start_Capture__VX2(0); }, false},
     {226, nullptr, "Grabber capture", CAPTURE_HD__Create_new_Capture_Class_Window_from_Menu, false},
     {227, nullptr, "Grabber picture size...", [] { GRABBER__Choose_Picture_Size(); }, false},
-    {228, nullptr, "Grabber video settings...", [] { if (Capture_VX2_class__* w = GRABBER__Front_Window()) w->Do_Video_Settings(); }, false},
-    {229, nullptr, "Grabber sound settings...", [] { if (Capture_VX2_class__* w = GRABBER__Front_Window()) w->Do_Sound_Settings(); }, false},
+    {228, nullptr, "Grabber video settings...", [] { DoMenu_Video_Settings_Dialog(); }, false},
+    {229, nullptr, "Grabber sound settings...", [] { DoMenu_Sound_Settings_Dialog(); }, false},
     {230, nullptr, "Clear grabber settings", Clear_Video_and_Sound_Preferences, false},
     {231, nullptr, "Set quickstart folder...", [] { CAPTURE__Quick_start__Set_Default_Directory(); }, false},
     {232, nullptr, "Countdown timer...", [] { Create_new_Count_Down_Timer_Class_Window(); }, false},
@@ -460,6 +461,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {250, nullptr, "Front sheet and organiser counts", [] { DEVELOPER__Show_Front_Sheet_and_Organiser_Report(); }, false},
     {251, nullptr, "Toggle timecode", [] { TIMECODE__Toggle(); }, false},
     {252, nullptr, "Add timecode to front movie", [] { TIMECODE__Add_Timecode_Track_to_front_movie(); }, false},
+    {253, nullptr, "Capture preview window", [] { Create_new_Capture_Class_Window(); }, false},
+    {254, nullptr, "Close capture preview window", Close_Movie_Preview_Window, false},
+    {255, nullptr, "Close capturing window", Close_Movie_Preview_Window, false},
+    {256, nullptr, "Cycle preview window", Cycle_Preview_Window, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -7,16 +7,22 @@
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
 #include "app/mouse_handling.h"
+#include "app/preference_flags.h"
 #include "app/quitting.h"
 #include "app/script_runs.h"
+#include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
 #include "capture/older/grabber_window.h"
+#include "capture/older/oldest_capture_window.h"
+#include "capture/older/oldest_grabber.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
+#include "capture/state/legacy_capture_state.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
 #include "core/time.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "documents/movie_save_as.h"
 #include "movie/export/export_list_window.h"
@@ -56,11 +62,23 @@ void registerHooks()
 {
     registerUiHooks();
     registerTimelineHooks();
+    // While a grabber recording runs, the timeline it records into stays open: its close box and
+    // the close command are ignored.
+    WINDOW__Set_Type_Closer(TIMELINE_WINDOW, [](WindowRef window) -> SInt32 {
+        if (g_CAPTURING && !CAPTURE__Close_Window_if_Allowed_during_capture(window))
+            return 0;
+        return TIMELINE__Close_Window_with_Save_Check(window);
+    });
     registerMovieHooks();
     setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
     registerAnalysisHooks();
     registerCodeWindowKeys();
     GRABBER__Register_Window_Kind();
+    OLDEST_CAPTURE__Register_Window_Kind();
+    GRABBER__Video_Standard() = {[] { return g_PREFERENCE_options_default_VIDEO_FORMAT; }, [](SInt32 standard) {
+                                     g_PREFERENCE_options_default_VIDEO_FORMAT = standard;
+                                     Save_Standard_Preferences_File();
+                                 }};
     registerScriptRuns();
 
     CoreHooks& core = coreHooks();

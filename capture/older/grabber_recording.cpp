@@ -273,6 +273,7 @@ struct GrabberRecording {
             if (!IsValidWindowPtr(window.window_ref))
                 return StopReason::user;
             Pulse_Button_v4(window.window_ref, 2);
+            Draw_Battery_Level_Now_and_then(0);
             if (window.battery_too_low)
                 return StopReason::battery;
             if (events.diskFull())

@@ -428,7 +428,7 @@ void Capture_VX2_class__::Draw_Ribbon()
 
 void Capture_VX2_class__::Draw_Battery(bool force)
 {
-    const BatteryState battery = ReadBatteryState();
+    const BatteryState battery = ReadBatteryState(power_supplies);
     if (!battery.present || !IsValidWindowPtr(window_ref))
         return;
     const UInt32 now = platform::clock().ticks();
@@ -498,7 +498,7 @@ void Capture_VX2_class__::Initialise_Buttons()
                                           {kButtonCapture, "Capture", CFSTR("record-large.png")},
                                           {kButtonPause, "Pause", CFSTR("grabberPause.png")},
                                           {kButtonUpdate, "Update", CFSTR("grabberUpdate.png")}};
-    const bool battery = ReadBatteryState().present;
+    const bool battery = ReadBatteryState(power_supplies).present;
     SInt16 left = static_cast<SInt16>(battery ? 50 : 20);
     Str255 name{};
     for (const Definition& definition : kButtons) {
@@ -542,7 +542,7 @@ void Capture_VX2_class__::Handle_Click_In_Content(Point where)
 SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
 {
     if (contains(Get_Battery_Rect(), where)) {
-        const BatteryState battery = ReadBatteryState();
+        const BatteryState battery = ReadBatteryState(power_supplies);
         if (battery.present && host()) {
             const NSRect content = host()->contentRectForFrameRect(host()->frame());
             GRABBER__Show_Battery_Information(
@@ -878,6 +878,40 @@ void GRABBER__Register_Window_Kind()
 
 // ---- Capture-time operations ----
 
+namespace {
+
+// The front grabber window, opened when none is.
+Capture_VX2_class__* grabberOpenedIfNeeded()
+{
+    if (!GRABBER__Front_Window())
+        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
+    return GRABBER__Front_Window();
+}
+
+}  // namespace
+
+SInt32 DoMenu_Video_Settings_Dialog()
+{
+    if (Capture_VX2_class__* grabber = grabberOpenedIfNeeded())
+        grabber->Do_Video_Settings();
+    return 0;
+}
+
+SInt32 DoMenu_Sound_Settings_Dialog()
+{
+    Capture_VX2_class__* grabber = grabberOpenedIfNeeded();
+    if (!grabber)
+        return 1;
+    grabber->Do_Sound_Settings();
+    return 0;
+}
+
+void Draw_Battery_Level_Now_and_then(long)
+{
+    if (Capture_VX2_class__* grabber = GRABBER__Front_Window())
+        grabber->Draw_Battery(false);
+}
+
 bool CAPTURING_and_NOT_PAUSED()
 {
     return g_CAPTURING && !g_CAPTURING_and_PAUSED;
@@ -911,9 +945,7 @@ double MB_from_wide_Bytes(UInt64 bytes)
 
 void Auto_Start_Up_capturing_Movie()
 {
-    if (!GRABBER__Front_Window())
-        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
-    const WindowRef window = GRABBER__Front_Window() ? GRABBER__Front_Window()->window_ref : nullptr;
+    const WindowRef window = grabberOpenedIfNeeded() ? GRABBER__Front_Window()->window_ref : nullptr;
     if (!window)
         return;
     coreHooks().Handle_Pending_Events();
@@ -930,7 +962,7 @@ bool CAPTURE__Close_Window_if_Allowed_during_capture(WindowRef window)
     }
     if (type == TIMELINE_WINDOW) {
         Capture_VX2_class__* grabber = GRABBER__Front_Window();
-        return !grabber || grabber->recording_timeline_window != window;
+        return grabber && grabber->recording_timeline_window != window;
     }
     return true;
 }

@@ -71,6 +71,7 @@ public:
     SInt32 low_battery_blink_count = 0;
     SInt32 battery_too_low = 0;
     SInt32 full_screen = 0;
+    std::string power_supplies = "/sys/class/power_supply";   // where the battery is read
     RGBColor content_colour{50000, 50000, 50000};
     SInt32 margin = 10;
     SInt32 status_area_height = 34;
@@ -206,6 +207,13 @@ SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long send);
 SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers);
 
 // Capture-time operations.
+// The video (sound) settings dialog of the grabber window, opened first when none is open. 0; the
+// sound dialog answers 1 when no window could be opened.
+SInt32 DoMenu_Video_Settings_Dialog();
+SInt32 DoMenu_Sound_Settings_Dialog();
+// The front grabber window's battery gauge, redrawn at most once a second (the argument is not
+// used); a recording reads from it whether the battery is too low to go on.
+void Draw_Battery_Level_Now_and_then(long);
 bool CAPTURING_and_NOT_PAUSED();
 bool Capturing_and_Paused();
 // Doubles (delta > 0) or halves (delta < 0) the front grabber window's picture scale; 0 keeps it.
@@ -217,5 +225,6 @@ double MB_from_wide_Bytes(UInt64 bytes);
 // Starts a recording in the front grabber window, opening one when none is open.
 void Auto_Start_Up_capturing_Movie();
 // Whether a window may close while a grabber recording runs: never the grabber window, a legacy
-// code window or the timeline being recorded into; other windows may.
+// code window or the timeline being recorded into, and no timeline while no grabber window is
+// open; other windows may.
 bool CAPTURE__Close_Window_if_Allowed_during_capture(WindowRef window);

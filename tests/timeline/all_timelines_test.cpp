@@ -3,6 +3,9 @@
 
 #include "timeline/window/all_timelines.h"
 
+#include "movie/window/source_movie_window.h"
+#include "support/environment.h"
+
 class AllTimelines : public ShownTimelineTest {
 protected:
     AllTimelines()
@@ -73,4 +76,34 @@ TEST_F(AllTimelines, ATimelineWindowIsFoundByItsCreationNumberAndAllAreShown)
     EXPECT_EQ(Show_All_Timelines(), 0);
     EXPECT_TRUE(IsWindowVisible(window_));
     EXPECT_TRUE(IsWindowVisible(second_->window_ref));
+}
+
+TEST_F(AllTimelines, OnlyAChangedTimelineWithAMovieAndALiveInstanceMustBeSavedFirst)
+{
+    NSWindow* movieHost = nullptr;
+    WindowRef movieWindow = nullptr;
+    Create_new_Source_Movie_Class_Window(movieWindow, movieHost);
+    ASSERT_NE(movieWindow, nullptr);
+    SetWindowTitleWithCFString(window_, CFSTR("Cup final"));
+    second_->changed_since_save = 0;
+    struct Case {
+        bool changed, movie, instance;
+        SInt32 answer;
+    };
+    for (const Case& c : {Case{true, true, true, 1}, Case{false, true, true, 0}, Case{true, false, true, 0}, Case{true, true, false, 0}}) {
+        testsupport::scriptedPrompts().reset();
+        timeline_->changed_since_save = c.changed;
+        timeline_->source_movie_window = c.movie ? movieWindow : nullptr;
+        if (c.instance && timeline_->count_number_of_VISIBLE_instances_in_timeline() == 0)
+            timeline_->Add_Instance(1, 10, 20, 0, 0);
+        if (!c.instance)
+            timeline_->Delete_Instance(1, 1, 0);
+        EXPECT_EQ(Check_all_TiLi_are_saved(), c.answer) << c.changed << c.movie << c.instance;
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        ASSERT_EQ(shown.size(), static_cast<size_t>(c.answer));
+        if (c.answer)
+            EXPECT_EQ(shown.front().alert.messageText, "Please save changes to 'Cup final' or close it before continuing.");
+    }
+    timeline_->source_movie_window = nullptr;
+    DisposeWindow(movieWindow);
 }

@@ -7,6 +7,9 @@
 #include "movie/window/source_movie_window.h"
 #include "platform/toolbox/events.h"
 #include "timeline/model/label_lists.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/window_existence.h"
 #include "ui/window_order.h"
 #include "ui/window_placement.h"
 
@@ -146,5 +149,24 @@ SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 t
 SInt32 Invalidate_Code_Area_of_ALL_Timelines()
 {
     For_Each_Timeline([](Time_Line__& timeline) { timeline.Draw_Visible_Code_Rows_and_Categories(); });
+    return 0;
+}
+
+SInt32 Check_all_TiLi_are_saved()
+{
+    for (WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW); window; window = Get_Next_Window_Of_Type(window, TIMELINE_WINDOW)) {
+        const Time_Line__* timeline = timelineOfWindow(window);
+        if (!timeline || !timeline->changed_since_save || !IsValidWindowPtr(timeline->source_movie_window) ||
+            timeline->count_number_of_VISIBLE_instances_in_timeline() < 1)
+            continue;
+        SelectWindow_manual(window);
+        CFStringRef title = nullptr;
+        CopyWindowTitleAsCFString(window, &title);
+        Set_Message_Insert(g_Msg_REPLACE_1_cfMut, title);
+        if (title)
+            CFRelease(title);
+        Msg(PSTR("Please save changes to '**1**' or close it before continuing."));
+        return 1;
+    }
     return 0;
 }

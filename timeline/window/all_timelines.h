@@ -27,3 +27,7 @@ SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window
 SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 ticks);
 // Redraws the rows area of every timeline window. 0.
 SInt32 Invalidate_Code_Area_of_ALL_Timelines();
+// The first timeline window from the front whose timeline has unsaved changes, a source movie
+// window and a live instance is selected and the user told "Please save changes to '<title>' or
+// close it before continuing.": 1. 0 when no timeline needs saving first.
+SInt32 Check_all_TiLi_are_saved();

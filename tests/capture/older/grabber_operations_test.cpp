@@ -1,6 +1,9 @@
 // Capture-time operations: the part movies' box, the capture windows brought forward in their
-// order, and the first camera's name and size.
+// order, the first camera's name and size, part file names, megabytes, and which windows may close
+// while a recording runs.
 #include "capture/older/grabber_operations.h"
+
+#include "capture/older/grabber_window.h"
 
 #include "core/window_types.h"
 #include "platform/cf/string.h"
@@ -88,6 +91,47 @@ TEST(GrabberOperations, TheFirstCamerasNameAndSize)
     EXPECT_EQ(name, "Test camera");
     EXPECT_EQ(rect.right - rect.left, 640);
     EXPECT_EQ(rect.bottom - rect.top, 360);
+}
+
+TEST(GrabberOperations, PartFileNamesAndMegabytes)
+{
+    for (const auto& [part, name] : {std::pair{1, "captured movie part 0001"}, std::pair{7, "captured movie part 0007"},
+                                     std::pair{123, "captured movie part 0123"}, std::pair{12345, "captured movie part 12345"}})
+        EXPECT_EQ(Make_Part_File_Name(part), name);
+    for (const auto& [bytes, megabytes] : {std::pair{1048576ull, 1.0}, std::pair{1049599ull, 1.0}, std::pair{1049600ull, 1025.0 / 1024},
+                                           std::pair{0ull, 0.0}, std::pair{5ull << 32, 20480.0}})
+        EXPECT_DOUBLE_EQ(MB_from_wide_Bytes(bytes), megabytes) << bytes;
+}
+
+TEST(GrabberOperations, WhileRecordingTheGrabberTheCodeWindowAndTheRecordedTimelineStay)
+{
+    const auto make = [](SInt32 type) {
+        Rect bounds{100, 100, 200, 300};
+        WindowRef window = nullptr;
+        CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window);
+        WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
+        return window;
+    };
+    const WindowRef recorded = make(TIMELINE_WINDOW);
+    const WindowRef other = make(TIMELINE_WINDOW);
+    const WindowRef code = make(CODE_INPUT_WINDOW);
+    const WindowRef countdown = make(COUNT_DOWN_TIMER_WINDOW);
+    EXPECT_FALSE(CAPTURE__Close_Window_if_Allowed_during_capture(other));   // no grabber window: nothing closes
+
+    auto* grabber = new Capture_VX2_class__();
+    ASSERT_TRUE(grabber->Create_Window({100, 100, 300, 400}));
+    grabber->recording_timeline_window = recorded;
+    for (const auto& [window, allowed] : {std::pair{grabber->window_ref, false}, std::pair{code, false}, std::pair{recorded, false},
+                                          std::pair{other, true}, std::pair{countdown, true}})
+        EXPECT_EQ(CAPTURE__Close_Window_if_Allowed_during_capture(window), allowed) << windowType_F(window);
+    grabber->recording_timeline_window = nullptr;
+    EXPECT_TRUE(CAPTURE__Close_Window_if_Allowed_during_capture(recorded));
+
+    NSWindow::fromWindowRef(grabber->window_ref)->close();
+    for (WindowRef window : {recorded, other, code, countdown}) {
+        WINDOW_LIST_PRV__Remove_Window(window);
+        DisposeWindow(window);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "timeline/documents/new_timeline.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -188,6 +190,113 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     ASSERT_NE(timeline, nullptr);
     EXPECT_NEAR(timeline->movie_duration, seconds, 0.01);
     NSWindow::fromWindowRef(window->recording_timeline_window)->close();
+    fs::remove_all(folder);
+}
+
+TEST_F(GrabberWindowTest, TheSettingsCommandsOpenTheWindowFirst)
+{
+    prompts_.queueAnswer(1);   // Cancel
+    EXPECT_EQ(DoMenu_Video_Settings_Dialog(), 0);
+    Capture_VX2_class__* window = GRABBER__Front_Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(prompts_.shown().size(), 1u);
+    EXPECT_EQ(prompts_.shown().front().alert.messageText, "Video source");
+    prompts_.queueAnswer(1);
+    EXPECT_EQ(DoMenu_Sound_Settings_Dialog(), 0);
+    EXPECT_EQ(GRABBER__Front_Window(), window);
+    ASSERT_EQ(prompts_.shown().size(), 2u);
+    EXPECT_EQ(prompts_.shown().back().alert.messageText, "Sound source");
+}
+
+TEST_F(GrabberWindowTest, ARecordingStopsWhenTheBatteryRunsLow)
+{
+    char pattern[] = "/tmp/grabber_battery_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    fs::create_directories(folder / "supplies" / "BAT0");
+    const auto write = [&](const char* name, const char* text) { std::ofstream(folder / "supplies" / "BAT0" / name) << text << "\n"; };
+    write("type", "Battery");
+    write("status", "Discharging");
+    write("capacity", "50");
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    Quillmatch_Preferences::setString_forPane_withKey_withString(
+        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    Capture_VX2_class__* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    window->power_supplies = (folder / "supplies").string();
+
+    // The charge drops to 1 % a second into the recording; the recording ends by itself, or is
+    // stopped after 15 s.
+    double since = -1;
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        const double now = platform::clock().uptimeSeconds();
+        if (since < 0 && g_CAPTURING)
+            since = now;
+        if (since >= 0 && now - since >= 1 && now - since < 1.1)
+            write("capacity", "1");
+        if (since >= 0 && now - since >= 15 * testsupport::kSlowdown) {
+            CAPTURE__Quick_Stop(0);
+            timer->invalidate();
+        }
+    });
+    CAPTURE__Quick_start(0, CFSTR("Low battery"));
+    driver->invalidate();
+    EXPECT_LT(platform::clock().uptimeSeconds() - since, 15 * testsupport::kSlowdown);
+    bool told = false;
+    for (const auto& shown : prompts_.shown())
+        told = told || shown.alert.messageText == "Capturing was stopped because the battery was too low.";
+    EXPECT_TRUE(told);
+    if (WindowRef timeline = GRABBER__Front_Window() ? GRABBER__Front_Window()->recording_timeline_window : nullptr)
+        NSWindow::fromWindowRef(timeline)->close();
+    fs::remove_all(folder);
+}
+
+TEST_F(GrabberWindowTest, TheCloseBoxOfTheTimelineBeingRecordedIsIgnoredWhileOthersClose)
+{
+    char pattern[] = "/tmp/grabber_close_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    Quillmatch_Preferences::setString_forPane_withKey_withString(
+        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    ASSERT_NE(openWindow(), nullptr);
+    NSWindow* other = Do_new_Time_Line_Window_from_menu(true, true);
+    ASSERT_NE(other, nullptr);
+
+    // A second into the recording both timelines' close boxes are clicked; the recording stops a
+    // second later.
+    int step = 0;
+    double since = 0;
+    bool recordingTimelineStayed = false;
+    bool otherClosed = false;
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* window = GRABBER__Front_Window();
+        const double now = platform::clock().uptimeSeconds();
+        if (step == 0 && g_CAPTURING && window && window->movie_parts.count() == 1) {
+            since = now;
+            step = 1;
+        } else if (step == 1 && now - since >= 1) {
+            prompts_.queueAnswer(1);   // No: the other timeline closes without being saved
+            NSWindow::fromWindowRef(window->recording_timeline_window)->performClose();
+            other->performClose();
+            since = now;
+            step = 2;
+        } else if (step == 2 && now - since >= 1) {
+            recordingTimelineStayed = IsValidWindowPtr(window->recording_timeline_window);
+            otherClosed = !NSWindow::isLive(other);
+            CAPTURE__Quick_Stop(0);
+            timer->invalidate();
+        }
+    });
+    CAPTURE__Quick_start(0, CFSTR("Close box"));
+    driver->invalidate();
+    EXPECT_TRUE(recordingTimelineStayed);
+    EXPECT_TRUE(otherClosed);
+    Capture_VX2_class__* window = GRABBER__Front_Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(fs::is_regular_file(folder / "Close box.WQpkg" / "Close box.mov"));
+    if (IsValidWindowPtr(window->recording_timeline_window))
+        NSWindow::fromWindowRef(window->recording_timeline_window)->close();
     fs::remove_all(folder);
 }
 
