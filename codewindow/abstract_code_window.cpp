@@ -3,6 +3,7 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
+#include "codewindow/legacy/code_input_messages.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
@@ -53,6 +54,8 @@ std::unique_ptr<AbstractCodeWindow_XB> AbstractCodeWindow_XB::initWithWindowRef_
     switch (windowType_FB(NSWindow::fromWindowRef(windowRef))) {
     case CODE_WINDOW_2:
         return V2AbstractCodeWindow_XB::initWithWindowRef_f(windowRef);
+    case CODE_INPUT_WINDOW:
+        return LegacyAbstractCodeWindow_XB::initWithWindowRef_f(windowRef);
     default:
         return nullptr;
     }
@@ -152,4 +155,39 @@ void V2AbstractCodeWindow_XB::f_respondToCommButton_stateChangeTo_withRect(CFStr
 void V2AbstractCodeWindow_XB::f_respondToCommTabUpAllButtons()
 {
     m_windowController->f_enterAllActiveCodeButtons(false);
+}
+
+// The legacy code window face.
+
+std::unique_ptr<LegacyAbstractCodeWindow_XB> LegacyAbstractCodeWindow_XB::initWithWindowRef_f(WindowRef windowRef)
+{
+    if (!Code_Input_Object(windowRef))
+        return nullptr;
+    return std::unique_ptr<LegacyAbstractCodeWindow_XB>(new LegacyAbstractCodeWindow_XB(windowRef));
+}
+
+CFStringRef LegacyAbstractCodeWindow_XB::f_windowName() const
+{
+    NSWindow* window = NSWindow::fromWindowRef(m_windowRef);
+    CFStringRef title = window ? window->title() : nullptr;
+    return title ? CFStringCreateCopy(nullptr, title) : nullptr;
+}
+
+void LegacyAbstractCodeWindow_XB::f_respondToCommButton_stateChangeTo_withRect(CFStringRef buttonName, bool state,
+                                                                              NSRect rect)
+{
+    // The window may have closed while an earlier window responded.
+    Code_Input_class__* window = Code_Input_Object(m_windowRef);
+    if (!window || !buttonName)
+        return;
+    const Rect r{static_cast<SInt16>(rect.origin.y), static_cast<SInt16>(rect.origin.x),
+                 static_cast<SInt16>(rect.origin.y + rect.size.height),
+                 static_cast<SInt16>(rect.origin.x + rect.size.width)};
+    CODE_INPUT__Respond_to_Remote_Button(*window, buttonName, state ? 1 : 0, r);
+}
+
+void LegacyAbstractCodeWindow_XB::f_respondToCommTabUpAllButtons()
+{
+    if (Code_Input_class__* window = Code_Input_Object(m_windowRef))
+        CODE_INPUT__Respond_to_Remote_TAB(*window);
 }
