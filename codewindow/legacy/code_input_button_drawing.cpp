@@ -274,3 +274,50 @@ void CODE_INPUT__Draw_Type_Mark(CGContextRef context, const Click_Object_class__
 {
     drawTypeMark(context, button, rect, true);
 }
+
+// ---- Display flags ----
+
+void Code_Input_class__::Set_Temp_display_Hilight_state_012_for_object_type(SInt32 type, SInt32 state)
+{
+    for (SInt32 i = 1; i <= Nu_Objects(); ++i)
+        if (button(i)->c_object_type == type)
+            button(i)->c_temp_hilite = state;
+}
+
+void Code_Input_class__::Set_Show_Key_State_for_All_Objects(SInt32 value)
+{
+    for (SInt32 i = 1; i <= Nu_Objects(); ++i)
+        button(i)->c_show_key_state = value;
+}
+
+void Code_Input_class__::Clear_all_FOCUS_hilight_flags_from_objects()
+{
+    for (SInt32 i = 1; i <= Nu_Objects(); ++i)
+        button(i)->c_focus_hilite = 0;
+}
+
+void Code_Input_class__::Clear_All_proportion_remaining_LAG_MARKERS()
+{
+    for (SInt32 i = 1; i <= Nu_Objects(); ++i)
+        button(i)->c_lag_remaining_fraction = 0;
+}
+
+SInt32 Code_Input_class__::Set_Object_display_LOCK_pict(SInt32 number, SInt32 value)
+{
+    if (number < 1)
+        return -1;
+    if (number > Nu_Objects())
+        return -2;
+    button(number)->c_show_lock_pict = value;
+    return 0;
+}
+
+SInt32 Code_Input_class__::Draw_SINGLE_Code_Object_(SInt32 number)
+{
+    Click_Object_class__* b = button(number);
+    if (!b)
+        return -1;
+    b->c_needs_drawing = 1;
+    Draw_All_Code_Objects_Flagged_for_Drawing();
+    return 0;
+}
