@@ -480,7 +480,7 @@ private:
 
     void drawButton(CGContextRef context, const Click_Object_class__& button, CGFloat height) const
     {
-        CODE_INPUT__Draw_Button(context, button, toView(button.c_rect, height));
+        Draw_Code_Object(context, button, toView(button.c_rect, height));
     }
 
 public:

@@ -17,6 +17,7 @@
 #include "codewindow/legacy/free_text_entry_window.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_state_notices.h"
@@ -393,6 +394,37 @@ TEST_F(LegacyWindow, DisplayFlagsReachTheirButtonsOnly)
     EXPECT_EQ(-1, window->Draw_SINGLE_Code_Object_(3));
     EXPECT_EQ(0, window->Draw_SINGLE_Code_Object_(label));
     EXPECT_EQ(0, window->button(label)->c_needs_drawing) << "drawn, so no longer flagged";
+}
+
+// A faded button is painted white over its colour, with a grey frame; its pixels are read back
+// from a bitmap (y up, as the view draws).
+TEST_F(LegacyWindow, AFadedButtonIsWhiteWithAGreyFrame)
+{
+    constexpr int kSize = 60;
+    const SInt32 b = add("", kCodeButtonType);
+    Click_Object_class__& button = *window->button(b);
+    button.c_overlay_colour = {65535, 0, 0};
+    button.c_framed = 1;
+    button.c_show_type_identifier = 0;
+    const auto draw = [&] {
+        CGContextRef bitmap = CGBitmapContextCreate(kSize, kSize);
+        Draw_Code_Object(bitmap, button, CGRectMake(10, 10, 40, 40));
+        CGImageRef image = CGBitmapContextCreateImage(bitmap);
+        const CFRef<CFDataRef> pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image));
+        CGImageRelease(image);
+        CGContextRelease(bitmap);
+        const auto at = [&](int x, int y) {
+            const UInt8* p = CFDataGetBytePtr(pixels.get()) + (y * kSize + x) * 4;
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        return std::pair{at(30, 30), at(10, 30)};
+    };
+    EXPECT_EQ((std::pair{std::vector<int>{255, 0, 0}, std::vector<int>{0, 0, 0}}), draw());
+    button.c_temp_hilite = 1;
+    const auto [centre, frame] = draw();
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), centre);
+    EXPECT_NEAR(155, frame[0], 2);
+    EXPECT_EQ(frame[0], frame[2]);
 }
 
 // A resize by the user marks the window changed (the file keeps its frame) and makes the next
@@ -1054,7 +1086,7 @@ TEST_F(LegacyWindow, TextLinesAreNameHotkeyAndOutput)
     b.c_display_output_ON = 1;
     const auto lines = texts();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], CFStringToUTF8(CODE_INPUT__Hotkey_Text(b).get()));
+    EXPECT_EQ(lines[1], CFStringToUTF8(Get_Key_Strokes_STRING_for_Click_Object(b).get()));
     EXPECT_NE(lines[1].find('P'), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "?") << "an empty output shows a question mark";
     b.c_object_type = kInactiveButtonType;
