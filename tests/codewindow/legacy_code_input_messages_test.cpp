@@ -209,6 +209,11 @@ TEST_F(LegacyMessages, NamesRoundTripAndUnreadableMessagesChangeNothing)
         EXPECT_EQ(0, receive(unreadable)) << unreadable;
         EXPECT_EQ(1, first->button(odd)->c_selection_State) << unreadable;
     }
+    // Coordinates beyond any window are held at the ends of their range.
+    at(4);
+    receive("<CD_MSG><CD_Name>a&lt;/CD_Name&gt;&lt;CD_state&gt;0&amp;</CD_Name><CD_state>0</CD_state>"
+            "<CD_top>99999999999999999999</CD_top><CD_left>-1e300</CD_left><CD_bot>nan</CD_bot></CD_MSG>");
+    EXPECT_EQ(0, first->button(odd)->c_selection_State);
 }
 
 TEST_F(LegacyMessages, RemoteTabReleasesEveryWindowWithoutEcho)
