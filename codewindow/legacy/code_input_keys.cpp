@@ -167,7 +167,7 @@ SInt32 CODE_INPUT__Handle_Hotkey(Code_Input_class__& window, UInt16 keyCode, UIn
     if (!g_CAPTURING && !codes(window.c_coding_mode)) {
         Click_Object_class__& button = *window.button(number);
         button.c_selection_State = button.c_selection_State ? 0 : 1;
-        window.announceChange();
+        window.Draw_SINGLE_Code_Object_(number);
     } else {
         Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(window, number, 0, 0);
     }

@@ -234,7 +234,7 @@ SInt32 Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(Code_Input_clas
         button->c_after_the_fact = 0;
         button->c_selection_State = 0;
         button->Clear_Labels_stored_in_click_Object();
-        window.announceChange();
+        window.Draw_SINGLE_Code_Object_(number);
         return 0;
     }
     window.Update_Button_History_Data(number);

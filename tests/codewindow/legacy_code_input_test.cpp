@@ -363,6 +363,15 @@ TEST_F(LegacyWindow, CodePressesAndLagMarkersRedrawOnlyTheButtonsTheyChange)
     ASSERT_EQ(partial.size(), 1u);
     EXPECT_TRUE(covers(partial[0], lag));
     EXPECT_FALSE(meets(partial[0], far));
+
+    // A hotkey in edit mode selects its button and redraws that one alone.
+    window->c_coding_mode = kCodingModeEdit;
+    window->Assign_Key_Strokes_to_Click_Object(far, false, false, false, false, 'f', 3);
+    partial.clear();
+    EXPECT_EQ(far, CODE_INPUT__Handle_Hotkey(*window, 3, 0));
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_TRUE(covers(partial[0], far));
+    EXPECT_FALSE(meets(partial[0], pass));
     EXPECT_EQ(full, 0);
     centre->removeObserver(changed);
     centre->removeObserver(flagged);
