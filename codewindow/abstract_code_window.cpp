@@ -9,6 +9,7 @@
 #include "platform/appkit/window.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -180,9 +181,11 @@ void LegacyAbstractCodeWindow_XB::f_respondToCommButton_stateChangeTo_withRect(C
     Code_Input_class__* window = Code_Input_Object(m_windowRef);
     if (!window || !buttonName)
         return;
-    const Rect r{static_cast<SInt16>(rect.origin.y), static_cast<SInt16>(rect.origin.x),
-                 static_cast<SInt16>(rect.origin.y + rect.size.height),
-                 static_cast<SInt16>(rect.origin.x + rect.size.width)};
+    const auto coordinate = [](CGFloat value) {
+        return static_cast<SInt16>(std::isnan(value) ? 0 : std::clamp<CGFloat>(value, -32768, 32767));
+    };
+    const Rect r{coordinate(rect.origin.y), coordinate(rect.origin.x), coordinate(rect.origin.y + rect.size.height),
+                 coordinate(rect.origin.x + rect.size.width)};
     CODE_INPUT__Respond_to_Remote_Button(*window, buttonName, state ? 1 : 0, r);
 }
 

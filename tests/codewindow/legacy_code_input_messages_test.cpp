@@ -1,5 +1,6 @@
 // Messages of legacy code windows: code messages to and from the other copies of the program, and
 // the data messages of scripts that show texts on buttons or recolour them by name.
+#include "codewindow/abstract_code_window.h"
 #include "codewindow/code_messages.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_coding.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +251,15 @@ TEST_F(LegacyMessages, ClosestButtonMeasuresCentres)
     first->button(1)->c_visible = 0;
     EXPECT_EQ(0, Get_Closest_Button_with_Name(*first, CFSTR("Hidden"), {0, 0, 10, 10}));
     EXPECT_EQ(0, Get_Closest_Button_with_Name(*first, CFSTR("None"), {0, 0, 10, 10}));
+
+    // The window's face towards messages: its title, and a press at any rectangle at all.
+    const SInt32 shown = add(*first, "Shown");
+    const auto face = AbstractCodeWindow_XB::initWithWindowRef_f(first->c_window);
+    ASSERT_NE(nullptr, face);
+    EXPECT_EQ("Match", utf8Of(CFRef<CFStringRef>::adopt(face->f_windowName()).get()));
+    at(2);
+    face->f_respondToCommButton_stateChangeTo_withRect(CFSTR("Shown"), true, NSMakeRect(1e12, -1e12, 1e12, NAN));
+    EXPECT_EQ(1, first->button(shown)->c_selection_State);
 }
 
 // ---- Data messages ----
