@@ -6,6 +6,8 @@
 #include "platform/cf/json.h"
 #include "platform/cf/number.h"
 #include "platform/media/qttime.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
 
 #include <cstdio>
 
@@ -132,4 +134,12 @@ CFRef<CFStringRef> KQTimelineWrapper::json() const
         return {};
     return CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(nullptr, CFDataGetBytePtr(data.get()), CFDataGetLength(data.get()),
                                                              kCFStringEncodingUTF8, false));
+}
+
+void KQTimelineWrapper::timelineDidUpdateFrom64()
+{
+    if (!timeline_)
+        return;
+    timeline_->Completely_Sort_out_All_instances_with_Rationalisation(0);
+    timeline_->Note_Change(kTimelineChangeInstances);
 }

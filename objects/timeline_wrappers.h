@@ -111,6 +111,9 @@ public:
     CFRef<CFDataRef> jsonDataUTF8() const;
     // The same text; null when there is none.
     CFRef<CFStringRef> json() const;
+    // After the companion application changed the timeline: every row's instances sorted by start
+    // with their overlaps merged, and the change announced (matrices recount, the rows redraw).
+    void timelineDidUpdateFrom64();
     // Importers: remembers the whole timeline for undo before they change it.
     void rememberUndo();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +76,19 @@ TEST_F(TimelineJson, TheDocumentHoldsTheRowsWithTheirLiveInstancesAndVisibleLabe
     const std::string json = CFStringToUTF8(wrapper_->json().get());
     EXPECT_NE(std::string::npos, json.find("\"group\": \"\"")) << json;
     EXPECT_NE(std::string::npos, json.find("\n    \"rows\": [")) << "pretty-printed";
+}
+
+TEST_F(TimelineJson, AfterACompanionEditTheRowsAreSortedAndMerged)
+{
+    for (const auto& [start, end] : {std::pair{5.0, 7.0}, std::pair{1.0, 3.0}, std::pair{2.0, 4.0}})
+        row(1)->addInstanceWithStartTime_endTime_makeRoom(start, end, false);
+    wrapper_->timelineDidUpdateFrom64();
+    std::vector<std::pair<double, double>> times;
+    const CFRef<CFMutableDictionaryRef> document = wrapper_->jsonDictionary();
+    const CFTypeRef instances = value(at(value(document.get(), "rows"), 0), "instances");
+    for (CFIndex i = 0; i < count(instances); ++i)
+        times.emplace_back(number(at(instances, i), "startTime"), number(at(instances, i), "endTime"));
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{1.0, 4.0}, {5.0, 7.0}}), times);
 }
 
 TEST_F(TimelineJson, ColourStringsTruncateEachComponent)
