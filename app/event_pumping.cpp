@@ -5,6 +5,7 @@
 #include "app/application_delegate.h"
 #include "app/event_sending.h"
 #include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_messages.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
@@ -168,6 +169,8 @@ SInt32 Do_NULL_Events()
 {
     Do_Time_Line_Windows_Auto_Save(0, g_last_non_null_event_time_Secs);
     Process_Any_LAG_Code_Input_Buttons();
+    if (g_CODE_WINDOW_buttons_need_redrawing__from_script)
+        CODE_WINDOW__Draw_Code_Windows_that_need_redrawing();
     Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING();
     Do_Null_Block(1, 0.05);
     Do_Null_Block(2, 0.101);

@@ -3,11 +3,13 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
+#include "codewindow/legacy/code_input_messages.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,6 +55,8 @@ std::unique_ptr<AbstractCodeWindow_XB> AbstractCodeWindow_XB::initWithWindowRef_
     switch (windowType_FB(NSWindow::fromWindowRef(windowRef))) {
     case CODE_WINDOW_2:
         return V2AbstractCodeWindow_XB::initWithWindowRef_f(windowRef);
+    case CODE_INPUT_WINDOW:
+        return LegacyAbstractCodeWindow_XB::initWithWindowRef_f(windowRef);
     default:
         return nullptr;
     }
@@ -152,4 +156,41 @@ void V2AbstractCodeWindow_XB::f_respondToCommButton_stateChangeTo_withRect(CFStr
 void V2AbstractCodeWindow_XB::f_respondToCommTabUpAllButtons()
 {
     m_windowController->f_enterAllActiveCodeButtons(false);
+}
+
+// The legacy code window face.
+
+std::unique_ptr<LegacyAbstractCodeWindow_XB> LegacyAbstractCodeWindow_XB::initWithWindowRef_f(WindowRef windowRef)
+{
+    if (!Code_Input_Object(windowRef))
+        return nullptr;
+    return std::unique_ptr<LegacyAbstractCodeWindow_XB>(new LegacyAbstractCodeWindow_XB(windowRef));
+}
+
+CFStringRef LegacyAbstractCodeWindow_XB::f_windowName() const
+{
+    NSWindow* window = NSWindow::fromWindowRef(m_windowRef);
+    CFStringRef title = window ? window->title() : nullptr;
+    return title ? CFStringCreateCopy(nullptr, title) : nullptr;
+}
+
+void LegacyAbstractCodeWindow_XB::f_respondToCommButton_stateChangeTo_withRect(CFStringRef buttonName, bool state,
+                                                                              NSRect rect)
+{
+    // The window may have closed while an earlier window responded.
+    Code_Input_class__* window = Code_Input_Object(m_windowRef);
+    if (!window || !buttonName)
+        return;
+    const auto coordinate = [](CGFloat value) {
+        return static_cast<SInt16>(std::isnan(value) ? 0 : std::clamp<CGFloat>(value, -32768, 32767));
+    };
+    const Rect r{coordinate(rect.origin.y), coordinate(rect.origin.x), coordinate(rect.origin.y + rect.size.height),
+                 coordinate(rect.origin.x + rect.size.width)};
+    CODE_INPUT__Respond_to_Remote_Button(*window, buttonName, state ? 1 : 0, r);
+}
+
+void LegacyAbstractCodeWindow_XB::f_respondToCommTabUpAllButtons()
+{
+    if (Code_Input_class__* window = Code_Input_Object(m_windowRef))
+        CODE_INPUT__Respond_to_Remote_TAB(*window);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CodeWindowController_XB;
+class Code_Input_class__;
 class NSWindow;
 
 class AbstractCodeWindow_XB {
@@ -62,4 +63,23 @@ private:
     explicit V2AbstractCodeWindow_XB(CodeWindowController_XB* controller);
 
     CFRef<CodeWindowController_XB*> m_windowController;
+};
+
+// The face of a legacy code window (window type 119).
+class LegacyAbstractCodeWindow_XB : public AbstractCodeWindow_XB {
+public:
+    // Null for a window that is not a live legacy code window.
+    static std::unique_ptr<LegacyAbstractCodeWindow_XB> initWithWindowRef_f(WindowRef windowRef);
+
+    CFStringRef f_windowName() const override;
+    // The closest visible button of that name (the later one at equal distance) is pressed when its
+    // state differs; nothing in edit mode.
+    void f_respondToCommButton_stateChangeTo_withRect(CFStringRef buttonName, bool state, NSRect rect) override;
+    // The window releases its buttons as for its own Tab.
+    void f_respondToCommTabUpAllButtons() override;
+
+private:
+    explicit LegacyAbstractCodeWindow_XB(WindowRef windowRef) : m_windowRef(windowRef) {}
+
+    WindowRef m_windowRef;
 };

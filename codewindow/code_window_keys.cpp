@@ -5,6 +5,7 @@
 #include "codewindow/coding_engine.h"
 #include "codewindow/front_coding_mode.h"
 #include "codewindow/legacy/code_input_keys.h"
+#include "codewindow/legacy/code_input_messages.h"
 #include "codewindow/legacy/free_text_entry_window.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
@@ -68,6 +69,12 @@ SInt32 codingModeOf(NSWindow* window)
     if (const Code_Input_class__* legacy = Code_Input_Object(window->windowRef_()))
         return legacy->c_coding_mode;
     return CW2__coding_mode_for_window(window);
+}
+
+// Tab in these modes also releases the buttons of the connected copies.
+bool sendsTab(SInt32 mode)
+{
+    return mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture;
 }
 
 // Tab releases the buttons of every code window; in label mode a code window 2 steps instead.
@@ -181,6 +188,8 @@ SInt32 Handle_Key_Down_for_CODE_INPUT_Window()
     if (!codeWindow)
         return 0;
     const bool tab = record->keyCode == kCodeInputTabKeyCode;
+    if (tab && sendsTab(codingModeOf(codeWindow)))
+        COMM__send_TAB_to_Code_Input_Windows();
     if (key != codeWindow) {
         if (codingModeOf(codeWindow) == kCodingModeEdit)
             return 0;

@@ -30,6 +30,7 @@
 #include "platform/appkit/color.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
+#include "platform/cf/data.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
@@ -99,6 +100,20 @@ public:
 
     // The whole-timeline dictionary (a new dictionary, autoreleased).
     NSDictionary* timelineDictionary() const;
+
+    // The document of the timeline for the companion application (objects/timeline_json.cpp):
+    // "movieTime" (0 without movie), "systemUpTime", "rate" (0 without board) and "rows", each with
+    // "name", "rowNum", "color" and its live "instances" ("uniqueId", "startTime", "endTime",
+    // "instanceNum", "eventTime" and the visible "labels": "name", "group", "eventTime").
+    CFRef<CFMutableDictionaryRef> jsonDictionary() const;
+    // The document as pretty-printed UTF-8 JSON; null, with a "JSON error: " line in the log,
+    // when it cannot be written.
+    CFRef<CFDataRef> jsonDataUTF8() const;
+    // The same text; null when there is none.
+    CFRef<CFStringRef> json() const;
+    // After the companion application changed the timeline: every row's instances sorted by start
+    // with their overlaps merged, and the change announced (matrices recount, the rows redraw).
+    void timelineDidUpdateFrom64();
     // Importers: remembers the whole timeline for undo before they change it.
     void rememberUndo();
 

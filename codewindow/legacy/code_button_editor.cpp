@@ -90,8 +90,7 @@ Floating_CLICK_OBJECT_Editor_Window_Class__::Floating_CLICK_OBJECT_Editor_Window
 Floating_CLICK_OBJECT_Editor_Window_Class__::~Floating_CLICK_OBJECT_Editor_Window_Class__()
 {
     if (Code_Input_class__* window = codeWindow()) {
-        for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
-            window->button(i)->c_focus_hilite = 0;
+        window->Clear_all_FOCUS_hilight_flags_from_objects();
         window->announceChange();
     }
 }
@@ -129,7 +128,8 @@ SInt32 Floating_CLICK_OBJECT_Editor_Window_Class__::Switch_Object_Focus_in_CLICK
     next->c_focus_hilite = 1;
     cl_linked_Click_Object = next;
     BackUP_or_Undo_with_CANCEL___Button_Info(1);
-    window->announceChange();
+    window->Draw_SINGLE_Code_Object_(leaving);
+    window->Draw_SINGLE_Code_Object_(to);
     return 0;
 }
 

@@ -633,7 +633,7 @@ void EditorContent::drawRect(NSRect)
         shown.c_object_type = b->c_object_type;
         shown.c_framed = b->c_framed;
         shown.c_name_visible = 0;
-        CODE_INPUT__Draw_Button(context, shown,
+        Draw_Code_Object(context, shown,
                                 CGRectMake(space.origin.x + (space.size.width - w) / 2, space.origin.y + (space.size.height - h) / 2, w, h));
         const std::string layer = CFStringToUTF8(KQTranslate(CFSTR("Layer"), nullptr)) + ":  " +
                                   std::to_string(Get_Seen_Object_Layer(owner_.model_->codeWindow()->c_window, b));
@@ -808,7 +808,7 @@ void EditorContent::drawHotkeyBox(CGContextRef context, const Click_Object_class
                CFStringToUTF8(KQTranslate(CFSTR("(esc key to exit)"), nullptr));
         CGContextSetRGBFillColor(context, 0.8, 0, 0, 1);
     } else if (b && b->c_key_code >= 0) {
-        text = CFStringToUTF8(CODE_INPUT__Hotkey_Text(*b).get());
+        text = CFStringToUTF8(Get_Key_Strokes_STRING_for_Click_Object(*b).get());
         CGContextSetRGBFillColor(context, 0, 0, 0, 1);
     } else {
         text = CFStringToUTF8(KQTranslate(CFSTR("No keys assigned"), nullptr));
@@ -920,7 +920,7 @@ void EditorContent::keyDown(const NSEvent* event)
             if (const auto at = text.find(mark); at != std::string::npos)
                 text.replace(at, 5, by);
         };
-        put("**1**", CFStringToUTF8(CODE_INPUT__Hotkey_Text(*holder).get()));
+        put("**1**", CFStringToUTF8(Get_Key_Strokes_STRING_for_Click_Object(*holder).get()));
         put("**2**", CFStringToUTF8(holder->primaryName()));
         put("**3**", CFStringToUTF8(edited->primaryName()));
         return Msg_cf(kMsgKindYesNo, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get()) == 1;

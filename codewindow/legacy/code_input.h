@@ -297,6 +297,17 @@ public:
     void Initialise_Buttons();
     SInt32 Handle_Click_In_Ribbon(Point point, UInt32 modifiers);
 
+    // Transient display flags of the buttons, set before a redraw; none redraws
+    // (codewindow/legacy/code_input_button_drawing.cpp). c_temp_hilite of every button of the type.
+    void Set_Temp_display_Hilight_state_012_for_object_type(SInt32 type, SInt32 state);
+    void Set_Show_Key_State_for_All_Objects(SInt32 value);
+    void Clear_all_FOCUS_hilight_flags_from_objects();
+    void Clear_All_proportion_remaining_LAG_MARKERS();
+    // 0, -1 for a number below 1, -2 above the count.
+    SInt32 Set_Object_display_LOCK_pict(SInt32 number, SInt32 value);
+    // The button and what it paints are drawn again: 0, -1 for a bad number; nothing while closing.
+    SInt32 Draw_SINGLE_Code_Object_(SInt32 number);
+
     void announceChange() const;
     // Announces the buttons flagged c_needs_drawing (nothing while closing or when none is
     // flagged) and clears their flags.

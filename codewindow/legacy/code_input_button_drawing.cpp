@@ -12,6 +12,7 @@ constexpr CGFloat kWidestText = 32000;
 constexpr CGFloat kOutlineReach = 5;   // the widest outline's reach outside the button, with its stroke
 constexpr CGFloat kTextWidthAllowance = 0.3;   // of the font size, added to each measured width
 constexpr SInt32 kHaloThreshold = 98303;       // light text gets a black halo, dark text a white one
+constexpr UInt16 kFadedGrey = 40000;           // the name and frame of a faded button
 
 CGFloat unit(UInt16 component)
 {
@@ -96,7 +97,10 @@ void drawTypeMark(CGContextRef context, const Click_Object_class__& button, CGRe
     strokeOutline(context, box, 1);
 }
 
-void drawTextLine(CGContextRef context, const CodeButtonTextLine& line, const CGTextStyle& style, CGRect box, bool down)
+// A line in its colour, or in the faded grey; a down button's text gets a halo first, chosen by
+// the line's own colour.
+void drawTextLine(CGContextRef context, const CodeButtonTextLine& line, const CGTextStyle& style, CGRect box, bool down,
+                  bool grey)
 {
     const RGBColor& colour = *line.colour;
     if (down) {
@@ -106,7 +110,7 @@ void drawTextLine(CGContextRef context, const CodeButtonTextLine& line, const CG
             CGContextShowTextInRect(context, line.text.get(), style,
                                     CGRectMake(box.origin.x + shift.x, box.origin.y + shift.y, box.size.width, box.size.height));
     }
-    setFill(context, colour);
+    setFill(context, grey ? RGBColor{kFadedGrey, kFadedGrey, kFadedGrey} : colour);
     CGContextShowTextInRect(context, line.text.get(), style, box);
 }
 
@@ -140,10 +144,14 @@ TextBlock layOutText(const Click_Object_class__& button, CGRect r)
 void drawText(CGContextRef context, const Click_Object_class__& button, CGRect r)
 {
     const TextBlock block = layOutText(button, r);
+    // The name, when shown, is the first line; it turns grey on a faded button.
+    const bool greyName = CODE_INPUT__Button_Is_Faded(button) && button.c_name_visible && button.primaryName() &&
+                          CFStringGetLength(button.primaryName()) > 0;
     CGFloat top = block.box.origin.y + block.box.size.height;
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
         const CGRect box = CGRectMake(block.box.origin.x, top - block.heights[i], block.box.size.width, block.heights[i]);
-        drawTextLine(context, block.lines[i], CGTextStyle{.fontSize = block.lines[i].size}, box, button.c_selection_State == 1);
+        drawTextLine(context, block.lines[i], CGTextStyle{.fontSize = block.lines[i].size}, box,
+                     button.c_selection_State == 1, greyName && i == 0);
         top -= block.heights[i];
     }
 }
@@ -155,10 +163,6 @@ void drawEditMarks(CGContextRef context, const Click_Object_class__& button, CGR
     if (button.c_temp_hilite == 2) {
         CGContextSetRGBFillColor(context, 0.2, 0.4, 1, 0.25);
         CGContextFillRect(context, r);
-    }
-    if (CODE_INPUT__Button_Is_Faded(button)) {
-        CGContextSetRGBFillColor(context, 1, 1, 1, 0.7);
-        CGContextFillRect(context, CGRectInset(r, -1, -1));
     }
     if (button.c_focus_hilite) {   // the button the editor edits
         CGContextSetRGBStrokeColor(context, 0.1, 0.45, 0.95, 1);
@@ -183,7 +187,7 @@ CGRect CODE_INPUT__Erase_Rect(const Click_Object_class__& button, CGRect rect)
     return text.size.width > 0 && text.size.height > 0 ? CGRectUnion(outlined, text) : outlined;
 }
 
-CFRef<CFStringRef> CODE_INPUT__Hotkey_Text(const Click_Object_class__& button)
+CFRef<CFStringRef> Get_Key_Strokes_STRING_for_Click_Object(const Click_Object_class__& button)
 {
     if (button.c_key_code < 0 || button.c_key_code > 0xFFFF)
         return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(""));
@@ -200,7 +204,7 @@ std::vector<CodeButtonTextLine> CODE_INPUT__Button_Text_Lines(const Click_Object
     if (button.c_name_visible && button.primaryName() && CFStringGetLength(button.primaryName()) > 0)
         lines.push_back({CFRef<CFStringRef>::retain(button.primaryName()), size, &button.c_name_colour});
     if (button.c_key_code >= 0 && button.c_show_keys && button.c_object_type != kInactiveButtonType) {
-        CFRef<CFStringRef> keys = CODE_INPUT__Hotkey_Text(button);
+        CFRef<CFStringRef> keys = Get_Key_Strokes_STRING_for_Click_Object(button);
         if (CFStringGetLength(keys.get()) > 0)
             lines.push_back({std::move(keys), size, &button.c_keys_colour});
     }
@@ -227,7 +231,7 @@ CodeButtonTypeMark CODE_INPUT__Type_Mark_Place(const Click_Object_class__& butto
     return {{rect.origin.x + rect.size.width - u, top - v}, u, v};
 }
 
-void CODE_INPUT__Draw_Button(CGContextRef context, const Click_Object_class__& button, CGRect r)
+void Draw_Code_Object(CGContextRef context, const Click_Object_class__& button, CGRect r)
 {
     if (!button.c_visible || r.size.width <= 0)
         return;
@@ -235,6 +239,11 @@ void CODE_INPUT__Draw_Button(CGContextRef context, const Click_Object_class__& b
     CGContextClipToRect(context, CGRectMake(r.origin.x - 3, r.origin.y - 3, r.size.width + 6, r.size.height + 6));
     setFill(context, button.c_overlay_colour);
     CGContextFillRect(context, r);
+    const bool faded = CODE_INPUT__Button_Is_Faded(button);
+    if (faded) {
+        CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+        CGContextFillRect(context, r);
+    }
     const bool down = button.c_selection_State == 1;
     if (down && button.c_object_type == kInactiveButtonType) {
         CGContextSetRGBFillColor(context, 0, 0, 0, button.c_locked ? 0.1 : 0.6);
@@ -254,7 +263,8 @@ void CODE_INPUT__Draw_Button(CGContextRef context, const Click_Object_class__& b
         strokeOutline(context, CGRectInset(r, -2, -2), 1);
     }
     if (button.c_framed) {
-        CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+        const CGFloat frame = faded ? unit(kFadedGrey) : 0;
+        CGContextSetRGBStrokeColor(context, frame, frame, frame, 1);
         strokeOutline(context, CGRectInset(r, 0.5, 0.5), 1);
     }
     drawTypeMark(context, button, button.isCode() ? CGRectOffset(r, 0, -1) : r);
@@ -273,4 +283,51 @@ bool CODE_INPUT__Button_Is_Faded(const Click_Object_class__& button)
 void CODE_INPUT__Draw_Type_Mark(CGContextRef context, const Click_Object_class__& button, CGRect rect)
 {
     drawTypeMark(context, button, rect, true);
+}
+
+// ---- Display flags ----
+
+void Code_Input_class__::Set_Temp_display_Hilight_state_012_for_object_type(SInt32 type, SInt32 state)
+{
+    for (SInt32 i = 1; i <= Nu_Objects(); ++i)
+        if (button(i)->c_object_type == type)
+            button(i)->c_temp_hilite = state;
+}
+
+void Code_Input_class__::Set_Show_Key_State_for_All_Objects(SInt32 value)
+{
+    for (SInt32 i = 1; i <= Nu_Objects(); ++i)
+        button(i)->c_show_key_state = value;
+}
+
+void Code_Input_class__::Clear_all_FOCUS_hilight_flags_from_objects()
+{
+    for (SInt32 i = 1; i <= Nu_Objects(); ++i)
+        button(i)->c_focus_hilite = 0;
+}
+
+void Code_Input_class__::Clear_All_proportion_remaining_LAG_MARKERS()
+{
+    for (SInt32 i = 1; i <= Nu_Objects(); ++i)
+        button(i)->c_lag_remaining_fraction = 0;
+}
+
+SInt32 Code_Input_class__::Set_Object_display_LOCK_pict(SInt32 number, SInt32 value)
+{
+    if (number < 1)
+        return -1;
+    if (number > Nu_Objects())
+        return -2;
+    button(number)->c_show_lock_pict = value;
+    return 0;
+}
+
+SInt32 Code_Input_class__::Draw_SINGLE_Code_Object_(SInt32 number)
+{
+    Click_Object_class__* b = button(number);
+    if (!b)
+        return -1;
+    b->c_needs_drawing = 1;
+    Draw_All_Code_Objects_Flagged_for_Drawing();
+    return 0;
 }

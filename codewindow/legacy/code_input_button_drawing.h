@@ -10,7 +10,7 @@
 #include <vector>
 
 // The button's hotkey as the user reads it ("shift & command & A"); empty without a hotkey.
-CFRef<CFStringRef> CODE_INPUT__Hotkey_Text(const Click_Object_class__& button);
+CFRef<CFStringRef> Get_Key_Strokes_STRING_for_Click_Object(const Click_Object_class__& button);
 
 // The lines of the text block, top to bottom, with the size each is drawn at; a line whose text is
 // missing is left out: the name (when visible), the hotkey (when shown and the button is not
@@ -31,7 +31,7 @@ struct CodeButtonTypeMark {
 };
 CodeButtonTypeMark CODE_INPUT__Type_Mark_Place(const Click_Object_class__& button, CGRect rect);
 
-void CODE_INPUT__Draw_Button(CGContextRef context, const Click_Object_class__& button, CGRect rect);
+void Draw_Code_Object(CGContextRef context, const Click_Object_class__& button, CGRect rect);
 // What drawing the button in the rectangle may paint: the button with its outlines and its text
 // block, which may be wider than the button.
 CGRect CODE_INPUT__Erase_Rect(const Click_Object_class__& button, CGRect rect);

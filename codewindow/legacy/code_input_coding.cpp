@@ -8,6 +8,7 @@
 #include "codewindow/legacy/code_input_step.h"
 #include "codewindow/legacy/free_text_entry_window.h"
 #include "core/console.h"
+#include "core/input_state.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/beep.h"
@@ -15,6 +16,7 @@
 #include "platform/cf/array.h"
 #include "timeline/model/coding_step.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/preference_store.h"
 #include "ui/undo_dispatcher.h"
 
@@ -276,6 +278,46 @@ CFRef<CFMutableArrayRef> Stored_Label_Path(const Object_Label_Group_class_CIW& s
         return {};
     auto path = labelPath(*label);
     return CFArrayGetCount(path.get()) > 0 ? path : CFRef<CFMutableArrayRef>{};
+}
+
+namespace {
+
+constexpr UInt16 kUpArrowKeyCode = 126;
+constexpr SInt32 kCodeWindowLabelType = 14;
+
+bool hidesMatchingLabels()
+{
+    const bool arrow = Left_Arrow_Key() || Right_Arrow_Key() || Key_Is_Down(kUpArrowKeyCode);
+    return (Shift_Key() && Option_Key() && !arrow) || Escape_Key();
+}
+
+}  // namespace
+
+SInt32 XLABEL_GROUPS__Add_xLabels_in_CODE_INPUT_click_object_to_instance(WindowRef timelineWindow, SInt32 row,
+                                                                        SInt32 instance,
+                                                                        const Click_Object_class__& button)
+{
+    Time_Line__* timeline = timelineOfWindow(timelineWindow);
+    if (!timeline || !timeline->Get_instance_struct_Handle(row, instance))
+        return 0;
+    const bool hiding = hidesMatchingLabels();
+    SInt32 changed = 0;
+    for (const Object_Label_Group_class_CIW& stored : button.c_labels_index) {
+        const auto path = Stored_Label_Path(stored);
+        if (!path)
+            continue;
+        if (!hiding) {
+            changed += timeline->XLABEL__Add_CF_Array(row, instance, nullptr, 1, kCodeWindowLabelType, 1, path.get()) > 0;
+            continue;
+        }
+        timeline->Delete_All_Invisible_XLabels(row, instance);
+        SInt32 position = 0;
+        if (timeline->XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(row, instance, path.get(), &position) > 0) {
+            timeline->XLabels___Set_Labels_to_Invisible_and_Undoable__AbsPos(position, position, row, instance);
+            ++changed;
+        }
+    }
+    return changed;
 }
 
 // ---- The instance ----

@@ -90,6 +90,14 @@ void Store_Label_on_Button(Click_Object_class__& button, const Click_Object_clas
 // The label path of a stored label: the names in use of its label button; null when that button
 // is gone or has no name.
 CFRef<CFMutableArrayRef> Stored_Label_Path(const Object_Label_Group_class_CIW& stored);
+// The button's stored labels onto an instance of the timeline window, in their order, each as one
+// label of its label button's names. With Shift and Option held (and none of the Left, Up and
+// Right arrows) or Esc held, each instead hides the first visible label of the instance that
+// matches it, undoably (hidden labels are purged first). The number of labels added or hidden;
+// 0 for a missing instance.
+SInt32 XLABEL_GROUPS__Add_xLabels_in_CODE_INPUT_click_object_to_instance(WindowRef timelineWindow, SInt32 row,
+                                                                        SInt32 instance,
+                                                                        const Click_Object_class__& button);
 // The down label buttons of the window go up 0.2 s after a press, or once the mouse button that
 // pressed is released.
 void Pop_Up_Labels_After_Press(WindowRef window);

@@ -422,7 +422,7 @@ void CODE_INPUT__Remove_all_lock_drawing_flags_and_redraw(WindowRef windowRef)
     if (!window)
         return;
     for (SInt32 i = 1; i <= window->Nu_Objects(); ++i)
-        window->button(i)->c_show_lock_pict = 0;
+        window->Set_Object_display_LOCK_pict(i, 0);
     window->announceChange();
 }
 
@@ -438,7 +438,7 @@ SInt32 Do_Key_Down_DELETE(Code_Input_class__& window)
         if (b.c_selection_State != 1 || !b.c_visible)
             continue;
         if (b.c_locked) {
-            b.c_show_lock_pict = 1;
+            window.Set_Object_display_LOCK_pict(i, 1);
             locked = true;
             continue;
         }

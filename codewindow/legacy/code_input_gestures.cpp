@@ -123,12 +123,12 @@ void CodeInputGesture::ribbonPress(const CodeInputClick& click)
     setRibbonPressed(window_, number, true);
     if (number == kRibbonButton) {
         kind_ = Kind::newButton;
-        for (SInt32 i = 1; i <= window_.Nu_Objects(); ++i)
-            window_.button(i)->c_temp_hilite = window_.button(i)->isCode() ? 2 : 1;
+        window_.Set_Temp_display_Hilight_state_012_for_object_type(kCodeButtonType, 2);
+        for (const SInt32 type : {kLabelButtonType, kGroupLabelButtonType, kInactiveButtonType})
+            window_.Set_Temp_display_Hilight_state_012_for_object_type(type, 1);
     } else if (number == kRibbonKeys) {
         kind_ = Kind::keys;
-        for (SInt32 i = 1; i <= window_.Nu_Objects(); ++i)
-            window_.button(i)->c_show_key_state = 1;
+        window_.Set_Show_Key_State_for_All_Objects(1);
     } else if (number == kRibbonLinks) {
         kind_ = Kind::links;
         savedHideLinks_ = window_.c_hide_links != 0;
@@ -155,7 +155,7 @@ void CodeInputGesture::mouseDragged(Point point)
         window_.c_window_modified = 1;
         break;
     case Kind::locked:
-        window_.button(button_)->c_show_lock_pict = distance(point, press_.point) >= kLockDistance ? 1 : 0;
+        window_.Set_Object_display_LOCK_pict(button_, distance(point, press_.point) >= kLockDistance ? 1 : 0);
         break;
     case Kind::band:
         window_.c_drag_select_Rect = normalised(press_.point, point);
@@ -251,8 +251,8 @@ void CodeInputGesture::dropCopies(Point point)
 
 void CodeInputGesture::dropNewButton()
 {
-    for (SInt32 i = 1; i <= window_.Nu_Objects(); ++i)
-        window_.button(i)->c_temp_hilite = 0;
+    for (const SInt32 type : {kCodeButtonType, kLabelButtonType, kGroupLabelButtonType, kInactiveButtonType})
+        window_.Set_Temp_display_Hilight_state_012_for_object_type(type, 0);
     setRibbonPressed(window_, kRibbonButton, false);
     if (ghost_.right > ghost_.left && ghost_.top > window_.c_ribbon_height - kRibbonDropMargin) {
         window_.Delete_Hidden_Objects();
@@ -262,8 +262,7 @@ void CodeInputGesture::dropNewButton()
 
 void CodeInputGesture::endHeld()
 {
-    for (SInt32 i = 1; i <= window_.Nu_Objects(); ++i)
-        window_.button(i)->c_show_key_state = 0;
+    window_.Set_Show_Key_State_for_All_Objects(0);
     if (window_.c_link_display_ON) {
         window_.c_link_display_ON = 0;
         window_.c_hide_links = savedHideLinks_ ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "capture/state/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_editing.h"
+#include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_printing.h"
 #include "core/window_types.h"
 #include "timeline/model/time_line.h"
@@ -39,15 +40,6 @@ KeyModifiers modifiersOf(UInt32 modifiers)
 bool codes(SInt32 mode)
 {
     return mode == kCodingModeCode || mode == kCodingModeLabel || mode == kCodingModeCapture;
-}
-
-// Tab in one window: coding windows release their buttons making instances, others clear them.
-void releaseForTab(Code_Input_class__& window)
-{
-    if (codes(window.c_coding_mode))
-        Set_All_objects_to_UP_while_CODING_or_CAPTURING(window);
-    else
-        CLEAR_All_Objects__to_Up_with_ESC_KEY(window);
 }
 
 // Control with the arrows changes the layer of the selected buttons: left to the back, right to
@@ -175,7 +167,7 @@ SInt32 CODE_INPUT__Handle_Hotkey(Code_Input_class__& window, UInt16 keyCode, UIn
     if (!g_CAPTURING && !codes(window.c_coding_mode)) {
         Click_Object_class__& button = *window.button(number);
         button.c_selection_State = button.c_selection_State ? 0 : 1;
-        window.announceChange();
+        window.Draw_SINGLE_Code_Object_(number);
     } else {
         Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(window, number, 0, 0);
     }
@@ -186,7 +178,9 @@ SInt32 TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attach
 {
     Time_Line__* timeline = Front_Timeline();
     const bool backward = (modifiers & shiftKey) && !(modifiers & optionKey);
-    return timeline ? timeline->labelModeTabToNextInstanceInSelectedRows(backward) : 0;
+    return timeline ? timeline->labelModeTabToNextInstanceInSelectedRows(
+                          backward, [](double start) { return KQSetFullScreenMovieTimeIfUsingLabelMode(start) != 0; })
+                    : 0;
 }
 
 void CODE_INPUT__Do_TAB_All_Objects_Up(UInt32 modifiers)
@@ -199,7 +193,15 @@ void CODE_INPUT__Do_TAB_All_Objects_Up(UInt32 modifiers)
     if (modifiers & controlKey)
         return;
     for (Code_Input_class__* window : windows)
-        releaseForTab(*window);
+        Do_TAB_All_Objects_Up_Single(*window);
+}
+
+void Do_TAB_All_Objects_Up_Single(Code_Input_class__& window)
+{
+    if (codes(window.c_coding_mode))
+        Set_All_objects_to_UP_while_CODING_or_CAPTURING(window);
+    else
+        CLEAR_All_Objects__to_Up_with_ESC_KEY(window);
 }
 
 SInt32 CLEAR_All_Objects__to_Up_for_Front_CODE_INPUT_Window_with_ESC_KEY()

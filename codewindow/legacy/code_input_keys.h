@@ -30,6 +30,8 @@ SInt32 CODE_INPUT__Handle_Hotkey(Code_Input_class__& window, UInt16 keyCode, UIn
 // (Control held: nothing): windows that code release their buttons making instances, the others
 // clear them without coding.
 void CODE_INPUT__Do_TAB_All_Objects_Up(UInt32 modifiers);
+// The same release in this window alone.
+void Do_TAB_All_Objects_Up_Single(Code_Input_class__& window);
 // Label mode's Tab in the front timeline; 1 when an instance was selected.
 SInt32 TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(UInt32 modifiers);
 

@@ -30,16 +30,6 @@ SInt32 nextDownLabelInActivationOrder(const Code_Input_class__& window, SInt32 b
     return found;
 }
 
-// Adds the stored labels to one instance, undoable; whether any was added.
-bool labelInstance(Time_Line__& timeline, SInt32 row, SInt32 instance, const Click_Object_class__& button)
-{
-    bool added = false;
-    for (const Object_Label_Group_class_CIW& stored : button.c_labels_index)
-        if (const auto path = Stored_Label_Path(stored))
-            added = timeline.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 1, path.get()) > 0 || added;
-    return added;
-}
-
 }  // namespace
 
 SInt32 Handle_Click_or_Key_for_OBJECT_in_LABEL_Mode__with_Activation_LINKS(Code_Input_class__& window, SInt32 number)
@@ -95,7 +85,9 @@ SInt32 LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(
             if (!instance)
                 break;
             if (timeline->Get_Instance_Selection(row, i) == 1 && !instance->is_deleted())
-                rowLabelled = labelInstance(*timeline, row, i, button) || rowLabelled;
+                rowLabelled = XLABEL_GROUPS__Add_xLabels_in_CODE_INPUT_click_object_to_instance(timelineWindow, row, i,
+                                                                                            button) > 0 ||
+                              rowLabelled;
         }
         if (rowLabelled) {
             timeline->changed_since_save = 1;

@@ -5,7 +5,10 @@
 #include "codewindow/legacy/code_input_timeline_links.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
+#include "codewindow/front_coding_mode.h"
 #include "core/window_types.h"
+#include "movie/layer/playing.h"
+#include "movie/movie_handles.h"
 #include "movie/player/movie_control.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/window.h"
@@ -17,12 +20,6 @@
 
 namespace {
 
-void resetLagProgress(Code_Input_class__& window)
-{
-    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
-        window.button(i)->c_lag_remaining_fraction = 0;
-}
-
 // What every start of code, label and capture coding mode does first.
 void commonStart(Code_Input_class__& window)
 {
@@ -33,7 +30,7 @@ void commonStart(Code_Input_class__& window)
     Clear_ALL_Labels(window);
     Clear_all_AFTER_THE_FACT_on_Flags(window);
     window.Clear_Buton_Hostory();
-    resetLagProgress(window);
+    window.Clear_All_proportion_remaining_LAG_MARKERS();
     window.c_last_capture_coding_time = 0;
 }
 
@@ -97,7 +94,7 @@ SInt32 CODING_MODE__Start_EDIT_Mode_ALL()
         Set_All_objects_to_UP_while_CODING_or_CAPTURING(*window);
         window->c_coding_mode = kCodingModeEdit;
         Clear_all_AFTER_THE_FACT_on_Flags(*window);
-        resetLagProgress(*window);
+        window->Clear_All_proportion_remaining_LAG_MARKERS();
         window->c_last_capture_coding_time = 0;
         window->announceChange();
     }
@@ -117,6 +114,17 @@ SInt32 CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL()
     for (Code_Input_class__* window : CODE_INPUT__All_Windows())
         CODING_MODE__Start_CAPTURE_HD_CODE_Mode_(*window);
     return 0;
+}
+
+SInt32 KQSetFullScreenMovieTimeIfUsingLabelMode(double seconds)
+{
+    NSWindow* presented = KQGetFrontFullScreenMovieWindow();
+    const MovieWindowMovies shown = MOVIE__Movies_of_Window(presented ? presented->windowRef_() : nullptr);
+    if (!shown.hasObject || !shown.qtMovie || CODING_MODE__Get_Coding_mode_of_front_Code_Window() != kCodingModeLabel)
+        return 0;
+    MOVIE__SetMovieTimeValue_Seconds(shown.qtMovie, shown.movie, seconds);
+    QTMovie_play::kqSetRateOrPlay(shown.qtMovie, 1.0f);
+    return 1;
 }
 
 SInt32 Front_CODE_INPUT_window_is_in_MODE(SInt32 mode)

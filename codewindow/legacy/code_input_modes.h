@@ -20,6 +20,10 @@ SInt32 CODING_MODE__Start_EDIT_Mode_ALL();
 SInt32 CODING_MODE__Start_CAPTURE_HD_CODE_Mode_(Code_Input_class__& window);
 SInt32 CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
 
+// With a movie presented full screen and the front code window (either kind) in label mode: that
+// movie goes to the time and plays; 1. Otherwise 0.
+SInt32 KQSetFullScreenMovieTimeIfUsingLabelMode(double seconds);
+
 // 1 when the front legacy code window is in that mode.
 SInt32 Front_CODE_INPUT_window_is_in_MODE(SInt32 mode);
 

@@ -5,6 +5,7 @@
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_label_mode.h"
 #include "codewindow/legacy/code_input_links.h"
+#include "codewindow/legacy/code_input_messages.h"
 #include "codewindow/legacy/code_input_step.h"
 #include "core/flags.h"
 #include "movie/layer/playing.h"
@@ -86,14 +87,21 @@ SInt32 capturedMovieParts()
 
 void becomeAfterTheFactWhenNoCodeIsDown(Code_Input_class__& window, Click_Object_class__& button)
 {
-    if (button.isCode() && !window.A_code_button_is_down())
+    if (button.isCode() && !window.A_code_button_is_down()) {
         button.c_after_the_fact = 1;
+        button.c_needs_drawing = 1;
+    }
 }
 
+// Every after-the-fact outline goes; the buttons that lose one are flagged for drawing.
 void clearAfterTheFactFlags(Code_Input_class__& window)
 {
-    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
-        window.button(i)->c_after_the_fact = 0;
+    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i) {
+        Click_Object_class__* button = window.button(i);
+        if (button->c_after_the_fact)
+            button->c_needs_drawing = 1;
+        button->c_after_the_fact = 0;
+    }
 }
 
 // Makes the instance of a code button that went up, then drops its stored labels.
@@ -226,10 +234,11 @@ SInt32 Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(Code_Input_clas
         button->c_after_the_fact = 0;
         button->c_selection_State = 0;
         button->Clear_Labels_stored_in_click_Object();
-        window.announceChange();
+        window.Draw_SINGLE_Code_Object_(number);
         return 0;
     }
     window.Update_Button_History_Data(number);
+    button->c_needs_drawing = 1;
     if (button->c_selection_State == 1) {
         button->c_selection_State = 0;
         button->c_real_secondsN_UP = t;
@@ -256,10 +265,12 @@ SInt32 Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(Code_Input_clas
     Trigger_LAG_button_ON(window, number, t);
     if (button->isCode() && button->c_selection_State == 0 && !codeReleasedButton(window, number))
         return 0;
+    if (!from_remote && !with_links)
+        COMM__send_Code_Button_message(window, number);
     if (!button->c_quiet_release) {
         if (labelsWentDown || button->isLabel())
             Pop_Up_Labels_After_Press(window.c_window);
-        window.announceChange();
+        window.Draw_All_Code_Objects_Flagged_for_Drawing();
     }
     button->c_lag_time_secs = rememberedLag;
     button->c_last_press_secs = CFAbsoluteTimeGetCurrent();
@@ -300,8 +311,7 @@ SInt32 Set_All_objects_to_UP_while_CODING_or_CAPTURING(Code_Input_class__& windo
     }
     window.c_all_up_in_progress = 0;
     clearAfterTheFactFlags(window);
-    for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
-        window.button(i)->c_lag_remaining_fraction = 0;
+    window.Clear_All_proportion_remaining_LAG_MARKERS();
     window.announceChange();
     return CODE_INPUT__Get_TimeLine_NS__to_Add_Code_to(window.c_coding_mode) ? 0 : -1;
 }
@@ -378,6 +388,7 @@ void Extend_Time_for_already_DOWN_LAG_button(Code_Input_class__& window, SInt32 
         return;
     button->c_real_secondsN_LAG_RESTART = button->c_real_secondsN_UP = time;
     button->c_lag_extended = 0;
+    button->c_needs_drawing = 1;
     std::vector<SInt32> reached;
     Get_List_of_direct_and_Indirect_ACTIVATE_LINKED_Button_Objects(window, number, reached);
     for (SInt32 other : reached) {
@@ -385,10 +396,11 @@ void Extend_Time_for_already_DOWN_LAG_button(Code_Input_class__& window, SInt32 
         if (other != number && linked->c_visible && linked->isLagCode() && linked->c_selection_State == 1) {
             linked->c_real_secondsN_LAG_RESTART = linked->c_real_secondsN_UP = time;
             linked->c_lag_extended = 0;
+            linked->c_needs_drawing = 1;
         }
     }
     g_LOOK_for_LAG_buttons_to_set_to_UP = 1;
-    window.announceChange();
+    window.Draw_All_Code_Objects_Flagged_for_Drawing();
 }
 
 void Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(Code_Input_class__& window)
@@ -399,7 +411,6 @@ void Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(Code_Input_c
     const SInt32 downLagButtons = window.Get_Number_of_DOWN_LAG_buttons();
     const bool stopped = isStopped(window);
     const SInt32 tick = static_cast<SInt32>(platform::clock().ticks());
-    bool changed = false;
     for (SInt32 i = window.Nu_Objects(); i >= 1; --i) {
         Click_Object_class__* button = window.button(i);
         if (!button || !button->c_visible || !button->isLagCode() || button->c_selection_State != 1)
@@ -409,7 +420,7 @@ void Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(Code_Input_c
         if (tick - button->c_last_lag_draw_tick > downLagButtons && button->c_lag_time_secs > 0) {
             button->c_lag_remaining_fraction = remaining / button->c_lag_time_secs;
             button->c_last_lag_draw_tick = tick;
-            changed = true;
+            button->c_needs_drawing = 1;
         }
         if (!stopped && remaining > 0) {
             g_LOOK_for_LAG_buttons_to_set_to_UP = 1;
@@ -419,14 +430,13 @@ void Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(Code_Input_c
             step.emplace(window);
         button->c_lag_remaining_fraction = 0;
         button->c_selection_State = 0;
+        button->c_needs_drawing = 1;
         becomeAfterTheFactWhenNoCodeIsDown(window, *button);
         button->c_lag_released_by_timer = 1;
-        changed = true;
         if (!codeReleasedButton(window, i))
             return;
     }
-    if (changed)
-        window.announceChange();
+    window.Draw_All_Code_Objects_Flagged_for_Drawing();
 }
 
 void Process_Any_LAG_Code_Input_Buttons()

@@ -43,7 +43,7 @@ CGImageRef Get_Picture_of_Content(Code_Input_class__& window)
     Draw_All_EXCLUSIVE_LINK_Lines(context, window, height);
     Draw_All_ACTIVATE_LINK_Lines(context, window, height);
     for (SInt32 i = 1; i <= window.Nu_Objects(); ++i)
-        CODE_INPUT__Draw_Button(context, *window.button(i), CODE_INPUT__View_Rect(window.button(i)->c_rect, height));
+        Draw_Code_Object(context, *window.button(i), CODE_INPUT__View_Rect(window.button(i)->c_rect, height));
     CGImageRef picture = CGBitmapContextCreateImage(context);
     CGContextRelease(context);
     window.c_horizontal_offset = horizontal;

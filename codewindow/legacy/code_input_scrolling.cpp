@@ -78,13 +78,13 @@ SInt32 Get_Overall_Width_of_Output_Display(const Code_Input_class__& window)
     return overallExtent(window, &Rect::right);
 }
 
-CodeInputScrollBar CODE_INPUT__Vertical_Bar(const Code_Input_class__& window, SInt16 width, SInt16 height)
+CodeInputScrollBar Update_Vertical_ScrollBar(const Code_Input_class__& window, SInt16 width, SInt16 height)
 {
     return bar(Get_Overall_Height_of_Output_Display(window), heightOf(Get_Content_Display_Rect(window, width, height)),
                window.c_vertical_offset);
 }
 
-CodeInputScrollBar CODE_INPUT__Horizontal_Bar(const Code_Input_class__& window, SInt16 width, SInt16 height)
+CodeInputScrollBar Update_Horizontal_ScrollBar(const Code_Input_class__& window, SInt16 width, SInt16 height)
 {
     return bar(Get_Overall_Width_of_Output_Display(window), widthOf(Get_Content_Display_Rect(window, width, height)),
                window.c_horizontal_offset);
@@ -130,9 +130,16 @@ void Handle_Click_in_Apple_TOOLBAR_BUTTON(Code_Input_class__& window)
     window.announceChange();
 }
 
+void Resize_Window_Dynamically(Code_Input_class__& window)
+{
+    window.c_unzoomed_rect = {};
+    window.c_window_modified = 1;
+    window.announceChange();
+}
+
 void CODE_INPUT__Set_Vertical_Bar_Value(Code_Input_class__& window, SInt16 width, SInt16 height, SInt32 value)
 {
-    const CodeInputScrollBar b = CODE_INPUT__Vertical_Bar(window, width, height);
+    const CodeInputScrollBar b = Update_Vertical_ScrollBar(window, width, height);
     window.c_vertical_offset = offsetFor(Get_Overall_Height_of_Output_Display(window),
                                          heightOf(Get_Content_Display_Rect(window, width, height)), b, value);
     window.announceChange();
@@ -140,7 +147,7 @@ void CODE_INPUT__Set_Vertical_Bar_Value(Code_Input_class__& window, SInt16 width
 
 void CODE_INPUT__Set_Horizontal_Bar_Value(Code_Input_class__& window, SInt16 width, SInt16 height, SInt32 value)
 {
-    const CodeInputScrollBar b = CODE_INPUT__Horizontal_Bar(window, width, height);
+    const CodeInputScrollBar b = Update_Horizontal_ScrollBar(window, width, height);
     window.c_horizontal_offset = offsetFor(Get_Overall_Width_of_Output_Display(window),
                                            widthOf(Get_Content_Display_Rect(window, width, height)), b, value);
     window.announceChange();

@@ -23,8 +23,8 @@ struct CodeInputScrollBar {
     SInt32 minimum = 1, maximum = 1, value = 1;
 };
 // A bar's range and value from the offsets: 1, 1, 1 when nothing is hidden.
-CodeInputScrollBar CODE_INPUT__Vertical_Bar(const Code_Input_class__& window, SInt16 width, SInt16 height);
-CodeInputScrollBar CODE_INPUT__Horizontal_Bar(const Code_Input_class__& window, SInt16 width, SInt16 height);
+CodeInputScrollBar Update_Vertical_ScrollBar(const Code_Input_class__& window, SInt16 width, SInt16 height);
+CodeInputScrollBar Update_Horizontal_ScrollBar(const Code_Input_class__& window, SInt16 width, SInt16 height);
 
 // One arrow step or one page; the wheel passes its step factor. Scrolling down or right stops at
 // the last content. The text caches of the buttons are emptied and the change announced.
@@ -34,6 +34,9 @@ void Scroll_LEFT_RIGHT(Code_Input_class__& window, SInt16 width, SInt16 height, 
 // The window's ribbon toggle: a ribbon below its full height comes back at full height, a full one
 // is hidden (height 0; the "Default lead" box loses the keyboard focus); the change is announced.
 void Handle_Click_in_Apple_TOOLBAR_BUTTON(Code_Input_class__& window);
+// The user resized the window (its live resize ended): the frame, which the file keeps, changed,
+// and the next zoom fits the buttons again. The bars follow the new size when drawn.
+void Resize_Window_Dynamically(Code_Input_class__& window);
 // A bar moved to the value: the offset it stands for.
 void CODE_INPUT__Set_Vertical_Bar_Value(Code_Input_class__& window, SInt16 width, SInt16 height, SInt32 value);
 void CODE_INPUT__Set_Horizontal_Bar_Value(Code_Input_class__& window, SInt16 width, SInt16 height, SInt32 value);

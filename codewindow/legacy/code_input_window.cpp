@@ -23,6 +23,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/window_state_notices.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
@@ -263,8 +264,8 @@ private:
         parts.vertical = vertical;
         const Rect r = vertical ? Get_Rect_Vertical_scroll_bar(model_, portWidth(), portHeight())
                                 : Get_Rect_Horizontal_scroll_bar(portWidth(), portHeight());
-        parts.values = vertical ? CODE_INPUT__Vertical_Bar(model_, portWidth(), portHeight())
-                                : CODE_INPUT__Horizontal_Bar(model_, portWidth(), portHeight());
+        parts.values = vertical ? Update_Vertical_ScrollBar(model_, portWidth(), portHeight())
+                                : Update_Horizontal_ScrollBar(model_, portWidth(), portHeight());
         parts.track = vertical ? Rect{SInt16(r.top + kCodeInputScrollBarWidth), r.left, SInt16(r.bottom - kCodeInputScrollBarWidth), r.right}
                                : Rect{r.top, SInt16(r.left + kCodeInputScrollBarWidth), r.bottom, SInt16(r.right - kCodeInputScrollBarWidth)};
         const SInt32 length = vertical ? parts.track.bottom - parts.track.top : parts.track.right - parts.track.left;
@@ -479,16 +480,23 @@ private:
 
     void drawButton(CGContextRef context, const Click_Object_class__& button, CGFloat height) const
     {
-        CODE_INPUT__Draw_Button(context, button, toView(button.c_rect, height));
+        Draw_Code_Object(context, button, toView(button.c_rect, height));
     }
 
 public:
-    // Only what the flagged buttons paint is drawn again.
+    // Only what the flagged buttons paint is drawn again, with the press history, which a press
+    // changes.
     void redrawFlaggedButtons()
     {
         const CGRect dirty = CODE_INPUT__Flagged_Buttons_Rect(model_, bounds().size);
         if (!CGRectIsEmpty(dirty))
             setNeedsDisplayInRect(dirty);
+        if (model_.c_ribbon_height > 0) {
+            const CGRect box = leadBoxRect();
+            const Rect history = Get_Button_History_Rect(model_, static_cast<SInt16>(bounds().size.width),
+                                                         static_cast<SInt16>(box.origin.x + box.size.width));
+            setNeedsDisplayInRect(CGRectInset(CODE_INPUT__View_Rect(history, bounds().size.height), -2, -2));
+        }
     }
 
 private:
@@ -530,6 +538,8 @@ public:
             });
         flagged_ = NSNotificationCenter::defaultCenter()->addObserver(
             kCodeInputButtonsFlaggedNotification, model_.get(), [this](const NSNotification&) { view_->redrawFlaggedButtons(); });
+        resized_ = NSNotificationCenter::defaultCenter()->addObserver(
+            NSWindowDidEndLiveResizeNotification, this, [this](const NSNotification&) { Resize_Window_Dynamically(*model_); });
         WINDOW_LIST_PRV__Add_Window(windowRef_(), BASE_CLASS_WINDOW, model_.get(), CODE_INPUT_WINDOW);
     }
 
@@ -551,6 +561,7 @@ public:
         model_->c_closing = 1;
         NSNotificationCenter::defaultCenter()->removeObserver(changed_);
         NSNotificationCenter::defaultCenter()->removeObserver(flagged_);
+        NSNotificationCenter::defaultCenter()->removeObserver(resized_);
         WINDOW_LIST_PRV__Remove_Window(windowRef_());
         model_.reset();
     }
@@ -560,6 +571,7 @@ private:
     CodeInputView* view_ = nullptr;
     NSNotificationCenter::Token changed_ = 0;
     NSNotificationCenter::Token flagged_ = 0;
+    NSNotificationCenter::Token resized_ = 0;
 };
 
 void setTitleFromFile(NSWindow* window, const std::string& path)

@@ -598,7 +598,7 @@ TEST_F(LegacyEditing, TheInformationStripFollowsTheButtonUnderTheMouse)
 TEST_F(LegacyEditing, TheExtentOfTheButtonsSetsTheBarsAndTheScrollLimits)
 {
     constexpr SInt16 kWidth = 300, kHeight = 400;   // content area 285 wide, 400 - 15 - 107 = 278 high
-    const CodeInputScrollBar empty = CODE_INPUT__Vertical_Bar(*window, kWidth, kHeight);
+    const CodeInputScrollBar empty = Update_Vertical_ScrollBar(*window, kWidth, kHeight);
     EXPECT_EQ(empty.minimum, 1);
     EXPECT_EQ(empty.maximum, 1);
     EXPECT_EQ(empty.value, 1);
@@ -616,7 +616,7 @@ TEST_F(LegacyEditing, TheExtentOfTheButtonsSetsTheBarsAndTheScrollLimits)
         Scroll_UP_DOWN(*window, kWidth, kHeight, s.down, s.page);
         EXPECT_EQ(window->c_vertical_offset, s.offset) << (s.down ? "down" : "up") << (s.page ? " page" : "");
     }
-    EXPECT_EQ(CODE_INPUT__Vertical_Bar(*window, kWidth, kHeight).value, CODE_INPUT__Vertical_Bar(*window, kWidth, kHeight).maximum)
+    EXPECT_EQ(Update_Vertical_ScrollBar(*window, kWidth, kHeight).value, Update_Vertical_ScrollBar(*window, kWidth, kHeight).maximum)
         << "scrolled to the end";
     CODE_INPUT__Set_Vertical_Bar_Value(*window, kWidth, kHeight, 1);
     EXPECT_EQ(window->c_vertical_offset, 0);

@@ -17,8 +17,10 @@
 #include "codewindow/legacy/free_text_entry_window.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/window_state_notices.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "movie/window/source_movie_window.h"
@@ -231,6 +233,50 @@ TEST_F(LegacyLabelMode, CodeButtonsAndPressesWithoutSelectionLabelNothing)
     EXPECT_EQ((std::vector<Times>{{1.0, 2.0}}), instances("Goal"));
 }
 
+// Shift with Option (no Left, Up or Right arrow) or Esc held while pressing takes the label off the
+// selected instances instead, undoably.
+TEST_F(LegacyLabelMode, HeldKeysTakeTheLabelOffInstead)
+{
+    constexpr UInt16 kShift = 56, kOption = 58, kEscape = 53, kLeft = 123, kUp = 126;
+    const struct {
+        const char* keys;
+        std::vector<UInt16> held;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"none", {}, {"Left", "Left"}},
+        {"Shift", {kShift}, {"Left", "Left"}},
+        {"Shift Option", {kShift, kOption}, {}},
+        {"Shift Option Left arrow", {kShift, kOption, kLeft}, {"Left", "Left"}},
+        {"Shift Option Up arrow", {kShift, kOption, kUp}, {"Left", "Left"}},
+        {"Esc", {kEscape}, {}},
+    };
+    const SInt32 left = add("Left", kLabelButtonType);
+    for (const auto& c : cases) {
+        KQTimelineInstanceWrapper* instance = instanceOn(1, 1.0 + 5 * (&c - cases), true);
+        const auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        CFArrayAppendValue(path.get(), CFSTR("Left"));
+        instance->appendLabel(KQInstanceLabel::labelFromArray(path.get()));
+        UInt32 modifiers = 0, physical = 0;
+        platform::recordInputEvent({});
+        for (UInt16 key : c.held) {
+            modifiers |= key == kShift ? shiftKey : key == kOption ? optionKey : 0;
+            physical |= key == kShift ? kPhysicalShiftKey : key == kOption ? kPhysicalAltKey : 0;
+            OpaqueEventRef down;
+            down.eventClass = kEventClassKeyboard;
+            down.eventKind = kEventRawKeyDown;
+            down.keyCode = key;
+            down.carbonModifiers = modifiers;
+            down.physicalModifiers = physical;
+            down.time = 100.0 + 5 * (&c - cases) + key / 1000.0;
+            platform::recordInputEvent(down);
+        }
+        press(left);
+        platform::releaseAllInput();
+        EXPECT_EQ(c.after, labelsOf(instance)) << c.keys;
+        timeline_->Set_Instance_Selection(instance->rowNum(), instance->instanceNum(), 0);
+    }
+}
+
 // A label press redraws only the buttons it put down, not the whole window.
 TEST_F(LegacyLabelMode, ALabelPressRedrawsOnlyTheButtonsItPutDown)
 {
@@ -266,6 +312,140 @@ TEST_F(LegacyLabelMode, ALabelPressRedrawsOnlyTheButtonsItPutDown)
     EXPECT_EQ(full, 0);
     centre->removeObserver(changed);
     centre->removeObserver(flagged);
+}
+
+// A code press and the lag scan redraw only the buttons they change: the pressed one, the one
+// that loses its after-the-fact outline, the lag button whose marker moves.
+TEST_F(LegacyWindow, CodePressesAndLagMarkersRedrawOnlyTheButtonsTheyChange)
+{
+    const SInt32 old = add("Old", kCodeButtonType, {10, 10, 40, 90});
+    const SInt32 pass = add("Pass", kCodeButtonType, {10, 100, 40, 180});
+    const SInt32 far = add("Far", kCodeButtonType, {300, 400, 330, 480});
+    const SInt32 lag = add("Lag", kCodeButtonType, {200, 10, 230, 90});
+    window->button(lag)->c_lag_time_ON = 1;
+    window->button(lag)->c_lag_time_secs = 5;
+    const CGSize view = CGSizeMake(600, 500);
+    int full = 0;
+    std::vector<CGRect> partial;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const auto changed = centre->addObserver(kCodeInputChangedNotification, window, [&](const NSNotification&) { ++full; });
+    const auto flagged = centre->addObserver(kCodeInputButtonsFlaggedNotification, window, [&](const NSNotification&) {
+        partial.push_back(CODE_INPUT__Flagged_Buttons_Rect(*window, view));
+    });
+    const auto covers = [&](const CGRect& dirty, SInt32 number) {
+        const CGRect r = CODE_INPUT__Button_View_Rect(*window, window->button(number)->c_rect, view.height);
+        return CGRectEqualToRect(CGRectUnion(dirty, r), dirty);
+    };
+    const auto meets = [&](const CGRect& dirty, SInt32 number) {
+        return CGRectIntersectsRect(dirty, CODE_INPUT__Button_View_Rect(*window, window->button(number)->c_rect, view.height));
+    };
+
+    at(1.0);
+    press(old);
+    at(2.0);
+    press(old);   // up: it is now the after-the-fact button
+    ASSERT_EQ(1, window->button(old)->c_after_the_fact);
+    partial.clear();
+    at(3.0);
+    press(pass);
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_TRUE(covers(partial[0], pass));
+    EXPECT_TRUE(covers(partial[0], old)) << "its after-the-fact outline went";
+    EXPECT_FALSE(meets(partial[0], far));
+    EXPECT_FALSE(meets(partial[0], lag));
+
+    at(4.0);
+    press(lag);
+    partial.clear();
+    clock_.advance(1);   // a later tick: the marker moves
+    timeline_->view_start = 4.0;
+    Scan_for_down_LAG_Code_Buttons_and_set_to_Up_if_after_Lag_Time(*window);
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_TRUE(covers(partial[0], lag));
+    EXPECT_FALSE(meets(partial[0], far));
+
+    // A hotkey in edit mode selects its button and redraws that one alone.
+    window->c_coding_mode = kCodingModeEdit;
+    window->Assign_Key_Strokes_to_Click_Object(far, false, false, false, false, 'f', 3);
+    partial.clear();
+    EXPECT_EQ(far, CODE_INPUT__Handle_Hotkey(*window, 3, 0));
+    ASSERT_EQ(partial.size(), 1u);
+    EXPECT_TRUE(covers(partial[0], far));
+    EXPECT_FALSE(meets(partial[0], pass));
+    EXPECT_EQ(full, 0);
+    centre->removeObserver(changed);
+    centre->removeObserver(flagged);
+}
+
+TEST_F(LegacyWindow, DisplayFlagsReachTheirButtonsOnly)
+{
+    const SInt32 code = add("Code"), label = add("Label", kLabelButtonType);
+    window->Set_Temp_display_Hilight_state_012_for_object_type(kLabelButtonType, 1);
+    EXPECT_EQ(0, window->button(code)->c_temp_hilite);
+    EXPECT_EQ(1, window->button(label)->c_temp_hilite);
+    EXPECT_TRUE(CODE_INPUT__Button_Is_Faded(*window->button(label)));
+
+    window->Set_Show_Key_State_for_All_Objects(1);
+    window->button(code)->c_focus_hilite = 1;
+    window->button(code)->c_lag_remaining_fraction = 0.5;
+    window->Clear_all_FOCUS_hilight_flags_from_objects();
+    window->Clear_All_proportion_remaining_LAG_MARKERS();
+    EXPECT_EQ(1, window->button(label)->c_show_key_state);
+    EXPECT_EQ(0, window->button(code)->c_focus_hilite);
+    EXPECT_EQ(0.0, window->button(code)->c_lag_remaining_fraction);
+
+    EXPECT_EQ(-1, window->Set_Object_display_LOCK_pict(0, 1));
+    EXPECT_EQ(-2, window->Set_Object_display_LOCK_pict(3, 1));
+    EXPECT_EQ(0, window->Set_Object_display_LOCK_pict(label, 1));
+    EXPECT_EQ(1, window->button(label)->c_show_lock_pict);
+    EXPECT_EQ(0, window->button(code)->c_show_lock_pict);
+
+    EXPECT_EQ(-1, window->Draw_SINGLE_Code_Object_(3));
+    EXPECT_EQ(0, window->Draw_SINGLE_Code_Object_(label));
+    EXPECT_EQ(0, window->button(label)->c_needs_drawing) << "drawn, so no longer flagged";
+}
+
+// A faded button is painted white over its colour, with a grey frame; its pixels are read back
+// from a bitmap (y up, as the view draws).
+TEST_F(LegacyWindow, AFadedButtonIsWhiteWithAGreyFrame)
+{
+    constexpr int kSize = 60;
+    const SInt32 b = add("", kCodeButtonType);
+    Click_Object_class__& button = *window->button(b);
+    button.c_overlay_colour = {65535, 0, 0};
+    button.c_framed = 1;
+    button.c_show_type_identifier = 0;
+    const auto draw = [&] {
+        CGContextRef bitmap = CGBitmapContextCreate(kSize, kSize);
+        Draw_Code_Object(bitmap, button, CGRectMake(10, 10, 40, 40));
+        CGImageRef image = CGBitmapContextCreateImage(bitmap);
+        const CFRef<CFDataRef> pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image));
+        CGImageRelease(image);
+        CGContextRelease(bitmap);
+        const auto at = [&](int x, int y) {
+            const UInt8* p = CFDataGetBytePtr(pixels.get()) + (y * kSize + x) * 4;
+            return std::vector<int>{p[0], p[1], p[2]};
+        };
+        return std::pair{at(30, 30), at(10, 30)};
+    };
+    EXPECT_EQ((std::pair{std::vector<int>{255, 0, 0}, std::vector<int>{0, 0, 0}}), draw());
+    button.c_temp_hilite = 1;
+    const auto [centre, frame] = draw();
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), centre);
+    EXPECT_NEAR(155, frame[0], 2);
+    EXPECT_EQ(frame[0], frame[2]);
+}
+
+// A resize by the user marks the window changed (the file keeps its frame) and makes the next
+// zoom fit the buttons again.
+TEST_F(LegacyWindow, AResizeByTheUserMarksTheWindowChanged)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window->c_window);
+    window->c_window_modified = 0;
+    window->c_unzoomed_rect = NSMakeRect(10, 10, 300, 300);
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidEndLiveResizeNotification, host);
+    EXPECT_EQ(1, window->c_window_modified);
+    EXPECT_EQ(0, window->c_unzoomed_rect.size.width);
 }
 
 TEST_F(LegacyWindow, TheFlaggedRectangleCoversTextBeyondTheButtonAndStaysBelowTheRibbon)
@@ -915,7 +1095,7 @@ TEST_F(LegacyWindow, TextLinesAreNameHotkeyAndOutput)
     b.c_display_output_ON = 1;
     const auto lines = texts();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], CFStringToUTF8(CODE_INPUT__Hotkey_Text(b).get()));
+    EXPECT_EQ(lines[1], CFStringToUTF8(Get_Key_Strokes_STRING_for_Click_Object(b).get()));
     EXPECT_NE(lines[1].find('P'), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], "?") << "an empty output shows a question mark";
     b.c_object_type = kInactiveButtonType;

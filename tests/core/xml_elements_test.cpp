@@ -40,4 +40,40 @@ TEST(XmlElements, TheFirstElementOfTheTagGivesItsText)
     EXPECT_EQ(XML__Get_data(CFSTR("a"), nullptr), nullptr);
 }
 
+TEST(XmlElements, EscapingRoundTripsAndDecodesReferences)
+{
+    const struct {
+        const char* text;
+        const char* escaped;
+    } encoded[] = {
+        {"a<b&c", "a&lt;b&amp;c"},
+        {"\"it's\" > 1", "&quot;it&apos;s&quot; &gt; 1"},
+        {"</CD_Name><CD_state>0", "&lt;/CD_Name&gt;&lt;CD_state&gt;0"},
+        {"plain é", "plain é"},
+    };
+    for (const auto& c : encoded) {
+        const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.text));
+        const CFRef<CFStringRef> escaped = CFRef<CFStringRef>::adopt(STR__encodeAsHTML(text.get()));
+        EXPECT_EQ(CFStringToUTF8(escaped.get()), c.escaped);
+        const CFRef<CFStringRef> back = CFRef<CFStringRef>::adopt(STR__decodeAsHTML(escaped.get()));
+        EXPECT_EQ(CFStringToUTF8(back.get()), c.text);
+    }
+    const struct {
+        const char* escaped;
+        const char* text;
+    } decoded[] = {
+        {"&#60;&#x3e;&#X26;", "<>&"},
+        {"&#x1F600;", "\U0001F600"},
+        {"&amp;amp;", "&amp;"},
+        {"& ;&bogus;&#;&#xD800;&#99999999999;&amp", "& ;&bogus;&#;&#xD800;&#99999999999;&amp"},
+    };
+    for (const auto& c : decoded) {
+        const CFRef<CFStringRef> escaped = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.escaped));
+        const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(STR__decodeAsHTML(escaped.get()));
+        EXPECT_EQ(CFStringToUTF8(text.get()), c.text) << c.escaped;
+    }
+    EXPECT_EQ(STR__encodeAsHTML(nullptr), nullptr);
+    EXPECT_EQ(STR__decodeAsHTML(nullptr), nullptr);
+}
+
 }  // namespace

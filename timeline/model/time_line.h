@@ -626,7 +626,10 @@ public:
     // play-head at its start, plays the source movie up to its end (not later than 0.1 s before the
     // view's end) and lets the editors follow. Nothing without a loaded source movie or without a
     // selected row; with no instance to go to every instance is deselected. 1 when one was selected.
-    SInt32 labelModeTabToNextInstanceInSelectedRows(bool backward);
+    // playElsewhere, given the instance's start, may play it in another movie instead (true: the
+    // source movie stays stopped).
+    SInt32 labelModeTabToNextInstanceInSelectedRows(bool backward,
+                                                    const std::function<bool(double)>& playElsewhere = {});
     void updateEditorsForInstanceSwitch(SInt32 row, SInt32 instance, SInt32 source);
 
     // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view

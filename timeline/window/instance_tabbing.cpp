@@ -323,7 +323,8 @@ SInt32 Time_Line__::tabToNextInstanceAndPlay(SInt32 source)
     return 0;
 }
 
-SInt32 Time_Line__::labelModeTabToNextInstanceInSelectedRows(bool backward)
+SInt32 Time_Line__::labelModeTabToNextInstanceInSelectedRows(bool backward,
+                                                             const std::function<bool(double)>& playElsewhere)
 {
     window_state().green_tab_marker_secs = 0;
     Source_Movie_Class__* movie = Get_Source_Movie_Class();
@@ -352,7 +353,8 @@ SInt32 Time_Line__::labelModeTabToNextInstanceInSelectedRows(bool backward)
             viewEnd = found->end_time;
         play = found->start_time;
         Set_Movie_Times(viewStart, play, viewEnd, 1);
-        QTMovie_play::kqSetRateOrPlay(movie->qt_movie.get(), 1.0f);
+        if (!playElsewhere || !playElsewhere(found->start_time))
+            QTMovie_play::kqSetRateOrPlay(movie->qt_movie.get(), 1.0f);
         window_state().green_tab_marker_secs = std::min(found->end_time, viewEnd - 0.1);
     } else {
         row = instance = 0;

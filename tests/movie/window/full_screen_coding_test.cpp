@@ -2,8 +2,11 @@
 
 #include "codewindow/front_coding_mode.h"
 #include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
+#include "movie/layer/playing.h"
+#include "movie/player/movie_control.h"
 #include "platform/media/movie.h"
 
 #include "movie/making_timeline_fixture.h"
@@ -129,6 +132,26 @@ TEST_F(FullScreenCoding, CodesOverThePresentationAndNarrowsTheViewWhenItEnds)
     EXPECT_NEAR(end, play, 0.05) << "moved just enough to hold the play-head";
     EXPECT_EQ(codeWindow->level(), NSNormalWindowLevel);
     EXPECT_EQ(codeWindow_->c_coding_mode, kCodingModeEdit);
+}
+
+// Label mode's Tab plays the instance in the movie presented full screen, not in the timeline's.
+TEST_F(FullScreenCoding, LabelModePlaysTheInstanceInThePresentedMovie)
+{
+    openCodeWindow();
+    EXPECT_EQ(KQSetFullScreenMovieTimeIfUsingLabelMode(4.0), 0) << "nothing presented";
+    ASSERT_EQ(FULL_SCREEN_CODING__Start(), 0);
+    NSWindow* shown = presentation();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(KQSetFullScreenMovieTimeIfUsingLabelMode(4.0), 0) << "code mode";
+
+    codeWindow_->c_coding_mode = kCodingModeLabel;
+    EXPECT_EQ(KQSetFullScreenMovieTimeIfUsingLabelMode(4.0), 1);
+    EXPECT_NEAR(KQFrontFullScreenMovieTime(), 4.0, 0.05);
+    const MovieWindowMovies movies = MOVIE__Movies_of_Window(shown->windowRef_());
+    ASSERT_TRUE(movies.hasObject);
+    EXPECT_NE(movies.qtMovie->rate(), 0.0f);
+    StopMovie(timeline.Get_Source_QuickTime_Movie());
+    shown->close();
 }
 
 }  // namespace

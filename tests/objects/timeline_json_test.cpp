@@ -1,0 +1,109 @@
+// The timeline document for the companion application and its colour strings.
+#include "objects/timeline_json.h"
+
+#include "objects/timeline_fixture.h"
+#include "platform/cf/number.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class TimelineJson : public WrappedTimeline {
+protected:
+    static CFTypeRef value(CFDictionaryRef object, const char* key)
+    {
+        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(key));
+        return CFDictionaryGetValue(object, name.get());
+    }
+    static double number(CFDictionaryRef object, const char* key)
+    {
+        double n = -1;
+        CFNumberGetValue(static_cast<CFNumberRef>(value(object, key)), kCFNumberDoubleType, &n);
+        return n;
+    }
+    static std::string text(CFDictionaryRef object, const char* key)
+    {
+        return CFStringToUTF8(static_cast<CFStringRef>(value(object, key)));
+    }
+    static CFDictionaryRef at(CFTypeRef array, CFIndex index)
+    {
+        return static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(array), index));
+    }
+    static CFIndex count(CFTypeRef array) { return CFArrayGetCount(static_cast<CFArrayRef>(array)); }
+
+    NSAutoreleasePool pool_;
+};
+
+TEST_F(TimelineJson, TheDocumentHoldsTheRowsWithTheirLiveInstancesAndVisibleLabels)
+{
+    row(1)->setColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
+    KQTimelineInstanceWrapper* kept = row(1)->addInstanceWithStartTime_endTime_makeRoom(2.5, 4.0, false);
+    kept->setEventTime(2.75);
+    kept->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Left")));
+    kept->appendLabel(KQInstanceLabel::labelWithName_group(CFSTR("Wide"), CFSTR("Zone")));
+    row(1)->addInstanceWithStartTime_endTime_makeRoom(10, 36000000, false);   // ends at the deleted mark
+    row(2)->addInstanceWithStartTime_endTime_makeRoom(1, 2, false)->makeDeleted();
+
+    const CFRef<CFMutableDictionaryRef> document = wrapper_->jsonDictionary();
+    EXPECT_EQ(0.0, number(document.get(), "movieTime")) << "no movie";
+    EXPECT_EQ(0.0, number(document.get(), "rate"));
+    EXPECT_GT(number(document.get(), "systemUpTime"), 0.0);
+    const CFTypeRef rows = value(document.get(), "rows");
+    ASSERT_EQ(3, count(rows));
+    const CFDictionaryRef goal = at(rows, 0);
+    EXPECT_EQ("Goal", text(goal, "name"));
+    EXPECT_EQ(1.0, number(goal, "rowNum"));
+    EXPECT_EQ("#FF0000", text(goal, "color"));
+    ASSERT_EQ(1, count(value(goal, "instances")));
+    const CFDictionaryRef instance = at(value(goal, "instances"), 0);
+    EXPECT_EQ(2.5, number(instance, "startTime"));
+    EXPECT_EQ(4.0, number(instance, "endTime"));
+    EXPECT_EQ(2.75, number(instance, "eventTime"));
+    EXPECT_EQ(static_cast<double>(kept->instanceNum()), number(instance, "instanceNum"));
+    EXPECT_EQ(CFStringToUTF8(kept->uniqueId()), text(instance, "uniqueId"));
+    EXPECT_FALSE(text(instance, "uniqueId").empty());
+    const CFTypeRef labels = value(instance, "labels");
+    ASSERT_EQ(2, count(labels));
+    EXPECT_EQ("Left", text(at(labels, 0), "name"));
+    EXPECT_EQ("", text(at(labels, 0), "group"));
+    EXPECT_EQ("Zone", text(at(labels, 1), "group"));
+    EXPECT_EQ(0, count(value(at(rows, 1), "instances"))) << "only a deleted instance";
+
+    const std::string json = CFStringToUTF8(wrapper_->json().get());
+    EXPECT_NE(std::string::npos, json.find("\"group\": \"\"")) << json;
+    EXPECT_NE(std::string::npos, json.find("\n    \"rows\": [")) << "pretty-printed";
+}
+
+TEST_F(TimelineJson, AfterACompanionEditTheRowsAreSortedAndMerged)
+{
+    for (const auto& [start, end] : {std::pair{5.0, 7.0}, std::pair{1.0, 3.0}, std::pair{2.0, 4.0}})
+        row(1)->addInstanceWithStartTime_endTime_makeRoom(start, end, false);
+    wrapper_->timelineDidUpdateFrom64();
+    std::vector<std::pair<double, double>> times;
+    const CFRef<CFMutableDictionaryRef> document = wrapper_->jsonDictionary();
+    const CFTypeRef instances = value(at(value(document.get(), "rows"), 0), "instances");
+    for (CFIndex i = 0; i < count(instances); ++i)
+        times.emplace_back(number(at(instances, i), "startTime"), number(at(instances, i), "endTime"));
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{1.0, 4.0}, {5.0, 7.0}}), times);
+}
+
+TEST_F(TimelineJson, ColourStringsTruncateEachComponent)
+{
+    const struct {
+        CGFloat red, green, blue;
+        const char* hex;
+    } cases[] = {
+        {1, 0, 0, "#FF0000"},
+        {0.5, 0.25, 1.0, "#7F3FFF"},
+        {57000 / 65535.0, 57000 / 65535.0, 57000 / 65535.0, "#DDDDDD"},
+        {0, 0, 0, "#000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.hex, CFStringToUTF8(hexString(NSColor::colorWithDeviceRed_green_blue_alpha(c.red, c.green, c.blue, 1)).get()));
+}
+
+}  // namespace
