@@ -58,6 +58,8 @@
 #include "movie/outputs/printing.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "movie/window/dark_frames.h"
+#include "movie/window/instance_monitor.h"
 #include "movie/window/full_screen_coding.h"
 #include "movie/window/full_screen_display.h"
 #include "movie/window/instance_edit_movie.h"
@@ -368,7 +370,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {159, nullptr, "Convert AppleTV movie to the Desktop", nullptr, false},
     {160, nullptr, "Final Cut XML...", nullptr, false},
     {161, nullptr, "Selected timeline instances...", [] { KQInstanceMovieExportController::runExportCommand(); }, false},
-    {162, nullptr, "Instance monitor", nullptr, false},
+    {162, nullptr, "Instance monitor", [] { Create_Instance_Monitor_Window(); }, false},
     {163, nullptr, "Verify video tracks", KQVerifyVideoTracks, false},
     {164, "Windows", nullptr, windowsMenuSelection, false},
     {165, nullptr, "Select all", DoMenu_Select_All, false},
@@ -457,6 +459,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {248, nullptr, "Test get video capture device info", Test_get_video_capture_device_info, false},
     {249, nullptr, "Bring capture windows to front", [] { Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(FrontWindow()); }, false},
     {250, nullptr, "Front sheet and organiser counts", [] { DEVELOPER__Show_Front_Sheet_and_Organiser_Report(); }, false},
+    {251, nullptr, "Find next dark frames", [] { Find_Next_Dark_Frames(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -9,6 +9,7 @@
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "movie/window/full_screen_sync.h"
+#include "movie/window/instance_monitor.h"
 #include "platform/appkit/event_pump.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/window/timeline_window_state.h"
@@ -167,6 +168,7 @@ void Reset_Null_Block_Times()
 SInt32 Do_NULL_Events()
 {
     Do_Time_Line_Windows_Auto_Save(0, g_last_non_null_event_time_Secs);
+    Draw_A_single_PICT_for_an_Instance_Minotor_if_necessary();
     Process_Any_LAG_Code_Input_Buttons();
     Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING();
     Do_Null_Block(1, 0.05);
