@@ -7,6 +7,7 @@
 #include "core/window_types.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/context_menu.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
@@ -327,6 +328,10 @@ TEST_F(InstanceMonitorTest, ScrollingShowsCellsThatAreGrabbedOnLaterPasses)
     EXPECT_EQ(monitor->cell_pictures[hidden].get(), nullptr);
     EXPECT_NE(monitor->cell_pictures[1].get(), nullptr);
 
+    NSWindow* host = NSWindow::fromWindowRef(monitor->window_ref);
+    host->sendEvent(NSEvent::scrollWheelEventWithLocation(NSMakePoint(100, 100), 0, 0, host->windowNumber(), -1, -2));
+    EXPECT_EQ(monitor->vert_scroll_offset, -40);
+    EXPECT_EQ(monitor->horz_scroll_offset, -20);
     monitor->Scroll_By(-100000, -100000);
     EXPECT_LT(monitor->vert_scroll_offset, 0);
     EXPECT_LE(monitor->Scrolled_Cell_Rect(hidden).bottom, content.bottom);
