@@ -17,7 +17,6 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/data.h"
 #include "platform/media/still_frame.h"
-#include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/floating_toolbar.h"
@@ -99,14 +98,6 @@ Instance_Monitor_class__* frontMonitor()
             return monitor;
     }
     return nullptr;
-}
-
-Point localMouse(WindowRef window)
-{
-    Point where{};
-    GetGlobalMouse(&where);
-    GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
-    return where;
 }
 
 CFRef<CFStringRef> utf8(const std::string& text)
@@ -439,9 +430,7 @@ void Instance_Monitor_class__::Draw_Scroll_Bars()
     const Rect horizontal = Get_Rect_Horizontal_scroll_bar();
     drawing.paint(vertical, kBarTrack);
     drawing.paint(horizontal, kBarTrack);
-    drawing.paint({horizontal.top, vertical.left, vertical.bottom > horizontal.bottom ? vertical.bottom : horizontal.bottom,
-                   vertical.right},
-                  kBarTrack);
+    drawing.paint({horizontal.top, vertical.left, horizontal.bottom, vertical.right}, kBarTrack);   // the corner
     const auto [vStart, vLength] = knob(vertical.bottom - vertical.top, content.bottom - content.top,
                                         Get_Overall_Height_of_Output_Display(), vert_scroll_offset);
     const auto [hStart, hLength] = knob(horizontal.right - horizontal.left, content.right - content.left,
