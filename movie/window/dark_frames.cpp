@@ -23,8 +23,8 @@ constexpr double kProgressInterval = 1.0;
 constexpr SInt32 kCoarseSteps = 5;
 constexpr SInt32 kFineSteps = 31;
 
-// The mean squared brightness of the points at k x (width / steps), m x (height / steps) for k and m
-// from 1 to steps - 1 (the coarse grid divides before it multiplies).
+// The mean squared brightness of the points at k x width / steps, m x height / steps for k and m
+// from 1 to steps - 1; with divideFirst the step is a whole number of pixels.
 double meanSquaredBrightness(const StillFrame& picture, SInt32 steps, bool divideFirst)
 {
     const SInt32 w = picture.width();
