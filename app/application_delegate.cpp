@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "capture/recording_scheduler.h"
 #include "capture/state/legacy_capture_state.h"
+#include "core/flags.h"
 #include "core/time.h"
 #include "movie/window/overlay_text_window.h"
 #include "platform/appkit/clock.h"
@@ -66,7 +67,9 @@ void KQApplicationDelegate::nullEventTimerFired(NSTimer*)
     KQTrackDrags();
     if (last_secs_ < 0)
         last_secs_ = Secs();
-    if (Secs() - last_secs_ < kNullWorkThrottle)
+    if (g_do_fast_EVENTS_for_a_while > 0)
+        --g_do_fast_EVENTS_for_a_while;
+    else if (Secs() - last_secs_ < kNullWorkThrottle)
         return;
     last_secs_ = Secs();
     Do_NULL_Events();

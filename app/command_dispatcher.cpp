@@ -59,6 +59,8 @@
 #include "movie/outputs/printing.h"
 #include "movie/outputs/text_window.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "movie/window/dark_frames.h"
+#include "movie/window/instance_monitor.h"
 #include "movie/window/full_screen_coding.h"
 #include "movie/window/full_screen_display.h"
 #include "movie/window/instance_edit_movie.h"
@@ -370,7 +372,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {159, nullptr, "Convert AppleTV movie to the Desktop", nullptr, false},
     {160, nullptr, "Final Cut XML...", nullptr, false},
     {161, nullptr, "Selected timeline instances...", [] { KQInstanceMovieExportController::runExportCommand(); }, false},
-    {162, nullptr, "Instance monitor", nullptr, false},
+    {162, nullptr, "Instance monitor", [] { Create_Instance_Monitor_Window(); }, false},
     {163, nullptr, "Verify video tracks", KQVerifyVideoTracks, false},
     {164, "Windows", nullptr, windowsMenuSelection, false},
     {165, nullptr, "Select all", DoMenu_Select_All, false},
@@ -465,6 +467,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {254, nullptr, "Close capture preview window", Close_Movie_Preview_Window, false},
     {255, nullptr, "Close capturing window", Close_Movie_Preview_Window, false},
     {256, nullptr, "Cycle preview window", Cycle_Preview_Window, false},
+    {257, nullptr, "Find next dark frames", [] { Find_Next_Dark_Frames(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -10,6 +10,7 @@
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "movie/window/full_screen_sync.h"
+#include "movie/window/instance_monitor.h"
 #include "platform/appkit/event_pump.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/window/timeline_window_state.h"
@@ -168,6 +169,7 @@ void Reset_Null_Block_Times()
 SInt32 Do_NULL_Events()
 {
     Do_Time_Line_Windows_Auto_Save(0, g_last_non_null_event_time_Secs);
+    Draw_A_single_PICT_for_an_Instance_Minotor_if_necessary();
     Process_Any_LAG_Code_Input_Buttons();
     if (g_CODE_WINDOW_buttons_need_redrawing__from_script)
         CODE_WINDOW__Draw_Code_Windows_that_need_redrawing();

@@ -24,7 +24,5 @@ SInt32 g_PREFERENCE_Champion_merge_overlapping_instances = 1;
 SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances = 1;
 Point g_PREFERENCE_Point_Edit_Object_Window_Origin = {0, 0};
 SInt32 g_PREFERENCE_Video_Output_Menu_choice = 1;
-SInt32 g_PREFERENCE__Instance_Monitor_NU_Frames = 8;
-double g_PREFERENCE__Instance_Monitor__proportion_Size_for_Frame = 0.125;
 SInt32 g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly = 2;
 SInt32 g_PREFERENCE_remember__Clipwright_Type = 2;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/flags.h"
+#include "movie/window/instance_monitor.h"
 #include "movie/window/track_editing_commands.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
@@ -34,7 +35,5 @@ extern SInt32 g_PREFERENCE_Champion_merge_overlapping_instances;
 extern SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instances;
 extern Point g_PREFERENCE_Point_Edit_Object_Window_Origin;
 extern SInt32 g_PREFERENCE_Video_Output_Menu_choice;
-extern SInt32 g_PREFERENCE__Instance_Monitor_NU_Frames;
-extern double g_PREFERENCE__Instance_Monitor__proportion_Size_for_Frame;
 extern SInt32 g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly;
 extern SInt32 g_PREFERENCE_remember__Clipwright_Type;                 // the export movie type

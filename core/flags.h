@@ -27,6 +27,11 @@ extern std::atomic<SInt32> g_CAPTURING_HD;
 // combining does it once at the end.
 extern SInt32 g_SKIP_WHEN_COMBINING_TIMELINES;
 
+// Idle passes for which the event loop runs its null work at every timer tick instead of at its
+// usual slower pace; work that wants to finish quickly in the background sets it, each pass counts
+// it down.
+extern SInt32 g_do_fast_EVENTS_for_a_while;
+
 // Non-zero while a full-screen movie presentation is running.
 extern SInt32 g_FULL_SCREEN__MOVIES_ON;
 // Full-screen synchronisations still to be skipped, each lowering it by one (a Tab sets 6: the

@@ -5,6 +5,7 @@
 #include "movie/output_window.h"
 #include "movie/window/full_screen.h"
 #include "movie/window/instance_edit_movie.h"
+#include "movie/window/instance_monitor.h"
 #include "movie/window/movie_display.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
@@ -69,6 +70,36 @@ public:
     }
 };
 
+class InstanceMonitorWindowKind : public WindowKind {
+public:
+    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
+    {
+        if (Instance_Monitor_class__* monitor = monitorOf(window))
+            monitor->Handle_Click_In_Content(WINDOW__Local_Click(window, where, modifiers).where);
+        return true;
+    }
+    INDEX_class* ribbonButtons(WindowRef window) override
+    {
+        Instance_Monitor_class__* monitor = monitorOf(window);
+        return monitor ? &monitor->buttons : nullptr;
+    }
+    bool ribbonColour(WindowRef window, RGBColor& colour) override
+    {
+        Instance_Monitor_class__* monitor = monitorOf(window);
+        if (monitor)
+            colour = monitor->window_colour;
+        return monitor != nullptr;
+    }
+
+private:
+    static Instance_Monitor_class__* monitorOf(WindowRef window)
+    {
+        Instance_Monitor_class__* monitor = nullptr;
+        Get_Window_Object_Ptr(window, &monitor);
+        return monitor;
+    }
+};
+
 }  // namespace
 
 void registerMovieWindowKinds()
@@ -76,4 +107,5 @@ void registerMovieWindowKinds()
     WINDOW__Register_Kind(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, std::make_unique<InstanceEditMovieWindowKind>());
     WINDOW__Register_Kind(MOVIE_DISPLAY_WINDOW, std::make_unique<FullScreenMovieWindowKind>());
     WINDOW__Register_Kind(OUTPUT_WINDOW, std::make_unique<OutputWindowKind>());
+    WINDOW__Register_Kind(INSTANCE_MONITOR_WINDOW, std::make_unique<InstanceMonitorWindowKind>());
 }

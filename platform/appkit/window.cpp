@@ -17,6 +17,7 @@
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/events_qt.h"
 #include "platform/cf/string_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
 
@@ -31,6 +32,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <QLayout>
 #include <QWidget>
 #include <QTimer>
@@ -252,6 +254,22 @@ protected:
     {
         learnDecoration();
         adoptGeometry();
+    }
+    // A wheel that no view took (over the port of an older window) reaches the window as a scroll
+    // event at its place in the content, as a wheel over a view does.
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!owner_ || !NSWindow::isLive(owner_)) {
+            QWidget::wheelEvent(event);
+            return;
+        }
+        constexpr double kDegreesPerLine = 15;   // one notch of 120 eighths of a degree is one line
+        const QPointF lines = QPointF(event->angleDelta()) / 8.0 / kDegreesPerLine;
+        const EventRef current = GetCurrentEvent();
+        owner_->sendEvent(NSEvent::scrollWheelEventWithLocation(
+            NSMakePoint(event->position().x(), height() - event->position().y()),
+            platform::cocoaModifierFlagsOf(event->modifiers()), current ? current->time : 0, owner_->windowNumber(),
+            lines.x(), lines.y()));
     }
     void resizeEvent(QResizeEvent*) override
     {

@@ -242,6 +242,10 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();
+    // Instance monitor opens an instance monitor.
+    ASSERT_NE(Front_Window_Of_Type(INSTANCE_MONITOR_WINDOW), nullptr);
+    while (WindowRef monitor = Front_Window_Of_Type(INSTANCE_MONITOR_WINDOW))
+        WINDOW__Close_Dispose_Window(monitor);
     // Arrange stacked movies opens the one stack arrangement panel.
     ASSERT_NE(Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW), nullptr);
     Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW)->close();

@@ -295,9 +295,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 256u);
+    EXPECT_EQ(numbers.size(), 257u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 256);
+    EXPECT_EQ(*numbers.rbegin(), 257);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
@@ -317,6 +317,10 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     EXPECT_EQ(Front_NSWindow_Of_Type(CAPTURE_VX2_WINDOW), nullptr);
     ASSERT_NE(Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW), nullptr);
     Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW)->close();
+    // Instance monitor opens an instance monitor.
+    ASSERT_NE(Front_Window_Of_Type(INSTANCE_MONITOR_WINDOW), nullptr);
+    while (WindowRef monitor = Front_Window_Of_Type(INSTANCE_MONITOR_WINDOW))
+        WINDOW__Close_Dispose_Window(monitor);
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();

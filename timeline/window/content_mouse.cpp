@@ -8,6 +8,7 @@
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
 #include "movie/window/instance_edit_movie.h"
+#include "movie/window/instance_monitor.h"
 #include "movie/organiser/instance_text_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
@@ -283,6 +284,7 @@ void Time_Line__::Handle_Click_In_Code_Area(Point where)
         labelWindowsFollowSelection(row, instance);
         if (Get_Instance_Selection(row, instance) == 1)
             FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(window_ref);
+        Switch__Instance_Monitor_Focus_if_Necessary(ns_window, row, instance);
         if (option && !(modifiers & (controlKey | shiftKey))) {
             Handle_Drag_Instance_to_new_Row(row, instance, where);
             return;

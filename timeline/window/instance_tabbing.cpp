@@ -8,6 +8,7 @@
 #include "movie/layer/playing.h"
 #include "movie/organiser/instance_text_window.h"
 #include "movie/player/movie_control.h"
+#include "movie/window/instance_monitor.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
@@ -369,6 +370,7 @@ void Time_Line__::updateEditorsForInstanceSwitch(SInt32 row, SInt32 instance, SI
     if (Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
         XLABELS__Switch_Front_Edit_Window_To(ns_window, row, instance);
     FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(window_ref);
+    Switch__Instance_Monitor_Focus_if_Necessary(ns_window, row, instance);
     if (source != kNoteWindowTabSource && ns_window && !ns_window->isKeyWindow()) {
         ns_window->makeKeyAndOrderFront();
         WINDOW_GROUPS__reorderTimelineChildWindows(ns_window);   // the line and movie stay in front
@@ -399,6 +401,7 @@ bool Tab_To_Next_Selected_Instance()
         timeline->Set_Movie_Times(viewStart, play, viewEnd, 1);
         timeline->PLAY_HEAD__Draw_TIME_bar_with_Times();
         timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+        Switch__Instance_Monitor_Focus_if_Necessary(timeline->ns_window, row, instance);
     }
     g_suspend_Stop_Movie = 0;
     return found != nullptr;
