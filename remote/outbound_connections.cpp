@@ -1,5 +1,7 @@
 #include "remote/outbound_connections.h"
 
+#include "core/xml_elements.h"
+#include "platform/cf/string.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -127,10 +129,28 @@ void COMM__connections::sendRecordCommand(const std::string& command, const std:
             std::fprintf(stderr, "bad connection - record - sync\n");
             continue;
         }
-        if (transport())
-            transport()({*connection.url, connection.port, connection.password, connection.timeout,
-                         connection.timeDifference, command, movieURL});
+        send(connection, command, movieURL);
     }
+}
+
+void COMM__connections::send(const COMM__connection& connection, const std::string& command, const std::string& info) const
+{
+    if (transport())
+        transport()({*connection.url, connection.port, connection.password, connection.timeout, connection.timeDifference,
+                     command, info});
+}
+
+void COMM__connections::send_Packet_Code(const std::string& message)
+{
+    if (!outboundAllowed())
+        return;
+    const auto escaped = CFRef<CFStringRef>::adopt(STR__encodeAsHTML(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(message)).get()));
+    const std::string info = CFStringToUTF8(escaped.get());
+    // A transport may change the list; the copy keeps the walk valid.
+    const auto connections = connections_;
+    for (const COMM__connection& connection : connections)
+        if (connection.url && !connection.suspended)
+            send(connection, "remote_button", info);
 }
 
 int COMM__connections::send_Packet_Record(const std::optional<std::string>& movieURL)

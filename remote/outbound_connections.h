@@ -1,4 +1,5 @@
-// The outbound connections: the other copies of the program that this copy tells of recordings.
+// The outbound connections: the other copies of the program that this copy tells of recordings and
+// of code button presses.
 // One list for the whole run (COMM__client_connections), empty at the start; the communication
 // flag g_COMM_communication_is_ON is set whenever a connection is added and cleared when a removal
 // empties the list. A connection takes commands only once its clock has been synchronised, unless
@@ -37,18 +38,19 @@ struct COMM__connection_values {
     bool suspended = false;
 };
 
-// One command to one connection: the request's name ("record", "record_stop", "record_pause",
-// "record_resume") and, for "record", the capture package's URL.
-struct COMM__record_command {
+// One request to one connection: its name ("record", "record_stop", "record_pause",
+// "record_resume", "remote_button") and its information: for "record" the capture package's URL,
+// for "remote_button" the code message, its XML special characters escaped.
+struct COMM__request {
     std::string url;
     int port = 0;
     std::string password;
     double timeout = 0;
     double timeDifference = 0;
     std::string command;
-    std::string movieURL;
+    std::string info;
 };
-using COMM__transport = std::function<void(const COMM__record_command&)>;
+using COMM__transport = std::function<void(const COMM__request&)>;
 
 class COMM__connections {
 public:
@@ -71,6 +73,8 @@ public:
     int send_Packet_Record_stop();
     int send_Packet_Record_pause();
     int send_Packet_Record_resume();
+    // A code message to every connection that is not suspended, synchronised or not.
+    void send_Packet_Code(const std::string& message);
 
     // Where sent commands go; none: nowhere.
     static void setTransport(COMM__transport transport);
@@ -79,6 +83,7 @@ private:
     COMM__connection* find(const std::string& url, int port);
     // Sends the command to every usable connection (only those with the record flag when asked).
     void sendRecordCommand(const std::string& command, const std::string& movieURL, bool recordPeersOnly);
+    void send(const COMM__connection& connection, const std::string& command, const std::string& info) const;
 
     std::vector<COMM__connection> connections_;
     int nextId_ = 1;

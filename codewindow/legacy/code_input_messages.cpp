@@ -5,7 +5,7 @@
 #include "codewindow/legacy/code_input_keys.h"
 #include "core/xml_elements.h"
 #include "platform/appkit/window.h"
-#include "remote/comm_connections.h"
+#include "remote/outbound_connections.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +97,7 @@ SInt32 COMM__send_Code_Button_message(const Code_Input_class__& window, SInt32 n
         return 0;
     const CFRef<CFStringRef> message = CFRef<CFStringRef>::adopt(CODE_INPUT__Create_Code_Button_Message(window, number));
     if (message)
-        COMM__connections::shared().send_Packet_Code(message.get());
+        COMM__client_connections().send_Packet_Code(CFStringToUTF8(message.get()));
     return 0;
 }
 
@@ -106,7 +106,7 @@ SInt32 COMM__send_TAB_to_Code_Input_Windows()
     if (g_CODE_INPUT__remote_TAB_in_progress || !g_COMM_communication_is_ON)
         return 0;
     const CFRef<CFStringRef> message = CFRef<CFStringRef>::adopt(CODE_INPUT__Create_TAB_Message());
-    COMM__connections::shared().send_Packet_Code(message.get());
+    COMM__client_connections().send_Packet_Code(CFStringToUTF8(message.get()));
     return 0;
 }
 

@@ -180,7 +180,7 @@ protected:
                                                                     CFSTR("CAPTURE__quick_capture_save_folder"));
         Quillmatch_Preferences::setString_forPane_withKey_withString(CFSTR("Capture"), CFSTR("quick_capture_file_name"), CFSTR("Timed"));
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(KQRecorderTimerMenuListKey);
-        COMM__connections::setTransport([this](const COMM__record_command& command) { sent_.push_back(command.command); });
+        COMM__connections::setTransport([this](const COMM__request& command) { sent_.push_back(command.command); });
     }
     void TearDown() override
     {

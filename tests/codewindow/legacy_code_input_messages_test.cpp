@@ -11,7 +11,7 @@
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
-#include "remote/comm_connections.h"
+#include "remote/outbound_connections.h"
 #include "support/environment.h"
 #include "ui/preference_store.h"
 
@@ -35,16 +35,23 @@ std::string utf8Of(CFStringRef s)
     return CFStringToUTF8(s);
 }
 
-// An outgoing connection that keeps what it was asked to send.
-class RecordingConnection : public COMM__connection {
-public:
-    bool usable() const override { return usable_; }
-    void sendRequest(CFStringRef command, CFStringRef info) override
+// An outgoing connection whose requests are kept as "command info".
+struct RecordingConnection {
+    RecordingConnection()
     {
-        sent.push_back(utf8Of(command) + " " + utf8Of(info));
+        COMM__connections& list = COMM__client_connections();
+        list.add_connection("peer.local", 7000, "", 1, false, false);
+        id = list.get_id(list.num_connections() - 1);
+        COMM__connections::setTransport([this](const COMM__request& request) { sent.push_back(request.command + " " + request.info); });
     }
+    ~RecordingConnection()
+    {
+        COMM__connections::setTransport(nullptr);
+        COMM__client_connections().remove_connection_id(id);
+    }
+    void setUsable(bool usable) const { COMM__client_connections().suspend(id, !usable); }
 
-    bool usable_ = true;
+    int id = 0;
     std::vector<std::string> sent;
 };
 
@@ -56,11 +63,9 @@ protected:
         first = makeWindow("Match");
         REAL_Time_for_CODING__Reset();
         platform::recordInputEvent({});
-        COMM__connections::shared().add_connection(connection_);
     }
     ~LegacyMessages() override
     {
-        COMM__connections::shared().remove_connection(connection_.get());
         Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Communication"), CFSTR("kill_all"), false);
         g_CODE_WINDOW_buttons_need_redrawing__from_script = 0;
         for (Code_Input_class__* w : made_)
@@ -105,7 +110,7 @@ protected:
 
     NSAutoreleasePool pool_;
     testsupport::ScopedFakeClock clock_;
-    std::shared_ptr<RecordingConnection> connection_ = std::make_shared<RecordingConnection>();
+    std::unique_ptr<RecordingConnection> connection_ = std::make_unique<RecordingConnection>();
     std::vector<Code_Input_class__*> made_;
     Code_Input_class__* first = nullptr;
 };
@@ -153,7 +158,7 @@ TEST_F(LegacyMessages, OwnPressesAreSentAndRemoteOnesAreNot)
 
     // Nothing goes out while the connection is paused or every sending is killed.
     for (const bool killed : {false, true}) {
-        connection_->usable_ = killed;
+        connection_->setUsable(killed);
         Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Communication"), CFSTR("kill_all"), killed);
         at(16);
         Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(*first, pass, 0, 0);

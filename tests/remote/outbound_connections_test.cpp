@@ -17,8 +17,8 @@ class OutboundConnectionsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        COMM__connections::setTransport([this](const COMM__record_command& command) {
-            sent_.push_back(command.url + " " + command.command + (command.movieURL.empty() ? "" : " " + command.movieURL));
+        COMM__connections::setTransport([this](const COMM__request& command) {
+            sent_.push_back(command.url + " " + command.command + (command.info.empty() ? "" : " " + command.info));
         });
     }
     void TearDown() override
