@@ -140,7 +140,7 @@ TEST_F(SourceMovieTest, MovieAtItsStoredPlaceIsFoundAndAttached)
     Source_Movie_Class__* source = nullptr;
     ASSERT_EQ(Get_Window_Object_Ptr(movieWindow, &source), 1);
     ASSERT_NE(source->movie_view, nullptr);
-    EXPECT_EQ(NSWindow_contentView(source->ns_window), source->movie_view);
+    EXPECT_EQ(source->movie_view->superview(), NSWindow_contentView(source->ns_window));
     EXPECT_EQ(source->movie_view->movie(), source->qt_movie.get());
     EXPECT_TRUE(GetMovieActive(source->qt_movie->quickTimeMovie()));
 }
