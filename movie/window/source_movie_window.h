@@ -96,6 +96,14 @@ public:
     // hides that angle; a sound icon switches its track. 0.
     SInt32 Handle_Cocoa_Click_in_Content(const NSEvent* event);
 
+    // While a full-screen presentation (fullScreen, kind 3) of this movie plays: its label-mode
+    // offset is cleared, the timeline's play-head goes to the presentation's time and a view that
+    // no longer holds that time moves one view width towards it. The view is set when it moved,
+    // when redraw is set, or when synchronise is set with more than one screen; the time bar, rows
+    // and scroll bar are redrawn when it moved or redraw is set. 0.
+    SInt32 ScrollLeftOrRightIfZoomedInOnTimelineWhenPlayingFullScreen(NSWindow* fullScreen, SInt32 redraw,
+                                                                      SInt32 screens, UInt8 synchronise);
+
     void windowWillClose(NSWindow* window) override;
     // What the movie view of the window reads of it.
     MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }

@@ -7,6 +7,7 @@
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
