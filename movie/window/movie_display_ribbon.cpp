@@ -7,6 +7,7 @@
 #include "movie/movie_info.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/overlay_text_window.h"
+#include "platform/appkit/event.h"
 #include "platform/cf/string.h"
 
 namespace {

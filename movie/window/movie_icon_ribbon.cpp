@@ -1,15 +1,9 @@
 #include "movie/window/movie_icon_ribbon.h"
 
-#include "core/hooks.h"
-#include "movie/movie_resize.h"
-#include "movie/player/movie_control.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
-#include "movie/window/angle_zoom.h"
-#include "movie/zoom_marks.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/image.h"
-#include "platform/cf/developer_log.h"
-#include "ui/screen_updates.h"
 
 #include <cmath>
 
@@ -19,7 +13,6 @@ constexpr CGFloat kRibbonSizeIconPadding = 3;
 constexpr CGFloat kRibbonIconWidth = 20;
 constexpr CGFloat kRibbonIconGap = 10;
 constexpr OSType kRibbonZoomMark = 0x5A4F4F4D;      // 'ZOOM'
-constexpr OSType kRibbonClapperMark = 0x5A4F4F43;   // 'ZOOC'
 
 CGFloat ribbonImageWidth(CFStringRef name)
 {
@@ -45,11 +38,6 @@ bool ribbonSomeAngleZoomed(Movie movie)
         if (ribbonZoomMark(track) != 0)
             return true;
     return false;
-}
-
-void ribbonNote(const char* text)
-{
-    platform::developerLog(platform::LogLevel::Note, "movie/icon_ribbon", "%s", text);
 }
 
 }  // namespace
@@ -177,72 +165,6 @@ SInt32 MovieIconRibbon_Toggle_Sound_at(Movie movie, const MovieIconRibbonLayout&
     Track track = tracks[static_cast<std::size_t>(j - 1)];
     SetTrackEnabled(track, !GetTrackEnabled(track));
     return j;
-}
-
-namespace {
-
-bool togglingAngle = false;
-
-// Clears the re-entry flag and gives the screen back when the toggle returns.
-struct AngleToggleGuard {
-    explicit AngleToggleGuard(const MovieIconRibbonAngleToggle& steps) : steps_(steps)
-    {
-        togglingAngle = true;
-        Disable_Screen_Updates(steps.nest);
-        g_Disable_DisableScreenUpdates__2 = 1000;
-    }
-    ~AngleToggleGuard()
-    {
-        if (steps_.settleSeconds > 0)
-            coreHooks().Handle_Event__Get_and_Send_EVENT(steps_.settleSeconds);
-        g_Disable_DisableScreenUpdates__2 = 0;
-        Enable_Screen_Updates(-1);
-        togglingAngle = false;
-    }
-    void step() const
-    {
-        if (steps_.stepNest > 0)
-            Disable_Screen_Updates(steps_.stepNest);
-    }
-    AngleToggleGuard(const AngleToggleGuard&) = delete;
-    AngleToggleGuard& operator=(const AngleToggleGuard&) = delete;
-
-private:
-    const MovieIconRibbonAngleToggle& steps_;
-};
-
-}  // namespace
-
-SInt32 MovieIconRibbon_Toggle_Angle(WindowRef window, QTMovie* qtMovie, SInt32 angle,
-                                    const MovieIconRibbonAngleToggle& steps)
-{
-    if (togglingAngle) {
-        ribbonNote("angle toggle: refused while one runs");
-        return -1;
-    }
-    const Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
-    Track track = movie ? USER_DATA_TEXT__SPLICED_TRACKS__Get_Movie_Track_with_SPLICED_position(movie, angle) : nullptr;
-    if (!track) {
-        ribbonNote("angle toggle: no track at that position");
-        return -1;
-    }
-    const AngleToggleGuard guard(steps);
-    SInt32 value = ribbonZoomMark(track);
-    const bool wasPlaying = GetMovieRate(movie) != 0;
-    MOVIE__Stop_All_Movies();
-    guard.step();
-    if (USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie) == 0) {
-        USER_DATA_TEXT__ZOOM_TRACK__QT_Set_All_tracks_to_ZOOMED_in_on(qtMovie);
-        value = angle;
-    }
-    USER_DATA_TEXT__Set_Movie_Track_Text(track, kRibbonZoomMark, value != 0 ? 0 : angle);
-    USER_DATA_TEXT__SetStateOfOtherTracksToMatch_ifInSameSplicedposition408(qtMovie, track, kRibbonZoomMark);
-    USER_DATA_TEXT__ZOOM_TRACK__Set_Track_Layers_According_to_Zoom_State(qtMovie);
-    guard.step();
-    MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, wasPlaying, window, angle, true);
-    guard.step();
-    USER_DATA_TEXT__CopyValuesOfTrackType(qtMovie, kRibbonZoomMark, kRibbonClapperMark);
-    return 0;
 }
 
 void MovieIconRibbonContentView::mouseDown(const NSEvent* event)

@@ -3,6 +3,7 @@
 
 #include "core/drawing_host.h"
 #include "core/flags.h"
+#include "platform/appkit/event.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_storing.h"
 #include "platform/appkit/image.h"
