@@ -190,7 +190,7 @@ void Movie_Display_Class__::MOVIE_ICON_RIBBON___Handle_Click_in___OVERLAY_TEXT__
 
 SInt32 Movie_Display_Class__::Handle_Cocoa_Click_in_Content(const NSEvent* event)
 {
-    if (!event || !NSWindow::isLive(c_ns_Window_MD))
+    if (!event || !NSWindow::isLive(c_ns_Window_MD) || ribbonHiddenFullScreen(*this))
         return 0;
     const NSPoint point = event->locationInWindow();
     const NSRect ribbon = MOVIE_ICON_RIBBON__Get_Top_Ribbon_NSRect();

@@ -225,12 +225,14 @@ TEST_F(MovieIconRibbonTest, OverlayTextPlaceShowsAndHidesTheOverlayText)
     EXPECT_EQ(display->overlay_Text_Off, 1);
 }
 
-TEST_F(MovieIconRibbonTest, DisplayRibbonIsNotDrawnForAFullScreenPresentation)
+TEST_F(MovieIconRibbonTest, AFullScreenPresentationHasNoRibbonToDrawOrClick)
 {
-    const CFRef<QTMovie*> movie = openMovie();
+    const CFRef<QTMovie*> movie = openMovie("sound.mov");
     Movie_Display_Class__* display = showInDisplayWindow(movie.get());
     NSWindow* window = display->c_ns_Window_MD;
     const NSRect ribbon = display->MOVIE_ICON_RIBBON__Get_Top_Ribbon_NSRect();
+    const NSRect row = NSMakeRect(display->ribbon_Time_Right, ribbon.origin.y, 300, 20);
+    const NSRect sound = display->MOVIE_ICON_RIBBON___Get_NSRect___Nth__SOUND__Spliced_position_icon(row, 1);
     const NSPoint corner = NSMakePoint(ribbon.size.width - 2, ribbon.origin.y + 1);
     ASSERT_TRUE(isGrey(pixel(window, corner), kDisplayRibbonGrey));
     GrafPtr saved = nullptr;
@@ -245,6 +247,9 @@ TEST_F(MovieIconRibbonTest, DisplayRibbonIsNotDrawnForAFullScreenPresentation)
     display->variation = MOVIE_DISPLAY_FULL_SCREEN;
     display->MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v2();
     EXPECT_TRUE(isGrey(pixel(window, corner), 0xFFFF));
+    // Where the loudspeaker stood before, a click does nothing.
+    display->Handle_Cocoa_Click_in_Content(event(NSEventTypeLeftMouseDown, centre(sound)));
+    EXPECT_TRUE(GetTrackEnabled(soundTrack(movie.get())));
 }
 
 TEST_F(MovieIconRibbonTest, SourceRibbonIsDrawnAlongTheBottomUnderTheMovie)
