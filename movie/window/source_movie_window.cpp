@@ -112,8 +112,10 @@ SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, C
     c_movie_width = rect.right - rect.left;
     const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(
         new QTMovieView__MD_AM_Y(NSMakeRect(0, c_bottom_ribbon_height, c_movie_width, c_movie_height)));
-    if (movie_view)
+    if (movie_view) {
+        movie_view->Remove_movie_notifications();
         movie_view->removeFromSuperview();
+    }
     NSWindow_contentView(ns_window)->addSubview(view.get());
     view->setMovie(qtMovie);
     view->Add_movie_notifications(qtMovie);
