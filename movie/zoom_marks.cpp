@@ -2,6 +2,7 @@
 
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
+#include "platform/cf/developer_log.h"
 
 #include <set>
 #include <vector>
@@ -135,5 +136,19 @@ SInt32 USER_DATA_TEXT__ZOOM_TRACK__KQ_Only_zoomed_in_on_this_stack_for_normal_ke
         USER_DATA_TEXT__Set_Movie_Track_Text(track, kZoomMark, 0);
         USER_DATA_TEXT__Set_Movie_Track_Text(track, kClapperMark, 0);
     }
+    return 0;
+}
+
+SInt32 USER_DATA_TEXT__SetStateOfOtherTracksToMatch_ifInSameSplicedposition408(QTMovie* movie, Track track, OSType key)
+{
+    const SInt32 position = USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track);
+    if (position < 1) {
+        platform::developerLog(platform::LogLevel::Note, "movie/zoom_marks", "matching tracks: the track has no position");
+        return 0;
+    }
+    const SInt32 value = mark(track, key);
+    for (Track other : markedVideoTracks(movie))
+        if (other != track && USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(other) == position)
+            USER_DATA_TEXT__Set_Movie_Track_Text(other, key, value);
     return 0;
 }

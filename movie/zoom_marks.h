@@ -27,3 +27,6 @@ SInt32 USER_DATA_TEXT__ZOOM_TRACK__Set_Track_Layers_According_to_Zoom_State(QTMo
 // Drops the clapper subset ("ZOOM" and "ZOOC" 0 on every video track) when there is one. 0.
 SInt32 USER_DATA_TEXT__ZOOM_TRACK__KQ_Only_zoomed_in_on_this_stack_for_normal_keyboard_zooming_41001(QTMovie* movie,
                                                                                                     SInt32 p);
+// Every other video track at the track's spliced position takes the integer part of the track's
+// value of the key. Nothing (a diagnostic line) for a track without a position. 0.
+SInt32 USER_DATA_TEXT__SetStateOfOtherTracksToMatch_ifInSameSplicedposition408(QTMovie* movie, Track track, OSType key);

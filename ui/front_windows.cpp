@@ -10,7 +10,10 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -83,6 +86,20 @@ WindowRef Bottom_Window_Of_Type(SInt32 type)
             bottom = window;
     }
     return bottom;
+}
+
+WindowRef WINDOW_LIST__Get_First_WindowRef_not_in_array__806(CFArrayRef references, SInt32 type)
+{
+    std::set<std::uintptr_t> listed;
+    const CFIndex count = references ? CFArrayGetCount(references) : 0;
+    for (CFIndex i = 0; i < count; ++i) {
+        const auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(references, i));
+        if (text && CFGetTypeID(text) == CFStringGetTypeID())
+            listed.insert(static_cast<std::uintptr_t>(std::strtoull(CFStringToUTF8(text).c_str(), nullptr, 0)));
+    }
+    return firstOfWindowList([type, &listed](WindowRef w) {
+        return windowType_F(w) == type && !listed.contains(reinterpret_cast<std::uintptr_t>(w));
+    });
 }
 
 WindowRef Get_Next_Window_Of_Type(WindowRef window, SInt32 type)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
+#include "platform/cf/array.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
@@ -30,6 +31,12 @@ NSWindow* FrontVisibleNonFloatingWindowOfAnyType();
 WindowRef Bottom_Window_Of_Type(SInt32 type);
 // The first window of the type behind the given one in the Carbon list; null for null.
 WindowRef Get_Next_Window_Of_Type(WindowRef window, SInt32 type);
+
+// The first window of the type in the Carbon list whose reference, as a number, is written in none
+// of the array's strings (decimal or 0x hexadecimal): the window that an operation has just opened,
+// after the references of the windows before it were written down. Null when every window of the
+// type is listed.
+WindowRef WINDOW_LIST__Get_First_WindowRef_not_in_array__806(CFArrayRef references, SInt32 type);
 
 // By name: the first window of the Carbon list of the type whose title equals the name exactly;
 // null for a null or empty name.

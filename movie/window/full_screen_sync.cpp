@@ -7,6 +7,7 @@
 #include "movie/timecode.h"
 #include "movie/window/full_screen_time_overlay.h"
 #include "movie/window/movie_display.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
@@ -84,7 +85,7 @@ double minimumInterval(UInt32 modifiers)
 }
 
 // The home window follows the presentation: an instance edit movie or a movie display on another
-// screen takes its time. A source movie window's timeline follows its movie by itself.
+// screen takes its time; a source movie window's timeline pages after it.
 void followPresentation(Movie_Display_Class__& display, bool force)
 {
     const WindowRef home = display.synchronized_Window;
@@ -102,6 +103,15 @@ void followPresentation(Movie_Display_Class__& display, bool force)
                 KQ_FULL_SCREEN_Handle_SYNCHRONIZATION_with_Movie_Display(master, home, force);
             });
         }
+        break;
+    case SOURCE_MOVIE_WINDOW:
+        if (auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(home, SOURCE_MOVIE_WINDOW)))
+            source->ScrollLeftOrRightIfZoomedInOnTimelineWhenPlayingFullScreen(
+                display.c_ns_Window_MD, force ? 1 : 0, static_cast<SInt32>(platform::screens().screens().size()),
+                Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"),
+                                                             CFSTR("Synchronize_source_movies_with_full_screen_movie"))
+                    ? 1
+                    : 0);
         break;
     default:
         break;

@@ -10,8 +10,6 @@
 #include "core/window_types.h"
 #include "movie/full_screen_notices.h"
 #include "movie/layer/playing.h"
-#include "movie/layer/time_box.h"
-#include "movie/movie_info.h"
 #include "movie/window/controller_window.h"
 #include "movie/window/floating_controls.h"
 #include "movie/window/full_screen.h"
@@ -46,8 +44,6 @@ constexpr SInt16 kWindowHeight = 300;
 constexpr SInt16 kBelowToolbar = 23;
 constexpr double kTimeDisplayStartDelay = 1.0;
 constexpr double kTimeDisplayInterval = 0.5;
-constexpr Point kTimeBoxPlace{3, 6};   // top, left
-constexpr SInt32 kTimeBoxFontOption = 3;
 constexpr double kChapterRedrawDelays[] = {0.5, 2.0};
 constexpr SInt32 kStripGap = 15;
 constexpr SInt32 kZoomExtraHeight = 19;
@@ -320,9 +316,7 @@ SInt32 Movie_Display_Class__::Timer_Start_timer_update_movie_time_403()
                 return;
             object->drawCustomMovieControllerWithChapterMarkersAndThumb();
             NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieDisplayTimeTickNotification, window);
-            Rect box{};
-            Draw_Time(window, kTimeBoxPlace, GetMovieTime_Seconds(object->q_Movie_MD), box, 0, kTimeBoxFontOption,
-                      object->time_Display_Offset);
+            object->MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v2();
         }));
     return 0;
 }
@@ -343,6 +337,12 @@ Movie_Display_Class__* Movie_Display_Object(WindowRef window)
 
 namespace {
 
+void clickInContent(NSWindow* window, const NSEvent* event)
+{
+    if (Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_()))
+        display->Handle_Cocoa_Click_in_Content(event);
+}
+
 SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 offset)
 {
     const SInt16 top = static_cast<SInt16>(Get_ToolBar_bottom_Global() + kBelowToolbar);
@@ -357,7 +357,9 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
     object->c_ns_Window_MD = host;
     object->window_Ref_MD = host->windowRef_();
     host->setDelegate(object);
-    NSWindow_setContentView(host, CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, kWindowWidth, kWindowHeight))).get());
+    NSWindow_setContentView(host, CFRef<NSView*>::adopt(new MovieIconRibbonContentView(
+                                      NSMakeRect(0, 0, kWindowWidth, kWindowHeight), clickInContent))
+                                      .get());
     window = host;
 
     object->c_controller_Overlay_Window = KQMovieControllerOverlayNSWindow::createKQMovieControllerOverlayNSWindow(host);

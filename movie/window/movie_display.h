@@ -13,6 +13,8 @@
 
 #include "movie/movie_display_state.h"
 #include "movie/movie_view.h"
+#include "movie/window/movie_icon_ribbon.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
@@ -113,12 +115,50 @@ public:
     void Update_window();
     void drawCustomMovieControllerWithChapterMarkersAndThumb() override;
 
+    // Icon ribbon along the top of the content (movie_display_ribbon.cpp). Rectangles are in Cocoa
+    // coordinates of the content (y up); "row" is the icon row, from the icon start x to the right.
+    // Draws the ribbon in fore_Colour: the current time, the duration (black, 10 point, at
+    // duration_Text_X), the icons from 10 right of it (from x 10 without a movie; the start kept in
+    // ribbon_Time_Right) and the movie's size. Nothing for a full-screen presentation.
+    void MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v2();
+    void MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v1();
+    // The ribbon strip: the content's width, ribbon_Height high at its top; empty without window.
+    NSRect MOVIE_ICON_RIBBON__Get_Top_Ribbon_NSRect() const;
+    NSRect MOVIE_ICON_RIBBON___Get_NSRect___Movie_frame_MIN_Image(NSRect row) const;
+    NSRect MOVIE_ICON_RIBBON___Get_NSRect___Movie_frame_MAX_Image(NSRect row) const;
+    NSRect MOVIE_ICON_RIBBON___Get_NSRect___Nth__MOVIE__Spliced_position_icon(NSRect row, SInt32 angle) const;
+    NSRect MOVIE_ICON_RIBBON___Get_NSRect___Nth__SOUND__Spliced_position_icon(NSRect row, SInt32 sound) const;
+    NSRect MOVIE_ICON_RIBBON___Get_NSRect___OVERLAY_TEXT__icon(NSRect row) const;
+    // The angle (from 1) whose icon holds the point; 0 for none.
+    SInt32 MOVIE_ICON_RIBBON___Get_Spliced_MOVIE_ICON_Clicked_in(NSPoint point, NSRect row) const;
+    // Switches the sound track whose icon holds the point on or off and redraws the ribbon: the
+    // track's number (from 1), 0 for none.
+    SInt32 MOVIE_ICON_RIBBON___Get_Spliced_SOUND_ICON_Clicked_in_and_Handle_Click_in_Icon(NSPoint point, NSRect row);
+    // A mouse-down in the content that no view took: in the ribbon, the size-down icon halves the
+    // movie, the size-up icon doubles it, an angle icon shows or hides that angle, a sound icon
+    // switches its track, the overlay-text place shows or hides the overlay text. 0.
+    SInt32 Handle_Cocoa_Click_in_Content(const NSEvent* event);
+    // Shows or hides the angle (movie_icon_ribbon.h) and redraws the ribbon. 0.
+    SInt32 MOVIE_ICON_RIBBON___Handle_Cocoa_Click_in__MOVIE_Icon(SInt32 angle);
+    // Shows or hides the overlay text over the movie and redraws the ribbon.
+    void MOVIE_ICON_RIBBON___Handle_Click_in___OVERLAY_TEXT__icon();
+
     // Fields.
     CFRef<Movie_Display_Cocoa_Class*> c_Cocoa_MD;
     KQMovieControllerOverlayNSWindow* c_controller_Overlay_Window = nullptr;   // closed at destruction
     CFRef<KQMovieFloatingControlsViewController*> c_movie_controls;
+    NSRect ribbon_Size_Down_Rect{};   // as the ribbon was last drawn
+    NSRect ribbon_Size_Up_Rect{};
 
 private:
+    // The icon row from ribbon_Time_Right, and the layout of the movie's icons in it.
+    NSRect ribbonIconRow() const;
+    MovieIconRibbonLayout ribbonLayout(NSRect row) const;
+    // The current time and the duration; sets ribbon_Time_Right.
+    void drawRibbonTimes(CGContextRef context, CGFloat flipHeight);
+    // The movie's size ("640 × 480") with its baseline at (x, y) in the point size.
+    void MOVIE_ICON_RIBBON___Draw_Display_Movie_Size(double x, double y, double size, CGContextRef context);
+
     // The save question: true when the window may close.
     bool mayCloseAfterSaveQuestion();
 

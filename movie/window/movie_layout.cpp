@@ -159,6 +159,7 @@ void Movie_Display_Class__::Force_Zoom_to_Movie_Size()
     SizeWindow(window_Ref_MD, width, height, false);
     QTMOVIE__Reposition_Movie_and_Controller();
     drawCustomMovieControllerWithChapterMarkersAndThumb();
+    MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v2();
 }
 
 void Movie_Display_Class__::hideOldControllers()
@@ -176,6 +177,7 @@ void Movie_Display_Class__::Update_window()
         return;
     }
     drawCustomMovieControllerWithChapterMarkersAndThumb();
+    MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v2();
 }
 
 void Movie_Display_Class__::drawCustomMovieControllerWithChapterMarkersAndThumb()

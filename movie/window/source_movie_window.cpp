@@ -62,6 +62,12 @@ void registerWindowTypeServices()
 
 constexpr SInt32 kNarrowest = 50;
 
+void clickInContent(NSWindow* window, const NSEvent* event)
+{
+    if (Source_Movie_Class__* source = sourceMovie(window->windowRef_()))
+        source->Handle_Cocoa_Click_in_Content(event);
+}
+
 // The movie's size: the rectangle, else its box, else its natural bounds, each taken when it is at
 // least 50 pixels wide; else 320 x 240 at the rectangle's top left.
 Rect movieSize(Movie movie, Rect rect)
@@ -105,8 +111,12 @@ SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, C
     c_movie_height = rect.bottom - rect.top;
     c_movie_width = rect.right - rect.left;
     const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(
-        new QTMovieView__MD_AM_Y(NSMakeRect(0, 0, c_movie_width, c_movie_height)));
-    NSWindow_setContentView(ns_window, view.get());
+        new QTMovieView__MD_AM_Y(NSMakeRect(0, c_bottom_ribbon_height, c_movie_width, c_movie_height)));
+    if (movie_view) {
+        movie_view->Remove_movie_notifications();
+        movie_view->removeFromSuperview();
+    }
+    NSWindow_contentView(ns_window)->addSubview(view.get());
     view->setMovie(qtMovie);
     view->Add_movie_notifications(qtMovie);
     movie_view = view.get();
@@ -116,7 +126,7 @@ SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, C
 
 SInt32 Source_Movie_Class__::Bottom_Bar_Height() const
 {
-    return movie_view ? static_cast<SInt32>(movie_view->controllerBarHeight()) : 0;
+    return movie_view ? c_bottom_ribbon_height + static_cast<SInt32>(movie_view->controllerBarHeight()) : 0;
 }
 
 void Source_Movie_Class__::Set_Movie_Rects()
@@ -132,6 +142,12 @@ void Source_Movie_Class__::Set_Movie_Rects()
 void Source_Movie_Class__::QTMOVIE__Reposition_Movie_and_Controller()
 {
     Set_Movie_Rects();
+    if (!movie_view)
+        return;
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    movie_view->setFrame(NSMakeRect(0, c_bottom_ribbon_height, port.right - port.left,
+                                    std::max(0, port.bottom - port.top - c_bottom_ribbon_height)));
 }
 
 void Source_Movie_Class__::Get_Zoom_Rect_for_movie_Display_Window(Rect& r) const
@@ -155,6 +171,7 @@ void Source_Movie_Class__::Force_Zoom_to_Movie_Size()
         return;
     SizeWindow(window_ref, static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top), true);
     QTMOVIE__Reposition_Movie_and_Controller();
+    MOVIE_ICON_RIBBON___Draw_Whole_Bottom_Ribbon();
 }
 
 void Source_Movie_Class__::Change_Source_Movie_Size(SInt32 step)
@@ -185,6 +202,9 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
 {
     window = nullptr;
     nsWindow = new NSWindow(kDefaultWidth, kDefaultHeight);
+    NSWindow_setContentView(nsWindow, CFRef<NSView*>::adopt(new MovieIconRibbonContentView(
+                                          NSMakeRect(0, 0, kDefaultWidth, kDefaultHeight), clickInContent))
+                                          .get());
     registerWindowTypeServices();
     auto* source = new Source_Movie_Class__;
     source->ns_window = nsWindow;

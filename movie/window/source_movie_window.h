@@ -1,11 +1,11 @@
 // The source movie window of a timeline, as far as attaching a movie needs it: a window of type 7
 // registered with its object, which holds the source movie (movie/source_movie.h). The movie shows
-// in a movie view that fills the window's content, its controller bar standing where the bottom
-// ribbon would (the ribbon is not built). The object lives as long as its window: closing the
-// window deletes it. Main thread.
+// in a movie view (with its controller bar) that stands on the icon ribbon along the bottom of the
+// content. The object lives as long as its window: closing the window deletes it. Main thread.
 #pragma once
 
 #include "movie/source_movie.h"
+#include "movie/window/movie_icon_ribbon.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/quickdraw.h"
@@ -26,13 +26,14 @@ public:
     Source_Movie_Class__();
     ~Source_Movie_Class__() override;
 
-    QTMovieView__MD_AM_Y* movie_view = nullptr;   // the window's content view once a movie is attached
+    QTMovieView__MD_AM_Y* movie_view = nullptr;   // a subview of the content once a movie is attached
 
     // The movie's size in pixels and its rectangle in the window (port coordinates): centred
-    // across the content, standing on the movie view's controller bar.
+    // across the content, standing on the movie view's controller bar above the ribbon.
     SInt32 c_movie_height = 150;
     SInt32 c_movie_width = 200;
     Rect c_movie_rect{};
+    SInt32 c_bottom_ribbon_height = 20;
     SInt32 c_zoom_extra_height = 0;   // no ribbon frame line is drawn above the bar
     SInt32 c_min_window_width = 50;
 
@@ -43,17 +44,17 @@ public:
     // -1 without a movie, else 0.
     SInt32 QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, CFStringRef title, Rect rect);
 
-    // Height below the movie: the movie view's controller bar (0 without a view).
+    // Height below the movie: the ribbon and the movie view's controller bar (0 without a view).
     SInt32 Bottom_Bar_Height() const;
     // c_movie_rect from the content's size and the movie's.
     void Set_Movie_Rects();
-    // Places the movie: its rectangle; the movie view fills the content.
+    // Places the movie: its rectangle; the movie view fills the content above the ribbon.
     void QTMOVIE__Reposition_Movie_and_Controller();
     // The zoomed window's content rectangle (global, top-left origin): the content's top left (the
     // top not above the screen's top), as high as the movie and its bar plus c_zoom_extra_height,
     // as wide as the movie but at least c_min_window_width. Empty without a window.
     void Get_Zoom_Rect_for_movie_Display_Window(Rect& r) const;
-    // Sizes the window's content to the zoom rectangle and places the movie.
+    // Sizes the window's content to the zoom rectangle, places the movie and draws the ribbon.
     void Force_Zoom_to_Movie_Size();
     // One size step of the movie (1 doubles, -1 halves), the window then moved onto its best screen.
     void Change_Source_Movie_Size(SInt32 step);
@@ -67,11 +68,49 @@ public:
     // drag runs, or for a movie without a file ("Cannot create data for drag.").
     SInt32 DRAG__Movie_64_32(const NSEvent* event);
 
+    // Icon ribbon along the bottom of the content (source_movie_ribbon.cpp, movie_icon_ribbon.h).
+    // Rectangles are in Cocoa coordinates of the content (y up); the ribbon is x 0, y 0, the
+    // content's width and c_bottom_ribbon_height, its size-down icon at x 5.
+    // c_loop takes the loop preference; the ribbon is drawn.
+    void MOVIE_ICON_RIBBON___Draw_Whole_Bottom_Ribbon();
+    // Draws the ribbon: light grey with a dark outline, the size icons, the angle icons (2 angles
+    // or more) and one loudspeaker per sound track. 0; -1 without window.
+    SInt32 MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v2();
+    NSRect MOVIE_ICON_RIBBON___Get_NSRect___Movie_frame_MIN_Image() const;
+    NSRect MOVIE_ICON_RIBBON___Get_NSRect___Movie_frame_MAX_Image() const;
+    NSRect MOVIE_ICON_RIBBON___Get_NSRect___Nth__MOVIE__Spliced_position_icon(SInt32 angle) const;
+    NSRect MOVIE_ICON_RIBBON___Get_NSRect___Nth__SOUND__Spliced_position_icon(SInt32 sound) const;
+    // The left (5) and right edge of the link picture "movie-frame-link.png".
+    void MOVIE_ICON_RIBBON___Get_lHS_and_RHS_of_Link_Image(double& left, double& right) const;
+    // The angle (from 1) whose icon holds the point; 0 for none.
+    SInt32 MOVIE_ICON_RIBBON___Get_Spliced_MOVIE_ICON_Clicked_in(NSPoint point) const;
+    // Switches the sound track whose icon holds the point on or off and redraws the ribbon: the
+    // track's number (from 1), 0 for none.
+    SInt32 MOVIE_ICON_RIBBON___Get_Spliced_SOUND_ICON_Clicked_in_and_Handle_Click_in_Icon(NSPoint point);
+    // Shows or hides the angle (movie_icon_ribbon.h), then stores the movie's layout with the
+    // timeline's movie and redraws the ribbon. 0.
+    SInt32 MOVIE_ICON_RIBBON___Handle_Cocoa_Click_in__MOVIE_Icon(SInt32 angle);
+    // A mouse-down in the content that the movie view did not take: only up to
+    // c_bottom_ribbon_height above the bottom. The size-down icon halves the movie, the size-up
+    // icon doubles it (the window then grouped with its timeline again); an angle icon shows or
+    // hides that angle; a sound icon switches its track. 0.
+    SInt32 Handle_Cocoa_Click_in_Content(const NSEvent* event);
+
+    // While a full-screen presentation (fullScreen, kind 3) of this movie plays: its label-mode
+    // offset is cleared, the timeline's play-head goes to the presentation's time and a view that
+    // no longer holds that time moves one view width towards it. The view is set when it moved,
+    // when redraw is set, or when synchronise is set with more than one screen; the time bar, rows
+    // and scroll bar are redrawn when it moved or redraw is set. 0.
+    SInt32 ScrollLeftOrRightIfZoomedInOnTimelineWhenPlayingFullScreen(NSWindow* fullScreen, SInt32 redraw,
+                                                                      SInt32 screens, UInt8 synchronise);
+
     void windowWillClose(NSWindow* window) override;
     // What the movie view of the window reads of it.
     MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }
 
 private:
+    MovieIconRibbonLayout ribbonLayout() const;
+
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;
     std::uint64_t lastDraggedPress_ = 0;
 };

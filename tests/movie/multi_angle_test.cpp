@@ -1,6 +1,7 @@
 // Multi-angle movies: the grid tables, the layout of angles from the stored layout, moving and
 // zooming angles, the layout read back from a saved movie, and two movie windows stacked into one
 // movie whose picture shows both angles side by side.
+#include "core/drawing_host.h"
 #include "core/flags.h"
 #include "movie/angles.h"
 #include "movie/making/segment_insertion.h"
@@ -340,6 +341,70 @@ TEST_F(StackedWindowTest, ZoomingIntoOneAngleAndBackOut)
     // Refused: an angle the movie does not have, and zooming out of nothing.
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 3, false), -1);
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 0, false), -1);
+}
+
+TEST_F(StackedWindowTest, AngleIconsOfTheRibbonHideAndShowTheirAngles)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const Movie movie = display->q_Movie_MD;
+    NSWindow* window = display->c_ns_Window_MD;
+    // Wide enough for the icons after the ribbon's times.
+    while (display->movie_Width < 300)
+        ASSERT_EQ(MOVIE_RESIZE__Double_or_Halve_Movie_Size(display->window_Ref_MD, 1, 0), 0);
+    // The icon row moves with the top of the window when a zoom resizes it.
+    const auto row = [&] {
+        const NSRect ribbon = display->MOVIE_ICON_RIBBON__Get_Top_Ribbon_NSRect();
+        return NSMakeRect(display->ribbon_Time_Right, ribbon.origin.y, 300, ribbon.size.height);
+    };
+    const auto clickAngle = [&](SInt32 angle) {
+        const NSRect icon = display->MOVIE_ICON_RIBBON___Get_NSRect___Nth__MOVIE__Spliced_position_icon(row(), angle);
+        for (NSEventType type : {NSEventTypeLeftMouseDown, NSEventTypeLeftMouseUp})
+            window->sendEvent(
+                NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+                    type, NSMakePoint(icon.origin.x + 10, icon.origin.y + 10), 0, 0, window->windowNumber(), nullptr, 0, 1, 1));
+    };
+    const auto marks = [&](OSType key) {
+        std::vector<SInt32> values;
+        for (long n : {1, 2}) {
+            double value = 0;
+            USER_DATA_TEXT__Get_Movie_Track_Text(videoTrack(movie, n), key, &value);
+            values.push_back(static_cast<SInt32>(value));
+        }
+        return values;
+    };
+    // The icon of a hidden angle is drawn greyed: the middle of the picture of each icon.
+    const auto iconColour = [&](SInt32 angle) {
+        const NSRect icon = display->MOVIE_ICON_RIBBON___Get_NSRect___Nth__MOVIE__Spliced_position_icon(row(), angle);
+        GrafPtr saved = nullptr;
+        GetPort(&saved);
+        SetPortWindowPort(window->windowRef_());
+        RGBColor colour{};
+        GetCPixel(static_cast<SInt16>(icon.origin.x + 7), static_cast<SInt16>(WINDOW__flip_height(window) - icon.origin.y - 10),
+                  &colour);
+        SetPort(saved);
+        return colour;
+    };
+    const RGBColor shown = iconColour(1);
+    EXPECT_EQ(iconColour(2).red, shown.red);
+
+    // The red angle (2) hidden: the blue one alone is marked, enabled and remembered in "ZOOC".
+    clickAngle(2);
+    EXPECT_EQ(marks(kZoom), (std::vector<SInt32>{1, 0}));
+    EXPECT_EQ(marks(kClapper), (std::vector<SInt32>{1, 0}));
+    EXPECT_TRUE(GetTrackEnabled(videoTrack(movie, 1)));
+    EXPECT_FALSE(GetTrackEnabled(videoTrack(movie, 2)));
+    EXPECT_TRUE(isBlue(colourAt(*display, 0.5, 0.5)));
+    EXPECT_EQ(iconColour(1).red, shown.red);
+    EXPECT_GT(iconColour(2).red, shown.red + 10000);
+
+    // Shown again: every angle marked is the same as none, so the grid comes back.
+    clickAngle(2);
+    EXPECT_EQ(marks(kZoom), (std::vector<SInt32>{0, 0}));
+    EXPECT_EQ(marks(kClapper), (std::vector<SInt32>{0, 0}));
+    EXPECT_TRUE(GetTrackEnabled(videoTrack(movie, 1)) && GetTrackEnabled(videoTrack(movie, 2)));
+    EXPECT_TRUE(isBlue(colourAt(*display, 0.25, 0.5)));
+    EXPECT_TRUE(isRed(colourAt(*display, 0.75, 0.5)));
 }
 
 TEST_F(StackedWindowTest, ZoomingAPlayingMovieStepsBackBySwitchedViewSeconds)

@@ -7,6 +7,7 @@
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
@@ -140,7 +141,7 @@ TEST_F(SourceMovieTest, MovieAtItsStoredPlaceIsFoundAndAttached)
     Source_Movie_Class__* source = nullptr;
     ASSERT_EQ(Get_Window_Object_Ptr(movieWindow, &source), 1);
     ASSERT_NE(source->movie_view, nullptr);
-    EXPECT_EQ(NSWindow_contentView(source->ns_window), source->movie_view);
+    EXPECT_EQ(source->movie_view->superview(), NSWindow_contentView(source->ns_window));
     EXPECT_EQ(source->movie_view->movie(), source->qt_movie.get());
     EXPECT_TRUE(GetMovieActive(source->qt_movie->quickTimeMovie()));
 }

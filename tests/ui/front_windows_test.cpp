@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 namespace {
 
 using FrontWindows = FakeWindows;
@@ -136,6 +142,35 @@ TEST_F(FrontWindows, PlacesInTheWindowList)
     EXPECT_EQ(frame.right, 0);
     EXPECT_EQ(WINDOW__Get_Title_Bar_Height(front->windowRef_()), 22);
     EXPECT_EQ(WINDOW__Get_Title_Bar_Height_v2_909(nullptr), 0);
+}
+
+TEST_F(FrontWindows, TheNewWindowOfATypeIsTheOneNotListed)
+{
+    NSWindow* older = shown(TIMELINE_WINDOW);
+    shown(SEARCH_WINDOW);
+    const auto listed = [](std::initializer_list<std::string> texts) {
+        std::vector<CFRef<CFStringRef>> strings;
+        std::vector<const void*> values;
+        for (const std::string& text : texts) {
+            strings.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)));
+            values.push_back(strings.back().get());
+        }
+        return CFRef<CFArrayRef>::adopt(
+            CFArrayCreate(nullptr, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks));
+    };
+    const auto number = [](NSWindow* window, const char* format) {
+        char text[40];
+        std::snprintf(text, sizeof text, format, static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window->windowRef_())));
+        return std::string(text);
+    };
+    const CFRef<CFArrayRef> before = listed({number(older, "%llu")});
+    NSWindow* opened = shown(TIMELINE_WINDOW);
+    EXPECT_EQ(WINDOW_LIST__Get_First_WindowRef_not_in_array__806(before.get(), TIMELINE_WINDOW), opened->windowRef_());
+    EXPECT_EQ(WINDOW_LIST__Get_First_WindowRef_not_in_array__806(
+                  listed({number(older, "%llu"), number(opened, "0x%llx")}).get(), TIMELINE_WINDOW),
+              nullptr);
+    EXPECT_EQ(WINDOW_LIST__Get_First_WindowRef_not_in_array__806(listed({}).get(), TIMELINE_WINDOW), opened->windowRef_());
+    EXPECT_EQ(WINDOW_LIST__Get_First_WindowRef_not_in_array__806(before.get(), OUTPUT_WINDOW), nullptr);
 }
 
 TEST_F(FrontWindows, RectanglesJoinAndLeaveRegions)
