@@ -17,6 +17,7 @@
 #include "movie/window/instance_movie_stacking.h"
 #include "movie/window/movie_display.h"
 #include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
 #include "movie/window/multiview_hotkeys.h"
 #include "movie/window/source_movie_storing.h"
 #include "movie/window/track_arrangement.h"
