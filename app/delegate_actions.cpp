@@ -25,6 +25,7 @@
 #include "movie/making/movies_from_rows.h"
 #include "movie/window/frame_picture_check.h"
 #include "objects/info_panel_window.h"
+#include "objects/timeline_wrappers.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/main_queue.h"
@@ -106,12 +107,19 @@ bool hasSelectedInstance(const Time_Line__* timeline)
     return timeline && timeline->Get_Number_Of_Selected_Instances() > 0;
 }
 
-// "Remove drawings from selected instances": a beep outside a timeline window. Instances carry no
-// drawings yet, so a timeline has none to remove.
+// "Remove drawings from selected instances": a beep outside a timeline window; in one, every
+// selected instance loses its drawing.
 void stripDrawingsFromSelectedInstances()
 {
-    if (!keyTimeline())
+    Time_Line__* timeline = keyTimeline();
+    if (!timeline) {
         NSBeep();
+        return;
+    }
+    KQTimelineWrapper::wrap(timeline)->eachInstance([](KQTimelineInstanceWrapper* instance, bool&) {
+        if (instance->selected())
+            instance->setDrawing(nullptr);
+    });
 }
 
 // The window's own full-screen mode is never entered: a movie, timeline, source movie or instance

@@ -134,6 +134,14 @@ void KQTimelineInstanceWrapper::setTranscription(CFStringRef transcription)
     timeline_->Note_Change(kTimelineChangeInstances, rowNum_);
 }
 
+void KQTimelineInstanceWrapper::setDrawing(CFDataRef drawing)
+{
+    if (!instance_ || drawing == instance_->drawing())
+        return;
+    instance_->setDrawing(drawing);
+    timeline_->Note_Change(kTimelineChangeInstances, rowNum_);
+}
+
 NSString* KQTimelineInstanceWrapper::instanceNote() const
 {
     const instance_STRUCT* record = timeline_ ? timeline_->Get_instance_struct_Handle(rowNum_, instanceNum_) : nullptr;

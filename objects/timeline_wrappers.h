@@ -220,6 +220,8 @@ public:
     NSString* transcription() const;
     // Replaces the free text with a copy (nil removes it).
     void setTranscription(CFStringRef transcription);
+    // Attaches a copy of the archived drawing to the instance; nil removes its drawing.
+    void setDrawing(CFDataRef drawing);
     // A copy (autoreleased) of the free text of the instance at the wrapper's numbers; nil when
     // that instance or its text is missing.
     NSString* instanceNote() const;

@@ -268,7 +268,7 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW)->close();
 }
 
-TEST_F(CommandMenus, RemoveDrawingsAnswersOnlyInATimelineWithASelectedInstance)
+TEST_F(CommandMenus, RemoveDrawingsRemovesThoseOfTheSelectedInstancesOfATimeline)
 {
     NSMenuItem* item = itemTitled(topLevelMenu("Edit"), "Remove drawings from selected instances");
     ASSERT_NE(item, nullptr);
@@ -282,12 +282,19 @@ TEST_F(CommandMenus, RemoveDrawingsAnswersOnlyInATimelineWithASelectedInstance)
     ASSERT_NE(timeline, nullptr);
     timeline->Add_Row();
     timeline->Add_Instance(1, 1, 2, 0, 0);
+    timeline->Add_Instance(1, 3, 4, 0, 0);
+    const UInt8 bytes[] = {1, 2};
+    const auto drawing = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, sizeof bytes));
+    for (SInt32 n : {1, 2})
+        timeline->Get_instance_struct_Handle(1, n)->setDrawing(drawing.get());
     host->makeKeyAndOrderFront();
     EXPECT_FALSE(actions->validateMenuItem(item)) << "nothing selected";
     timeline->Get_instance_struct_Handle(1, 1)->selected = 1;
     EXPECT_TRUE(actions->validateMenuItem(item));
     EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(actions->tryToPerform_with(item->action(), item));
+    EXPECT_FALSE(timeline->Get_instance_struct_Handle(1, 1)->hasDrawing());
+    EXPECT_TRUE(timeline->Get_instance_struct_Handle(1, 2)->hasDrawing()) << "not selected";
     delete timeline;
 }
 

@@ -84,6 +84,29 @@ TEST_F(InstanceDrawing, InstancesWithoutAMovieToPlayAreHatched)
     EXPECT_GT(differing(78, 300, 540, fill), 20);
 }
 
+TEST_F(InstanceDrawing, InstancesWithADrawingAreMarkedInTheirTopLeftCorner)
+{
+    RGBColor selectedFill, plainFill;
+    Get_RGB_Darker_Colour_by_fraction(0.4, rowColour(1), selectedFill);
+    Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour(2), plainFill);
+    const auto corner = [&](SInt16 top, const RGBColor& fill) { return differing(top, 244, 247, fill) + differing(top + 1, 244, 247, fill); };
+    const UInt8 bytes[] = {1};
+    const auto drawing = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, 1));
+    const auto empty = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, 0));
+    timeline.Get_instance_struct_Handle(1, 1)->setDrawing(empty.get());
+    timeline.Update_window();
+    EXPECT_EQ(corner(54, selectedFill), 0);
+    EXPECT_EQ(corner(72, plainFill), 0);
+    timeline.Get_instance_struct_Handle(1, 1)->setDrawing(drawing.get());
+    timeline.Get_instance_struct_Handle(2, 1)->setDrawing(drawing.get());
+    timeline.Update_window();
+    EXPECT_GT(corner(54, selectedFill), 0);
+    EXPECT_GT(corner(72, plainFill), 0);
+    // White strokes on the selected instance, black on the other.
+    EXPECT_GT(pixel(244, 55).red, selectedFill.red);
+    EXPECT_LT(pixel(244, 73).red, plainFill.red);
+}
+
 TEST_F(InstanceDrawing, AnInstanceBeingInsertedIsDrawnOverItsRow)
 {
     timeline.window_state().c_insert_row = 3;

@@ -179,6 +179,42 @@ TEST_F(TimelineDictionaryTest, OnlyLiveInstancesAndVisibleLabelsAreWritten)
     EXPECT_EQ(id, std::string(reinterpret_cast<const char*>(record(1, 1).unique_ID() + 1), record(1, 1).unique_ID()[0]));
 }
 
+TEST_F(TimelineDictionaryTest, DrawingsGoOutAndComeBackWithTheirInstances)
+{
+    rows(1);
+    add(1, 1, 2);
+    add(1, 3, 4);
+    add(1, 5, 6);
+    const UInt8 bytes[] = {1, 2, 3};
+    const auto drawing = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, sizeof bytes));
+    const auto empty = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, 0));
+    record(1, 1).setDrawing(drawing.get());
+    record(1, 2).setDrawing(empty.get());
+    const auto d = whole();
+    const CFArrayRef written = instances(d.get(), 0);
+    ASSERT_EQ(CFArrayGetCount(written), 3);
+    const auto entry = [&](CFIndex n) { return static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(written, n)); };
+    ASSERT_NE(at(entry(0), "drawing data"), nullptr);
+    EXPECT_TRUE(CFEqual(at(entry(0), "drawing data"), drawing.get()));
+    EXPECT_EQ(at(entry(1), "drawing data"), nullptr);   // an empty drawing is not written
+    EXPECT_EQ(at(entry(2), "drawing data"), nullptr);
+
+    // Read into a second timeline, and kept through an undo copy of the row.
+    Time_Line__ other;
+    ASSERT_EQ(other.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row(d.get(), 0)), 0);
+    ASSERT_EQ(other.Get_Number_Of_Instances_In_row_Abs(1), 3);
+    ASSERT_NE(other.Get_instance_struct_Handle(1, 1)->drawing(), nullptr);
+    EXPECT_TRUE(CFEqual(other.Get_instance_struct_Handle(1, 1)->drawing(), drawing.get()));
+    EXPECT_FALSE(other.Get_instance_struct_Handle(1, 2)->hasDrawing());
+
+    TimelineDictionaryRowCache cache;
+    const auto undo = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&timeline, cache));
+    Time_Line__ restored;
+    ASSERT_EQ(restored.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row(undo.get(), 0)), 0);
+    ASSERT_NE(restored.Get_instance_struct_Handle(1, 1)->drawing(), nullptr);
+    EXPECT_TRUE(CFEqual(restored.Get_instance_struct_Handle(1, 1)->drawing(), drawing.get()));
+}
+
 TEST_F(TimelineDictionaryTest, NoPathsFlagWritesEmptyPathsAndNegativeLinesBecomeZero)
 {
     timeline.timeline_file.url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFSTR("file:///tmp/"));

@@ -83,6 +83,7 @@ struct InstanceKeys {
     CFStringRef end = CFSTR("end_time");
     CFStringRef id = CFSTR("unique_ID");
     CFStringRef note = CFSTR("instance_note");
+    CFStringRef drawing = CFSTR("drawing data");
     CFStringRef labels = CFSTR("labels");
 };
 
@@ -98,6 +99,7 @@ struct InstanceFields {
     const void* end = nullptr;
     const void* id = nullptr;
     const void* note = nullptr;
+    const void* drawing = nullptr;
     const void* labels = nullptr;
 };
 
@@ -114,7 +116,7 @@ const void** fieldFor(InstanceFields& fields, const void* key)
     const InstanceKeys& keys = instanceKeys();
     for (auto [wanted, field] : {std::pair{keys.start, &fields.start}, std::pair{keys.end, &fields.end},
                                  std::pair{keys.id, &fields.id}, std::pair{keys.note, &fields.note},
-                                 std::pair{keys.labels, &fields.labels}}) {
+                                 std::pair{keys.drawing, &fields.drawing}, std::pair{keys.labels, &fields.labels}}) {
         if (isKey(key, wanted))
             return field;
     }
@@ -277,6 +279,8 @@ instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const InstanceFi
     SInt32 slot = 0;
     instance_STRUCT* record =
         addInstance(timeline, row, start, end, static_cast<CFStringRef>(ofType(entry.note, CFStringGetTypeID())), slot);
+    if (record)
+        record->setDrawing(static_cast<CFDataRef>(ofType(entry.drawing, CFDataGetTypeID())));
     const auto labels = static_cast<CFArrayRef>(ofType(entry.labels, CFArrayGetTypeID()));
     if (!record || !labels)
         return record;
@@ -294,6 +298,7 @@ instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const RowInstanc
     instance_STRUCT* record = addInstance(timeline, row, instance.start, instance.end, instance.note.get(), slot);
     if (!record)
         return nullptr;
+    record->setDrawing(instance.drawing.get());
     record->labels.reserve(record->labels.size() + instance.labelCount);
     for (const CFRef<CFArrayRef>& path : copy.labels(instance))
         addLabelFromEntry(timeline, row, slot, path.get());

@@ -105,6 +105,14 @@ void instance_STRUCT::operator delete(void* record) noexcept
         recordPool().give(record);
 }
 
+void instance_STRUCT::setDrawing(CFDataRef drawing)
+{
+    if (drawing == drawing_.get())
+        return;
+    drawing_ = drawing ? CFRef<CFDataRef>::adopt(CFDataCreateCopy(nullptr, drawing)) : CFRef<CFDataRef>{};
+    changed();
+}
+
 instance_STRUCT::~instance_STRUCT()
 {
     DisposeHandle(note_text);

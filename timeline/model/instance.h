@@ -8,6 +8,7 @@
 // labels and texts until the timeline purges them.
 #pragma once
 
+#include "platform/cf/data.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/memory.h"
@@ -137,6 +138,13 @@ struct instance_STRUCT {
     // The row revision at which the record last changed or came into its row.
     std::uint64_t revision() const { return revision_; }
 
+    // The drawing attached to the instance, as archived in the timeline file ("drawing data"); null
+    // without one. setDrawing keeps a copy (null removes the drawing).
+    CFDataRef drawing() const { return drawing_.get(); }
+    void setDrawing(CFDataRef drawing);
+    // Whether the instance carries a drawing that is not empty.
+    bool hasDrawing() const { return drawing_ && CFDataGetLength(drawing_.get()) > 0; }
+
 private:
     friend class Time_Line__;
     friend struct row_struct;
@@ -149,6 +157,7 @@ private:
     }
 
     std::string unique_ID_ = std::string(1, '\0');
+    CFRef<CFDataRef> drawing_;
     row_struct* row_ = nullptr;   // the row holding the record, and its slot there (from 1)
     SInt32 slot_ = 0;
     std::uint64_t revision_ = 0;

@@ -67,6 +67,8 @@ RowInstancesCopy* RowInstancesCopy::create(Time_Line__& timeline, SInt32 row, La
         instance.end = live->end_time;
         if (live->free_text)
             instance.note = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, live->free_text.get()));
+        if (live->hasDrawing())
+            instance.drawing = CFRef<CFDataRef>::retain(live->drawing());
         instance.idAt = static_cast<std::uint32_t>(copy->ids_.size());
         copy->ids_.append(reinterpret_cast<const char*>(live->unique_ID()), live->unique_ID()[0] + 1u);
         instance.firstLabel = static_cast<std::uint32_t>(copy->labels_.size());
@@ -114,7 +116,8 @@ bool RowInstancesCopy::isEqual(const NSObject* other) const
         return false;
     const auto sameInstance = [](const Instance& a, const Instance& b) {
         return a.start == b.start && a.end == b.end && a.idAt == b.idAt && a.firstLabel == b.firstLabel &&
-               a.labelCount == b.labelCount && sameFreeText(a.note.get(), b.note.get());
+               a.labelCount == b.labelCount && sameFreeText(a.note.get(), b.note.get()) &&
+               (a.drawing.get() == b.drawing.get() || (a.drawing && b.drawing && CFEqual(a.drawing.get(), b.drawing.get())));
     };
     const auto samePath = [](const CFRef<CFArrayRef>& a, const CFRef<CFArrayRef>& b) { return CFEqual(a.get(), b.get()); };
     return std::equal(instances_.begin(), instances_.end(), that->instances_.begin(), sameInstance) &&

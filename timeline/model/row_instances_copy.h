@@ -1,11 +1,12 @@
 // A compact, unchangeable copy of the live instances of one row, as whole-timeline undo entries
 // hold them in place of the row dictionary's "instances" array: per instance its times, unique
-// id, free text and label paths, with no object of its own. Label paths are kept once in a pool
+// id, free text, drawing and label paths, with no object of its own. Label paths are kept once in a pool
 // and shared by every copy that uses them. Only the timeline reads a copy back
 // (Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary). Main thread only.
 #pragma once
 
 #include "platform/cf/array.h"
+#include "platform/cf/data.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
 
@@ -43,6 +44,7 @@ public:
         double start = 0;
         double end = 0;
         CFRef<CFStringRef> note;        // null when the instance has no free text
+        CFRef<CFDataRef> drawing;       // null when the instance has no drawing
         std::uint32_t idAt = 0;         // where its id (length byte first) starts in ids_
         std::uint32_t firstLabel = 0;   // its paths in labels_
         std::uint32_t labelCount = 0;

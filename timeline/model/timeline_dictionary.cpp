@@ -95,6 +95,7 @@ struct InstanceKeys {
     CFStringRef endTime = CFSTR("end_time");
     CFStringRef uniqueID = CFSTR("unique_ID");
     CFStringRef note = CFSTR("instance_note");
+    CFStringRef drawing = CFSTR("drawing data");
     CFStringRef labels = CFSTR("labels");
 };
 
@@ -133,6 +134,8 @@ MutableDictionary instanceDictionary(Time_Line__& timeline, SInt32 row, SInt32 s
     setReal(entry.get(), keys.endTime, instance.end_time);
     setUniqueID(entry.get(), keys.uniqueID, instance.unique_ID());
     setCopy(entry.get(), keys.note, instance.free_text.get());
+    if (instance.hasDrawing())
+        CFDictionarySetValue(entry.get(), keys.drawing, instance.drawing());
     CFDictionarySetValue(entry.get(), keys.labels, labelEntries(instance).get());
     return entry;
 }

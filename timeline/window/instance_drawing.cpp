@@ -123,6 +123,23 @@ void drawAnInstanceInactive(const Rect_double& box, const RGBColor& fill, CGCont
         hatch(box, fill, context, H);
 }
 
+// The drawing mark: two short strokes in the box's top-left corner, white on a selected instance.
+void draw_drawing_indicator(const instance_STRUCT& instance, const Rect_double& box, CGFloat H, bool selected,
+                            CGContextRef context)
+{
+    if (!instance.hasDrawing() || box.right - box.left <= 0)
+        return;
+    const CGFloat shade = selected ? 1 : 0;
+    CGContextSetRGBStrokeColor(context, shade, shade, shade, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextBeginPath(context);
+    CGContextMoveToPoint(context, box.left, H - (box.top + 1));
+    CGContextAddLineToPoint(context, box.left + 1, H - box.top);
+    CGContextMoveToPoint(context, box.left, H - (box.top + 2));
+    CGContextAddLineToPoint(context, box.left + 2, H - box.top);
+    CGContextStrokePath(context);
+}
+
 }  // namespace
 
 double Time_Line__::View_Culling_Margin() const
@@ -213,6 +230,7 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
     InsetRect_(inner, 1, 1);
     QDX_RGBForeColor(fill, context);
     CGContextFillRect(context, cgRect(clipped ? intersection(inner, clip) : inner));
+    draw_drawing_indicator(*record, inner, H, selected, context);
 
     // The text inside the box.
     const double height = inner.bottom - inner.top;
