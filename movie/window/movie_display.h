@@ -103,7 +103,8 @@ public:
     void Set_Movie_Rects();
     void QTMOVIE__Reposition_Movie_and_Controller();
     // The overlay window over the movie view (movie/window/movie_overlay_window.h), a child window
-    // above the host window. Nothing when there is one; without window, movie or view a failed
+    // above the host window. Nothing when there is one over the current movie view (one over a
+    // view that a later movie replaced is made anew); without window, movie or view a failed
     // expectation and nothing. The source type names the caller for the drawing layer.
     void makeMovieOverlay(CFStringRef sourceType);
     // Takes the overlay window from the host's children, closes it and releases the controller;

@@ -10,6 +10,8 @@
 #include "platform/appkit/image.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/view_frame_notices.h"
+#include "platform/appkit/view_opacity.h"
+#include "platform/appkit/window_state_notices.h"
 #include "ui/beep_silencing_responder.h"
 
 #include <algorithm>
@@ -106,15 +108,18 @@ void KQMovieOverlayWindowController::build(QTMovieView__MD_AM_Y* movieView)
     if (KQFadeCloseButtonView* close = closeButton()) {
         closeButtonView_ = CFRef<KQFadeCloseButtonView*>::retain(close);
         content->addSubview(close);
+        // The pointer over the movie reaches the movie's window, not this one: the button stays shown.
+        close->stopFade();
+        close->setMouseSensitive(false);
+        NSView_setAlphaValue(close, 1);
     }
 
     NSView_setPostsFrameChangedNotifications(movieView, true);
     NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
     observers_.push_back(centre->addObserver(NSViewFrameDidChangeNotification, movieView,
                                              [this](const NSNotification&) { movieViewDidResize(); }));
-    for (CFStringRef shown : {NSWindowDidBecomeKeyNotification, NSWindowDidBecomeMainNotification,
-                              NSWindowFocusAcquiredNotification})
-        observers_.push_back(centre->addObserver(shown, nullptr, [this](const NSNotification&) { followHost(); }));
+    observers_.push_back(centre->addObserver(NSWindowDidChangeOcclusionStateNotification, movieView->window(),
+                                             [this](const NSNotification&) { followHost(); }));
     movieViewDidResize();
     window->setNextResponder(KQBeepSilencingResponder::defaultBeepSilencingResponder());
 }
@@ -173,6 +178,8 @@ void KQMovieOverlayWindowController::movieViewDidResize()
     if (!overlay || !host)
         return;
     const NSRect inHost = movieView_->convertRect_toView(movieView_->bounds(), nullptr);
+    if (overlay->level() != host->level())
+        overlay->setLevel(host->level());   // a child stays above its parent at any level
     overlay->setFrame_display(overlay->frameRectForContentRect(toScreen(host, inHost)), true);
     clearBackground(overlay);
     placeMovieControls();
@@ -183,10 +190,14 @@ void KQMovieOverlayWindowController::followHost()
 {
     NSWindow* overlay = window();
     NSWindow* host = movieView_->window();
-    if (!overlay || !host || !host->isVisible() || overlay->isVisible())
+    if (!overlay || !host || host->isVisible() == overlay->isVisible())
         return;
-    overlay->orderFront();
+    if (!host->isVisible()) {
+        overlay->orderOut();
+        return;
+    }
     host->addChildWindow_ordered(overlay, NSWindowAbove);
+    overlay->orderFront();
 }
 
 void KQMovieOverlayWindowController::placeMovieControls()

@@ -76,7 +76,7 @@ private:
     void build(QTMovieView__MD_AM_Y* movieView);
     // The movie controls centred across the movie, a tenth of the free height up from its bottom.
     void placeMovieControls();
-    // The window shows once the movie's window shows (a window or focus change, a move of the view).
+    // The window shows and hides with the movie's window.
     void followHost();
     // The controls show while the mouse is over the movie or over them.
     void trackMouse(KQMovieFloatingControlsViewController* controls);

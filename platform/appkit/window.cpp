@@ -52,6 +52,7 @@ const CFStringRef NSWindowDidMoveNotification = CFSTR("NSWindowDidMoveNotificati
 const CFStringRef NSWindowWillStartLiveResizeNotification = CFSTR("NSWindowWillStartLiveResizeNotification");
 const CFStringRef NSWindowDidEndLiveResizeNotification = CFSTR("NSWindowDidEndLiveResizeNotification");
 const CFStringRef NSWindowDidEnterFullScreenNotification = CFSTR("NSWindowDidEnterFullScreenNotification");
+const CFStringRef NSWindowDidChangeOcclusionStateNotification = CFSTR("NSWindowDidChangeOcclusionStateNotification");
 const CFStringRef NSWindowDidExitFullScreenNotification = CFSTR("NSWindowDidExitFullScreenNotification");
 
 namespace {
@@ -379,6 +380,24 @@ struct NSWindow::Host {
         const NSPoint inside = keptOnScreen(outer.origin, outer.size);
         if (inside.x != outer.origin.x || inside.y != outer.origin.y)
             takeFrame(window, NSOffsetRect(window->frame_, inside.x - outer.origin.x, inside.y - outer.origin.y));
+    }
+    // A borderless child window in front of its parent is the parent's transient (a tool window)
+    // for the window manager, which then keeps it in front of the parent also when the parent is
+    // full screen. The toolkit tells the window manager when the window is shown.
+    static void keepTransientParent(NSWindow* window)
+    {
+        QWidget* host = window->host_->widget;
+        QWindow* wanted = nullptr;
+        const NSWindow* parent = window->parent_;
+        if (parent && parent->host_ && window->style_ == NSWindowStyleMaskBorderless &&
+            std::find(gOrder.begin(), gOrder.end(), window) < std::find(gOrder.begin(), gOrder.end(), parent))
+            wanted = parent->host_->widget->windowHandle();
+        if (host->windowFlags().testFlag(Qt::Tool) != (wanted != nullptr))
+            host->setWindowFlag(Qt::Tool, wanted != nullptr);
+        if (wanted && !host->windowHandle())
+            host->winId();   // made now, to carry its parent from the start
+        if (QWindow* handle = host->windowHandle(); handle && handle->transientParent() != wanted)
+            handle->setTransientParent(wanted);
     }
     // A borderless window whose frame is a whole screen is that screen's full-screen window.
     static bool coversAScreen(const NSWindow* window)
@@ -751,11 +770,14 @@ void NSWindow::placeAtFrontOfLevel()
 
 void NSWindow::setShown(bool shown)
 {
+    const bool changed = visible_ != shown;
     visible_ = shown;
     if (shown) {
         Host::keepFrameOnScreen(this);
         syncHostGeometry();
     }
+    if (host_ && shown)
+        Host::keepTransientParent(this);
     if (host_)
         host_->widget->setVisible(shown);
     if (shown) {
@@ -764,6 +786,8 @@ void NSWindow::setShown(bool shown)
     }
     else
         handOverRoles();
+    if (changed)
+        NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidChangeOcclusionStateNotification, this);
 }
 
 void NSWindow::orderFront()

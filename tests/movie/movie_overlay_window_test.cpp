@@ -81,6 +81,13 @@ TEST_F(MovieOverlay, OneOverlayLiesOverTheMovieViewWhereverItGoes)
     EXPECT_EQ(overlay->closeButton(), nullptr);
     EXPECT_EQ(overlay->closeButtonView(), nullptr);
 
+    // It hides and shows with the movie window.
+    display->c_ns_Window_MD->orderOut();
+    EXPECT_FALSE(window->isVisible());
+    display->c_ns_Window_MD->orderFront();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWindow(), display->c_ns_Window_MD);
+
     display->destroyMovieOverlay();
     EXPECT_EQ(display->movieOverlay(), nullptr);
     EXPECT_FALSE(NSWindow::isLive(window));
