@@ -255,4 +255,6 @@ void KQMovieOverlayWindowController::windowReceivedMouseDown()
     NSWindow* host = movieView_->window();
     if (host && host->canBecomeMainWindow())
         host->makeMainWindow();
+    if (host && host->canBecomeKeyWindow())
+        host->makeKeyWindow();   // the overlay takes no keys: the movie's window does
 }

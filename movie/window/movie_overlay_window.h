@@ -5,8 +5,8 @@
 // The window shows only what its views cover, so the movie stays visible and takes the clicks
 // that fall beside them. It follows every frame change of the movie view at once, also off
 // screen. A left mouse-down with Option and Shift first goes to the rearranging of the angles of a
-// multi-angle movie; any other left mouse-down makes the movie's window the main window before it
-// reaches the controls.
+// multi-angle movie; any other left mouse-down makes the movie's window the main and key window
+// before it reaches the controls.
 //
 // The owner (a movie display or source movie object) makes the controller, adds its window to the
 // movie window as a child above it, and on destruction takes the child away, closes it and
@@ -26,8 +26,9 @@ class KQMovieOverlayWindow : public KQWindow {
 public:
     explicit KQMovieOverlayWindow(NSRect contentRect);
 
-    // It takes keys for the drawing layer but never becomes the main window.
-    bool canBecomeKeyWindow() const override { return true; }
+    // Nothing in it takes keys yet (there is no drawing layer), so the movie's window keeps them;
+    // it never becomes the main window.
+    bool canBecomeKeyWindow() const override { return false; }
     bool canBecomeMainWindow() const override { return false; }
     void sendEvent(const NSEvent* event) override;
 };
@@ -63,7 +64,7 @@ public:
     // A new close button holder (autoreleased) for a movie presented full screen, else null: the
     // image "close22px" one image width from the left and two image heights below the top.
     KQFadeCloseButtonView* closeButton();
-    // Makes the movie view's window the main window when it can become main.
+    // Makes the movie view's window the main (and key) window when it can become so.
     void windowReceivedMouseDown();
     // "toggleFullScreenMode:" of the close button: the movie enters or leaves full screen.
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;

@@ -136,6 +136,7 @@ TEST_F(MovieOverlay, AClickMakesTheMovieWindowMainAndOptionShiftRearrangesTheAng
     overlay->sendEvent(leftMouseDown(overlay, 0));
     EXPECT_EQ(rearranged, 1);
     EXPECT_TRUE(display->c_ns_Window_MD->isMainWindow());
+    EXPECT_TRUE(display->c_ns_Window_MD->isKeyWindow()) << "the movie window keeps the keys";
     hooks.moveTracksAround = kept;
     other->close();
 }
