@@ -56,3 +56,8 @@ WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32 optio
 {
     return sg_windows.present_full_screen ? sg_windows.present_full_screen(qtMovie, movie, option) : nullptr;
 }
+
+SInt32 FULL_SCREEN__Exit_Presentation()
+{
+    return sg_windows.exit_full_screen ? sg_windows.exit_full_screen() : 0;
+}

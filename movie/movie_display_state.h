@@ -141,6 +141,7 @@ struct Movie_Display_Windows {
     SInt32 (*make_window)(NSWindow*& window, WindowRef& windowRef, SInt32 offset) = nullptr;
     WindowRef (*open_movie_file)(CFStringRef posixPath) = nullptr;
     WindowRef (*present_full_screen)(QTMovie* qtMovie, Movie movie, SInt32 option) = nullptr;
+    SInt32 (*exit_full_screen)() = nullptr;
 };
 void registerMovieDisplayWindowMakers(const Movie_Display_Windows& windows);
 
@@ -154,3 +155,5 @@ WindowRef MOVIE_DISPLAY__Open_Movie_File(CFStringRef posixPath);
 // option is the presentation kind (0 normal). The presentation window, or null when none could be
 // made.
 WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32 option);
+// Ends the running presentation: 1, or 0 when none runs.
+SInt32 FULL_SCREEN__Exit_Presentation();

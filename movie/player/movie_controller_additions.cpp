@@ -3,6 +3,7 @@
 
 #include "core/flags.h"
 #include "core/window_types.h"
+#include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
 #include "movie/source_movie.h"
 #include "timeline/model/time_line.h"
@@ -70,4 +71,26 @@ void QTMovie_KQMovieControllerAdditions::kq_play(QTMovie* self)
         return;
     self->setRate(static_cast<float>(Fix2X(GetMoviePreferredRate(self->quickTimeMovie()))));
     setKq_restartingFlag(self, true);
+}
+
+bool QTMovie_KQMovieControllerAdditions::kq_isInFullScreenMode(QTMovie* self)
+{
+    if (!self)
+        return false;
+    for (NSWindow* window : NSWindow::windows()) {
+        if (windowType_F(window) != MOVIE_DISPLAY_WINDOW)
+            continue;
+        const Movie_Display_State* display = Movie_Display_State_of_Window(window->windowRef_());
+        if (display && display->full_Screen && display->qt_Movie_MD.get() == self)
+            return true;
+    }
+    return false;
+}
+
+void QTMovie_KQMovieControllerAdditions::kq_toggleFullScreenMode(QTMovie* self)
+{
+    if (kq_isInFullScreenMode(self))
+        FULL_SCREEN__Exit_Presentation();
+    else if (self)
+        FULL_SCREEN__Present_Movie(self, self->quickTimeMovie(), 0);
 }

@@ -21,4 +21,8 @@ public:
     static void kq_pause(QTMovie* self);
     // Plays at the preferred rate and sets the restarting flag.
     static void kq_play(QTMovie* self);
+    // A movie display window that shows the movie is a full-screen presentation.
+    static bool kq_isInFullScreenMode(QTMovie* self);
+    // In full-screen mode ends the presentation; otherwise presents the movie full screen.
+    static void kq_toggleFullScreenMode(QTMovie* self);
 };

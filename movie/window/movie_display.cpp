@@ -11,10 +11,11 @@
 #include "movie/full_screen_notices.h"
 #include "movie/layer/playing.h"
 #include "movie/window/controller_window.h"
-#include "movie/window/floating_controls.h"
+#include "movie/window/movie_overlay_window.h"
 #include "movie/window/full_screen.h"
 #include "movie/window/full_screen_coding.h"
 #include "movie/window/full_screen_display.h"
+#include "movie/window/full_screen_handover.h"
 #include "movie/window/movie_opening.h"
 #include "movie/window/movie_segments.h"
 #include "platform/appkit/notification_center.h"
@@ -167,11 +168,7 @@ Movie_Display_Class__::~Movie_Display_Class__()
         c_controller_Overlay_Window->finishUp();
         c_controller_Overlay_Window = nullptr;
     }
-    if (c_movie_controls) {
-        c_movie_controls->setMovie(nullptr);
-        c_movie_controls->view()->removeFromSuperview();
-        c_movie_controls = {};
-    }
+    KQMovieOverlayWindowController::dismiss(c_movie_Overlay, c_ns_Window_MD);   // the host may be closing
     g_OVERLAY_TEXT_block_access = 1;
     overlay_Text_Off = 1;
     if (qt_Movie_MD)
@@ -409,5 +406,6 @@ void registerMovieDisplayWindows()
         .make_window = makeMovieDisplayWindow,
         .open_movie_file = openMovieFileInNewDisplayWindow,
         .present_full_screen = presentMovieFullScreen,
+        .exit_full_screen = KQExitFullScreenMode,
     });
 }

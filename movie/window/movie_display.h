@@ -28,6 +28,7 @@
 
 class KQMovieControllerOverlayNSWindow;
 class KQMovieFloatingControlsViewController;
+class KQMovieOverlayWindowController;
 class NSTimer;
 class Movie_Display_Class__;
 
@@ -103,10 +104,17 @@ public:
                                            CFStringRef overlayText) override;
     void Set_Movie_Rects();
     void QTMOVIE__Reposition_Movie_and_Controller();
-    // The floating movie controls over the movie view, driving the movie through its board; made
-    // once, given the board of a movie attached later. Nothing without window, movie or view.
-    void makeMovieControls();
-    KQMovieFloatingControlsViewController* movieControls() const { return c_movie_controls.get(); }
+    // The overlay window over the movie view (movie/window/movie_overlay_window.h), a child window
+    // above the host window. Nothing when there is one over the current movie view (one over a
+    // view that a later movie replaced is made anew); without window, movie or view a failed
+    // expectation and nothing. The source type names the caller for the drawing layer.
+    void makeMovieOverlay(CFStringRef sourceType);
+    // Takes the overlay window from the host's children, closes it and releases the controller;
+    // without a host window a failed expectation, the overlay kept.
+    void destroyMovieOverlay();
+    KQMovieOverlayWindowController* movieOverlay() const { return c_movie_Overlay.get(); }
+    // The floating movie controls of the overlay; null without one.
+    KQMovieFloatingControlsViewController* movieControls() const;
     void Force_Zoom_to_Movie_Size() override;
     void Get_Rect_Ribbon(Rect& r);
     Rect Get_Nth_Rect_for_Sound_Track_Icon(SInt16 n);
@@ -146,7 +154,7 @@ public:
     // Fields.
     CFRef<Movie_Display_Cocoa_Class*> c_Cocoa_MD;
     KQMovieControllerOverlayNSWindow* c_controller_Overlay_Window = nullptr;   // closed at destruction
-    CFRef<KQMovieFloatingControlsViewController*> c_movie_controls;
+    CFRef<KQMovieOverlayWindowController*> c_movie_Overlay;
     NSRect ribbon_Size_Down_Rect{};   // as the ribbon was last drawn
     NSRect ribbon_Size_Up_Rect{};
 

@@ -9,7 +9,8 @@
 #include "movie/movie_box.h"
 #include "movie/window/controller_slider.h"
 #include "movie/window/controller_window.h"
-#include "movie/window/floating_controls.h"
+#include "core/cocoa_support.h"
+#include "movie/window/movie_overlay_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,7 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
         const NSRect frame = NSMakeRect(1, 0, movie_Width, movie_Height + strip_Height + kInitialControllerBarHeight);
         const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(new QTMovieView__MD_AM_Y(frame));
         if (qt_Movie_View) {
+            destroyMovieOverlay();
             qt_Movie_View->Remove_movie_notifications();
             qt_Movie_View->removeFromSuperview();
         }
@@ -94,7 +96,7 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
     if (c_controller_Overlay_Window)
         c_controller_Overlay_Window->setAlphaValue(1);
     if (qtMovie && makeOverlay)
-        makeMovieControls();
+        makeMovieOverlay(CFSTR("movieDisplay"));
     Force_Zoom_to_Movie_Size();
     QTMOVIE__Reposition_Movie_and_Controller();
     Force_Zoom_to_Movie_Size();
@@ -118,30 +120,37 @@ void Movie_Display_Class__::QTMOVIE__Reposition_Movie_and_Controller()
     qt_Movie_View->setFrameOrigin({1, static_cast<CGFloat>(strip_Height)});
     if (c_controller_Overlay_Window)
         c_controller_Overlay_Window->updatePosition();
-    if (c_movie_controls) {
-        // Centred across the movie, a tenth of the free height up from its bottom.
-        NSView* panel = c_movie_controls->view();
-        const NSRect movieFrame = qt_Movie_View->frame();
-        const NSSize size = panel->frame().size;
-        panel->setFrameOrigin({std::floor(movieFrame.origin.x + (movieFrame.size.width - size.width) / 2),
-                               std::floor(movieFrame.origin.y + std::max<CGFloat>(0, movieFrame.size.height - size.height) * 0.1)});
-    }
 }
 
-void Movie_Display_Class__::makeMovieControls()
+void Movie_Display_Class__::makeMovieOverlay(CFStringRef sourceType)
 {
-    if (!c_ns_Window_MD || !qt_Movie_MD || !qt_Movie_View)
+    if (c_movie_Overlay && c_movie_Overlay->movieView() == qt_Movie_View)
         return;
-    if (!c_movie_controls)
-        c_movie_controls = CFRef<KQMovieFloatingControlsViewController*>::adopt(new KQMovieFloatingControlsViewController);
-    NSView* panel = c_movie_controls->view();
-    panel->removeFromSuperview();
-    NSWindow_contentView(c_ns_Window_MD)->addSubview(panel);   // in front of the movie view
-    c_movie_controls->setMovie(qt_Movie_MD.get());
-    const auto hover = CFRef<NSTrackingArea*>::adopt(new NSTrackingArea(
-        NSZeroRect, NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved | NSTrackingActiveAlways | NSTrackingInVisibleRect,
-        c_movie_controls.get()));
-    qt_Movie_View->addTrackingArea(hover.get());
+    if (!c_ns_Window_MD || !qt_Movie_MD || !qt_Movie_View) {
+        core::cocoa::assertionFailed("c_ns_Window_MD && qt_Movie_MD && qt_Movie_View");
+        return;
+    }
+    destroyMovieOverlay();
+    c_movie_Overlay = CFRef<KQMovieOverlayWindowController*>::adopt(
+        KQMovieOverlayWindowController::initWithMovieView_sourceType(qt_Movie_View, sourceType));
+    if (c_movie_Overlay)
+        c_ns_Window_MD->addChildWindow_ordered(c_movie_Overlay->window(), NSWindowAbove);
+}
+
+void Movie_Display_Class__::destroyMovieOverlay()
+{
+    if (!c_movie_Overlay)
+        return;
+    if (!c_ns_Window_MD) {
+        core::cocoa::assertionFailed("c_ns_Window_MD");
+        return;
+    }
+    KQMovieOverlayWindowController::dismiss(c_movie_Overlay, c_ns_Window_MD);
+}
+
+KQMovieFloatingControlsViewController* Movie_Display_Class__::movieControls() const
+{
+    return c_movie_Overlay ? c_movie_Overlay->movieController() : nullptr;
 }
 
 void Movie_Display_Class__::Force_Zoom_to_Movie_Size()

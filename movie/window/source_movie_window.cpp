@@ -1,10 +1,12 @@
 // The source movie window: its creation, registration, attached movie and link to a timeline.
 #include "movie/window/source_movie_window.h"
 
+#include "core/cocoa_support.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
+#include "movie/window/movie_overlay_window.h"
 #include "movie/window/movie_window_sizes.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/pasteboard.h"
@@ -110,6 +112,7 @@ SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, C
     rect = movieSize(qtMovie->quickTimeMovie(), rect);
     c_movie_height = rect.bottom - rect.top;
     c_movie_width = rect.right - rect.left;
+    destroyMovieOverlay();
     const auto view = CFRef<QTMovieView__MD_AM_Y*>::adopt(
         new QTMovieView__MD_AM_Y(NSMakeRect(0, c_bottom_ribbon_height, c_movie_width, c_movie_height)));
     if (movie_view) {
@@ -189,8 +192,34 @@ Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique
 
 Source_Movie_Class__::~Source_Movie_Class__() = default;
 
+void Source_Movie_Class__::makeMovieOverlay()
+{
+    if (c_movie_overlay)
+        return;
+    if (!ns_window || !qt_movie || !movie_view) {
+        core::cocoa::assertionFailed("c_ns_Window_AM && c_qt_Movie_TL && qt_Movie_View_TL");
+        return;
+    }
+    c_movie_overlay = CFRef<KQMovieOverlayWindowController*>::adopt(
+        KQMovieOverlayWindowController::initWithMovieView_sourceType(movie_view, nullptr));
+    if (c_movie_overlay)
+        ns_window->addChildWindow_ordered(c_movie_overlay->window(), NSWindowAbove);
+}
+
+void Source_Movie_Class__::destroyMovieOverlay()
+{
+    if (!c_movie_overlay)
+        return;
+    if (!ns_window) {
+        core::cocoa::assertionFailed("c_ns_Window_AM");
+        return;
+    }
+    KQMovieOverlayWindowController::dismiss(c_movie_overlay, ns_window);
+}
+
 void Source_Movie_Class__::windowWillClose(NSWindow*)
 {
+    destroyMovieOverlay();
     if (movie_view) {
         movie_view->Remove_movie_notifications();
         movie_view->setMovie(nullptr);
@@ -246,6 +275,7 @@ SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRe
     timeline->source_movie_window = movieWindow;
     source->timeline_window = timelineWindow;
     timeline->movie_duration = durationSeconds(source->qt_movie.get());
+    source->makeMovieOverlay();
     return 0;
 }
 

@@ -18,6 +18,7 @@
 // While true, timelines and source movie windows are opened without being shown or selected.
 extern bool TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening;
 
+class KQMovieOverlayWindowController;
 class MovieViewWindowObject;
 class QTMovieView__MD_AM_Y;
 
@@ -104,6 +105,16 @@ public:
     SInt32 ScrollLeftOrRightIfZoomedInOnTimelineWhenPlayingFullScreen(NSWindow* fullScreen, SInt32 redraw,
                                                                       SInt32 screens, UInt8 synchronise);
 
+    // The overlay window over the movie view (movie/window/movie_overlay_window.h), a child window
+    // above the host window. Nothing when there is one; without window, movie or view a failed
+    // expectation and nothing.
+    void makeMovieOverlay();
+    // Takes the overlay window from the host's children, closes it and releases the controller.
+    void destroyMovieOverlay();
+    KQMovieOverlayWindowController* movieOverlay() const { return c_movie_overlay.get(); }
+    CFRef<KQMovieOverlayWindowController*> c_movie_overlay;
+
+    // Destroys the overlay first.
     void windowWillClose(NSWindow* window) override;
     // What the movie view of the window reads of it.
     MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }

@@ -1,6 +1,7 @@
 #include "platform/appkit/input_injection.h"
 
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/events_qt.h"
@@ -69,11 +70,29 @@ QString textOf(int key, Qt::KeyboardModifiers modifiers)
     return modifiers.testFlag(Qt::ShiftModifier) ? QString(character) : QString(character.toLower());
 }
 
+// Whether the toolkit window takes the point: inside it and inside its shape, when it has one.
+bool takesPoint(const QWidget* widget, QPoint global)
+{
+    return widget && widget->isVisible() && widget->geometry().contains(global) &&
+           (widget->mask().isEmpty() || widget->mask().contains(widget->mapFromGlobal(global)));
+}
+
+// The toolkit window at the point; a shaped window lets the points outside its shape through to
+// the windows behind it, taken in the layer's order.
 QWindow* windowAt(QPoint global)
 {
-    if (QWidget* widget = QApplication::topLevelAt(global))
-        return widget->windowHandle();
-    return nullptr;
+    QWidget* widget = QApplication::topLevelAt(global);
+    if (widget && !takesPoint(widget, global)) {
+        widget = nullptr;
+        for (const NSWindow* window : NSWindow::orderedWindows()) {
+            QWidget* host = platform::hostWidgetOf(window);
+            if (takesPoint(host, global)) {
+                widget = host;
+                break;
+            }
+        }
+    }
+    return widget ? widget->windowHandle() : nullptr;
 }
 
 // The focus window, else the toolkit window at the middle of the key window.

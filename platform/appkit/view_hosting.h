@@ -1,6 +1,7 @@
 // Inside the platform layer only: how a window hosts its content view's widgets.
 #pragma once
 
+class NSView;
 class NSWindow;
 class QObject;
 class QWidget;
@@ -19,6 +20,9 @@ QWidget* hostWidgetOf(const NSWindow* window);
 QRect contentAreaOf(const NSWindow* window);
 // The live window whose toolkit window is toolkitWindow (a QWindow); null when none.
 NSWindow* windowHosting(const QObject* toolkitWindow);
+// A subview of the content view of a window that is not opaque was shown, hidden, moved or
+// resized: the window's shape (what of it shows) is made again at once.
+void contentSubviewChanged(NSView* view);
 // The window's toolbar strip shows its toolbar's items again (nothing without a toolkit window).
 void refreshToolbarStrip(NSWindow* window);
 

@@ -190,6 +190,12 @@ bool ViewWidget::event(QEvent* event)
             sendTouchEvent(view_, this, static_cast<QTouchEvent*>(event));
         event->accept();
         return true;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::Move:
+    case QEvent::Resize:
+        contentSubviewChanged(view_);
+        return QWidget::event(event);
     default:
         return QWidget::event(event);
     }

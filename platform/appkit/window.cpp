@@ -54,6 +54,7 @@ const CFStringRef NSWindowDidMoveNotification = CFSTR("NSWindowDidMoveNotificati
 const CFStringRef NSWindowWillStartLiveResizeNotification = CFSTR("NSWindowWillStartLiveResizeNotification");
 const CFStringRef NSWindowDidEndLiveResizeNotification = CFSTR("NSWindowDidEndLiveResizeNotification");
 const CFStringRef NSWindowDidEnterFullScreenNotification = CFSTR("NSWindowDidEnterFullScreenNotification");
+const CFStringRef NSWindowDidChangeOcclusionStateNotification = CFSTR("NSWindowDidChangeOcclusionStateNotification");
 const CFStringRef NSWindowDidExitFullScreenNotification = CFSTR("NSWindowDidExitFullScreenNotification");
 
 namespace {
@@ -240,6 +241,8 @@ public:
 
     // Repaints the part of the content that changed (a rectangle of the backing image, in points).
     void updateContent(const QRect& area) { update(area.translated(0, topHeight())); }
+    // A window that is not opaque takes the shape of its content again.
+    void reshape();
 
 protected:
     // Copies the backing image to the screen, made again first at the screen's pixel ratio.
@@ -396,6 +399,24 @@ struct NSWindow::Host {
         if (inside.x != outer.origin.x || inside.y != outer.origin.y)
             takeFrame(window, NSOffsetRect(window->frame_, inside.x - outer.origin.x, inside.y - outer.origin.y));
     }
+    // A borderless child window in front of its parent is the parent's transient (a tool window)
+    // for the window manager, which then keeps it in front of the parent also when the parent is
+    // full screen. The toolkit tells the window manager when the window is shown.
+    static void keepTransientParent(NSWindow* window)
+    {
+        QWidget* host = window->host_->widget;
+        QWindow* wanted = nullptr;
+        const NSWindow* parent = window->parent_;
+        if (parent && parent->host_ && window->style_ == NSWindowStyleMaskBorderless &&
+            std::find(gOrder.begin(), gOrder.end(), window) < std::find(gOrder.begin(), gOrder.end(), parent))
+            wanted = parent->host_->widget->windowHandle();
+        if (host->windowFlags().testFlag(Qt::Tool) != (wanted != nullptr))
+            host->setWindowFlag(Qt::Tool, wanted != nullptr);
+        if (wanted && !host->windowHandle())
+            host->winId();   // made now, to carry its parent from the start
+        if (QWindow* handle = host->windowHandle(); handle && handle->transientParent() != wanted)
+            handle->setTransientParent(wanted);
+    }
     // A borderless window whose frame is a whole screen is that screen's full-screen window.
     static bool coversAScreen(const NSWindow* window)
     {
@@ -459,20 +480,39 @@ void HostWidget::paintEvent(QPaintEvent* event)
     const QRect area = event->rect() & content;
     QPainter painter(this);
     painter.drawImage(area, image, QRectF(QPointF(area.topLeft() - content.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    if (!owner_->isOpaque() && topHeight() == 0)
-        shapeToContent(image, content.topLeft());
+    reshape();
     learnDecoration();
 }
 
-// A window that is not opaque shows only its painted pixels, also on screens without compositing.
+void HostWidget::reshape()
+{
+    if (!owner_ || owner_->isOpaque() || topHeight() != 0)
+        return;
+    const QImage& image = owner_->port()->canvas->image();
+    if (!image.isNull())
+        shapeToContent(image, QPoint(0, 0));
+}
+
+// A window that is not opaque shows only its painted pixels and the shown subviews of its content
+// view, also on screens without compositing; with neither it shows nothing.
 void HostWidget::shapeToContent(const QImage& image, QPoint offset)
 {
     const QImage logical = image.devicePixelRatio() == 1 ? image : image.scaled(image.deviceIndependentSize().toSize());
     QRegion shape(QBitmap::fromImage(logical.createAlphaMask()));
     shape.translate(offset);
-    if (!shape.isEmpty() && shape != mask())
+    const NSView* content = NSWindow_contentView(owner_);
+    if (QWidget* contentWidget = content ? content->widget_() : nullptr) {
+        for (const QWidget* child : contentWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isHidden())
+                shape += child->geometry().translated(contentWidget->pos());
+        }
+    }
+    if (shape.isEmpty())
+        shape = QRegion(-1, -1, 1, 1);   // outside the window: nothing shows
+    if (shape != mask())
         setMask(shape);
 }
+
 
 // The window goes back to its frame, and once the window manager has restored it its delegate is
 // asked whether the maximising may go on.
@@ -748,11 +788,14 @@ void NSWindow::placeAtFrontOfLevel()
 
 void NSWindow::setShown(bool shown)
 {
+    const bool changed = visible_ != shown;
     visible_ = shown;
     if (shown) {
         Host::keepFrameOnScreen(this);
         syncHostGeometry();
     }
+    if (host_ && shown)
+        Host::keepTransientParent(this);
     if (host_)
         host_->widget->setVisible(shown);
     if (shown) {
@@ -761,6 +804,8 @@ void NSWindow::setShown(bool shown)
     }
     else
         handOverRoles();
+    if (changed)
+        NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidChangeOcclusionStateNotification, this);
 }
 
 void NSWindow::orderFront()
@@ -1339,6 +1384,17 @@ NSWindow* platform::windowHosting(const QObject* toolkitWindow)
     };
     const auto found = std::find_if(gOrder.begin(), gOrder.end(), hosts);
     return found == gOrder.end() ? nullptr : *found;
+}
+
+// A subview of a non-opaque window's content view was shown, hidden, moved or resized: the
+// window's shape follows at once (a window shaped to nothing gets no paint that could do it).
+void platform::contentSubviewChanged(NSView* view)
+{
+    NSWindow* window = view ? view->window() : nullptr;
+    if (!window || window->isOpaque() || view->superview() != NSWindow_contentView(window))
+        return;
+    if (HostWidget* host = NSWindow::Host::widgetOf(window))
+        host->reshape();
 }
 
 QRect platform::contentAreaOf(const NSWindow* window)

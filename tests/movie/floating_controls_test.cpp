@@ -111,18 +111,21 @@ TEST_F(FloatingControls, EveryMovieDisplayShowsThemInFrontOfItsMovie)
 {
     ASSERT_NE(controls_, nullptr);
     EXPECT_EQ(controls_->board()->movie(), movie_.get());
-    NSView* content = NSWindow_contentView(display_->c_ns_Window_MD);
-    const auto& views = content->subviews();
-    const auto panel = std::find(views.begin(), views.end(), controls_->view());
-    const auto movieView = std::find(views.begin(), views.end(), display_->qt_Movie_View);
-    ASSERT_NE(panel, views.end());
-    EXPECT_GT(panel, movieView) << "the panel lies behind the movie";
+    // The panel lies in the overlay window, a child window above the display window.
+    NSWindow* overlay = controls_->view()->window();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->parentWindow(), display_->c_ns_Window_MD);
+    const auto windows = NSWindow::windows();
+    EXPECT_LT(std::find(windows.begin(), windows.end(), overlay), std::find(windows.begin(), windows.end(), display_->c_ns_Window_MD))
+        << "the panel lies behind the movie";
     EXPECT_EQ(CFStringToUTF8(controls_->movieTimeTotal()->stringValue()), "00:00:04");
-    // A second movie in the same window keeps the panel and drives the new movie.
+    // A second movie in the same window gets a panel that drives the new movie.
     const CFRef<QTMovie*> other = openMovie();
     display_->QTMOVIE__Attach_Movie_to_Window(other.get(), other->quickTimeMovie(), 1);
-    EXPECT_EQ(display_->movieControls(), controls_);
-    EXPECT_EQ(controls_->board()->movie(), other.get());
+    Controls* now = display_->movieControls();
+    ASSERT_NE(now, nullptr);
+    now->showControls();
+    EXPECT_EQ(now->board()->movie(), other.get());
 }
 
 TEST_F(FloatingControls, RateControls)

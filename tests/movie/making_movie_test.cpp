@@ -23,6 +23,7 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "ui/command_targets.h"
 #include "ui/preferences_folder.h"
 
 #include <sys/stat.h>
@@ -363,7 +364,7 @@ TEST_F(MakingMovieTest, PresentingFillsTheScreenAboveTheOtherWindowsUntilEscape)
 
     EXPECT_EQ(Present_Front_Movie(0, 0), 0);
     EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 1);
-    NSWindow* front = NSWindow::orderedWindows().front();
+    NSWindow* front = FrontWindow_NF_ns();   // the presentation, under its movie overlay
     Movie_Display_Class__* full = Movie_Display_Object(front->windowRef_());
     ASSERT_NE(full, nullptr);
     EXPECT_TRUE(full->full_Screen);

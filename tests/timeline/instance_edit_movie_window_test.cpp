@@ -12,6 +12,7 @@
 #include "movie/window/movie_display.h"
 #include "support/environment.h"
 #include "tests/timeline/visible_times.h"
+#include "ui/command_targets.h"
 #include "ui/preferences_folder.h"
 
 #include <QApplication>
@@ -136,7 +137,7 @@ TEST_F(InstanceEditMovieWindow, ItsOwnMovieIsTheFrontMovieThatIsPresented)
 
     popup->c_ns_Window_QP->makeKeyAndOrderFront();
     ASSERT_EQ(Present_Front_Movie(0, 0), 0);
-    NSWindow* front = NSWindow::orderedWindows().front();
+    NSWindow* front = FrontWindow_NF_ns();   // the presentation, under its movie overlay
     const Movie_Display_Class__* presented = Movie_Display_Object(front->windowRef_());
     ASSERT_NE(presented, nullptr);
     EXPECT_EQ(presented->q_Movie_MD, popup->q_Movie_QP);

@@ -1,5 +1,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
@@ -110,4 +112,40 @@ TEST_F(WindowDrawing, TheScreenShowsTheBackingImageAtItsDevicePixels)
         EXPECT_EQ(shown.pixel(122, top + 20), qRgb(0, 0, 255));
         EXPECT_EQ(shown.pixel(123, top + 20), qRgb(255, 255, 255));
     }
+}
+
+// A window that is not opaque shows only its painted pixels and the shown subviews of its content
+// view; with neither it shows nothing, also without compositing.
+TEST(WindowShape, ATransparentWindowShowsItsShownSubviewsOnly)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 900)}}};
+    platform::setScreenService(&screens);
+    auto window = CFRef<NSWindow*>::adopt(new NSWindow(NSMakeRect(100, 100, 200, 100), NSWindowStyleMaskBorderless));
+    window->setReleasedWhenClosed(false);
+    window->setOpaque(false);
+    NSWindow_setContentView(window.get(), CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 200, 100))).get());
+    const auto panel = CFRef<NSView*>::adopt(new NSView(NSMakeRect(10, 20, 50, 30)));   // y up: top at 50 from the top
+    NSWindow_contentView(window.get())->addSubview(panel.get());
+    NSGraphicsContext* graphics = NSGraphicsContext::graphicsContextWithWindow(window.get());
+    CGContextClearRect(graphics->CGContext(), NSMakeRect(0, 0, 200, 100));
+    graphics->flushGraphics();
+    window->orderFront();
+    settle();
+    QWidget* host = platform::hostWidgetOf(window.get());
+    ASSERT_NE(host, nullptr);
+    struct Probe {
+        QPoint at;
+        bool shown;
+    };
+    for (const Probe& p : {Probe{{15, 55}, true}, Probe{{55, 75}, true}, Probe{{100, 50}, false}, Probe{{5, 5}, false}})
+        EXPECT_EQ(host->mask().contains(p.at), p.shown) << p.at.x() << "," << p.at.y();
+
+    panel->setHidden(true);
+    settle();
+    EXPECT_FALSE(host->mask().intersects(QRect(0, 0, 200, 100))) << "nothing of the window shows";
+    panel->setHidden(false);
+    settle();
+    EXPECT_TRUE(host->mask().contains(QPoint(15, 55)));
+    window->close();
+    platform::setScreenService(nullptr);
 }

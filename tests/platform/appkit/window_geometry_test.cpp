@@ -8,6 +8,7 @@
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/window_state_notices.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
 
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -226,4 +228,39 @@ TEST_F(WindowGeometry, TheZoomButtonAsksTheDelegateWhichMayArrangeTheWindowItsel
         window->setDelegate(nullptr);
         window->close();
     }
+}
+
+// A borderless child window in front of its parent rides on it for the window manager (a tool
+// window transient for the parent, so that it stays in front also of a full-screen parent); a
+// titled child does not. Showing and hiding a window is announced once per change.
+TEST_F(WindowGeometry, ABorderlessChildInFrontIsTheParentsTransientAndShowingIsAnnounced)
+{
+    NSWindow* parent = titled(100, 100);
+    parent->orderFront();
+    auto* overlay = new NSWindow(NSMakeRect(120, 500, 100, 80), NSWindowStyleMaskBorderless);
+    NSWindow* titledChild = titled(300, 300);
+    int notices = 0;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        NSWindowDidChangeOcclusionStateNotification, overlay, [&](const NSNotification&) { ++notices; });
+    for (NSWindow* child : {overlay, titledChild}) {
+        parent->addChildWindow_ordered(child, NSWindowAbove);
+        child->orderFront();
+    }
+    overlay->orderFront();
+    settleWindowManager();
+    EXPECT_EQ(notices, 1);
+    QWindow* parentHandle = platform::hostWidgetOf(parent)->windowHandle();
+    ASSERT_NE(parentHandle, nullptr);
+    QWidget* overlayHost = platform::hostWidgetOf(overlay);
+    ASSERT_NE(overlayHost->windowHandle(), nullptr);
+    EXPECT_EQ(overlayHost->windowHandle()->transientParent(), parentHandle);
+    EXPECT_TRUE(overlayHost->windowFlags().testFlag(Qt::Tool));
+    QWidget* titledHost = platform::hostWidgetOf(titledChild);
+    EXPECT_EQ(titledHost->windowHandle()->transientParent(), nullptr);
+    EXPECT_FALSE(titledHost->windowFlags().testFlag(Qt::Tool));
+
+    overlay->orderOut();
+    overlay->orderOut();
+    EXPECT_EQ(notices, 2);
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
 }
