@@ -9,6 +9,9 @@
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 
+// Posted on the default centre by sendMovieAddedNotification; the object is the board's QTMovie*.
+extern const CFStringRef KQMovieAddedNotification;
+
 class KQMovieBoard : public NSObject {
 public:
     // Steps per second of a simulated play.
@@ -42,6 +45,8 @@ public:
     void simulatePlayMovie(float rate);
     // Stops a running simulated play; false when none ran.
     bool cancelStepMovie();
+    // Tells the observers of KQMovieAddedNotification that the movie has its board.
+    void sendMovieAddedNotification() const;
 
 private:
     CFRef<QTMovie*> movie_;

@@ -10,6 +10,7 @@
 #include "movie/window/controller_slider.h"
 #include "movie/window/controller_window.h"
 #include "movie/window/floating_controls.h"
+#include "movie/player/movie_board.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,8 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
     if (!keepHidden) {
         WINDOW__ShowWindow(c_ns_Window_MD, window_Ref_MD);
         WINDOW__SelectWindow(c_ns_Window_MD, window_Ref_MD);
+        if (c_controller_Overlay_Window)
+            c_controller_Overlay_Window->positionThumb();
     }
     if (qtMovie)
         KQMovieSetPreferredRateToDefault(qtMovie);
@@ -138,6 +141,9 @@ void Movie_Display_Class__::makeMovieControls()
     panel->removeFromSuperview();
     NSWindow_contentView(c_ns_Window_MD)->addSubview(panel);   // in front of the movie view
     c_movie_controls->setMovie(qt_Movie_MD.get());
+    // The controller bar adds the movie's chapter popup once the movie has its board.
+    if (KQMovieBoard* board = KQMovieBoard::nonCachedMovieBoardWithQTMovie(qt_Movie_MD.get()))
+        board->sendMovieAddedNotification();
     const auto hover = CFRef<NSTrackingArea*>::adopt(new NSTrackingArea(
         NSZeroRect, NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved | NSTrackingActiveAlways | NSTrackingInVisibleRect,
         c_movie_controls.get()));

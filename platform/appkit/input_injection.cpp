@@ -1,6 +1,7 @@
 #include "platform/appkit/input_injection.h"
 
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/events_qt.h"
@@ -63,11 +64,22 @@ QString textOf(int key, Qt::KeyboardModifiers modifiers)
     return modifiers.testFlag(Qt::ShiftModifier) ? QString(character) : QString(character.toLower());
 }
 
+// The top window under the point; a window of ours that ignores the mouse lets the point through to
+// the frontmost one below it that takes it.
 QWindow* windowAt(QPoint global)
 {
-    if (QWidget* widget = QApplication::topLevelAt(global))
-        return widget->windowHandle();
-    return nullptr;
+    QWidget* widget = QApplication::topLevelAt(global);
+    if (widget && widget->windowFlags().testFlag(Qt::WindowTransparentForInput)) {
+        widget = nullptr;
+        for (const NSWindow* window : NSWindow::orderedWindows()) {
+            QWidget* host = hostWidgetOf(window);
+            if (!window->ignoresMouseEvents() && host && host->frameGeometry().contains(global)) {
+                widget = host;
+                break;
+            }
+        }
+    }
+    return widget ? widget->windowHandle() : nullptr;
 }
 
 // The focus window, else the toolkit window at the middle of the key window.
