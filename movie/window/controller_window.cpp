@@ -172,8 +172,9 @@ void KQMovieControllerNSView::drawRect(NSRect)
     QTMovie* movie = getMovie();
 
     // The play button: a triangle when stopped, two bars while playing.
+    drawnPlaying_ = movie && movie->rate() != 0;
     CGContextSetRGBFillColor(context, 0.9, 0.9, 0.9, 1);
-    if (movie && movie->rate() != 0) {
+    if (drawnPlaying_) {
         CGContextFillRect(context, NSMakeRect(7, 3, 3, bounds.size.height - 6));
         CGContextFillRect(context, NSMakeRect(12, 3, 3, bounds.size.height - 6));
     } else {
@@ -190,6 +191,13 @@ void KQMovieControllerNSView::drawRect(NSRect)
     CGContextFillRect(context, NSMakeRect(track.origin.x, 6, track.size.width, 3));
     drawCutPastCopyStrip(context, track);
     drawChapterMarkers(context, track);
+}
+
+void KQMovieControllerNSView::showPlayState()
+{
+    QTMovie* movie = getMovie();
+    if ((movie && movie->rate() != 0) != drawnPlaying_)
+        setNeedsDisplayInRect(NSMakeRect(0, 0, kButtonWidth, kMovieControllerBarHeight));
 }
 
 void KQMovieControllerNSView::drawChapterMarkers(CGContextRef context, NSRect track)
@@ -414,6 +422,8 @@ void KQMovieControllerOverlayNSWindow::updateChapterPopUpButtonWidth(CGFloat wid
 void KQMovieControllerOverlayNSWindow::positionThumb()
 {
     followMovieWindowVisibility();
+    if (controllerView_)
+        controllerView_->showPlayState();
     if (chapterPopUpButton_)
         chapterPopUpButton_->updateChapterSelection();
     if (thumbWindow_)
@@ -582,6 +592,18 @@ void KQMovieControllerThumbNSWindow::setUp()
     setFrame_display(NSMakeRect(0, 0, kThumbWindowSize.width, kThumbWindowSize.height), true);
     if (!thumbView_)
         thumbView_ = KQMovieControllerViewForThumbWindow::createKQMovieControllerViewForThumbWindow(NSWindow_contentView(this));
+    drawThumbIntoWindow();
+}
+
+void KQMovieControllerThumbNSWindow::drawThumbIntoWindow()
+{
+    NSGraphicsContext* graphics = NSGraphicsContext::graphicsContextWithWindow(this);
+    if (!graphics || !thumbView_)
+        return;
+    NSGraphicsContext::saveGraphicsState();
+    NSGraphicsContext::setCurrentContext(graphics);
+    thumbView_->drawRect(thumbView_->bounds());
+    NSGraphicsContext::restoreGraphicsState();
 }
 
 KQMovieControllerThumbNSWindow* KQMovieControllerThumbNSWindow::getKQMovieControllerThumbNSWindowFromWindow(NSWindow* window)

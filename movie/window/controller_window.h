@@ -46,6 +46,8 @@ public:
     void setOffsetX(CGFloat offsetX) { offsetX_ = offsetX; }
     // Takes the view out of its window.
     void finishUp();
+    // Redraws the play button when the movie started or stopped since it was drawn.
+    void showPlayState();
 
     // The movie window is the bar window's parent; its movie (type 114: the instance edit movie's,
     // type 5: qt_Movie_MD), else null; its movie display object, else null.
@@ -70,6 +72,7 @@ private:
 
     NSInteger parentNumber_ = 0;
     CGFloat offsetX_;
+    bool drawnPlaying_ = false;
 };
 
 // The bar window.
@@ -167,6 +170,9 @@ public:
 private:
     explicit KQMovieControllerThumbNSWindow(KQMovieControllerOverlayNSWindow* bar);
     KQMovieControllerOverlayNSWindow* barWindow() const;
+    // The thumb view's picture in the window's own content too, whose clear pixels let the bar and
+    // the movie show around the knob.
+    void drawThumbIntoWindow();
 
     NSInteger barNumber_;
     KQMovieControllerViewForThumbWindow* thumbView_ = nullptr;   // owned by the content view
