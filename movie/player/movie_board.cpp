@@ -4,7 +4,6 @@
 #include "core/time.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_controller_additions.h"
-#include "platform/appkit/notification_center.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -54,11 +53,6 @@ KQMovieBoard* KQMovieBoard::nonCachedMovieBoardWithQTMovie(QTMovie* movie)
 }
 
 const CFStringRef KQMovieAddedNotification = CFSTR("KQMovieAddedNotification");
-
-void KQMovieBoard::sendMovieAddedNotification() const
-{
-    NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieAddedNotification, movie_.get());
-}
 
 KQMovieBoard::KQMovieBoard(QTMovie* movie) : movie_(CFRef<QTMovie*>::retain(movie))
 {

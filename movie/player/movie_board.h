@@ -9,7 +9,8 @@
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 
-// Posted on the default centre by sendMovieAddedNotification; the object is the board's QTMovie*.
+// Posted on the default centre when a movie window's controls take their movie; the object is the
+// QTMovie*.
 extern const CFStringRef KQMovieAddedNotification;
 
 class KQMovieBoard : public NSObject {
@@ -45,8 +46,6 @@ public:
     void simulatePlayMovie(float rate);
     // Stops a running simulated play; false when none ran.
     bool cancelStepMovie();
-    // Tells the observers of KQMovieAddedNotification that the movie has its board.
-    void sendMovieAddedNotification() const;
 
 private:
     CFRef<QTMovie*> movie_;

@@ -680,7 +680,8 @@ void KQMovieControllerThumbNSWindow::positionWindowThumb()
     setFrame_display(NSMakeRect(x0 - 1, y, T.size.width, T.size.height), false);
     if (!isVisible())
         orderWindow_relativeTo(NSWindowAbove, bar->windowNumber());
-    settleLater(this, [](KQMovieControllerThumbNSWindow* later) { later->setAlphaValue(1); });
+    if (alphaValue() < 1)
+        settleLater(this, [](KQMovieControllerThumbNSWindow* later) { later->setAlphaValue(1); });
 }
 
 void KQMovieControllerThumbNSWindow::finishUp()

@@ -7,10 +7,11 @@
 #include "core/window_calls.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
+#include "movie/player/movie_board.h"
 #include "movie/window/controller_slider.h"
 #include "movie/window/controller_window.h"
 #include "movie/window/floating_controls.h"
-#include "movie/player/movie_board.h"
+#include "platform/appkit/notification_center.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,9 +142,8 @@ void Movie_Display_Class__::makeMovieControls()
     panel->removeFromSuperview();
     NSWindow_contentView(c_ns_Window_MD)->addSubview(panel);   // in front of the movie view
     c_movie_controls->setMovie(qt_Movie_MD.get());
-    // The controller bar adds the movie's chapter popup once the movie has its board.
-    if (KQMovieBoard* board = KQMovieBoard::nonCachedMovieBoardWithQTMovie(qt_Movie_MD.get()))
-        board->sendMovieAddedNotification();
+    // The controller bar adds the movie's chapter popup once the movie has its controls.
+    NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieAddedNotification, qt_Movie_MD.get());
     const auto hover = CFRef<NSTrackingArea*>::adopt(new NSTrackingArea(
         NSZeroRect, NSTrackingMouseEnteredAndExited | NSTrackingMouseMoved | NSTrackingActiveAlways | NSTrackingInVisibleRect,
         c_movie_controls.get()));
