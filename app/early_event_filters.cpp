@@ -10,6 +10,7 @@
 #include "core/window_types.h"
 #include "movie/window/instance_edit_movie.h"
 #include "movie/window/keyboard_control.h"
+#include "movie/window/movie_display.h"
 #include "platform/appkit/window.h"
 #include "ui/front_windows.h"
 #include "ui/keyboard_focus.h"
@@ -104,7 +105,8 @@ SInt32 HANDLE_EVENT__Process_Custom_events__Step_1(NSEvent* event)
     return handled;
 }
 
-// Movie and timeline windows take early clicks through their objects, which answer no here.
+// A Shift-press on a movie display's controller slider drags a cut marker; the other movie and
+// timeline windows take early clicks through their objects, which answer no here.
 SInt32 Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(NSEvent* event)
 {
     if (!event)
@@ -116,7 +118,9 @@ SInt32 Handle_Event__Process_Early_mouse_Clicks_for_Windows_1012(NSEvent* event)
         Bug(CFSTR("windowType_F called from background thread"));
         return 0;
     }
-    return 0;
+    NSWindow* window = event->window();
+    Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
+    return display ? display->moveClosestCutMarkerToPositionClcikedInController(event) : 0;
 }
 
 SInt32 EVENT__Handle_special_keys_for___EDIT_INSTANCE_MOVIE___SPREADSHEET___MO_and_TL(SInt8 character, SInt16 keyCode)

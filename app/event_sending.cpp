@@ -19,6 +19,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/remembered_windows.h"
+#include "movie/window/controller_window.h"
 #include "movie/window/multiview_hotkeys.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
@@ -364,8 +365,10 @@ void tidyMovedWindow(NSWindow* window)
     switch (windowType_F(window)) {
     case MOVIE_DISPLAY_WINDOW:
         keepOnScreen(window);
+        KQMovieControllerThumbNSWindow::unPauseThumbUpdatesBecauseMoving(window);
         break;
     case INSTANCE_EDIT_POPUP_MOVIE_WINDOW:
+        KQMovieControllerThumbNSWindow::unPauseThumbUpdatesBecauseMoving(window);
         break;
     case TIMELINE_WINDOW:
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(window, 1, 0);

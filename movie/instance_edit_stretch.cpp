@@ -40,6 +40,11 @@ void InstanceEditStretch::sortMarkers()
         if (smallest)
             std::swap(strip_Marker_Times[k], strip_Marker_Times[smallest]);
     }
+    clampMarkers();
+}
+
+void InstanceEditStretch::clampMarkers()
+{
     for (size_t i = 1; i <= 5; ++i) {
         if (isSet(strip_Marker_Times[i]))
             strip_Marker_Times[i] = std::clamp(strip_Marker_Times[i], start_Seconds, std::max(start_Seconds, end_Seconds));

@@ -24,6 +24,8 @@ struct InstanceEditStretch {
     // Set strip_Marker_Times 1 to 5 to the front in ascending order (ties keep the first), then each set
     // marker clamped into start … end.
     void sortMarkers();
+    // Each set marker 1 to 5 clamped into start … end; unset ones stay unset.
+    void clampMarkers();
     // The set marker among 1 to 4 nearest t (the later one on a tie); 0 when none is set.
     SInt32 closestMarker(double t) const;
     // Tab: moves the pair 1…2 by its span (a tenth with option) later, or earlier when

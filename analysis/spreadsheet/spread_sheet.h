@@ -146,6 +146,9 @@ public:
     CFRef<CFStringRef> c_Cached_String;
     TXNObject c_Paste_Undo_Text = nullptr;   // the text before the last paste into several cells
     std::vector<Replaced_Cell_Field> c_Replace_Undo;   // what the last replace run changed here
+    // The loop strip marker times of the cell's instance edit movie, as that window holds them
+    // (entry 0 and markers 1 to 5); null until it first remembers them.
+    std::unique_ptr<std::array<double, 6>> c_Remembered_Strip_Marker_Times;
 };
 
 class SPREADSHEET_COLUMN_class__ {

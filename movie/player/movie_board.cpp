@@ -52,6 +52,8 @@ KQMovieBoard* KQMovieBoard::nonCachedMovieBoardWithQTMovie(QTMovie* movie)
     return board;
 }
 
+const CFStringRef KQMovieAddedNotification = CFSTR("KQMovieAddedNotification");
+
 KQMovieBoard::KQMovieBoard(QTMovie* movie) : movie_(CFRef<QTMovie*>::retain(movie))
 {
     liveBoards().push_back(this);

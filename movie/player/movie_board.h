@@ -9,6 +9,10 @@
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 
+// Posted on the default centre when a movie window's controls take their movie; the object is the
+// QTMovie*.
+extern const CFStringRef KQMovieAddedNotification;
+
 class KQMovieBoard : public NSObject {
 public:
     // Steps per second of a simulated play.

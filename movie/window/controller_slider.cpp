@@ -129,23 +129,6 @@ std::vector<double> KQMarkerPositions(const std::vector<double>& proportions, do
     return positions;
 }
 
-void KQMovieDrawThumb(NSRect rect, CGContextRef context, QTMovie* movie)
-{
-    if (!context || !movie)
-        return;
-    const double x = rect.origin.x + rect.size.width * KQCurrentProportionThroughMovieV2(movie);
-    const double h = rect.size.height;
-    const double d = (h - 8) / 2;
-    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
-    CGContextBeginPath(context);
-    CGContextMoveToPoint(context, x, 3);
-    CGContextAddLineToPoint(context, x - d, h - 4 - d - 0.5);
-    CGContextAddLineToPoint(context, x, h - 4);
-    CGContextAddLineToPoint(context, x + d, h - 4 - d - 0.5);
-    CGContextClosePath(context);
-    CGContextFillPath(context);
-}
-
 void makeDarkerShade(CGFloat& component, CGFloat factor)
 {
     component *= factor;

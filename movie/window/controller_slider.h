@@ -1,6 +1,6 @@
 // The controller of a movie display window: the standard controller's slider inside a movie view
-// (two levels below it), the drawing of chapter and instance markers, the cut section and the
-// thumb, and the conversions between movie times, seconds and proportions.
+// (two levels below it), the drawing of chapter and instance markers and the cut section, and the
+// conversions between movie times, seconds and proportions.
 #pragma once
 
 #include "platform/appkit/geometry.h"
@@ -35,7 +35,5 @@ QTTime KQGetQTTimeFromSeconds(QTMovie* movie, double seconds);
 // trunc(p x w) + x + 0.5; markers at or left of the previous one drawn are skipped.
 std::vector<double> KQMarkerPositions(const std::vector<double>& proportions, double x, double w);
 
-// The white thumb at the movie's current proportion.
-void KQMovieDrawThumb(NSRect rect, CGContextRef context, QTMovie* movie);
 // Multiplies the colour component by the factor.
 void makeDarkerShade(CGFloat& component, CGFloat factor);

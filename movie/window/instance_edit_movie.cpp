@@ -1,8 +1,10 @@
 #include "movie/window/instance_edit_movie.h"
 
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "core/main_thread.h"
 #include "core/numbers_text.h"
 #include "core/time.h"
 #include "core/window_calls.h"
@@ -14,11 +16,13 @@
 #include "movie/organiser/organiser_window.h"
 #include "movie/player/movie_control.h"
 #include "movie/remembered_windows.h"
+#include "movie/window/controller_window.h"
 #include "movie/window/full_screen_handover.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/view.h"
+#include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
@@ -57,6 +61,11 @@ constexpr RGBColor kGrey{40000, 40000, 40000};
 constexpr RGBColor kDark{15000, 15000, 15000};
 constexpr RGBColor kLight{50000, 50000, 50000};
 constexpr RGBColor kBlack{0, 0, 0};
+constexpr RGBColor kMarkerGrey{20000, 20000, 20000};
+constexpr double kLoopStripShade = 0.9;
+constexpr SInt32 kMarkerHalfWidth = 4;
+constexpr CGFloat kLabelBaselineDrop = 7;
+constexpr CGFloat kDurationBaselineShare = 0.4;
 
 // One clock for every instance edit window's tick, and the last movie time any of them drew.
 double sg_last_tick = 0;
@@ -237,6 +246,7 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
         return;
     }
     window_Ref_QP = host->windowRef_();
+    c_controller_Overlay_Window = KQMovieControllerOverlayNSWindow::createKQMovieControllerOverlayNSWindow(host);
     SetWindowTitleWithCFString(window_Ref_QP, CFSTR("Instance edit"));
     MoveWindow(window_Ref_QP, topLeft.h, topLeft.v, false);
     SizeWindow(window_Ref_QP, width, height, false);
@@ -258,9 +268,12 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
         MOVIE__start_QT(qt_Movie_QP.get());
     PREFERENCE__save_HEIGHT_of_last_Movie(q_Movie_QP, window_Ref_QP);
     PREFERENCE__save_Position_of_last_Window_TYPE(host, window_Ref_QP);
+    last_Thumb_X = 0;
     ready = true;
     startTimer();
     qt_Movie_QP->setIdling(true);
+    c_controller_Overlay_Window->updatePosition();
+    c_controller_Overlay_Window->setAlphaValue(1);
     Update_window();
     KQTabToNextEditInstanceMovieIfFullScreen();
 }
@@ -285,6 +298,11 @@ Quick_Popup_Movie_class__::~Quick_Popup_Movie_class__()
     }
     qt_Movie_QP = {};
     q_Movie_QP = nullptr;
+    if (c_controller_Overlay_Window) {
+        c_controller_Overlay_Window->setAlphaValue(0);
+        c_controller_Overlay_Window->finishUp();
+        c_controller_Overlay_Window = nullptr;
+    }
     if (c_ns_Window_QP) {
         WINDOW_LIST_PRV__Remove_Window(c_ns_Window_QP);
         c_ns_Window_QP->setDelegate(nullptr);
@@ -298,6 +316,10 @@ void Quick_Popup_Movie_class__::windowWillClose(NSWindow* window)
 {
     if (window != c_ns_Window_QP || destroyed)
         return;
+    if (c_controller_Overlay_Window) {
+        c_controller_Overlay_Window->finishUp();
+        c_controller_Overlay_Window = nullptr;
+    }
     WINDOW_LIST_PRV__Remove_Window(c_ns_Window_QP);
     c_ns_Window_QP->setDelegate(nullptr);
     c_ns_Window_QP = nullptr;
@@ -314,6 +336,7 @@ void Quick_Popup_Movie_class__::layOut()
                            static_cast<SInt16>(port.left + 10), static_cast<SInt16>(port.bottom - loop_Strip_Height),
                            static_cast<SInt16>(port.right - 9)};
     ribbon_Rect = Rect{port.top, port.left, static_cast<SInt16>(ribbon_Height), port.right};
+    loop_Strip_Rect = Rect{static_cast<SInt16>(port.bottom - loop_Strip_Height), port.left, port.bottom, port.right};
 }
 
 void Quick_Popup_Movie_class__::startTimer()
@@ -391,6 +414,15 @@ void Quick_Popup_Movie_class__::Update_window()
         return;
     if (NSView* content = NSWindow_contentView(c_ns_Window_QP))
         content->setNeedsDisplay(true);
+    Draw_movie_controller_thumb(0);
+}
+
+void Quick_Popup_Movie_class__::redrawPart(const Rect& part)
+{
+    NSView* content = destroyed || !c_ns_Window_QP ? nullptr : NSWindow_contentView(c_ns_Window_QP);
+    if (content)
+        content->setNeedsDisplayInRect(
+            NSMakeRect(part.left, content->bounds().size.height - part.bottom, part.right - part.left, part.bottom - part.top));
 }
 
 double Quick_Popup_Movie_class__::Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(SInt32 x) const
@@ -441,39 +473,202 @@ void Quick_Popup_Movie_class__::drawContent(CGContextRef context, CGFloat height
         CGContextClosePath(context);
         CGContextFillPath(context);
     }
-    const CGTextStyle style{kLabelFontSize, false, false};
-    const CGFloat baseline = height - (ribbon_Rect.bottom - 6);
-    const CFRef<CFStringRef> startText = timeText(start_Seconds);
-    const CFRef<CFStringRef> endText = timeText(end_Seconds);
-    const CFRef<CFStringRef> lengthText = timeText(end_Seconds - start_Seconds);
-    CGContextShowTextAtPoint(context, startText.get(), style, CGPointMake(Get_Button_Rect(2).right + 3, baseline));
-    const CGFloat endWidth = CGTextMeasure(endText.get(), style).width;
-    CGContextShowTextAtPoint(context, endText.get(), style, CGPointMake(Get_Button_Rect(3).left - 3 - endWidth, baseline));
-    const CGFloat lengthWidth = CGTextMeasure(lengthText.get(), style).width;
-    CGContextShowTextAtPoint(context, lengthText.get(), style,
-                             CGPointMake((ribbon_Rect.right - lengthWidth) / 2, baseline));
+    Draw_Start_Active_Movie_Time(context, height);
+    Draw_End_Active_Movie_Time(context, height);
+    Draw_Duration_Active_Movie_Time(context, height);
+    drawTimeStrip(context, height);
 
-    // Time strip: the current time, light on dark.
+    // The controller line lies under the controller bar window; the loop strip below it.
+    const Rect port = portRect(window_Ref_QP);
+    setFill(context, kGrey);
+    CGContextFillRect(context, flipped(Rect{controller_Rect.top, port.left, controller_Rect.bottom, port.right}, height));
+    drawLineAboveController(context, height);
+    drawLoopStrip(context, height);
+}
+
+namespace {
+
+const CGTextStyle kLabelStyle{kLabelFontSize, false, false};
+
+// A ribbon label: the time text in black at (left, baseline) over its rectangle, one pixel taller
+// above and below and 5 pixels further left, filled first with the fill colour.
+void drawLabel(CGContextRef context, CFStringRef text, CGFloat left, CGFloat baseline, const RGBColor& fill)
+{
+    const CGTextMetrics metrics = CGTextMeasure(text, kLabelStyle);
+    setFill(context, fill);
+    CGContextFillRect(context, CGRectMake(left - 5, baseline + metrics.descender - 1, metrics.width,
+                                          metrics.ascent - metrics.descender + 2));
+    setFill(context, kBlack);
+    CGContextShowTextAtPoint(context, text, kLabelStyle, CGPointMake(left, baseline));
+}
+
+}  // namespace
+
+void Quick_Popup_Movie_class__::Draw_Start_Active_Movie_Time(CGContextRef context, CGFloat height) const
+{
+    const CFRef<CFStringRef> text = timeText(start_Seconds);
+    const CGTextMetrics metrics = CGTextMeasure(text.get(), kLabelStyle);
+    const CGFloat left = Get_Button_Rect(2).right + 0.1 * metrics.width;
+    // The label's rectangle: from the top, the font's height, inset by 1.
+    const CGRect label = CGRectMake(left - 4, height - metrics.height + 1, metrics.width - 2, metrics.height - 2);
+    setFill(context, kGrey);
+    CGContextFillRect(context, label);
+    CGContextSetRGBStrokeColor(context, 0, 0, 0, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextStrokeRect(context, label);
+    drawLabel(context, text.get(), left, height - (metrics.height / 2 + kLabelBaselineDrop), kGrey);
+}
+
+void Quick_Popup_Movie_class__::Draw_End_Active_Movie_Time(CGContextRef context, CGFloat height) const
+{
+    const CFRef<CFStringRef> text = timeText(end_Seconds);
+    const CGTextMetrics metrics = CGTextMeasure(text.get(), kLabelStyle);
+    const CGFloat left = Get_Button_Rect(3).left - 1.1 * metrics.width;
+    drawLabel(context, text.get(), left, height - (metrics.height / 2 + kLabelBaselineDrop), kGrey);
+}
+
+void Quick_Popup_Movie_class__::Draw_Duration_Active_Movie_Time(CGContextRef context, CGFloat height) const
+{
+    const CFRef<CFStringRef> text = timeText(end_Seconds - start_Seconds);
+    const CGTextMetrics metrics = CGTextMeasure(text.get(), kLabelStyle);
+    const CGFloat left = (ribbon_Rect.left + ribbon_Rect.right - metrics.width) / 2;
+    drawLabel(context, text.get(), left, height - ribbon_Rect.bottom + kDurationBaselineShare * metrics.height, kGrey);
+}
+
+void Quick_Popup_Movie_class__::drawTimeStrip(CGContextRef context, CGFloat height)
+{
     setFill(context, kDark);
     CGContextFillRect(context, flipped(time_Strip_Rect, height));
     setFill(context, kLight);
     CGContextFillRect(context, CGRectMake(0, height - time_Strip_Rect.top - 1, time_Strip_Rect.right, 1));
     const CFRef<CFStringRef> nowText = timeText(currentSeconds());
-    const CGFloat nowWidth = CGTextMeasure(nowText.get(), style).width;
-    CGContextShowTextAtPoint(context, nowText.get(), style,
-                             CGPointMake((time_Strip_Rect.right - nowWidth) / 2,
-                                         height - ((time_Strip_Rect.top + time_Strip_Rect.bottom) / 2 + 4)));
-
-    // Controller line with its thumb at the movie time.
-    const Rect port = portRect(window_Ref_QP);
-    setFill(context, kGrey);
-    CGContextFillRect(context, flipped(Rect{controller_Rect.top, port.left, controller_Rect.bottom, port.right}, height));
+    const CGTextMetrics metrics = CGTextMeasure(nowText.get(), kLabelStyle);
+    const CGPoint at = CGPointMake((time_Strip_Rect.left + time_Strip_Rect.right - metrics.width) / 2,
+                                   height - ((time_Strip_Rect.top + time_Strip_Rect.bottom) / 2 + 4));
     setFill(context, kDark);
-    const CGFloat middle = height - (controller_Rect.top + controller_Rect.bottom) / 2.0;
-    CGContextFillRect(context, CGRectMake(controller_Rect.left, middle - 1, controller_Rect.right - controller_Rect.left, 2));
+    CGContextFillRect(context, CGRectMake(at.x - 1, at.y + metrics.descender - 1, metrics.width + 2,
+                                          metrics.ascent - metrics.descender + 2));
+    setFill(context, kLight);
+    CGContextShowTextAtPoint(context, nowText.get(), kLabelStyle, at);
+    g_last_current_movie_time_for_Quick_Popup = static_cast<double>(GetMovieTime(q_Movie_QP, nullptr));
+}
+
+void Quick_Popup_Movie_class__::drawLineAboveController(CGContextRef context, CGFloat height) const
+{
+    setFill(context, kDark);
+    CGContextFillRect(context, CGRectMake(0, height - controller_Rect.top, portRect(window_Ref_QP).right, 1));
+}
+
+void Quick_Popup_Movie_class__::drawLoopStrip(CGContextRef context, CGFloat height) const
+{
+    if (loop_Strip_Height < 2)
+        return;
+    const auto shaded = [](UInt16 c) { return static_cast<UInt16>(c * kLoopStripShade); };
+    setFill(context, RGBColor{shaded(kGrey.red), shaded(kGrey.green), shaded(kGrey.blue)});
+    CGContextFillRect(context, flipped(loop_Strip_Rect, height));
+    Draw_Loop_Strip_Marker(context, height, strip_Marker_Times[1]);
+    Draw_Loop_Strip_Marker(context, height, strip_Marker_Times[2]);
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, CGRectMake(loop_Strip_Rect.left, height - loop_Strip_Rect.top - 1,
+                                          loop_Strip_Rect.right - loop_Strip_Rect.left, 1));
+}
+
+void Quick_Popup_Movie_class__::Draw_Loop_Strip_Marker(CGContextRef context, CGFloat height, double seconds) const
+{
+    if (seconds == kStripMarkerUnset)
+        return;
+    const SInt32 x = Get_X_position_in_controller_from_secs(seconds);
+    const SInt32 middle = (loop_Strip_Rect.top + loop_Strip_Rect.bottom) / 2;
+    setFill(context, kMarkerGrey);
+    // A diamond of horizontal lines, one pixel high each, narrowing away from the middle.
+    for (SInt32 i = 0; i <= kMarkerHalfWidth; ++i) {
+        const CGFloat width = 2 * (kMarkerHalfWidth - i) + 1;
+        CGContextFillRect(context, CGRectMake(x - kMarkerHalfWidth + i, height - (middle - i) - 1, width, 1));
+        CGContextFillRect(context, CGRectMake(x - kMarkerHalfWidth + i, height - (middle + i) - 1, width, 1));
+    }
+}
+
+void Quick_Popup_Movie_class__::Draw_Loop_Strip()
+{
+    if (!destroyed && loop_Strip_Height >= 2)
+        redrawPart(loop_Strip_Rect);
+}
+
+SInt32 Quick_Popup_Movie_class__::Draw_movie_controller_thumb(SInt32 force)
+{
+    if (destroyed || !core::isMainThread())
+        return 0;
+    if (!qt_Movie_QP || !c_controller_Overlay_Window)
+        return 1;
     const SInt32 x = Get_X_position_in_controller_from_secs(currentSeconds());
-    setFill(context, kBlack);
-    CGContextFillRect(context, CGRectMake(x - 2, height - controller_Rect.bottom + 2, 5, controller_Rect.bottom - controller_Rect.top - 4));
+    if (!force && x == last_Thumb_X)
+        return 0;
+    last_Thumb_X = x;
+    c_controller_Overlay_Window->positionThumb();
+    const Rect port = portRect(window_Ref_QP);
+    redrawPart(Rect{static_cast<SInt16>(controller_Rect.top - 1), port.left, controller_Rect.top, port.right});
+    return 0;
+}
+
+SInt32 Quick_Popup_Movie_class__::Draw_current_movie_time_display()
+{
+    if (destroyed)
+        return 0;
+    if (!qt_Movie_QP)
+        return 1;
+    redrawPart(time_Strip_Rect);
+    return 0;
+}
+
+SInt32 Quick_Popup_Movie_class__::Strip_Marker_Times__SORT()
+{
+    sortMarkers();
+    return 0;
+}
+
+void Quick_Popup_Movie_class__::Strip_Marker_Times__Reset_to_Valid_Range()
+{
+    clampMarkers();
+}
+
+SInt32 Quick_Popup_Movie_class__::Strip_Marker_Times__Set_Movie_Time_to_between()
+{
+    if (!qt_Movie_QP || strip_Marker_Times[1] == kStripMarkerUnset || strip_Marker_Times[2] == kStripMarkerUnset)
+        return 0;
+    const double now = currentSeconds();
+    if (now >= strip_Marker_Times[1] && now <= strip_Marker_Times[2])
+        return 0;
+    setSeconds(strip_Marker_Times[1]);
+    return 1;
+}
+
+SInt32 Quick_Popup_Movie_class__::Get_Closest_Strip_Marker(SInt32 x) const
+{
+    return closestMarker(Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(x));
+}
+
+void Quick_Popup_Movie_class__::setPlayHeadToProportionThroughMovie(double proportion)
+{
+    if (!qt_Movie_QP)
+        return;
+    const QTTime now = qt_Movie_QP->currentTime();
+    if (now.timeScale <= 0)
+        return;
+    const double seconds = start_Seconds + (end_Seconds - start_Seconds) * proportion;
+    qt_Movie_QP->setCurrentTime(QTTime{static_cast<long long>(seconds * now.timeScale), now.timeScale, now.flags});
+}
+
+void Quick_Popup_Movie_class__::Update_linked_SPREADSHEET___remembered_strip_marker_times()
+{
+    SPREAD_SHEET_class__* sheet = linked_Sheet_Window ? SPREAD_SHEET_class__::of(linked_Sheet_Window) : nullptr;
+    if (!sheet)
+        return;
+    sheet->c_Dirty = 1;
+    sheet->c_Last_Change = Secs();
+    platform::developerLog(platform::LogLevel::Note, "movie/instance_edit", "strip markers remembered in row %d, column %d",
+                           static_cast<int>(linked_Cell_Row), static_cast<int>(linked_Cell_Column));
+    if (SPREADSHEET_CELL_class__* cell = sheet->Get_CELL_Ptr(linked_Cell_Column, linked_Cell_Row))
+        cell->c_Remembered_Strip_Marker_Times = std::make_unique<std::array<double, 6>>(strip_Marker_Times);
 }
 
 double Quick_Popup_Movie_class__::nextFrameEdge(const StretchButtonSearch& search) const
@@ -633,10 +828,15 @@ SInt32 Quick_Popup_Movie_class__::Do_Key_Down__TAB(SInt32 direction, UInt32 modi
         return 0;
     const bool backwards = direction < 0 || (modifiers & shiftKey);
     tabMarkers(backwards, (modifiers & controlKey) != 0, (modifiers & optionKey) != 0);
-    const double now = currentSeconds();
-    if (now < strip_Marker_Times[1] || now > strip_Marker_Times[2] || backwards)
+    Strip_Marker_Times__Set_Movie_Time_to_between();
+    Draw_Loop_Strip();
+    Draw_movie_controller_thumb(1);
+    Draw_current_movie_time_display();
+    if (backwards) {
         setSeconds(strip_Marker_Times[1]);
-    Reset_Movie_Active_Segment();
+        Reset_Movie_Active_Segment();
+    }
+    Update_linked_SPREADSHEET___remembered_strip_marker_times();
     Update_window();
     return 0;
 }
@@ -692,7 +892,9 @@ void Quick_Popup_Movie_class__::HandleClick_in_PopUp_Movie_Content(Point local)
         return;
     const Rect scrub{time_Strip_Rect.top, static_cast<SInt16>(controller_Rect.left - kControllerSlack),
                      controller_Rect.bottom, static_cast<SInt16>(controller_Rect.right + kControllerSlack)};
-    if (inside(local, scrub))
+    if (loop_Strip_Height >= 2 && inside(local, loop_Strip_Rect))
+        Handle_Click_in_Marker_Strip_with_Drag();
+    else if (inside(local, scrub))
         Handle_Click_in_Controller_with_Drag();
     else if (inside(local, ribbon_Rect))
         Handle_Click_In_Ribbon(local);
@@ -718,12 +920,44 @@ SInt32 Quick_Popup_Movie_class__::Handle_Click_in_Controller_with_Drag()
 {
     const NSInteger number = c_ns_Window_QP->windowNumber();
     qt_Movie_QP->stop();
+    busy = true;
     dragging_Controller = true;
     do {
-        setSeconds(Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(timelineWindowMouse(window_Ref_QP).h));
-        Update_window();
+        const long scale = GetMovieTimeScale(q_Movie_QP);
+        const double seconds = Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(timelineWindowMouse(window_Ref_QP).h);
+        qt_Movie_QP->setCurrentTime(QTMakeTime(static_cast<long long>(seconds * scale), scale));
+        MoviesTask(q_Movie_QP, 0);
+        Draw_movie_controller_thumb(0);
+        Draw_current_movie_time_display();
     } while (Button_OSX() && NSWindow::windowWithWindowNumber(number) && !destroyed);
     dragging_Controller = false;
+    busy = false;
+    return 0;
+}
+
+SInt32 Quick_Popup_Movie_class__::Handle_Click_in_Marker_Strip_with_Drag()
+{
+    const NSInteger number = c_ns_Window_QP->windowNumber();
+    Strip_Marker_Times__SORT();
+    SInt32 lastX = -1;
+    do {
+        const SInt32 x = timelineWindowMouse(window_Ref_QP).h;
+        if (x != lastX) {
+            lastX = x;
+            if (const SInt32 marker = Get_Closest_Strip_Marker(x))
+                strip_Marker_Times[static_cast<std::size_t>(marker)] = Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(x);
+            Strip_Marker_Times__SORT();
+            Draw_movie_controller_thumb(1);
+        }
+        Update_controller_on_Null_QUICK_MOVIE();
+        Draw_current_movie_time_display();
+        Draw_Loop_Strip();
+    } while (Button_OSX() && NSWindow::windowWithWindowNumber(number) && !destroyed);
+    if (destroyed)
+        return 0;
+    Strip_Marker_Times__SORT();
+    Draw_Loop_Strip();
+    Update_linked_SPREADSHEET___remembered_strip_marker_times();
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 
 class CGContext;
+class KQMovieControllerOverlayNSWindow;
 class MovieViewWindowObject;
 class NSTimer;
 class NSView;
@@ -76,7 +77,22 @@ public:
     // neighbours and inside the movie). -1 without a movie, else 0.
     SInt32 Update_Edit_Instance_Window_and_source_instances_after_adjustment_to_start_or_end_movie_times__810();
 
-    // Tab steps the marker pair (forwards; backwards when direction < 0 or Shift is held).
+    // Strip markers: strip_Marker_Times 1 to 5 sorted and clamped into the stretch (0); each set
+    // marker clamped only; the movie time moved into marker 1 … marker 2 when both are set (1
+    // when it moved, else 0); the marker among 1 to 4 nearest the time at x on the controller line.
+    SInt32 Strip_Marker_Times__SORT();
+    void Strip_Marker_Times__Reset_to_Valid_Range();
+    SInt32 Strip_Marker_Times__Set_Movie_Time_to_between();
+    SInt32 Get_Closest_Strip_Marker(SInt32 x) const;
+    // The movie to start + (end - start) x proportion; nothing without a movie or a positive scale.
+    void setPlayHeadToProportionThroughMovie(double proportion);
+    // Copies the six strip marker times into the linked spreadsheet cell, while its window is a
+    // live spreadsheet.
+    void Update_linked_SPREADSHEET___remembered_strip_marker_times();
+    // Tab steps the marker pair (forwards; backwards when direction < 0 or Shift is held): with
+    // Control marker 2 alone by a tenth of the pair's span, else the pair by its span (a tenth
+    // with Option), kept in the stretch; the movie time is kept between the markers, and going
+    // backwards moves it to marker 1. Nothing without a movie. 0.
     SInt32 Do_Key_Down__TAB(SInt32 direction, UInt32 modifiers);
     // Keys typed in the window: Tab steps the markers; others are ignored. 0.
     SInt32 Do_Key_Down(UInt8 character, UInt32 modifiers);
@@ -90,6 +106,8 @@ public:
     void HandleClick_in_PopUp_Movie_Content(Point local);
     void Handle_Click_In_Ribbon(Point local);
     SInt32 Handle_Click_in_Controller_with_Drag();
+    // Drags the marker nearest the mouse along the loop strip while the button is down. 0.
+    SInt32 Handle_Click_in_Marker_Strip_with_Drag();
     double Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(SInt32 x) const;
     SInt32 Get_X_position_in_controller_from_secs(double seconds) const;
     // The ribbon button (1 to 4) under the point, 0 for none.
@@ -99,6 +117,14 @@ public:
     // What the movie view reads of the window: its movie; Tab typed for it.
     MovieViewWindowObject* movieViewObject() const { return movieViewObject_.get(); }
 
+    // Redraws: the loop strip (only while loop_Strip_Height is at least 2); the line above the
+    // controller and the thumb window when the thumb moved or force is set (0 when destroyed or
+    // off the main thread, 1 without a movie or controller, else 0); the current time under the
+    // movie (0; 1 without a movie). Nothing once destroyed.
+    void Draw_Loop_Strip();
+    SInt32 Draw_movie_controller_thumb(SInt32 force);
+    SInt32 Draw_current_movie_time_display();
+
     // Draws the window's own parts into the content view's context (y up, height of the view).
     void drawContent(CGContext* context, CGFloat height);
 
@@ -107,6 +133,8 @@ public:
     bool ready = false;
     bool destroyed = false;
     bool dragging_Controller = false;
+    bool busy = false;
+    KQMovieControllerOverlayNSWindow* c_controller_Overlay_Window = nullptr;   // closed at destruction
     WindowRef window_Ref_QP = nullptr;
     NSWindow* c_ns_Window_QP = nullptr;
     Movie q_Movie_QP = nullptr;
@@ -123,6 +151,11 @@ public:
     Rect movie_Box{};
     Rect ribbon_Rect{};
     Rect time_Strip_Rect{};
+    Rect loop_Strip_Rect{};
+    double last_Thumb_X = 0;
+    WindowRef linked_Sheet_Window = nullptr;
+    SInt32 linked_Cell_Column = 0;
+    SInt32 linked_Cell_Row = 0;
     double repeat_Delay = 0;
     WindowRef source_Window_Ref = nullptr;
     NSWindow* source_NSWindow = nullptr;
@@ -141,6 +174,17 @@ private:
     double currentSeconds() const;
     double durationSeconds() const;
     void setSeconds(double seconds);
+    // What drawContent paints: the ribbon's three labels, the time strip, the line above the
+    // controller, the loop strip and one of its markers.
+    void Draw_Start_Active_Movie_Time(CGContext* context, CGFloat height) const;
+    void Draw_End_Active_Movie_Time(CGContext* context, CGFloat height) const;
+    void Draw_Duration_Active_Movie_Time(CGContext* context, CGFloat height) const;
+    void drawTimeStrip(CGContext* context, CGFloat height);
+    void drawLineAboveController(CGContext* context, CGFloat height) const;
+    void drawLoopStrip(CGContext* context, CGFloat height) const;
+    void Draw_Loop_Strip_Marker(CGContext* context, CGFloat height, double seconds) const;
+    // Marks that part of the content for redrawing.
+    void redrawPart(const Rect& part);
     // The next frame edge from the search point, or the point itself when there is none.
     double nextFrameEdge(const StretchButtonSearch& search) const;
 };

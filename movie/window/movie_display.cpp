@@ -387,7 +387,7 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
     for (double delay : kChapterRedrawDelays) {
         afterDelayWithObject(delay, host, [](Movie_Display_Class__* display) {
             if (display->c_controller_Overlay_Window)
-                display->c_controller_Overlay_Window->redrawChapters();
+                display->c_controller_Overlay_Window->redraw_chapters();
         });
     }
     return 0;

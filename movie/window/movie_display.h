@@ -29,6 +29,7 @@
 class KQMovieControllerOverlayNSWindow;
 class KQMovieFloatingControlsViewController;
 class KQMovieOverlayWindowController;
+class NSEvent;
 class NSTimer;
 class Movie_Display_Class__;
 
@@ -97,6 +98,21 @@ public:
     // Controller slider and markers.
     // Hides the standard controller's parts (at most 51 times per window).
     void hideOldControllers();
+    // 1 when cut marker 2 is at least as near to p as cut marker 1, else 0 (0 and 1 name the two
+    // markers, cut_Marker_1 and cut_Marker_2).
+    SInt32 getClosestCutCopyPasteMarker(double p) const;
+    // Moves the movie to p of its duration (0 … 1, truncated to a time value).
+    void setPlayHeadToProportionThroughMovie(double p);
+    // A Shift-press on the standard controller's slider drags the nearer cut marker, and the movie
+    // with it, until the button comes up: 1 when it dragged, 0 when the click is left to the
+    // controller.
+    SInt32 moveClosestCutMarkerToPositionClcikedInController(const NSEvent* event);
+    // Appends each chapter start of the movie (at most 1000) as a proportion of its duration to the
+    // instance markers. 0; -1 without a movie.
+    SInt32 TAB_marker_strip___Set_instance_PROPORTION_markers_according_to_Chapter_track_times__y503();
+    // Shows the window on its best screen, doubling the movie (at most 9 times) while the window is
+    // narrower than 100 pixels.
+    void CheckThatMovieIsShowing();
 
     // Attaching and layout.
     using Movie_Display_State::QTMOVIE__Attach_Movie_to_Window;
@@ -154,6 +170,7 @@ public:
     // Fields.
     CFRef<Movie_Display_Cocoa_Class*> c_Cocoa_MD;
     KQMovieControllerOverlayNSWindow* c_controller_Overlay_Window = nullptr;   // closed at destruction
+    bool dragging_Cut_Marker = false;   // while a cut marker is dragged from the controller
     CFRef<KQMovieOverlayWindowController*> c_movie_Overlay;
     NSRect ribbon_Size_Down_Rect{};   // as the ribbon was last drawn
     NSRect ribbon_Size_Up_Rect{};
@@ -191,3 +208,17 @@ SInt32 MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(Movie movie, OSType med
 
 // The movie display object of a window; null for any other window.
 Movie_Display_Class__* Movie_Display_Object(WindowRef window);
+
+// A drag of the cut markers over proportions of the movie: the marker nearer the first point is
+// taken (0 or 1, as getClosestCutCopyPasteMarker answers); while it is marker 0 each new point
+// chooses again, so that marker 0 dragged past marker 1 hands the drag to marker 1.
+class KQCutMarkerDrag {
+public:
+    // Moves the chosen marker to p (clamped to 0 … 1); true when p differs from the last point.
+    bool dragTo(Movie_Display_Class__& display, double p);
+    SInt32 chosen() const { return chosen_; }
+
+private:
+    SInt32 chosen_ = 0;
+    double last_ = -1;
+};

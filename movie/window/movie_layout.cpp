@@ -7,10 +7,12 @@
 #include "core/window_calls.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_box.h"
+#include "movie/player/movie_board.h"
 #include "movie/window/controller_slider.h"
 #include "movie/window/controller_window.h"
 #include "core/cocoa_support.h"
 #include "movie/window/movie_overlay_window.h"
+#include "platform/appkit/notification_center.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +106,8 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
     if (!keepHidden) {
         WINDOW__ShowWindow(c_ns_Window_MD, window_Ref_MD);
         WINDOW__SelectWindow(c_ns_Window_MD, window_Ref_MD);
+        if (c_controller_Overlay_Window)
+            c_controller_Overlay_Window->positionThumb();
     }
     if (qtMovie)
         KQMovieSetPreferredRateToDefault(qtMovie);
@@ -133,8 +137,11 @@ void Movie_Display_Class__::makeMovieOverlay(CFStringRef sourceType)
     destroyMovieOverlay();
     c_movie_Overlay = CFRef<KQMovieOverlayWindowController*>::adopt(
         KQMovieOverlayWindowController::initWithMovieView_sourceType(qt_Movie_View, sourceType));
-    if (c_movie_Overlay)
-        c_ns_Window_MD->addChildWindow_ordered(c_movie_Overlay->window(), NSWindowAbove);
+    if (!c_movie_Overlay)
+        return;
+    c_ns_Window_MD->addChildWindow_ordered(c_movie_Overlay->window(), NSWindowAbove);
+    // The controller bar adds the movie's chapter popup once the movie has its controls.
+    NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieAddedNotification, qt_Movie_MD.get());
 }
 
 void Movie_Display_Class__::destroyMovieOverlay()

@@ -1245,6 +1245,15 @@ void NSWindow::setStyleMask(NSWindowStyleMask style)
     syncHostGeometry();
 }
 
+void NSWindow::setIgnoresMouseEvents(bool ignores)
+{
+    ignoresMouseEvents_ = ignores;
+    if (!host_ || host_->widget->windowFlags().testFlag(Qt::WindowTransparentForInput) == ignores)
+        return;
+    host_->widget->setWindowFlag(Qt::WindowTransparentForInput, ignores);   // hides the window
+    host_->widget->setVisible(visible_ && live_);
+}
+
 void NSWindow::setContentMinSize(NSSize size)
 {
     contentMinSize_ = size;

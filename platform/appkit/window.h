@@ -253,6 +253,9 @@ public:
     bool makeFirstResponder(NSResponder* responder);
     bool acceptsMouseMovedEvents() const { return acceptsMouseMovedEvents_; }
     void setAcceptsMouseMovedEvents(bool accepts) { acceptsMouseMovedEvents_ = accepts; }
+    // A window that ignores mouse events lets clicks and moves through to the window below it.
+    bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
+    void setIgnoresMouseEvents(bool ignores);
     // The key-view loop: the next (previous) valid key view of the first responder, or of the
     // initial first responder when the window itself is first responder, becomes first responder.
     void selectNextKeyView(NSObject* sender);
@@ -340,6 +343,7 @@ private:
     CFRef<NSResponder*> mouseDownResponder_;
     std::vector<const NSObject*> enteredAreas_;
     bool acceptsMouseMovedEvents_ = false;
+    bool ignoresMouseEvents_ = false;
     NSView* initialFirstResponder_ = nullptr;
     CFRef<NSToolbar*> toolbar_;
     CFRef<CFStringRef> frameAutosaveName_;

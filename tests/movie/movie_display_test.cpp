@@ -351,7 +351,7 @@ TEST_F(MovieDisplay, AttachingLaysTheMovieOutAndShowsTheWindow)
         EXPECT_EQ(object->qt_Movie_View->frame().origin.y, 0);
         EXPECT_TRUE(NSWindow::fromWindowRef(window)->isVisible());
         EXPECT_EQ(object->c_controller_Overlay_Window->alphaValue(), 1);
-        EXPECT_EQ(object->c_controller_Overlay_Window->controllerView()->frame().size.width, c.contentWidth);
+        EXPECT_EQ(object->c_controller_Overlay_Window->movieControllerNSView()->frame().size.width, c.contentWidth);
         CFStringRef title = NSWindow::fromWindowRef(window)->title();
         EXPECT_EQ(CFStringToUTF8(title), c.file);
         EXPECT_TRUE(movie->isEditable());
@@ -542,8 +542,9 @@ TEST_F(MovieDisplay, ClicksOnTheControllerPlayStopAndMoveTheMovie)
     }
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::runUntil([window] { return window->isVisible(); }, 3));
-    KQMovieControllerView* controller = Movie_Display_Object(window->windowRef_())->c_controller_Overlay_Window->controllerView();
-    const NSRect track = controller->convertRect_toView(controller->getInsideControllerRect(), nullptr);
+    KQMovieControllerOverlayNSWindow* bar = Movie_Display_Object(window->windowRef_())->c_controller_Overlay_Window;
+    ASSERT_TRUE(bar->isVisible()) << "the bar shows with its movie window";
+    const NSRect track = bar->getInsideControllerRect();
 
     ASSERT_TRUE(platform::injectMouseClick(globalPoint(window, {10, 7}), 0));
     EXPECT_EQ(movie->rate(), 1.0f);
@@ -585,12 +586,12 @@ TEST_F(MovieDisplay, TheChapterPopUpListsFollowsAndPicksTheChaptersOfTheMovieFil
     ASSERT_NE(movie, nullptr);
     Movie_Display_Class__* object = displayOf(movie);
     ASSERT_NE(object, nullptr);
-    KQMovieControllerView* controller = object->c_controller_Overlay_Window->controllerView();
-    KQChapterPopUpButton* popUp = controller->chapterPopUp();
+    KQMovieControllerOverlayNSWindow* bar = object->c_controller_Overlay_Window;
+    KQChapterPopUpButton* popUp = bar->chapterPopUpButton();
     ASSERT_NE(popUp, nullptr);
     ASSERT_EQ(popUp->numberOfItems(), 3);
     EXPECT_EQ(CFStringToUTF8(popUp->menu()->itemAtIndex(2)->title()), "Three");
-    const NSRect track = controller->getInsideControllerRect();
+    const NSRect track = bar->getInsideControllerRect();
     EXPECT_LE(track.origin.x + track.size.width, popUp->frame().origin.x) << "the track ends before it";
 
     SetMovieTimeValue(object->q_Movie_MD, 200);
@@ -608,7 +609,7 @@ TEST_F(MovieDisplay, TheChapterPopUpListsFollowsAndPicksTheChaptersOfTheMovieFil
     EXPECT_EQ(KQChapterPopUpButton::initWithFrame_movie(NSMakeRect(0, 0, 1, 1), nullptr), nullptr);
 
     const Made plain = create();
-    EXPECT_EQ(plain.object->c_controller_Overlay_Window->controllerView()->chapterPopUp(), nullptr);
+    EXPECT_EQ(plain.object->c_controller_Overlay_Window->chapterPopUpButton(), nullptr);
     delete plain.object;
     delete object;
 }

@@ -7,10 +7,15 @@
 #include "movie/making/movies_from_rows.h"
 #include "movie/movie_handles.h"
 #include "movie/player/movie_control.h"
+#include "analysis/spreadsheet/spread_sheet.h"
+#include "movie/window/controller_window.h"
 #include "movie/window/full_screen.h"
 #include "movie/window/instance_edit_movie.h"
 #include "movie/window/movie_display.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/visible_times.h"
 #include "ui/command_targets.h"
 #include "ui/preferences_folder.h"
@@ -67,6 +72,27 @@ protected:
     static void settle(double seconds)
     {
         testsupport::runUntil([] { return false; }, seconds);
+    }
+    // The shown window of the instance (its stretch 1 … 3 s), stopped.
+    static Quick_Popup_Movie_class__* opened(TimelineWindowTest& test)
+    {
+        EXPECT_EQ(Open_Timeline_Instance_Edit_movie(static_cast<InstanceEditMovieWindow&>(test).timeline, 1, 1), 0);
+        Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object();
+        if (popup)
+            popup->Stop_Movie_this();
+        return popup;
+    }
+    static double now(const Quick_Popup_Movie_class__& popup)
+    {
+        const QTTime time = popup.qt_Movie_QP->currentTime();
+        return static_cast<double>(time.timeValue) / time.timeScale;
+    }
+    // The global point of a point of the window's content (local, y down).
+    static Point global(const Quick_Popup_Movie_class__& popup, SInt16 h, SInt16 v)
+    {
+        const NSRect content = popup.c_ns_Window_QP->contentRectForFrameRect(popup.c_ns_Window_QP->frame());
+        return Point{static_cast<SInt16>(platform::mainScreenHeight() - content.origin.y - content.size.height + v),
+                     static_cast<SInt16>(content.origin.x + h)};
     }
 
     CFRef<QTMovie*> card_;
@@ -143,4 +169,92 @@ TEST_F(InstanceEditMovieWindow, ItsOwnMovieIsTheFrontMovieThatIsPresented)
     EXPECT_EQ(presented->q_Movie_MD, popup->q_Movie_QP);
     EXPECT_EQ(presented->synchronized_Window, popup->window_Ref_QP);
     EXPECT_TRUE(FULL_SCREEN__Handle_Key(front->windowRef_(), 0x35));
+}
+
+TEST_F(InstanceEditMovieWindow, TabStepsTheMarkerPairAndKeepsTheMovieBetweenThem)
+{
+    Quick_Popup_Movie_class__* popup = opened(*this);
+    ASSERT_NE(popup, nullptr);
+    struct Case {
+        const char* name;
+        UInt32 modifiers;
+        double from1, from2, want1, want2, wantTime;
+    } const cases[] = {
+        {"forwards by the span, the movie into the pair", 0, 1.5, 2.0, 2.0, 2.5, 2.0},
+        {"Shift goes backwards and to marker 1", shiftKey, 1.5, 2.0, 1.0, 1.5, 1.0},
+        {"Control moves marker 2 alone by a tenth", controlKey, 1.5, 2.0, 1.5, 2.05, 1.5},
+        {"Option moves the pair by a tenth", optionKey, 1.5, 2.0, 1.55, 2.05, 1.55},
+        {"pushed back inside the stretch", 0, 2.2, 2.9, 2.3, 3.0, 2.3},
+    };
+    for (const Case& c : cases) {
+        popup->strip_Marker_Times[1] = c.from1;
+        popup->strip_Marker_Times[2] = c.from2;
+        popup->setPlayHeadToProportionThroughMovie(0.1);   // 1.2 s
+        popup->Do_Key_Down__TAB(1, c.modifiers);
+        EXPECT_NEAR(popup->strip_Marker_Times[1], c.want1, 1e-9) << c.name;
+        EXPECT_NEAR(popup->strip_Marker_Times[2], c.want2, 1e-9) << c.name;
+        EXPECT_NEAR(now(*popup), c.wantTime, 0.01) << c.name;
+    }
+}
+
+TEST_F(InstanceEditMovieWindow, TheControllerLineAndTheThumbRunOverTheStretch)
+{
+    Quick_Popup_Movie_class__* popup = opened(*this);
+    ASSERT_NE(popup, nullptr);
+    const Rect line = popup->controller_Rect;
+    struct Case {
+        SInt32 x;
+        double seconds;
+    };
+    for (const Case& c : {Case{line.left - 30, 1.0}, Case{line.left, 1.0}, Case{(line.left + line.right) / 2, 2.0},
+                          Case{line.right, 3.0}, Case{line.right + 30, 3.0}})
+        EXPECT_NEAR(popup->Get_Movie_Time_Seconds_for_Pt_in_Controller_Rect(c.x), c.seconds, 0.02) << c.x;
+
+    popup->strip_Marker_Times = {kStripMarkerUnset, 1.5, 2.5, kStripMarkerUnset, kStripMarkerUnset, kStripMarkerUnset};
+    EXPECT_EQ(popup->Get_Closest_Strip_Marker(popup->Get_X_position_in_controller_from_secs(1.6)), 1);
+    EXPECT_EQ(popup->Get_Closest_Strip_Marker(popup->Get_X_position_in_controller_from_secs(2.9)), 2);
+
+    KQMovieControllerOverlayNSWindow* bar = popup->c_controller_Overlay_Window;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([bar] { return bar->getKQMovieControllerThumbNSWindow()->thumbView() != nullptr; }, 5));
+    KQMovieControllerThumbNSWindow* thumb = bar->getKQMovieControllerThumbNSWindow();
+    for (const auto& [p, seconds] : {std::pair{0.0, 1.0}, std::pair{1.0, 3.0}, std::pair{0.5, 2.0}}) {
+        popup->setPlayHeadToProportionThroughMovie(p);
+        EXPECT_NEAR(now(*popup), seconds, 1e-3) << p;
+        EXPECT_NEAR(thumb->getProportionThroughMovie(), p, 1e-3) << "the thumb runs from the start to the end";
+        EXPECT_EQ(popup->Draw_movie_controller_thumb(1), 0);
+        const NSRect inside = bar->getInsideControllerRect();
+        EXPECT_NEAR(thumb->frame().origin.x + 26, popup->c_ns_Window_QP->frame().origin.x + inside.origin.x + inside.size.width * p,
+                    0.01);
+    }
+}
+
+TEST_F(InstanceEditMovieWindow, DraggingInTheLoopStripMovesTheNearestMarkerAndTheLinkedCellRemembersIt)
+{
+    Quick_Popup_Movie_class__* popup = opened(*this);
+    ASSERT_NE(popup, nullptr);
+    const Rect line = popup->controller_Rect;
+    const SInt16 middle = static_cast<SInt16>((line.top + line.bottom) / 2);
+    ScriptedDrag idle;
+    popup->HandleClick_in_PopUp_Movie_Content(Point{middle, static_cast<SInt16>(line.left + 1)});
+    EXPECT_EQ(popup->strip_Marker_Times[1], 1.0) << "without a loop strip a click there scrubs";
+
+    popup->loop_Strip_Height = 10;
+    popup->loop_Strip_Rect = Rect{static_cast<SInt16>(line.bottom - 10), 0, line.bottom, line.right};
+    WindowRef sheet = Create_New_MULTICELL_Window(2, 3, Rect{0, 0, 0, 0}, 1, 0, KQSpreadsheetType_Statistical, 0);
+    ASSERT_NE(sheet, nullptr);
+    popup->linked_Sheet_Window = sheet;
+    popup->linked_Cell_Column = 2;
+    popup->linked_Cell_Row = 3;
+    const SInt16 strip = static_cast<SInt16>(line.bottom - 5);
+    const SInt32 at25 = popup->Get_X_position_in_controller_from_secs(2.5);
+    ScriptedDrag drag({global(*popup, static_cast<SInt16>(at25), strip), global(*popup, static_cast<SInt16>(line.right + 50), strip)});
+    popup->HandleClick_in_PopUp_Movie_Content(Point{strip, static_cast<SInt16>(at25)});
+    EXPECT_EQ(popup->strip_Marker_Times[1], 1.0);
+    EXPECT_EQ(popup->strip_Marker_Times[2], 3.0) << "the nearer marker, dragged past the end, stops there";
+    const SPREADSHEET_CELL_class__* cell = SPREAD_SHEET_class__::of(sheet)->Get_CELL_Ptr(2, 3);
+    ASSERT_NE(cell->c_Remembered_Strip_Marker_Times, nullptr);
+    EXPECT_EQ(*cell->c_Remembered_Strip_Marker_Times, popup->strip_Marker_Times);
+    EXPECT_EQ(SPREAD_SHEET_class__::of(sheet)->c_Dirty, 1);
+    DisposeWindow(sheet);
 }

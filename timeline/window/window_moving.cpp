@@ -1,6 +1,7 @@
 #include "timeline/window/window_moving.h"
 
 #include "core/window_types.h"
+#include "movie/window/controller_window.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
@@ -87,6 +88,8 @@ bool Has_drag_Window_Timer(NSWindow* window)
 
 void Host_Window_Will_Move(NSWindow* window)
 {
+    // A moving movie window freezes its controller's thumb until the move has been tidied up.
+    KQMovieControllerThumbNSWindow::pauseThumbUpdatesBecauseMoving(window);
     Time_Line__* timeline = movedTimeline(window);
     if (!timeline)
         return;
@@ -104,6 +107,8 @@ void Host_Window_Will_Move(NSWindow* window)
 
 void Host_Window_Did_Move(NSWindow* window)
 {
+    if (windowType_F(window) == MOVIE_DISPLAY_WINDOW)
+        KQMovieControllerThumbNSWindow::pauseThumbUpdatesBecauseMoving(window);
     timer__Stop_drag_Window_Timer(window);
     Time_Line__* timeline = movedTimeline(window);
     if (!timeline)

@@ -5,7 +5,8 @@
 // while the window and its timeline are still there and not closing. While the mouse button stays
 // down after a move began, a drag timer keeps the play-head line from being placed (its group is
 // still moving); it stops at the first tick without a pressed button or when the move ends. A
-// move that begins with no button down starts no drag. Main thread only.
+// move that begins with no button down starts no drag. A moving movie display or instance edit
+// movie window freezes its controller's thumb until the move is tidied up. Main thread only.
 #pragma once
 
 #include "platform/appkit/window.h"
