@@ -76,7 +76,8 @@ bool LoopbackFeed::start()
                  "-listen", "1", listen.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    for (int tries = 0; tries < 200; ++tries) {
+    // Up to 20 s: on a loaded machine the encoder can take long to start listening.
+    for (int tries = 0; tries < 800; ++tries) {
         if (listening(port_))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
