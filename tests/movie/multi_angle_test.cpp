@@ -369,6 +369,11 @@ TEST_F(StackedWindowTest, ZoomingIntoOneAngleAndBackOut)
     // Refused: an angle the movie does not have, and zooming out of nothing.
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 3, false), -1);
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 0, false), -1);
+    // A double click on the red angle zooms into it; one anywhere on the zoomed angle zooms out.
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track_double_clicked(window, Point{kHeight / 2, kWidth + kWidth / 2}), 0);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie), 2);
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track_double_clicked(window, Point{kHeight / 2, kWidth / 2}), 0);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie), 0);
 }
 
 TEST_F(StackedWindowTest, AngleIconsOfTheRibbonHideAndShowTheirAngles)
