@@ -207,6 +207,11 @@ SInt32 MOVIE_RESIZE__USER_DATA_TEXT__Move_User_Track_SPLICED_Positions__y701(Mov
 
 SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(Point point, Movie movie, Track* track)
 {
+    return USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in__803(point, movie, track);
+}
+
+SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in__803(Point point, Movie movie, Track* track)
+{
     if (track)
         *track = nullptr;
     for (Track candidate : SPLICED_TRACKS__Video_Tracks(movie, true)) {

@@ -59,6 +59,9 @@ SInt32 USER_DATA_TEXT__ReadjustTrackPositionToReflectPositionInOriginalMovie(QTM
 SInt32 MOVIE_RESIZE__USER_DATA_TEXT__Move_User_Track_SPLICED_Positions__y701(Movie movie, SInt32 a, SInt32 b);
 // The position of the first video track of non-zero duration whose rectangle in the movie holds the
 // point (movie coordinates, edges included), with the track; 0 (track null) when there is none.
+// A click in a movie view is brought to movie coordinates by its view (MOVIE_VIEW__Movie_Point_under).
+SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in__803(Point point, Movie movie, Track* track);
+// The same.
 SInt32 USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(Point point, Movie movie, Track* track);
 // The grid of a stacked movie of n angles: down 1 for n up to 3; 2 for 4, 5, 6, 8 and 10; 3 for 7, 9
 // and above 10; across = n / down rounded up. 0; -1 with 0 x 0 for n <= 0.

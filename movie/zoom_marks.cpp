@@ -1,5 +1,6 @@
 #include "movie/zoom_marks.h"
 
+#include "core/hooks.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"
@@ -11,7 +12,10 @@ namespace {
 
 constexpr OSType kZoomMark = 0x5A4F4F4D;      // 'ZOOM'
 constexpr OSType kClapperMark = 0x5A4F4F43;   // 'ZOOC'
+constexpr OSType kKeptZoomMark = 0x5A4F4D52;      // 'ZOMR'
+constexpr OSType kKeptClapperMark = 0x5A4F4352;   // 'ZOCR'
 constexpr SInt16 kShownLayer = -1;
+constexpr double kSettleSeconds = 0.1;
 
 std::vector<Track> markedVideoTracks(QTMovie* qtMovie)
 {
@@ -31,7 +35,8 @@ void show(Track track, SInt32 zoom)
     SetTrackLayer(track, zoom != 0 ? kShownLayer : 0);
 }
 
-// The distinct clapper positions whose first track is shown (with p above 0: shown as p).
+// The distinct clapper positions whose first track is shown (with p above 0: shown as p). A clapper
+// mark beyond the movie's positions counts as a position of its own.
 SInt32 shownClapperPositions(QTMovie* movie, SInt32 p)
 {
     std::set<SInt32> seen;
@@ -80,25 +85,61 @@ SInt32 USER_DATA_TEXT__ZOOM_TRACK__Set_Tracks_with_this_position_as_the_ZOOM_INT
 void USER_DATA_TEXT__ZOOM_TRACK__KQDoNewZoomInOnThisTrackRespectingPreviouslyHiddenTracksUingTheClappers(QTMovie* movie,
                                                                                                      SInt32 p)
 {
-    const std::vector<Track> tracks = markedVideoTracks(movie);
-    bool inSubset = false;
-    for (Track track : tracks)
-        inSubset = inSubset || (p != 0 && mark(track, kClapperMark) == p);
-    if (!inSubset)
+    if (!USER_DATA_TEXT__ZOOM_TRACK_KQIsThisTrackOneOfTheZoomedOutClapperSetTracks(movie, p))
         return;
-    if (shownClapperPositions(movie, 0) > 1) {
-        for (Track track : tracks)
-            if (const SInt32 zoom = mark(track, kZoomMark); zoom > 0 && zoom != p)
-                show(track, 0);
+    if (USER_DATA_TEXT__ZOOM_TRACK__KQIsThereMoreThanOneZoomInOnTrackForClapaperZoomedOutTracks(movie))
+        USER_DATA_TEXT__ZOOM_TRACK__KQSetKeyboardZoomInForThisPosition(movie, p);
+    else if (USER_DATA_TEXT__ZOOM_TRACK__KQIsThisTheOnlySplicedPositionVisibleFromTheClapperSubset(movie, p) != 0)
+        USER_DATA_TEXT__ZOOM_TRACK__KQZoomOutAllClapperAvailablePositions(movie);
+    else
+        USER_DATA_TEXT__ZOOM_TRACK__KQSetKeyboardZoomOutForThisPositionConsideringClapperStates(movie, p);
+}
+
+bool USER_DATA_TEXT__ZOOM_TRACK_KQIsThisTrackOneOfTheZoomedOutClapperSetTracks(QTMovie* movie, SInt32 p)
+{
+    if (p == 0)
+        return false;
+    for (Track track : markedVideoTracks(movie))
+        if (mark(track, kClapperMark) == p)
+            return true;
+    return false;
+}
+
+bool USER_DATA_TEXT__ZOOM_TRACK__KQIsThereMoreThanOneZoomInOnTrackForClapaperZoomedOutTracks(QTMovie* movie)
+{
+    return shownClapperPositions(movie, 0) > 1;
+}
+
+SInt32 USER_DATA_TEXT__ZOOM_TRACK__KQIsThisTheOnlySplicedPositionVisibleFromTheClapperSubset(QTMovie* movie, SInt32 p)
+{
+    return p > 0 ? shownClapperPositions(movie, p) : 0;
+}
+
+void USER_DATA_TEXT__ZOOM_TRACK__KQSetKeyboardZoomInForThisPosition(QTMovie* movie, SInt32 p)
+{
+    if (p == 0)
         return;
-    }
-    const bool pAlone = shownClapperPositions(movie, p) != 0;
-    for (Track track : tracks) {
-        const SInt32 clapper = mark(track, kClapperMark);
-        if (pAlone)
-            show(track, clapper > 0 ? clapper : 0);
-        else if (clapper > 0)
+    for (Track track : markedVideoTracks(movie))
+        if (const SInt32 zoom = mark(track, kZoomMark); zoom > 0 && zoom != p)
+            show(track, 0);
+}
+
+void USER_DATA_TEXT__ZOOM_TRACK__KQSetKeyboardZoomOutForThisPositionConsideringClapperStates(QTMovie* movie, SInt32 p)
+{
+    if (p == 0)
+        return;
+    for (Track track : markedVideoTracks(movie))
+        if (mark(track, kClapperMark) > 0)
             show(track, USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track) == p ? p : 0);
+}
+
+void USER_DATA_TEXT__ZOOM_TRACK__KQZoomOutAllClapperAvailablePositions(QTMovie* movie)
+{
+    for (Track track : markedVideoTracks(movie)) {
+        if (const SInt32 clapper = mark(track, kClapperMark); clapper > 0)
+            show(track, clapper);
+        else
+            SetTrackLayer(track, 0);
     }
 }
 
@@ -136,6 +177,7 @@ SInt32 USER_DATA_TEXT__ZOOM_TRACK__KQ_Only_zoomed_in_on_this_stack_for_normal_ke
         USER_DATA_TEXT__Set_Movie_Track_Text(track, kZoomMark, 0);
         USER_DATA_TEXT__Set_Movie_Track_Text(track, kClapperMark, 0);
     }
+    coreHooks().Handle_Event__Get_and_Send_EVENT(kSettleSeconds);
     return 0;
 }
 
@@ -151,4 +193,22 @@ SInt32 USER_DATA_TEXT__SetStateOfOtherTracksToMatch_ifInSameSplicedposition408(Q
         if (other != track && USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(other) == position)
             USER_DATA_TEXT__Set_Movie_Track_Text(other, key, value);
     return 0;
+}
+
+void USER_DATA_TEXT__ZOOM_TRACK__KQRememberThenClearAllZoomedData(QTMovie* movie)
+{
+    for (Track track : markedVideoTracks(movie)) {
+        USER_DATA_TEXT__Set_Movie_Track_Text(track, kKeptClapperMark, mark(track, kClapperMark));
+        USER_DATA_TEXT__Set_Movie_Track_Text(track, kClapperMark, 0);
+        USER_DATA_TEXT__Set_Movie_Track_Text(track, kKeptZoomMark, mark(track, kZoomMark));
+        USER_DATA_TEXT__Set_Movie_Track_Text(track, kZoomMark, 0);
+    }
+}
+
+void USER_DATA_TEXT__ZOOM_TRACK__KQRestoreAllRememberedZoomedData(QTMovie* movie)
+{
+    for (Track track : markedVideoTracks(movie)) {
+        USER_DATA_TEXT__Set_Movie_Track_Text(track, kClapperMark, mark(track, kKeptClapperMark));
+        USER_DATA_TEXT__Set_Movie_Track_Text(track, kZoomMark, mark(track, kKeptZoomMark));
+    }
 }

@@ -1,17 +1,24 @@
 #include "movie/window/angle_zoom.h"
 
+#include "core/hooks.h"
+#include "core/window_types.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/movie_view.h"
 #include "movie/player/movie_control.h"
 #include "movie/spliced_tracks.h"
+#include "movie/window/full_screen.h"
+#include "movie/window/movie_display.h"
 #include "movie/window/movie_resizing.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_storing.h"
 #include "movie/zoom_marks.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_view.h"
+#include "timeline/window/window_groups.h"
 #include "ui/preference_store.h"
+#include "ui/screen_updates.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +26,9 @@
 namespace {
 
 bool zooming = false;
+constexpr SInt32 kHeldScreenUpdates = 200;
+constexpr SInt32 kReleasedScreenUpdates = 1000;
+constexpr double kSettleSeconds = 0.1;
 
 void note(const char* text)
 {
@@ -62,13 +72,86 @@ void stepBackForSwitchedView(Movie movie)
     SetMovieTimeValue(movie, std::max<TimeValue>(0, GetMovieTime(movie, nullptr) - back));
 }
 
-// Clears the re-entry flag when the zoom returns.
+// Clears the re-entry flag and gives the screen back when the zoom returns.
 struct ZoomGuard {
-    ZoomGuard() { zooming = true; }
-    ~ZoomGuard() { zooming = false; }
+    ZoomGuard()
+    {
+        zooming = true;
+        Disable_Screen_Updates(kHeldScreenUpdates);
+    }
+    ~ZoomGuard()
+    {
+        Enable_Screen_Updates(kReleasedScreenUpdates);
+        Enable_Screen_Updates(-1);
+        zooming = false;
+    }
     ZoomGuard(const ZoomGuard&) = delete;
     ZoomGuard& operator=(const ZoomGuard&) = delete;
 };
+
+// The window whose movie zooms: a movie display window (full-screen form for the presentations)
+// or a source movie window.
+struct ZoomedWindow {
+    QTMovie* qtMovie = nullptr;
+    Movie_Display_Class__* display = nullptr;
+    bool fullScreen = false;
+};
+
+bool isPresentation(SInt32 variation)
+{
+    return variation == MOVIE_DISPLAY_FULL_SCREEN || variation == MOVIE_DISPLAY_FULL_SCREEN_SPLICED ||
+           variation == MOVIE_DISPLAY_FULL_SCREEN_OVERLAID || variation == MOVIE_DISPLAY_FULL_SCREEN_ALL_FRAMES;
+}
+
+// False (with a diagnostic line) for another kind of window or a movie display window without its object.
+bool zoomedWindow(WindowRef window, ZoomedWindow& zoomed)
+{
+    switch (window ? windowType_F(window) : 0) {
+    case MOVIE_DISPLAY_WINDOW:
+        zoomed.display = Movie_Display_Object(window);
+        if (!zoomed.display) {
+            note("zoom: the movie display window has no object");
+            return false;
+        }
+        zoomed.qtMovie = zoomed.display->qt_Movie_MD.get();
+        zoomed.fullScreen = isPresentation(zoomed.display->variation);
+        return true;
+    case SOURCE_MOVIE_WINDOW:
+        zoomed.qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
+        return true;
+    default:
+        note("zoom: not a movie display or source movie window");
+        return false;
+    }
+}
+
+// The layout of the new zoom: a presentation keeps its window and centres the movie in it; another
+// window is laid out again and its movie brought back near its size before the zoom.
+void layOutZoomedMovie(WindowRef window, const ZoomedWindow& zoomed, Movie movie, const Rect& before)
+{
+    if (zoomed.fullScreen) {
+        MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(zoomed.qtMovie, movie);
+        FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_Options(window, movie, nullptr);
+        return;
+    }
+    MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(zoomed.qtMovie, movie);
+    Rect after{};
+    GetMovieBox_(movie, &after);
+    if (const SInt32 step = sizeStepAfterZoom(before, after); step != 0)
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, step, 0);
+}
+
+// The ribbon of a movie display window shows the new angles; a source movie window's movie file
+// keeps the new layout and the window stays grouped with its timeline.
+void showNewZoom(WindowRef window, const ZoomedWindow& zoomed)
+{
+    if (zoomed.display) {
+        zoomed.display->MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v1();
+        return;
+    }
+    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie(window);
+    WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(NSWindow::fromWindowRef(window), 1, 0);
+}
 
 }  // namespace
 
@@ -82,11 +165,9 @@ SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, Wi
     if (zooming)
         return 0;
     const ZoomGuard guard;
-    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
-    if (!qtMovie) {
-        note("zoom: not a movie display or source movie window with a movie");
+    ZoomedWindow zoomed;
+    if (!zoomedWindow(window, zoomed))
         return -1;
-    }
     const SInt32 zoomedNow = USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie);
     const SInt32 target = requested == zoomedNow && requested > 0 ? 0 : requested;
     if (zoomedNow == 0 && target == 0) {
@@ -96,38 +177,54 @@ SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, Wi
     Rect before{};
     GetMovieBox_(movie, &before);
     if (!keepUserData)
-        USER_DATA_TEXT__ZOOM_TRACK__Set_Tracks_with_this_position_as_the_ZOOM_INTO_Track(qtMovie, movie, target, requested);
-    MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(qtMovie, movie);
-    if (!MOVIE__Is_Full_Screen_Display(window)) {
-        Rect after{};
-        GetMovieBox_(movie, &after);
-        if (const SInt32 step = sizeStepAfterZoom(before, after); step != 0)
-            MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, step, 0);
-    }
-    if (wasPlaying)
+        USER_DATA_TEXT__ZOOM_TRACK__Set_Tracks_with_this_position_as_the_ZOOM_INTO_Track(zoomed.qtMovie, movie, target,
+                                                                                        requested);
+    layOutZoomedMovie(window, zoomed, movie, before);
+    if (wasPlaying) {
         stepBackForSwitchedView(movie);
-    MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie(window);
+    } else {
+        SetMovieActive(movie, false);
+        SetMovieActive(movie, true);
+    }
+    showNewZoom(window, zoomed);
     if (wasPlaying)
         StartMovie(movie);
+    if (keepUserData) {
+        coreHooks().Handle_Event__Get_and_Send_EVENT(kSettleSeconds);
+        SCREEN__MOVIE_RESIZE__SHRINK_movie_until_it_fits_on_best_screen(window);
+    }
     return 0;
+}
+
+SInt32 MOVIE_RESIZE__Zoom_in_on_track__804(Movie movie, bool wasPlaying, WindowRef window, SInt32 requested,
+                                           bool keepUserData)
+{
+    return MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, wasPlaying, window, requested, keepUserData);
 }
 
 SInt32 MOVIE_RESIZE__Zoom_in_on_track_double_clicked(WindowRef window, Point moviePoint, bool playedBeforeClick)
 {
-    QTMovie* qtMovie = MOVIE_RESIZE__QTMovie_of_Arranged_Window(window);
-    if (!qtMovie)
+    const SInt32 type = window ? windowType_F(window) : 0;
+    if (type != MOVIE_DISPLAY_WINDOW && type != SOURCE_MOVIE_WINDOW) {
+        note("zoom: a double click outside a movie display or source movie window");
+        return 0;
+    }
+    ZoomedWindow zoomed;
+    if (!zoomedWindow(window, zoomed))
         return -1;
-    const Movie movie = qtMovie->quickTimeMovie();
+    if (!zoomed.qtMovie)
+        return 0;
+    const Movie movie = zoomed.qtMovie->quickTimeMovie();
     const bool playing = playedBeforeClick || GetMovieRate(movie) != 0;
     MOVIE__Stop_All_Movies();
     Track track = nullptr;
-    const SInt32 position = USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in(moviePoint, movie, &track);
+    const SInt32 position = USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in__803(moviePoint, movie, &track);
     if (!track) {
         note("zoom: no angle under the click");
         return -1;
     }
-    const bool zoomed = USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie) != 0;
-    return MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, playing, window, zoomed ? 0 : position, false);
+    const bool zoomedIn = USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie) != 0;
+    return MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, playing, window, zoomedIn ? 0 : position, false);
 }
 
 Point MOVIE_VIEW__Movie_Point_under(NSView* view, NSPoint windowPoint)

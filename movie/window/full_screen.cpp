@@ -13,6 +13,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
@@ -43,22 +44,14 @@ NSRect presentationFrame()
 // The movie placed by the presentation option within the screen above the display's controller
 // bar, which stays at the foot of the screen; the picture fills the option's rectangle (stretched
 // for full screen, 4 x 3 and 16 x 9) and the view's own controller is hidden.
-void placeMovie(Movie_Display_Class__& display, NSSize screen)
+void placeMovie(Movie_Display_Class__& display)
 {
     if (!display.qt_Movie_View)
         return;
     display.qt_Movie_View->setControllerVisible(false);
     display.qt_Movie_View->setPreservesAspectRatio(false);
-    const double bar = kMovieControllerBarHeight;
-    const Rect port{0, 0, static_cast<SInt16>(screen.height - bar), static_cast<SInt16>(screen.width)};
-    Rect rect{};
-    FULL_SCREEN__Get_Presentation_Rect_using_Movie_Presentation_Options__1012(port, display.q_Movie_MD, rect);
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-        return;
-    display.movie_Width = rect.right - rect.left;
-    display.movie_Height = rect.bottom - rect.top;
-    display.QTMOVIE__Reposition_Movie_and_Controller();
-    display.qt_Movie_View->setFrameOrigin({static_cast<CGFloat>(rect.left), screen.height - rect.bottom});
+    FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_Options(display.window_Ref_MD,
+                                                                                    display.q_Movie_MD, nullptr);
 }
 
 bool endsPresentation(UInt16 keyCode, UInt32 modifiers)
@@ -94,7 +87,7 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     window->setLevel(NSStatusWindowLevel);
     const NSRect frame = presentationFrame();
     window->setFrame_display(frame, true);
-    placeMovie(*display, frame.size);
+    placeMovie(*display);
     if (!switched)
         KQFadeInFullScreenPresentation(window);
     g_FULL_SCREEN__MOVIES_ON = 1;
@@ -109,6 +102,32 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     shown->play();
     KQPostMovieDidEnterFullScreen(shown.get());
     return ref;
+}
+
+SInt32 FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_Options(WindowRef window, Movie movie,
+                                                                                        Rect* rect)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host || !movie)
+        return 0;
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (!display || !display->qt_Movie_View) {
+        platform::developerLog(platform::LogLevel::Note, "movie/full_screen", "centring a movie: not a movie display window");
+        return 0;
+    }
+    const NSSize size = host->frame().size;
+    const Rect port{0, 0, static_cast<SInt16>(size.height - kMovieControllerBarHeight), static_cast<SInt16>(size.width)};
+    Rect placed{};
+    FULL_SCREEN__Get_Presentation_Rect_using_Movie_Presentation_Options__1012(port, movie, placed);
+    if (placed.right <= placed.left || placed.bottom <= placed.top)
+        return 0;
+    display->movie_Width = placed.right - placed.left;
+    display->movie_Height = placed.bottom - placed.top;
+    display->QTMOVIE__Reposition_Movie_and_Controller();
+    display->qt_Movie_View->setFrameOrigin({static_cast<CGFloat>(placed.left), size.height - placed.bottom});
+    if (rect)
+        *rect = placed;
+    return 0;
 }
 
 bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers)

@@ -16,6 +16,12 @@
 // The presentation behind FULL_SCREEN__Present_Movie (movie/movie_display_state.h); null, with
 // nothing changed, while a presentation runs and for a movie without a duration.
 WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32 option);
+// Places the movie of a full-screen movie display window by the Movies preference
+// "present_movie_proportions", centred in the window above its controller bar; *rect (when given)
+// receives the movie's rectangle in the window (top-left origin). Nothing for a missing window or
+// movie, or for another kind of window (a diagnostic line). 0.
+SInt32 FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_Options(WindowRef window, Movie movie,
+                                                                                        Rect* rect);
 // What follows the end of a presentation.
 void KQFullScreenMovieFinished();
 // When no window is key, the front visible window that is not floating takes the keys.

@@ -86,7 +86,7 @@ SInt32 MovieIconRibbon_Toggle_Angle(WindowRef window, QTMovie* qtMovie, SInt32 a
     USER_DATA_TEXT__SetStateOfOtherTracksToMatch_ifInSameSplicedposition408(qtMovie, track, kAngleZoomMark);
     USER_DATA_TEXT__ZOOM_TRACK__Set_Track_Layers_According_to_Zoom_State(qtMovie);
     guard.step();
-    MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, wasPlaying, window, angle, true);
+    MOVIE_RESIZE__Zoom_in_on_track__804(movie, wasPlaying, window, angle, true);
     guard.step();
     USER_DATA_TEXT__CopyValuesOfTrackType(qtMovie, kAngleZoomMark, kAngleClapperMark);
     return 0;

@@ -74,6 +74,21 @@ Rect steppedBox(WindowRef window, Movie movie, SInt32 mode, SInt32 cells, const 
                                            natural.right - natural.left, natural.bottom - natural.top, holdSize);
 }
 
+// Halves the window's movie, at most 9 times, while the window is wider (above 200) or taller
+// (above 100) than the available area.
+void halveMovieUntilWindowFits(NSWindow* nsWindow, WindowRef window, const NSRect& available)
+{
+    for (int halving = 0; halving < kMostHalvingsToFitScreen; ++halving) {
+        const NSSize size = nsWindow->frame().size;
+        const double width = size.width < kOffScreenWidth ? -kOffScreenWidth : size.width;
+        const bool tooWide = width > kSmallestWidthToFit && width > available.size.width;
+        const bool tooTall = size.height > kSmallestHeightToFit && size.height > available.size.height;
+        if (!tooWide && !tooTall)
+            break;
+        MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, -1, 1);
+    }
+}
+
 }  // namespace
 
 QTMovie* MOVIE_RESIZE__QTMovie_of_Arranged_Window(WindowRef window)
@@ -189,18 +204,21 @@ SInt32 MOVIE_RESIZE__resize_movie_to_be_smaller_than_best_screen(NSWindow* nsWin
     if (screen < 0)
         return 0;
     WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(nsWindow, window);
-    const NSRect available = q_SCREEN__Get_Available_Screen_NSRect(screen);
-    if (!window)
-        window = nsWindow->windowRef_();
-    for (int halving = 0; halving < kMostHalvingsToFitScreen; ++halving) {
-        const NSSize size = nsWindow->frame().size;
-        const double width = size.width < kOffScreenWidth ? -kOffScreenWidth : size.width;
-        const bool tooWide = width > kSmallestWidthToFit && width > available.size.width;
-        const bool tooTall = size.height > kSmallestHeightToFit && size.height > available.size.height;
-        if (!tooWide && !tooTall)
-            break;
-        MOVIE_RESIZE__Double_or_Halve_Movie_Size(window, -1, 1);
-    }
+    halveMovieUntilWindowFits(nsWindow, window ? window : nsWindow->windowRef_(), q_SCREEN__Get_Available_Screen_NSRect(screen));
+    return 0;
+}
+
+SInt32 SCREEN__MOVIE_RESIZE__SHRINK_movie_until_it_fits_on_best_screen(WindowRef window)
+{
+    NSWindow* nsWindow = NSWindow::fromWindowRef(window);
+    if (!nsWindow)
+        return -1;
+    const SInt32 screen = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(nsWindow);
+    if (screen < 0)
+        return 0;
+    halveMovieUntilWindowFits(nsWindow, window, q_SCREEN__Get_Available_Screen_NSRect(screen));
+    WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(nsWindow, window);
+    PREFERENCE__save_Position_of_last_Window_TYPE(nsWindow, window);
     return 0;
 }
 

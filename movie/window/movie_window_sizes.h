@@ -41,6 +41,9 @@ SInt32 MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(SInt32 mode);
 // halves its movie, at most 9 times, while the window is wider (above 200) or taller (above 100)
 // than that screen's usable area. 0.
 SInt32 MOVIE_RESIZE__resize_movie_to_be_smaller_than_best_screen(NSWindow* nsWindow, WindowRef window);
+// The same halving first, then the window moves onto that screen and its position is remembered
+// for its window type. 0; -1 without a window.
+SInt32 SCREEN__MOVIE_RESIZE__SHRINK_movie_until_it_fits_on_best_screen(WindowRef window);
 // A movie display window's box becomes the movie's natural size, without limits, keeping its
 // top-left; the window fits it. 0; -3 without a window; -1 without its object or movie; 0 with a
 // diagnostic line for another window.

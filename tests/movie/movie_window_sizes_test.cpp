@@ -2,6 +2,7 @@
 // halved and restored to its natural size, the native size undoing chosen proportions, fitting the
 // best screen, and the natural bounds at the box's proportions.
 #include "movie/movie_box.h"
+#include "movie/remembered_windows.h"
 #include "movie/window/movie_display.h"
 #include "movie/window/movie_resizing.h"
 #include "movie/window/movie_window_sizes.h"
@@ -150,6 +151,26 @@ TEST_F(MovieWindowSizesWindow, TooLargeForTheScreenIsHalvedUntilItFitsAndMovedOn
     // A window that fits keeps its size.
     EXPECT_EQ(MOVIE_RESIZE__resize_movie_to_be_smaller_than_best_screen(window, nullptr), 0);
     EXPECT_EQ(boxOf(*display), fitted);
+}
+
+TEST_F(MovieWindowSizesWindow, ShrinkingToTheBestScreenHalvesThenMovesAndRemembersThePlace)
+{
+    EXPECT_EQ(SCREEN__MOVIE_RESIZE__SHRINK_movie_until_it_fits_on_best_screen(nullptr), -1);
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    NSWindow* window = display->c_ns_Window_MD;
+    const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
+
+    setBox(*display, 1920, 1440);
+    const std::pair<SInt32, SInt32> large = boxOf(*display);
+    window->setFrameOrigin(NSPoint{area.origin.x + area.size.width / 2, area.origin.y});
+    EXPECT_EQ(SCREEN__MOVIE_RESIZE__SHRINK_movie_until_it_fits_on_best_screen(display->window_Ref_MD), 0);
+    EXPECT_LT(boxOf(*display).first, large.first / 2 - 100);
+    const NSRect frame = window->frame();
+    EXPECT_GE(frame.origin.x, area.origin.x);
+    EXPECT_LE(frame.origin.x + frame.size.width, area.origin.x + area.size.width);
+    EXPECT_LE(frame.size.height, area.size.height);
+    EXPECT_NE(PREFERENCE__load_Position_of_last_Window_TYPE(MOVIE_DISPLAY_WINDOW, display->variation), 0);
 }
 
 TEST_F(MovieWindowSizesWindow, NaturalMovieSizeIgnoresTheOldHeightAndOtherWindows)

@@ -80,6 +80,33 @@ Track videoTrack(Movie movie, long n)
     return nullptr;
 }
 
+SInt32 markOf(Track track, OSType key)
+{
+    double value = 0;
+    USER_DATA_TEXT__Get_Movie_Track_Text(track, key, &value);
+    return static_cast<SInt32>(value);
+}
+
+// The key's marks of the first n video tracks, in track order.
+std::vector<SInt32> marksOf(Movie movie, OSType key, long n)
+{
+    std::vector<SInt32> marks;
+    for (long index = 1; index <= n; ++index)
+        marks.push_back(markOf(videoTrack(movie, index), key));
+    return marks;
+}
+
+Point at(int v, int h)
+{
+    return Point{static_cast<SInt16>(v), static_cast<SInt16>(h)};
+}
+
+void setMarks(Movie movie, OSType key, const std::vector<SInt32>& marks)
+{
+    for (std::size_t index = 0; index < marks.size(); ++index)
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(movie, static_cast<long>(index) + 1), key, marks[index]);
+}
+
 class MultiAngleTest : public testing::Test {
 protected:
     // A movie whose angles are the files in order, each at its own position, in the chosen grid.
@@ -342,6 +369,11 @@ TEST_F(StackedWindowTest, ZoomingIntoOneAngleAndBackOut)
     // Refused: an angle the movie does not have, and zooming out of nothing.
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 3, false), -1);
     EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, window, 0, false), -1);
+    // A double click on the red angle zooms into it; one anywhere on the zoomed angle zooms out.
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track_double_clicked(window, Point{kHeight / 2, kWidth + kWidth / 2}), 0);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie), 2);
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track_double_clicked(window, Point{kHeight / 2, kWidth / 2}), 0);
+    EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie), 0);
 }
 
 TEST_F(StackedWindowTest, AngleIconsOfTheRibbonHideAndShowTheirAngles)
@@ -487,6 +519,79 @@ TEST_F(StackedWindowTest, OneAngleIsPresentedAloneInFullScreen)
     EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
 }
 
+TEST_F(StackedWindowTest, ZoomingEachAngleOfFourFillsThePictureAndAskingAgainShowsTheGrid)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    NSWindow* host = nullptr;
+    WindowRef window = nullptr;
+    ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(host, window, 0), 0);
+    Movie_Display_Object(window)->QTMOVIE__Attach_Movie_to_Window(movie.get(), quickTime, 0);
+    const auto natural = [&] {
+        Rect bounds{};
+        GetMovieNaturalBoundsRect(quickTime, &bounds);
+        return std::make_pair(bounds.bottom - bounds.top, bounds.right - bounds.left);
+    };
+    const auto grid = natural();
+    for (SInt32 p = 1; p <= 4; ++p) {
+        SCOPED_TRACE(p);
+        ASSERT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(quickTime, false, window, p, false), 0);
+        std::vector<SInt32> zoom(4, 0);
+        zoom[static_cast<std::size_t>(p - 1)] = p;
+        EXPECT_EQ(marksOf(quickTime, kZoom, 4), zoom);
+        for (long n = 1; n <= 4; ++n) {
+            EXPECT_EQ(GetTrackLayer(videoTrack(quickTime, n)), n == p ? -1 : 0);
+            EXPECT_EQ(GetTrackEnabled(videoTrack(quickTime, n)), n == p);
+        }
+        // The angle alone is the whole picture, at the size of one cell of the grid.
+        const Rect bounds = boundsOf(videoTrack(quickTime, p));
+        EXPECT_EQ(std::make_pair(bounds.top, bounds.left), std::make_pair(SInt16{0}, SInt16{0}));
+        EXPECT_EQ(natural(), std::make_pair(bounds.bottom - bounds.top, bounds.right - bounds.left));
+        EXPECT_EQ(natural(), std::make_pair(grid.first / 2, grid.second / 2));
+
+        ASSERT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(quickTime, false, window, p, false), 0);
+        EXPECT_EQ(marksOf(quickTime, kZoom, 4), std::vector<SInt32>(4, 0));
+        EXPECT_EQ(natural(), grid);
+        EXPECT_EQ(topLeft(videoTrack(quickTime, 4)), std::make_pair(SInt16(grid.first / 2), SInt16(grid.second / 2)));
+    }
+    // Refused without a change: an angle beyond the four, zooming out of nothing, another window.
+    ASSERT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(quickTime, false, window, 2, false), 0);
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(quickTime, false, window, 5, false), -1);
+    EXPECT_EQ(marksOf(quickTime, kZoom, 4), (std::vector<SInt32>{0, 2, 0, 0}));
+    ASSERT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(quickTime, false, window, 2, false), 0);
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(quickTime, false, window, 0, false), -1);
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(quickTime, false, nullptr, 1, false), -1);
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track_double_clicked(nullptr, Point{10, 10}), 0);
+    EXPECT_EQ(marksOf(quickTime, kZoom, 4), std::vector<SInt32>(4, 0));
+}
+
+TEST_F(StackedWindowTest, ZoomingAPresentationKeepsItFullScreen)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const WindowRef presented = FULL_SCREEN__Present_Movie(display->qt_Movie_MD.get(), display->q_Movie_MD, 0);
+    ASSERT_NE(presented, nullptr);
+    Movie_Display_Class__* shown = Movie_Display_Object(presented);
+    const Movie movie = shown->q_Movie_MD;
+    StopMovie(movie);
+    const NSRect screen = NSWindow::fromWindowRef(presented)->frame();
+
+    // The red angle fills the presentation; the window stays over the whole screen.
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, presented, 2, false), 0);
+    EXPECT_TRUE(isRed(colourAt(*shown, 0.1, 0.5)));
+    EXPECT_TRUE(isRed(colourAt(*shown, 0.9, 0.5)));
+    EXPECT_EQ(NSWindow::fromWindowRef(presented)->frame().size.width, screen.size.width);
+    EXPECT_EQ(NSWindow::fromWindowRef(presented)->frame().size.height, screen.size.height);
+    Rect centred{};
+    FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_Options(presented, movie, &centred);
+    EXPECT_EQ(centred.left, static_cast<SInt16>(screen.size.width) - centred.right);
+
+    EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, false, presented, 2, false), 0);
+    EXPECT_TRUE(isBlue(colourAt(*shown, 0.25, 0.5)));
+    EXPECT_TRUE(isRed(colourAt(*shown, 0.75, 0.5)));
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, 0x35));
+}
+
 TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)
 {
     Movie_Display_Class__* display = stackRedAndBlue();
@@ -605,6 +710,124 @@ TEST_F(MultiAngleTest, ZoomingWithinTheClapperSubset)
     USER_DATA_TEXT__ZOOM_TRACK__Set_Track_Layers_According_to_Zoom_State(movie.get());
     EXPECT_FALSE(USER_DATA_TEXT__ZOOM_TRACK__DoesMovieContainAZommedInOnTrack(movie.get()));
     EXPECT_EQ(GetTrackLayer(videoTrack(quickTime, 1)), 0);
+}
+
+TEST_F(MultiAngleTest, AClickPicksTheAngleUnderIt)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    // The first two tracks swap places: track 2 is the angle at 1, track 1 the angle at 2.
+    MOVIE_RESIZE__USER_DATA_TEXT__Move_User_Track_SPLICED_Positions__y701(quickTime, 1, 2);
+    MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(movie.get(), nullptr);
+    const struct {
+        Point point;   // v, h in movie coordinates
+        SInt32 position;
+        long track;    // 0: none
+    } clicks[] = {
+        {at(kHeight / 2, kWidth / 2), 1, 2},
+        {at(kHeight / 2, kWidth + kWidth / 2), 2, 1},
+        {at(kHeight + 1, 1), 3, 3},
+        {at(2 * kHeight - 1, 2 * kWidth - 1), 4, 4},
+        {at(kHeight / 2, kWidth), 2, 1},   // the shared edge: the first track in track order
+        {at(kHeight, kWidth), 2, 1},       // the shared corner of all four
+        {at(3 * kHeight, kWidth), 0, 0},
+        {at(-1, -1), 0, 0},
+    };
+    for (const auto& click : clicks) {
+        Track under = reinterpret_cast<Track>(1);
+        EXPECT_EQ(USER_DATA_TEXT__SPLICED_TRACKS__Get_Spliced_Track_Clicked_in__803(click.point, quickTime, &under),
+                  click.position)
+            << click.point.v << "," << click.point.h;
+        EXPECT_EQ(under, click.track ? videoTrack(quickTime, click.track) : nullptr);
+    }
+}
+
+TEST_F(MultiAngleTest, QuestionsAboutTheClapperSubset)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+    QTMovie* qt = movie.get();
+    const Movie quickTime = qt->quickTimeMovie();
+    const struct {
+        const char* state;
+        std::vector<SInt32> positions, clapper, zoom;
+        bool subset, severalShown;
+        SInt32 onlyTwo, onlyFour;
+        bool twoInSubset, threeInSubset;
+    } cases[] = {
+        {"no zoom", {1, 2, 3, 4}, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false, 0, 0, false, false},
+        {"angle zoomed", {1, 2, 3, 4}, {0, 0, 0, 0}, {0, 2, 0, 0}, false, false, 0, 0, false, false},
+        {"subset shown", {1, 2, 3, 4}, {1, 2, 0, 4}, {1, 2, 0, 4}, true, true, 1, 1, true, false},
+        {"subset angle zoomed", {1, 2, 3, 4}, {1, 2, 0, 4}, {0, 0, 0, 4}, true, false, 0, 1, true, false},
+        // Two tracks at 2: the first of them decides whether 2 is shown.
+        {"first of a position shown", {1, 2, 2, 4}, {0, 2, 2, 0}, {0, 2, 0, 0}, true, false, 1, 0, true, false},
+        {"second of a position shown", {1, 2, 2, 4}, {0, 2, 2, 0}, {0, 0, 2, 0}, true, false, 0, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        setMarks(quickTime, kPosition, c.positions);
+        setMarks(quickTime, kClapper, c.clapper);
+        setMarks(quickTime, kZoom, c.zoom);
+        EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__KQDoesMovieContrainAZoomOutTrackMadeUsingAClapperClickInTheMovieClapper(qt),
+                  c.subset);
+        EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__KQIsThereMoreThanOneZoomInOnTrackForClapaperZoomedOutTracks(qt), c.severalShown);
+        EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__KQIsThisTheOnlySplicedPositionVisibleFromTheClapperSubset(qt, 2), c.onlyTwo);
+        EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK__KQIsThisTheOnlySplicedPositionVisibleFromTheClapperSubset(qt, 4), c.onlyFour);
+        EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK_KQIsThisTrackOneOfTheZoomedOutClapperSetTracks(qt, 2), c.twoInSubset);
+        EXPECT_EQ(USER_DATA_TEXT__ZOOM_TRACK_KQIsThisTrackOneOfTheZoomedOutClapperSetTracks(qt, 3), c.threeInSubset);
+        EXPECT_FALSE(USER_DATA_TEXT__ZOOM_TRACK_KQIsThisTrackOneOfTheZoomedOutClapperSetTracks(qt, 0));
+    }
+}
+
+TEST_F(MultiAngleTest, StepsWithinTheClapperSubsetAndRememberedMarks)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+    QTMovie* qt = movie.get();
+    const Movie quickTime = qt->quickTimeMovie();
+    const std::vector<SInt32> subset{1, 2, 0, 4};
+    constexpr SInt16 kUntouched = 7;
+    const struct {
+        const char* step;
+        std::vector<SInt32> zoomBefore;
+        void (*run)(QTMovie*, SInt32);
+        SInt32 p;
+        std::vector<SInt32> zoomAfter;
+        std::vector<SInt16> layers;   // kUntouched: left as it was
+    } steps[] = {
+        {"keep only 2", {1, 2, 0, 4}, USER_DATA_TEXT__ZOOM_TRACK__KQSetKeyboardZoomInForThisPosition, 2, {0, 2, 0, 0},
+         {0, kUntouched, kUntouched, 0}},
+        {"keep only 0: nothing", {1, 2, 0, 4}, USER_DATA_TEXT__ZOOM_TRACK__KQSetKeyboardZoomInForThisPosition, 0,
+         {1, 2, 0, 4}, {kUntouched, kUntouched, kUntouched, kUntouched}},
+        {"only 4 of the subset", {0, 2, 3, 0},
+         USER_DATA_TEXT__ZOOM_TRACK__KQSetKeyboardZoomOutForThisPositionConsideringClapperStates, 4, {0, 0, 3, 4},
+         {0, 0, kUntouched, -1}},
+        {"the whole subset", {0, 0, 3, 4},
+         [](QTMovie* m, SInt32) { USER_DATA_TEXT__ZOOM_TRACK__KQZoomOutAllClapperAvailablePositions(m); }, 0,
+         {1, 2, 3, 4}, {-1, -1, 0, -1}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        setMarks(quickTime, kClapper, subset);
+        setMarks(quickTime, kZoom, step.zoomBefore);
+        std::vector<SInt16> layers;
+        for (long n = 1; n <= 4; ++n)
+            SetTrackLayer(videoTrack(quickTime, n), kUntouched);
+        step.run(qt, step.p);
+        for (long n = 1; n <= 4; ++n)
+            layers.push_back(GetTrackLayer(videoTrack(quickTime, n)));
+        EXPECT_EQ(marksOf(quickTime, kZoom, 4), step.zoomAfter);
+        EXPECT_EQ(layers, step.layers);
+    }
+
+    // Remembering clears both marks; restoring brings them back as they were.
+    setMarks(quickTime, kClapper, subset);
+    setMarks(quickTime, kZoom, {0, 2, 0, 0});
+    USER_DATA_TEXT__ZOOM_TRACK__KQRememberThenClearAllZoomedData(qt);
+    EXPECT_EQ(marksOf(quickTime, kZoom, 4), std::vector<SInt32>(4, 0));
+    EXPECT_EQ(marksOf(quickTime, kClapper, 4), std::vector<SInt32>(4, 0));
+    EXPECT_FALSE(USER_DATA_TEXT__ZOOM_TRACK__DoesMovieContainAZommedInOnTrack(qt));
+    USER_DATA_TEXT__ZOOM_TRACK__KQRestoreAllRememberedZoomedData(qt);
+    EXPECT_EQ(marksOf(quickTime, kZoom, 4), (std::vector<SInt32>{0, 2, 0, 0}));
+    EXPECT_EQ(marksOf(quickTime, kClapper, 4), subset);
 }
 
 TEST_F(MultiAngleTest, OverlappingTracksOfOneCellMoveToFreeCells)
