@@ -1,9 +1,8 @@
 #include "movie/window/instance_edit_movie.h"
 
 #include "core/bytestrings.h"
-#include "core/console.h"
-#include "core/file_paths.h"
 #include "core/error_log.h"
+#include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/numbers_text.h"
 #include "core/time.h"
@@ -192,10 +191,10 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
     MOVIE__Stop_All_Movies();
     if (!source_NSWindow && sourceWindowRef)
         source_NSWindow = NSWindow::fromWindowRef(sourceWindowRef);
-    if (sourceWindowRef && sourceMovie)
+    if (sourceWindowRef && sourceMovie) {
         qt_Movie_QP = CFRef<QTMovie*>::adopt(sourceMovie->copy());
-    if (sourceWindowRef && sourceMovie)
         build(start, end, openAt);
+    }
     EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating = false;
 }
 
@@ -212,7 +211,7 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(const FSRef& movieFile, dou
         source_NSWindow = NSWindow::fromWindowRef(sourceWindowRef);
     if (sourceWindowRef) {
         if (FSGetCatalogInfo(&movieFile, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr) != noErr) {
-            Show_cStr("Instance edit movie: the movie file does not exist", 1);
+            Bug(CFSTR("Instance edit movie: the movie file does not exist"));
         } else {
             const CFStringRef path = FILE__Copy_FSRef_to_NSString(&movieFile);
             qt_Movie_QP = CFRef<QTMovie*>::adopt(QTMOVIE__Open_Movie_from_Disk(path, false, false, false));

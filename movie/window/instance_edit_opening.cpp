@@ -5,7 +5,7 @@
 
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
-#include "core/console.h"
+#include "core/error_log.h"
 #include "core/file_paths.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
@@ -34,6 +34,8 @@
 namespace {
 
 constexpr SInt32 kScreenUpdateCount = 100;
+const CFStringRef kMoviesPreferencePane = CFSTR("Movies");
+const CFStringRef kAutoPlayCreatedKey = CFSTR("auto_play_movies_created");
 
 void logOpening(const char* source)
 {
@@ -146,11 +148,11 @@ SInt32 Open_Sheet_Instance_Edit_movie(SPREAD_SHEET_class__& sheet, SInt32 column
         return 0;
     const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, row);
     if (!cell) {
-        Show_cStr("Instance edit movie: no such cell", 1);
+        Bug(CFSTR("Instance edit movie: no such cell"));
         return -1;
     }
     if (!cell->c_Movie_Reference || cell->c_Movie_Path.empty()) {
-        Show_cStr("Instance edit movie: the cell is not a movie reference with a path", 1);
+        Bug(CFSTR("Instance edit movie: the cell is not a movie reference with a path"));
         return -1;
     }
     if (reuse) {
@@ -166,7 +168,7 @@ SInt32 Open_Sheet_Instance_Edit_movie(SPREAD_SHEET_class__& sheet, SInt32 column
     KQEditInstanceWindowsHideAndPatriallyCloseDownAll();
     FSRef file{};
     if (const SInt32 error = sheet.FILE__Get_Movie_FSRef_for_playback_object_710(column, row, &file); error != 0) {
-        Show_cStr("Instance edit movie: the movie file of the cell was not found", 1);
+        Bug(CFSTR("Instance edit movie: the movie file of the cell was not found"));
         Enable_Screen_Updates(kScreenUpdateCount);
         running = false;
         return error;
@@ -199,7 +201,7 @@ SInt32 Open_Organiser_Instance_Edit_movie(Movie_Organiser_Class__& organiser, SI
         return 0;
     const ROW_movie_organiser* line = organiser.Get_Row(row);
     if (!line) {
-        Show_cStr("Instance edit movie: no such organiser row", 1);
+        Bug(CFSTR("Instance edit movie: no such organiser row"));
         return -1;
     }
     if (line->Nu_Instances() == 0)
@@ -211,7 +213,7 @@ SInt32 Open_Organiser_Instance_Edit_movie(Movie_Organiser_Class__& organiser, SI
     line->Get_Instance_Times(clip, &start, &end);
     FSRef file{};
     if (MOVIE_ORGANISER__Clip_Movie_File(*item, file) != noErr) {
-        Show_cStr("Instance edit movie: the clip has no movie file", 1);
+        Bug(CFSTR("Instance edit movie: the clip has no movie file"));
         return -1;
     }
     FSRef_to_FFSpec(&file, &item->c_movie_FSSpec);
@@ -238,7 +240,7 @@ SInt32 QUICK_MOVIE__Create_from_cfString_Data(CFStringRef data)
 {
     static bool running = false;
     if (running) {
-        Show_cStr("QUICK_MOVIE__Create_from_cfString_Data: already running", 1);
+        Bug(CFSTR("QUICK_MOVIE__Create_from_cfString_Data: already running"));
         return 0;
     }
     if (!data || CFStringGetLength(data) == 0)
@@ -246,8 +248,9 @@ SInt32 QUICK_MOVIE__Create_from_cfString_Data(CFStringRef data)
     const auto event = CFRef<CFStringRef>::adopt(XML__Get_data(CFSTR("EVENT"), data));
     if (!event)
         return 0;
-    // The window number is only used to find a live sheet window: a stale or foreign number finds none.
-    const auto window = reinterpret_cast<WindowRef>(static_cast<uintptr_t>(eventNumber(event.get(), CFSTR("SPREADSHEET_WPTR"))));
+    // The number only picks a live sheet window: a stale or foreign number finds none.
+    const auto sheetNumber = static_cast<uintptr_t>(eventNumber(event.get(), CFSTR("SPREADSHEET_WPTR")));
+    const auto window = reinterpret_cast<WindowRef>(sheetNumber);
     const bool play = eventNumber(event.get(), CFSTR("PLAY")) != 0;
     const bool toEnd = eventNumber(event.get(), CFSTR("MOVIE_TO_END")) != 0;
     const auto column = static_cast<SInt32>(eventNumber(event.get(), CFSTR("COLUMN")));
@@ -255,9 +258,9 @@ SInt32 QUICK_MOVIE__Create_from_cfString_Data(CFStringRef data)
     running = true;
     Disable_Screen_Updates(kScreenUpdateCount);
     if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window)) {
-        const Boolean autoPlay = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("auto_play_movies_created"));
+        const Boolean autoPlay = Quillmatch_Preferences::bool_forPane_withKey(kMoviesPreferencePane, kAutoPlayCreatedKey);
         if (!play)
-            Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("auto_play_movies_created"), false);
+            Quillmatch_Preferences::setBool_forPane_withKey_withBool(kMoviesPreferencePane, kAutoPlayCreatedKey, false);
         sheet->Deselect_All_Cells();
         sheet->Select_Row(row, false);
         sheet->Scroll_Cell_into_View_if_Necessary(0, row);
@@ -266,7 +269,7 @@ SInt32 QUICK_MOVIE__Create_from_cfString_Data(CFStringRef data)
         EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating = toEnd;
         Open_Sheet_Instance_Edit_movie(*sheet, column, row, 1);
         EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating = false;
-        Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("auto_play_movies_created"), autoPlay);
+        Quillmatch_Preferences::setBool_forPane_withKey_withBool(kMoviesPreferencePane, kAutoPlayCreatedKey, autoPlay);
     }
     Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object();
     if (play && popup) {
