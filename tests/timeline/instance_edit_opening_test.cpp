@@ -204,7 +204,7 @@ TEST_F(InstanceEditOpening, InstanceEditTakesTheFrontWindowsSelection)
     EXPECT_EQ(Front_Quick_Popup_Object(), nullptr);
 
     sheet_->Select_Row(4, false);
-    QUICK_MOVIE__Create_Instance_Edit_movie();
+    sheet_->Do_Ribbon_Button(3, 0);   // the sheet's Edit button
     const Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->row_Number, 4);
