@@ -171,6 +171,33 @@ SInt32 Get_Column_of_First_MOVIE_Reference_cell_In_Row(const SPREAD_SHEET_class_
     return 0;
 }
 
+SInt32 Get_First_Movie_Reference_from_first_selected_row(const SPREAD_SHEET_class__& sheet, SInt32& column,
+                                                          SInt32& row)
+{
+    for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
+        if (!sheet.Is_Row_Selected(r))
+            continue;
+        if (const SInt32 c = Get_Column_of_First_MOVIE_Reference_cell_In_Row(sheet, r)) {
+            column = c;
+            row = r;
+            return 0;
+        }
+    }
+    column = row = 0;
+    return -1;
+}
+
+SInt32 Get_first_selected_Movie_Reference_Cell(const SPREAD_SHEET_class__& sheet, SInt32& column, SInt32& row)
+{
+    if (sheet.c_Focused_Text && Is_cell_a_MOVIE_Reference(sheet, sheet.c_Focused_Column, sheet.c_Focused_Row)) {
+        column = sheet.c_Focused_Column;
+        row = sheet.c_Focused_Row;
+        return 0;
+    }
+    column = row = 0;
+    return -1;
+}
+
 SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, bool play,
                                                  UInt32 clicks)
 {

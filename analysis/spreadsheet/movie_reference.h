@@ -32,6 +32,12 @@ SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32
 SInt32 Insert_Movie_reference(SPREAD_SHEET_class__& sheet);
 SInt32 Is_cell_a_MOVIE_Reference(const SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row);
 SInt32 Get_Column_of_First_MOVIE_Reference_cell_In_Row(const SPREAD_SHEET_class__& sheet, SInt32 row);
+// The first row from the top with a selected cell and a reference, and its first reference column:
+// 0; (0, 0) and -1 when none.
+SInt32 Get_First_Movie_Reference_from_first_selected_row(const SPREAD_SHEET_class__& sheet, SInt32& column,
+                                                          SInt32& row);
+// The focused cell when it is a reference: 0; (0, 0) and -1 otherwise.
+SInt32 Get_first_selected_Movie_Reference_Cell(const SPREAD_SHEET_class__& sheet, SInt32& column, SInt32& row);
 // The click: the linked timeline's markers go to the stretch and its instance is selected; with
 // play and a double click, the timeline's movie plays the stretch. 0; -2 when the linked window
 // has no timeline.

@@ -4,8 +4,11 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 
 #include "core/time.h"
+#include "core/window_types.h"
+#include "movie/instance_edit_hooks.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
+#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
@@ -161,6 +164,13 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         if (clicks >= 2) {
             if (const SInt32 reference = Get_Column_of_First_MOVIE_Reference_cell_In_Row(*this, row))
                 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, reference, row, true, clicks);
+        } else if (Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW)) {
+            // An open instance edit movie follows the row clicked.
+            SInt32 referenceColumn = 0, referenceRow = 0;
+            if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0)
+                instanceEditHooks().openSheetCell(*this, referenceColumn, referenceRow, 0);
+            if (!IsValidWindowPtr(window_ref))
+                return;
         }
     } else if (row == 0) {
         Deselect_All_Cells();

@@ -5,6 +5,7 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
+#include "movie/instance_edit_hooks.h"
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace {
 
@@ -39,6 +41,9 @@ enum : UInt16 {
     kF7 = 98,
     kF8 = 100,
 };
+
+// The source value of the row steps of the remote controls: they do not step the instance edit movie.
+constexpr SInt32 kRemoteControlSource = 123454;
 
 bool g_special_key_running = false;
 
@@ -79,11 +84,19 @@ SInt32 KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(UInt8 character, UInt16 k
 
 // ---- Navigation ----
 
-SInt32 SPREAD_SHEET_class__::KEY_DOWN__Handle_special_Keys(UInt8 character, UInt32 modifiers, SInt32)
+SInt32 SPREAD_SHEET_class__::KEY_DOWN__Handle_special_Keys(UInt8 character, UInt32 modifiers, SInt32 source)
 {
     if (g_special_key_running)
         return 0;
     g_special_key_running = true;
+    const bool editMovieOpen = Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW) != 0;
+    if (editMovieOpen && source != kRemoteControlSource && !(modifiers & controlKey) &&
+        (character == kTabCharacter || isArrow(character))) {
+        if (character == kTabCharacter)
+            Step_Instance_Edit_movie_to_next_Row((modifiers & shiftKey) != 0);
+        g_special_key_running = false;
+        return 1;
+    }
     const bool focused = c_Focused_Text && c_Focused_Column > 0 && c_Focused_Row > 0;
     SInt32 column = focused ? c_Focused_Column : 0;
     SInt32 row = focused ? c_Focused_Row : 0;
@@ -110,6 +123,8 @@ SInt32 SPREAD_SHEET_class__::KEY_DOWN__Handle_special_Keys(UInt8 character, UInt
         } else if (character == kDownArrow) {
             row = std::min(row + 1, c_nu_Rows);
         }
+    }
+    if (focused && !editMovieOpen) {
         const bool moved = column != c_Focused_Column || row != c_Focused_Row;
         Set_Focus(column, row);
         if (moved) {
@@ -125,23 +140,55 @@ SInt32 SPREAD_SHEET_class__::KEY_DOWN__Handle_special_Keys(UInt8 character, UInt
         }
         Scroll_Cell_into_View_if_Necessary(column, row);
     } else {
-        row = 0;
-        for (SInt32 r = 1; r <= c_nu_Rows && !row; ++r)
-            row = Is_Row_Selected(r) ? r : 0;
-        if (character == kDownArrow)
-            row = std::min(row + 1, c_nu_Rows);
-        else if (character == kUpArrow)
-            row = std::max<SInt32>(row - 1, 1);
+        if (!focused) {
+            row = 0;
+            for (SInt32 r = 1; r <= c_nu_Rows && !row; ++r)
+                row = Is_Row_Selected(r) ? r : 0;
+            if (character == kDownArrow)
+                row = std::min(row + 1, c_nu_Rows);
+            else if (character == kUpArrow)
+                row = std::max<SInt32>(row - 1, 1);
+        }
         Deselect_All_Cells();
         if (row >= 1 && row <= c_nu_Rows) {
             Select_Row(row, true);
             Scroll_Cell_into_View_if_Necessary(1, row);
-            if (const SInt32 reference = Get_Column_of_First_MOVIE_Reference_cell_In_Row(*this, row))
-                Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, reference, row, false, 1);
+            SInt32 referenceColumn = 0, referenceRow = 0;
+            if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0) {
+                Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, referenceColumn, referenceRow, false, 1);
+                if (editMovieOpen)
+                    instanceEditHooks().openSheetCell(*this, referenceColumn, referenceRow, 1);
+            }
         }
     }
     Draw_Content_();
     g_special_key_running = false;
+    return 1;
+}
+
+SInt32 SPREAD_SHEET_class__::Step_Instance_Edit_movie_to_next_Row(bool backwards)
+{
+    SInt32 column = 0;
+    std::string shownID;
+    if (!instanceEditHooks().shownSheetCell(window_ref, column, shownID) || c_nu_Rows < 1)
+        return 0;
+    SInt32 foundColumn = 0, shownRow = 0;
+    UNIQUE_ID__get_cell_with_unique_ID(shownID, foundColumn, shownRow);
+    const SInt32 row = std::clamp<SInt32>(shownRow + (backwards ? -1 : 1), 1, c_nu_Rows);
+    if (row == shownRow)
+        return 0;
+    const SInt32 focusedColumn = c_Focused_Column;
+    const bool hadFocus = c_Focused_Text && focusedColumn > 0;
+    Deselect_All_Cells();
+    Select_Row(row, false);
+    instanceEditHooks().openSheetCell(*this, column, row, 1);
+    if (!IsValidWindowPtr(window_ref))
+        return 0;
+    Scroll_Cell_into_View_if_Necessary(std::max<SInt32>(focusedColumn, 1), row);
+    if (hadFocus)
+        Set_Focus(focusedColumn, row);
+    Draw_Content_();
+    Draw_Scroll_Bars();
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "core/drawing_host.h"
 #include "core/string_conversions.h"
 #include "core/translation.h"
+#include "movie/instance_edit_hooks.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/organiser/organiser_popup.h"
 #include "movie/outputs/printing.h"
@@ -189,6 +190,7 @@ void SPREAD_SHEET_class__::Handle_Click_In_Ribbon(Point local, UInt32 modifiers)
 void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
 {
     switch (number) {
+    case 3: instanceEditHooks().openFront(); return;
     case 4: DoMenu_Do_Print(); return;
     case 5: Ribbon_Add_Column(); break;
     case 6: Ribbon_Add_Rows(modifiers & controlKey ? 100 : modifiers & optionKey ? 10 : 1); break;

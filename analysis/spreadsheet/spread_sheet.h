@@ -460,6 +460,9 @@ public:
     // rows and of the sheet for Enter and Tab), or without a focused cell the row selection; a cell
     // reached that is a movie reference, or else the nearest one in its row, takes the timeline to
     // its stretch. 1 when handled; 0 from inside a call already running.
+    // While an instance edit movie is open (and the key comes neither from the remote controls
+    // nor with Control), Tab steps it to the next row (Shift: the previous) and the arrows do
+    // nothing; the row selection then moves with the other keys and the movie follows it.
     SInt32 KEY_DOWN__Handle_special_Keys(UInt8 character, UInt32 modifiers, SInt32 source);
     // Every other key: typing into the focused cell (not into a locked or movie-reference cell;
     // Delete empties a movie-reference cell), Delete without a focused cell deletes the selected
@@ -686,6 +689,9 @@ public:
     RGBColor c_Ribbon_Colour{59367, 59367, 59367};
 
 private:
+    // Moves the front instance edit movie showing a cell of this sheet on to the next row (previous
+    // when backwards), selecting that row. 1 when moved, else 0.
+    SInt32 Step_Instance_Edit_movie_to_next_Row(bool backwards);
     void Paste_Field(SInt32 column, SInt32 row, std::u16string field);
     void Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt32 row, SInt32 name_column);
     void Replace_Focused_Text(std::u16string text);

@@ -242,5 +242,9 @@ using Movie_Organiser_Creator = WindowRef (*)(const Rect& frame, SInt8 visible);
 Movie_Organiser_Creator Set_Movie_Organiser_Creator(Movie_Organiser_Creator creator);
 WindowRef Create_new_Movie_Organiser(const Rect& frame, SInt8 visible = 1);
 
+// The clip's movie file: its movie URL when that names a local file (a file URL or an absolute
+// path), else its FSSpec. 0, or the error of the lookup (fnfErr when missing).
+OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref);
+
 // The organiser object of a live window of type 112; null otherwise.
 Movie_Organiser_Class__* Movie_Organiser_of_Window(WindowRef window);

@@ -20,9 +20,19 @@ bool startsWith(CFStringRef text, const char* prefix)
     return CFStringToUTF8(text).rfind(prefix, 0) == 0;
 }
 
-// The clip's movie file: its movie URL when that names a local file (a file URL or an absolute
-// path), else its FSSpec. 0, or the error of the lookup (fnfErr when missing).
-OSErr clipMovieFile(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref)
+CFRef<CFStringRef> copyOf(CFStringRef text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text));
+}
+
+CFRef<CFMutableStringRef> mutableCopyOf(CFStringRef text)
+{
+    return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text));
+}
+
+}  // namespace
+
+OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref)
 {
     std::memset(&ref, 0, sizeof ref);
     const CFStringRef url = clip.c_instance_movie__URL_path_cf.get();
@@ -36,18 +46,6 @@ OSErr clipMovieFile(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref)
         return noErr;
     return fnfErr;
 }
-
-CFRef<CFStringRef> copyOf(CFStringRef text)
-{
-    return CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, text));
-}
-
-CFRef<CFMutableStringRef> mutableCopyOf(CFStringRef text)
-{
-    return CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, text));
-}
-
-}  // namespace
 
 double Organiser_Picture_Time_Preference()
 {
@@ -121,7 +119,7 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Instance_Data_into_Preparation_
                 if (!(bySelection ? rowTaken || clip.c_selected : rowTaken))
                     continue;
                 FSRef movie{};
-                if (const OSErr error = clipMovieFile(clip, movie); error != noErr) {
+                if (const OSErr error = MOVIE_ORGANISER__Clip_Movie_File(clip, movie); error != noErr) {
                     KQpcn(CFSTR("Failed to get valid FSRef for movie."));
                     result = error;
                     continue;
@@ -178,7 +176,7 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Single_Instance_into_Preparatio
         return 0;
     }
     FSRef movie{};
-    if (const OSErr error = clipMovieFile(*c, movie); error != noErr)
+    if (const OSErr error = MOVIE_ORGANISER__Clip_Movie_File(*c, movie); error != noErr)
         return error;
     PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());
     item.c_instance_number = clip;
@@ -235,7 +233,7 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Get_First_Existing_Movie_fsRef(FSRef
     std::memset(&ref, 0, sizeof ref);
     for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
         for (const auto& clip : Get_Row(row)->c_Instances_index) {
-            if (clipMovieFile(*clip, ref) == noErr)
+            if (MOVIE_ORGANISER__Clip_Movie_File(*clip, ref) == noErr)
                 return 0;
         }
     }

@@ -10,6 +10,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "movie/instance_edit_hooks.h"
 #include "movie/organiser/instance_text_window.h"
 #include "movie/organiser/organiser_file.h"
 #include "movie/organiser/organiser_layout.h"
@@ -20,6 +21,7 @@
 #include "ui/alerts.h"
 #include "ui/command_not_available.h"
 #include "ui/drawing_helpers.h"
+#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"
@@ -426,6 +428,7 @@ void Movie_Organiser_Window__::Handle_Click_In_Ribbon(Point where)
         return;
     switch (button) {
     case MOVIE_ORGANISER_BUTTON_MAKE_MOVIE: PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0); break;
+    case MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_MOVIE: instanceEditHooks().openFront(); break;
     case MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_NOTE: Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(window); break;
     case MOVIE_ORGANISER_BUTTON_NEW_ROW: afterRowAdded(Add_Row_Item()); break;
     case MOVIE_ORGANISER_BUTTON_NEW_PICTURE: {
@@ -641,6 +644,8 @@ void Movie_Organiser_Window__::Do_key_down__TAB(UInt32 modifiers)
     Scroll_Row_into_view_if_Necessary(b, 1);
     Draw_Content_();
     FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(c_window);
+    if (Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
+        instanceEditHooks().openOrganiserClip(*this, b, d);
 }
 
 void Movie_Organiser_Window__::Get_Next_Instance(SInt32 row, SInt32 clip, SInt32& rowOut, SInt32& clipOut,

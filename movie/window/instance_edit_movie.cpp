@@ -3,6 +3,7 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"
+#include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/numbers_text.h"
@@ -66,6 +67,12 @@ constexpr double kLoopStripShade = 0.9;
 constexpr SInt32 kMarkerHalfWidth = 4;
 constexpr CGFloat kLabelBaselineDrop = 7;
 constexpr CGFloat kDurationBaselineShare = 0.4;
+
+}  // namespace
+
+bool EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating = false;
+
+namespace {
 
 // One clock for every instance edit window's tick, and the last movie time any of them drew.
 double sg_last_tick = 0;
@@ -131,20 +138,6 @@ void closeWindow(Quick_Popup_Movie_class__* object)
         object->c_ns_Window_QP->close();
 }
 
-// The open-at point: 50 pixels right of the mouse; over the front instance edit window when there
-// is one.
-Point openAtPoint()
-{
-    if (Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object()) {
-        Rect content{};
-        GetWindowBounds(front->window_Ref_QP, kWindowContentRgn, &content);
-        return Point{content.top, content.left};
-    }
-    Point mouse{};
-    GetGlobalMouse(&mouse);
-    return Point{mouse.v, static_cast<SInt16>(mouse.h + kOpenAtOffset)};
-}
-
 Quick_Popup_Movie_class__* objectOfUndoWindow(WindowRef window)
 {
     return Quick_Popup_Object(window);
@@ -171,6 +164,18 @@ void registerMovieViewLookup()
 
 }  // namespace
 
+Point Instance_Edit_Open_At_Point()
+{
+    if (Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object()) {
+        Rect content{};
+        GetWindowBounds(front->window_Ref_QP, kWindowContentRgn, &content);
+        return Point{content.top, content.left};
+    }
+    Point mouse{};
+    GetGlobalMouse(&mouse);
+    return Point{mouse.v, static_cast<SInt16>(mouse.h + kOpenAtOffset)};
+}
+
 Quick_Popup_Movie_class__* Quick_Popup_Object(WindowRef window)
 {
     if (!window || windowType_BASE(window) != INSTANCE_EDIT_POPUP_MOVIE_WINDOW)
@@ -195,9 +200,39 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
     MOVIE__Stop_All_Movies();
     if (!source_NSWindow && sourceWindowRef)
         source_NSWindow = NSWindow::fromWindowRef(sourceWindowRef);
-    if (!sourceWindowRef || !sourceMovie)
-        return;
-    qt_Movie_QP = CFRef<QTMovie*>::adopt(sourceMovie->copy());
+    if (sourceWindowRef && sourceMovie) {
+        qt_Movie_QP = CFRef<QTMovie*>::adopt(sourceMovie->copy());
+        build(start, end, openAt);
+    }
+    EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating = false;
+}
+
+Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(const FSRef& movieFile, double start, double end,
+                                                     NSWindow* sourceNSWindow, WindowRef sourceWindowRef, Point openAt)
+    : time_Created(Secs()),
+      source_Window_Ref(sourceWindowRef),
+      source_NSWindow(sourceNSWindow),
+      movieViewObject_(std::make_unique<QuickPopupViewObject>(*this))
+{
+    registerMovieViewLookup();
+    MOVIE__Stop_All_Movies();
+    if (!source_NSWindow && sourceWindowRef)
+        source_NSWindow = NSWindow::fromWindowRef(sourceWindowRef);
+    if (sourceWindowRef) {
+        if (FSGetCatalogInfo(&movieFile, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr) != noErr) {
+            Bug(CFSTR("Instance edit movie: the movie file does not exist"));
+        } else {
+            const CFStringRef path = FILE__Copy_FSRef_to_NSString(&movieFile);
+            qt_Movie_QP = CFRef<QTMovie*>::adopt(QTMOVIE__Open_Movie_from_Disk(path, false, false, false));
+            QTMOVIE__Wait_until_fully_loaded(qt_Movie_QP.get());
+            build(start, end, openAt);
+        }
+    }
+    EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating = false;
+}
+
+void Quick_Popup_Movie_class__::build(double start, double end, Point openAt)
+{
     q_Movie_QP = qt_Movie_QP ? qt_Movie_QP->quickTimeMovie() : nullptr;
     if (!q_Movie_QP) {
         Msg(PSTR("Could not make movie."));
@@ -264,8 +299,12 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
     setSeconds(start_Seconds);
     WINDOW__ShowWindow(host, window_Ref_QP);
     host->makeKeyAndOrderFront();
-    if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("auto_play_movies_created")) && !g_FULL_SCREEN__MOVIES_ON)
+    const bool toEnd = EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating;
+    if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("auto_play_movies_created")) && !toEnd &&
+        !g_FULL_SCREEN__MOVIES_ON)
         MOVIE__start_QT(qt_Movie_QP.get());
+    if (toEnd)
+        setSeconds(end_Seconds);
     PREFERENCE__save_HEIGHT_of_last_Movie(q_Movie_QP, window_Ref_QP);
     PREFERENCE__save_Position_of_last_Window_TYPE(host, window_Ref_QP);
     last_Thumb_X = 0;
@@ -391,7 +430,7 @@ SInt32 Quick_Popup_Movie_class__::MOVIE__Is_Movie_Playing() const
 SInt32 Quick_Popup_Movie_class__::Update_controller_on_Null_QUICK_MOVIE()
 {
     const double now = Secs();
-    if (now - time_Created < kQuietAfterCreation || !c_ns_Window_QP || !c_ns_Window_QP->isVisible())
+    if (closing || now - time_Created < kQuietAfterCreation || !c_ns_Window_QP || !c_ns_Window_QP->isVisible())
         return 0;
     if (now - sg_last_tick < kTickSeconds)
         return 0;
@@ -1007,7 +1046,7 @@ SInt32 Open_Timeline_Instance_Edit_movie(Time_Line__& timeline, SInt32 row, SInt
     if (timeline.Get_Instance_Info(0, row, instance, start, end, selected, visible) != 0)
         return -1;
     running = true;
-    const Point openAt = openAtPoint();
+    const Point openAt = Instance_Edit_Open_At_Point();
     KQEditInstanceWindowsHideAndPatriallyCloseDownAll();
     auto* object = new Quick_Popup_Movie_class__(source->qt_movie.get(), start, end, NSWindow::fromWindowRef(timeline.window_ref),
                                                  timeline.window_ref, openAt);
@@ -1017,30 +1056,12 @@ SInt32 Open_Timeline_Instance_Edit_movie(Time_Line__& timeline, SInt32 row, SInt
         return -1;
     }
     object->analytics_Source_Type = CFRef<CFStringRef>::retain(CFSTR("timeline"));
+    object->linked_Source_NSWindow = NSWindow::fromWindowRef(timeline.window_ref);
     object->row_Number = row;
     object->instance_Number = instance;
     timeline.Set_Instance_Unique_ID_if_0(row, instance);
     timeline.Get_Instance_Unique_ID(row, instance, object->instance_Unique_ID);
     return 0;
-}
-
-void QUICK_MOVIE__Create_Instance_Edit_movie()
-{
-    for (NSWindow* window : NSWindow::orderedWindows()) {
-        if (!window->isVisible() || windowType_FB(window) != TIMELINE_WINDOW)
-            continue;
-        Time_Line__* timeline = Class_TiLi(window->windowRef_());
-        if (!timeline)
-            continue;
-        SInt32 row = 0, instance = 0;
-        timeline->INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
-        if (!instance) {
-            Msg(PSTR("Please select an instance first."));
-            return;
-        }
-        Open_Timeline_Instance_Edit_movie(*timeline, row, instance);
-        return;
-    }
 }
 
 SInt32 Switch_Instance_Edit_movie_to_Timeline_Selection(Time_Line__& timeline)

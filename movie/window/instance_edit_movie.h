@@ -1,5 +1,6 @@
 // The instance edit movie window (window type 114): a small floating window that plays the stretch
-// of one timeline instance (its start to its end) out of its own copy of the source movie, with a
+// of one timeline instance, organiser clip or spreadsheet movie reference (its start to its end)
+// out of its own copy of the source movie or of the movie file, with a
 // ribbon of four frame-step buttons and the start, end and duration labels, a strip with the
 // current time and a controller line to scrub. Trims change the stretch and are written back to
 // the instance, found again by its unique id; the last trim of a window is undone by Edit > Undo.
@@ -14,14 +15,18 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
 #include "ui/window_object_type.h"
 
 #include <memory>
+#include <string>
 
 class CGContext;
 class KQMovieControllerOverlayNSWindow;
+class Movie_Organiser_Class__;
+class SPREAD_SHEET_class__;
 class MovieViewWindowObject;
 class NSTimer;
 class NSView;
@@ -39,6 +44,10 @@ public:
     // copy of the movie the user sees "Could not make movie.". window_Ref_QP stays null then and
     // the caller deletes the object.
     Quick_Popup_Movie_class__(QTMovie* sourceMovie, double start, double end, NSWindow* sourceNSWindow,
+                              WindowRef sourceWindowRef, Point openAt);
+    // The same over the movie of a file, opened fully loaded. A missing file or a file without a
+    // movie builds nothing (a diagnostic line).
+    Quick_Popup_Movie_class__(const FSRef& movieFile, double start, double end, NSWindow* sourceNSWindow,
                               WindowRef sourceWindowRef, Point openAt);
     // Takes the window apart; a second call does nothing.
     ~Quick_Popup_Movie_class__() override;
@@ -89,6 +98,14 @@ public:
     // Copies the six strip marker times into the linked spreadsheet cell, while its window is a
     // live spreadsheet.
     void Update_linked_SPREADSHEET___remembered_strip_marker_times();
+    // After a step of the movie in direction (0 backwards): a second backward step that did not move
+    // the movie (the stretch's start was reached) opens the previous row of the spreadsheet, later,
+    // at its end and without playing. 0.
+    SInt32 KEY_DOWN_MOVIE_CONTROL__Edit_Instance_Movie___Step_Back_SpreadSheet_Row_if_necessary(long direction);
+    // first_Cell_ID becomes the unique ID of the row's first cell of the spreadsheet window (given
+    // one when it has none); empty without a sheet or cell.
+    void remember_unique_ID_of_first_cell_in_spreadsheet_row(WindowRef sheetWindow, SInt32 row);
+
     // Tab steps the marker pair (forwards; backwards when direction < 0 or Shift is held): with
     // Control marker 2 alone by a tenth of the pair's span, else the pair by its span (a tenth
     // with Option), kept in the stretch; the movie time is kept between the markers, and going
@@ -131,6 +148,7 @@ public:
     double time_Created = 0;
     double time_Hidden = 0;
     bool ready = false;
+    bool closing = false;   // while set the idle tick does nothing
     bool destroyed = false;
     bool dragging_Controller = false;
     bool busy = false;
@@ -163,10 +181,21 @@ public:
     SInt32 row_Number = 0;
     Str255 instance_Unique_ID{};   // the source instance, found again by it
     CFRef<CFStringRef> analytics_Source_Type;
+    // Spreadsheet openings: the sheet window, the movie reference cell and its row's first cell.
+    WindowRef linked_Sheet_Window_Ref = nullptr;
+    NSWindow* linked_Source_NSWindow = nullptr;   // timeline openings: the timeline's host window
+    SInt32 column_Number = 0;
+    std::string first_Cell_ID;
+    std::string movie_Cell_ID;
+    std::string sorter_Cell_ID;   // the linked sorter cell; empty when none
+    // The last movie step: its direction (-1 none) and the movie time after it.
+    long last_Key = -1;
+    double last_Key_Movie_Time = -1.0;
 
 private:
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;
 
+    void build(double start, double end, Point openAt);
     void layOut();
     void recordUndo();
     void writeBackToTimeline();
@@ -202,12 +231,33 @@ void KQEditInstanceWindowsHideAndPatriallyCloseDownAll();
 // Closes every hidden instance edit movie window.
 void KQEditInstanceMoviesDeleteAllExistingHiddenWindows312();
 
-// "Instance edit": the first selected visible instance of the front timeline, or the message
-// "Please select an instance first.".
+// While set, the next window opens with its movie at the end of the stretch and does not play;
+// every construction clears it.
+extern bool EDIT_INSTANCE_MOVIE__g_set_movie_to_end_active_time_when_creating;
+
+// Where a new window opens: 50 pixels right of the mouse (global); over the front instance edit
+// window when there is one.
+Point Instance_Edit_Open_At_Point();
+
+// "Instance edit": from the front visible timeline, movie organiser or spreadsheet, its first
+// selected instance, clip or movie reference; otherwise the message "Please select an instance
+// first." (timeline, organiser) or "Please select a movie reference." (spreadsheet).
 void QUICK_MOVIE__Create_Instance_Edit_movie();
 // Opens the instance edit movie of an instance of the timeline. 0, or -1 when nothing was opened
 // (the message "A source movie is not linked to this Timeline window." without a source movie).
 SInt32 Open_Timeline_Instance_Edit_movie(Time_Line__& timeline, SInt32 row, SInt32 instance);
+// Opens the movie reference cell (column, row) of the sheet; with reuse, a row already shown in the
+// front instance edit movie stays as it is. 0, -1 (a missing cell, not a movie reference, no
+// movie path), or the error of the movie file lookup.
+SInt32 Open_Sheet_Instance_Edit_movie(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, SInt32 reuse);
+// Opens a clip of the organiser. 0, or -1 for a missing row or clip or a clip without movie file.
+SInt32 Open_Organiser_Instance_Edit_movie(Movie_Organiser_Class__& organiser, SInt32 row, SInt32 clip);
+// Opens a spreadsheet row from an event string ("<EVENT>" with SPREADSHEET_WPTR, PLAY,
+// MOVIE_TO_END, COLUMN and ROW): selects the row, opens its cell with the reuse check, at the
+// stretch's end when asked, playing only when asked. 0; -1 for a null or empty string.
+SInt32 QUICK_MOVIE__Create_from_cfString_Data(CFStringRef data);
+// Lets the spreadsheets and organisers reach these openers.
+void registerInstanceEditOpeners();
 
 // After a click in the timeline: while an instance edit movie is shown, a single selected instance
 // other than the one it shows opens in its place. 1 when one was opened, else 0.

@@ -52,7 +52,7 @@ constexpr SInt32 kTallestCell = 576;
 constexpr SInt32 kWheelStep = 20;
 constexpr double kFullPictureFrom = 0.5;   // from this proportion on, cells grab the full-size picture
 const CFStringRef kLastSizePreference = CFSTR("Last instance monitor size");
-const RGBColor kBlack{0, 0, 0};
+const RGBColor kMonitorBlack{0, 0, 0};
 const RGBColor kRibbonLine{35000, 35000, 35000};
 const RGBColor kContentGrey{35000, 35000, 35000};
 const RGBColor kCellGrey{30000, 30000, 30000};
@@ -374,11 +374,11 @@ void Instance_Monitor_class__::Draw_Content_()
             if (!meets(r, content))
                 continue;
             drawing.paint(r, kCellGrey);
-            drawing.frame({s16(r.top - 1), s16(r.left - 1), s16(r.bottom + 1), s16(r.right + 1)}, kBlack);
+            drawing.frame({s16(r.top - 1), s16(r.left - 1), s16(r.bottom + 1), s16(r.right + 1)}, kMonitorBlack);
             const auto number = utf8(std::to_string(k));
             const CGTextMetrics size = CGTextMeasure(number.get(), CGTextStyle{10});
             drawing.text(number.get(), (r.left + r.right - size.width) / 2.0, (r.top + r.bottom + size.ascent) / 2.0,
-                         kBlack, 10, false);
+                         kMonitorBlack, 10, false);
         }
         CGContextRestoreGState(drawing.context());
     }
@@ -396,7 +396,7 @@ void Instance_Monitor_class__::Draw_Ribbon()
             return;
         drawing.paint(ribbon, window_colour);
         drawing.paint({s16(ribbon.bottom - 2), ribbon.left, s16(ribbon.bottom - 1), ribbon.right}, kRibbonLine);
-        drawing.paint({s16(ribbon.bottom - 1), ribbon.left, ribbon.bottom, ribbon.right}, kBlack);
+        drawing.paint({s16(ribbon.bottom - 1), ribbon.left, ribbon.bottom, ribbon.right}, kMonitorBlack);
     }
     for (SInt32 n = kButtonFrames; n <= kButtonSize; ++n)
         Draw_Button_v4(window_ref, n);
@@ -409,7 +409,7 @@ void Instance_Monitor_class__::Draw_Ribbon()
                                                      {kButtonSize, percent}};
     for (const auto& [number, text] : values) {
         const Rect r = Get_Button_Rect(window_ref, number);
-        drawing.text(utf8(text).get(), r.right + 6, (r.top + r.bottom) / 2 + 5, kBlack, 12, true);
+        drawing.text(utf8(text).get(), r.right + 6, (r.top + r.bottom) / 2 + 5, kMonitorBlack, 12, true);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "movie/layer/half_frame_step.h"
 #include "movie/layer/playing.h"
 #include "movie/player/movie_control.h"
+#include "movie/window/instance_edit_movie.h"
 #include "movie/window/movie_display.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/text_view.h"
@@ -131,6 +132,8 @@ void stepFrontMovie(bool forward)
         Command_Key_Real_Time() && Option_Key_Real_Time() && Step_Movie_Forward_BackWard_HALF_a_Frame(forward);
     if (!halfFrame)
         MOVIE__Move_QTMovie_Foward_Backward(forward ? 1 : 0, window, qtMovie, 0);
+    if (Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window))
+        popup->KEY_DOWN_MOVIE_CONTROL__Edit_Instance_Movie___Step_Back_SpreadSheet_Row_if_necessary(forward ? 1 : 0);
     Pause(Get_PAUSE_given_Keyboard_combination(forward ? 1 : 0));
 }
 

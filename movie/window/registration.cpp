@@ -23,6 +23,7 @@ void registerMovieHooks()
     registerMovieDisplayWindows();
     registerOrganiserWindows();
     registerInstanceEditMovieUndo();
+    registerInstanceEditOpeners();
     registerMovieSegmentUndo();
     registerTrackArrangementMenu();
     registerAngleZoom();
