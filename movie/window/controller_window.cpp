@@ -590,13 +590,8 @@ KQMovieControllerOverlayNSWindow* KQMovieControllerThumbNSWindow::barWindow() co
 void KQMovieControllerThumbNSWindow::setUp()
 {
     setFrame_display(NSMakeRect(0, 0, kThumbWindowSize.width, kThumbWindowSize.height), true);
-    if (!thumbView_) {
+    if (!thumbView_)
         thumbView_ = KQMovieControllerViewForThumbWindow::createKQMovieControllerViewForThumbWindow(NSWindow_contentView(this));
-        // The knob is painted into the window itself: a shown view would make its whole frame part
-        // of the window's shape.
-        if (thumbView_)
-            thumbView_->setHidden(true);
-    }
     drawThumbIntoWindow();
 }
 
