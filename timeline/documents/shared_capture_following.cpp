@@ -18,6 +18,8 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/window.h"
 #include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/share_movie_builder.h"
+#include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/documents/source_movie.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
@@ -97,46 +99,24 @@ ShareRead readShare(const std::string& path, CaptureShare& share)
     return ShareRead::complete;
 }
 
-// The file URLs of the listed parts inside the package's own movie data folder.
-std::vector<CFRef<CFURLRef>> partURLs(const fs::path& package, const CaptureShare& share)
+// The listed parts of the package's own movie data folder as file URL texts, with their cut texts.
+struct SharedParts {
+    CFRef<CFMutableArrayRef> urls;
+    CFRef<CFMutableArrayRef> cuts;
+};
+
+SharedParts sharedParts(const fs::path& package, const CaptureShare& share)
 {
-    std::vector<CFRef<CFURLRef>> urls;
+    SharedParts parts{CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)),
+                      CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks))};
     for (const std::string& part : TIMELINE_SHARE__Movie_Part_Paths(package.string(), share)) {
         const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(part));
-        urls.push_back(CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false)));
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+        CFArrayAppendValue(parts.urls.get(), CFURLGetString(url.get()));
     }
-    return urls;
-}
-
-double cutSeconds(const CaptureShare& share, std::size_t part)
-{
-    if (part >= share.cuts.size())
-        return 0;
-    const double value = std::strtod(CFStringToUTF8(cfString(share.cuts[part]).get()).c_str(), nullptr);
-    return std::isfinite(value) && value > 0 ? value : 0;
-}
-
-// Appends parts first, first + 1, ... (from 0) to the movie, each shortened by the cut listed with
-// the part after it, until a part is missing or empty. The number (from 1) of the last part added;
-// 0 when none was.
-SInt32 appendParts(QTMovie* movie, const std::vector<CFRef<CFURLRef>>& urls, const CaptureShare& share, std::size_t first)
-{
-    SInt32 last = 0;
-    for (std::size_t part = first; part < urls.size(); ++part) {
-        QTMovie* source = QTMovie::movieWithURL(urls[part].get());
-        if (!source)
-            break;
-        const QTTime duration = source->duration();
-        if (duration.timeValue <= 0 || duration.timeScale <= 0)
-            break;
-        const auto cut = static_cast<long long>(std::llround(cutSeconds(share, part + 1) * duration.timeScale));
-        const long long length = std::max(0LL, duration.timeValue - cut);
-        movie->insertSegmentOfMovie_timeRange_atTime(
-            source, QTMakeTimeRange(QTMakeTime(0, duration.timeScale), QTMakeTime(length, duration.timeScale)),
-            movie->duration());
-        last = static_cast<SInt32>(part + 1);
-    }
-    return last;
+    for (const std::u16string& cut : share.cuts)
+        CFArrayAppendValue(parts.cuts.get(), cfString(cut).get());
+    return parts;
 }
 
 // A new name "Share movie N.mov" not yet taken in the folder.
@@ -259,8 +239,8 @@ void openWhenComplete(const std::string& path)
 SInt32 openFollower(const FSRef* shareFile, const std::string& path, const CaptureShare& share)
 {
     const fs::path package = fs::path(path).parent_path();
-    const std::vector<CFRef<CFURLRef>> urls = partURLs(package, share);
-    if (urls.empty())
+    const SharedParts parts = sharedParts(package, share);
+    if (CFArrayGetCount(parts.urls.get()) == 0)
         return 0;
     std::error_code error;
     const fs::path refs = package / kMovieRefsFolderName;
@@ -270,7 +250,12 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
     auto movie = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(cfMoviePath.get()));
     if (!movie)
         return -1;
-    const SInt32 last = appendParts(movie.get(), urls, share, 0);
+    CFRef<QTMovie*> built;
+    SInt32 last = 0;
+    double firstCut = 0;
+    if (TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&built, parts.urls.get(), parts.cuts.get(), 0, &last, &firstCut))
+        movie->insertSegmentOfMovie_timeRange_atTime(
+            built.get(), QTMakeTimeRange(QTMakeTime(0, built->duration().timeScale), built->duration()), movie->duration());
     USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(
         movie.get(), movie->quickTimeMovie(), share.rect.right - share.rect.left, share.rect.bottom - share.rect.top);
     if (!movie->updateMovieFile())
@@ -301,6 +286,7 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
     timeline->Update_window();
     announce(*timeline);
     follow(window, path);
+    TIMELINE_SHARE__Start_scanning();
     return 0;
 }
 
@@ -410,18 +396,17 @@ SInt32 Time_Line__::TIMELINE_SHARE__Update_current_shared_timeline_with_new_data
         sg_dont_recurse_TL_share_update = false;
         return read == ShareRead::incomplete ? kCaptureShareIncomplete : 0;
     }
-    const std::vector<CFRef<CFURLRef>> urls = partURLs(fs::path(path).parent_path(), share);
-    if (!urls.empty()) {
-        const auto N = static_cast<std::size_t>(std::max<SInt32>(0, c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline));
-        OSErr made = noErr;
-        const auto none = CFRef<CFDictionaryRef>::adopt(
-            CFDictionaryCreate(nullptr, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-        auto added = CFRef<QTMovie*>::adopt(QTMovie::initWithAttributes_error(none.get(), &made));
-        const SInt32 last = added ? appendParts(added.get(), urls, share, N) : 0;
+    const SharedParts parts = sharedParts(fs::path(path).parent_path(), share);
+    if (CFArrayGetCount(parts.urls.get()) > 0) {
+        const SInt32 used = std::max<SInt32>(0, c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline);
+        CFRef<QTMovie*> added;
+        SInt32 last = 0;
+        double firstCut = 0;
+        TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&added, parts.urls.get(), parts.cuts.get(), used + 1, &last, &firstCut);
         if (last > 0) {
             c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
             const QTTime length = movie->duration();
-            const auto cut = static_cast<TimeValue>(std::llround(cutSeconds(share, N) * length.timeScale));
+            const auto cut = static_cast<TimeValue>(std::llround(firstCut * length.timeScale));
             movie->setEditable(true);
             if (cut > 0 && cut <= length.timeValue)
                 DeleteMovieSegment(movie->quickTimeMovie(), static_cast<TimeValue>(length.timeValue - cut), cut);
