@@ -3,13 +3,17 @@
 
 #include "blank_movie.h"
 #include "core/file_paths.h"
+#include "core/time.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/file_data.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/share_movie_builder.h"
+#include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
@@ -18,7 +22,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -292,6 +298,248 @@ TEST_F(CapturePackage, APackageStillBeingRecordedOpensAsAFollower)
         Open_File_From_Disk(&package, alreadyOpen);
         EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before + (completed == 0 ? 1 : 0)) << completed;
     }
+}
+
+// Parts of 1, 2 and 3 s; cut texts per part as the capturing side lists them.
+class ShareMovie : public CapturePackage {
+protected:
+    ShareMovie()
+    {
+        for (int k = 1; k <= 3; ++k)
+            part(k, 600LL * k);
+    }
+    CFRef<CFMutableArrayRef> urls(int count)
+    {
+        auto list = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (int k = 1; k <= count; ++k) {
+            const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((package_ / "MOVIE DATA folder" / partName(k)).string()));
+            const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+            CFArrayAppendValue(list.get(), CFURLGetString(url.get()));
+        }
+        return list;
+    }
+    static CFRef<CFMutableArrayRef> texts(const std::vector<const char*>& values)
+    {
+        auto list = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (const char* value : values) {
+            const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value));
+            CFArrayAppendValue(list.get(), text.get());
+        }
+        return list;
+    }
+    // The movie's edit boundaries in seconds, after time 0 and before its end.
+    static std::vector<double> boundaries(QTMovie& movie)
+    {
+        std::vector<double> found;
+        const QTTime length = movie.duration();
+        for (TimeValue time = 0;;) {
+            TimeValue next = -1;
+            GetMovieNextInterestingTime(movie.quickTimeMovie(), nextTimeTrackEdit | nextTimeIgnoreActiveSegment, 0, nullptr,
+                                        time, 0x10000, &next, nullptr);
+            if (next <= time || next >= length.timeValue)
+                return found;
+            found.push_back(static_cast<double>(next) / length.timeScale);
+            time = next;
+        }
+    }
+};
+
+TEST_F(ShareMovie, BuildsThePartsInOrderEachLessTheCutOfTheNext)
+{
+    struct Case {
+        int listed;
+        std::vector<const char*> cuts;
+        SInt32 firstPart;
+        double seconds;
+        SInt32 lastAdded;
+        double firstCut;
+        std::vector<double> edges;
+    };
+    for (const Case& c : {
+             Case{1, {"0"}, 0, 1.0, 1, 0, {}},
+             Case{2, {"0", "0.5"}, 0, 2.5, 2, 0, {0.5}},
+             Case{3, {"0", "0.5", "1.0"}, 0, 4.5, 3, 0, {0.5, 1.5}},
+             Case{3, {"0", "0.5", "1.0"}, 3, 3.0, 3, 1.0, {}},
+             Case{3, {"0", "0.5", "1.0"}, 2, 4.0, 3, 0.5, {1.0}},
+             // A cut longer than its part leaves nothing of it; the part still counts.
+             Case{2, {"0", "5"}, 0, 2.0, 2, 0, {}},
+             // Cuts that are no number above 0 cut nothing.
+             Case{2, {"0", "-1"}, 0, 3.0, 2, 0, {1.0}},
+             Case{2, {"0", "x"}, 0, 3.0, 2, 0, {1.0}},
+         }) {
+        CFRef<QTMovie*> movie;
+        SInt32 last = -1;
+        double firstCut = -1;
+        const Movie made = TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, urls(c.listed).get(), texts(c.cuts).get(),
+                                                                             c.firstPart, &last, &firstCut);
+        ASSERT_NE(made, nullptr) << c.listed << " parts from " << c.firstPart;
+        EXPECT_EQ(made, movie->quickTimeMovie());
+        EXPECT_NEAR(static_cast<double>(movie->duration().timeValue) / movie->duration().timeScale, c.seconds, 1e-9)
+            << c.listed << " parts from " << c.firstPart;
+        EXPECT_EQ(last, c.lastAdded);
+        EXPECT_DOUBLE_EQ(firstCut, c.firstCut);
+        EXPECT_EQ(boundaries(*movie), c.edges) << c.listed << " parts from " << c.firstPart;
+    }
+}
+
+TEST_F(ShareMovie, StopsAtThePartNotWrittenYet)
+{
+    const auto cuts = texts({"0", "0.5", "1.0"});
+    struct Case {
+        const char* damage;
+        std::function<void()> apply;
+        double seconds;
+        SInt32 lastAdded;
+    };
+    for (const Case& c : {
+             Case{"part 2 missing", [this] { fs::remove(package_ / "MOVIE DATA folder" / partName(2)); }, 0.5, 1},
+             Case{"part 3 no movie", [this] { std::ofstream(package_ / "MOVIE DATA folder" / partName(3)) << "half"; }, 1.5, 2},
+             Case{"part 1 empty", [this] { part(1, 0); }, 0, 0},
+         }) {
+        for (int k = 1; k <= 3; ++k)
+            part(k, 600LL * k);
+        c.apply();
+        CFRef<QTMovie*> movie;
+        SInt32 last = -1;
+        double firstCut = -1;
+        ASSERT_NE(TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, urls(3).get(), cuts.get(), 0, &last, &firstCut), nullptr)
+            << c.damage;
+        EXPECT_NEAR(static_cast<double>(movie->duration().timeValue) / movie->duration().timeScale, c.seconds, 1e-9) << c.damage;
+        EXPECT_EQ(last, c.lastAdded) << c.damage;
+    }
+    // Missing or empty lists build nothing.
+    CFRef<QTMovie*> movie;
+    SInt32 last = -1;
+    double firstCut = -1;
+    const auto none = texts({});
+    EXPECT_EQ(TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, nullptr, cuts.get(), 0, &last, &firstCut), nullptr);
+    EXPECT_EQ(TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, urls(3).get(), nullptr, 0, &last, &firstCut), nullptr);
+    EXPECT_EQ(TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, none.get(), cuts.get(), 0, &last, &firstCut), nullptr);
+    EXPECT_FALSE(movie);
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(firstCut, 0);
+}
+
+// The scan over a follower opened from a package of one part, without letting the file watches run:
+// what changes here is the scan's doing.
+class ShareScan : public CapturePackage {
+protected:
+    Time_Line__* openFollower(int parts)
+    {
+        for (int k = 1; k <= parts; ++k)
+            part(k, 600);
+        writeShare(shareText(parts, {{0.25, 0.5}}));
+        FSRef file = refOf(share());
+        EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
+        Time_Line__* follower = nullptr;
+        for (NSWindow* window : NSWindow::windows()) {
+            if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)); timeline && timeline->follows_share_file)
+                follower = timeline;
+        }
+        return follower;
+    }
+    void announce(int part)
+    {
+        std::ofstream(package_ / "timeline_share_information.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            << "<key>capture_completed</key><integer>0</integer>"
+            << "<key>last_movie_part_added_to_timeline</key><integer>" << part << "</integer></dict></plist>\n";
+    }
+    // A scan once the follower's 8 s have passed.
+    static void scanNow(Time_Line__& follower)
+    {
+        follower.share_last_check_time = SecondsN() - 9;
+        TIMELINE_SHARE__Scan_for_new_timeline_share_data();
+    }
+    void keepDates(const std::function<void()>& change)
+    {
+        const auto fileTime = fs::last_write_time(share());
+        const auto folderTime = fs::last_write_time(package_);
+        change();
+        fs::last_write_time(share(), fileTime);
+        fs::last_write_time(package_, folderTime);
+    }
+};
+
+TEST_F(ShareScan, FollowsTheRecordingPartByPartInOrder)
+{
+    Time_Line__* follower = openFollower(1);
+    ASSERT_NE(follower, nullptr);
+    EXPECT_TRUE(TIMELINE_SHARE__Is_scanning());
+    EXPECT_DOUBLE_EQ(follower->movie_duration, 1.0);
+    for (int parts = 2; parts <= 3; ++parts) {
+        part(parts, 600);
+        writeShare(shareText(parts, {{0.25, 0.5}, {parts - 0.5, parts - 0.25}}));
+        announce(parts);
+        scanNow(*follower);
+        EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, parts);
+        EXPECT_DOUBLE_EQ(follower->movie_duration, parts);
+        ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 2);
+        EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 2)->start_time, parts - 0.5);
+        EXPECT_EQ(follower->share_last_announced_part, parts);
+    }
+}
+
+TEST_F(ShareScan, UpdatesOnlyWhenTheFileThePackageOrTheAnnouncedPartChanged)
+{
+    Time_Line__* follower = openFollower(1);
+    ASSERT_NE(follower, nullptr);
+    announce(1);
+    scanNow(*follower);
+    // A local deletion shows whether the share was read again: an update brings the instance back.
+    const auto readAgain = [&] {
+        follower->Instance__Delete_All_Instances_from_memory_in_Row(1);
+        scanNow(*follower);
+        return follower->Get_Number_Of_Instances_In_row_Abs(1) == 1;
+    };
+    EXPECT_FALSE(readAgain()) << "nothing changed";
+    follower->Instance__Delete_All_Instances_from_memory_in_Row(1);
+    TIMELINE_SHARE__Scan_for_new_timeline_share_data();
+    EXPECT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 0) << "looked at again within 8 s";
+
+    const auto later = [](const fs::path& path) { fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(3)); };
+    later(share());
+    EXPECT_TRUE(readAgain()) << "the share file's date changed";
+    later(package_);
+    EXPECT_TRUE(readAgain()) << "the package folder's date changed";
+    keepDates([&] { announce(2); });
+    EXPECT_TRUE(readAgain()) << "another part was announced";
+    EXPECT_FALSE(readAgain());
+}
+
+TEST_F(ShareScan, AFailedUpdateIsTriedAgainAndLosesNothing)
+{
+    Time_Line__* follower = openFollower(1);
+    ASSERT_NE(follower, nullptr);
+    scanNow(*follower);
+    const UInt32 fileDate = follower->share_last_file_date;
+    // A share file caught half written fails the update: what the follower holds stays.
+    writeShare(shareText(1, {{0.75, 0.9}}, false));
+    fs::last_write_time(share(), fs::last_write_time(share()) + std::chrono::seconds(3));
+    scanNow(*follower);
+    EXPECT_EQ(follower->share_last_file_date, fileDate);
+    ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 1);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 1)->start_time, 0.25);
+    EXPECT_DOUBLE_EQ(follower->movie_duration, 1.0);
+    keepDates([&] { writeShare(shareText(1, {{0.75, 0.9}})); });
+    scanNow(*follower);
+    EXPECT_NE(follower->share_last_file_date, fileDate);
+    ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 1);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 1)->start_time, 0.75);
+}
+
+TEST_F(ShareScan, StopsOnceNoFollowerIsOpen)
+{
+    Time_Line__* follower = openFollower(1);
+    ASSERT_NE(follower, nullptr);
+    TIMELINE_SHARE__Scan_for_new_timeline_share_data();
+    EXPECT_TRUE(TIMELINE_SHARE__Is_scanning());
+    for (NSWindow* window : NSWindow::windows()) {
+        if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
+            delete timeline;
+    }
+    TIMELINE_SHARE__Scan_for_new_timeline_share_data();
+    EXPECT_FALSE(TIMELINE_SHARE__Is_scanning());
 }
 
 }  // namespace
