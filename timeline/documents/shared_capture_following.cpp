@@ -245,47 +245,21 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
     std::error_code error;
     const fs::path refs = package / kMovieRefsFolderName;
     fs::create_directories(refs, error);
-    const fs::path moviePath = indexedMoviePath(refs);
-    const auto cfMoviePath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(moviePath.string()));
-    auto movie = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(cfMoviePath.get()));
-    if (!movie)
-        return -1;
     CFRef<QTMovie*> built;
     SInt32 last = 0;
     double firstCut = 0;
-    if (TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&built, parts.urls.get(), parts.cuts.get(), 0, &last, &firstCut))
-        movie->insertSegmentOfMovie_timeRange_atTime(
-            built.get(), QTMakeTimeRange(QTMakeTime(0, built->duration().timeScale), built->duration()), movie->duration());
-    USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(
-        movie.get(), movie->quickTimeMovie(), share.rect.right - share.rect.left, share.rect.bottom - share.rect.top);
-    if (!movie->updateMovieFile())
-        return -1;
-    movie = CFRef<QTMovie*>();
-
-    NSWindow* host = nullptr;
-    const WindowRef window = Create_new_TIMELINE_Window(0, host);
-    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&built, parts.urls.get(), parts.cuts.get(), 0, &last, &firstCut);
+    Time_Line__* timeline = TIMELINE_SHARE__Open_Follower_Windows(built.get(), indexedMoviePath(refs).string(), share.rect);
     if (!timeline)
         return -1;
-    const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfMoviePath.get(), kCFURLPOSIXPathStyle, false));
-    FSRef movieFile{};
-    WindowRef movieWindow = nullptr;
-    if (!movieURL || !CFURLGetFSRef(movieURL.get(), &movieFile) ||
-        SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(host, window, &movieFile, &movieWindow, share.rect) != 0) {
-        DisposeWindow_(window);
-        return -1;
-    }
-    if (NSWindow* movieHost = NSWindow::fromWindowRef(movieWindow))
-        movieHost->setTitle(CFSTR("Share"));
-    timeline->follows_share_file = 1;
     timeline->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
     replaceInstances(*timeline, share);
     timeline->shared_file.Fill_in_File_Reference_class_using__fsRef(shareFile);
-    ShowWindow(window);
-    SelectWindow(window);
+    ShowWindow(timeline->window_ref);
+    SelectWindow(timeline->window_ref);
     timeline->Update_window();
     announce(*timeline);
-    follow(window, path);
+    follow(timeline->window_ref, path);
     TIMELINE_SHARE__Start_scanning();
     return 0;
 }
@@ -311,6 +285,40 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* sha
     }
     sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709 = false;
     return result;
+}
+
+Time_Line__* TIMELINE_SHARE__Open_Follower_Windows(QTMovie* built, const std::string& moviePath, const Rect& rect)
+{
+    const auto cfMoviePath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(moviePath));
+    auto movie = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(cfMoviePath.get()));
+    if (!movie)
+        return nullptr;
+    if (built)
+        movie->insertSegmentOfMovie_timeRange_atTime(
+            built, QTMakeTimeRange(QTMakeTime(0, built->duration().timeScale), built->duration()), movie->duration());
+    USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(movie.get(), movie->quickTimeMovie(), rect.right - rect.left,
+                                                                       rect.bottom - rect.top);
+    if (!movie->updateMovieFile())
+        return nullptr;
+    movie = CFRef<QTMovie*>();
+
+    NSWindow* host = nullptr;
+    const WindowRef window = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return nullptr;
+    const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfMoviePath.get(), kCFURLPOSIXPathStyle, false));
+    FSRef movieFile{};
+    WindowRef movieWindow = nullptr;
+    if (!movieURL || !CFURLGetFSRef(movieURL.get(), &movieFile) ||
+        SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(host, window, &movieFile, &movieWindow, rect) != 0) {
+        DisposeWindow_(window);
+        return nullptr;
+    }
+    if (NSWindow* movieHost = NSWindow::fromWindowRef(movieWindow))
+        movieHost->setTitle(CFSTR("Share"));
+    timeline->follows_share_file = 1;
+    return timeline;
 }
 
 std::vector<std::string> TIMELINE_SHARE__Movie_Part_Paths(const std::string& package, const CaptureShare& share)

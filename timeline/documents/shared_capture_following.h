@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+class QTMovie;
 class Time_Line__;
 struct CaptureShare;
+struct Rect;
 
 // Returned by an update that found the share file still being written.
 inline constexpr SInt32 kCaptureShareIncomplete = 254;
@@ -24,6 +26,12 @@ inline constexpr SInt32 kCaptureShareIncomplete = 254;
 // be built from the parts or a window could not be made; the file system's error when the file's
 // folder cannot be found. A file still being written opens once it is complete.
 SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* share_file);
+
+// Writes the built movie (may be null: an empty movie) as a reference movie at moviePath with the
+// proportions of rect, and opens it in a source movie window titled "Share" attached to a new,
+// hidden timeline window marked as following a share file. The timeline, or null when the movie
+// file or a window cannot be made.
+Time_Line__* TIMELINE_SHARE__Open_Follower_Windows(QTMovie* built, const std::string& moviePath, const Rect& rect);
 
 // Number of timelines being followed (their share files watched).
 SInt32 TIMELINE_SHARE__Number_of_followers();
