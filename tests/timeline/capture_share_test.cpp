@@ -12,6 +12,7 @@
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/share_file_v1.h"
 #include "timeline/documents/share_movie_builder.h"
 #include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/documents/shared_capture_following.h"
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -540,6 +542,149 @@ TEST_F(ShareScan, StopsOnceNoFollowerIsOpen)
     }
     TIMELINE_SHARE__Scan_for_new_timeline_share_data();
     EXPECT_FALSE(TIMELINE_SHARE__Is_scanning());
+}
+
+// Share files of the first layout: parts named by folder id and name, rows as fields.
+class ShareFileV1 : public CapturePackage {
+protected:
+    ShareFileV1()
+    {
+        part(1, 600);
+        part(2, 1200);
+        FSRef folder = refOf(package_ / "MOVIE DATA folder");
+        FSCatalogInfo info{};
+        EXPECT_EQ(FSGetCatalogInfo(&folder, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr), noErr);
+        folderID_ = std::to_string(info.nodeID);
+    }
+    std::string partLine(int number, const std::string& name) const
+    {
+        return std::to_string(number) + "\t-1\t" + folderID_ + "\t" + name + "\r";
+    }
+    std::string text(const std::vector<std::string>& parts, const std::string& rows) const
+    {
+        std::string file = "Timeline exchange file.\rVersion: \t1\rVideo rect: \t0\t0\t120\t160\rMovie parts: \t" +
+                           std::to_string(parts.size()) + "\r";
+        for (const std::string& part : parts)
+            file += part;
+        return file + "\tNumber of rows: \t" + rows;
+    }
+    // Two rows as written: "Defence" blue with no instance, "Attack" red with two labelled instances.
+    static std::string rows()
+    {
+        return "2\r"
+               "Row 1: \tDefence\t   col: \t0\t0\t65535\t   # instances: \t0\t---\r"
+               "Row 2: \tAttack\t   col: \t65535\t0\t0\t   # instances: \t2\t    Inst#: \r"
+               "1\t0.5000\t1.0000\t _ \t      Lab#: \t2\tGoal\tHeader\t __ \t    Inst#: \r"
+               "2\t2.0000\t2.5000\t _ \t      Lab#: \t0\t __ \t---\r";
+    }
+    // Opens the file and gives the new follower, or null.
+    Time_Line__* open(const std::string& contents)
+    {
+        const fs::path path = package_ / "Old.TLshare";
+        std::ofstream(path, std::ios::binary) << contents;
+        FSRef ref = refOf(path);
+        FSSpec spec{};
+        EXPECT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr), noErr);
+        const SInt32 before = TIMELINE_SHARE__Number_of_followers();
+        std::set<Time_Line__*> old;
+        for (NSWindow* window : NSWindow::windows())
+            old.insert(static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)));
+        result_ = TIMELINE_SHARE__Open_Timeline_capture_Share_File_v1(&spec);
+        EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before) << "a file of the first layout is not watched";
+        for (NSWindow* window : NSWindow::windows()) {
+            auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+            if (timeline && !old.count(timeline))
+                return timeline;
+        }
+        return nullptr;
+    }
+    static std::string rowName(Time_Line__& timeline, SInt32 row)
+    {
+        const auto name = CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row));
+        return name ? CFStringToUTF8(name.get()) : std::string();
+    }
+
+    std::string folderID_;
+    SInt32 result_ = -2;
+};
+
+TEST_F(ShareFileV1, OpensTheMovieAndTheRowsAsAFollower)
+{
+    Time_Line__* follower = open(text({partLine(1, partName(1)), partLine(2, "no such part.mov"), partLine(3, partName(2))}, rows()));
+    ASSERT_EQ(result_, 0);
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->follows_share_file, 1);
+    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, 3);
+    EXPECT_DOUBLE_EQ(follower->movie_duration, 3.0) << "the missing part is passed over";
+    EXPECT_EQ(follower->changed_since_save, 0);
+    EXPECT_TRUE(follower->shared_file.url_path_cf);
+    EXPECT_TRUE(TIMELINE_SHARE__Is_scanning());
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(package_ / "shared ref"))
+        saved.push_back(entry.path());
+    EXPECT_EQ(saved.size(), 1u);
+    // Rows end up by colour (blue before red), rows of one colour by name.
+    SInt32 attack = 0;
+    for (SInt32 row = 1; row <= follower->Get_Number_of_rows(); ++row) {
+        if (rowName(*follower, row) == "Attack")
+            attack = row;
+    }
+    ASSERT_NE(attack, 0);
+    EXPECT_GT(attack, [&] {
+        for (SInt32 row = 1; row <= follower->Get_Number_of_rows(); ++row)
+            if (rowName(*follower, row) == "Defence")
+                return row;
+        return 0;
+    }());
+    ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(attack), 2);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(attack, 1)->start_time, 0.5);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(attack, 2)->end_time, 2.5);
+    EXPECT_EQ(follower->Get_Number_of_Visible_XLabels_of_Type(attack, 1, 1), 2);
+}
+
+TEST_F(ShareFileV1, RefusesOrStopsSafelyOnDamagedFiles)
+{
+    struct Case {
+        const char* what;
+        std::string contents;
+        SInt32 result;
+        SInt32 instances;  // of "Attack", -1 when no follower opens
+    };
+    const std::string whole = text({partLine(1, partName(1))}, rows());
+    for (const Case& c : {
+             Case{"header without its point", "Timeline exchange file\r" + whole.substr(whole.find('\r') + 1), -1, -1},
+             Case{"not a share file", "hello", -1, -1},
+             Case{"empty", "", -1, -1},
+             Case{"part count out of bounds", text({}, rows()).replace(text({}, rows()).find("parts: \t0"), 9, "parts: \t999999999"), -1, -1},
+             Case{"cut in a label list", whole.substr(0, whole.find("Header")), 0, 1},
+             Case{"cut before the rows", whole.substr(0, whole.find("\tNumber of rows")), 0, 0},
+             Case{"part name reaching out", text({partLine(1, "../outside.mov")}, rows()), 0, 2},
+         }) {
+        CFRelease(Make_Blank_Movie(package_ / "outside.mov", 6000));
+        Time_Line__* follower = open(c.contents);
+        EXPECT_EQ(result_, c.result) << c.what;
+        if (c.instances < 0) {
+            EXPECT_EQ(follower, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(follower, nullptr) << c.what;
+        EXPECT_LT(follower->movie_duration, 10) << c.what;
+        SInt32 found = 0;
+        for (SInt32 row = 1; row <= follower->Get_Number_of_rows(); ++row) {
+            if (rowName(*follower, row) == "Attack")
+                found = follower->Get_Number_Of_Instances_In_row_Abs(row);
+        }
+        EXPECT_EQ(found, c.instances) << c.what;
+    }
+}
+
+TEST_F(ShareFileV1, TheShareOpenerTakesAFileWithoutTags)
+{
+    std::ofstream(share(), std::ios::binary) << text({partLine(1, partName(1))}, rows());
+    FSRef file = refOf(share());
+    std::size_t before = NSWindow::windows().size();
+    EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
+    EXPECT_GT(NSWindow::windows().size(), before);
 }
 
 }  // namespace

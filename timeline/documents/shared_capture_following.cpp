@@ -1,6 +1,7 @@
 #include "timeline/documents/shared_capture_following.h"
 
 #include "core/capture_package.h"
+#include "core/console.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/user_data_text.h"
 #include "movie/window/source_movie_window.h"
@@ -18,6 +19,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/window.h"
 #include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/share_file_v1.h"
 #include "timeline/documents/share_movie_builder.h"
 #include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/documents/source_movie.h"
@@ -141,31 +143,6 @@ SInt32 existingRowSlot(Time_Line__& timeline, SInt32 row, double start, double e
     return 0;
 }
 
-// Orders the rows by colour, rows of one colour by name; ties keep their order.
-void sortRowsByNameThenColour(Time_Line__& timeline)
-{
-    struct Key {
-        RGBColor colour;
-        CFRef<CFStringRef> name;
-        const row_struct* row;
-    };
-    std::vector<Key> keys;
-    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row) {
-        Key key{{}, CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row)), timeline.Get_Handle_to_row_struct(row)};
-        timeline.Get_Row_Colour_v2(row, key.colour);
-        keys.push_back(std::move(key));
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.colour.red != b.colour.red || a.colour.green != b.colour.green || a.colour.blue != b.colour.blue)
-            return std::tie(a.colour.red, a.colour.green, a.colour.blue) < std::tie(b.colour.red, b.colour.green, b.colour.blue);
-        if (!a.name || !b.name)
-            return a.name && !b.name;
-        return CFStringCompare(a.name.get(), b.name.get(), kCFCompareCaseInsensitive) == kCFCompareLessThan;
-    });
-    for (SInt32 place = 1; place <= static_cast<SInt32>(keys.size()); ++place)
-        timeline.Move_Row_To(timeline.rowNumberOf(keys[static_cast<std::size_t>(place - 1)].row), place);
-}
-
 CFRef<CFMutableArrayRef> labelPath(const std::vector<std::u16string>& texts)
 {
     auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
@@ -180,7 +157,7 @@ void replaceInstances(Time_Line__& timeline, const CaptureShare& share)
     TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(timeline, share, false, 0);
     const SInt32 quiet = timeline.suppress_change_notices;
     timeline.suppress_change_notices = 1;
-    sortRowsByNameThenColour(timeline);
+    TIMELINE_SHARE__Sort_Rows_by_Name_then_Colour(timeline);
     timeline.suppress_change_notices = quiet;
 }
 
@@ -264,6 +241,15 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
     return 0;
 }
 
+// A share file without the tags of the later layouts is opened as one of the first layout.
+void openFirstLayout(const FSRef* shareFile)
+{
+    Show_cStr("Cannot recognise new format so try old", 1);
+    FSSpec spec{};
+    if (FSGetCatalogInfo(shareFile, 0, nullptr, nullptr, &spec, nullptr) == noErr)
+        TIMELINE_SHARE__Open_Timeline_capture_Share_File_v1(&spec);
+}
+
 }  // namespace
 
 SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* share_file)
@@ -280,8 +266,8 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* sha
     switch (readShare(path, share)) {
     case ShareRead::incomplete: openWhenComplete(path); break;
     case ShareRead::complete: result = openFollower(share_file, path, share); break;
-    case ShareRead::unreadable:
-    case ShareRead::not_share: break;
+    case ShareRead::not_share: openFirstLayout(share_file); break;
+    case ShareRead::unreadable: break;
     }
     sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709 = false;
     return result;
@@ -377,6 +363,30 @@ void TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(Time_Line__& timeline, co
         }
     }
     timeline.suppress_change_notices = quiet;
+}
+
+void TIMELINE_SHARE__Sort_Rows_by_Name_then_Colour(Time_Line__& timeline)
+{
+    struct Key {
+        RGBColor colour;
+        CFRef<CFStringRef> name;
+        const row_struct* row;
+    };
+    std::vector<Key> keys;
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row) {
+        Key key{{}, CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row)), timeline.Get_Handle_to_row_struct(row)};
+        timeline.Get_Row_Colour_v2(row, key.colour);
+        keys.push_back(std::move(key));
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.colour.red != b.colour.red || a.colour.green != b.colour.green || a.colour.blue != b.colour.blue)
+            return std::tie(a.colour.red, a.colour.green, a.colour.blue) < std::tie(b.colour.red, b.colour.green, b.colour.blue);
+        if (!a.name || !b.name)
+            return a.name && !b.name;
+        return CFStringCompare(a.name.get(), b.name.get(), kCFCompareCaseInsensitive) == kCFCompareLessThan;
+    });
+    for (SInt32 place = 1; place <= static_cast<SInt32>(keys.size()); ++place)
+        timeline.Move_Row_To(timeline.rowNumberOf(keys[static_cast<std::size_t>(place - 1)].row), place);
 }
 
 SInt32 TIMELINE_SHARE__Number_of_followers()

@@ -21,8 +21,9 @@ struct Rect;
 // Returned by an update that found the share file still being written.
 inline constexpr SInt32 kCaptureShareIncomplete = 254;
 
-// Opens a follower for the share file. 0 when done or when there was nothing to open (not a share
-// file of version 2 or later, no movie parts listed, no "MOVIE DATA folder"); -1 when no movie could
+// Opens a follower for the share file; a file without the tags of version 2 and later opens as one
+// of the first layout (share_file_v1.h). 0 when done or when there was nothing to open (not a share
+// file, no movie parts listed, no "MOVIE DATA folder"); -1 when no movie could
 // be built from the parts or a window could not be made; the file system's error when the file's
 // folder cannot be found. A file still being written opens once it is complete.
 SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* share_file);
@@ -32,6 +33,9 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* sha
 // hidden timeline window marked as following a share file. The timeline, or null when the movie
 // file or a window cannot be made.
 Time_Line__* TIMELINE_SHARE__Open_Follower_Windows(QTMovie* built, const std::string& moviePath, const Rect& rect);
+
+// Orders the rows by colour, rows of one colour by name; ties keep their order.
+void TIMELINE_SHARE__Sort_Rows_by_Name_then_Colour(Time_Line__& timeline);
 
 // Number of timelines being followed (their share files watched).
 SInt32 TIMELINE_SHARE__Number_of_followers();
