@@ -114,6 +114,8 @@ SharedParts sharedParts(const fs::path& package, const CaptureShare& share)
     for (const std::string& part : TIMELINE_SHARE__Movie_Part_Paths(package.string(), share)) {
         const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(part));
         const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+        if (!url)
+            break;
         CFArrayAppendValue(parts.urls.get(), CFURLGetString(url.get()));
     }
     for (const std::u16string& cut : share.cuts)
