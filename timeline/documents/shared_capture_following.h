@@ -4,7 +4,9 @@
 // "Share" with a new timeline window filled from the file, and from then on watches the file: each
 // change appends the movie parts that are new and replaces the timeline's instances. A file still
 // being written (no end marker) is never applied: it is read again when it next changes, and once
-// after a third of a second. A follower never writes the share file or the movie parts. Main thread.
+// after a third of a second. The idle scan (shared_timeline_scan.h) also looks at every follower
+// every 8 s, for folders that send no change notices. A follower never writes the share file or the
+// movie parts. Main thread.
 #pragma once
 
 #include "platform/toolbox/files.h"
