@@ -13,6 +13,7 @@
 #include "movie/window/instance_monitor.h"
 #include "platform/appkit/event_pump.h"
 #include "timeline/documents/auto_save.h"
+#include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
@@ -179,7 +180,8 @@ SInt32 Do_NULL_Events()
     Do_Null_Block(3, 0.205);
     if (Do_Null_Block(4, 1.07))
         UpdateSystemActivity_during_Capture();
-    Do_Null_Block(5, 0.67);
+    if (Do_Null_Block(5, 0.67))
+        TIMELINE_SHARE__Scan_for_new_timeline_share_data();
     Do_Null_Block(6, 0.05);
     Do_Null_Block(7, 5.0);
     FULL_SCREEN__Do_Presentation_Null_Events();

@@ -3,13 +3,18 @@
 
 #include "blank_movie.h"
 #include "core/file_paths.h"
+#include "core/time.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/file_data.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/share_file_v1.h"
+#include "timeline/documents/share_movie_builder.h"
+#include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
@@ -18,7 +23,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -292,6 +300,391 @@ TEST_F(CapturePackage, APackageStillBeingRecordedOpensAsAFollower)
         Open_File_From_Disk(&package, alreadyOpen);
         EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before + (completed == 0 ? 1 : 0)) << completed;
     }
+}
+
+// Parts of 1, 2 and 3 s; cut texts per part as the capturing side lists them.
+class ShareMovie : public CapturePackage {
+protected:
+    ShareMovie()
+    {
+        for (int k = 1; k <= 3; ++k)
+            part(k, 600LL * k);
+    }
+    CFRef<CFMutableArrayRef> urls(int count)
+    {
+        auto list = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (int k = 1; k <= count; ++k) {
+            const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((package_ / "MOVIE DATA folder" / partName(k)).string()));
+            const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+            CFArrayAppendValue(list.get(), CFURLGetString(url.get()));
+        }
+        return list;
+    }
+    static CFRef<CFMutableArrayRef> texts(const std::vector<const char*>& values)
+    {
+        auto list = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (const char* value : values) {
+            const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value));
+            CFArrayAppendValue(list.get(), text.get());
+        }
+        return list;
+    }
+    // The movie's edit boundaries in seconds, after time 0 and before its end.
+    static std::vector<double> boundaries(QTMovie& movie)
+    {
+        std::vector<double> found;
+        const QTTime length = movie.duration();
+        for (TimeValue time = 0;;) {
+            TimeValue next = -1;
+            GetMovieNextInterestingTime(movie.quickTimeMovie(), nextTimeTrackEdit | nextTimeIgnoreActiveSegment, 0, nullptr,
+                                        time, 0x10000, &next, nullptr);
+            if (next <= time || next >= length.timeValue)
+                return found;
+            found.push_back(static_cast<double>(next) / length.timeScale);
+            time = next;
+        }
+    }
+};
+
+TEST_F(ShareMovie, BuildsThePartsInOrderEachLessTheCutOfTheNext)
+{
+    struct Case {
+        int listed;
+        std::vector<const char*> cuts;
+        SInt32 firstPart;
+        double seconds;
+        SInt32 lastAdded;
+        double firstCut;
+        std::vector<double> edges;
+    };
+    for (const Case& c : {
+             Case{1, {"0"}, 0, 1.0, 1, 0, {}},
+             Case{2, {"0", "0.5"}, 0, 2.5, 2, 0, {0.5}},
+             Case{3, {"0", "0.5", "1.0"}, 0, 4.5, 3, 0, {0.5, 1.5}},
+             Case{3, {"0", "0.5", "1.0"}, 3, 3.0, 3, 1.0, {}},
+             Case{3, {"0", "0.5", "1.0"}, 2, 4.0, 3, 0.5, {1.0}},
+             // A cut longer than its part leaves nothing of it; the part still counts.
+             Case{2, {"0", "5"}, 0, 2.0, 2, 0, {}},
+             // Cuts that are no number above 0 cut nothing.
+             Case{2, {"0", "-1"}, 0, 3.0, 2, 0, {1.0}},
+             Case{2, {"0", "x"}, 0, 3.0, 2, 0, {1.0}},
+         }) {
+        CFRef<QTMovie*> movie;
+        SInt32 last = -1;
+        double firstCut = -1;
+        const Movie made = TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, urls(c.listed).get(), texts(c.cuts).get(),
+                                                                             c.firstPart, &last, &firstCut);
+        ASSERT_NE(made, nullptr) << c.listed << " parts from " << c.firstPart;
+        EXPECT_EQ(made, movie->quickTimeMovie());
+        EXPECT_NEAR(static_cast<double>(movie->duration().timeValue) / movie->duration().timeScale, c.seconds, 1e-9)
+            << c.listed << " parts from " << c.firstPart;
+        EXPECT_EQ(last, c.lastAdded);
+        EXPECT_DOUBLE_EQ(firstCut, c.firstCut);
+        EXPECT_EQ(boundaries(*movie), c.edges) << c.listed << " parts from " << c.firstPart;
+    }
+}
+
+TEST_F(ShareMovie, StopsAtThePartNotWrittenYet)
+{
+    const auto cuts = texts({"0", "0.5", "1.0"});
+    struct Case {
+        const char* damage;
+        std::function<void()> apply;
+        double seconds;
+        SInt32 lastAdded;
+    };
+    for (const Case& c : {
+             Case{"part 2 missing", [this] { fs::remove(package_ / "MOVIE DATA folder" / partName(2)); }, 0.5, 1},
+             Case{"part 3 no movie", [this] { std::ofstream(package_ / "MOVIE DATA folder" / partName(3)) << "half"; }, 1.5, 2},
+             Case{"part 1 empty", [this] { part(1, 0); }, 0, 0},
+         }) {
+        for (int k = 1; k <= 3; ++k)
+            part(k, 600LL * k);
+        c.apply();
+        CFRef<QTMovie*> movie;
+        SInt32 last = -1;
+        double firstCut = -1;
+        ASSERT_NE(TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, urls(3).get(), cuts.get(), 0, &last, &firstCut), nullptr)
+            << c.damage;
+        EXPECT_NEAR(static_cast<double>(movie->duration().timeValue) / movie->duration().timeScale, c.seconds, 1e-9) << c.damage;
+        EXPECT_EQ(last, c.lastAdded) << c.damage;
+    }
+    // Missing or empty lists build nothing.
+    CFRef<QTMovie*> movie;
+    SInt32 last = -1;
+    double firstCut = -1;
+    const auto none = texts({});
+    EXPECT_EQ(TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, nullptr, cuts.get(), 0, &last, &firstCut), nullptr);
+    EXPECT_EQ(TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, urls(3).get(), nullptr, 0, &last, &firstCut), nullptr);
+    EXPECT_EQ(TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&movie, none.get(), cuts.get(), 0, &last, &firstCut), nullptr);
+    EXPECT_FALSE(movie);
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(firstCut, 0);
+}
+
+// The scan over a follower opened from a package of one part, without letting the file watches run:
+// what changes here is the scan's doing.
+class ShareScan : public CapturePackage {
+protected:
+    Time_Line__* openFollower(int parts)
+    {
+        for (int k = 1; k <= parts; ++k)
+            part(k, 600);
+        writeShare(shareText(parts, {{0.25, 0.5}}));
+        FSRef file = refOf(share());
+        EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
+        Time_Line__* follower = nullptr;
+        for (NSWindow* window : NSWindow::windows()) {
+            if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)); timeline && timeline->follows_share_file)
+                follower = timeline;
+        }
+        return follower;
+    }
+    void announce(int part)
+    {
+        std::ofstream(package_ / "timeline_share_information.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            << "<key>capture_completed</key><integer>0</integer>"
+            << "<key>last_movie_part_added_to_timeline</key><integer>" << part << "</integer></dict></plist>\n";
+    }
+    // A scan once the follower's 8 s have passed.
+    static void scanNow(Time_Line__& follower)
+    {
+        follower.share_last_check_time = SecondsN() - 9;
+        TIMELINE_SHARE__Scan_for_new_timeline_share_data();
+    }
+    void keepDates(const std::function<void()>& change)
+    {
+        const auto fileTime = fs::last_write_time(share());
+        const auto folderTime = fs::last_write_time(package_);
+        change();
+        fs::last_write_time(share(), fileTime);
+        fs::last_write_time(package_, folderTime);
+    }
+};
+
+TEST_F(ShareScan, FollowsTheRecordingPartByPartInOrder)
+{
+    Time_Line__* follower = openFollower(1);
+    ASSERT_NE(follower, nullptr);
+    EXPECT_TRUE(TIMELINE_SHARE__Is_scanning());
+    EXPECT_DOUBLE_EQ(follower->movie_duration, 1.0);
+    for (int parts = 2; parts <= 3; ++parts) {
+        part(parts, 600);
+        writeShare(shareText(parts, {{0.25, 0.5}, {parts - 0.5, parts - 0.25}}));
+        announce(parts);
+        scanNow(*follower);
+        EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, parts);
+        EXPECT_DOUBLE_EQ(follower->movie_duration, parts);
+        ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 2);
+        EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 2)->start_time, parts - 0.5);
+        EXPECT_EQ(follower->share_last_announced_part, parts);
+    }
+}
+
+TEST_F(ShareScan, UpdatesOnlyWhenTheFileThePackageOrTheAnnouncedPartChanged)
+{
+    Time_Line__* follower = openFollower(1);
+    ASSERT_NE(follower, nullptr);
+    announce(1);
+    scanNow(*follower);
+    // A local deletion shows whether the share was read again: an update brings the instance back.
+    const auto readAgain = [&] {
+        follower->Instance__Delete_All_Instances_from_memory_in_Row(1);
+        scanNow(*follower);
+        return follower->Get_Number_Of_Instances_In_row_Abs(1) == 1;
+    };
+    EXPECT_FALSE(readAgain()) << "nothing changed";
+    follower->Instance__Delete_All_Instances_from_memory_in_Row(1);
+    TIMELINE_SHARE__Scan_for_new_timeline_share_data();
+    EXPECT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 0) << "looked at again within 8 s";
+
+    const auto later = [](const fs::path& path) { fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(3)); };
+    later(share());
+    EXPECT_TRUE(readAgain()) << "the share file's date changed";
+    later(package_);
+    EXPECT_TRUE(readAgain()) << "the package folder's date changed";
+    keepDates([&] { announce(2); });
+    EXPECT_TRUE(readAgain()) << "another part was announced";
+    EXPECT_FALSE(readAgain());
+}
+
+TEST_F(ShareScan, AFailedUpdateIsTriedAgainAndLosesNothing)
+{
+    Time_Line__* follower = openFollower(1);
+    ASSERT_NE(follower, nullptr);
+    scanNow(*follower);
+    const UInt32 fileDate = follower->share_last_file_date;
+    // A share file caught half written fails the update: what the follower holds stays.
+    writeShare(shareText(1, {{0.75, 0.9}}, false));
+    fs::last_write_time(share(), fs::last_write_time(share()) + std::chrono::seconds(3));
+    scanNow(*follower);
+    EXPECT_EQ(follower->share_last_file_date, fileDate);
+    ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 1);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 1)->start_time, 0.25);
+    EXPECT_DOUBLE_EQ(follower->movie_duration, 1.0);
+    keepDates([&] { writeShare(shareText(1, {{0.75, 0.9}})); });
+    scanNow(*follower);
+    EXPECT_NE(follower->share_last_file_date, fileDate);
+    ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 1);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 1)->start_time, 0.75);
+}
+
+TEST_F(ShareScan, StopsOnceNoFollowerIsOpen)
+{
+    Time_Line__* follower = openFollower(1);
+    ASSERT_NE(follower, nullptr);
+    TIMELINE_SHARE__Scan_for_new_timeline_share_data();
+    EXPECT_TRUE(TIMELINE_SHARE__Is_scanning());
+    for (NSWindow* window : NSWindow::windows()) {
+        if (auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)))
+            delete timeline;
+    }
+    TIMELINE_SHARE__Scan_for_new_timeline_share_data();
+    EXPECT_FALSE(TIMELINE_SHARE__Is_scanning());
+}
+
+// Share files of the first layout: parts named by folder id and name, rows as fields.
+class ShareFileV1 : public CapturePackage {
+protected:
+    ShareFileV1()
+    {
+        part(1, 600);
+        part(2, 1200);
+        FSRef folder = refOf(package_ / "MOVIE DATA folder");
+        FSCatalogInfo info{};
+        EXPECT_EQ(FSGetCatalogInfo(&folder, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr), noErr);
+        folderID_ = std::to_string(info.nodeID);
+    }
+    std::string partLine(int number, const std::string& name) const
+    {
+        return std::to_string(number) + "\t-1\t" + folderID_ + "\t" + name + "\r";
+    }
+    std::string text(const std::vector<std::string>& parts, const std::string& rows) const
+    {
+        std::string file = "Timeline exchange file.\rVersion: \t1\rVideo rect: \t0\t0\t120\t160\rMovie parts: \t" +
+                           std::to_string(parts.size()) + "\r";
+        for (const std::string& part : parts)
+            file += part;
+        return file + "\tNumber of rows: \t" + rows;
+    }
+    // Two rows as written: "Defence" blue with no instance, "Attack" red with two labelled instances.
+    static std::string rows()
+    {
+        return "2\r"
+               "Row 1: \tDefence\t   col: \t0\t0\t65535\t   # instances: \t0\t---\r"
+               "Row 2: \tAttack\t   col: \t65535\t0\t0\t   # instances: \t2\t    Inst#: \r"
+               "1\t0.5000\t1.0000\t _ \t      Lab#: \t2\tGoal\tHeader\t __ \t    Inst#: \r"
+               "2\t2.0000\t2.5000\t _ \t      Lab#: \t0\t __ \t---\r";
+    }
+    // Opens the file and gives the new follower, or null.
+    Time_Line__* open(const std::string& contents)
+    {
+        const fs::path path = package_ / "Old.TLshare";
+        std::ofstream(path, std::ios::binary) << contents;
+        FSRef ref = refOf(path);
+        FSSpec spec{};
+        EXPECT_EQ(FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &spec, nullptr), noErr);
+        const SInt32 before = TIMELINE_SHARE__Number_of_followers();
+        std::set<Time_Line__*> old;
+        for (NSWindow* window : NSWindow::windows())
+            old.insert(static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)));
+        result_ = TIMELINE_SHARE__Open_Timeline_capture_Share_File_v1(&spec);
+        EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before) << "a file of the first layout is not watched";
+        for (NSWindow* window : NSWindow::windows()) {
+            auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+            if (timeline && !old.count(timeline))
+                return timeline;
+        }
+        return nullptr;
+    }
+    static std::string rowName(Time_Line__& timeline, SInt32 row)
+    {
+        const auto name = CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row));
+        return name ? CFStringToUTF8(name.get()) : std::string();
+    }
+
+    std::string folderID_;
+    SInt32 result_ = -2;
+};
+
+TEST_F(ShareFileV1, OpensTheMovieAndTheRowsAsAFollower)
+{
+    Time_Line__* follower = open(text({partLine(1, partName(1)), partLine(2, "no such part.mov"), partLine(3, partName(2))}, rows()));
+    ASSERT_EQ(result_, 0);
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->follows_share_file, 1);
+    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, 3);
+    EXPECT_DOUBLE_EQ(follower->movie_duration, 3.0) << "the missing part is passed over";
+    EXPECT_EQ(follower->changed_since_save, 0);
+    EXPECT_TRUE(follower->shared_file.url_path_cf);
+    EXPECT_TRUE(TIMELINE_SHARE__Is_scanning());
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(package_ / "shared ref"))
+        saved.push_back(entry.path());
+    EXPECT_EQ(saved.size(), 1u);
+    // Rows end up by colour (blue before red), rows of one colour by name.
+    SInt32 attack = 0;
+    for (SInt32 row = 1; row <= follower->Get_Number_of_rows(); ++row) {
+        if (rowName(*follower, row) == "Attack")
+            attack = row;
+    }
+    ASSERT_NE(attack, 0);
+    EXPECT_GT(attack, [&] {
+        for (SInt32 row = 1; row <= follower->Get_Number_of_rows(); ++row)
+            if (rowName(*follower, row) == "Defence")
+                return row;
+        return 0;
+    }());
+    ASSERT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(attack), 2);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(attack, 1)->start_time, 0.5);
+    EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(attack, 2)->end_time, 2.5);
+    EXPECT_EQ(follower->Get_Number_of_Visible_XLabels_of_Type(attack, 1, 1), 2);
+}
+
+TEST_F(ShareFileV1, RefusesOrStopsSafelyOnDamagedFiles)
+{
+    struct Case {
+        const char* what;
+        std::string contents;
+        SInt32 result;
+        SInt32 instances;  // of "Attack", -1 when no follower opens
+    };
+    const std::string whole = text({partLine(1, partName(1))}, rows());
+    for (const Case& c : {
+             Case{"header without its point", "Timeline exchange file\r" + whole.substr(whole.find('\r') + 1), -1, -1},
+             Case{"not a share file", "hello", -1, -1},
+             Case{"empty", "", -1, -1},
+             Case{"part count out of bounds", text({}, rows()).replace(text({}, rows()).find("parts: \t0"), 9, "parts: \t999999999"), -1, -1},
+             Case{"cut in a label list", whole.substr(0, whole.find("Header")), 0, 1},
+             Case{"cut before the rows", whole.substr(0, whole.find("\tNumber of rows")), 0, 0},
+             Case{"part name reaching out", text({partLine(1, "../outside.mov")}, rows()), 0, 2},
+         }) {
+        CFRelease(Make_Blank_Movie(package_ / "outside.mov", 6000));
+        Time_Line__* follower = open(c.contents);
+        EXPECT_EQ(result_, c.result) << c.what;
+        if (c.instances < 0) {
+            EXPECT_EQ(follower, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(follower, nullptr) << c.what;
+        EXPECT_LT(follower->movie_duration, 10) << c.what;
+        SInt32 found = 0;
+        for (SInt32 row = 1; row <= follower->Get_Number_of_rows(); ++row) {
+            if (rowName(*follower, row) == "Attack")
+                found = follower->Get_Number_Of_Instances_In_row_Abs(row);
+        }
+        EXPECT_EQ(found, c.instances) << c.what;
+    }
+}
+
+TEST_F(ShareFileV1, TheShareOpenerTakesAFileWithoutTags)
+{
+    std::ofstream(share(), std::ios::binary) << text({partLine(1, partName(1))}, rows());
+    FSRef file = refOf(share());
+    std::size_t before = NSWindow::windows().size();
+    EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
+    EXPECT_GT(NSWindow::windows().size(), before);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "timeline/documents/shared_capture_following.h"
 
 #include "core/capture_package.h"
+#include "core/console.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/user_data_text.h"
 #include "movie/window/source_movie_window.h"
@@ -18,6 +19,9 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/window.h"
 #include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/share_file_v1.h"
+#include "timeline/documents/share_movie_builder.h"
+#include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/documents/source_movie.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
@@ -97,46 +101,26 @@ ShareRead readShare(const std::string& path, CaptureShare& share)
     return ShareRead::complete;
 }
 
-// The file URLs of the listed parts inside the package's own movie data folder.
-std::vector<CFRef<CFURLRef>> partURLs(const fs::path& package, const CaptureShare& share)
+// The listed parts of the package's own movie data folder as file URL texts, with their cut texts.
+struct SharedParts {
+    CFRef<CFMutableArrayRef> urls;
+    CFRef<CFMutableArrayRef> cuts;
+};
+
+SharedParts sharedParts(const fs::path& package, const CaptureShare& share)
 {
-    std::vector<CFRef<CFURLRef>> urls;
+    SharedParts parts{CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)),
+                      CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks))};
     for (const std::string& part : TIMELINE_SHARE__Movie_Part_Paths(package.string(), share)) {
         const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(part));
-        urls.push_back(CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false)));
-    }
-    return urls;
-}
-
-double cutSeconds(const CaptureShare& share, std::size_t part)
-{
-    if (part >= share.cuts.size())
-        return 0;
-    const double value = std::strtod(CFStringToUTF8(cfString(share.cuts[part]).get()).c_str(), nullptr);
-    return std::isfinite(value) && value > 0 ? value : 0;
-}
-
-// Appends parts first, first + 1, ... (from 0) to the movie, each shortened by the cut listed with
-// the part after it, until a part is missing or empty. The number (from 1) of the last part added;
-// 0 when none was.
-SInt32 appendParts(QTMovie* movie, const std::vector<CFRef<CFURLRef>>& urls, const CaptureShare& share, std::size_t first)
-{
-    SInt32 last = 0;
-    for (std::size_t part = first; part < urls.size(); ++part) {
-        QTMovie* source = QTMovie::movieWithURL(urls[part].get());
-        if (!source)
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
+        if (!url)
             break;
-        const QTTime duration = source->duration();
-        if (duration.timeValue <= 0 || duration.timeScale <= 0)
-            break;
-        const auto cut = static_cast<long long>(std::llround(cutSeconds(share, part + 1) * duration.timeScale));
-        const long long length = std::max(0LL, duration.timeValue - cut);
-        movie->insertSegmentOfMovie_timeRange_atTime(
-            source, QTMakeTimeRange(QTMakeTime(0, duration.timeScale), QTMakeTime(length, duration.timeScale)),
-            movie->duration());
-        last = static_cast<SInt32>(part + 1);
+        CFArrayAppendValue(parts.urls.get(), CFURLGetString(url.get()));
     }
-    return last;
+    for (const std::u16string& cut : share.cuts)
+        CFArrayAppendValue(parts.cuts.get(), cfString(cut).get());
+    return parts;
 }
 
 // A new name "Share movie N.mov" not yet taken in the folder.
@@ -161,31 +145,6 @@ SInt32 existingRowSlot(Time_Line__& timeline, SInt32 row, double start, double e
     return 0;
 }
 
-// Orders the rows by colour, rows of one colour by name; ties keep their order.
-void sortRowsByNameThenColour(Time_Line__& timeline)
-{
-    struct Key {
-        RGBColor colour;
-        CFRef<CFStringRef> name;
-        const row_struct* row;
-    };
-    std::vector<Key> keys;
-    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row) {
-        Key key{{}, CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row)), timeline.Get_Handle_to_row_struct(row)};
-        timeline.Get_Row_Colour_v2(row, key.colour);
-        keys.push_back(std::move(key));
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.colour.red != b.colour.red || a.colour.green != b.colour.green || a.colour.blue != b.colour.blue)
-            return std::tie(a.colour.red, a.colour.green, a.colour.blue) < std::tie(b.colour.red, b.colour.green, b.colour.blue);
-        if (!a.name || !b.name)
-            return a.name && !b.name;
-        return CFStringCompare(a.name.get(), b.name.get(), kCFCompareCaseInsensitive) == kCFCompareLessThan;
-    });
-    for (SInt32 place = 1; place <= static_cast<SInt32>(keys.size()); ++place)
-        timeline.Move_Row_To(timeline.rowNumberOf(keys[static_cast<std::size_t>(place - 1)].row), place);
-}
-
 CFRef<CFMutableArrayRef> labelPath(const std::vector<std::u16string>& texts)
 {
     auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
@@ -200,7 +159,7 @@ void replaceInstances(Time_Line__& timeline, const CaptureShare& share)
     TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(timeline, share, false, 0);
     const SInt32 quiet = timeline.suppress_change_notices;
     timeline.suppress_change_notices = 1;
-    sortRowsByNameThenColour(timeline);
+    TIMELINE_SHARE__Sort_Rows_by_Name_then_Colour(timeline);
     timeline.suppress_change_notices = quiet;
 }
 
@@ -259,49 +218,38 @@ void openWhenComplete(const std::string& path)
 SInt32 openFollower(const FSRef* shareFile, const std::string& path, const CaptureShare& share)
 {
     const fs::path package = fs::path(path).parent_path();
-    const std::vector<CFRef<CFURLRef>> urls = partURLs(package, share);
-    if (urls.empty())
+    const SharedParts parts = sharedParts(package, share);
+    if (CFArrayGetCount(parts.urls.get()) == 0)
         return 0;
     std::error_code error;
     const fs::path refs = package / kMovieRefsFolderName;
     fs::create_directories(refs, error);
-    const fs::path moviePath = indexedMoviePath(refs);
-    const auto cfMoviePath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(moviePath.string()));
-    auto movie = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(cfMoviePath.get()));
-    if (!movie)
-        return -1;
-    const SInt32 last = appendParts(movie.get(), urls, share, 0);
-    USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(
-        movie.get(), movie->quickTimeMovie(), share.rect.right - share.rect.left, share.rect.bottom - share.rect.top);
-    if (!movie->updateMovieFile())
-        return -1;
-    movie = CFRef<QTMovie*>();
-
-    NSWindow* host = nullptr;
-    const WindowRef window = Create_new_TIMELINE_Window(0, host);
-    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    CFRef<QTMovie*> built;
+    SInt32 last = 0;
+    double firstCut = 0;
+    TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&built, parts.urls.get(), parts.cuts.get(), 0, &last, &firstCut);
+    Time_Line__* timeline = TIMELINE_SHARE__Open_Follower_Windows(built.get(), indexedMoviePath(refs).string(), share.rect);
     if (!timeline)
         return -1;
-    const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfMoviePath.get(), kCFURLPOSIXPathStyle, false));
-    FSRef movieFile{};
-    WindowRef movieWindow = nullptr;
-    if (!movieURL || !CFURLGetFSRef(movieURL.get(), &movieFile) ||
-        SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(host, window, &movieFile, &movieWindow, share.rect) != 0) {
-        DisposeWindow_(window);
-        return -1;
-    }
-    if (NSWindow* movieHost = NSWindow::fromWindowRef(movieWindow))
-        movieHost->setTitle(CFSTR("Share"));
-    timeline->follows_share_file = 1;
     timeline->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
     replaceInstances(*timeline, share);
     timeline->shared_file.Fill_in_File_Reference_class_using__fsRef(shareFile);
-    ShowWindow(window);
-    SelectWindow(window);
+    ShowWindow(timeline->window_ref);
+    SelectWindow(timeline->window_ref);
     timeline->Update_window();
     announce(*timeline);
-    follow(window, path);
+    follow(timeline->window_ref, path);
+    TIMELINE_SHARE__Start_scanning();
     return 0;
+}
+
+// A share file without the tags of the later layouts is opened as one of the first layout.
+void openFirstLayout(const FSRef* shareFile)
+{
+    Show_cStr("Cannot recognise new format so try old", 1);
+    FSSpec spec{};
+    if (FSGetCatalogInfo(shareFile, 0, nullptr, nullptr, &spec, nullptr) == noErr)
+        TIMELINE_SHARE__Open_Timeline_capture_Share_File_v1(&spec);
 }
 
 }  // namespace
@@ -320,11 +268,45 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* sha
     switch (readShare(path, share)) {
     case ShareRead::incomplete: openWhenComplete(path); break;
     case ShareRead::complete: result = openFollower(share_file, path, share); break;
-    case ShareRead::unreadable:
-    case ShareRead::not_share: break;
+    case ShareRead::not_share: openFirstLayout(share_file); break;
+    case ShareRead::unreadable: break;
     }
     sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709 = false;
     return result;
+}
+
+Time_Line__* TIMELINE_SHARE__Open_Follower_Windows(QTMovie* built, const std::string& moviePath, const Rect& rect)
+{
+    const auto cfMoviePath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(moviePath));
+    auto movie = CFRef<QTMovie*>::adopt(QTMovie::newMovieToWritableFile(cfMoviePath.get()));
+    if (!movie)
+        return nullptr;
+    if (built)
+        movie->insertSegmentOfMovie_timeRange_atTime(
+            built, QTMakeTimeRange(QTMakeTime(0, built->duration().timeScale), built->duration()), movie->duration());
+    USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(movie.get(), movie->quickTimeMovie(), rect.right - rect.left,
+                                                                       rect.bottom - rect.top);
+    if (!movie->updateMovieFile())
+        return nullptr;
+    movie = CFRef<QTMovie*>();
+
+    NSWindow* host = nullptr;
+    const WindowRef window = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    if (!timeline)
+        return nullptr;
+    const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfMoviePath.get(), kCFURLPOSIXPathStyle, false));
+    FSRef movieFile{};
+    WindowRef movieWindow = nullptr;
+    if (!movieURL || !CFURLGetFSRef(movieURL.get(), &movieFile) ||
+        SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(host, window, &movieFile, &movieWindow, rect) != 0) {
+        DisposeWindow_(window);
+        return nullptr;
+    }
+    if (NSWindow* movieHost = NSWindow::fromWindowRef(movieWindow))
+        movieHost->setTitle(CFSTR("Share"));
+    timeline->follows_share_file = 1;
+    return timeline;
 }
 
 std::vector<std::string> TIMELINE_SHARE__Movie_Part_Paths(const std::string& package, const CaptureShare& share)
@@ -385,6 +367,30 @@ void TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(Time_Line__& timeline, co
     timeline.suppress_change_notices = quiet;
 }
 
+void TIMELINE_SHARE__Sort_Rows_by_Name_then_Colour(Time_Line__& timeline)
+{
+    struct Key {
+        RGBColor colour;
+        CFRef<CFStringRef> name;
+        const row_struct* row;
+    };
+    std::vector<Key> keys;
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row) {
+        Key key{{}, CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row)), timeline.Get_Handle_to_row_struct(row)};
+        timeline.Get_Row_Colour_v2(row, key.colour);
+        keys.push_back(std::move(key));
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.colour.red != b.colour.red || a.colour.green != b.colour.green || a.colour.blue != b.colour.blue)
+            return std::tie(a.colour.red, a.colour.green, a.colour.blue) < std::tie(b.colour.red, b.colour.green, b.colour.blue);
+        if (!a.name || !b.name)
+            return a.name && !b.name;
+        return CFStringCompare(a.name.get(), b.name.get(), kCFCompareCaseInsensitive) == kCFCompareLessThan;
+    });
+    for (SInt32 place = 1; place <= static_cast<SInt32>(keys.size()); ++place)
+        timeline.Move_Row_To(timeline.rowNumberOf(keys[static_cast<std::size_t>(place - 1)].row), place);
+}
+
 SInt32 TIMELINE_SHARE__Number_of_followers()
 {
     forgetClosedFollowers();
@@ -410,18 +416,17 @@ SInt32 Time_Line__::TIMELINE_SHARE__Update_current_shared_timeline_with_new_data
         sg_dont_recurse_TL_share_update = false;
         return read == ShareRead::incomplete ? kCaptureShareIncomplete : 0;
     }
-    const std::vector<CFRef<CFURLRef>> urls = partURLs(fs::path(path).parent_path(), share);
-    if (!urls.empty()) {
-        const auto N = static_cast<std::size_t>(std::max<SInt32>(0, c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline));
-        OSErr made = noErr;
-        const auto none = CFRef<CFDictionaryRef>::adopt(
-            CFDictionaryCreate(nullptr, nullptr, nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-        auto added = CFRef<QTMovie*>::adopt(QTMovie::initWithAttributes_error(none.get(), &made));
-        const SInt32 last = added ? appendParts(added.get(), urls, share, N) : 0;
+    const SharedParts parts = sharedParts(fs::path(path).parent_path(), share);
+    if (CFArrayGetCount(parts.urls.get()) > 0) {
+        const SInt32 used = std::max<SInt32>(0, c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline);
+        CFRef<QTMovie*> added;
+        SInt32 last = 0;
+        double firstCut = 0;
+        TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&added, parts.urls.get(), parts.cuts.get(), used + 1, &last, &firstCut);
         if (last > 0) {
             c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
             const QTTime length = movie->duration();
-            const auto cut = static_cast<TimeValue>(std::llround(cutSeconds(share, N) * length.timeScale));
+            const auto cut = static_cast<TimeValue>(std::llround(firstCut * length.timeScale));
             movie->setEditable(true);
             if (cut > 0 && cut <= length.timeValue)
                 DeleteMovieSegment(movie->quickTimeMovie(), static_cast<TimeValue>(length.timeValue - cut), cut);

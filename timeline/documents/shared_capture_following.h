@@ -4,7 +4,9 @@
 // "Share" with a new timeline window filled from the file, and from then on watches the file: each
 // change appends the movie parts that are new and replaces the timeline's instances. A file still
 // being written (no end marker) is never applied: it is read again when it next changes, and once
-// after a third of a second. A follower never writes the share file or the movie parts. Main thread.
+// after a third of a second. The idle scan (shared_timeline_scan.h) also looks at every follower
+// every 8 s, for folders that send no change notices. A follower never writes the share file or the
+// movie parts. Main thread.
 #pragma once
 
 #include "platform/toolbox/files.h"
@@ -13,17 +15,29 @@
 #include <string>
 #include <vector>
 
+class QTMovie;
 class Time_Line__;
 struct CaptureShare;
+struct Rect;
 
 // Returned by an update that found the share file still being written.
 inline constexpr SInt32 kCaptureShareIncomplete = 254;
 
-// Opens a follower for the share file. 0 when done or when there was nothing to open (not a share
-// file of version 2 or later, no movie parts listed, no "MOVIE DATA folder"); -1 when no movie could
+// Opens a follower for the share file; a file without the tags of version 2 and later opens as one
+// of the first layout (share_file_v1.h). 0 when done or when there was nothing to open (not a share
+// file, no movie parts listed, no "MOVIE DATA folder"); -1 when no movie could
 // be built from the parts or a window could not be made; the file system's error when the file's
 // folder cannot be found. A file still being written opens once it is complete.
 SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* share_file);
+
+// Writes the built movie (may be null: an empty movie) as a reference movie at moviePath with the
+// proportions of rect, and opens it in a source movie window titled "Share" attached to a new,
+// hidden timeline window marked as following a share file. The timeline, or null when the movie
+// file or a window cannot be made.
+Time_Line__* TIMELINE_SHARE__Open_Follower_Windows(QTMovie* built, const std::string& moviePath, const Rect& rect);
+
+// Orders the rows by colour, rows of one colour by name; ties keep their order.
+void TIMELINE_SHARE__Sort_Rows_by_Name_then_Colour(Time_Line__& timeline);
 
 // Number of timelines being followed (their share files watched).
 SInt32 TIMELINE_SHARE__Number_of_followers();

@@ -108,6 +108,11 @@ public:
     SInt32 movie_parts_in_timeline_count = 0;  // movie parts in the timeline's movie
     SInt32 follows_share_file = 0;             // opened from a share file (then shared_file names it)
     SInt32 c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = 0;
+    // What the shared-timeline scan last saw of a followed share file (shared_timeline_scan.h).
+    double share_last_check_time = 0;     // SecondsN() of the last look
+    UInt32 share_last_file_date = 0;      // of the share file at the last update
+    UInt32 share_last_folder_date = 0;    // of its package folder at the last update
+    SInt32 share_last_announced_part = 0; // "last_movie_part_added_to_timeline" last seen
     // Fills the movie-part list from the parts in the package of the timeline file, once. 0.
     SInt32 TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER();
     // Brings a follower up to date with its share file. 0 (also when there was nothing to do);
