@@ -14,6 +14,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/cf/string.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/appkit/view.h"
@@ -178,9 +179,11 @@ Capture_VX2_class__::~Capture_VX2_class__()
     WINDOW_LIST_PRV__Dispose_Owned_Window(window_ref);
 }
 
-bool Capture_VX2_class__::Create_Window(const Rect& bounds)
+bool Capture_VX2_class__::Create_Window(const Rect& bounds, WindowClass windowClass)
 {
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute, &bounds, &window_ref);
+    const WindowAttributes attributes =
+        windowClass == kDocumentWindowClass ? kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute : kWindowNoAttributes;
+    CreateNewWindow(windowClass, attributes, &bounds, &window_ref);
     NSWindow* window = host();
     if (!window) {
         grabberConsole("Capture_VX2_class__: no window");
@@ -749,6 +752,88 @@ WindowRef Create_new_Capture_Class_Window_or_Start_Capture__VX2(long start)
                 opened->Start_Recording();
         });
     return window;
+}
+
+namespace {
+
+constexpr CGKeyCode kEscapeKey = 53;
+constexpr CGKeyCode kSpaceKey = 49;
+constexpr float kFirstAlpha = 0.001f;
+constexpr float kAlphaStep = 0.1f;
+constexpr double kFullScreenPass = 1.0 / 60;
+constexpr double kFullScreenScale = 2.0;
+bool g_openingFullScreen = false;
+
+bool fullScreenEndKeyHeld()
+{
+    return CGEventSourceKeyState(kCGEventSourceStateCombinedSessionState, kEscapeKey) ||
+           CGEventSourceKeyState(kCGEventSourceStateCombinedSessionState, kSpaceKey);
+}
+
+Rect mainScreenRect()
+{
+    const auto all = platform::screens().screens();
+    const NSRect frame = all.empty() ? NSMakeRect(0, 0, 1024, 768) : all.front().frame;
+    return {0, 0, static_cast<SInt16>(frame.size.height), static_cast<SInt16>(frame.size.width)};
+}
+
+// The full-screen window, shown and centred with its grabber running; null when it cannot be made.
+Capture_VX2_class__* openFullScreenWindow()
+{
+    auto* grabber = new Capture_VX2_class__();
+    grabber->full_screen = 1;
+    grabber->minimum_window_width = 50;
+    grabber->ribbon_height = 0;
+    grabber->margin = 0;
+    grabber->status_area_height = 0;
+    grabber->video_width = 50;
+    grabber->video_height = 0;
+    grabber->video_scale = kFullScreenScale;
+    grabber->video_aspect = 0;
+    const Rect screen = mainScreenRect();
+    if (!grabber->Create_Window(screen, kPlainWindowClass)) {
+        delete grabber;
+        return nullptr;
+    }
+    const WindowRef window = grabber->window_ref;
+    SetWindowAlpha(window, kFirstAlpha);
+    grabber->Resize_Window_To_fit_desired_video_Width_and_Height();
+    ShowWindow(window);
+    SelectWindow(window);
+    grabber->Initialize_Sequence_Grabber_VX2();
+    grabber->Update_Content();
+    Rect bounds{};
+    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    MoveWindow(window, static_cast<SInt16>((screen.right - (bounds.right - bounds.left)) / 2),
+               static_cast<SInt16>((screen.bottom - (bounds.bottom - bounds.top)) / 2), false);
+    return grabber;
+}
+
+}  // namespace
+
+void Open_Capture_Class_Window_FULL_SCREEN()
+{
+    if (g_openingFullScreen || g_CAPTURING || g_CAPTURING_HD)
+        return;
+    g_openingFullScreen = true;
+    const bool wasOpen = GRABBER__Front_Window() != nullptr;
+    while (Capture_VX2_class__* open = GRABBER__Front_Window())
+        NSWindow::fromWindowRef(open->window_ref)->close();
+    const GrabberWindowPosition saved = GRABBER__Read_Window_Position();
+    if (Capture_VX2_class__* grabber = openFullScreenWindow()) {
+        const WindowRef window = grabber->window_ref;
+        for (float alpha = kFirstAlpha; IsValidWindowPtr(window) && !g_Done_so_QUIT && !fullScreenEndKeyHeld();
+             alpha = std::min(1.0f, alpha + kAlphaStep)) {
+            SetWindowAlpha(window, alpha);
+            coreHooks().Handle_Event__Get_and_Send_EVENT(kFullScreenPass);
+        }
+        if (IsValidWindowPtr(window))
+            NSWindow::fromWindowRef(window)->close();
+        GRABBER__Write_Window_Position(saved);
+    }
+    g_openingFullScreen = false;
+    if (wasOpen)
+        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
 }
 
 void CAPTURE_HD__Create_new_Capture_Class_Window_from_Menu()

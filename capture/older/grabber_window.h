@@ -85,8 +85,9 @@ public:
     SInt32 pending_command = kGrabberNoCommand;
     INDEX_class buttons;                  // the ribbon buttons, owned
 
-    // Makes the window (hidden) at the global content rectangle and registers it as type 121.
-    bool Create_Window(const Rect& bounds);
+    // Makes the window (hidden) at the global content rectangle and registers it as type 121: a
+    // titled document window, or a borderless one for full screen.
+    bool Create_Window(const Rect& bounds, WindowClass windowClass = kDocumentWindowClass);
 
     // Geometry, in the window's local coordinates.
     Rect Get_Rect_Ribbon() const;
@@ -167,6 +168,11 @@ Capture_VX2_class__* grabberOfWindow(WindowRef window);
 // Opens the window, or with start non-zero brings the open one forward and starts recording.
 // The new window, or null (a recorder window exists, a capture runs, or one was already open).
 WindowRef Create_new_Capture_Class_Window_or_Start_Capture__VX2(long start);
+// The window without ribbon or margins, borderless and centred on the main screen, the picture at
+// twice its size, fading in until Escape or Space is pressed, the window closes or the program
+// quits. Closes the windowed one first and opens it again afterwards; the saved place keeps its
+// scale and proportion. Nothing while a capture runs or while it is already open.
+void Open_Capture_Class_Window_FULL_SCREEN();
 // The Capture menu command: records in the open capture window, else opens the front end the
 // Capture pane's "Capture_type" chooses (0 this window) and records.
 void CAPTURE_HD__Create_new_Capture_Class_Window_from_Menu();

@@ -7,6 +7,7 @@
 #include "capture/state/legacy_capture_state.h"
 #include "core/window_types.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
@@ -17,6 +18,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/window_order.h"
 #include "ui/preferences_folder.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,66 @@ TEST_F(GrabberWindowTest, OneWindowWhosePictureFollowsScaleAndProportionWithinTh
     window = openWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(pictureSize(*window), std::make_pair(640, 360));
+}
+
+void escapeKey(UInt32 kind)
+{
+    OpaqueEventRef key;
+    key.eventClass = kEventClassKeyboard;
+    key.eventKind = kind;
+    key.keyCode = 53;
+    platform::recordInputEvent(key);
+}
+
+TEST_F(GrabberWindowTest, FullScreenShowsTwiceThePictureCentredWithoutRibbonUntilEscape)
+{
+    Capture_VX2_class__* windowed = openWindow();
+    ASSERT_NE(windowed, nullptr);
+    windowed->Resize_Capture_Window_VX2(0.25, 0, 1);
+
+    struct Seen {
+        bool borderless = false;
+        SInt32 ribbon = -1;
+        std::pair<SInt32, SInt32> picture;
+        Rect bounds{};
+        float alpha = 0;
+    } seen;
+    Rect screen{};
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* full = GRABBER__Front_Window();
+        if (!full || full->video_height == 0)
+            return;
+        float alpha = 0;
+        GetWindowAlpha(full->window_ref, &alpha);
+        if (alpha < 1)
+            return;   // still fading in
+        seen = {NSWindow::fromWindowRef(full->window_ref)->styleMask() == NSWindowStyleMaskBorderless, full->ribbon_height,
+                pictureSize(*full), {}, alpha};
+        GetWindowBounds(full->window_ref, kWindowContentRgn, &seen.bounds);
+        const auto all = platform::screens().screens();
+        screen = {0, 0, static_cast<SInt16>(all.front().frame.size.height), static_cast<SInt16>(all.front().frame.size.width)};
+        timer->invalidate();
+        escapeKey(kEventRawKeyDown);
+    });
+    Open_Capture_Class_Window_FULL_SCREEN();
+    escapeKey(kEventRawKeyUp);
+    driver->invalidate();
+
+    EXPECT_TRUE(seen.borderless);
+    EXPECT_EQ(seen.ribbon, 0);
+    EXPECT_EQ(seen.picture, std::make_pair(1280, 720));   // twice the 640 x 360 camera
+    EXPECT_EQ(seen.bounds.right - seen.bounds.left, 1280);
+    EXPECT_EQ(seen.bounds.bottom - seen.bounds.top, 720);
+    EXPECT_EQ(seen.bounds.left, (screen.right - 1280) / 2);
+    EXPECT_EQ(seen.bounds.top, (screen.bottom - 720) / 2);
+    EXPECT_FLOAT_EQ(seen.alpha, 1);
+
+    // Afterwards the windowed one is open again at its own scale.
+    Capture_VX2_class__* reopened = openWindow();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(reopened->full_screen);
+    EXPECT_DOUBLE_EQ(reopened->video_scale, 0.25);
+    EXPECT_EQ(Count_Windows_of_Type(CAPTURE_VX2_WINDOW), 1);
 }
 
 TEST_F(GrabberWindowTest, MissingPlaceFileGivesTheDefaults)
