@@ -132,6 +132,8 @@ UInt32 g_lastPoll = 0;
 
 }  // namespace
 
+SInt32 g_MUNG_CAPTURE_MODE = 0;
+
 // ---- Saved position ----
 
 GrabberWindowPosition GRABBER__Read_Window_Position()
@@ -175,6 +177,7 @@ Capture_VX2_class__::Capture_VX2_class__() = default;
 Capture_VX2_class__::~Capture_VX2_class__()
 {
     Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels();
+    DisposeMungData(pMungData);   // the grabber it names is the window's, gone already
     Delete_All_BUTTONv4s(buttons);
     WINDOW_LIST_PRV__Dispose_Owned_Window(window_ref);
 }
@@ -288,7 +291,12 @@ SInt32 Capture_VX2_class__::Initialize_Sequence_Grabber_VX2()
     }
     const auto [width, height] = session->videoSize();
     source_video_bounds = {0, 0, static_cast<SInt16>(height), static_cast<SInt16>(width)};
-    session->setSampleHandler([this](const platform::media::CaptureSample& sample) { preview_.take(sample); });
+    session->setSampleHandler([this](const platform::media::CaptureSample& sample) {
+        if (MungDataRecord* overlay = overlay_.load())
+            MungGrabDataProc(sample, overlay);
+        else
+            preview_.take(sample);
+    });
     session_ = std::move(session);
     session_->startRunning();
     if (!view_ && host()) {
@@ -303,7 +311,23 @@ SInt32 Capture_VX2_class__::Initialize_Sequence_Grabber_VX2()
         view_->showPicturesOf(preview_);
     }
     Resize_Capture_Window_VX2(video_scale, video_aspect, 1);
+    if (g_MUNG_CAPTURE_MODE && !pMungData)
+        installOverlay();
     return 0;
+}
+
+void Capture_VX2_class__::installOverlay()
+{
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    pMungData = InitializeMungData(window_ref, port, nullptr);
+    if (!pMungData) {
+        grabberConsole("cl_Cap-> pMungData == 0 ");
+        return;
+    }
+    pMungData->grabbing = true;
+    overlay_.store(pMungData);
+    placePreview();
 }
 
 void Capture_VX2_class__::Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels()
@@ -328,7 +352,7 @@ void Capture_VX2_class__::placePreview()
     const NSRect bounds = NSWindow_contentView(window)->bounds();
     view_->setFrame(NSMakeRect(video.left, bounds.size.height - video.bottom, video.right - video.left,
                                video.bottom - video.top));
-    view_->setHidden(video.bottom - video.top <= 40);
+    view_->setHidden(video.bottom - video.top <= 40 || pMungData);
 }
 
 SInt32 Capture_VX2_class__::Resize_Capture_Window_VX2(double scale, double aspect, long force)

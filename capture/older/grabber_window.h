@@ -9,6 +9,7 @@
 // Main thread.
 #pragma once
 
+#include "capture/older/frame_overlay.h"
 #include "capture/older/grabber_package.h"
 #include "capture/older/grabber_parts.h"
 #include "core/index_list.h"
@@ -20,6 +21,7 @@
 #include "platform/toolbox/window.h"
 #include "ui/window_object_type.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,10 @@ class CapturePreviewView;
 
 // The pending ribbon command that clicks, keys and other computers leave for the recording loop.
 enum : SInt32 { kGrabberNoCommand = 0, kGrabberResume = 2, kGrabberPause = 3, kGrabberUpdate = 4 };
+
+// While on, grabber windows opened from now on show their frames through the frame overlay
+// instead of the preview. Off unless a developer sets it.
+extern SInt32 g_MUNG_CAPTURE_MODE;
 
 // The window's saved place: scale, rectangle (global) and proportion.
 struct GrabberWindowPosition {
@@ -71,6 +77,7 @@ public:
     SInt32 low_battery_blink_count = 0;
     SInt32 battery_too_low = 0;
     SInt32 full_screen = 0;
+    MungDataRecord* pMungData = nullptr;  // the frame overlay in overlay mode, over the port rectangle
     std::string power_supplies = "/sys/class/power_supply";   // where the battery is read
     RGBColor content_colour{50000, 50000, 50000};
     SInt32 margin = 10;
@@ -152,7 +159,9 @@ private:
     platform::media::CapturePreview preview_;   // outlives the session that feeds it
     std::unique_ptr<platform::media::CaptureSession> session_;
     CapturePreviewView* view_ = nullptr;
+    std::atomic<MungDataRecord*> overlay_{nullptr};   // pMungData once the grabber's frames go to it
     NSWindow* host() const;
+    void installOverlay();
     void placePreview();
     void sizeFromSource(SInt32 width, SInt32 height);
 };

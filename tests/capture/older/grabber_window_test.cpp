@@ -170,6 +170,41 @@ TEST_F(GrabberWindowTest, FullScreenShowsTwiceThePictureCentredWithoutRibbonUnti
     EXPECT_EQ(Count_Windows_of_Type(CAPTURE_VX2_WINDOW), 1);
 }
 
+TEST_F(GrabberWindowTest, InOverlayModeTheCamerasFramesFillTheWindowUnderTheRedLine)
+{
+    g_MUNG_CAPTURE_MODE = 1;
+    Capture_VX2_class__* window = openWindow();
+    g_MUNG_CAPTURE_MODE = 0;
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->pMungData, nullptr);
+    EXPECT_TRUE(window->pMungData->grabbing);
+    EXPECT_TRUE(testsupport::runUntil([&] { return window->pMungData->frame_count > 2; }, 10 * testsupport::kSlowdown));
+    window->Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels();   // no frame arrives while it is read
+
+    Rect port{};
+    GetWindowPortBounds(window->window_ref, &port);
+    const Rect bounds = window->pMungData->bounds;
+    EXPECT_EQ(bounds.right - bounds.left, port.right - port.left);
+    EXPECT_EQ(bounds.bottom - bounds.top, port.bottom - port.top);
+    const GWorldPtr world = window->pMungData->offscreen;
+    for (SInt16 at : {SInt16(0), SInt16(40), SInt16(100)})
+        EXPECT_EQ(GWorldPixel(world, at, at), 0xFFFF0000u) << at;
+    int pictured = 0;   // the camera's picture, not the black the world starts with
+    for (SInt16 h = bounds.left; h < bounds.right; ++h)
+        pictured += (GWorldPixel(world, h, static_cast<SInt16>(bounds.bottom - 20)) & 0xFFFFFF) != 0;
+    EXPECT_GT(pictured, (bounds.right - bounds.left) / 2);
+
+    // The last frame reaches the window's content.
+    testsupport::runUntil([] { return false; }, 0.2);
+    SetPortWindowPort(window->window_ref);
+    RGBColor onLine{};
+    GetCPixel(100, 100, &onLine);
+    SetPort(nullptr);
+    EXPECT_EQ(onLine.red >> 8, 255);
+    EXPECT_EQ(onLine.green >> 8, 0);
+    EXPECT_EQ(onLine.blue >> 8, 0);
+}
+
 TEST_F(GrabberWindowTest, MissingPlaceFileGivesTheDefaults)
 {
     const GrabberWindowPosition position = GRABBER__Read_Window_Position();
