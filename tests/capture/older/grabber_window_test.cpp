@@ -124,6 +124,10 @@ TEST_F(GrabberWindowTest, FullScreenShowsTwiceThePictureCentredWithoutRibbonUnti
     Capture_VX2_class__* windowed = openWindow();
     ASSERT_NE(windowed, nullptr);
     windowed->Resize_Capture_Window_VX2(0.25, 0, 1);
+    g_CAPTURING = 1;   // a recording keeps its window
+    Open_Capture_Class_Window_FULL_SCREEN();
+    g_CAPTURING = 0;
+    EXPECT_EQ(GRABBER__Front_Window(), windowed);
 
     struct Seen {
         bool borderless = false;
@@ -163,8 +167,9 @@ TEST_F(GrabberWindowTest, FullScreenShowsTwiceThePictureCentredWithoutRibbonUnti
     EXPECT_FLOAT_EQ(seen.alpha, 1);
 
     // Afterwards the windowed one is open again at its own scale.
-    Capture_VX2_class__* reopened = openWindow();
+    Capture_VX2_class__* reopened = GRABBER__Front_Window();
     ASSERT_NE(reopened, nullptr);
+    EXPECT_DOUBLE_EQ(GRABBER__Read_Window_Position().scale, 0.25);
     EXPECT_FALSE(reopened->full_screen);
     EXPECT_DOUBLE_EQ(reopened->video_scale, 0.25);
     EXPECT_EQ(Count_Windows_of_Type(CAPTURE_VX2_WINDOW), 1);
