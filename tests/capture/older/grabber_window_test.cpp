@@ -175,6 +175,58 @@ TEST_F(GrabberWindowTest, FullScreenShowsTwiceThePictureCentredWithoutRibbonUnti
     EXPECT_EQ(Count_Windows_of_Type(CAPTURE_VX2_WINDOW), 1);
 }
 
+TEST_F(GrabberWindowTest, TheFullScreenWindowRecordsIntoAPackage)
+{
+    char pattern[] = "/tmp/grabber_full_screen_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    Quillmatch_Preferences::setString_forPane_withKey_withString(
+        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+
+    // Once the window shows the camera: record, stop after a second and a half, then Escape.
+    Capture_VX2_class__* recordedIn = nullptr;
+    NSTimer* starter = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* full = GRABBER__Front_Window();
+        if (!full || full->video_height == 0)
+            return;
+        timer->invalidate();
+        recordedIn = full;
+        CAPTURE__Quick_start(0, CFSTR("Full screen"));
+        escapeKey(kEventRawKeyDown);
+    });
+    double since = 0;
+    NSTimer* stopper = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        const double now = platform::clock().uptimeSeconds();
+        if (!g_CAPTURING || GRABBER__Front_Window() == nullptr || GRABBER__Front_Window()->movie_parts.count() == 0)
+            return;
+        if (since == 0)
+            since = now;
+        else if (now - since >= 1.5 * testsupport::kSlowdown) {
+            timer->invalidate();
+            CAPTURE__Quick_Stop(0);
+        }
+    });
+    Open_Capture_Class_Window_FULL_SCREEN();
+    escapeKey(kEventRawKeyUp);
+    starter->invalidate();
+    stopper->invalidate();
+
+    ASSERT_NE(recordedIn, nullptr);
+    EXPECT_EQ(g_CAPTURING, 0);
+    EXPECT_EQ(GRABBER__Front_Window(), nullptr);   // none was open before
+    const fs::path movie = folder / "Full screen.WQpkg" / "Full screen.mov";
+    ASSERT_TRUE(fs::is_regular_file(movie));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(movie.string())).get(), kCFURLPOSIXPathStyle, false));
+    QTMovie* joined = QTMovie::movieWithURL(url.get());
+    ASSERT_NE(joined, nullptr);
+    EXPECT_GT(static_cast<double>(joined->duration().timeValue) / joined->duration().timeScale, 1.0);
+    while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW))
+        NSWindow::fromWindowRef(timeline)->close();
+    fs::remove_all(folder);
+}
+
 TEST_F(GrabberWindowTest, InOverlayModeTheCamerasFramesFillTheWindowUnderTheRedLine)
 {
     g_MUNG_CAPTURE_MODE = 1;
