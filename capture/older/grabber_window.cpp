@@ -782,6 +782,7 @@ namespace {
 
 constexpr CGKeyCode kEscapeKey = 53;
 constexpr CGKeyCode kSpaceKey = 49;
+constexpr float kCreatedAlpha = 0.005f;
 constexpr float kFirstAlpha = 0.001f;
 constexpr float kAlphaStep = 0.1f;
 constexpr double kFullScreenPass = 1.0 / 60;
@@ -820,7 +821,7 @@ Capture_VX2_class__* openFullScreenWindow()
         return nullptr;
     }
     const WindowRef window = grabber->window_ref;
-    SetWindowAlpha(window, kFirstAlpha);
+    SetWindowAlpha(window, kCreatedAlpha);
     grabber->Resize_Window_To_fit_desired_video_Width_and_Height();
     ShowWindow(window);
     SelectWindow(window);
