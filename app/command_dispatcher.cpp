@@ -468,6 +468,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {255, nullptr, "Close capturing window", Close_Movie_Preview_Window, false},
     {256, nullptr, "Cycle preview window", Cycle_Preview_Window, false},
     {257, nullptr, "Find next dark frames", [] { Find_Next_Dark_Frames(); }, false},
+    {258, nullptr, "Open capture window full screen", Open_Capture_Class_Window_FULL_SCREEN, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -328,6 +328,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Close capturing window"),
         menuCommand("Open ALTERNATE capture window"),
         menuCommand("Record ALTERNATE capture window"),
+        menuCommand("Open capture window full screen"),
         menuCommand("Reduce source movie size"),
         menuCommand("Increase source movie size"),
         menuCommand("Place timeline beside its movie"),

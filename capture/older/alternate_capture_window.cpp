@@ -1,122 +1,92 @@
 #include "capture/older/alternate_capture_window.h"
 
-#include "capture/capture_window_views.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/clock.h"
-#include "platform/appkit/main_queue.h"
-#include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
-#include "platform/media/capture_preview.h"
-#include "platform/media/capture_preview_view.h"
-#include "platform/media/capture_session.h"
-#include "ui/window_bases.h"
+#include "platform/media/sequence_grabber.h"
+#include "platform/toolbox/window.h"
+#include "ui/window_registry.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
-constexpr NSSize kDefaultPicture{320, 240};   // until the camera's first picture
-constexpr double kLeft = 10;
-constexpr double kTopBelowMenu = 130;
+constexpr SInt16 kLeft = 10;
+constexpr SInt16 kTop = 130;
+constexpr SInt16 kDefaultWidth = 320;   // until the camera's size is known
+constexpr SInt16 kDefaultHeight = 240;
+constexpr long kVideoUsage = seqGrabRecord | seqGrabPreview | seqGrabPlayDuringRecord;
+constexpr long kSoundUsage = seqGrabRecord | seqGrabPreview;
+constexpr long kRecordPlayFlags = channelPlayFast | channelPlayAllData;
 
-class AlternateCaptureWindow;
-AlternateCaptureWindow* g_window = nullptr;
+ComponentInstance gSeqGrabber_alternate_Num_1 = nullptr;
+SGChannel gVideoChannel = nullptr;
+SGChannel gSoundChannel = nullptr;
+WindowRef g_Alternate_Sequence_grabber_windowPtr_Num_1 = nullptr;
+Rect gActiveVideoRect{0, 0, 0, 0};
 double g_recordStart = 0;
 
-class AlternateCaptureWindow final : public KQWindowController {
+class AlternateWindowClosing final : public NSWindowDelegate {
 public:
-    ~AlternateCaptureWindow() override { dispose(); }
-    long defaultWindowType() const override { return SEQUENCE_GRABBER_WINDOW; }
-
-    void loadWindow() override
+    void windowWillClose(NSWindow* window) override
     {
-        auto* window = new KQWindow(NSMakeRect(kLeft, kTopBelowMenu, kDefaultPicture.width, kDefaultPicture.height),
-                                    NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
-        window->setTitle(KQTranslate(CFSTR("Alternate capture"), CFSTR("capture window")));
-        auto* content = new NSView(NSMakeRect(0, 0, kDefaultPicture.width, kDefaultPicture.height));
-        NSWindow_setContentView(window, content);
-        content->release();
-        view_ = addCaptureView(content, new CapturePreviewView(content->bounds()));
-        view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-        view_->setFillsBounds(true);
-        view_->showPicturesOf(preview_);
-        setWindow(window);
-        window->release();   // the controller holds it
+        Dispose_alternate_capture_window_1();
+        WINDOW_LIST_PRV__Forget_Closing_Window(window, g_Alternate_Sequence_grabber_windowPtr_Num_1);
     }
-
-    void windowDidLoad() override
-    {
-        KQWindowController::windowDidLoad();
-        closing_ = NSNotificationCenter::defaultCenter()->addObserver(NSWindowWillCloseNotification, static_cast<const void*>(window()),
-                                                                      [this](const NSNotification&) { dispose(); });
-        startPreview();
-    }
-
-    NSSize previewSize() const { return view_ ? view_->bounds().size : NSMakeSize(0, 0); }
-
-private:
-    void startPreview()
-    {
-        const auto devices = platform::media::CaptureDevices();
-        const auto camera = std::find_if(devices.begin(), devices.end(), [](const auto& device) { return device.hasVideo; });
-        if (camera == devices.end()) {
-            CheckError(-1, "SGNewChannel for video");
-            return;
-        }
-        session_ = std::make_unique<platform::media::CaptureSession>();
-        std::string error;
-        if (!session_->addInput(camera->source, &error)) {
-            CheckError(-1, "SGNewChannel for video " + error);
-            session_.reset();
-            return;
-        }
-        session_->setSampleHandler([this](const platform::media::CaptureSample& sample) {
-            preview_.take(sample);
-            if (sample.mediaType == platform::media::CaptureMediaType::Video && !sized_.exchange(true))
-                dispatch_async_main([source = NSMakeSize(sample.width, sample.height)] {
-                    if (g_window)
-                        g_window->sizeToSource(source);
-                });
-        });
-        session_->startRunning();
-    }
-
-    void sizeToSource(NSSize source)
-    {
-        NSWindow* window = this->window();
-        const NSSize picture = alternateCaptureWindowSize(source);
-        if (!window || picture.width <= 0 || picture.height <= 0)
-            return;
-        const NSRect frame = window->frame();
-        const NSRect content = window->contentRectForFrameRect(frame);
-        NSRect sized = window->frameRectForContentRect(NSMakeRect(content.origin.x, content.origin.y, picture.width, picture.height));
-        sized.origin.y = frame.origin.y + frame.size.height - sized.size.height;   // the top edge stays
-        window->setFrame_display(sized, true);
-    }
-
-    void dispose()
-    {
-        if (closing_) {
-            std::fprintf(stderr, "Disposing alternate capture 1 window\n");
-            NSNotificationCenter::defaultCenter()->removeObserver(closing_);
-            closing_ = 0;
-        }
-        session_.reset();
-        if (g_window == this)
-            g_window = nullptr;
-    }
-
-    platform::media::CapturePreview preview_;   // outlives the session that feeds it
-    std::unique_ptr<platform::media::CaptureSession> session_;
-    CapturePreviewView* view_ = nullptr;
-    std::atomic<bool> sized_{false};
-    NSNotificationCenter::Token closing_ = 0;
 };
+AlternateWindowClosing g_closing;
+
+// The dialog window, registered as type 103 without an object; null when it cannot be made.
+WindowRef makeWindow()
+{
+    const Rect bounds{kTop, kLeft, static_cast<SInt16>(kTop + kDefaultHeight), static_cast<SInt16>(kLeft + kDefaultWidth)};
+    WindowRef window = nullptr;
+    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &window);
+    NSWindow* host = window ? NSWindow::fromWindowRef(window) : nullptr;
+    if (!host)
+        return nullptr;
+    if (WINDOW_LIST_PRV__Add_Window(window, SEQUENCE_GRABBER_WINDOW, nullptr, SEQUENCE_GRABBER_WINDOW) != 1) {
+        host->close();
+        return nullptr;
+    }
+    host->setDelegate(&g_closing);
+    SetWindowTitleWithCFString(window, KQTranslate(CFSTR("Alternate capture"), CFSTR("capture window")));
+    ShowWindow(window);
+    SelectWindow(window);
+    return window;
+}
+
+void makeVideoChannel(WindowRef window)
+{
+    std::string error;
+    const OSErr made = SGNewChannel(gSeqGrabber_alternate_Num_1, kGrabberVideoChannel, &gVideoChannel, &error);
+    CheckError(made, "SGNewChannel for video " + error);
+    if (!gVideoChannel)
+        return;
+    if (const OSErr read = SGGetSrcVideoBounds(gVideoChannel, &gActiveVideoRect); read != noErr) {
+        CheckError(read, "SGGetSrcVideoBounds");
+    } else if (gActiveVideoRect.right > gActiveVideoRect.left && gActiveVideoRect.bottom > gActiveVideoRect.top) {
+        const NSSize half = alternateCaptureWindowSize(
+            NSMakeSize(gActiveVideoRect.right - gActiveVideoRect.left, gActiveVideoRect.bottom - gActiveVideoRect.top));
+        SizeWindow(window, static_cast<SInt16>(half.width), static_cast<SInt16>(half.height), true);
+    }
+    CheckError(SGSetChannelUsage(gVideoChannel, kVideoUsage), "SGSetChannelUsage for vid");
+    Rect port{};
+    GetWindowPortBounds(window, &port);
+    CheckError(SGSetChannelBounds(gVideoChannel, port), "SGSetChannelBounds");
+    SGSetChannelClip(gVideoChannel, port);
+}
+
+void makeSoundChannel()
+{
+    std::string error;
+    const OSErr made = SGNewChannel(gSeqGrabber_alternate_Num_1, kGrabberSoundChannel, &gSoundChannel, &error);
+    CheckError(made, "SGNewChannel for sound " + error);
+    if (gSoundChannel)
+        CheckError(SGSetChannelUsage(gSoundChannel, kSoundUsage), "SGSetChannelUsage for sound");
+}
 
 }  // namespace
 
@@ -131,17 +101,35 @@ NSSize alternateCaptureWindowSize(NSSize source)
     return NSMakeSize(source.width / 2, source.height / 2);
 }
 
+void InitializeSequenceGrabber()
+{
+    gSeqGrabber_alternate_Num_1 = nullptr;
+    gVideoChannel = nullptr;
+    gSoundChannel = nullptr;
+    const WindowRef window = g_Alternate_Sequence_grabber_windowPtr_Num_1;
+    if (!window)
+        return;
+    gSeqGrabber_alternate_Num_1 = OpenDefaultSequenceGrabber();
+    if (!gSeqGrabber_alternate_Num_1)
+        return;
+    if (const OSErr started = SGInitialize(gSeqGrabber_alternate_Num_1); started != noErr) {
+        CheckError(started, "SGInitialize");
+        return;
+    }
+    CheckError(SGSetGWorld(gSeqGrabber_alternate_Num_1, window), "SGSetGWorld");
+    makeVideoChannel(window);
+    makeSoundChannel();
+    if (gVideoChannel)
+        CheckError(VDSetPlayThruOnOff(gSeqGrabber_alternate_Num_1, true), "SGStartPreview ");
+}
+
 SInt32 Open_ALTERNATIE_Capture_Window()
 {
-    if (g_window)
+    if (g_Alternate_Sequence_grabber_windowPtr_Num_1)
         return 0;
     NSBeep();
-    g_window = new AlternateCaptureWindow();
-    NSWindow* window = g_window->window();
-    if (!window)
-        return 0;
-    g_window->initWithWindow(window);   // released when its window closes
-    window->makeKeyAndOrderFront();
+    g_Alternate_Sequence_grabber_windowPtr_Num_1 = makeWindow();
+    InitializeSequenceGrabber();
     return 0;
 }
 
@@ -150,6 +138,8 @@ void Record_ALTERNATIE_Capture_Window()
     std::fprintf(stderr, "Start RECORDING alternate sequence grabber.\n");
     NSBeep();
     const double start = platform::clock().uptimeSeconds();
+    if (gVideoChannel)
+        SGSetChannelPlayFlags(gVideoChannel, kRecordPlayFlags);
     std::fprintf(stderr, "___________ END RECORDING ______________.\n");
     const double total = start - g_recordStart;
     g_recordStart = start;
@@ -157,13 +147,35 @@ void Record_ALTERNATIE_Capture_Window()
     std::fprintf(stderr, "FINISH UP RECORD TIME: %f\nTOTAL RECORD TIME: %f\n", platform::clock().uptimeSeconds() - start, total);
 }
 
+long alternateCaptureWindowPlayFlags()
+{
+    return gVideoChannel ? gVideoChannel->playFlags : 0;
+}
+
 NSSize alternateCaptureWindowPreviewSize()
 {
-    return g_window ? g_window->previewSize() : NSMakeSize(0, 0);
+    Rect bounds{0, 0, 0, 0};
+    if (gVideoChannel)
+        SGGetChannelBounds(gVideoChannel, &bounds);
+    return NSMakeSize(bounds.right - bounds.left, bounds.bottom - bounds.top);
 }
 
 void Close_ALTERNATIE_Capture_Window()
 {
-    if (g_window && g_window->window())
-        g_window->window()->close();
+    if (g_Alternate_Sequence_grabber_windowPtr_Num_1)
+        NSWindow::fromWindowRef(g_Alternate_Sequence_grabber_windowPtr_Num_1)->close();
+}
+
+void Dispose_alternate_capture_window_1()
+{
+    std::fprintf(stderr, "Disposing alternate capture 1 window\n");
+    if (gSeqGrabber_alternate_Num_1) {
+        SGStop(gSeqGrabber_alternate_Num_1);
+        SGDisposeChannel(gSeqGrabber_alternate_Num_1, gVideoChannel);
+        SGDisposeChannel(gSeqGrabber_alternate_Num_1, gSoundChannel);
+        CloseComponent(gSeqGrabber_alternate_Num_1);
+    }
+    gSeqGrabber_alternate_Num_1 = nullptr;
+    gVideoChannel = nullptr;
+    gSoundChannel = nullptr;
 }

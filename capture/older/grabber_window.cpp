@@ -14,6 +14,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/cf/string.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/appkit/view.h"
@@ -131,6 +132,8 @@ UInt32 g_lastPoll = 0;
 
 }  // namespace
 
+SInt32 g_MUNG_CAPTURE_MODE = 0;
+
 // ---- Saved position ----
 
 GrabberWindowPosition GRABBER__Read_Window_Position()
@@ -174,13 +177,16 @@ Capture_VX2_class__::Capture_VX2_class__() = default;
 Capture_VX2_class__::~Capture_VX2_class__()
 {
     Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels();
+    DisposeMungData(pMungData);   // the grabber it names is the window's, gone already
     Delete_All_BUTTONv4s(buttons);
     WINDOW_LIST_PRV__Dispose_Owned_Window(window_ref);
 }
 
-bool Capture_VX2_class__::Create_Window(const Rect& bounds)
+bool Capture_VX2_class__::Create_Window(const Rect& bounds, WindowClass windowClass)
 {
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute, &bounds, &window_ref);
+    const WindowAttributes attributes =
+        windowClass == kDocumentWindowClass ? kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute : kWindowNoAttributes;
+    CreateNewWindow(windowClass, attributes, &bounds, &window_ref);
     NSWindow* window = host();
     if (!window) {
         grabberConsole("Capture_VX2_class__: no window");
@@ -285,7 +291,12 @@ SInt32 Capture_VX2_class__::Initialize_Sequence_Grabber_VX2()
     }
     const auto [width, height] = session->videoSize();
     source_video_bounds = {0, 0, static_cast<SInt16>(height), static_cast<SInt16>(width)};
-    session->setSampleHandler([this](const platform::media::CaptureSample& sample) { preview_.take(sample); });
+    session->setSampleHandler([this](const platform::media::CaptureSample& sample) {
+        if (MungDataRecord* overlay = overlay_.load())
+            MungGrabDataProc(sample, overlay);
+        else
+            preview_.take(sample);
+    });
     session_ = std::move(session);
     session_->startRunning();
     if (!view_ && host()) {
@@ -300,7 +311,23 @@ SInt32 Capture_VX2_class__::Initialize_Sequence_Grabber_VX2()
         view_->showPicturesOf(preview_);
     }
     Resize_Capture_Window_VX2(video_scale, video_aspect, 1);
+    if (g_MUNG_CAPTURE_MODE && !pMungData)
+        installOverlay();
     return 0;
+}
+
+void Capture_VX2_class__::installOverlay()
+{
+    Rect port{};
+    GetWindowPortBounds(window_ref, &port);
+    pMungData = InitializeMungData(window_ref, port, nullptr);
+    if (!pMungData) {
+        grabberConsole("cl_Cap-> pMungData == 0 ");
+        return;
+    }
+    pMungData->grabbing = true;
+    overlay_.store(pMungData);
+    placePreview();
 }
 
 void Capture_VX2_class__::Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels()
@@ -325,7 +352,7 @@ void Capture_VX2_class__::placePreview()
     const NSRect bounds = NSWindow_contentView(window)->bounds();
     view_->setFrame(NSMakeRect(video.left, bounds.size.height - video.bottom, video.right - video.left,
                                video.bottom - video.top));
-    view_->setHidden(video.bottom - video.top <= 40);
+    view_->setHidden(video.bottom - video.top <= 40 || pMungData);
 }
 
 SInt32 Capture_VX2_class__::Resize_Capture_Window_VX2(double scale, double aspect, long force)
@@ -749,6 +776,89 @@ WindowRef Create_new_Capture_Class_Window_or_Start_Capture__VX2(long start)
                 opened->Start_Recording();
         });
     return window;
+}
+
+namespace {
+
+constexpr CGKeyCode kEscapeKey = 53;
+constexpr CGKeyCode kSpaceKey = 49;
+constexpr float kCreatedAlpha = 0.005f;
+constexpr float kFirstAlpha = 0.001f;
+constexpr float kAlphaStep = 0.1f;
+constexpr double kFullScreenPass = 1.0 / 60;
+constexpr double kFullScreenScale = 2.0;
+bool g_openingFullScreen = false;
+
+bool fullScreenEndKeyHeld()
+{
+    return CGEventSourceKeyState(kCGEventSourceStateCombinedSessionState, kEscapeKey) ||
+           CGEventSourceKeyState(kCGEventSourceStateCombinedSessionState, kSpaceKey);
+}
+
+Rect mainScreenRect()
+{
+    const auto all = platform::screens().screens();
+    const NSRect frame = all.empty() ? NSMakeRect(0, 0, 1024, 768) : all.front().frame;
+    return {0, 0, static_cast<SInt16>(frame.size.height), static_cast<SInt16>(frame.size.width)};
+}
+
+// The full-screen window, shown and centred with its grabber running; null when it cannot be made.
+Capture_VX2_class__* openFullScreenWindow()
+{
+    auto* grabber = new Capture_VX2_class__();
+    grabber->full_screen = 1;
+    grabber->minimum_window_width = 50;
+    grabber->ribbon_height = 0;
+    grabber->margin = 0;
+    grabber->status_area_height = 0;
+    grabber->video_width = 50;
+    grabber->video_height = 0;
+    grabber->video_scale = kFullScreenScale;
+    grabber->video_aspect = 0;
+    const Rect screen = mainScreenRect();
+    if (!grabber->Create_Window(screen, kPlainWindowClass)) {
+        delete grabber;
+        return nullptr;
+    }
+    const WindowRef window = grabber->window_ref;
+    SetWindowAlpha(window, kCreatedAlpha);
+    grabber->Resize_Window_To_fit_desired_video_Width_and_Height();
+    ShowWindow(window);
+    SelectWindow(window);
+    grabber->Initialize_Sequence_Grabber_VX2();
+    grabber->Update_Content();
+    Rect bounds{};
+    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    MoveWindow(window, static_cast<SInt16>((screen.right - (bounds.right - bounds.left)) / 2),
+               static_cast<SInt16>((screen.bottom - (bounds.bottom - bounds.top)) / 2), false);
+    return grabber;
+}
+
+}  // namespace
+
+void Open_Capture_Class_Window_FULL_SCREEN()
+{
+    if (g_openingFullScreen || g_CAPTURING || g_CAPTURING_HD)
+        return;
+    g_openingFullScreen = true;
+    const bool wasOpen = GRABBER__Front_Window() != nullptr;
+    while (Capture_VX2_class__* open = GRABBER__Front_Window())
+        NSWindow::fromWindowRef(open->window_ref)->close();
+    const GrabberWindowPosition saved = GRABBER__Read_Window_Position();
+    if (Capture_VX2_class__* grabber = openFullScreenWindow()) {
+        const WindowRef window = grabber->window_ref;
+        for (float alpha = kFirstAlpha; IsValidWindowPtr(window) && !g_Done_so_QUIT && !fullScreenEndKeyHeld();
+             alpha = std::min(1.0f, alpha + kAlphaStep)) {
+            SetWindowAlpha(window, alpha);
+            coreHooks().Handle_Event__Get_and_Send_EVENT(kFullScreenPass);
+        }
+        if (IsValidWindowPtr(window))
+            NSWindow::fromWindowRef(window)->close();
+        GRABBER__Write_Window_Position(saved);
+    }
+    g_openingFullScreen = false;
+    if (wasOpen)
+        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
 }
 
 void CAPTURE_HD__Create_new_Capture_Class_Window_from_Menu()

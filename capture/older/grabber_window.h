@@ -9,6 +9,7 @@
 // Main thread.
 #pragma once
 
+#include "capture/older/frame_overlay.h"
 #include "capture/older/grabber_package.h"
 #include "capture/older/grabber_parts.h"
 #include "core/index_list.h"
@@ -20,6 +21,7 @@
 #include "platform/toolbox/window.h"
 #include "ui/window_object_type.h"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,10 @@ class CapturePreviewView;
 
 // The pending ribbon command that clicks, keys and other computers leave for the recording loop.
 enum : SInt32 { kGrabberNoCommand = 0, kGrabberResume = 2, kGrabberPause = 3, kGrabberUpdate = 4 };
+
+// While on, grabber windows opened from now on show their frames through the frame overlay
+// instead of the preview. Off unless a developer sets it.
+extern SInt32 g_MUNG_CAPTURE_MODE;
 
 // The window's saved place: scale, rectangle (global) and proportion.
 struct GrabberWindowPosition {
@@ -71,6 +77,7 @@ public:
     SInt32 low_battery_blink_count = 0;
     SInt32 battery_too_low = 0;
     SInt32 full_screen = 0;
+    MungDataRecord* pMungData = nullptr;  // the frame overlay in overlay mode, over the port rectangle
     std::string power_supplies = "/sys/class/power_supply";   // where the battery is read
     RGBColor content_colour{50000, 50000, 50000};
     SInt32 margin = 10;
@@ -85,8 +92,9 @@ public:
     SInt32 pending_command = kGrabberNoCommand;
     INDEX_class buttons;                  // the ribbon buttons, owned
 
-    // Makes the window (hidden) at the global content rectangle and registers it as type 121.
-    bool Create_Window(const Rect& bounds);
+    // Makes the window (hidden) at the global content rectangle and registers it as type 121: a
+    // titled document window, or a borderless one for full screen.
+    bool Create_Window(const Rect& bounds, WindowClass windowClass = kDocumentWindowClass);
 
     // Geometry, in the window's local coordinates.
     Rect Get_Rect_Ribbon() const;
@@ -151,7 +159,9 @@ private:
     platform::media::CapturePreview preview_;   // outlives the session that feeds it
     std::unique_ptr<platform::media::CaptureSession> session_;
     CapturePreviewView* view_ = nullptr;
+    std::atomic<MungDataRecord*> overlay_{nullptr};   // pMungData once the grabber's frames go to it
     NSWindow* host() const;
+    void installOverlay();
     void placePreview();
     void sizeFromSource(SInt32 width, SInt32 height);
 };
@@ -167,6 +177,11 @@ Capture_VX2_class__* grabberOfWindow(WindowRef window);
 // Opens the window, or with start non-zero brings the open one forward and starts recording.
 // The new window, or null (a recorder window exists, a capture runs, or one was already open).
 WindowRef Create_new_Capture_Class_Window_or_Start_Capture__VX2(long start);
+// The window without ribbon or margins, borderless and centred on the main screen, the picture at
+// twice its size, fading in until Escape or Space is pressed, the window closes or the program
+// quits. Closes the windowed one first and opens it again afterwards; the saved place keeps its
+// scale and proportion. Nothing while a capture runs or while it is already open.
+void Open_Capture_Class_Window_FULL_SCREEN();
 // The Capture menu command: records in the open capture window, else opens the front end the
 // Capture pane's "Capture_type" chooses (0 this window) and records.
 void CAPTURE_HD__Create_new_Capture_Class_Window_from_Menu();

@@ -197,6 +197,14 @@ OSErr SGSetChannelUsage(SGChannel channel, long usage)
     return noErr;
 }
 
+OSErr SGSetChannelPlayFlags(SGChannel channel, long flags)
+{
+    if (!channel)
+        return paramErr;
+    channel->playFlags = flags;
+    return noErr;
+}
+
 OSErr SGGetSrcVideoBounds(SGChannel channel, Rect* bounds)
 {
     if (!channel || channel->kind != kGrabberVideoChannel)

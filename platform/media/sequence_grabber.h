@@ -22,6 +22,8 @@ constexpr OSType kGrabberVideoChannel = 0x76696465;   // 'vide'
 constexpr OSType kGrabberSoundChannel = 0x736F756E;   // 'soun'
 // Channel usage bits.
 enum : long { seqGrabRecord = 1, seqGrabPreview = 2, seqGrabPlayDuringRecord = 4 };
+// Channel play flags.
+enum : long { channelPlayNormal = 0, channelPlayFast = 1, channelPlayHighQuality = 2, channelPlayAllData = 4 };
 // The digitizer's standard flags.
 enum : long { digiInSignalNTSC = 1, digiInSignalPAL = 2, digiInSignalSECAM = 4 };
 
@@ -33,6 +35,7 @@ struct SequenceGrabberChannel {
     platform::media::CaptureDeviceInfo device;
     Rect bounds{0, 0, 0, 0};
     long usage = 0;
+    long playFlags = channelPlayNormal;
     Rect clip{0, 0, 0, 0};                 // empty: the preview is not shown
     Rect sourceBounds{0, 0, 0, 0};         // the device's picture size
     Rect videoRect{0, 0, 0, 0};            // the part of the picture grabbed
@@ -76,6 +79,7 @@ OSErr SGNewChannel(ComponentInstance grabber, OSType kind, SGChannel* channel, s
 OSErr SGSetChannelBounds(SGChannel channel, const Rect& bounds);
 OSErr SGGetChannelBounds(SGChannel channel, Rect* bounds);
 OSErr SGSetChannelUsage(SGChannel channel, long usage);
+OSErr SGSetChannelPlayFlags(SGChannel channel, long flags);
 // The source's picture size at the origin.
 OSErr SGGetSrcVideoBounds(SGChannel channel, Rect* bounds);
 OSErr SGSetChannelClip(SGChannel channel, const Rect& clip);

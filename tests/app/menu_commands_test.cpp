@@ -265,6 +265,22 @@ public:
     }
 };
 
+// Ends the full-screen capture window with Escape once it is open.
+class EscapeFullScreen : public ScriptedDrag {
+public:
+    ~EscapeFullScreen() override { platform::releaseAllInput(); }
+    void dispatchNextEvent(double) override
+    {
+        if (!Front_Window_Of_Type(CAPTURE_VX2_WINDOW))
+            return;
+        OpaqueEventRef escape;
+        escape.eventClass = kEventClassKeyboard;
+        escape.eventKind = kEventRawKeyDown;
+        escape.keyCode = 53;
+        platform::recordInputEvent(escape);
+    }
+};
+
 // Every row: the first row to match its own texts is itself, and dispatching them runs its handler
 // or tells the user, once, that the command is not available yet.
 TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
@@ -283,6 +299,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         std::optional<AnswerLeadTime> leadTime;
         if (string_of(row.item) == "Lead time...")
             leadTime.emplace();
+        std::optional<EscapeFullScreen> escape;
+        if (string_of(row.item) == "Open capture window full screen")
+            escape.emplace();
         if (string_of(row.item) == "Delete all preferences...")
             testsupport::scriptedPrompts().queueAnswer(1);   // No: Yes would delete and quit
         EXPECT_EQ(MENU_MAIN__Process_Command__811(menu, item, 1, 1), 0);
@@ -295,9 +314,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 257u);
+    EXPECT_EQ(numbers.size(), 258u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 257);
+    EXPECT_EQ(*numbers.rbegin(), 258);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);

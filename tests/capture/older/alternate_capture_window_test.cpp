@@ -1,7 +1,9 @@
-// The alternate capture window: one at a time, previewing the first camera at half its size.
+// The alternate capture window: one at a time, previewing the first camera at half its size; its
+// record command changes the video channel's play flags; closing it disposes its grabber.
 #include "capture/older/alternate_capture_window.h"
 
 #include "core/window_types.h"
+#include "platform/toolbox/window.h"
 #include "support/environment.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"
@@ -22,7 +24,7 @@ TEST(AlternateCaptureWindow, ThePictureIsHalfTheCameras)
     }
 }
 
-TEST(AlternateCaptureWindow, OpensOnceAndPreviewsTheTestCameraAtHalfSize)
+TEST(AlternateCaptureWindow, OpensOnceAndPreviewsTheTestCameraAtHalfSizeAndItsRecordSetsThePlayFlags)
 {
     ::setenv("QUILL_CAPTURE_TEST_CAMERA", "1", 1);
     Open_ALTERNATIE_Capture_Window();
@@ -33,8 +35,16 @@ TEST(AlternateCaptureWindow, OpensOnceAndPreviewsTheTestCameraAtHalfSize)
     const bool sized = testsupport::runUntil(
         [] { return alternateCaptureWindowPreviewSize().width == 320 && alternateCaptureWindowPreviewSize().height == 180; },
         30 * testsupport::kSlowdown);
+    Rect port{};
+    GetWindowPortBounds(window, &port);
+    EXPECT_EQ(port.right - port.left, 320);
+    EXPECT_EQ(port.bottom - port.top, 180);
+    EXPECT_EQ(alternateCaptureWindowPlayFlags(), 0);
+    Record_ALTERNATIE_Capture_Window();
+    EXPECT_EQ(alternateCaptureWindowPlayFlags(), 5);   // fast, all data
     Close_ALTERNATIE_Capture_Window();
-    testsupport::runUntil([] { return false; }, 0.05);   // the closed window's controller is released
+    EXPECT_EQ(alternateCaptureWindowPlayFlags(), 0);   // the grabber went with the window
+    testsupport::runUntil([] { return false; }, 0.05);   // the closed window is released
     ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
     EXPECT_TRUE(sized) << alternateCaptureWindowPreviewSize().width << " x " << alternateCaptureWindowPreviewSize().height;
     EXPECT_EQ(Front_Window_Of_Type(SEQUENCE_GRABBER_WINDOW), nullptr);

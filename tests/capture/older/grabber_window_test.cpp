@@ -7,6 +7,7 @@
 #include "capture/state/legacy_capture_state.h"
 #include "core/window_types.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
@@ -17,6 +18,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
+#include "ui/window_order.h"
 #include "ui/preferences_folder.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,158 @@ TEST_F(GrabberWindowTest, OneWindowWhosePictureFollowsScaleAndProportionWithinTh
     window = openWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(pictureSize(*window), std::make_pair(640, 360));
+}
+
+void escapeKey(UInt32 kind)
+{
+    OpaqueEventRef key;
+    key.eventClass = kEventClassKeyboard;
+    key.eventKind = kind;
+    key.keyCode = 53;
+    platform::recordInputEvent(key);
+}
+
+TEST_F(GrabberWindowTest, FullScreenShowsTwiceThePictureCentredWithoutRibbonUntilEscape)
+{
+    Capture_VX2_class__* windowed = openWindow();
+    ASSERT_NE(windowed, nullptr);
+    windowed->Resize_Capture_Window_VX2(0.25, 0, 1);
+    g_CAPTURING = 1;   // a recording keeps its window
+    Open_Capture_Class_Window_FULL_SCREEN();
+    g_CAPTURING = 0;
+    EXPECT_EQ(GRABBER__Front_Window(), windowed);
+
+    struct Seen {
+        bool borderless = false;
+        SInt32 ribbon = -1;
+        std::pair<SInt32, SInt32> picture;
+        Rect bounds{};
+        float alpha = 0;
+    } seen;
+    Rect screen{};
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* full = GRABBER__Front_Window();
+        if (!full || full->video_height == 0)
+            return;
+        float alpha = 0;
+        GetWindowAlpha(full->window_ref, &alpha);
+        if (alpha < 1)
+            return;   // still fading in
+        seen = {NSWindow::fromWindowRef(full->window_ref)->styleMask() == NSWindowStyleMaskBorderless, full->ribbon_height,
+                pictureSize(*full), {}, alpha};
+        GetWindowBounds(full->window_ref, kWindowContentRgn, &seen.bounds);
+        const auto all = platform::screens().screens();
+        screen = {0, 0, static_cast<SInt16>(all.front().frame.size.height), static_cast<SInt16>(all.front().frame.size.width)};
+        timer->invalidate();
+        escapeKey(kEventRawKeyDown);
+    });
+    Open_Capture_Class_Window_FULL_SCREEN();
+    escapeKey(kEventRawKeyUp);
+    driver->invalidate();
+
+    EXPECT_TRUE(seen.borderless);
+    EXPECT_EQ(seen.ribbon, 0);
+    EXPECT_EQ(seen.picture, std::make_pair(1280, 720));   // twice the 640 x 360 camera
+    EXPECT_EQ(seen.bounds.right - seen.bounds.left, 1280);
+    EXPECT_EQ(seen.bounds.bottom - seen.bounds.top, 720);
+    EXPECT_EQ(seen.bounds.left, (screen.right - 1280) / 2);
+    EXPECT_EQ(seen.bounds.top, (screen.bottom - 720) / 2);
+    EXPECT_FLOAT_EQ(seen.alpha, 1);
+
+    // Afterwards the windowed one is open again at its own scale.
+    Capture_VX2_class__* reopened = GRABBER__Front_Window();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_DOUBLE_EQ(GRABBER__Read_Window_Position().scale, 0.25);
+    EXPECT_FALSE(reopened->full_screen);
+    EXPECT_DOUBLE_EQ(reopened->video_scale, 0.25);
+    EXPECT_EQ(Count_Windows_of_Type(CAPTURE_VX2_WINDOW), 1);
+}
+
+TEST_F(GrabberWindowTest, TheFullScreenWindowRecordsIntoAPackage)
+{
+    char pattern[] = "/tmp/grabber_full_screen_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    Quillmatch_Preferences::setString_forPane_withKey_withString(
+        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+
+    // Once the window shows the camera: record, stop after a second and a half, then Escape.
+    Capture_VX2_class__* recordedIn = nullptr;
+    NSTimer* starter = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* full = GRABBER__Front_Window();
+        if (!full || full->video_height == 0)
+            return;
+        timer->invalidate();
+        recordedIn = full;
+        CAPTURE__Quick_start(0, CFSTR("Full screen"));
+        escapeKey(kEventRawKeyDown);
+    });
+    double since = 0;
+    NSTimer* stopper = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        const double now = platform::clock().uptimeSeconds();
+        if (!g_CAPTURING || GRABBER__Front_Window() == nullptr || GRABBER__Front_Window()->movie_parts.count() == 0)
+            return;
+        if (since == 0)
+            since = now;
+        else if (now - since >= 1.5 * testsupport::kSlowdown) {
+            timer->invalidate();
+            CAPTURE__Quick_Stop(0);
+        }
+    });
+    Open_Capture_Class_Window_FULL_SCREEN();
+    escapeKey(kEventRawKeyUp);
+    starter->invalidate();
+    stopper->invalidate();
+
+    ASSERT_NE(recordedIn, nullptr);
+    EXPECT_EQ(g_CAPTURING, 0);
+    EXPECT_EQ(GRABBER__Front_Window(), nullptr);   // none was open before
+    const fs::path movie = folder / "Full screen.WQpkg" / "Full screen.mov";
+    ASSERT_TRUE(fs::is_regular_file(movie));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(movie.string())).get(), kCFURLPOSIXPathStyle, false));
+    QTMovie* joined = QTMovie::movieWithURL(url.get());
+    ASSERT_NE(joined, nullptr);
+    EXPECT_GT(static_cast<double>(joined->duration().timeValue) / joined->duration().timeScale, 1.0);
+    while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW))
+        NSWindow::fromWindowRef(timeline)->close();
+    fs::remove_all(folder);
+}
+
+TEST_F(GrabberWindowTest, InOverlayModeTheCamerasFramesFillTheWindowUnderTheRedLine)
+{
+    g_MUNG_CAPTURE_MODE = 1;
+    Capture_VX2_class__* window = openWindow();
+    g_MUNG_CAPTURE_MODE = 0;
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->pMungData, nullptr);
+    EXPECT_TRUE(window->pMungData->grabbing);
+    EXPECT_TRUE(testsupport::runUntil([&] { return window->pMungData->frame_count > 2; }, 10 * testsupport::kSlowdown));
+    window->Dispose_Memory_for_Sequence_Grabber_Video_and_Sound_Channels();   // no frame arrives while it is read
+
+    Rect port{};
+    GetWindowPortBounds(window->window_ref, &port);
+    const Rect bounds = window->pMungData->bounds;
+    EXPECT_EQ(bounds.right - bounds.left, port.right - port.left);
+    EXPECT_EQ(bounds.bottom - bounds.top, port.bottom - port.top);
+    const GWorldPtr world = window->pMungData->offscreen;
+    for (SInt16 at : {SInt16(0), SInt16(40), SInt16(100)})
+        EXPECT_EQ(GWorldPixel(world, at, at), 0xFFFF0000u) << at;
+    int pictured = 0;   // the camera's picture, not the black the world starts with
+    for (SInt16 h = bounds.left; h < bounds.right; ++h)
+        pictured += (GWorldPixel(world, h, static_cast<SInt16>(bounds.bottom - 20)) & 0xFFFFFF) != 0;
+    EXPECT_GT(pictured, (bounds.right - bounds.left) / 2);
+
+    // The last frame reaches the window's content.
+    testsupport::runUntil([] { return false; }, 0.2);
+    SetPortWindowPort(window->window_ref);
+    RGBColor onLine{};
+    GetCPixel(100, 100, &onLine);
+    SetPort(nullptr);
+    EXPECT_EQ(onLine.red >> 8, 255);
+    EXPECT_EQ(onLine.green >> 8, 0);
+    EXPECT_EQ(onLine.blue >> 8, 0);
 }
 
 TEST_F(GrabberWindowTest, MissingPlaceFileGivesTheDefaults)
