@@ -189,8 +189,7 @@ Quick_Popup_Movie_class__* Front_Quick_Popup_Object()
     return front && front->isVisible() ? Quick_Popup_Object(front->windowRef_()) : nullptr;
 }
 
-Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, double start, double end,
-                                                     NSWindow* sourceNSWindow, WindowRef sourceWindowRef, Point openAt)
+Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(NSWindow* sourceNSWindow, WindowRef sourceWindowRef)
     : time_Created(Secs()),
       source_Window_Ref(sourceWindowRef),
       source_NSWindow(sourceNSWindow),
@@ -200,6 +199,12 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
     MOVIE__Stop_All_Movies();
     if (!source_NSWindow && sourceWindowRef)
         source_NSWindow = NSWindow::fromWindowRef(sourceWindowRef);
+}
+
+Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, double start, double end,
+                                                     NSWindow* sourceNSWindow, WindowRef sourceWindowRef, Point openAt)
+    : Quick_Popup_Movie_class__(sourceNSWindow, sourceWindowRef)
+{
     if (sourceWindowRef && sourceMovie) {
         qt_Movie_QP = CFRef<QTMovie*>::adopt(sourceMovie->copy());
         build(start, end, openAt);
@@ -209,15 +214,8 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(QTMovie* sourceMovie, doubl
 
 Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(const FSRef& movieFile, double start, double end,
                                                      NSWindow* sourceNSWindow, WindowRef sourceWindowRef, Point openAt)
-    : time_Created(Secs()),
-      source_Window_Ref(sourceWindowRef),
-      source_NSWindow(sourceNSWindow),
-      movieViewObject_(std::make_unique<QuickPopupViewObject>(*this))
+    : Quick_Popup_Movie_class__(sourceNSWindow, sourceWindowRef)
 {
-    registerMovieViewLookup();
-    MOVIE__Stop_All_Movies();
-    if (!source_NSWindow && sourceWindowRef)
-        source_NSWindow = NSWindow::fromWindowRef(sourceWindowRef);
     if (sourceWindowRef) {
         if (FSGetCatalogInfo(&movieFile, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr) != noErr) {
             Bug(CFSTR("Instance edit movie: the movie file does not exist"));

@@ -193,6 +193,8 @@ public:
     double last_Key_Movie_Time = -1.0;
 
 private:
+    // What both forms share: the source windows, the movie view's object, every movie stopped.
+    Quick_Popup_Movie_class__(NSWindow* sourceNSWindow, WindowRef sourceWindowRef);
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;
 
     void build(double start, double end, Point openAt);

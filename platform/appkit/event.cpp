@@ -39,6 +39,7 @@ bool isMouseType(NSEventType type)
     case NSEventTypeMouseEntered:
     case NSEventTypeMouseExited:
     case NSEventTypeScrollWheel:
+    case NSEventTypeMagnify:
     case NSEventTypeOtherMouseDown:
     case NSEventTypeOtherMouseUp:
     case NSEventTypeOtherMouseDragged:
@@ -137,6 +138,18 @@ NSEvent* NSEvent::scrollWheelEventWithLocation(NSPoint location, NSEventModifier
     mouse.deltaX = deltaX;
     mouse.deltaY = deltaY;
     auto* event = new NSEvent(NSEventTypeScrollWheel, flags, timestamp, mouse);
+    CFAutorelease(event);
+    return event;
+}
+
+NSEvent* NSEvent::magnifyEventWithLocation(NSPoint location, NSEventModifierFlags flags, double timestamp,
+                                           NSInteger windowNumber, CGFloat magnification)
+{
+    Mouse mouse;
+    mouse.location = location;
+    mouse.windowNumber = windowNumber;
+    mouse.magnification = magnification;
+    auto* event = new NSEvent(NSEventTypeMagnify, flags, timestamp, mouse);
     CFAutorelease(event);
     return event;
 }

@@ -46,6 +46,9 @@ public:
     // An autoreleased copy of a mouse event at another location and of another type (entered,
     // exited, moved), for the tracking of areas; null for a null event.
     static NSEvent* mouseEventFromEvent(const NSEvent* event, NSEventType type);
+    // A pinch of the trackpad at the location: magnification above 0 spreads, below 0 pinches.
+    static NSEvent* magnifyEventWithLocation(NSPoint location, NSEventModifierFlags flags, double timestamp,
+                                             NSInteger windowNumber, CGFloat magnification);
 
     // The class that decoding may make (key events only).
     static const NSKeyedArchiveClass& archiveClass();
@@ -70,6 +73,7 @@ public:
     CGFloat deltaY() const { return mouse_.deltaY; }
     CGFloat scrollingDeltaX() const { return mouse_.deltaX; }
     CGFloat scrollingDeltaY() const { return mouse_.deltaY; }
+    CGFloat magnification() const { return mouse_.magnification; }
 
     // A new event with the same values; the caller releases it.
     NSEvent* copy() const;
@@ -86,6 +90,7 @@ private:
         NSInteger buttonNumber = 0;
         CGFloat deltaX = 0;
         CGFloat deltaY = 0;
+        CGFloat magnification = 0;
     };
 
     NSEvent(NSEventType type, NSEventModifierFlags flags, CFStringRef characters, CFStringRef charactersIgnoringModifiers,

@@ -27,6 +27,7 @@ void NSResponder::rightMouseDown(const NSEvent* event) { passOn<&NSResponder::ri
 void NSResponder::rightMouseDragged(const NSEvent* event) { passOn<&NSResponder::rightMouseDragged>(this, event); }
 void NSResponder::rightMouseUp(const NSEvent* event) { passOn<&NSResponder::rightMouseUp>(this, event); }
 void NSResponder::scrollWheel(const NSEvent* event) { passOn<&NSResponder::scrollWheel>(this, event); }
+void NSResponder::magnifyWithEvent(const NSEvent* event) { passOn<&NSResponder::magnifyWithEvent>(this, event); }
 void NSResponder::keyDown(const NSEvent* event) { passOn<&NSResponder::keyDown>(this, event); }
 void NSResponder::keyUp(const NSEvent* event) { passOn<&NSResponder::keyUp>(this, event); }
 void NSResponder::flagsChanged(const NSEvent* event) { passOn<&NSResponder::flagsChanged>(this, event); }

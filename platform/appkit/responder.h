@@ -38,6 +38,7 @@ public:
     virtual void rightMouseDragged(const NSEvent* event);
     virtual void rightMouseUp(const NSEvent* event);
     virtual void scrollWheel(const NSEvent* event);
+    virtual void magnifyWithEvent(const NSEvent* event);
     virtual void keyDown(const NSEvent* event);
     virtual void keyUp(const NSEvent* event);
     virtual void flagsChanged(const NSEvent* event);

@@ -14,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointingDevice>
@@ -154,6 +155,16 @@ void sendWheelEvent(NSView* view, QWheelEvent* event)
                                                             window->windowNumber(), lines.x(), lines.y()));
 }
 
+void sendMagnifyEvent(NSView* view, QNativeGestureEvent* event)
+{
+    NSWindow* window = view->window();
+    if (!window)
+        return;
+    window->sendEvent(NSEvent::magnifyEventWithLocation(windowLocationOf(view, event->position()),
+                                                        cocoaModifierFlagsOf(event->modifiers()), eventTime(),
+                                                        window->windowNumber(), event->value()));
+}
+
 bool sendKeyEvent(NSView* view, QKeyEvent* event)
 {
     NSWindow* window = view->window();
@@ -188,6 +199,13 @@ bool ViewWidget::event(QEvent* event)
     case QEvent::TouchCancel:
         if (view_)
             sendTouchEvent(view_, this, static_cast<QTouchEvent*>(event));
+        event->accept();
+        return true;
+    case QEvent::NativeGesture:
+        if (static_cast<QNativeGestureEvent*>(event)->gestureType() != Qt::ZoomNativeGesture)
+            return QWidget::event(event);
+        if (view_)
+            sendMagnifyEvent(view_, static_cast<QNativeGestureEvent*>(event));
         event->accept();
         return true;
     case QEvent::ShowToParent:

@@ -11,6 +11,7 @@
 
 class QKeyEvent;
 class QMouseEvent;
+class QNativeGestureEvent;
 class QWheelEvent;
 
 namespace platform {
@@ -26,6 +27,8 @@ QCursor cursorShapeOf(const NSCursor* cursor);
 // no window. A key that gives no record (no virtual key code) is not sent: false.
 void sendMouseEvent(NSView* view, QWidget* widget, QMouseEvent* event);
 void sendWheelEvent(NSView* view, QWheelEvent* event);
+// A pinch of a touchpad (the toolkit's zoom gesture) as a magnify event.
+void sendMagnifyEvent(NSView* view, QNativeGestureEvent* event);
 bool sendKeyEvent(NSView* view, QKeyEvent* event);
 // The view becomes its window's first responder (its widget took the keyboard focus).
 void takeFocus(NSView* view);

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QToolBar>
+#include <QNativeGestureEvent>
 #include <QWheelEvent>
 #include <QLayout>
 #include <QWidget>
@@ -288,7 +289,21 @@ protected:
     {
         if (event->type() == QEvent::WindowActivate && owner_)
             activated();
+        if (event->type() == QEvent::NativeGesture && magnify(static_cast<QNativeGestureEvent*>(event)))
+            return true;
         return QWidget::event(event);
+    }
+    // A pinch that no view took reaches the window as a magnify event, as a wheel does.
+    bool magnify(QNativeGestureEvent* event)
+    {
+        if (event->gestureType() != Qt::ZoomNativeGesture || !owner_ || !NSWindow::isLive(owner_))
+            return false;
+        const EventRef current = GetCurrentEvent();
+        owner_->sendEvent(NSEvent::magnifyEventWithLocation(NSMakePoint(event->position().x(), height() - event->position().y()),
+                                                           platform::cocoaModifierFlagsOf(event->modifiers()),
+                                                           current ? current->time : 0, owner_->windowNumber(), event->value()));
+        event->accept();
+        return true;
     }
     void leaveEvent(QEvent* event) override
     {

@@ -149,6 +149,12 @@ void NSWindow::sendEvent(const NSEvent* event)
         else
             scrollWheel(event);
         break;
+    case NSEventTypeMagnify:
+        if (NSView* hit = viewAt(this, location))
+            hit->magnifyWithEvent(event);
+        else
+            magnifyWithEvent(event);
+        break;
     case NSEventTypeMouseMoved: {
         std::vector<std::pair<NSView*, NSTrackingArea*>> areas;
         if (NSView* content = NSWindow_contentView(this))

@@ -56,6 +56,7 @@ enum : unsigned long {
     NSEventTypeOtherMouseDown = 25,
     NSEventTypeOtherMouseUp = 26,
     NSEventTypeOtherMouseDragged = 27,
+    NSEventTypeMagnify = 30,
 };
 
 // Carbon event classes and kinds.

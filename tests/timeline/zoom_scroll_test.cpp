@@ -143,3 +143,22 @@ TEST_F(ZoomAndScroll, PagingAndStepsSidewaysComeBackExactly)
     EXPECT_EQ(start, 0);
     EXPECT_LE(play, end);
 }
+
+TEST_F(ZoomAndScroll, APinchZoomsOneStepByItsGatheredMagnification)
+{
+    link(600 * 600);
+    playAt(600 * 300);
+    struct Case {
+        float magnification;
+        double widthRatio;   // the view's width after the pinch over its width before
+    } cases[] = {{50, 1 / 1.1}, {-50, 1.1}, {250, 1 / 1.5}};
+    for (const Case& c : cases) {
+        double start = 0, play = 0, end = 0;
+        view(start, play, end);
+        const double before = end - start;
+        EXPECT_EQ(timeline_.NSEVENT__Magnify_Event(c.magnification), c.magnification > 0);
+        view(start, play, end);
+        EXPECT_NEAR((end - start) / before, c.widthRatio, 1e-3) << c.magnification;
+        EXPECT_EQ(timeline_.window_state().c_magnify_accumulated, 0);
+    }
+}

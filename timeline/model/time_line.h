@@ -1270,6 +1270,10 @@ public:
     // zoom_in, by the factor (0: 1.03); unless no_redraw, the window is redrawn. What
     // Set_Movie_Times returns, or 0 when there is nothing to zoom (no movie and no fake duration).
     SInt32 Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw);
+    // A pinch of the trackpad: the magnification is gathered, then one zoom step (in for a spread)
+    // by |gathered / 500| + 1, or |gathered / 100| + 1 with Option held. A pinch that comes while
+    // the last one is applied is only gathered. Whether the magnification is positive.
+    bool NSEVENT__Magnify_Event(float magnification);
 
     // A new timeline holding the selected instances, with its own copy of the movie
     // (timeline/documents/timeline_duplicate.h): its host window, or null.

@@ -2,6 +2,11 @@
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 
+#include "platform/appkit/event_pump.h"
+#include "platform/toolbox/events.h"
+
+#include <cmath>
+
 namespace {
 
 constexpr double kDefaultZoomFactor = 1.03;
@@ -35,4 +40,21 @@ SInt32 Time_Line__::Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw)
         PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     }
     return result;
+}
+
+bool Time_Line__::NSEVENT__Magnify_Event(float magnification)
+{
+    static bool applying = false;
+    double& gathered = window_state().c_magnify_accumulated;
+    gathered += magnification;
+    if (applying)
+        return magnification > 0;
+    applying = true;
+    const double divisor = (GetCurrentKeyModifiers() & optionKey) ? 100 : 500;
+    const double factor = std::fabs(gathered / divisor) + 1;
+    gathered = 0;
+    Zoom_Time_Bar(magnification > 0 ? 1 : 0, factor, 0);
+    platform::eventPump().runUntilEvent(0.01);
+    applying = false;
+    return magnification > 0;
 }

@@ -340,6 +340,16 @@ void Window_Super__Timeline__::scrollWheel(const NSEvent* event)
         timeline->NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(0, vertical);
 }
 
+void Window_Super__Timeline__::magnifyWithEvent(const NSEvent* event)
+{
+    Time_Line__* timeline = this->timeline();
+    if (!timeline || !event) {
+        NSResponder::magnifyWithEvent(event);
+        return;
+    }
+    timeline->NSEVENT__Magnify_Event(static_cast<float>(event->magnification()));
+}
+
 Time_Line__* Window_Super__Timeline__::timeline() const
 {
     return c_timeline_nsWindow_nib ? timelineOfWindow(c_timeline_nsWindow_nib->windowRef_()) : nullptr;

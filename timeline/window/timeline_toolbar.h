@@ -89,6 +89,7 @@ public:
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     // The wheel over the window scrolls its rows, or its view sideways, by the larger delta (vertically on a tie).
     void scrollWheel(const NSEvent* event) override;
+    void magnifyWithEvent(const NSEvent* event) override;
     // The close box never closes the window itself: unless the timeline is being opened, the event
     // loop is asked to close it with its timeline's save check (timeline/window_closing.h).
     bool windowShouldClose(NSWindow* window) override;

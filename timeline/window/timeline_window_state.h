@@ -112,6 +112,7 @@ struct Timeline_Window_State {
     SInt32 c_movie_time_scale = 0;          // refreshed by every set of the view
     UInt8 c_dont_move_movie = 0;            // setting the view then leaves the movie alone
     UInt8 c_user_has_zoomed = 0;
+    double c_magnify_accumulated = 0;       // pinch magnification not yet applied
     // Placement (window_placement.cpp): the timeline goes right of its movie window instead of
     // below it; the two windows go down to the bottom of the screen's usable area.
     UInt8 c_place_beside_movie = 0;
