@@ -1,5 +1,6 @@
 #include "capture/older/oldest_capture_window.h"
 
+#include "capture/capture_window_position.h"
 #include "capture/older/oldest_grabber.h"
 #include "capture/state/legacy_capture_state.h"
 #include "core/hooks.h"
@@ -44,7 +45,6 @@ constexpr SInt32 kLivePreviewIdles = 100;
 constexpr UInt32 kLivePreviewTicks = 30;
 constexpr SInt32 kPixelTries = 1000;
 constexpr SInt32 kOldestNTSC = 0x4E545343;   // 'NTSC'
-const CFStringRef kOldestPositionFile = CFSTR("GZ record window 4");
 
 CFRef<CFStringRef> oldestCF(const std::string& text)
 {
@@ -159,31 +159,6 @@ std::string GRABBER__Dimensions_Text(SInt32 width, SInt32 height)
     return text;
 }
 
-Rect GRABBER__Stored_Window_Rect(Rect rect, SInt32 previewWidth, SInt32 previewHeight)
-{
-    if (rect.left < -2000) {
-        rect.left = static_cast<SInt16>(rect.left + 5000);
-        rect.right = static_cast<SInt16>(rect.right + 5000);
-        rect.top = static_cast<SInt16>(rect.top + 5000);
-        rect.bottom = static_cast<SInt16>(rect.bottom + 5000);
-    }
-    if (previewWidth == 385 || previewWidth == 321)
-        rect.right = static_cast<SInt16>(rect.right - 1);
-    if (previewHeight == 289 || previewHeight == 241)
-        rect.bottom = static_cast<SInt16>(rect.bottom - 1);
-    return rect;
-}
-
-SInt32 Get_capturing_Window_Position_from_File(Rect& rect)
-{
-    long edges[4]{};
-    if (APPLICATION_PREFERENCES__Simple_LOAD__DEP(kOldestPositionFile, edges, 4) != 0)
-        return -1;
-    rect = {static_cast<SInt16>(edges[0]), static_cast<SInt16>(edges[1]), static_cast<SInt16>(edges[2]),
-            static_cast<SInt16>(edges[3])};
-    return 0;
-}
-
 // ---- The window object ----
 
 Capture_Class* Capture_Class::front()
@@ -228,9 +203,7 @@ void Capture_Class::Save_capturing_Window_Position()
     GetWindowBounds(window, kWindowContentRgn, &bounds);
     Rect preview{};
     Get_Rect_For_Preview_Movie_Given_Window_Size(preview);
-    const Rect stored = GRABBER__Stored_Window_Rect(bounds, preview.right - preview.left, preview.bottom - preview.top);
-    const long edges[4]{stored.top, stored.left, stored.bottom, stored.right};
-    APPLICATION_PREFERENCES__Simple_Save__DEP(kOldestPositionFile, edges, 4);
+    Save_capturing_Window_Rect_Position_To_File(capturingWindowPositionToRemember(bounds, preview));
 }
 
 // ---- Geometry ----
@@ -638,7 +611,7 @@ bool g_oldestOpening = false;
 void placeNewWindow(Capture_Class& object)
 {
     Rect remembered{};
-    if (Get_capturing_Window_Position_from_File(remembered) != 0) {
+    if (Get_capturing_Window_Position_from_File(&remembered) != 0) {
         const bool ntsc = GRABBER__Video_Standard().get() == kOldestNTSC;
         object.Set_Capture_Window_To_Fit_Preview(ntsc ? 320 : 384, ntsc ? 240 : 288);
         return;

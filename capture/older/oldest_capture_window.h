@@ -117,11 +117,6 @@ void Force_Refresh_Preview_Window();
 // The red, green and blue of a pixel of the window's port added up.
 SInt32 Get_RGB_Total_of_pixel(WindowRef window, Point point);
 void Set_RGB_of_pixel(WindowRef window, const RGBColor& colour, Point point);
-// The window's place: 0 and the rectangle kept in "GZ record window 4", -1 without one.
-SInt32 Get_capturing_Window_Position_from_File(Rect& rect);
-// The rectangle stored for a window rectangle and its preview: far-left rectangles moved back by
-// 5000, 5000; one pixel less for a preview of 385 or 321 wide or 289 or 241 high.
-Rect GRABBER__Stored_Window_Rect(Rect rect, SInt32 previewWidth, SInt32 previewHeight);
 // Opens the window, lets the grabber run about a second and closes it again, over and over, with
 // the times on the console, until the mouse is pressed.
 void Cycle_Preview_Window();

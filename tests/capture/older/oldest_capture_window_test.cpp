@@ -1,9 +1,10 @@
-// The oldest capture window: its dimension text and stored place, the card family of a name, the
+// The oldest capture window: its dimension text, the card family of a name, the
 // channel settings saved and restored (also from a damaged or stale file), the throttled idler,
 // and the window on the test camera (one window, its ribbon, live preview and place) and without
 // a camera (the no-video sign).
 #include "capture/older/oldest_capture_window.h"
 
+#include "capture/capture_window_position.h"
 #include "capture/older/oldest_grabber.h"
 #include "core/window_types.h"
 #include "platform/appkit/prompt.h"
@@ -62,17 +63,6 @@ TEST(OldestCaptureGeometry, DimensionTextAndStoredPlace)
     for (const Text& t : {Text{720, 576, "720  x  576    DV PAL"}, Text{360, 288, "360  x  288    DV PAL"},
                           Text{720, 480, "720  x  480    DV NTSC"}, Text{640, 480, "640  x  480"}})
         EXPECT_EQ(GRABBER__Dimensions_Text(t.width, t.height), t.text);
-    struct Stored {
-        Rect window;
-        SInt32 previewWidth, previewHeight;
-        Rect stored;
-    };
-    for (const Stored& s : {Stored{{50, 30, 409, 444}, 384, 288, {50, 30, 409, 444}},
-                            Stored{{50, -3000, 409, -2586}, 384, 288, {5050, 2000, 5409, 2414}},
-                            Stored{{50, 30, 410, 445}, 385, 289, {50, 30, 409, 444}},
-                            Stored{{50, 30, 362, 381}, 321, 241, {50, 30, 361, 380}}})
-        EXPECT_TRUE(sameRect(GRABBER__Stored_Window_Rect(s.window, s.previewWidth, s.previewHeight), s.stored))
-            << s.previewWidth << "x" << s.previewHeight;
 }
 
 TEST(OldestCaptureCard, TheLastFamilyFoundInTheNameDecides)
@@ -225,7 +215,7 @@ TEST_F(OldestCaptureWindow, OneWindowPreviewsTheCameraInItsFrameAndKeepsItsPlace
     EXPECT_EQ(g_VideoChannel, nullptr);
     EXPECT_EQ(g_theCaptureWindowPtr, nullptr);
     Rect kept{};
-    ASSERT_EQ(Get_capturing_Window_Position_from_File(kept), 0);
+    ASSERT_EQ(Get_capturing_Window_Position_from_File(&kept), 0);
     EXPECT_TRUE(sameRect(kept, placed));
 
     ASSERT_EQ(Create_new_Capture_Class_Window(), 0);
