@@ -11,6 +11,7 @@
 bool g_COMM_communication_is_ON = false;
 bool g_COMM_recording = false;
 bool g_COMM_paused = false;
+int g_COMM_camera = 1;
 
 namespace {
 

@@ -94,3 +94,4 @@ COMM__connections& COMM__client_connections();
 extern bool g_COMM_communication_is_ON;
 extern bool g_COMM_recording;   // the other copies were told to record
 extern bool g_COMM_paused;      // the other copies were told to pause
+extern int g_COMM_camera;        // the control-system camera, 1 or 2, that this machine stands for

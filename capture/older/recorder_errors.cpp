@@ -62,7 +62,7 @@ bool Recorder_WX::processErrorLevel(SInt32 level)
         updating_to_path_.clear();
         onMain([](Recorder_WX& recorder) {
             recorder.stop_recording_main_thread();
-            recorder.alert("Capture stopped due to fatal error. Problems capturing to file", false);
+            recorder.error_main_thread("Capture stopped due to fatal error. Problems capturing to file");
         });
         stopped = true;
     }

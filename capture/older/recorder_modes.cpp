@@ -128,6 +128,8 @@ void Recorder_WX::setRecording(bool record)
 {
     alternate_key_ = (GetCurrentKeyModifiers() & optionKey) != 0;
     if (!record) {
+        if (communication_)
+            endCommunication();
         if (user_stop_capture_ || !recording())
             return;
         if (saveURL_.empty()) {

@@ -215,8 +215,7 @@ void Recorder_WX::captureOutputDidFinishRecording(const std::string& path, const
             recorder.capture_error_ = true;
             if (!recorder.user_stop_capture_)
                 recorder.stop_recording_main_thread();
-            recorder.alert("Capture stopped because there is not enough room on the device", false);
-            recorder.capture_error_ = false;
+            recorder.error_main_thread("Capture stopped because there is not enough room on the device");
         });
         return;
     }

@@ -20,6 +20,7 @@
 #include "platform/media/capture_preview_view.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,6 +91,7 @@ Recorder_WX* Recorder_WX::capture_window()
     auto* controller = new Recorder_WX;
     controller->prepare_vars();
     controller->observeExports();
+    controller->observeCommunication();
     NSWindow* window = controller->window();
     if (!window)
         return nullptr;
@@ -166,6 +168,7 @@ Recorder_WX::~Recorder_WX()
 {
     windowWillClose();
     stopObservingExports();
+    stopObservingCommunication();
     endSession();
     for (NSTimer** timer : {&tapeTimer_, &finishTimer_})
         if (*timer) {
@@ -353,7 +356,8 @@ void Recorder_WX::onMain(std::function<void(Recorder_WX&)> work)
 
 bool Recorder_WX::recording() const
 {
-    return (session_ && session_->movieFileOutput().isRecording()) || my_pause_ || doing_update_ || start_recording_;
+    return (session_ && session_->movieFileOutput().isRecording()) || my_pause_ || doing_update_ || start_recording_
+           || communication_;
 }
 
 std::string Recorder_WX::capture_button_title() const
@@ -439,6 +443,21 @@ void Recorder_WX::alert(const std::string& reason, bool stopAfterwards)
     message.messageText = recorderText(CFSTR("Capture Alert"), CFSTR(""));
     message.informativeText = recorderText(utf8String(reason).get(), CFSTR("Alert description"));
     platform::prompts().runAlert(message);
+}
+
+void Recorder_WX::error_main_thread(const std::string& reason)
+{
+    alert(reason, false);
+    capture_error_ = false;
+    if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("CAPTURE__auto_close_window"))) {
+        onMain([](Recorder_WX& recorder) {
+            if (NSWindow* shown = recorder.window())
+                shown->performClose();
+        });
+        return;
+    }
+    doing_update_ = false;
+    showState();
 }
 
 // Devices.

@@ -258,6 +258,19 @@ public:
     bool processErrorLevel(SInt32 level);
     SInt32 fatal_errors() const { return fatal_errors_; }
 
+    // The other copies of the program. Recording commands may go to them unless "kill_all" or
+    // "disable_outbound" of the Communication preferences is set, when a connection with an address
+    // takes recording commands; the control system ("use_amx") only while not recording. Both answer
+    // false off the main thread.
+    bool can_communicate() const;
+    bool can_amx() const;
+    // The state of recording for the other copies in a few words ("Disabled", "Active", ...).
+    std::string communication_small_description() const;
+    // Recording for the other copies: follows the communication state when it changes.
+    bool communication() const { return communication_; }
+    // Tells the other copies to stop recording (main thread).
+    void comm_recording_stop();
+
     // Video watchdogs. Whether the camera's pictures are watched (every camera: none is a deck).
     bool deviceToCheckVideoFrames() const;
     // seconds from now: without two pictures and 0.1 s recorded since, the part is closed, the next
@@ -426,6 +439,14 @@ private:
     void updateInfo();
     bool hasSoundConnection() const;
     void alert(const std::string& reason, bool stopAfterwards);
+    // Shows the "Capture Alert" of an error that stopped the capture, then closes the window when
+    // the Capture preference asks for it (main thread).
+    void error_main_thread(const std::string& reason);
+    void update_comm(const NSNotification& notice);
+    // The other copies stop recording and this recorder no longer records or pauses for them.
+    void endCommunication();
+    void observeCommunication();
+    void stopObservingCommunication();
     bool freeSpaceAllowsStart();
     double currentPartDuration();
     static const std::vector<Recorder_WX*>& recorders();
@@ -529,6 +550,8 @@ private:
     std::atomic<bool> alternate_key_{false};
     std::atomic<bool> capture_error_{false};
     std::atomic<bool> found_error_{false};
+    std::atomic<bool> communication_{false};
+    std::optional<UInt64> commToken_;   // the default centre's communication observer
     bool behind_live_ = false;
     std::atomic<SInt32> movie_count_{1};
     std::string record_url_;          // under recorderLock_

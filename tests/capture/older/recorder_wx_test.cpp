@@ -26,6 +26,7 @@
 #include "movie/export/export_queue.h"
 #include "movie/quiet_export_environment.h"
 #include "platform/appkit/distributed_notification_center.h"
+#include "remote/outbound_connections.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -1121,6 +1123,139 @@ TEST_F(OlderRecorderTest, CompressionsAreWrittenAndRememberedPerDevice)
     EXPECT_EQ(recorder->compression_with_video_name("No such compression"), std::nullopt);
     EXPECT_EQ(recorder->compression_with_video_name(std::nullopt), std::nullopt);
     forget();
+}
+
+TEST_F(OlderRecorderTest, ErrorEventsRaiseTheLevelAndCountErrorsByTheirWeight)
+{
+    struct Row {
+        const char* name;
+        std::vector<SInt32> levels;
+        SInt32 level;
+        SInt32 errors;
+        bool lastCounted;
+    };
+    const std::vector<Row> rows{
+        {"ten good pictures undo an error", {10, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 0, 1, false},
+        {"the level never falls below 0", {10, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 0, 1, false},
+        {"four minor events count nothing", {2, 2, 2, 2}, 8, 0, false},
+        {"the fifth minor event counts one", {2, 2, 2, 2, 2}, 10, 1, true},
+        {"other weights raise without counting", {3}, 3, 0, false},
+        {"eight errors reach the fatal level", {10, 10, 10, 10, 10, 10, 10, 10}, 80, 8, true},
+    };
+    for (const Row& row : rows) {
+        Recorder_WX* recorder = open(false);
+        ASSERT_NE(recorder, nullptr);
+        bool counted = false;
+        for (SInt32 level : row.levels)
+            counted = recorder->updateNumberOfErrors(level);
+        EXPECT_EQ(recorder->fatal_errors(), row.level) << row.name;
+        EXPECT_EQ(recorder->number_of_errors(), row.errors) << row.name;
+        EXPECT_EQ(counted, row.lastCounted) << row.name;
+        recorder->window()->close();
+        recorder_ = nullptr;
+    }
+}
+
+class OlderRecorderCommunicationTest : public OlderRecorderTest {
+protected:
+    void SetUp() override
+    {
+        OlderRecorderTest::SetUp();
+        COMM__connections::setTransport([this](const COMM__request& request) { sent_.push_back(request.command); });
+    }
+    void TearDown() override
+    {
+        COMM__connections::setTransport(nullptr);
+        COMM__connections& list = COMM__client_connections();
+        while (list.num_connections() > 0)
+            list.remove_connection_id(list.get_id(0));
+        g_COMM_recording = false;
+        g_COMM_paused = false;
+        OlderRecorderTest::TearDown();
+    }
+    static void announceCommunication(bool recording)
+    {
+        g_COMM_recording = recording;
+        NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("communication_changed_notification"), nullptr);
+    }
+
+    std::vector<std::string> sent_;
+    ScopedPreference killAll_{CFSTR("Communication"), CFSTR("kill_all"), false};
+    ScopedPreference outboundOff_{CFSTR("Communication"), CFSTR("disable_outbound"), false};
+    ScopedPreference amx_{CFSTR("Communication"), CFSTR("use_amx"), false};
+};
+
+TEST_F(OlderRecorderCommunicationTest, TheStateOfRecordingForOtherCopiesFollowsPreferencesAndConnections)
+{
+    enum class Peer { none, viewer, recorder };
+    struct Row {
+        bool killAll, outboundOff, amx;
+        Peer peer;
+        bool communicating;
+        const char* description;
+        bool canCommunicate, canAmx;
+    };
+    const std::vector<Row> rows{
+        {true, false, false, Peer::recorder, false, "Disabled", false, false},
+        {false, true, true, Peer::recorder, false, "Outbound disbaled", false, false},
+        {false, false, false, Peer::none, false, "No connections", false, false},
+        {false, false, false, Peer::viewer, false, "No connections set up for recording", false, false},
+        {false, false, false, Peer::recorder, false, "Available when 'Remote Capture' selected", true, false},
+        {false, false, true, Peer::recorder, false, "Not active. AMX camera 1 selected", true, true},
+        {false, false, false, Peer::recorder, true, "Active", true, false},
+        {false, false, true, Peer::recorder, true, "Active: AMX camera 1", true, false},   // recording
+    };
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    for (const Row& row : rows) {
+        const std::string name = row.description;
+        killAll_.setBool(row.killAll);
+        outboundOff_.setBool(row.outboundOff);
+        amx_.setBool(row.amx);
+        COMM__connections& list = COMM__client_connections();
+        while (list.num_connections() > 0)
+            list.remove_connection_id(list.get_id(0));
+        if (row.peer != Peer::none)
+            list.add_connection("peer.local", 9093, "", 1, row.peer == Peer::recorder, false);
+        announceCommunication(row.communicating);
+        EXPECT_EQ(recorder->communication(), row.communicating) << name;
+        EXPECT_EQ(recorder->communication_small_description(), row.description) << name;
+        EXPECT_EQ(recorder->can_communicate(), row.canCommunicate) << name;
+        EXPECT_EQ(recorder->can_amx(), row.canAmx) << name;
+    }
+    announceCommunication(false);
+}
+
+TEST_F(OlderRecorderCommunicationTest, StoppingACommunicationCaptureTellsSynchronisedPeersOnce)
+{
+    COMM__connections& list = COMM__client_connections();
+    list.add_connection("peer.local", 9093, "", 1, true, false);
+    list.add_connection("unsynced.local", 9093, "", 1, true, false);
+    list.set_time_difference("peer.local", 9093, 0.5);
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    announceCommunication(true);
+    g_COMM_paused = true;
+    ASSERT_TRUE(recorder->recording());
+
+    recorder->setRecording(false);
+    EXPECT_EQ(sent_, std::vector<std::string>{"record_stop"});
+    EXPECT_FALSE(recorder->communication());
+    EXPECT_FALSE(recorder->recording());
+    EXPECT_FALSE(g_COMM_paused);
+    recorder->setRecording(false);
+    EXPECT_EQ(sent_.size(), 1u);
+}
+
+TEST_F(OlderRecorderCommunicationTest, TheLinkIsRefusedOffTheMainThread)
+{
+    COMM__client_connections().add_connection("peer.local", 9093, "", 1, true, false);
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->can_communicate());
+    bool answered = true;
+    std::thread([&] { answered = recorder->can_communicate() || recorder->can_amx(); }).join();
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// The older recorder's link to the other copies of the program: whether it may record for them or
+// command them, the short text of that state, and the record-stop sent when a communication
+// capture ends.
+#include "capture/older/recorder_wx.h"
+
+#include "core/main_thread.h"
+#include "core/translation.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/cf/string.h"
+#include "remote/outbound_connections.h"
+#include "ui/preference_store.h"
+
+#include <cstdio>
+
+namespace {
+
+bool communicationPreference(CFStringRef key)
+{
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), key);
+}
+
+bool outboundSwitchedOff()
+{
+    return communicationPreference(CFSTR("kill_all")) || communicationPreference(CFSTR("disable_outbound"));
+}
+
+// The first connection with an address that takes recording commands.
+bool hasRecordingConnection()
+{
+    const COMM__connections& connections = COMM__client_connections();
+    for (int index = 0; index < connections.num_connections(); ++index) {
+        COMM__connection_values values;
+        if (connections.get_connection_values(index, values) == 0 && values.record)
+            return true;
+    }
+    return false;
+}
+
+bool refusedOffMainThread(const char* name)
+{
+    if (core::isMainThread())
+        return false;
+    std::fprintf(stderr, "%s is main thread only!\n", name);
+    return true;
+}
+
+std::string commText(CFStringRef english, CFStringRef comment)
+{
+    return CFStringToUTF8(KQTranslate(english, comment));
+}
+
+std::string withCamera(CFStringRef english, CFStringRef comment)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, commText(english, comment).c_str(), g_COMM_camera);
+    return text;
+}
+
+}  // namespace
+
+bool Recorder_WX::can_communicate() const
+{
+    if (refusedOffMainThread("can_communicate"))
+        return false;
+    return !outboundSwitchedOff() && hasRecordingConnection();
+}
+
+bool Recorder_WX::can_amx() const
+{
+    if (refusedOffMainThread("can_amx") || recording())
+        return false;
+    return communicationPreference(CFSTR("use_amx")) && !outboundSwitchedOff() && hasRecordingConnection();
+}
+
+std::string Recorder_WX::communication_small_description() const
+{
+    if (communicationPreference(CFSTR("kill_all")))
+        return commText(CFSTR("Disabled"), CFSTR("Communication is disabled. Make it short"));
+    if (communicationPreference(CFSTR("disable_outbound")))
+        return commText(CFSTR("Outbound disbaled"), CFSTR("Outbound communication is disabled. Make it short"));
+    if (COMM__client_connections().num_connections() <= 0)
+        return commText(CFSTR("No connections"), CFSTR("No communication connections. Make it short"));
+    if (!hasRecordingConnection())
+        return commText(CFSTR("No connections set up for recording"),
+                        CFSTR("No connections are available to send communications too. Make it short"));
+    const bool amx = communicationPreference(CFSTR("use_amx"));
+    const CFStringRef amxComment = CFSTR("Communication. 'AMX' is type of camera device. Make it short");
+    if (communication_)
+        return amx ? withCamera(CFSTR("Active: AMX camera %d"), amxComment)
+                   : commText(CFSTR("Active"), CFSTR("Communication is active. Make it short"));
+    return amx ? withCamera(CFSTR("Not active. AMX camera %d selected"), amxComment)
+               : commText(CFSTR("Available when 'Remote Capture' selected"),
+                          CFSTR("'Remote Capture' should be the same as translation in capture window"));
+}
+
+void Recorder_WX::update_comm(const NSNotification&)
+{
+    if (refusedOffMainThread("update_comm"))
+        return;
+    communication_ = g_COMM_recording;
+    showState();
+}
+
+void Recorder_WX::comm_recording_stop()
+{
+    if (refusedOffMainThread("comm_recording_stop"))
+        return;
+    COMM__client_connections().send_Packet_Record_stop();
+}
+
+void Recorder_WX::observeCommunication()
+{
+    commToken_ = NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("communication_changed_notification"), nullptr, [this](const NSNotification& notice) { update_comm(notice); });
+}
+
+void Recorder_WX::stopObservingCommunication()
+{
+    if (commToken_)
+        NSNotificationCenter::defaultCenter()->removeObserver(*commToken_);
+    commToken_.reset();
+}
+
+void Recorder_WX::endCommunication()
+{
+    comm_recording_stop();
+    g_COMM_paused = false;
+    communication_ = false;
+    my_pause_ = false;
+    show_all_capture_buttons();
+    showState();
+}
