@@ -1156,6 +1156,18 @@ TEST_F(OlderRecorderTest, ErrorEventsRaiseTheLevelAndCountErrorsByTheirWeight)
     }
 }
 
+TEST_F(OlderRecorderTest, AFatalErrorLevelClosesTheWindowAfterItsAlertWhenAsked)
+{
+    autoClose_.setBool(true);
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    for (int bad = 0; bad < 8; ++bad)
+        recorder->processErrorLevel(10);
+    ASSERT_TRUE(testsupport::runUntil([] { return Recorder_WX::numberOfWindows() == 0; }, 5));
+    recorder_ = nullptr;
+    EXPECT_EQ(alerts(), (std::vector<std::string>{"Capture stopped due to fatal error. Problems capturing to file"}));
+}
+
 class OlderRecorderCommunicationTest : public OlderRecorderTest {
 protected:
     void SetUp() override
