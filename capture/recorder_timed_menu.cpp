@@ -222,16 +222,7 @@ void KQRecorderWindowController::toggleRecordingQuickWithCommunication(NSObject*
 
 bool KQRecorderWindowController::canCommunicate() const
 {
-    if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), CFSTR("kill_all"))
-        || Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), CFSTR("disable_outbound")))
-        return false;
-    const COMM__connections& connections = COMM__client_connections();
-    for (int i = 0; i < connections.num_connections(); ++i) {
-        COMM__connection_values values;
-        if (connections.get_connection_values(i, values) == 0 && values.record)
-            return true;
-    }
-    return false;
+    return COMM__client_connections().canSendRecordCommands();
 }
 
 void KQRecorderWindowController::startCommunication(const std::string& packageURL)

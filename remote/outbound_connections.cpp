@@ -28,11 +28,24 @@ bool sameHost(const std::optional<std::string>& a, const std::string& b)
 
 bool outboundAllowed()
 {
-    return g_COMM_communication_is_ON && !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), CFSTR("kill_all"))
-           && !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), CFSTR("disable_outbound"));
+    return g_COMM_communication_is_ON && !COMM__connections::outboundSwitchedOff();
 }
 
 } // namespace
+
+bool COMM__connections::outboundSwitchedOff()
+{
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), CFSTR("kill_all"))
+           || Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), CFSTR("disable_outbound"));
+}
+
+bool COMM__connections::canSendRecordCommands() const
+{
+    if (outboundSwitchedOff())
+        return false;
+    return std::any_of(connections_.begin(), connections_.end(),
+                       [](const COMM__connection& connection) { return connection.url && connection.record; });
+}
 
 COMM__connections& COMM__client_connections()
 {

@@ -68,6 +68,12 @@ public:
     // The measured difference of the peer's clock; the connection counts as synchronised.
     void set_time_difference(const std::string& url, int port, double difference);
 
+    // Whether recording commands could go out: outbound sending is not switched off ("kill_all",
+    // "disable_outbound") and a connection with an address takes them.
+    bool canSendRecordCommands() const;
+    // Whether outbound sending is switched off in the Communication preferences.
+    static bool outboundSwitchedOff();
+
     // Record commands; each returns 0.
     int send_Packet_Record(const std::optional<std::string>& movieURL);
     int send_Packet_Record_stop();

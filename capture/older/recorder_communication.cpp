@@ -19,23 +19,6 @@ bool communicationPreference(CFStringRef key)
     return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), key);
 }
 
-bool outboundSwitchedOff()
-{
-    return communicationPreference(CFSTR("kill_all")) || communicationPreference(CFSTR("disable_outbound"));
-}
-
-// The first connection with an address that takes recording commands.
-bool hasRecordingConnection()
-{
-    const COMM__connections& connections = COMM__client_connections();
-    for (int index = 0; index < connections.num_connections(); ++index) {
-        COMM__connection_values values;
-        if (connections.get_connection_values(index, values) == 0 && values.record)
-            return true;
-    }
-    return false;
-}
-
 bool refusedOffMainThread(const char* name)
 {
     if (core::isMainThread())
@@ -62,14 +45,14 @@ bool Recorder_WX::can_communicate() const
 {
     if (refusedOffMainThread("can_communicate"))
         return false;
-    return !outboundSwitchedOff() && hasRecordingConnection();
+    return COMM__client_connections().canSendRecordCommands();
 }
 
 bool Recorder_WX::can_amx() const
 {
     if (refusedOffMainThread("can_amx") || recording())
         return false;
-    return communicationPreference(CFSTR("use_amx")) && !outboundSwitchedOff() && hasRecordingConnection();
+    return communicationPreference(CFSTR("use_amx")) && COMM__client_connections().canSendRecordCommands();
 }
 
 std::string Recorder_WX::communication_small_description() const
@@ -80,7 +63,7 @@ std::string Recorder_WX::communication_small_description() const
         return commText(CFSTR("Outbound disbaled"), CFSTR("Outbound communication is disabled. Make it short"));
     if (COMM__client_connections().num_connections() <= 0)
         return commText(CFSTR("No connections"), CFSTR("No communication connections. Make it short"));
-    if (!hasRecordingConnection())
+    if (!COMM__client_connections().canSendRecordCommands())
         return commText(CFSTR("No connections set up for recording"),
                         CFSTR("No connections are available to send communications too. Make it short"));
     const bool amx = communicationPreference(CFSTR("use_amx"));
