@@ -1,10 +1,294 @@
 #include "importers/fenwy_exporter.h"
 
+#include "core/cf_strings.h"
 #include "core/translation.h"
-#include "ui/command_not_available.h"
+#include "diagnostics/analytics_attributes.h"
+#include "diagnostics/analytics_reporter.h"
+#include "movie/angles.h"
+#include "movie/export/export_session.h"
+#include "platform/appkit/bundle.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/json.h"
+#include "platform/cf/zip_archive.h"
 
-bool FenwyExporter::showFenwyCausewayInformationAlertForSource(CFStringRef)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UInt32 kMaxAnglesWithoutUnlimitedExport = 6;
+
+std::string translated(CFStringRef text) { return CFStringToUTF8(KQTranslate(text, nullptr)); }
+
+bool userDefault(CFStringRef key) { return NSUserDefaults::standardUserDefaults()->boolForKey(key); }
+
+// The UTF-8 text with every code point for which replace answers true turned into one "-".
+template <typename Predicate>
+std::string replaceCodePoints(const std::string& text, Predicate replace)
 {
-    Command_Not_Available_Yet(KQTranslate(CFSTR("Export"), nullptr), KQTranslate(CFSTR("Fenwy Export"), nullptr));
-    return false;
+    std::string result;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        length = std::min(length, text.size() - i);
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (replace(code))
+            result += '-';
+        else
+            result.append(text, i, length);
+        i += length;
+    }
+    return result;
+}
+
+void alertError(const std::string& text)
+{
+    platform::prompts().runAlert({translated(CFSTR("Error exporting to Fenwy")), text, {translated(CFSTR("OK"))},
+                                  platform::AlertStyle::critical});
+}
+
+void logFailure(const std::string& reason, const std::string& sessionId)
+{
+    KQAnalyticsAttributes attributes;
+    attributes.addKey_description("reason", reason);
+    if (!sessionId.empty())
+        attributes.addKey_description("exportSessionId", sessionId);
+    KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "exportFailed", &attributes);
+}
+
+// base + extension, or base followed by 1, 2, ... when a file or folder of that path exists.
+fs::path freePath(const fs::path& folder, const std::string& base, const std::string& extension)
+{
+    fs::path path = folder / (base + extension);
+    for (int n = 1; fs::exists(fs::symlink_status(path)); ++n)
+        path = folder / (base + std::to_string(n) + extension);
+    return path;
+}
+
+bool writeAtomically(const fs::path& path, const void* bytes, std::size_t length)
+{
+    const std::string temporary = path.string() + ".partial";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes, length) == static_cast<ssize_t>(length) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        std::remove(temporary.c_str());
+    return ok;
+}
+
+std::string bundleValue(CFStringRef key)
+{
+    const auto text = CFRef<CFStringRef>::adopt(
+        CFBundleCopyLocalizedString(CFBundleGetMainBundle(), key, nullptr, CFSTR("InfoPlist")));
+    return text && !CFEqual(text.get(), key) ? CFStringToUTF8(text.get()) : std::string();
+}
+
+// One export from the chosen folder on; kept alive by the completion of its running movie session.
+struct Export : std::enable_shared_from_this<Export> {
+    std::string source;
+    std::string sessionId;
+    fs::path parent;
+    fs::path folder;
+    std::vector<fs::path> movies;
+    std::vector<UInt32> angles;
+    QTMovie* movie = nullptr;
+    std::shared_ptr<KQExportSession> running;
+
+    void setString(CFMutableDictionaryRef dictionary, CFStringRef key, const std::string& value)
+    {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value));
+        CFDictionarySetValue(dictionary, key, text.get());
+    }
+
+    std::optional<std::string> metadata(const fs::path& dataFile)
+    {
+        const auto entry = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        const auto videos = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (const auto& file : movies) {
+            const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file.filename().string()));
+            CFArrayAppendValue(videos.get(), name.get());
+        }
+        setString(entry.get(), CFSTR("quillmatchExportSource"), source);
+        CFDictionarySetValue(entry.get(), CFSTR("videos"), videos.get());
+        setString(entry.get(), CFSTR("data"), dataFile.filename().string());
+        setString(entry.get(), CFSTR("hasFenwyEncoding"), "false");
+        setString(entry.get(), CFSTR("exportSessionId"), sessionId);
+        setString(entry.get(), CFSTR("AppVersion"), bundleValue(CFSTR("CFBundleShortVersionString")));
+        setString(entry.get(), CFSTR("AppBuild"), bundleValue(CFSTR("CFBundleVersion")));
+        setString(entry.get(), CFSTR("OsVersion"), KQAnalyticsReporter::systemVersion());
+        const auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 1, &kCFTypeArrayCallBacks));
+        CFArrayAppendValue(array.get(), entry.get());
+        return dataWithJSONObject(array.get(), true);
+    }
+
+    // The folder with "files", the XML and the metadata; false after telling the user.
+    bool prepare(const std::string& name, CFDataRef xmlData, UInt32 angleCount)
+    {
+        folder = freePath(parent, name, "");
+        std::error_code error;
+        for (const fs::path& made : {folder, folder / "files"})
+            if (!fs::create_directories(made, error) || error) {
+                logFailure("Create folder failed", sessionId);
+                alertError(translated(CFSTR("Create folder failed")) + ": " + made.string());
+                return false;
+            }
+        const std::string safeName = FenwyExporter::replaceNonAlphanumericCharactersInString(name);
+        for (UInt32 k = 1; k <= angleCount; ++k)
+            movies.push_back(folder / "files" / (angleCount == 1 ? safeName + ".mov" : safeName + std::to_string(k) + ".mov"));
+        const fs::path dataFile = freePath(folder / "files", safeName, ".xml");
+        const auto json = metadata(dataFile);
+        if (!json) {
+            alertError(translated(CFSTR("Error serializing zip metadata file")));
+            return false;
+        }
+        const bool saved = xmlData && writeAtomically(dataFile, CFDataGetBytePtr(xmlData), CFDataGetLength(xmlData));
+        KQAnalyticsAttributes attributes;
+        attributes.addKey_description("XmlSize", std::to_string(xmlData ? CFDataGetLength(xmlData) : 0));
+        attributes.addKey_description("exportSessionId", sessionId);
+        attributes.addKey_description("XmlWasSavedSuccessfully", std::string(saved ? "Yes" : "No"));
+        attributes.addKey_description("XmlUrl", dataFile.string());
+        attributes.addKey_description("ExportSource", source);
+        KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "XmlDataSaveInfo", &attributes);
+        if (!saved || !writeAtomically(freePath(folder, "metadata", ".json"), json->data(), json->size())) {
+            logFailure("Cannot write " + dataFile.string(), sessionId);
+            alertError(translated(CFSTR("Cannot write the export files into")) + " " + folder.string());
+            return false;
+        }
+        return true;
+    }
+
+    // Writes the movie of angle position index + 1, then the next; the archive after the last.
+    void exportMovie(std::size_t index)
+    {
+        if (index == movies.size()) {
+            running.reset();
+            zip();
+            return;
+        }
+        running = KQExportSession::initWithMovie(movie);
+        running->outputURL = movies[index].string();
+        running->exportAngle = angles.empty() ? static_cast<UInt32>(index + 1) : angles[index];
+        std::fprintf(stderr, "FenwyExporter angle: %u encoding: NO\n", static_cast<unsigned>(running->exportAngle));
+        running->exportAsynchronouslyWithCompletionHandler([self = shared_from_this(), index](bool success) {
+            if (success)
+                self->exportMovie(index + 1);
+            else if (!self->running->isCancelled()) {
+                logFailure("Movie export failed: " + self->movies[index].string(), self->sessionId);
+                alertError(translated(CFSTR("The movie could not be written:")) + " " + self->movies[index].string());
+            }
+        });
+    }
+
+    void zip()
+    {
+        const fs::path archive = freePath(parent, folder.filename().string(), ".gzzip");
+        const std::string failure =
+            platform::writeStoredZipOfFolder(parent.string(), folder.filename().string(), archive.string());
+        if (!failure.empty()) {
+            logFailure(failure + "\nUnable to create zip file.", sessionId);
+            alertError(failure + "\n" + translated(CFSTR("Unable to create zip file.")));
+            return;
+        }
+        KQAnalyticsAttributes attributes;
+        attributes.addKey_description("exportSessionId", sessionId);
+        attributes.addKey_description("movieFileSize", std::to_string(fs::file_size(archive)));
+        attributes.addKey_description("hasFenwyEncoding", std::string("false"));
+        KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "exportSuccess", &attributes);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
+}  // namespace
+
+std::string FenwyExporter::replaceSpecialCharactersInString(const std::string& text)
+{
+    static const std::u32string special = U"<>:\"/\\|?*\u2018\u2019\u201C\u201D`";
+    return replaceCodePoints(text, [](char32_t c) { return special.find(c) != std::u32string::npos; });
+}
+
+std::string FenwyExporter::replaceNonAlphanumericCharactersInString(const std::string& text)
+{
+    return replaceCodePoints(text, [](char32_t c) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
+                       || c == '-' || c == ' ' || c == 0x200B || c == 0x200C;
+        return !kept;
+    });
+}
+
+bool FenwyExporter::showFenwyCausewayInformationAlertForSource(CFStringRef source)
+{
+    if (userDefault(CFSTR("dontShowFenwyExportAlert")))
+        return true;
+    platform::Alert alert{translated(CFSTR("You need a Fenwy subscription in order to use this feature.")),
+                          translated(CFSTR("Give your team access to video and analysis from anywhere by pairing "
+                                           "Fenwy's online tools with your workflow.")),
+                          {translated(CFSTR("Export")), translated(CFSTR("Cancel")), translated(CFSTR("Learn More"))},
+                          platform::AlertStyle::informational};
+    platform::AccessoryControl suppress;
+    suppress.kind = platform::AccessoryControl::Kind::checkBox;
+    suppress.label = translated(CFSTR("Do not show this message again"));
+    alert.accessory.push_back(suppress);
+    const auto answer = platform::prompts().runAlertWithAccessory(alert);
+    if (!answer.accessory.empty() && answer.accessory[0].choice == 1)
+        NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("dontShowFenwyExportAlert"));
+    KQAnalyticsAttributes attributes;
+    attributes.addKey_description("ClickSource", CFStringToUTF8(source));
+    attributes.addKey_description("Version", std::string("Quillmatch"));
+    attributes.addKey_description("ClickedLearnMore", std::string(answer.button == 2 ? "yes" : "no"));
+    KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "ShowCausewayMarketingPopup", &attributes);
+    return answer.button == 0;
+}
+
+void FenwyExporter::createQuillmatchZipFileForWindow(const std::string& fileName, CFDataRef xmlData, QTMovie* movie,
+                                                     CFStringRef source, const std::string& exportSessionId)
+{
+    const UInt32 angleCount = movie ? KQNumVisibleAngles(movie) : 0;
+    if (angleCount > kMaxAnglesWithoutUnlimitedExport && !userDefault(CFSTR("CausewayUnlimitedAngleExport"))) {
+        KQAnalyticsAttributes attributes;
+        attributes.addKey_description("reason", std::string("Tried to export too many angles."));
+        attributes.addKey_description("numAngles", std::to_string(angleCount));
+        KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "exportFailed", &attributes);
+        platform::prompts().runAlert({translated(CFSTR("Unable to Export")),
+                                      translated(CFSTR("Too many angles of video are selected. Choose up to 6 angles "
+                                                       "and try again.")),
+                                      {translated(CFSTR("OK"))}, platform::AlertStyle::critical});
+        return;
+    }
+    platform::SavePanelRequest request;
+    request.title = translated(CFSTR("Export into folder"));
+    request.message = translated(CFSTR("Select export folder..."));
+    request.proposedName = "FenwyExport-" + replaceSpecialCharactersInString(fileName);
+    const auto answer = platform::prompts().runSavePanel(request);
+    if (!answer.confirmed || answer.path.empty())
+        return;
+
+    auto run = std::make_shared<Export>();
+    run->source = CFStringToUTF8(source);
+    run->sessionId = exportSessionId.empty() ? CFStringToUTF8(Unique_ID_ns()) : exportSessionId;
+    run->parent = fs::path(answer.path).parent_path();
+    run->movie = movie;
+    if (movie && KQNumAngles(movie) != angleCount)
+        run->angles = getListOfVisibleAngles(movie);
+    KQAnalyticsAttributes attributes;
+    attributes.addKey_description("exportSessionId", run->sessionId);
+    attributes.addKey_description("ExportSource", run->source);
+    KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "exportStart", &attributes);
+    if (run->prepare(replaceSpecialCharactersInString(fs::path(answer.path).filename().string()), xmlData, angleCount))
+        run->exportMovie(0);
 }

@@ -1,12 +1,28 @@
-// The export of a timeline for the owner's online service. Not built yet: asking for it tells the
-// user so. Main thread only.
+// The export of a timeline for the owner's online service: a folder with the timeline XML, a
+// metadata file and one movie per visible angle, packed into an uncompressed ".gzzip" archive
+// beside it. Main thread only.
 #pragma once
 
+#include "platform/cf/data.h"
 #include "platform/cf/string.h"
+
+#include <string>
+
+class QTMovie;
 
 class FenwyExporter {
 public:
-    // Whether to go on with an export from the source ("timeline"); false after telling the user
-    // that the export is not available yet.
+    // Every character that cannot stand in a file name (< > : " / \ | ? * ‘ ’ “ ” `) becomes "-".
+    static std::string replaceSpecialCharactersInString(const std::string& text);
+    // Every character other than A-Z, a-z, 0-9, "_", "-", space, U+200B and U+200C becomes "-".
+    static std::string replaceNonAlphanumericCharactersInString(const std::string& text);
+
+    // Whether to go on with an export from the source ("timeline"): true at once when the user
+    // suppressed the alert, else whether "Export" was chosen.
     static bool showFenwyCausewayInformationAlertForSource(CFStringRef source);
+
+    // Asks for the export folder's place and name, writes the folder, packs it into the archive
+    // and removes the folder. The movie may be null (no movies); an empty session id gets a new one.
+    static void createQuillmatchZipFileForWindow(const std::string& fileName, CFDataRef xmlData, QTMovie* movie,
+                                                 CFStringRef source, const std::string& exportSessionId);
 };

@@ -281,6 +281,35 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
     EXPECT_FALSE(platform::toolbarItemScreenCentre(item(kTimelineItemMatrix), hidden));
 }
 
+TEST_F(TimelineToolbar, TheFenwyItemPacksTheTimelineXMLIntoAnArchive)
+{
+    ShowWindow(window_);
+    addInstance(1, 2);
+    const fs::path folder = fs::temp_directory_path() / ("qm_toolbar_fenwy_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueAnswer(0);
+    prompts.queueSavePanelAnswer({true, (folder / "Export").string()});
+    Point where{};
+    ASSERT_TRUE(platform::toolbarItemScreenCentre(item(kTimelineItemFenwyExport), where));
+    ASSERT_TRUE(platform::injectMouseClick(where, 0));
+    platform::eventPump().processPendingEvents();
+
+    const std::string command = "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                                "print(z.namelist()); print(b'<instance>' in z.read('Export/files/Export.xml'))\" '"
+                              + (folder / "Export.gzzip").string() + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    EXPECT_EQ(output, "['Export/', 'Export/files/', 'Export/files/Export.xml', 'Export/metadata.json']\nTrue\n");
+    EXPECT_FALSE(fs::exists(folder / "Export"));
+    fs::remove_all(folder);
+}
+
 TEST_F(TimelineToolbar, TheLabelsItemShowsTheTimelinesLabelsTree)
 {
     ShowWindow(window_);

@@ -10,10 +10,14 @@
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kQuietSeconds = 2;
 constexpr double kSecondsBetweenSaves = 15;
+constexpr UInt32 kViewChangesBeforeMarking = 15;
+constexpr UInt32 kViewChangesAfterAZoom = 20;
 
 double sg_last_auto_save = 0;
 
@@ -54,4 +58,15 @@ SInt32 Do_Time_Line_Windows_Auto_Save(long force)
 void Reset_Auto_Save_Time()
 {
     sg_last_auto_save = 0;
+}
+
+void Time_Line__::dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force)
+{
+    ++view_change_count;
+    if (force)
+        view_change_count = std::max(view_change_count, kViewChangesAfterAZoom);
+    else if (view_change_count < kViewChangesBeforeMarking)
+        return;
+    c_file_dirty_ON_CLOSE =
+        Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")) ? 1 : 0;
 }

@@ -131,7 +131,8 @@ public:
 
     // Change flags.
     SInt32 changed_since_save = 0;       // set by every structural change, cleared by saving
-    SInt32 c_file_dirty_ON_CLOSE = 0;
+    SInt32 c_file_dirty_ON_CLOSE = 0;    // closing the window treats the timeline as changed
+    UInt32 view_change_count = 0;        // view changes counted for c_file_dirty_ON_CLOSE
     SInt32 instances_changed = 0;        // set by every new instance, cleared by whoever consumes it
     SInt32 suppress_change_notices = 0;  // while set, changes are not announced
     double append_time_offset = 0;       // added to every time copied out of this timeline into another
@@ -465,6 +466,9 @@ public:
     // and zoom slider are redrawn, the play-head line moves when its x changed; c_dont_move_movie
     // is cleared.
     void MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed();
+    // Counts one change of the view; from the fifteenth (or from the first forced one, a zoom) on,
+    // sets c_file_dirty_ON_CLOSE when auto-saving is on and clears it when off.
+    void dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force);
     // Shows the play-head line opaque, sized and drawn, as a child window above the timeline window.
     void ShowPlayhead();
 

@@ -391,6 +391,7 @@ void Time_Line__::Handle_Click_In_Time_Bar(Point where)
     const double t = Get_Time_on_TimeBar_for_Point(last);
     Move_Play_Head_To(t);
     Insert_Any_New_Instances_Permanently();
+    dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
     // A double click that stays put plays the movie from there.
     if (gDoubleClickFlag && std::abs(last.h - where.h) <= kDoubleClickSlop &&
         platform::clock().ticks() - pressed < kDoubleClickTicks) {

@@ -105,6 +105,7 @@ SInt32 Time_Line__::PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x)
         if (line->parentWindow() != ns_window)
             ns_window->addChildWindow_ordered(line, NSWindowAbove);
         state.c_last_playhead_x = x;
+        dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
     } else {
         if (NSWindow* parent = line->parentWindow())
             parent->removeChildWindow(line);

@@ -125,6 +125,7 @@ void Time_Line__::Track_Zoom_Control_from_click(Point where)
             Zoom_Time_Bar(0, 1, 0);
         at = timelineWindowMouse(window_ref);
     } while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing);
+    dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
 }
 
 void Time_Line__::Handle_Click_In_Bottom_Zoom_Control_Area(Point where)

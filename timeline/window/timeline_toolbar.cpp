@@ -14,6 +14,11 @@
 #include "core/window_calls.h"
 #include "drawing/presentation_export.h"
 #include "importers/fenwy_exporter.h"
+#include "movie/angles.h"
+#include "objects/timeline_wrappers.h"
+#include "diagnostics/analytics_attributes.h"
+#include "diagnostics/analytics_reporter.h"
+#include "timeline/documents/edit_list_xml.h"
 #include "movie/organiser_services.h"
 #include "movie/window/instance_edit_movie.h"
 #include "movie/window/instance_movie_export.h"
@@ -180,6 +185,7 @@ void NSButton_timeline::mouseDown(const NSEvent*)
         if (Time_Line__* timeline = highlighted_ && zooms ? timelineOfWindow(window) : nullptr) {
             Disable_Screen_Updates(10);
             timeline->Zoom_Time_Bar(tag() == 1 ? 1 : 0, 0, 0);
+            timeline->dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
             runEvents(0.001);
             Enable_Screen_Updates(10);
         }
@@ -581,8 +587,22 @@ void Window_Super__Timeline__::button_SORTER(NSObject*)
 void Window_Super__Timeline__::fenwyExport(NSObject*)
 {
     if (timeline())
-        later(c_timeline_nsWindow_nib->windowRef_(),
-              [](Time_Line__&) { FenwyExporter::showFenwyCausewayInformationAlertForSource(CFSTR("timeline")); });
+        later(c_timeline_nsWindow_nib->windowRef_(), [](Time_Line__& timeline) {
+            if (!FenwyExporter::showFenwyCausewayInformationAlertForSource(CFSTR("timeline")))
+                return;
+            KQTimelineWrapper* wrapper = KQTimelineWrapper::wrap(&timeline);
+            QTMovie* movie = wrapper->movie();
+            KQAnalyticsAttributes attributes;
+            attributes.addKey_description("TotalAngles", std::to_string(movie ? KQNumAngles(movie) : 0));
+            attributes.addKey_description("VisibleAngles", std::to_string(movie ? KQNumVisibleAngles(movie) : 0));
+            KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "AttemptTimelineExport", &attributes);
+            const auto xml = CFRef<CFMutableStringRef>::adopt(KQTimelineToXML(&timeline, CFSTR("timeline")));
+            const std::string text = CFStringToUTF8(xml.get());
+            const auto data = CFRef<CFDataRef>::adopt(
+                CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size())));
+            FenwyExporter::createQuillmatchZipFileForWindow(CFStringToUTF8(wrapper->title()), data.get(), movie,
+                                                            CFSTR("timeline"), {});
+        });
 }
 
 void Window_Super__Timeline__::button_LABELS(NSObject*)

@@ -1,0 +1,118 @@
+// The export for the online service: names made safe, the information alert, and the archive of
+// the export folder.
+#include "importers/fenwy_exporter.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/cf.h"
+#include "tests/support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FenwyExporterNames, ReplaceCharactersPerCodePoint)
+{
+    const struct {
+        std::string text, special, alphanumeric;
+    } cases[] = {
+        {"a<b>c:d\"e/f\\g|h?i*j`k", "a-b-c-d-e-f-g-h-i-j-k", "a-b-c-d-e-f-g-h-i-j-k"},
+        {"\u2018Q\u2019 \u201CR\u201D", "-Q- -R-", "-Q- -R-"},
+        {"Match_1 - A.b", "Match_1 - A.b", "Match_1 - A-b"},
+        {"caf\u00e9 \u00fc\u200B\u200C", "caf\u00e9 \u00fc\u200B\u200C", "caf- -\u200B\u200C"},
+        {"\U0001F600x", "\U0001F600x", "-x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FenwyExporter::replaceSpecialCharactersInString(c.text), c.special) << c.text;
+        EXPECT_EQ(FenwyExporter::replaceNonAlphanumericCharactersInString(c.text), c.alphanumeric) << c.text;
+    }
+}
+
+class FenwyExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("fenwy_export_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override
+    {
+        NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("dontShowFenwyExportAlert"));
+        fs::remove_all(root);
+    }
+    fs::path root;
+};
+
+TEST_F(FenwyExport, TheInformationAlertGoesOnOnlyWithExportAndCanBeSuppressed)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueAnswer(1);
+    EXPECT_FALSE(FenwyExporter::showFenwyCausewayInformationAlertForSource(CFSTR("timeline")));
+    prompts.queueAnswer(2);
+    prompts.queueAccessoryValues({platform::AccessoryControl{.choice = 1}});
+    EXPECT_FALSE(FenwyExporter::showFenwyCausewayInformationAlertForSource(CFSTR("timeline")));
+    EXPECT_TRUE(FenwyExporter::showFenwyCausewayInformationAlertForSource(CFSTR("timeline")));
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[0].alert.buttons, (std::vector<std::string>{"Export", "Cancel", "Learn More"}));
+}
+
+// The archive's members and the metadata's keys, as python's zipfile and json read them.
+std::string archiveSummary(const fs::path& archive)
+{
+    const std::string script =
+        "import sys, zipfile, json\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "print(z.testzip(), [i.compress_type for i in z.infolist()] == [0] * len(z.infolist()))\n"
+        "print(z.namelist())\n"
+        "m = json.loads(z.read('FenwyExport-A-B/metadata.json'))[0]\n"
+        "print(m['quillmatchExportSource'], m['data'], m['videos'], m['exportSessionId'])\n"
+        "print(z.read('FenwyExport-A-B/files/FenwyExport-A-B.xml').decode())\n";
+    const std::string command = "python3 -c \"" + script + "\" '" + archive.string() + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+TEST_F(FenwyExport, TheFolderIsPackedBesideItselfAndRemoved)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    const std::string xml = "<xml>instances</xml>";
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(xml.data()), static_cast<CFIndex>(xml.size())));
+    for (int pass = 0; pass < 2; ++pass) {
+        prompts.queueSavePanelAnswer({true, (root / "FenwyExport-A-B").string()});
+        FenwyExporter::createQuillmatchZipFileForWindow("A/B", data.get(), nullptr, CFSTR("timeline"), "session-1");
+    }
+
+    ASSERT_EQ(prompts.shownPanels().size(), 2u);
+    EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, "FenwyExport-A-B");
+    EXPECT_FALSE(fs::exists(root / "FenwyExport-A-B"));
+    EXPECT_TRUE(fs::exists(root / "FenwyExport-A-B1.gzzip"));   // the second archive takes the next free name
+    EXPECT_EQ(archiveSummary(root / "FenwyExport-A-B.gzzip"),
+              "None True\n"
+              "['FenwyExport-A-B/', 'FenwyExport-A-B/files/', 'FenwyExport-A-B/files/FenwyExport-A-B.xml', "
+              "'FenwyExport-A-B/metadata.json']\n"
+              "timeline FenwyExport-A-B.xml [] session-1\n"
+              "<xml>instances</xml>\n");
+}
+
+TEST_F(FenwyExport, ACancelledPanelWritesNothing)
+{
+    testsupport::scriptedPrompts().queueSavePanelAnswer({false, (root / "x").string()});
+    FenwyExporter::createQuillmatchZipFileForWindow("x", nullptr, nullptr, CFSTR("timeline"), {});
+    EXPECT_TRUE(fs::is_empty(root));
+}
+
+}  // namespace
