@@ -32,31 +32,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void append(CFMutableStringRef text, const std::string& utf8)
+void appendText(CFMutableStringRef text, const std::string& utf8)
 {
     CFStringAppendCString(text, utf8.c_str(), kCFStringEncodingUTF8);
 }
 
 void appendElement(CFMutableStringRef text, const char* name, const std::string& value)
 {
-    append(text, std::string("<") + name + ">" + value + "</" + name + ">");
+    appendText(text, std::string("<") + name + ">" + value + "</" + name + ">");
 }
 
 void appendElement(CFMutableStringRef text, const char* name, CFStringRef value)
 {
-    append(text, std::string("<") + name + ">");
+    appendText(text, std::string("<") + name + ">");
     CFStringAppend(text, value);
-    append(text, std::string("</") + name + ">");
+    appendText(text, std::string("</") + name + ">");
 }
 
-std::string decimals(double value, int places)
+std::string fixedDecimals(double value, int places)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", places, value);
     return text;
 }
 
-CFStringRef stringAt(CFArrayRef list, CFIndex index)
+CFStringRef listedString(CFArrayRef list, CFIndex index)
 {
     const void* value = CFArrayGetValueAtIndex(list, index);
     return value && CFGetTypeID(value) == CFStringGetTypeID() ? static_cast<CFStringRef>(value) : nullptr;
@@ -75,24 +75,24 @@ CFRef<CFStringRef> lastComponent(CFStringRef url)
 void appendLabel(CFMutableStringRef text, const xLabels_class__& label)
 {
     CFArrayRef path = label.c_LABELS_mut_array.get();
-    append(text, "<label>\r");
+    appendText(text, "<label>\r");
     for (CFIndex index = CFArrayGetCount(path) - 1; index >= 0; --index) {
-        CFStringRef part = stringAt(path, index);
+        CFStringRef part = listedString(path, index);
         if (!part || CFStringGetLength(part) == 0)
             continue;
         appendElement(text, "text", part);
-        append(text, "\r");
+        appendText(text, "\r");
     }
-    append(text, "</label>\r");
+    appendText(text, "</label>\r");
 }
 
 void appendInstance(CFMutableStringRef text, const instance_STRUCT& instance, SInt32 number)
 {
-    append(text, "<inst>\r");
+    appendText(text, "<inst>\r");
     appendElement(text, "ID", std::to_string(number));
-    appendElement(text, "st", decimals(instance.start_time, 10));
-    appendElement(text, "end", decimals(instance.end_time, 10));
-    append(text, "\r");
+    appendElement(text, "st", fixedDecimals(instance.start_time, 10));
+    appendElement(text, "end", fixedDecimals(instance.end_time, 10));
+    appendText(text, "\r");
     for (const auto& label : instance.labels) {
         // Hidden labels are deleted ones kept for undo: followers do not see them.
         if (label && label->visible && label->c_label_cfMut && label->c_LABELS_mut_array)
@@ -100,24 +100,24 @@ void appendInstance(CFMutableStringRef text, const instance_STRUCT& instance, SI
     }
     if (instance.free_text && CFStringGetLength(instance.free_text.get()) > 0) {
         appendElement(text, "free_text", instance.free_text.get());
-        append(text, "\r");
+        appendText(text, "\r");
     }
-    append(text, "</inst>\r");
+    appendText(text, "</inst>\r");
 }
 
 void appendRow(CFMutableStringRef text, const Time_Line__& timeline, SInt32 row)
 {
-    append(text, "<ROW>\r");
+    appendText(text, "<ROW>\r");
     RGBColor colour{};
     timeline.Get_Row_Colour_v2(row, colour);
     appendElement(text, "R", std::to_string(colour.red));
     appendElement(text, "G", std::to_string(colour.green));
     appendElement(text, "B", std::to_string(colour.blue));
-    append(text, "\r");
+    appendText(text, "\r");
     const auto name = CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row));
     if (name && CFStringGetLength(name.get()) > 0) {
         appendElement(text, "name", name.get());
-        append(text, "\r");
+        appendText(text, "\r");
     }
     const row_struct* record = timeline.Get_Handle_to_row_struct(row);
     const SInt32 live = timeline.Get_Number_of_VISIBLE_Instances_In_row(row);
@@ -125,7 +125,7 @@ void appendRow(CFMutableStringRef text, const Time_Line__& timeline, SInt32 row)
         if (const instance_STRUCT* instance = record->instance(slot))
             appendInstance(text, *instance, slot);
     }
-    append(text, "</ROW>\r");
+    appendText(text, "</ROW>\r");
 }
 
 void appendMovie(CFMutableStringRef text, Movie movie)
@@ -133,25 +133,25 @@ void appendMovie(CFMutableStringRef text, Movie movie)
     if (const auto session = CFRef<CFStringRef>::adopt(CAPTURE_HD__Create_SESSION_INFO_String(movie)))
         CFStringAppend(text, session.get());
     appendElement(text, "capturing", std::to_string(g_CAPTURING_HD.load() ? 1 : 0));
-    append(text, "\r");
+    appendText(text, "\r");
     Rect box{};
     GetMovieBox(movie, &box);
-    append(text, "<Rect>\r");
+    appendText(text, "<Rect>\r");
     appendElement(text, "top", std::to_string(box.top));
     appendElement(text, "left", std::to_string(box.left));
     appendElement(text, "bottom", std::to_string(box.bottom));
     appendElement(text, "right", std::to_string(box.right));
-    append(text, "</Rect>\r");
+    appendText(text, "</Rect>\r");
     double width = 0, height = 0;
     USER_DATA_TEXT__Get_Movie_Proportions_OR_First_Track__Info(movie, &width, &height);
-    appendElement(text, "PR_H", decimals(width, 1));
-    append(text, "\r");
-    appendElement(text, "PR_V", decimals(height, 1));
-    append(text, "\r");
+    appendElement(text, "PR_H", fixedDecimals(width, 1));
+    appendText(text, "\r");
+    appendElement(text, "PR_V", fixedDecimals(height, 1));
+    appendText(text, "\r");
 }
 
 // The parent folder of a File_Reference__'s item, from its parent URL text.
-std::optional<std::string> folderOf(CFStringRef parentURL)
+std::optional<std::string> parentFolderOf(CFStringRef parentURL)
 {
     if (!parentURL)
         return std::nullopt;
@@ -183,31 +183,31 @@ CFRef<CFStringRef> TIMELINE_SHARE__Create_share_text(const Time_Line__& timeline
     if (!source || !source->qt_movie || !parts || CFArrayGetCount(parts) < 2)
         return {};
     auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
-    append(text.get(), "<HEADER>Timeline exchange file</HEADER>\r<version>5</version>\r");
+    appendText(text.get(), "<HEADER>Timeline exchange file</HEADER>\r<version>5</version>\r");
     appendMovie(text.get(), source->qt_movie->quickTimeMovie());
     const CFIndex listed = std::min<CFIndex>(CFArrayGetCount(parts) / 2, std::max<SInt32>(0, timeline.movie_parts_in_timeline_count));
-    append(text.get(), "<MOVIES>\r");
+    appendText(text.get(), "<MOVIES>\r");
     appendElement(text.get(), "nu_movie_parts", std::to_string(timeline.movie_parts_in_timeline_count));
-    append(text.get(), "\r");
+    appendText(text.get(), "\r");
     for (CFIndex part = 0; part < listed; ++part) {
-        CFStringRef cut = stringAt(parts, 2 * part + 1);
+        CFStringRef cut = listedString(parts, 2 * part + 1);
         appendElement(text.get(), "cut", cut ? cut : CFSTR("0"));
-        append(text.get(), "\r");
-        appendElement(text.get(), "mov_part", lastComponent(stringAt(parts, 2 * part)).get());
-        append(text.get(), "\r");
+        appendText(text.get(), "\r");
+        appendElement(text.get(), "mov_part", lastComponent(listedString(parts, 2 * part)).get());
+        appendText(text.get(), "\r");
     }
-    append(text.get(), "</MOVIES>\r<TIMELINE>\r");
+    appendText(text.get(), "</MOVIES>\r<TIMELINE>\r");
     for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
         appendRow(text.get(), timeline, row);
-    append(text.get(), "</TIMELINE>\r<<end_of_file>>\r");
+    appendText(text.get(), "</TIMELINE>\r<<end_of_file>>\r");
     return CFRef<CFStringRef>::adopt(static_cast<CFStringRef>(text.release()));
 }
 
 bool TIMELINE_SHARE__save_string(const Time_Line__& timeline, CFStringRef text)
 {
-    std::optional<std::string> folder = folderOf(timeline.c_file_ref__linked_Movie.url_parent_PATH_cf);
+    std::optional<std::string> folder = parentFolderOf(timeline.c_file_ref__linked_Movie.url_parent_PATH_cf);
     if (!folder)
-        folder = folderOf(timeline.timeline_file.url_parent_PATH_cf);
+        folder = parentFolderOf(timeline.timeline_file.url_parent_PATH_cf);
     if (!folder || !text)
         return false;
     std::error_code failure;
