@@ -86,7 +86,7 @@ void appendLabel(CFMutableStringRef text, const xLabels_class__& label)
     appendText(text, "</label>\r");
 }
 
-void appendInstance(CFMutableStringRef text, const instance_STRUCT& instance, SInt32 number)
+void appendInstance(CFMutableStringRef text, const instance_STRUCT& instance, SInt32 number, bool freeText)
 {
     appendText(text, "<inst>\r");
     appendElement(text, "ID", std::to_string(number));
@@ -98,14 +98,14 @@ void appendInstance(CFMutableStringRef text, const instance_STRUCT& instance, SI
         if (label && label->visible && label->c_label_cfMut && label->c_LABELS_mut_array)
             appendLabel(text, *label);
     }
-    if (instance.free_text && CFStringGetLength(instance.free_text.get()) > 0) {
+    if (freeText && instance.free_text && CFStringGetLength(instance.free_text.get()) > 0) {
         appendElement(text, "free_text", instance.free_text.get());
         appendText(text, "\r");
     }
     appendText(text, "</inst>\r");
 }
 
-void appendRow(CFMutableStringRef text, const Time_Line__& timeline, SInt32 row)
+void appendRow(CFMutableStringRef text, const Time_Line__& timeline, SInt32 row, bool freeTexts)
 {
     appendText(text, "<ROW>\r");
     RGBColor colour{};
@@ -123,7 +123,7 @@ void appendRow(CFMutableStringRef text, const Time_Line__& timeline, SInt32 row)
     const SInt32 live = timeline.Get_Number_of_VISIBLE_Instances_In_row(row);
     for (SInt32 slot = 1; record && slot <= live; ++slot) {
         if (const instance_STRUCT* instance = record->instance(slot))
-            appendInstance(text, *instance, slot);
+            appendInstance(text, *instance, slot, freeTexts);
     }
     appendText(text, "</ROW>\r");
 }
@@ -196,11 +196,17 @@ CFRef<CFStringRef> TIMELINE_SHARE__Create_share_text(const Time_Line__& timeline
         appendElement(text.get(), "mov_part", lastComponent(listedString(parts, 2 * part)).get());
         appendText(text.get(), "\r");
     }
-    appendText(text.get(), "</MOVIES>\r<TIMELINE>\r");
-    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
-        appendRow(text.get(), timeline, row);
-    appendText(text.get(), "</TIMELINE>\r<<end_of_file>>\r");
+    appendText(text.get(), "</MOVIES>\r");
+    TIMELINE_SHARE__Append_Timeline_and_End(text.get(), timeline, true);
     return CFRef<CFStringRef>::adopt(static_cast<CFStringRef>(text.release()));
+}
+
+void TIMELINE_SHARE__Append_Timeline_and_End(CFMutableStringRef text, const Time_Line__& timeline, bool freeTexts)
+{
+    appendText(text, "<TIMELINE>\r");
+    for (SInt32 row = 1; row <= timeline.Get_Number_of_rows(); ++row)
+        appendRow(text, timeline, row, freeTexts);
+    appendText(text, "</TIMELINE>\r<<end_of_file>>\r");
 }
 
 bool TIMELINE_SHARE__save_string(const Time_Line__& timeline, CFStringRef text)
@@ -208,14 +214,19 @@ bool TIMELINE_SHARE__save_string(const Time_Line__& timeline, CFStringRef text)
     std::optional<std::string> folder = parentFolderOf(timeline.c_file_ref__linked_Movie.url_parent_PATH_cf);
     if (!folder)
         folder = parentFolderOf(timeline.timeline_file.url_parent_PATH_cf);
-    if (!folder || !text)
+    return folder && TIMELINE_SHARE__save_string_in_folder(*folder, text);
+}
+
+bool TIMELINE_SHARE__save_string_in_folder(const std::string& folder, CFStringRef text)
+{
+    if (!text)
         return false;
     std::error_code failure;
-    if (!fs::is_directory(*folder, failure)) {
+    if (!fs::is_directory(folder, failure)) {
         std::fprintf(stderr, "Error getting fsref - %d\n", failure.value());
         return false;
     }
-    const fs::path file = fs::path(*folder) / kCaptureShareFileName;
+    const fs::path file = fs::path(folder) / kCaptureShareFileName;
     int error = 0;
     if (!platform::writeDataToFileAtomically(shareBytes(text).get(), file.string(), &error)) {
         std::fprintf(stderr, "FSCreateFileUnicode - TL share %d\n", error);

@@ -9,6 +9,8 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+#include <string>
+
 class Time_Line__;
 
 // The timeline window whose share file is written next; null when nothing is pending.
@@ -27,3 +29,9 @@ CFRef<CFStringRef> TIMELINE_SHARE__Create_share_text(const Time_Line__& timeline
 // file (nothing without either). The file is replaced whole or left as it was; it is readable and
 // writable by everyone with its extension hidden. Failures go to the console. True when written.
 bool TIMELINE_SHARE__save_string(const Time_Line__& timeline, CFStringRef text);
+
+// Appends "<TIMELINE>" CR, every row with its live instances, "</TIMELINE>" CR and the end marker;
+// free texts only when asked (the older capture window's layout has none).
+void TIMELINE_SHARE__Append_Timeline_and_End(CFMutableStringRef text, const Time_Line__& timeline, bool freeTexts);
+// Saves the text as the share file of the folder, as above. True when written.
+bool TIMELINE_SHARE__save_string_in_folder(const std::string& folder, CFStringRef text);

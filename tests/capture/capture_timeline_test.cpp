@@ -3,6 +3,7 @@
 #include "capture/capture_timeline.h"
 
 #include "capture/capture_package.h"
+#include "capture/older/grabber_window.h"
 #include "capture/timeline_share_writer.h"
 #include "core/file_paths.h"
 #include "platform/appkit/file_data.h"
@@ -193,6 +194,55 @@ TEST_F(CaptureTimelineTest, TheShareFileWrittenDuringCaptureOpensAsAFollower)
     EXPECT_EQ(TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef), 0);
     ASSERT_EQ(platform::readRegularFile(share.string(), kMaximumCaptureShareBytes, bytes), platform::FileReadFailure::none);
     EXPECT_NE(Capture_Share_Text_from_Bytes(bytes).find(u"<capturing>0</capturing>\r"), std::u16string::npos);
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// The older capture window's share file: its parts by name only, no cut times, proportions or free
+// texts; nothing without the timeline window or the package.
+TEST_F(CaptureTimelineTest, TheOlderCaptureWindowWritesTheOlderLayout)
+{
+    const fs::path package = folder_ / "Match.WQpkg";
+    CapturePackageContents contents;
+    CapturePackageError error;
+    ASSERT_TRUE(captureCreatePackage(package.string(), true, {160, 120}, {160, 120}, {160, 120}, {160, 120}, 1400000000, contents, error))
+        << error.description;
+    const std::optional<FSRef> reference = capturePackageReference(package.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    Time_Line__* timeline = Class_TiLi(window);
+    const SInt32 row = timeline->Get_or_Add_row_with_Name_cf(CFSTR("Pass"));
+    const SInt32 slot = timeline->Add_Instance(row, 1, 2, 0, 0);
+    ASSERT_GT(slot, 0);
+    timeline->Get_instance_struct_Handle(row, slot)->free_text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("note")));
+
+    Capture_VX2_class__ grabber;
+    EXPECT_EQ(grabber.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709(), -1);
+    grabber.recording_timeline_window = window;
+    EXPECT_EQ(grabber.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709(), -2);
+    const fs::path other = folder_ / "Older.WQpkg";
+    fs::create_directories(other / "MOVIE DATA folder");
+    grabber.package_file_ref = {other.string(), (other / "MOVIE DATA folder").string(), "Older"};
+    grabber.movie_parts.Add_Movie_Parts_capturing_Struct();
+    grabber.movie_parts.Store_FFSpec_for_Movie_Part("captured movie part 0001.mov");
+    ASSERT_EQ(grabber.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709(), 0);
+
+    std::string bytes;
+    ASSERT_EQ(platform::readRegularFile((other / kCaptureShareFileName).string(), kMaximumCaptureShareBytes, bytes),
+              platform::FileReadFailure::none);
+    const std::u16string text = Capture_Share_Text_from_Bytes(bytes);
+    CaptureShare read;
+    ASSERT_EQ(Read_Capture_Share_Text(text, read), CaptureShareText::complete);
+    EXPECT_EQ(read.version, 2);
+    EXPECT_EQ(read.part_names, std::vector<std::u16string>{u"captured%20movie%20part%200001.mov"});
+    EXPECT_TRUE(read.cuts.empty());
+    for (const char16_t* absent : {u"<PR_H>", u"<free_text>", u"<SESSION_INFO>"})
+        EXPECT_EQ(text.find(absent), std::u16string::npos) << "found an element of the newer layout";
+    EXPECT_NE(text.find(u"<name>Pass</name>\r<inst>\r<ID>1</ID><st>1.0000000000</st><end>2.0000000000</end>\r</inst>"),
+              std::u16string::npos);
+
+    CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 
