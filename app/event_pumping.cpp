@@ -1,5 +1,6 @@
 #include "capture/older/grabber_window.h"
 #include "capture/older/sound_capture_window.h"
+#include "capture/timeline_share_writer.h"
 #include "app/event_pumping.h"
 
 #include "app/application_delegate.h"
@@ -183,7 +184,8 @@ SInt32 Do_NULL_Events()
     if (Do_Null_Block(5, 0.67))
         TIMELINE_SHARE__Scan_for_new_timeline_share_data();
     Do_Null_Block(6, 0.05);
-    Do_Null_Block(7, 5.0);
+    if (Do_Null_Block(7, 5.0))
+        TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef);
     FULL_SCREEN__Do_Presentation_Null_Events();
     Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
     Idle_Sequence_Grabber_AUDIO_Capture();

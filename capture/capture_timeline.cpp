@@ -4,6 +4,7 @@
 #include "capture/capture_package.h"
 #include "capture/older/instance_movie_growth.h"
 #include "capture/recorder_entry.h"
+#include "capture/timeline_share_writer.h"
 #include "capture/state/recorder_state.h"
 #include "core/dictionary_files.h"
 #include "core/file_paths.h"
@@ -21,6 +22,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/media/qttrack.h"
 #include "platform/toolbox/memory_figures.h"
+#include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
@@ -200,6 +202,17 @@ bool appendPart(Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part
     return true;
 }
 
+// Lists the added part for the share file: its URL text, then its cut time text.
+void listSharedPart(Time_Line__& timeline, const CaptureTarget::Part& added)
+{
+    CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
+    if (!list)
+        return;
+    CFArrayAppendValue(list, CFURLGetString(added.url.get()));
+    const auto cut = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(Capture_Share_Cut_Text(secondsOf(added.cutOfPrevious))));
+    CFArrayAppendValue(list, cut.get());
+}
+
 // The timeline and its movie written into the package as they are now.
 void saveProgress(WindowRef window, QTMovie& movie)
 {
@@ -257,7 +270,11 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
     if (PACKAGE__Create_EMPTY_Movie_and_Linked_Time_Line_Window_inside_EXISTING_package__904(package, window, nullptr, 0, nullptr) != 0 ||
         !timelineOf(window))
         return nullptr;
-    setTimelineShown(*timelineOf(window), false);
+    Time_Line__& timeline = *timelineOf(window);
+    setTimelineShown(timeline, false);
+    if (!timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING)
+        timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING =
+            CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     startCapture(window, path, 0);
     return window;
 }
@@ -279,6 +296,7 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
     Time_Line__* timeline = timelineOf(window);
     if (!timeline || !sourceMovieOf(*timeline))
         return nullptr;
+    timeline->TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER();
     startCapture(window, path, timeline->movie_parts_in_timeline_count);
     g_target->firstPart = false;
     return window;
@@ -320,6 +338,8 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         g_target->firstPart = false;
         g_target->lastAddedPart = last = number;
         timeline->movie_parts_in_timeline_count = number;
+        listSharedPart(*timeline, added);
+        g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef = timelineWindow;
     }
     g_adding = false;
     if (last > 0) {
@@ -385,7 +405,10 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
     }
     g_target.reset();
     CAPTURE_HD__Set_Capture_Target_Window(nullptr);
+    WindowRef shared = timelineWindow;
+    TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(shared);
     g_CAPTURING_HD = 0;
+    g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef = timelineWindow;
     if (!path.empty()) {
         CAPTURE_HD__Write_share_information(path, CFSTR("capture_completed"), 1);
         CAPTURE_HD__Write_share_information(path, CFSTR("capture_terminated_correctly"), 1);

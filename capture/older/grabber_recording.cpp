@@ -175,6 +175,7 @@ struct GrabberRecording {
         if (window.current_part_number == 1) {
             firstStartSince1970 = CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1970;
             effectiveStartTick = now;
+            window.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
         } else {
             lostTicks += now - window.part_start_tick;
             effectiveStartTick += now - window.part_start_tick;
@@ -321,6 +322,7 @@ SInt32 Capture_VX2_class__::Handle_Pause_during_capture()
     output.stopRecording();
     output.waitForFinishes();
     movie_parts.Store_Movie_Part_Real_Movie_File_duration(fileSeconds(file));
+    TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
     Str255 resume{};
     CFStringGetPascalString(KQTranslate(CFSTR("Resume"), CFSTR("capture window")), resume, sizeof resume, kCFStringEncodingMacRoman);
     Change_Button_v4_Name(window_ref, 3, resume);

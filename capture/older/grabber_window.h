@@ -96,6 +96,11 @@ public:
     // titled document window, or a borderless one for full screen.
     bool Create_Window(const Rect& bounds, WindowClass windowClass = kDocumentWindowClass);
 
+    // Writes the share file (older layout, version 2) of the recording into its package: the rows of
+    // the linked timeline and the parts recorded so far. 0; -1 (nothing written) without the timeline
+    // window or its timeline; -2 without a package.
+    SInt32 TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
+
     // Geometry, in the window's local coordinates.
     Rect Get_Rect_Ribbon() const;
     Rect Get_Content_Display_Rect() const;

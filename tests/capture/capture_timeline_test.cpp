@@ -3,9 +3,18 @@
 #include "capture/capture_timeline.h"
 
 #include "capture/capture_package.h"
+#include "capture/older/grabber_window.h"
+#include "capture/timeline_share_writer.h"
+#include "core/file_paths.h"
+#include "platform/appkit/file_data.h"
+#include "platform/cf/array.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/qttrack.h"
 #include "platform/media/test_pattern_writer.h"
+#include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/shared_capture_following.h"
+#include "timeline/model/instance.h"
+#include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/window_closing.h"
@@ -16,6 +25,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +90,157 @@ TEST_F(CaptureTimelineTest, EachPartAddsTheLengthOfItsPicturesNotOfItsLongerSoun
     Time_Line__* timeline = Class_TiLi(window);
     ASSERT_NE(timeline, nullptr);
     EXPECT_NEAR(timeline->movie_duration, kParts * 1.0, 0.001);
+
+    CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// The share file written while capturing opens on the following side with the recorded parts, rows,
+// instances, labels and free texts; nothing is written before the first part.
+TEST_F(CaptureTimelineTest, TheShareFileWrittenDuringCaptureOpensAsAFollower)
+{
+    const fs::path package = folder_ / "Match.WQpkg";
+    CapturePackageContents contents;
+    CapturePackageError error;
+    ASSERT_TRUE(captureCreatePackage(package.string(), true, {160, 120}, {160, 120}, {160, 120}, {160, 120}, 1400000000, contents, error))
+        << error.description;
+    fs::create_directories(package / "MOVIE DATA folder");
+    TestPattern pictures;
+    pictures.sound = TestSound::None;
+    for (UInt32 part = 1; part <= 2; ++part)
+        ASSERT_TRUE(WriteTestPatternMovie((package / "MOVIE DATA folder" / captureMoviePartFilename(part)).string(), pictures));
+    const std::optional<FSRef> reference = capturePackageReference(package.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    Time_Line__* timeline = Class_TiLi(window);
+    ASSERT_NE(timeline, nullptr);
+
+    WindowRef pending = window;
+    EXPECT_EQ(TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(pending), 0);
+    EXPECT_EQ(pending, nullptr) << "no part yet: nothing to write, nothing left pending";
+    EXPECT_FALSE(fs::exists(package / kCaptureShareFileName));
+
+    double duration = 0;
+    for (SInt32 part = 1; part <= 2; ++part) {
+        const fs::path file = package / "MOVIE DATA folder" / captureMoviePartFilename(static_cast<UInt32>(part));
+        ASSERT_EQ(CAPTURE_HD__Update_Timeline_to_include_movie_part(window, &*reference, part, captureFileURL(file.string(), false).get(), &duration), 1);
+    }
+    EXPECT_EQ(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef, window);
+
+    const SInt32 row = timeline->Get_or_Add_row_with_Name_cf(CFSTR("Pass"));
+    ASSERT_GT(row, 0);
+    timeline->Set_Row_Colour_v2(row, RGBColor{65535, 0, 0});
+    const SInt32 slot = timeline->Add_Instance(row, 0.5, 1.25, 0, 0);
+    ASSERT_GT(slot, 0);
+    const auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(path.get(), CFSTR("Good"));
+    CFArrayAppendValue(path.get(), CFSTR("Outcome"));
+    ASSERT_GT(timeline->XLABEL__Add_CF_Array(row, slot, nullptr, 1, 14, 0, path.get(), false), 0);
+    timeline->Get_instance_struct_Handle(row, slot)->free_text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("kept </b> as typed")));
+
+    EXPECT_EQ(TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef), 0);
+    EXPECT_EQ(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef, nullptr);
+    const fs::path share = package / kCaptureShareFileName;
+    std::string bytes;
+    ASSERT_EQ(platform::readRegularFile(share.string(), kMaximumCaptureShareBytes, bytes), platform::FileReadFailure::none);
+    const std::u16string text = Capture_Share_Text_from_Bytes(bytes);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_NE(text.find(u"<capturing>1</capturing>\r"), std::u16string::npos);
+    EXPECT_NE(text.find(u"<ROW>\r<R>65535</R><G>0</G><B>0</B>\r<name>Pass</name>\r<inst>\r<ID>1</ID><st>0.5000000000</st>"
+                        u"<end>1.2500000000</end>\r<label>\r<text>Outcome</text>\r<text>Good</text>\r</label>\r"
+                        u"<free_text>kept </b> as typed</free_text>\r</inst>\r</ROW>\r"),
+              std::u16string::npos);
+    EXPECT_EQ(fs::status(share).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
+                  fs::perms::others_read | fs::perms::others_write);
+
+    CaptureShare read;
+    ASSERT_EQ(Read_Capture_Share_Text(text, read), CaptureShareText::complete);
+    EXPECT_EQ(read.version, 5);
+    EXPECT_EQ(read.cuts, (std::vector<std::u16string>{u"0", u"0"}));
+    ASSERT_EQ(read.part_names.size(), 2u);
+    EXPECT_EQ(read.part_names[1], u"captured%20movie%20part%20000002.mov");
+
+    FSRef shareRef{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(share.string())).get(), &shareRef), 0);
+    ASSERT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&shareRef), 0);
+    Time_Line__* follower = nullptr;
+    For_Each_Timeline([&](Time_Line__& each) {
+        if (each.follows_share_file)
+            follower = &each;
+    });
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, 2);
+    EXPECT_NEAR(follower->movie_duration, 2.0, 0.1);
+    const SInt32 followed = follower->Get_Row_with_category_Name_cf(CFSTR("Pass"));
+    ASSERT_GT(followed, 0);
+    ASSERT_EQ(follower->Get_Number_of_VISIBLE_Instances_In_row(followed), 1);
+    const instance_STRUCT* instance = follower->Get_instance_struct_Handle(followed, 1);
+    EXPECT_DOUBLE_EQ(instance->start_time, 0.5);
+    EXPECT_DOUBLE_EQ(instance->end_time, 1.25);
+    ASSERT_EQ(instance->labels.size(), 1u);
+    CFArrayRef readPath = instance->labels[0]->c_LABELS_mut_array.get();
+    ASSERT_EQ(CFArrayGetCount(readPath), 2);
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(readPath, 0))), "Good");
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(readPath, 1))), "Outcome");
+    EXPECT_EQ(CFStringToUTF8(instance->free_text.get()), "kept </b> as typed");
+    TIMELINE__Close_Window_with_Save_Check(follower->window_ref);
+
+    // Completion writes once while still capturing and leaves the window pending for the last write.
+    CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
+    EXPECT_EQ(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef, window);
+    EXPECT_EQ(TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef), 0);
+    ASSERT_EQ(platform::readRegularFile(share.string(), kMaximumCaptureShareBytes, bytes), platform::FileReadFailure::none);
+    EXPECT_NE(Capture_Share_Text_from_Bytes(bytes).find(u"<capturing>0</capturing>\r"), std::u16string::npos);
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// The older capture window's share file: its parts by name only, no cut times, proportions or free
+// texts; nothing without the timeline window or the package.
+TEST_F(CaptureTimelineTest, TheOlderCaptureWindowWritesTheOlderLayout)
+{
+    const fs::path package = folder_ / "Match.WQpkg";
+    CapturePackageContents contents;
+    CapturePackageError error;
+    ASSERT_TRUE(captureCreatePackage(package.string(), true, {160, 120}, {160, 120}, {160, 120}, {160, 120}, 1400000000, contents, error))
+        << error.description;
+    const std::optional<FSRef> reference = capturePackageReference(package.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    Time_Line__* timeline = Class_TiLi(window);
+    const SInt32 row = timeline->Get_or_Add_row_with_Name_cf(CFSTR("Pass"));
+    const SInt32 slot = timeline->Add_Instance(row, 1, 2, 0, 0);
+    ASSERT_GT(slot, 0);
+    timeline->Get_instance_struct_Handle(row, slot)->free_text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("note")));
+
+    Capture_VX2_class__ grabber;
+    EXPECT_EQ(grabber.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709(), -1);
+    grabber.recording_timeline_window = window;
+    EXPECT_EQ(grabber.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709(), -2);
+    const fs::path other = folder_ / "Older.WQpkg";
+    fs::create_directories(other / "MOVIE DATA folder");
+    grabber.package_file_ref = {other.string(), (other / "MOVIE DATA folder").string(), "Older"};
+    grabber.movie_parts.Add_Movie_Parts_capturing_Struct();
+    grabber.movie_parts.Store_FFSpec_for_Movie_Part("captured movie part 0001.mov");
+    ASSERT_EQ(grabber.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709(), 0);
+
+    std::string bytes;
+    ASSERT_EQ(platform::readRegularFile((other / kCaptureShareFileName).string(), kMaximumCaptureShareBytes, bytes),
+              platform::FileReadFailure::none);
+    const std::u16string text = Capture_Share_Text_from_Bytes(bytes);
+    CaptureShare read;
+    ASSERT_EQ(Read_Capture_Share_Text(text, read), CaptureShareText::complete);
+    EXPECT_EQ(read.version, 2);
+    EXPECT_EQ(read.part_names, std::vector<std::u16string>{u"captured%20movie%20part%200001.mov"});
+    EXPECT_TRUE(read.cuts.empty());
+    for (const char16_t* absent : {u"<PR_H>", u"<free_text>", u"<SESSION_INFO>"})
+        EXPECT_EQ(text.find(absent), std::u16string::npos) << "found an element of the newer layout";
+    EXPECT_NE(text.find(u"<name>Pass</name>\r<inst>\r<ID>1</ID><st>1.0000000000</st><end>2.0000000000</end>\r</inst>"),
+              std::u16string::npos);
 
     CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
     TIMELINE__Close_Window_with_Save_Check(window);

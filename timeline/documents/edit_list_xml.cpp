@@ -53,6 +53,32 @@ CFRef<CFStringRef> captureStart(const Time_Line__& timeline)
     return CFRef<CFStringRef>::adopt(text);
 }
 
+}  // namespace
+
+CFStringRef CAPTURE_HD__Create_SESSION_INFO_String(Movie movie, CFStringRef source)
+{
+    CFStringRef started = nullptr;
+    if (movie)
+        USER_DATA_TEXT__Get_Movie_Text_cf(movie, kCaptureStartKey, &started);
+    const auto start = CFRef<CFStringRef>::adopt(started);
+    const bool hasSource = source && CFStringGetLength(source) > 0;
+    if (!start && !hasSource)
+        return nullptr;
+    CFMutableStringRef block = CFStringCreateMutable(nullptr, 0);
+    CFStringAppend(block, CFSTR("<SESSION_INFO>\r"));
+    for (const auto& [name, value] : {std::pair{"start_time", start.get()}, std::pair{"export_source", hasSource ? source : nullptr}}) {
+        if (!value)
+            continue;
+        CFStringAppendCString(block, ("<" + std::string(name) + ">").c_str(), kCFStringEncodingUTF8);
+        CFStringAppend(block, value);
+        CFStringAppendCString(block, ("</" + std::string(name) + ">\r").c_str(), kCFStringEncodingUTF8);
+    }
+    CFStringAppend(block, CFSTR("</SESSION_INFO>\r"));
+    return block;
+}
+
+namespace {
+
 // The session block: the capture start of the movie and the export source, when there is either.
 void writeSessionInformation(platform::xml::StreamWriter& out, const Time_Line__& timeline, CFStringRef source)
 {

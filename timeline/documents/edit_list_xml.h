@@ -9,6 +9,7 @@
 
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
+#include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 
@@ -67,6 +68,11 @@ struct EditList {
 // Seconds since 1970 of a capture date text ("yyyy-MM-dd HH:mm:ss.SS Z", or without the hundredths);
 // 0 for a null text or one that neither form reads.
 double Capture_Date_Seconds_since_1970(CFStringRef text);
+
+// The session block as plain text: "<SESSION_INFO>" CR, "<start_time>" with the movie's capture
+// start text ("CAP2", as stored) CR, "<export_source>" with the source CR, "</SESSION_INFO>" CR;
+// each inner element only when there is its value. A new string, or null when there is neither.
+CFStringRef CAPTURE_HD__Create_SESSION_INFO_String(Movie movie, CFStringRef source = nullptr);
 
 // Why a list could not be read: the line (from 1) and what was wrong there, in English.
 struct EditListFailure {
