@@ -75,14 +75,7 @@ std::string archiveSummary(const fs::path& archive)
         "print(m['quillmatchExportSource'], m['data'], m['videos'], m['exportSessionId'])\n"
         "print(z.read('FenwyExport-A-B/files/FenwyExport-A-B.xml').decode())\n";
     const std::string command = "python3 -c \"" + script + "\" '" + archive.string() + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
+    return testsupport::commandOutput(command);
 }
 
 TEST_F(FenwyExport, TheFolderIsPackedBesideItselfAndRemoved)

@@ -298,13 +298,7 @@ TEST_F(TimelineToolbar, TheFenwyItemPacksTheTimelineXMLIntoAnArchive)
     const std::string command = "python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
                                 "print(z.namelist()); print(b'<instance>' in z.read('Export/files/Export.xml'))\" '"
                               + (folder / "Export.gzzip").string() + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
+    const std::string output = testsupport::commandOutput(command);
     EXPECT_EQ(output, "['Export/', 'Export/files/', 'Export/files/Export.xml', 'Export/metadata.json']\nTrue\n");
     EXPECT_FALSE(fs::exists(folder / "Export"));
     fs::remove_all(folder);

@@ -1,5 +1,7 @@
 #include "platform/cf/zip_archive.h"
 
+#include "support/environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,14 +27,7 @@ std::string unzipListing(const fs::path& archive)
         "    d = z.read(i)\n"
         "    print(i.filename, i.compress_type, len(d), sum(d))\n";
     const std::string command = "python3 -c \"" + script + "\" '" + archive.string() + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
+    return testsupport::commandOutput(command);
 }
 
 void writeFile(const fs::path& path, const std::string& bytes)
