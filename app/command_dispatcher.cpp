@@ -42,6 +42,7 @@
 #include "core/time.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "diagnostics/graphics_speed_test.h"
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
@@ -469,6 +470,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {256, nullptr, "Cycle preview window", Cycle_Preview_Window, false},
     {257, nullptr, "Find next dark frames", [] { Find_Next_Dark_Frames(); }, false},
     {258, nullptr, "Open capture window full screen", Open_Capture_Class_Window_FULL_SCREEN, false},
+    {259, nullptr, "Test graphics speed...", [] { Do_Graphics_Speed_Test(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

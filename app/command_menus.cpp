@@ -308,6 +308,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Test dialog items"),
         menuCommand("Test button edit dialog"),
         menuCommand("Lead time..."),
+        menuCommand("Test graphics speed..."),
         menuCommand("Show controls of front window"),
         menuCommand("timeline row 2 undo dictionary"),
         menuCommand("timeline undo"),

@@ -5,16 +5,21 @@
 #include "core/numbers_text.h"
 #include "core/string_conversions.h"
 #include "core/translation.h"
+#include "platform/appkit/beep.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
+#include "platform/cf/date.h"
 #include "platform/media/status_names.h"
 #include "ui/control_factories.h"
 #include "ui/messages.h"
 #include "ui/screen_rects.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 namespace {
@@ -43,6 +48,7 @@ public:
         }
         NSWindow::sendEvent(event);
     }
+    DialogRecord& dialog() const { return dialog_; }
 
 private:
     DialogRecord& dialog_;
@@ -271,6 +277,12 @@ void DialogRecord::setItemRect(SInt16 number, const Rect& rect)
     found->rect = rect;
     if (found->control)
         found->control->setFrame(controlFrame(found->type, rect));
+}
+
+DialogRef GetDialogFromWindow(NSWindow* window)
+{
+    auto* dialogWindow = dynamic_cast<Dialog_Window*>(window);
+    return dialogWindow ? &dialogWindow->dialog() : nullptr;
 }
 
 SInt32 Get_Button_State_Dialog(DialogRef dialog, SInt16 item)
@@ -725,6 +737,41 @@ void Frame_Dialog_Items_of_Type(DialogRef dialog, SInt16 type)
     }
     if (NSView* content = NSWindow_contentView(dialog->window))
         content->setNeedsDisplay(true);
+}
+
+std::optional<double> Clock_Seconds_of_Day(const std::string& text)
+{
+    int hours = 0, minutes = 0, seconds = 0;
+    char end = 0;
+    const int read = std::sscanf(text.c_str(), "%d:%d:%d%c", &hours, &minutes, &seconds, &end);
+    if (read < 2 || read > 3 || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
+        return std::nullopt;
+    return hours * 3600.0 + minutes * 60.0 + seconds;
+}
+
+SInt64 Get_Seconds_From_Controller(const NSControl* control)
+{
+    const std::optional<double> ofDay = control ? Clock_Seconds_of_Day(CFStringToUTF8(control->stringValue())) : std::nullopt;
+    if (!ofDay) {
+        NSBeep();
+        return -1;
+    }
+    const auto now = static_cast<std::time_t>(std::floor(CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1970));
+    std::tm today{};
+    localtime_r(&now, &today);
+    const auto whole = static_cast<int>(*ofDay);
+    today.tm_hour = whole / 3600;
+    today.tm_min = whole / 60 % 60;
+    today.tm_sec = whole % 60;
+    today.tm_isdst = -1;
+    const std::time_t then = std::mktime(&today);
+    return static_cast<SInt64>(then) - static_cast<SInt64>(kCFAbsoluteTimeIntervalSince1970) +
+           static_cast<SInt64>(kCFAbsoluteTimeIntervalSince1904);
+}
+
+double Get_Seconds_From_Controller_v2(const NSControl* control)
+{
+    return static_cast<double>(Get_Seconds_From_Controller(control));
 }
 
 SInt32 Show_I(SInt32, ConstStr255Param)

@@ -16,6 +16,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,9 @@ private:
 };
 using DialogRef = DialogRecord*;
 
+// The dialog whose window it is; null for any other window.
+DialogRef GetDialogFromWindow(NSWindow* window);
+
 // Values of buttons and check boxes.
 SInt32 Get_Button_State_Dialog(DialogRef dialog, SInt16 item);
 SInt32 Is_Button_On(DialogRef dialog, SInt16 item);
@@ -154,6 +158,16 @@ void Set_Dialog_Items_To_Font_for_gLANGUAGE(DialogRef dialog, SInt16 size);
 SInt16 Dialog_Font_for_Language(SInt16 size);
 // Right edge = left + title width + width of "0000." at the control's size. 0.
 SInt32 CONTROL__Resize_Control_width_to_fit_name(NSControl* control);
+
+// Clock controls: text fields that show a time of day as "HH:MM:SS" (also "H:MM" and "HH:MM"),
+// taken on the day they are read, in local time.
+// The seconds of the day of such a text; none for anything else.
+std::optional<double> Clock_Seconds_of_Day(const std::string& text);
+// The control's time today as whole seconds since 1 January 1904, on the clock that
+// CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1904 reads; a beep and -1 when the
+// control (null included) shows no time of day. The second form answers a double.
+SInt64 Get_Seconds_From_Controller(const NSControl* control);
+double Get_Seconds_From_Controller_v2(const NSControl* control);
 
 // Layout.
 void Set_Editable_and_button_control_To_best_Rect(DialogRef dialog, SInt16 item);

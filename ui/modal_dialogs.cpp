@@ -5,6 +5,7 @@
 #include "platform/appkit/beep.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event_pump.h"
+#include "platform/appkit/modal_clicks.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
@@ -40,6 +41,13 @@ constexpr double kTestDialogPoll = 0.05;
 constexpr SInt16 kLeadTimeTemplate = 2090;
 constexpr SInt32 kLeadTimeTranslations = 10550;
 enum : SInt16 { kLeadTimeOK = 1, kLeadTimeField = 4 };
+
+constexpr SInt16 kSpeedBarItem = 4;
+constexpr SInt16 kSpeedTickTop = 10;
+constexpr SInt16 kSpeedTickBottom = 20;
+constexpr RGBColor kSpeedBarBlack{0, 0, 0};
+constexpr RGBColor kSpeedTickGrey{40000, 40000, 40000};
+constexpr double kReferenceSpeedCounts[] = {2786, 8680, 10460, 13400, 17357, 23815, 28310, 31894, 41680, 108296, 96000};
 
 constexpr SInt16 kButtonEditTemplate = 2105;
 constexpr SInt16 kConnectedItemType = 255;
@@ -161,6 +169,14 @@ void fillWithWindowTitles(Dialog_List_Class__& list, NSWindow* except)
         list.Sort_Alphabetically_from_item_to_item(1, list.count);
 }
 
+DialogRef frontDialog()
+{
+    for (NSWindow* window : NSWindow::orderedWindows())
+        if (DialogRef dialog = GetDialogFromWindow(window))
+            return dialog;
+    return nullptr;
+}
+
 }  // namespace
 
 void DIALOG__Register_Template(SInt16 templateID, const Dialog_Description& description)
@@ -239,15 +255,32 @@ bool moveDialogFilter(DialogRef dialog, const NSEvent* event, SInt16* itemOut)
 
 SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog)
 {
+    if (!dialog) {
+        platform::eventPump().dispatchNextEvent(kPassWait);
+        *itemOut = 0;
+        return 0;
+    }
+    const platform::OtherWindowClicks clicks(dialog->window, platform::OtherWindowClicks::Mode::take);
     platform::eventPump().dispatchNextEvent(kPassWait);
-    *itemOut = dialog ? dialog->takeItemHit() : 0;
-    return 0;
+    *itemOut = dialog->takeItemHit();
+    if (*itemOut != 0 || !clicks.clicked())
+        return 0;
+    *itemOut = static_cast<SInt16>(kDialogItemOtherWindow + windowType_FB(clicks.window()));
+    return *itemOut;
 }
 
 SInt32 Modal_Dialog_RTC(SInt16* itemOut, DialogRef dialog)
 {
+    if (!dialog) {
+        platform::eventPump().processPendingEvents();
+        *itemOut = 0;
+        return 0;
+    }
+    const platform::OtherWindowClicks clicks(dialog->window, platform::OtherWindowClicks::Mode::watch);
     platform::eventPump().processPendingEvents();
-    *itemOut = dialog ? dialog->takeItemHit() : 0;
+    *itemOut = dialog->takeItemHit();
+    if (*itemOut == 0 && clicks.clicked() && windowType_FB(clicks.window()) == RTC_BUTTON_CODE_WINDOW)
+        *itemOut = kDialogItemOtherWindow;
     return 0;
 }
 
@@ -261,6 +294,36 @@ void Draw_Connection_Lines_in_RTC_edit_window(DialogRef dialog)
     for (const auto& [from, to] : joined)
         if (dialog->item(from) && dialog->item(to))
             dialog->grey_lines.emplace_back(centreOf(dialog->item(from)->rect), centreOf(dialog->item(to)->rect));
+}
+
+void Draw_Speed_Result_Bar(ConstStr255Param, double value, double total)
+{
+    DialogRef dialog = frontDialog();
+    const DialogItem* bar = dialog ? dialog->item(kSpeedBarItem) : nullptr;
+    if (!bar)
+        return;
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPort(GetWindowPort(dialog->window->windowRef_()));
+    PenNormal();
+    RGBForeColor(&kSpeedBarBlack);
+    FrameRect(&bar->rect);
+    const double at = total > 0 ? value / total : -1;
+    if (at >= 0 && at <= 1) {
+        const auto x = static_cast<SInt16>(
+            std::min<double>(bar->rect.right - 1, bar->rect.left + (bar->rect.right - bar->rect.left) * at));
+        RGBForeColor(&kSpeedTickGrey);
+        MoveTo(x, static_cast<SInt16>(bar->rect.top + kSpeedTickTop));
+        LineTo(x, static_cast<SInt16>(bar->rect.top + kSpeedTickBottom));
+        RGBForeColor(&kSpeedBarBlack);
+    }
+    SetPort(saved);
+}
+
+void Draw_All_Draw_Speed_Result_Bars(double measured)
+{
+    for (const double reference : kReferenceSpeedCounts)
+        Draw_Speed_Result_Bar(nullptr, reference, measured);
 }
 
 SInt32 Do_Get_lead_time_mini_Dialog(double* leadTime)

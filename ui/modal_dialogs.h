@@ -28,13 +28,28 @@ SInt32 SetUp_Show_Dialog(SInt16 templateID, DialogRef* dialogOut, SInt32 windowT
 void FinishUp_Dialog(DialogRef dialog, Point* whereOut, GrafPtr savedPort);
 // The keys of a dialog: true when handled, with the item it reports (0 for none).
 bool moveDialogFilter(DialogRef dialog, const NSEvent* event, SInt16* itemOut);
-// One pass: waits up to 3 ticks for an event, dispatches it and reports the item hit (0: none). 0.
+// What a click in another window answers: this plus that window's type (plus 0 for a window
+// without a type).
+inline constexpr SInt16 kDialogItemOtherWindow = 1000;
+// One pass: waits up to 3 ticks for an event, dispatches it and reports the item hit (0: none),
+// answering 0. A click in another window reaches nobody: the item and the answer are
+// kDialogItemOtherWindow plus that window's type, so that the caller may close the dialog and act
+// on the window (the item hit of the dialog, when the pass also had one, comes first).
 SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog);
-// The same pass for the button-edit dialog, without waiting: dispatches what is waiting. 0.
+// The same pass for the button-edit dialog, without waiting: dispatches what is waiting. A click
+// in another window is dispatched as well, and one in a button code window (type 14) reports
+// kDialogItemOtherWindow when no item was hit. 0.
 SInt32 Modal_Dialog_RTC(SInt16* itemOut, DialogRef dialog);
 // The grey lines of the button-edit dialog: frames around its items of type 255, and lines from
 // item 5 to item 10 and from there to items 19 and 11 (centre to centre).
 void Draw_Connection_Lines_in_RTC_edit_window(DialogRef dialog);
+
+// The result bar of the graphics speed test, item 4 of the front dialog: framed in black, with a
+// grey tick from 10 to 20 pixels below its top at the fraction value / total of its width (none
+// beyond its ends, or for a total of 0 or less). The name is not drawn; it may be null.
+void Draw_Speed_Result_Bar(ConstStr255Param name, double value, double total);
+// The ticks of the reference machines' counts, each with total = measured.
+void Draw_All_Draw_Speed_Result_Bars(double measured);
 
 // Asks for a lead time in seconds until OK (item 1; Escape and the other items do not end it),
 // with the field (item 4) read as a number (0 when it is not one). 1.

@@ -12,6 +12,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/date.h"
 #include "platform/cf/string.h"
+#include "ui/dialog_items.h"
 #include "ui/window_bases.h"
 
 #include <cmath>
@@ -110,8 +111,8 @@ public:
     {
         const double now = localSecondsOfDay(CFAbsoluteTimeGetCurrent());
         now_->setStringValue(countdownCF(countdownTimeOfDay(now)).get());
-        const auto start = countdownSecondsOfDay(CFStringToUTF8(start_->stringValue()));
-        const auto end = countdownSecondsOfDay(CFStringToUTF8(end_->stringValue()));
+        const auto start = Clock_Seconds_of_Day(CFStringToUTF8(start_->stringValue()));
+        const auto end = Clock_Seconds_of_Day(CFStringToUTF8(end_->stringValue()));
         if (!start || !end) {
             startsIn_->setStringValue(CFSTR("--:--:--"));
             recordFor_->setStringValue(CFSTR("--:--:--"));
@@ -128,11 +129,8 @@ public:
             running_ = false;   // the wait sees it and calls the recording off
             return;
         }
-        if (!countdownSecondsOfDay(CFStringToUTF8(start_->stringValue())) ||
-            !countdownSecondsOfDay(CFStringToUTF8(end_->stringValue()))) {
-            NSBeep();
+        if (Get_Seconds_From_Controller(start_) < 0 || Get_Seconds_From_Controller(end_) < 0)
             return;
-        }
         armed_ = true;
         Auto_Start_Up_capturing_Movie();
     }
@@ -148,17 +146,15 @@ public:
         for (;;) {
             if (g_countdown != this || !running_)
                 return -10;
-            const auto start = countdownSecondsOfDay(CFStringToUTF8(start_->stringValue()));
-            const auto end = countdownSecondsOfDay(CFStringToUTF8(end_->stringValue()));
-            const CountdownWait figures = countdownWait(start.value_or(0), end.value_or(0),
-                                                        localSecondsOfDay(CFAbsoluteTimeGetCurrent()));
+            const double now = CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1904;
+            const CountdownWait figures =
+                countdownWait(Get_Seconds_From_Controller_v2(start_), Get_Seconds_From_Controller_v2(end_), now);
             if (figures.remaining < kCloseBeforeStart) {
                 running_ = false;
                 if (IsValidWindowPtr(self))
                     window()->close();
                 NSBeep();
-                g_break_out_of_capture_at_Seconds =
-                    CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1904 + figures.remaining + figures.duration;
+                g_break_out_of_capture_at_Seconds = now + figures.remaining + figures.duration;
                 return 0;
             }
             coreHooks().Handle_Event__Get_and_Send_EVENT(0.1);
@@ -253,16 +249,6 @@ private:
 UInt32 g_lastRefresh = 0;
 
 }  // namespace
-
-std::optional<double> countdownSecondsOfDay(const std::string& text)
-{
-    int hours = 0, minutes = 0, seconds = 0;
-    char end = 0;
-    const int read = std::sscanf(text.c_str(), "%d:%d:%d%c", &hours, &minutes, &seconds, &end);
-    if (read < 2 || read > 3 || hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
-        return std::nullopt;
-    return hours * 3600.0 + minutes * 60.0 + seconds;
-}
 
 std::string countdownTimeOfDay(double seconds)
 {

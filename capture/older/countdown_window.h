@@ -9,14 +9,11 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
-#include <optional>
 #include <string>
 
 // When the running grabber recording must stop: seconds since 1 January 1904; 0 for no limit.
 extern double g_break_out_of_capture_at_Seconds;
 
-// Seconds of the day of "HH:MM:SS" (also "H:MM" and "HH:MM"); none for anything else.
-std::optional<double> countdownSecondsOfDay(const std::string& text);
 // "HH:MM:SS" of seconds of the day.
 std::string countdownTimeOfDay(double seconds);
 

@@ -6,6 +6,7 @@
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/modal_clicks_qt.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/standard_icons.h"
 #include "platform/appkit/view_hosting.h"
@@ -128,6 +129,8 @@ public:
                 NSApplication::sharedApplication()->terminate();
             return true;
         }
+        if (platform::takenByModalDialog(receiver, event))
+            return true;
         const bool nested = tInHook && tPassOfHook == tLoopPass;
         if (!sendEventHook || nested || !isHookedInput(receiver, event))
             return QApplication::notify(receiver, event);

@@ -265,6 +265,16 @@ public:
     }
 };
 
+// Ends a modal dialog with Escape, its item 2.
+class EscapeDialog : public ScriptedDrag {
+public:
+    void dispatchNextEvent(double) override
+    {
+        if (NSWindow* dialog = Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW))
+            dialog->sendEvent(NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("\x1b"), CFSTR("\x1b"), false, 0));
+    }
+};
+
 // Ends the full-screen capture window with Escape once it is open.
 class EscapeFullScreen : public ScriptedDrag {
 public:
@@ -299,6 +309,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         std::optional<AnswerLeadTime> leadTime;
         if (string_of(row.item) == "Lead time...")
             leadTime.emplace();
+        std::optional<EscapeDialog> done;
+        if (string_of(row.item) == "Test graphics speed...")
+            done.emplace();
         std::optional<EscapeFullScreen> escape;
         if (string_of(row.item) == "Open capture window full screen")
             escape.emplace();
@@ -314,9 +327,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 258u);
+    EXPECT_EQ(numbers.size(), 259u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 258);
+    EXPECT_EQ(*numbers.rbegin(), 259);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);

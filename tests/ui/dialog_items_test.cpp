@@ -3,12 +3,15 @@
 #include "core/translation.h"
 #include "fake_windows.h"
 #include "platform/appkit/graphics.h"
+#include "platform/cf/date.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -200,6 +203,40 @@ TEST(DialogErrorStrings, StatusesGiveThePlatformsNames)
         EXPECT_EQ(Get_Error_String(c.code, out), 0);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(out + 1), out[0]), c.name) << c.code;
     }
+}
+
+// A clock control's time is taken on today's date, whatever the machine's time zone says of it.
+TEST(ClockControls, ReadTheTimeOfDayTodayAsSecondsSince1904)
+{
+    const auto field = CFRef<NSTextField*>::adopt(new NSTextField(NSMakeRect(0, 0, 100, 20)));
+    const auto since1970 = [](SInt64 since1904) {
+        return static_cast<std::time_t>(since1904 - static_cast<SInt64>(kCFAbsoluteTimeIntervalSince1904) +
+                                        static_cast<SInt64>(kCFAbsoluteTimeIntervalSince1970));
+    };
+    const std::time_t now = since1970(static_cast<SInt64>(CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1904));
+    std::tm today{};
+    localtime_r(&now, &today);
+    struct Case {
+        const char* text;
+        int hour, minute, second;
+    };
+    for (const Case& c : {Case{"00:00:00", 0, 0, 0}, Case{"09:05:07", 9, 5, 7}, Case{"7:30", 7, 30, 0},
+                          Case{"23:59:59", 23, 59, 59}}) {
+        field->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.text)).get());
+        const SInt64 seconds = Get_Seconds_From_Controller(field.get());
+        EXPECT_EQ(Get_Seconds_From_Controller_v2(field.get()), static_cast<double>(seconds)) << c.text;
+        const std::time_t read = since1970(seconds);
+        std::tm local{};
+        localtime_r(&read, &local);
+        EXPECT_EQ(std::tuple(local.tm_year, local.tm_yday, local.tm_hour, local.tm_min, local.tm_sec),
+                  std::tuple(today.tm_year, today.tm_yday, c.hour, c.minute, c.second)) << c.text;
+    }
+    for (const char* shown : {"", "24:00:00", "12:60:00", "noon", "12:00:00x"}) {
+        field->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(shown)).get());
+        EXPECT_EQ(Get_Seconds_From_Controller(field.get()), -1) << shown;
+        EXPECT_EQ(Get_Seconds_From_Controller_v2(field.get()), -1.0) << shown;
+    }
+    EXPECT_EQ(Get_Seconds_From_Controller(nullptr), -1);
 }
 
 TEST_F(DialogItems, AnEnglishDialogKeepsItsTexts)

@@ -2,12 +2,15 @@
 
 #include "core/window_types.h"
 #include "fake_windows.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
+#include "platform/appkit/input_injection.h"
 #include "ui/front_windows.h"
 #include "ui/screen_rects.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -171,6 +174,158 @@ TEST_F(ModalDialogs, TheLeadTimeDialogEndsOnlyWithOKAndReadsItsField)
         EXPECT_EQ(answer.passes, 2) << "Escape does not end it";
         EXPECT_EQ(Front_NSWindow_Of_Type(MODAL_DIALOG_WINDOW), nullptr);
     }
+}
+
+// A pump whose every pass runs the action given (a click, as if the user made it meanwhile).
+class ActingPump : public platform::EventPump {
+public:
+    ActingPump() { platform::setEventPump(this); }
+    ~ActingPump() override { platform::setEventPump(nullptr); }
+    void processPendingEvents() override { act(); }
+    void dispatchNextEvent(double) override { act(); }
+    bool takeInputEvent(double) override { return false; }
+    void runUntilEvent(double) override {}
+    UInt32 mouseButtons() override { return 0; }
+    void sleep(double) override {}
+    std::function<void()> action;
+
+private:
+    void act()
+    {
+        if (action)
+            std::exchange(action, nullptr)();
+    }
+};
+
+// The middle of a window's content as a global point (y down).
+Point middleOf(const NSWindow* window)
+{
+    const NSRect content = window->contentRectForFrameRect(window->frame());
+    return Point{static_cast<SInt16>(platform::mainScreenHeight() - content.origin.y - content.size.height / 2),
+                 static_cast<SInt16>(content.origin.x + content.size.width / 2)};
+}
+
+// Clicks in other windows during a pass: the ordinary pass takes them and answers 1000 + the
+// window's type; the button editor's pass lets them through and answers 1000 for a button code
+// window only. What reaches the windows is seen through the application's event pass.
+TEST_F(ModalDialogs, AClickInAnotherWindowAnswersItsTypeAndOnlyTheEditorsPassLetsItThrough)
+{
+    NSWindow* timeline = shown(TIMELINE_WINDOW);
+    NSWindow* untyped = shown(0);
+    NSWindow* code = shown(RTC_BUTTON_CODE_WINDOW);
+    timeline->setFrame_display(NSMakeRect(350, 100, 200, 150), true);
+    untyped->setFrame_display(NSMakeRect(560, 100, 200, 150), true);
+    code->setFrame_display(NSMakeRect(350, 300, 200, 150), true);
+    DialogRef dialog = open(Point{0, 0});
+    std::vector<std::pair<NSEventType, NSWindow*>> delivered;
+    NSApplication::sharedApplication()->setSendEventHook([&delivered](NSEvent* event, const std::function<void()>& send) {
+        if (event)
+            delivered.emplace_back(event->type(), event->window());
+        send();
+    });
+    ActingPump pump;
+    struct Case {
+        const char* name;
+        NSWindow* clicked;
+        bool editorsPass;
+        SInt16 item;
+        SInt32 answer;
+        bool reachesTheWindow;
+    };
+    const Case cases[] = {
+        {"timeline", timeline, false, 1006, 1006, false},
+        {"window without a type", untyped, false, 1000, 1000, false},
+        {"the dialog itself", dialog->window, false, 0, 0, true},
+        {"timeline, editor's pass", timeline, true, 0, 0, true},
+        {"button code window, editor's pass", code, true, 1000, 0, true},
+        {"the dialog, editor's pass", dialog->window, true, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        delivered.clear();
+        pump.action = [&c] { ASSERT_TRUE(platform::injectMouseClick(middleOf(c.clicked), 0)); };
+        SInt16 item = -1;
+        EXPECT_EQ((c.editorsPass ? Modal_Dialog_RTC : Modal_Dialog_GENERIC)(&item, dialog), c.answer) << c.name;
+        EXPECT_EQ(item, c.item) << c.name;
+        const std::vector<std::pair<NSEventType, NSWindow*>> click = {{NSEventTypeLeftMouseDown, c.clicked},
+                                                                      {NSEventTypeLeftMouseUp, c.clicked}};
+        EXPECT_EQ(delivered, c.reachesTheWindow ? click : decltype(click){}) << c.name;
+    }
+
+    // A press taken by a pass keeps its drag and release from the window, even after the pass; the
+    // next click gets through.
+    delivered.clear();
+    pump.action = [timeline] { platform::injectMouse(platform::MouseStep::press, middleOf(timeline), 0); };
+    SInt16 item = 0;
+    EXPECT_EQ(Modal_Dialog_GENERIC(&item, dialog), 1006);
+    platform::injectMouse(platform::MouseStep::drag, middleOf(timeline), 0);
+    platform::injectMouse(platform::MouseStep::release, middleOf(timeline), 0);
+    EXPECT_TRUE(delivered.empty());
+    platform::injectMouseClick(middleOf(timeline), 0);
+    EXPECT_EQ(delivered.size(), 2u);
+
+    NSApplication::sharedApplication()->setSendEventHook({});
+    FinishUp_Dialog(dialog, nullptr, nullptr);
+}
+
+// The grey pixels of a row of the dialog's port, by x.
+std::vector<SInt16> greyPixels(DialogRef dialog, SInt16 v, SInt16 left, SInt16 right)
+{
+    GrafPtr saved = nullptr;
+    GetPort(&saved);
+    SetPort(GetWindowPort(dialog->window->windowRef_()));
+    std::vector<SInt16> found;
+    for (SInt16 h = left; h < right; ++h) {
+        RGBColor colour{};
+        GetCPixel(h, v, &colour);
+        if (colour.red / 256 == 40000 / 256 && colour.green == colour.red && colour.blue == colour.red)
+            found.push_back(h);
+    }
+    SetPort(saved);
+    return found;
+}
+
+TEST_F(ModalDialogs, SpeedResultTicksFallOnTheFrontDialogsBar)
+{
+    Dialog_Description description{u"Speed", Rect{100, 100, 300, 400},
+                                   {{kButtonDialogItem, Rect{160, 200, 180, 280}, u"Start"},
+                                    {kButtonDialogItem, Rect{160, 100, 180, 180}, u"Done"},
+                                    {kUserDialogItem, Rect{10, 20, 100, 280}, u""},
+                                    {kUserDialogItem, Rect{120, 20, 150, 220}, u""}}};
+    DIALOG__Register_Template(2998, description);
+    DialogRef dialog = nullptr;
+    ASSERT_EQ(SetUp_Show_Dialog(2998, &dialog, MODAL_DIALOG_WINDOW, nullptr, Point{0, 0}, false), 0);
+    const Rect bar = dialog->item(4)->rect;
+    const auto erase = [dialog, &bar] {
+        GrafPtr saved = nullptr;
+        GetPort(&saved);
+        SetPort(GetWindowPort(dialog->window->windowRef_()));
+        EraseRect(&bar);
+        SetPort(saved);
+    };
+    struct Case {
+        double value;
+        double total;
+        std::vector<SInt16> ticks;
+    };
+    const Case cases[] = {
+        {1, 4, {70}},
+        {0, 10, {20}},
+        {10, 10, {219}},   // the right end stays inside the bar
+        {5, 4, {}},        // beyond the bar
+        {-1, 4, {}},
+        {1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        erase();
+        Draw_Speed_Result_Bar(nullptr, c.value, c.total);
+        EXPECT_EQ(greyPixels(dialog, static_cast<SInt16>(bar.top + 15), bar.left, bar.right), c.ticks) << c.value << "/" << c.total;
+        EXPECT_TRUE(greyPixels(dialog, static_cast<SInt16>(bar.top + 25), bar.left, bar.right).empty()) << "ticks end 20 below the top";
+    }
+    erase();
+    Draw_All_Draw_Speed_Result_Bars(250000);
+    EXPECT_EQ(greyPixels(dialog, static_cast<SInt16>(bar.top + 12), bar.left, bar.right),
+              (std::vector<SInt16>{22, 26, 28, 30, 33, 39, 42, 45, 53, 96, 106}));
+    FinishUp_Dialog(dialog, nullptr, nullptr);
 }
 
 TEST_F(ModalDialogs, ItemsOfATypeAreFramedOnceAndTheButtonEditorJoinsItsItems)

@@ -27,6 +27,12 @@ constexpr CGFloat kInset = 20;
 constexpr CGFloat kCaptionWidth = 90;
 constexpr CGFloat kPopupWidth = 170;
 constexpr CGFloat kRowHeight = 26;
+// The panel of an empty row: a grey frame 10 points inside the picture, filled lighter 2 points
+// inside it.
+constexpr CGFloat kEmptyFrameInset = 10;
+constexpr CGFloat kEmptyFillInset = 2;
+constexpr CGFloat kEmptyFrameGrey = 55000.0 / 65535.0;
+constexpr CGFloat kEmptyFillGrey = 60000.0 / 65535.0;
 
 Add_Row_Dialog* gCurrent = nullptr;
 Modal_Panel_Place gPlace;
@@ -105,8 +111,11 @@ void Add_Row_Picture::drawRect(NSRect)
         return;
     const NSRect box = bounds();
     if (operation == 0) {
-        CGContextSetRGBFillColor(context, 0.8, 0.8, 0.8, 1);
-        CGContextFillRect(context, box);
+        const NSRect frame = NSInsetRect(box, kEmptyFrameInset, kEmptyFrameInset);
+        CGContextSetRGBFillColor(context, kEmptyFillGrey, kEmptyFillGrey, kEmptyFillGrey, 1);
+        CGContextFillRect(context, NSInsetRect(frame, kEmptyFillInset, kEmptyFillInset));
+        CGContextSetRGBStrokeColor(context, kEmptyFrameGrey, kEmptyFrameGrey, kEmptyFrameGrey, 1);
+        CGContextStrokeRect(context, NSInsetRect(frame, 0.5, 0.5));
         return;
     }
     CGContextSetRGBFillColor(context, 1, 1, 1, 1);

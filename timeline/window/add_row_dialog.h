@@ -22,7 +22,7 @@ enum : SInt32 {
 // "There is no Timeline window available.".
 void Do_Add_Row_Dialog();
 
-// The picture of the chosen operation: bars of A, B and the result; a plain grey panel for an
+// The picture of the chosen operation: bars of A, B and the result; a grey framed panel for an
 // empty row.
 class Add_Row_Picture : public NSView {
 public:

@@ -9,6 +9,7 @@
 #include "platform/cf/date.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "ui/dialog_items.h"
 #include "ui/preferences_folder.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,11 @@ namespace fs = std::filesystem;
 
 TEST(Countdown, TimesOfDayAreReadAndShown)
 {
-    EXPECT_EQ(countdownSecondsOfDay("00:05:00"), 300);
-    EXPECT_EQ(countdownSecondsOfDay("23:59:59"), 86399);
-    EXPECT_EQ(countdownSecondsOfDay("7:30"), 27000);
+    EXPECT_EQ(Clock_Seconds_of_Day("00:05:00"), 300);
+    EXPECT_EQ(Clock_Seconds_of_Day("23:59:59"), 86399);
+    EXPECT_EQ(Clock_Seconds_of_Day("7:30"), 27000);
     for (const char* bad : {"", "24:00:00", "12:60:00", "12:00:61", "noon", "12:00:00x"})
-        EXPECT_FALSE(countdownSecondsOfDay(bad).has_value()) << bad;
+        EXPECT_FALSE(Clock_Seconds_of_Day(bad).has_value()) << bad;
     EXPECT_EQ(countdownTimeOfDay(86399), "23:59:59");
     EXPECT_EQ(countdownTimeOfDay(86400 + 65), "00:01:05");
 }
