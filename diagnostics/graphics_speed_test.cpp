@@ -117,7 +117,8 @@ SInt32 GRAPHICS_SPEED__Run(DialogRef dialog, double seconds, bool portPainting)
                              static_cast<SInt16>(std::min<SInt16>(x + 1, bar.right - 1)), static_cast<SInt16>(bar.bottom - 1),
                              line);
             }
-            Flush_Window_Port_Secs(window, kSpeedFlushSeconds);
+            if (Flush_Window_Port_Secs(window, kSpeedFlushSeconds))
+                platform::eventPump().runUntilEvent(0);   // the flushed picture reaches the screen
         }
     }
     Show_("Count for gaphics test: ", 0);

@@ -2,6 +2,7 @@
 
 #include "core/string_conversions.h"
 #include "core/window_types.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event_pump.h"
@@ -177,6 +178,16 @@ DialogRef frontDialog()
     return nullptr;
 }
 
+// Another window of the program became key (the window manager raises a clicked window): the
+// dialog comes back in front.
+void keepInFront(DialogRef dialog)
+{
+    NSApplication* application = NSApplication::sharedApplication();
+    if (application && application->isActive() && dialog->window->isVisible() && !dialog->window->isKeyWindow() &&
+        NSWindow::keyWindow())
+        dialog->window->makeKeyAndOrderFront();
+}
+
 }  // namespace
 
 void DIALOG__Register_Template(SInt16 templateID, const Dialog_Description& description)
@@ -262,6 +273,7 @@ SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog)
     }
     const platform::OtherWindowClicks clicks(dialog->window, platform::OtherWindowClicks::Mode::take);
     platform::eventPump().dispatchNextEvent(kPassWait);
+    keepInFront(dialog);
     *itemOut = dialog->takeItemHit();
     if (*itemOut != 0 || !clicks.clicked())
         return 0;

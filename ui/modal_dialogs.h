@@ -34,7 +34,8 @@ inline constexpr SInt16 kDialogItemOtherWindow = 1000;
 // One pass: waits up to 3 ticks for an event, dispatches it and reports the item hit (0: none),
 // answering 0. A click in another window reaches nobody: the item and the answer are
 // kDialogItemOtherWindow plus that window's type, so that the caller may close the dialog and act
-// on the window (the item hit of the dialog, when the pass also had one, comes first).
+// on the window (the item hit of the dialog, when the pass also had one, comes first). When
+// another window of the program became key meanwhile, the dialog comes back in front.
 SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog);
 // The same pass for the button-edit dialog, without waiting: dispatches what is waiting. A click
 // in another window is dispatched as well, and one in a button code window (type 14) reports

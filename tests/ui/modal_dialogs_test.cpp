@@ -263,6 +263,12 @@ TEST_F(ModalDialogs, AClickInAnotherWindowAnswersItsTypeAndOnlyTheEditorsPassLet
     platform::injectMouseClick(middleOf(timeline), 0);
     EXPECT_EQ(delivered.size(), 2u);
 
+    // Another window made key meanwhile (as a window manager does with a clicked window) gives the
+    // dialog back the front.
+    pump.action = [timeline] { timeline->makeKeyAndOrderFront(); };
+    Modal_Dialog_GENERIC(&item, dialog);
+    EXPECT_TRUE(dialog->window->isKeyWindow());
+
     NSApplication::sharedApplication()->setSendEventHook({});
     FinishUp_Dialog(dialog, nullptr, nullptr);
 }
