@@ -11,6 +11,7 @@
 #include "movie/full_screen_notices.h"
 #include "movie/layer/playing.h"
 #include "movie/window/controller_window.h"
+#include "movie/window/movie_accessibility.h"
 #include "movie/window/movie_overlay_window.h"
 #include "movie/window/full_screen.h"
 #include "movie/window/full_screen_coding.h"
@@ -379,6 +380,7 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
         return -1;
     }
     object->c_controller_Overlay_Window->updatePosition();
+    Movie_Accessibility_Schedule(host);
 
     afterDelayWithObject(kTimeDisplayStartDelay, host, [](Movie_Display_Class__* display) {
         if (!display->terminating && display->c_Cocoa_MD)

@@ -6,6 +6,7 @@
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "movie/track_queries.h"
+#include "movie/window/movie_accessibility.h"
 #include "movie/window/movie_overlay_window.h"
 #include "movie/window/movie_window_sizes.h"
 #include "platform/appkit/event.h"
@@ -248,6 +249,7 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
     Str255 name{};
     Create_Unique_Window_Document_Name(name);
     SetWTitle_(window, name);
+    Movie_Accessibility_Schedule(nsWindow);
     return 0;
 }
 
