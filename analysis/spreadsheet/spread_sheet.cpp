@@ -766,8 +766,16 @@ WindowRef Create_New_MULTICELL_Window(SInt32 columns, SInt32 rows, Rect bounds, 
     }
     if (!keep_hidden && show)
         ShowWindow(sheet->window_ref);
+    if (show)
+        NSNotificationCenter::defaultCenter()->postNotificationName(spreadsheetCreatedNoticeName(),
+                                                                    NSWindow::fromWindowRef(sheet->window_ref));
     sheet->COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     return sheet->window_ref;
+}
+
+CFStringRef spreadsheetCreatedNoticeName()
+{
+    return CFSTR("spreadsheet_created");
 }
 
 WindowRef SPREADSHEET__Get_front_Window_of_Variation(SInt32 variation)

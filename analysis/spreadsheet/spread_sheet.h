@@ -744,8 +744,10 @@ SInt32 KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(UInt8 character, UInt16 k
 
 // Makes a sheet window; see the window's kinds above. columns and rows: plain columns and rows added
 // after the default ones; bounds with left == right: the default placement. Null when no window.
+// With show set, spreadsheetCreatedNoticeName() is posted, the new window its object.
 WindowRef Create_New_MULTICELL_Window(SInt32 columns, SInt32 rows, Rect bounds, SInt32 keep_hidden, SInt32 show,
                                       SInt32 variation, SInt32 no_default_columns);
+CFStringRef spreadsheetCreatedNoticeName();
 // The front-most sheet window of the variation, or null.
 WindowRef SPREADSHEET__Get_front_Window_of_Variation(SInt32 variation);
 // The window title of a variation (English).

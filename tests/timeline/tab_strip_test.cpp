@@ -1,6 +1,8 @@
 // The tab strip of a timeline window: its red and black markers drawn at their times, the tick box,
 // tabbing and fitting the marker ranges, and the loop that holds the movie between the black markers.
 #include "blank_movie.h"
+#include "analysis/spreadsheet/spread_sheet.h"
+#include "core/window_types.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
@@ -9,10 +11,12 @@
 #include "platform/toolbox/events.h"
 #include "support/timeline_changes.h"
 #include "timeline/window/tab_strip.h"
+#include "ui/window_registry.h"
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -208,4 +212,24 @@ TEST_F(TabStrip, ADraggedMarkerIsAnnouncedOncePerStepAndOnRelease)
         EXPECT_EQ(change.window, NSWindow::fromWindowRef(timeline.window_ref));
         EXPECT_EQ(change.timeline, timeline.window_unique_number);
     }
+}
+
+// A sheet window made and shown sends the playing movie of the front timeline back into its loop;
+// one made without being shown leaves it.
+TEST_F(TabStrip, ANewSheetShownSendsThePlayingMovieBackIntoTheLoop)
+{
+    link(700);
+    markers(10, 100, 40, 60);
+    timeline.window_state().c_tab_strip_markers_on = 1;
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    for (const auto& [show, after] : {std::pair{0, 70.0}, std::pair{1, 40.0}}) {
+        StartMovie(movie());
+        SetMovieTimeValue(movie(), 70 * 600);
+        WindowRef sheet = Create_New_MULTICELL_Window(1, 1, Rect{0, 0, 0, 0}, 1, show, KQSpreadsheetType_Statistical, 0);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_NEAR(movieTime(), after, 0.1) << show;
+        StopMovie(movie());
+        DisposeWindow(sheet);
+    }
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
 }

@@ -152,6 +152,15 @@ SInt32 Invalidate_Code_Area_of_ALL_Timelines()
     return 0;
 }
 
+void KQUpdateFrontTimelineTabStripWhenSpreadSheetIsCreated()
+{
+    Time_Line__* timeline = timelineOfWindow(Front_Window_Of_Type(TIMELINE_WINDOW));
+    if (!timeline)
+        return;
+    timeline->TAB_STRIP___Draw();
+    timeline->TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+}
+
 SInt32 Check_all_TiLi_are_saved()
 {
     for (WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW); window; window = Get_Next_Window_Of_Type(window, TIMELINE_WINDOW)) {

@@ -27,6 +27,9 @@ SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window
 SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 ticks);
 // Redraws the rows area of every timeline window. 0.
 SInt32 Invalidate_Code_Area_of_ALL_Timelines();
+// A sheet window was made and shown: the front timeline redraws its tab strip and sends its movie
+// back into the loop when it played past it.
+void KQUpdateFrontTimelineTabStripWhenSpreadSheetIsCreated();
 // The first timeline window from the front whose timeline has unsaved changes, a source movie
 // window and a live instance is selected and the user told "Please save changes to '<title>' or
 // close it before continuing.": 1. 0 when no timeline needs saving first.

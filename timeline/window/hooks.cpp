@@ -1,11 +1,13 @@
 #include "timeline/window/hooks.h"
 
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
 #include "timeline/documents/file_openers.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
+#include "timeline/window/all_timelines.h"
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
@@ -56,6 +58,17 @@ void observeInstanceLabelChanges()
     }();
 }
 
+// A new sheet window: the front timeline's tab strip follows.
+void observeSheetCreation()
+{
+    static const bool observing [[maybe_unused]] = [] {
+        NSNotificationCenter::defaultCenter()->addObserver(spreadsheetCreatedNoticeName(), nullptr, [](const NSNotification&) {
+            KQUpdateFrontTimelineTabStripWhenSpreadSheetIsCreated();
+        });
+        return true;
+    }();
+}
+
 }  // namespace
 
 void registerTimelineHooks()
@@ -67,6 +80,7 @@ void registerTimelineHooks()
     TIMELINE_WINDOW__observe_timeline_changes();
     observeRedrawRequests();
     observeInstanceLabelChanges();
+    observeSheetCreation();
     registerTimelineMiniaturising();
     registerTimelineWindowMoving();
     registerLabelsMasterListEditor();
