@@ -1173,7 +1173,10 @@ protected:
     void SetUp() override
     {
         OlderRecorderTest::SetUp();
-        COMM__connections::setTransport([this](const COMM__request& request) { sent_.push_back(request.command); });
+        COMM__connections::setTransport([this](const COMM__request& request) {
+            sent_.push_back(request.command);
+            info_.push_back(request.info);
+        });
     }
     void TearDown() override
     {
@@ -1191,7 +1194,15 @@ protected:
         NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("communication_changed_notification"), nullptr);
     }
 
+    // A synchronised peer that takes recording commands.
+    static void addRecordingPeer()
+    {
+        COMM__client_connections().add_connection("peer.local", 9093, "", 1, true, false);
+        COMM__client_connections().set_time_difference("peer.local", 9093, 0.5);
+    }
+
     std::vector<std::string> sent_;
+    std::vector<std::string> info_;
     ScopedPreference killAll_{CFSTR("Communication"), CFSTR("kill_all"), false};
     ScopedPreference outboundOff_{CFSTR("Communication"), CFSTR("disable_outbound"), false};
     ScopedPreference amx_{CFSTR("Communication"), CFSTR("use_amx"), false};
@@ -1268,6 +1279,63 @@ TEST_F(OlderRecorderCommunicationTest, TheLinkIsRefusedOffTheMainThread)
     bool answered = true;
     std::thread([&] { answered = recorder->can_communicate() || recorder->can_amx(); }).join();
     EXPECT_FALSE(answered);
+}
+
+TEST_F(OlderRecorderCommunicationTest, TheModeButtonsNeedAConnectionThatTakesRecordingCommands)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->communicationButton()->isEnabled());
+    EXPECT_FALSE(recorder->communicationOnlyButton()->isEnabled());
+    EXPECT_EQ(CFStringToUTF8(recorder->communicationLabel()->stringValue()), "No connections");
+    addRecordingPeer();
+    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("communication_changed_notification"), nullptr);
+    EXPECT_TRUE(recorder->communicationButton()->isEnabled());
+    EXPECT_TRUE(recorder->communicationOnlyButton()->isEnabled());
+    EXPECT_EQ(CFStringToUTF8(recorder->communicationLabel()->stringValue()), "Available when 'Remote Capture' selected");
+}
+
+TEST_F(OlderRecorderCommunicationTest, CommunicationOnlyCommandsTheCopiesWithoutRecordingHere)
+{
+    addRecordingPeer();
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->tryToPerform_with(CFSTR("communication_capture_remote:"), nullptr));
+    EXPECT_EQ(sent_, std::vector<std::string>{"record"});
+    EXPECT_TRUE(recorder->communication());
+    EXPECT_TRUE(recorder->recording());
+    EXPECT_FALSE(recorder->movie_started());
+    EXPECT_TRUE(recorder->saveURL().empty());
+    EXPECT_FALSE(recorder->communicationButton()->isEnabled());
+    EXPECT_EQ(CFStringToUTF8(recorder->communicationLabel()->stringValue()), "Active");
+
+    recorder->setRecording_comm_remote(false);
+    EXPECT_EQ(sent_, (std::vector<std::string>{"record", "record_stop"}));
+    EXPECT_FALSE(recorder->recording());
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(OlderRecorderCommunicationTest, CommunicationCaptureRecordsHereAndTellsTheCopiesThePackageThenStopsBothOnce)
+{
+    addRecordingPeer();
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->tryToPerform_with(CFSTR("communication_capture:"), nullptr));
+    const std::string package = (folder_ / "Game0001.WQpkg").string();
+    EXPECT_EQ(recorder->saveURL(), package);
+    EXPECT_TRUE(recorder->movie_started());
+    EXPECT_TRUE(recorder->communication());
+    EXPECT_EQ(sent_, std::vector<std::string>{"record"});
+    EXPECT_EQ(info_, std::vector<std::string>{package});
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, 60 * testsupport::kSlowdown));
+
+    recorder->setRecording_comm(false);
+    EXPECT_EQ(sent_, (std::vector<std::string>{"record", "record_stop"}));
+    EXPECT_FALSE(recorder->communication());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      60 * testsupport::kSlowdown));
+    EXPECT_TRUE(fs::exists(fs::path(package) / "MOVIE DATA folder" / "captured movie part 000001.mov"));
+    EXPECT_EQ(sent_.size(), 2u);
 }
 
 }  // namespace
