@@ -169,6 +169,7 @@ Recorder_WX::~Recorder_WX()
     windowWillClose();
     stopObservingExports();
     stopObservingCommunication();
+    watchDeck(nullptr);
     endSession();
     for (NSTimer** timer : {&tapeTimer_, &finishTimer_})
         if (*timer) {
@@ -242,6 +243,7 @@ void Recorder_WX::windowDidLoad()
     window()->setDelegate(this);
     NSNotificationCenter::defaultCenter()->addObserver(NSWindowWillCloseNotification, static_cast<const void*>(window()),
                                                        [this](const NSNotification&) { windowWillClose(); });
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("CAPTURE__allow_apple_remote"));
     setSelectedAudioDevice(default_audio_device());
     setSelectedVideoDevice(default_video_device());
     applyLiveCaptureDefault();
@@ -312,6 +314,9 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
         {CFSTR("stop_capture:"), [](Recorder_WX& r) { r.setRecording(false); }},
         {CFSTR("communication_capture:"), [](Recorder_WX& r) { r.setRecording_comm(true); }},
         {CFSTR("communication_capture_remote:"), [](Recorder_WX& r) { r.setRecording_comm_remote(true); }},
+        {CFSTR("stopDevice:"), [](Recorder_WX& r) { r.stopDevice(); }},
+        {CFSTR("toggle_record:"), [](Recorder_WX& r) { r.toggle_record(); }},
+        {CFSTR("toggle_play:"), [](Recorder_WX& r) { r.toggle_play(); }},
         {CFSTR("pause:"), [](Recorder_WX& r) { r.setPausing(!r.pausing()); }},
         {CFSTR("update:"), [](Recorder_WX& r) { r.update_movie(); }},
         {CFSTR("live_coding:"),
@@ -576,6 +581,7 @@ bool Recorder_WX::setSelectedVideoDevice(const Device* device)
     const std::optional<Device> chosen = device ? std::optional<Device>(*device) : std::nullopt;
     const bool oldProvidedAudio = selectedVideoDeviceProvidesAudio();
     selectedVideo_ = chosen;
+    watchDeck(controllableDevice() ? selectedVideo_->deck : nullptr);
     if (selectedVideoDeviceProvidesAudio())
         selectedAudio_.reset();   // the sound comes from the video device
     else if (oldProvidedAudio)

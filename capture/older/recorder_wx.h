@@ -281,6 +281,26 @@ public:
     // The copies alone record; this recorder counts as recording until told to stop.
     void setRecording_comm_remote(bool record);
 
+    // Deck control: the selected video device when it has transport controls that take commands,
+    // else null; without one the setters do nothing and the queries answer false. Playing is
+    // normal speed forward in playback mode 1; winding sets 13000 forward or backward and keeps the
+    // playback mode; the tape moves at any speed but 0. A change the deck reports is announced as
+    // "devicePlaying", "deviceFastforwarding" and "deviceRewinding".
+    platform::media::DeckTransportControls* controllableDevice() const;
+    bool isDevicePlaying() const;
+    void setDevicePlaying(bool playing);
+    void stopDevice();
+    bool isDeviceRewinding() const;
+    void setDeviceRewinding(bool rewinding);
+    bool isDeviceFastforwarding() const;
+    void setDeviceFastforwarding(bool winding);
+    bool isTimer_Moving() const;
+    // Remote control: whether a remote was found (never here), and its record and pause toggles,
+    // which act only while the window is key and "CAPTURE__allow_apple_remote" is on (off at load).
+    bool can_allow_apple_remote() const;
+    void toggle_record();
+    void toggle_play();
+
     // Video watchdogs. Whether the camera's pictures are watched (every camera: none is a deck).
     bool deviceToCheckVideoFrames() const;
     // seconds from now: without two pictures and 0.1 s recorded since, the part is closed, the next
@@ -455,6 +475,10 @@ private:
     void update_comm(const NSNotification& notice);
     // "record" with the package in use to the copies that take recording commands.
     void sendRecordCommand();
+    // Follows the changes the selected device's deck reports (null: none).
+    void watchDeck(const std::shared_ptr<platform::media::DeckTransportControls>& deck);
+    void deviceAttributeDidChange();
+    bool remoteActionAllowed();
     // The other copies stop recording and this recorder no longer records or pauses for them.
     void endCommunication();
     void observeCommunication();
@@ -539,6 +563,7 @@ private:
     std::vector<Device> audioDevices_;
     std::optional<Device> selectedVideo_;
     std::optional<Device> selectedAudio_;
+    std::shared_ptr<platform::media::DeckTransportControls> watchedDeck_;
     std::atomic<bool> recordsVideo_{false};   // the session has a camera
     // The formats the devices deliver, from their samples; 0 until known.
     std::atomic<SInt32> videoWidth_{0};
