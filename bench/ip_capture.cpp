@@ -4,7 +4,8 @@
 //   seconds of each side, their ratio, and the segments lost (a number missing or a segment that
 //   does not read);
 // - a feed cut for 5 s and restored: the seconds from the feed's return to the recorder's
-//   reconnection, and whether the segments before and after the cut read;
+//   reconnection, whether the segments before and after the cut read, and the gap: the recording's
+//   wall time less the length of its segments;
 // - one 5-second 1080p25 segment converted to the 720p movie part, against real time.
 #include "capture/ip/ip_capture_preset.h"
 #include "loopback_feed.h"
@@ -51,21 +52,26 @@ platform::media::IPRecorderConfiguration options()
 }
 
 // Segments lost in the folder: numbers missing below the highest, and segments that do not read.
-int segmentsLost(const fs::path& folder, const std::string& prefix, int* count)
+// *seconds: the length of the segments that read.
+int segmentsLost(const fs::path& folder, const std::string& prefix, int* count, double* seconds = nullptr)
 {
     int highest = -1, present = 0, unreadable = 0;
+    double total = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with(prefix) || entry.path().extension() != ".ts")
             continue;
         highest = std::max(highest, std::atoi(name.c_str() + prefix.size()));
         ++present;
-        const std::string command = "ffprobe -v error -show_entries format=duration -of csv=p=0 '" + entry.path().string()
-                                    + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
+        double duration = 0;
+        if (testsupport::ffprobeReads(entry.path().string(), &duration))
+            total += duration;
+        else
             ++unreadable;
     }
     *count = present;
+    if (seconds)
+        *seconds = total;
     return (highest + 1 - present) + unreadable;
 }
 
@@ -178,6 +184,7 @@ void BM_FeedCutFiveSeconds(benchmark::State& state)
         recording->startPreview();
         waitFor(reported, platform::media::kIPRecorderRunningState, 20);
         recording->startRecording();
+        const auto started = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(8));
         feed.stop();
         waitFor(reported, platform::media::kIPRecorderReconnectingState, 20);
@@ -188,15 +195,22 @@ void BM_FeedCutFiveSeconds(benchmark::State& state)
         const double resumed = std::chrono::duration<double>(Clock::now() - returned).count();
         std::this_thread::sleep_for(std::chrono::seconds(7));
         recording->stopRecording();
+        const double wall = std::chrono::duration<double>(Clock::now() - started).count();
         waitFor(reported, platform::media::kIPRecorderDisconnectedState, 20);
         recording.reset();
         int count = 0;
-        const int lost = segmentsLost(folder, "stream", &count);
+        double recorded = 0;
+        const int lost = segmentsLost(folder, "stream", &count, &recorded);
         fs::remove_all(folder);
         state.counters["feed_back"] = back;
         state.counters["resumed_after_s"] = resumed;
         state.counters["segments"] = count;
         state.counters["segments_lost"] = lost;
+        // The parts follow one another in the timeline: the time without a feed is left out of
+        // the recording, about the cut and the reconnection.
+        state.counters["recorded_s"] = recorded;
+        state.counters["wall_s"] = wall;
+        state.counters["gap_s"] = wall - recorded;
     }
 }
 BENCHMARK(BM_FeedCutFiveSeconds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

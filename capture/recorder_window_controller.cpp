@@ -144,6 +144,7 @@ void KQRecorderWindowController::windowWillClose()
     recordForMenu_ = {};
     segmentsObserver_.reset();
     info_.reset();
+    alert_.reset();
     if (proportionToken_) {
         NSNotificationCenter::defaultCenter()->removeObserver(proportionToken_);
         proportionToken_ = 0;
@@ -200,6 +201,9 @@ void KQRecorderWindowController::loadWindow()
     infoPanel_ = addCaptureView(picture, new KQRecorderInfoPanel(NSMakeRect(kPreviewFrame.size.width - 10, kPreviewFrame.size.height - 10, 1, 1)));
     infoPanel_->setAutoresizingMask(NSViewMinXMargin | NSViewMinYMargin);   // stays at the top right
     infoPanel_->setIdentifier("KQRecorderInfoViewPosition");
+    alertPanel_ = addCaptureView(picture, new KQRecorderAlertView(NSMakeRect(20, 20, 150, 28)));
+    alertPanel_->setAutoresizingMask(NSViewMaxXMargin | NSViewMaxYMargin);   // stays at the bottom left
+    alertPanel_->setShown(false);
     window->setDelegate(this);
     setWindow(window);
     window->release();   // the controller holds it
@@ -222,6 +226,8 @@ void KQRecorderWindowController::windowDidLoad()
     applyMovieSegments();
     info_ = std::make_unique<KQRecorderInfoViewController>(infoPanel_, *manager_, *KQRecorderInspector::defaultManager());
     infoPanel_->setHidden(!infoHUDWanted());
+    alert_ = std::make_unique<KQRecorderAlertViewController>(alertPanel_, *manager_);
+    alert_->addClickAction([this] { showLogInInspector(); });
     proportionToken_ = NSNotificationCenter::defaultCenter()->addObserver(kRecorderVideoProportionDidChangeNotification, nullptr,
                                                                          [this](const NSNotification&) { showProportion(); });
     setPreviewVolume(0);   // the sound starts silent
@@ -726,6 +732,8 @@ void KQRecorderWindowController::recorderManager_finishedMoviePart_index_startTi
     if (index != 0)
         return;
     onMain([path, number](KQRecorderWindowController& window) {
+        if (window.alert_)
+            window.alert_->setIgnoreCount(false);
         window.log(kRecorderLogNotice, CFStringToUTF8(f_localizedStringWithFormat_comment(
                                            CFSTR("Movie part %u recorded"), CFSTR("capture error log"), number)));
         later(kPartToTimelineSeconds, [path, number, package = window.timelineURL_] {
@@ -785,9 +793,22 @@ void KQRecorderWindowController::recorderManager_deviceDisconnected(ZBRecorderMa
     showStatus();
 }
 
+void KQRecorderWindowController::recorderManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(
+    ZBRecorderManager*, const std::string&, UInt32, UInt32 count, SInt64, UInt32)
+{
+    onMain([count](KQRecorderWindowController& window) {
+        if (window.alert_)
+            window.alert_->droppedSamplesChanged(count);
+    });
+}
+
 void KQRecorderWindowController::recorderManagerRecordingBegan(ZBRecorderManager*)
 {
     onMain([](KQRecorderWindowController& window) {
+        if (window.alert_) {
+            window.alert_->resetCount();
+            window.alert_->setIgnoreCount(true);
+        }
         window.log_->reset();
         window.log(kRecorderLogNotice, CFStringToUTF8(KQTranslate(CFSTR("Recording started"), CFSTR("capture error log"))));
         window.recordButton_->setTitle(KQTranslate(CFSTR("Stop"), CFSTR("capture window")));

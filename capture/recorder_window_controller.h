@@ -19,6 +19,7 @@
 #include "capture/capture_package.h"
 #include "capture/recorder_log.h"
 #include "capture/recorder_manager.h"
+#include "capture/recorder_alert_view.h"
 #include "capture/recorder_defaults.h"
 #include "capture/recorder_info_view.h"
 #include "capture/recorder_preview.h"
@@ -129,6 +130,8 @@ public:
     NSSlider* volumeSlider() const { return volumeSlider_; }
     NSButton* infoButton() const { return infoButton_; }
     KQRecorderInfoPanel* infoPanel() const { return infoPanel_; }
+    KQRecorderAlertView* alertPanel() const { return alertPanel_; }
+    KQRecorderAlertViewController* alert() const { return alert_.get(); }
     // Sizes the window so that the picture gets that size; the top edge stays.
     void resizeWindowToPreviewDimension(double width, double height);
     // The picture at that scale of the video's size.
@@ -217,6 +220,9 @@ private:
     void recorderManager_deviceConnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device) override;
     void recorderManager_deviceDisconnected(ZBRecorderManager*, const platform::media::CaptureDeviceInfo& device) override;
     void recorderManagerRecordingBegan(ZBRecorderManager*) override;
+    void recorderManager_moviePartURL_hasMissingSamples_count_forDuration_atMovieFrame(ZBRecorderManager*, const std::string& path,
+                                                                                       UInt32 missing, UInt32 count,
+                                                                                       SInt64 duration, UInt32 frame) override;
     void recorderManagerRecordingFinished(ZBRecorderManager*) override;
     void recorderManagerPausingCompleted(ZBRecorderManager*) override;
     void recorderManagerResumingCompleted(ZBRecorderManager*) override;
@@ -249,6 +255,8 @@ private:
     KQRecorderInfoPanel* infoPanel_ = nullptr;   // held by the picture
     NSNotificationCenter::Token proportionToken_ = 0;
     std::unique_ptr<KQRecorderInfoViewController> info_;
+    KQRecorderAlertView* alertPanel_ = nullptr;   // held by the picture
+    std::unique_ptr<KQRecorderAlertViewController> alert_;
     NSButton* timerButton_ = nullptr;
     CFRef<NSMenu*> timerMenu_;
     CFRef<NSMenu*> recordForMenu_;

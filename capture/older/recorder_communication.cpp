@@ -91,6 +91,40 @@ void Recorder_WX::comm_recording_stop()
     COMM__client_connections().send_Packet_Record_stop();
 }
 
+void Recorder_WX::setRecording_comm(bool record)
+{
+    if (refusedOffMainThread("setRecording_comm"))
+        return;
+    if (record != recording())
+        setRecording_quick(record);
+    if (record)
+        sendRecordCommand();
+    else if (communication_)   // a stop that went through setRecording has told the copies already
+        comm_recording_stop();
+    communication_ = record;
+    showState();
+}
+
+void Recorder_WX::setRecording_comm_remote(bool record)
+{
+    if (refusedOffMainThread("setRecording_comm_remote"))
+        return;
+    if (record) {
+        sendRecordCommand();
+        disable_unused_capture_buttons();
+    } else {
+        comm_recording_stop();
+        show_all_capture_buttons();
+    }
+    communication_ = record;
+    showState();
+}
+
+void Recorder_WX::sendRecordCommand()
+{
+    COMM__client_connections().send_Packet_Record(saveURL_.empty() ? std::nullopt : std::optional(saveURL_));
+}
+
 void Recorder_WX::observeCommunication()
 {
     commToken_ = NSNotificationCenter::defaultCenter()->addObserver(

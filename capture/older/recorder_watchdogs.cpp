@@ -17,9 +17,12 @@ constexpr SInt32 kNoVideoErrorLevel = 10;
 
 }  // namespace
 
+// A controllable deck is watched only when it is the ADVC-55 converter.
 bool Recorder_WX::deviceToCheckVideoFrames() const
 {
-    return selectedVideo_.has_value();   // no device here is a controllable deck
+    if (!selectedVideo_)
+        return false;
+    return !controllableDevice() || selectedVideo_->name == "ADVC-55";
 }
 
 void Recorder_WX::checkVideoFrames(double seconds)

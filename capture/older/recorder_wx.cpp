@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr double kControlsHeight = 316;
+constexpr double kControlsHeight = 356;
 constexpr NSRect kContentRect{{0, 0}, {560, kControlsHeight + 315}};
 constexpr double kInformationSeconds = 1.0;
 constexpr double kAudioLevelSeconds = 0.1;
@@ -169,6 +169,7 @@ Recorder_WX::~Recorder_WX()
     windowWillClose();
     stopObservingExports();
     stopObservingCommunication();
+    watchDeck(nullptr);
     endSession();
     for (NSTimer** timer : {&tapeTimer_, &finishTimer_})
         if (*timer) {
@@ -199,6 +200,10 @@ void Recorder_WX::loadWindow()
     auto* content = new NSView(NSMakeRect(0, 0, kContentRect.size.width, kContentRect.size.height));
     NSWindow_setContentView(window, content);
     content->release();
+    comm_button_ = addCaptureButton(content, NSMakeRect(20, 312, 150, 32), CFSTR("Remote Capture"), CFSTR("communication_capture:"), this);
+    comm_remote_button_ =
+        addCaptureButton(content, NSMakeRect(180, 312, 150, 32), CFSTR("Remote Only"), CFSTR("communication_capture_remote:"), this);
+    comm_label_ = addCaptureLabel(content, NSMakeRect(340, 312, 200, 32));
     status_label_ = addCaptureLabel(content, NSMakeRect(20, 240, 520, 60));
     information_label_ = addCaptureLabel(content, NSMakeRect(20, 176, 360, 54));
     live_coding_box_ = addCaptureButton(content, NSMakeRect(390, 206, 150, 22), CFSTR("Live coding movie"), CFSTR("live_coding:"), this);
@@ -238,6 +243,7 @@ void Recorder_WX::windowDidLoad()
     window()->setDelegate(this);
     NSNotificationCenter::defaultCenter()->addObserver(NSWindowWillCloseNotification, static_cast<const void*>(window()),
                                                        [this](const NSNotification&) { windowWillClose(); });
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("CAPTURE__allow_apple_remote"));
     setSelectedAudioDevice(default_audio_device());
     setSelectedVideoDevice(default_video_device());
     applyLiveCaptureDefault();
@@ -306,6 +312,11 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
         {CFSTR("add_capture:"), [](Recorder_WX& r) { r.setRecording_add(true); }},
         {CFSTR("existing_capture:"), [](Recorder_WX& r) { r.setRecording_existing(true); }},
         {CFSTR("stop_capture:"), [](Recorder_WX& r) { r.setRecording(false); }},
+        {CFSTR("communication_capture:"), [](Recorder_WX& r) { r.setRecording_comm(true); }},
+        {CFSTR("communication_capture_remote:"), [](Recorder_WX& r) { r.setRecording_comm_remote(true); }},
+        {CFSTR("stopDevice:"), [](Recorder_WX& r) { r.stopDevice(); }},
+        {CFSTR("toggle_record:"), [](Recorder_WX& r) { r.toggle_record(); }},
+        {CFSTR("toggle_play:"), [](Recorder_WX& r) { r.toggle_play(); }},
         {CFSTR("pause:"), [](Recorder_WX& r) { r.setPausing(!r.pausing()); }},
         {CFSTR("update:"), [](Recorder_WX& r) { r.update_movie(); }},
         {CFSTR("live_coding:"),
@@ -402,6 +413,9 @@ void Recorder_WX::showState()
     quick_button_->setEnabled(hasRecordingDevice() && !isRecording);
     add_button_->setEnabled(hasRecordingDevice() && can_Add_recording());
     existing_button_->setEnabled(hasRecordingDevice() && !isRecording);
+    comm_button_->setEnabled(hasRecordingDevice() && !isRecording && can_communicate());
+    comm_remote_button_->setEnabled(!isRecording && can_communicate());
+    comm_label_->setStringValue(utf8String(communication_small_description()).get());
     pause_button_->setTitle(KQTranslate(my_pause_ ? CFSTR("Resume") : CFSTR("Pause"), CFSTR("capture window")));
     pause_button_->setEnabled(isRecording);
     update_button_->setEnabled(isRecording && !my_pause_);
@@ -567,6 +581,7 @@ bool Recorder_WX::setSelectedVideoDevice(const Device* device)
     const std::optional<Device> chosen = device ? std::optional<Device>(*device) : std::nullopt;
     const bool oldProvidedAudio = selectedVideoDeviceProvidesAudio();
     selectedVideo_ = chosen;
+    watchDeck(controllableDevice() ? selectedVideo_->deck : nullptr);
     if (selectedVideoDeviceProvidesAudio())
         selectedAudio_.reset();   // the sound comes from the video device
     else if (oldProvidedAudio)

@@ -12,7 +12,9 @@
 //
 // Recording modes: to a package named in a save panel, quick (the quick-capture folder and a new
 // name), quick into a given folder, adding to the package in use, and into an existing package
-// chosen in an open panel. Refusals show "Capture Alert" with the reason.
+// chosen in an open panel; and the two communication modes, a quick capture that also tells the
+// other copies of the program to record, and those copies alone. Refusals show "Capture Alert"
+// with the reason.
 //
 // Main thread, except the sample handling and the output's reports.
 #pragma once
@@ -159,6 +161,9 @@ public:
     NSTextField* informationLabel() const { return information_label_; }
     NSTextField* statusLabel() const { return status_label_; }
     NSButton* captureButton() const { return capture_button_; }
+    NSButton* communicationButton() const { return comm_button_; }
+    NSButton* communicationOnlyButton() const { return comm_remote_button_; }
+    NSTextField* communicationLabel() const { return comm_label_; }
 
     // Devices.
     void refreshDevices();
@@ -270,6 +275,31 @@ public:
     bool communication() const { return communication_; }
     // Tells the other copies to stop recording (main thread).
     void comm_recording_stop();
+    // Communication capture: a quick capture here while the copies with recording connections
+    // are told to record into the package's name; false stops both.
+    void setRecording_comm(bool record);
+    // The copies alone record; this recorder counts as recording until told to stop.
+    void setRecording_comm_remote(bool record);
+
+    // Deck control: the selected video device when it has transport controls that take commands,
+    // else null; without one the setters do nothing and the queries answer false. Playing is
+    // normal speed forward in playback mode 1; winding sets 13000 forward or backward and keeps the
+    // playback mode; the tape moves at any speed but 0. A change the deck reports is announced as
+    // "devicePlaying", "deviceFastforwarding" and "deviceRewinding".
+    platform::media::DeckTransportControls* controllableDevice() const;
+    bool isDevicePlaying() const;
+    void setDevicePlaying(bool playing);
+    void stopDevice();
+    bool isDeviceRewinding() const;
+    void setDeviceRewinding(bool rewinding);
+    bool isDeviceFastforwarding() const;
+    void setDeviceFastforwarding(bool winding);
+    bool isTimer_Moving() const;
+    // Remote control: whether a remote was found (never here), and its record and pause toggles,
+    // which act only while the window is key and "CAPTURE__allow_apple_remote" is on (off at load).
+    bool can_allow_apple_remote() const;
+    void toggle_record();
+    void toggle_play();
 
     // Video watchdogs. Whether the camera's pictures are watched (every camera: none is a deck).
     bool deviceToCheckVideoFrames() const;
@@ -443,6 +473,12 @@ private:
     // the Capture preference asks for it (main thread).
     void error_main_thread(const std::string& reason);
     void update_comm(const NSNotification& notice);
+    // "record" with the package in use to the copies that take recording commands.
+    void sendRecordCommand();
+    // Follows the changes the selected device's deck reports (null: none).
+    void watchDeck(const std::shared_ptr<platform::media::DeckTransportControls>& deck);
+    void deviceAttributeDidChange();
+    bool remoteActionAllowed();
     // The other copies stop recording and this recorder no longer records or pauses for them.
     void endCommunication();
     void observeCommunication();
@@ -490,6 +526,9 @@ private:
     NSButton* quick_button_ = nullptr;
     NSButton* add_button_ = nullptr;
     NSButton* existing_button_ = nullptr;
+    NSButton* comm_button_ = nullptr;          // communication capture
+    NSButton* comm_remote_button_ = nullptr;   // communication only
+    NSTextField* comm_label_ = nullptr;        // the state of recording for the other copies
     NSButton* pause_button_ = nullptr;
     NSButton* update_button_ = nullptr;
     NSPopUpButton* video_popup_ = nullptr;
@@ -524,6 +563,7 @@ private:
     std::vector<Device> audioDevices_;
     std::optional<Device> selectedVideo_;
     std::optional<Device> selectedAudio_;
+    std::shared_ptr<platform::media::DeckTransportControls> watchedDeck_;
     std::atomic<bool> recordsVideo_{false};   // the session has a camera
     // The formats the devices deliver, from their samples; 0 until known.
     std::atomic<SInt32> videoWidth_{0};

@@ -1,6 +1,7 @@
 #include "movie/export/export_queue.h"
 
 #include "core/bytestrings.h"
+#include "core/capture_package.h"
 #include "core/time.h"
 #include "core/translation.h"
 #include "movie/export/export_list.h"
@@ -10,11 +11,13 @@
 #include "movie/track_editing.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/file_data.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
+#include "platform/cf/plist.h"
 #include "platform/media/replacement_file.h"
 #include "platform/toolbox/files.h"
 #include "ui/messages.h"
@@ -483,6 +486,19 @@ clipwright_controller_WX::CaptureLiveExport& captureLiveExport()
     return take;
 }
 
+// The exports listed in a package's export-information file, as a new mutable array: empty when
+// the file is absent or holds no array.
+CFRef<CFMutableArrayRef> exportInformationOf(const std::string& file)
+{
+    constexpr CFIndex kMostBytes = 16 * 1024 * 1024;
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(file, kMostBytes));
+    const auto read = CFRef<CFTypeRef>::adopt(
+        data ? CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr) : nullptr);
+    if (read && CFGetTypeID(read.get()) == CFArrayGetTypeID())
+        return CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, static_cast<CFArrayRef>(read.get())));
+    return CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+}
+
 }  // namespace
 
 void clipwright_controller_WX::setCaptureLiveExport(CaptureLiveExport take)
@@ -493,6 +509,28 @@ void clipwright_controller_WX::setCaptureLiveExport(CaptureLiveExport take)
 bool clipwright_controller_WX::add_live_export_of_capture(UInt32 exportId, const std::string& package, const std::string& target)
 {
     return captureLiveExport() && captureLiveExport()(exportId, package, target);
+}
+
+bool clipwright_controller_WX::add_export_of_package(UInt32 exportId, const std::string& package, const std::string& target)
+{
+    if (add_live_export_of_capture(exportId, package, target))
+        return true;
+    const std::string file = package + "/" + CFStringToUTF8(NSString_capture_WX::q_CAPT_export_information_file_name());
+    const auto exports = exportInformationOf(file);
+    const SInt64 id = exportId;
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &id));
+    const auto targetText = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(target));
+    const auto record = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFDictionarySetValue(record.get(), CFSTR("export_id"), number.get());
+    CFDictionarySetValue(record.get(), CFSTR("export_timeline"), targetText.get());
+    CFArrayAppendValue(exports.get(), record.get());
+    const auto data =
+        CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, exports.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    if (platform::writeDataToFileAtomically(data.get(), file))
+        return true;
+    log("add_export_with_id: Problem updating export infos file: %s", file);
+    return false;
 }
 
 void clipwright_controller_WX::end_timeline_export_export_id(const std::string& timeline, UInt32 exportId)

@@ -108,6 +108,11 @@ public:
     static void setCaptureLiveExport(CaptureLiveExport take);
     // False when no recorder records into the package (or none is registered).
     static bool add_live_export_of_capture(UInt32 exportId, const std::string& package, const std::string& target);
+    // Lists a new export of a package into a target package: a recorder that records into the
+    // package takes it with the parts it has finished; otherwise the export is appended to the
+    // package's export-information file (an absent or unreadable file starts a new list). False
+    // only when that file cannot be written (logged).
+    static bool add_export_of_package(UInt32 exportId, const std::string& package, const std::string& target);
 
     // Busy-processor waits of one second in a row after which a job starts anyway.
     static constexpr SInt32 kMostBusyWaits = 30;

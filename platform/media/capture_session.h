@@ -6,6 +6,7 @@
 // Times are ticks of kCaptureTimeScale from the session's start. Any thread.
 #pragma once
 
+#include "platform/media/deck_transport.h"
 #include "platform/toolbox/types.h"
 
 #include <functional>
@@ -40,6 +41,7 @@ struct CaptureDeviceInfo {
     std::string name;       // readable name
     bool hasVideo = false;
     bool hasAudio = false;
+    std::shared_ptr<DeckTransportControls> deck;   // a deck's transport; none here (deck_transport.h)
 };
 
 // The cameras and capture cards (every /dev/video* that is a video capture device) and the sound

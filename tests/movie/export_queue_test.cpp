@@ -11,6 +11,7 @@
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/number.h"
+#include "platform/cf/plist.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -663,6 +664,56 @@ TEST_F(ExportQueueTest, AFinishedExportTakesTheTimecodeOfItsSource)
     }
     EXPECT_FALSE(queue().add_timecode_to_movie_using_timecode_from(file("no export.mov"), timed));
     EXPECT_FALSE(queue().do_not_export());
+}
+
+// The export-information file of a package as (id, target) pairs; none when it holds no array.
+std::optional<std::vector<std::pair<SInt64, std::string>>> listedExports(const fs::path& package)
+{
+    std::ifstream in(package / "export_information.plist", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
+    const auto read = CFRef<CFTypeRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr));
+    if (!read || CFGetTypeID(read.get()) != CFArrayGetTypeID())
+        return std::nullopt;
+    std::vector<std::pair<SInt64, std::string>> listed;
+    const auto array = static_cast<CFArrayRef>(read.get());
+    for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
+        const auto record = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(array, i));
+        SInt64 id = -1;
+        CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(record, CFSTR("export_id"))), kCFNumberSInt64Type, &id);
+        listed.emplace_back(id, CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(record, CFSTR("export_timeline")))));
+    }
+    return listed;
+}
+
+TEST_F(ExportQueueTest, AnExportOfAPackageGoesToItsRecorderElseIntoTheExportInformation)
+{
+    const fs::path recorded = file("Recorded.WQpkg"), idle = file("Idle.WQpkg"), damaged = file("Damaged.WQpkg");
+    for (const fs::path& package : {recorded, idle, damaged})
+        fs::create_directories(package);
+    std::ofstream(damaged / "export_information.plist") << "not a property list";
+    std::vector<std::tuple<UInt32, std::string, std::string>> taken;
+    clipwright_controller_WX::setCaptureLiveExport([&](UInt32 id, const std::string& package, const std::string& target) {
+        if (package != recorded.string())
+            return false;
+        taken.emplace_back(id, package, target);
+        return true;
+    });
+
+    EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(3, recorded.string(), "/x/Recorded-extra.WQpkg"));
+    EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(4, idle.string(), "/x/First.WQpkg"));
+    EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(5, idle.string(), "/x/Second.WQpkg"));
+    EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(6, damaged.string(), "/x/Third.WQpkg"));
+    clipwright_controller_WX::setCaptureLiveExport(nullptr);
+    EXPECT_TRUE(clipwright_controller_WX::add_export_of_package(7, recorded.string(), "/x/Later.WQpkg"));
+
+    using Listed = std::vector<std::pair<SInt64, std::string>>;
+    EXPECT_EQ(taken, (std::vector<std::tuple<UInt32, std::string, std::string>>{{3, recorded.string(), "/x/Recorded-extra.WQpkg"}}));
+    EXPECT_EQ(listedExports(recorded), (Listed{{7, "/x/Later.WQpkg"}}));   // the recorder writes its own
+    EXPECT_EQ(listedExports(idle), (Listed{{4, "/x/First.WQpkg"}, {5, "/x/Second.WQpkg"}}));
+    EXPECT_EQ(listedExports(damaged), (Listed{{6, "/x/Third.WQpkg"}}));
+    EXPECT_FALSE(clipwright_controller_WX::add_export_of_package(8, file("Missing.WQpkg"), "/x/N.WQpkg"));
 }
 
 }  // namespace

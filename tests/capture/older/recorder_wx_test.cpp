@@ -26,6 +26,7 @@
 #include "movie/export/export_queue.h"
 #include "movie/quiet_export_environment.h"
 #include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/key_value_observing.h"
 #include "remote/outbound_connections.h"
 
 #include <gtest/gtest.h>
@@ -1173,7 +1174,10 @@ protected:
     void SetUp() override
     {
         OlderRecorderTest::SetUp();
-        COMM__connections::setTransport([this](const COMM__request& request) { sent_.push_back(request.command); });
+        COMM__connections::setTransport([this](const COMM__request& request) {
+            sent_.push_back(request.command);
+            info_.push_back(request.info);
+        });
     }
     void TearDown() override
     {
@@ -1191,7 +1195,15 @@ protected:
         NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("communication_changed_notification"), nullptr);
     }
 
+    // A synchronised peer that takes recording commands.
+    static void addRecordingPeer()
+    {
+        COMM__client_connections().add_connection("peer.local", 9093, "", 1, true, false);
+        COMM__client_connections().set_time_difference("peer.local", 9093, 0.5);
+    }
+
     std::vector<std::string> sent_;
+    std::vector<std::string> info_;
     ScopedPreference killAll_{CFSTR("Communication"), CFSTR("kill_all"), false};
     ScopedPreference outboundOff_{CFSTR("Communication"), CFSTR("disable_outbound"), false};
     ScopedPreference amx_{CFSTR("Communication"), CFSTR("use_amx"), false};
@@ -1268,6 +1280,206 @@ TEST_F(OlderRecorderCommunicationTest, TheLinkIsRefusedOffTheMainThread)
     bool answered = true;
     std::thread([&] { answered = recorder->can_communicate() || recorder->can_amx(); }).join();
     EXPECT_FALSE(answered);
+}
+
+TEST_F(OlderRecorderCommunicationTest, TheModeButtonsNeedAConnectionThatTakesRecordingCommands)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(recorder->communicationButton()->isEnabled());
+    EXPECT_FALSE(recorder->communicationOnlyButton()->isEnabled());
+    EXPECT_EQ(CFStringToUTF8(recorder->communicationLabel()->stringValue()), "No connections");
+    addRecordingPeer();
+    NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("communication_changed_notification"), nullptr);
+    EXPECT_TRUE(recorder->communicationButton()->isEnabled());
+    EXPECT_TRUE(recorder->communicationOnlyButton()->isEnabled());
+    EXPECT_EQ(CFStringToUTF8(recorder->communicationLabel()->stringValue()), "Available when 'Remote Capture' selected");
+}
+
+TEST_F(OlderRecorderCommunicationTest, CommunicationOnlyCommandsTheCopiesWithoutRecordingHere)
+{
+    addRecordingPeer();
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->tryToPerform_with(CFSTR("communication_capture_remote:"), nullptr));
+    EXPECT_EQ(sent_, std::vector<std::string>{"record"});
+    EXPECT_TRUE(recorder->communication());
+    EXPECT_TRUE(recorder->recording());
+    EXPECT_FALSE(recorder->movie_started());
+    EXPECT_TRUE(recorder->saveURL().empty());
+    EXPECT_FALSE(recorder->communicationButton()->isEnabled());
+    EXPECT_EQ(CFStringToUTF8(recorder->communicationLabel()->stringValue()), "Active");
+
+    recorder->setRecording_comm_remote(false);
+    EXPECT_EQ(sent_, (std::vector<std::string>{"record", "record_stop"}));
+    EXPECT_FALSE(recorder->recording());
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(OlderRecorderCommunicationTest, CommunicationCaptureRecordsHereAndTellsTheCopiesThePackageThenStopsBothOnce)
+{
+    addRecordingPeer();
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->tryToPerform_with(CFSTR("communication_capture:"), nullptr));
+    const std::string package = (folder_ / "Game0001.WQpkg").string();
+    EXPECT_EQ(recorder->saveURL(), package);
+    EXPECT_TRUE(recorder->movie_started());
+    EXPECT_TRUE(recorder->communication());
+    EXPECT_EQ(sent_, std::vector<std::string>{"record"});
+    EXPECT_EQ(info_, std::vector<std::string>{package});
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, 60 * testsupport::kSlowdown));
+
+    recorder->setRecording_comm(false);
+    EXPECT_EQ(sent_, (std::vector<std::string>{"record", "record_stop"}));
+    EXPECT_FALSE(recorder->communication());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      60 * testsupport::kSlowdown));
+    EXPECT_TRUE(fs::exists(fs::path(package) / "MOVIE DATA folder" / "captured movie part 000001.mov"));
+    EXPECT_EQ(sent_.size(), 2u);
+}
+
+// A deck whose transport changes as it is told, reporting each change from a thread of its own.
+class ScriptedDeck final : public platform::media::DeckTransportControls {
+public:
+    explicit ScriptedDeck(bool readOnly = false) : readOnly_(readOnly) {}
+    bool readOnly() const override { return readOnly_; }
+    platform::media::DeckTransport transport() const override { return transport_; }
+    void setTransport(const platform::media::DeckTransport& transport) override
+    {
+        transport_ = transport;
+        std::thread([this] { reportChange(); }).join();
+    }
+    platform::media::DeckTransport transport_;
+
+private:
+    bool readOnly_;
+};
+
+class OlderRecorderDeckTest : public OlderRecorderTest {
+protected:
+    Recorder_WX* openWithDeck(std::shared_ptr<ScriptedDeck> deck, const std::string& name = "Deck")
+    {
+        CaptureDeviceInfo device{pacedTestCamera(), name, true, true};
+        device.deck = std::move(deck);
+        Recorder_WX::setDeviceProvider([device] { return std::vector<CaptureDeviceInfo>{device}; });
+        recorder_ = Recorder_WX::capture_window();
+        return recorder_;
+    }
+};
+
+TEST_F(OlderRecorderDeckTest, TheDecksSpeedAndModeTellWhetherItPlaysWindsOrMoves)
+{
+    struct Row {
+        SInt32 speed;
+        UInt32 mode;
+        bool playing, forward, rewinding, moving;
+    };
+    const Row rows[] = {
+        {0, 0, false, false, false, false},        {10000, 1, true, false, false, true},
+        {10000, 0, false, false, false, true},     {13000, 1, false, true, false, true},
+        {1000, 0, false, true, false, true},       {19000, 1, false, true, false, true},
+        {-10000, 1, false, false, true, true},     {-1000, 0, false, false, true, true},
+        {2000, 1, false, false, false, true},      {-2000, 1, false, false, false, true},
+    };
+    auto deck = std::make_shared<ScriptedDeck>();
+    Recorder_WX* recorder = openWithDeck(deck);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_EQ(recorder->controllableDevice(), deck.get());
+    for (const Row& row : rows) {
+        deck->transport_ = {row.speed, row.mode};
+        const std::string name = std::to_string(row.speed) + "/" + std::to_string(row.mode);
+        EXPECT_EQ(recorder->isDevicePlaying(), row.playing) << name;
+        EXPECT_EQ(recorder->isDeviceFastforwarding(), row.forward) << name;
+        EXPECT_EQ(recorder->isDeviceRewinding(), row.rewinding) << name;
+        EXPECT_EQ(recorder->isTimer_Moving(), row.moving) << name;
+    }
+}
+
+TEST_F(OlderRecorderDeckTest, CommandsSetTheTransportAndTheDecksReportsAreAnnounced)
+{
+    struct Counter : NSKeyValueObserver {
+        std::vector<std::string> keys;
+        void observeValueForKeyPath_ofObject_change_context(CFStringRef key, NSObject*, CFDictionaryRef, void*) override
+        {
+            keys.push_back(CFStringToUTF8(key));
+        }
+    } observer;
+    auto deck = std::make_shared<ScriptedDeck>();
+    Recorder_WX* recorder = openWithDeck(deck);
+    ASSERT_NE(recorder, nullptr);
+    for (CFStringRef key : {CFSTR("devicePlaying"), CFSTR("deviceFastforwarding"), CFSTR("deviceRewinding")})
+        addObserver_forKeyPath_options_context(recorder, &observer, key, 0, nullptr);
+    using T = platform::media::DeckTransport;
+    recorder->setDevicePlaying(true);
+    EXPECT_EQ(deck->transport_, (T{10000, 1}));
+    recorder->setDeviceRewinding(false);   // while playing: stops the tape, keeps the mode
+    EXPECT_EQ(deck->transport_, (T{0, 1}));
+    recorder->setDeviceFastforwarding(true);
+    EXPECT_EQ(deck->transport_, (T{13000, 1}));
+    recorder->setDeviceRewinding(true);
+    EXPECT_EQ(deck->transport_, (T{-13000, 1}));
+    ASSERT_TRUE(recorder->tryToPerform_with(CFSTR("stopDevice:"), nullptr));
+    EXPECT_EQ(deck->transport_, (T{0, 0}));
+    recorder->setDevicePlaying(false);
+    EXPECT_EQ(deck->transport_, (T{0, 1}));
+    ASSERT_TRUE(testsupport::runUntil([&] { return observer.keys.size() == 18; }, 5));
+    EXPECT_EQ(std::vector<std::string>(observer.keys.begin(), observer.keys.begin() + 3),
+              (std::vector<std::string>{"devicePlaying", "deviceFastforwarding", "deviceRewinding"}));
+    for (CFStringRef key : {CFSTR("devicePlaying"), CFSTR("deviceFastforwarding"), CFSTR("deviceRewinding")})
+        removeObserver_forKeyPath(recorder, &observer, key);
+}
+
+TEST_F(OlderRecorderDeckTest, OnlyADeckThatTakesCommandsIsControlledAndFewDecksAreWatchedForPictures)
+{
+    struct Row {
+        const char* name;
+        bool deck, readOnly;
+        bool controllable, watched;
+    };
+    const Row rows[] = {
+        {"Camera", false, false, false, true},
+        {"Deck", true, true, false, true},
+        {"Deck", true, false, false, false},
+        {"ADVC-55", true, false, true, true},
+    };
+    for (const Row& row : rows) {
+        auto deck = row.deck ? std::make_shared<ScriptedDeck>(row.readOnly) : nullptr;
+        Recorder_WX* recorder = openWithDeck(deck, row.name);
+        ASSERT_NE(recorder, nullptr);
+        const bool controllable = recorder->controllableDevice() != nullptr;
+        EXPECT_EQ(controllable, row.deck && !row.readOnly) << row.name;
+        EXPECT_EQ(recorder->deviceToCheckVideoFrames(), row.watched) << row.name;
+        recorder->setDevicePlaying(true);
+        if (deck)
+            EXPECT_EQ(deck->transport_.speed, controllable ? 10000 : 0) << row.name;
+        EXPECT_FALSE(recorder->can_allow_apple_remote());
+        recorder->window()->close();
+        recorder_ = nullptr;
+    }
+}
+
+TEST_F(OlderRecorderDeckTest, RemoteTogglesActOnlyInTheKeyRecorderWindowWhenAllowed)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__allow_apple_remote")));
+    recorder->window()->makeKeyAndOrderFront();
+    recorder->toggle_record();
+    EXPECT_FALSE(recorder->recording());
+
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("CAPTURE__allow_apple_remote"));
+    recorder->toggle_record();
+    EXPECT_TRUE(recorder->recording());
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, 60 * testsupport::kSlowdown));
+    recorder->toggle_play();
+    EXPECT_TRUE(recorder->pausing());
+    recorder->toggle_play();
+    EXPECT_FALSE(recorder->pausing());
+    recorder->toggle_record();
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("CAPTURE__allow_apple_remote"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      60 * testsupport::kSlowdown));
 }
 
 }  // namespace
