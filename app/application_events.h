@@ -18,7 +18,7 @@
 // Posts the event; the text is kept until the event is handled. -1 without a text, else 0.
 SInt32 Create_QmEV_Event(SInt32 kind, CFStringRef text);
 
-// The text of a quick-start presentation request and the codes that ask for one.
+// The text of a quick-start presentation request and the code that asks for one.
 extern const CFStringRef KQQuickStartMessage;
 constexpr SInt32 kPresentQuickStartCode = 699642;
 
