@@ -5,6 +5,7 @@
 #include "platform/cf/number.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qttrack.h"
+#include "platform/media/test_pattern_writer.h"
 #include "tests/movie/track_movies.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,19 @@ TEST_F(QTMovieTracksTest, KeyFramesFirstFramesAndMediaAttributesOfFixtures)
             EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(sound.get(), QTMediaTypeAttribute))), "soun");
         CFRelease(movie);
     }
+    // A movie whose first frame lies 1 s into its stream, with a key frame every 5 of 25 frames.
+    platform::media::TestPattern late;
+    late.keyFrameInterval = 5;
+    late.startSeconds = 1.0;
+    const std::string latePath = (folder_ / "late.mov").string();
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(latePath, late));
+    OSErr error = noErr;
+    QTMovie* lateMovie = newWithFile_loadAll(latePath, &error);
+    ASSERT_NE(lateMovie, nullptr);
+    EXPECT_DOUBLE_EQ(KQKeyFrameInterval(lateMovie), 25.0 / 4);
+    EXPECT_EQ(first_interesting_time(lateMovie), video_track_timeScale(lateMovie));
+    CFRelease(lateMovie);
+
     QTMovie* silent = movieOf({{SoundMediaType, 0, 300}});
     EXPECT_EQ(KQKeyFrameInterval(silent), 0);
     EXPECT_EQ(first_interesting_time(silent), 0);
