@@ -9,6 +9,7 @@
 #include "analysis/spreadsheet/sheet_text_files.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "app/agreement.h"
+#include "app/application_events.h"
 #include "app/delete_preferences.h"
 #include "app/edit_commands.h"
 #include "app/event_sending.h"
@@ -294,7 +295,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {86, nullptr, "Movie characteristics", nullptr, false},
     {87, nullptr, "Page setup...", nullptr, false},
     {88, nullptr, "Paste", [] { DoMenu_Paste(); }, false},
-    {89, nullptr, "Present movie", [] { Present_Front_Movie(0, 0); }, false},
+    {89, nullptr, "Present movie", [] { EVENT_SEND__Present_Front_Movie(0); }, false},
     {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},
     {91, nullptr, "Full screen coding", [] { FULL_SCREEN_CODING__Start(); }, false},
     {92, nullptr, "Stack instance movies", [] { Stack_Instance_Movies__707(); }, false},

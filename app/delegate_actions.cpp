@@ -5,6 +5,7 @@
 #include "analysis/scripting/script_test_window.h"
 #include "analysis/search_window.h"
 #include "app/about_window.h"
+#include "app/application_events.h"
 #include "app/application_delegate.h"
 #include "app/command_dispatcher.h"
 #include "app/document_commands.h"
@@ -22,13 +23,11 @@
 #include "documents/documents_from_disk.h"
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
-#include "movie/making/movies_from_rows.h"
 #include "movie/window/frame_picture_check.h"
 #include "objects/info_panel_window.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
@@ -132,7 +131,7 @@ void toggleFullScreen()
     case TIMELINE_WINDOW:
     case SOURCE_MOVIE_WINDOW:
     case INSTANCE_EDIT_POPUP_MOVIE_WINDOW:
-        dispatch_async_main([] { Present_Front_Movie(0, 0); });
+        EVENT_SEND__Present_Front_Movie(0);
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "app/command_dispatcher.h"
 #include "app/delayed_events.h"
 #include "app/delegate_actions.h"
+#include "movie/distributed_movie_link.h"
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
 #include "app/hooks.h"
@@ -120,6 +121,7 @@ SInt32 startup_application()
     End_User_Agreement_Dialog__v2_1005(0);
     Set_LANGUAGE_and_FONT_from_BUNDLE();
     DELAYED_EVENT__Initialise();
+    KQDistributedMovieBase::get_or_create_KQDistributedMovieBase();
     KQOpenFilesRememberedAtStartup();
     Handle_Pending_Events();
     Enable_Screen_Updates(1);

@@ -75,11 +75,12 @@ OSStatus GetWindowProperty_(WindowRef ref, PropertyCreator creator, PropertyTag 
                             ByteCount* actualSize, void* data);
 
 // Closing, redrawing, creating, disposing.
-// The kinds of the application's own events (Create_QmEV_Event) that carry close and redraw
-// requests.
+// The kinds of the application's own events (Create_QmEV_Event) that carry close, redraw and
+// present requests.
 enum : SInt32 {
     kQmEV_Close_Window = 24,
     kQmEV_Redraw_Window = 26,
+    kQmEV_Present_Front_Movie = 32,
 };
 // Posts a close request for each window given. Returns 0.
 SInt32 WINDOW__Close_Window_using_EVENT(NSWindow* nswindow, WindowRef ref);

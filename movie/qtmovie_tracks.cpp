@@ -2,12 +2,17 @@
 // offset.
 #include "movie/qtmovie_tracks.h"
 
+#include "core/file_extensions.h"
+#include "core/time.h"
+#include "core/well_known_folders.h"
 #include "movie/movie_handles.h"
+#include "movie/movie_reference_file.h"
 #include "movie/player/movie_control.h"
 #include "movie/user_data_text.h"
 
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_editing.h"
+#include "platform/media/qttrack.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -93,6 +98,33 @@ long number_video_frames(QTMovie* movie)
     return video && GetTrackMediaDescription(video, &description) == noErr ? static_cast<long>(description.sampleCount) : 0;
 }
 
+SInt64 first_interesting_time(QTMovie* movie)
+{
+    TrackMediaDescription description;
+    Track video = firstTrackOf(movieOf(movie), VideoMediaType);
+    if (!video || GetTrackMediaDescription(video, &description) != noErr || description.durationScale <= 0)
+        return 0;
+    const SInt64 time = description.firstSampleTime * GetTrackMediaTimeScale(video) / description.durationScale;
+    if (time < 0) {
+        platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "Unable to find first insteresting time");
+        return 0;
+    }
+    return time;
+}
+
+double KQKeyFrameInterval(QTMovie* movie)
+{
+    TrackMediaDescription description;
+    Track video = q_video_track(movie);
+    if (!video || GetTrackMediaDescription(video, &description) != noErr) {
+        platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "KQKeyFrameInterval: Invalid track");
+        return 0;
+    }
+    if (description.sampleCount <= 0 || description.syncSampleCount <= 1)
+        return 0;
+    return double(description.sampleCount) / double(description.syncSampleCount - 1);
+}
+
 TimeValue first_frame(QTMovie* movie)
 {
     TimeValue found = -1;
@@ -148,6 +180,15 @@ QTTime trackEnd(QTMovie* movie, OSType mediaType)
 {
     Track track = firstTrackOf(movieOf(movie), mediaType);
     return track ? QTMakeTime(GetTrackDuration(track), GetMovieTimeScale(movieOf(movie))) : QTZeroTime;
+}
+
+CFDictionaryRef mediaAttributes(QTMovie* movie, OSType mediaType)
+{
+    Track track = firstTrackOf(movieOf(movie), mediaType);
+    if (!track)
+        return nullptr;
+    const auto wrapped = CFRef<QTTrack*>::adopt(new QTTrack(movie, track));
+    return wrapped->mediaAttributes();
 }
 
 QTTime mediaDuration(QTMovie* movie, OSType mediaType)
@@ -218,6 +259,16 @@ QTTime video_media_duration(QTMovie* movie)
 QTTime audio_media_duration(QTMovie* movie)
 {
     return mediaDuration(movie, SoundMediaType);
+}
+
+CFDictionaryRef video_media_attributes(QTMovie* movie)
+{
+    return mediaAttributes(movie, VideoMediaType);
+}
+
+CFDictionaryRef audio_media_attributes(QTMovie* movie)
+{
+    return mediaAttributes(movie, SoundMediaType);
 }
 
 QTMovie* newWithFile_loadAll(const std::string& path, OSErr* error)
@@ -302,4 +353,30 @@ void make_movie_length(QTMovie* movie, QTTime length)
     DeleteMovieSegment(quickTime, start, GetMovieDuration(quickTime) - start);
     if (!movie->canUpdateMovieFile() || !movie->updateMovieFile())
         platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "cut_end_of_movie: Cannot update movie file");
+}
+
+QTMovie* make_movie(Movie movie)
+{
+    if (!movie) {
+        platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "make_movie: Movie is NULL");
+        return nullptr;
+    }
+    FSRef folder{};
+    FILE__Get_or_Create_Application_TEMPORARY_file_directory__809(&folder);
+    const auto name = CFRef<CFMutableStringRef>::adopt(Unique_temp_file_Name());
+    if (!name) {
+        platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "make_movie: Unique_temp_file_Name is NULL");
+        return nullptr;
+    }
+    FSRef saved{};
+    Save_Movie_as_References__v5_y709(movie, &folder, name.get(), g_APP_CREATOR, &saved);
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(nullptr, &saved));
+    QTMovie* made = url ? QTMovie::movieWithURL(url.get()) : nullptr;
+    if (!made) {
+        platform::developerLog(platform::LogLevel::Note, "movie/qtmovie_tracks", "make_movie: movieWithURL url=%s Error=%d",
+                               url ? CFStringToUTF8(CFURLGetString(url.get())).c_str() : "(none)", static_cast<int>(GetMoviesStickyError()));
+        return nullptr;
+    }
+    made->setIdling(false);
+    return made;
 }

@@ -27,6 +27,16 @@ long q_frame_average_duration(Track track);
 long number_video_frames(QTMovie* movie);
 // The movie time of the first video sample; 0 (logged) when there is none.
 TimeValue first_frame(QTMovie* movie);
+// The presentation time of the first video track's first frame in its media's time scale; 0
+// without video or a frame index.
+SInt64 first_interesting_time(QTMovie* movie);
+// Samples per key frame of the main video track: its samples over its key frames less one; 0 with
+// fewer than two key frames, and 0 (logged) without video.
+double KQKeyFrameInterval(QTMovie* movie);
+// The media attributes (platform/media/qttrack.h) of the first video (sound) track, a new dictionary
+// owned by the caller; null without such a track.
+CFDictionaryRef video_media_attributes(QTMovie* movie);
+CFDictionaryRef audio_media_attributes(QTMovie* movie);
 // The QTMovie of the front movie window, or null.
 QTMovie* KQFrontMovie();
 // The QTMovie of a movie display, source movie or instance edit movie window, or of a timeline's
@@ -62,3 +72,7 @@ void set_offset_for_audio_tracks(Movie movie, double seconds);
 // Cuts the movie to the length and writes its file when it can; a length not inside the movie
 // changes nothing (logged).
 void make_movie_length(QTMovie* movie, QTTime length);
+// A movie object (autoreleased, not idling) of a movie of the toolbox, saved first as a reference
+// movie of a new name in the program's temporary folder; null (logged) for a null movie or when
+// the file cannot be written or opened.
+QTMovie* make_movie(Movie movie);

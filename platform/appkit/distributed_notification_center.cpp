@@ -1,6 +1,7 @@
 // The distributed centre: observers in a private local centre, fed on the main thread from three
 // sources: this process's own posts, frames from our children's inherited sockets, and D-Bus
-// signals on the session bus whose sender's process id belongs to a live child of ours.
+// signals on the session bus whose sender's process id belongs to a live child of ours or whose
+// name is open to every process.
 #include "platform/appkit/distributed_notification_center.h"
 
 #include "platform/appkit/main_queue.h"
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +84,7 @@ struct NSDistributedNotificationCenter::Impl {
     NSNotificationCenter observers;
     std::mutex mutex;
     std::set<pid_t> acceptedSenders;
+    std::set<std::string> openNames;
     DistributedNoticeReceiver* receiver = nullptr;   // made on the main thread by the first observer
     std::mutex channelMutex;                          // one frame at a time on the inherited socket
 
@@ -89,6 +92,12 @@ struct NSDistributedNotificationCenter::Impl {
     {
         std::lock_guard lock(mutex);
         return acceptedSenders.count(pid) != 0;
+    }
+
+    bool isOpen(const std::string& name)
+    {
+        std::lock_guard lock(mutex);
+        return openNames.count(name) != 0;
     }
 };
 
@@ -171,6 +180,14 @@ void NSDistributedNotificationCenter::forgetSender(pid_t pid)
     impl_->acceptedSenders.erase(pid);
 }
 
+void NSDistributedNotificationCenter::acceptFromAnyProcess(CFStringRef name)
+{
+    if (!name)
+        return;
+    std::lock_guard lock(impl_->mutex);
+    impl_->openNames.insert(CFStringToUTF8(name));
+}
+
 void NSDistributedNotificationCenter::deliver(CFStringRef name, CFDictionaryRef userInfo)
 {
     impl_->observers.postNotificationName(name, nullptr, userInfo);
@@ -182,8 +199,13 @@ void DistributedNoticeReceiver::notice(const QString& name, const QByteArray& pa
     if (!bus || message.service() == bus->baseService())
         return;   // our own posts were delivered directly
     auto* center = NSDistributedNotificationCenter::defaultCenter();
-    auto pid = bus->interface()->servicePid(message.service());
-    if (!pid.isValid() || !center->impl_->accepts(static_cast<pid_t>(pid.value()))) {
+    auto accepted = [&] {
+        if (center->impl_->isOpen(name.toStdString()))
+            return true;
+        auto pid = bus->interface()->servicePid(message.service());
+        return pid.isValid() && center->impl_->accepts(static_cast<pid_t>(pid.value()));
+    };
+    if (!accepted()) {
         platform::developerLog(platform::LogLevel::Warning, kModule, "notice \"%s\" from a process we did not start dropped",
                                name.toUtf8().constData());
         return;

@@ -9,9 +9,10 @@
 //
 // Observing: observers are called on the main thread, from the run loop, in the order they were
 // added. A notice from another process is accepted only from a child of ours that the launcher
-// started (its socket, or the D-Bus sender's process id among our live children); notices from
-// anyone else are dropped with a developer log line. Notices that this process posts reach its own
-// observers as well.
+// started (its socket, or the D-Bus sender's process id among our live children), or, for a name
+// opened with acceptFromAnyProcess, from any process on the session bus (a bus of this user's
+// alone); notices from anyone else are dropped with a developer log line. Notices that this process
+// posts reach its own observers as well.
 #pragma once
 
 #include "platform/appkit/notification_center.h"
@@ -39,6 +40,10 @@ public:
     // accepted while it is registered.
     void acceptSender(pid_t pid);
     void forgetSender(pid_t pid);
+
+    // Notices of this name are accepted from any process on the session bus, such as other copies
+    // of the program. Their user information still has to be checked by the observer.
+    void acceptFromAnyProcess(CFStringRef name);
 
     NSDistributedNotificationCenter(const NSDistributedNotificationCenter&) = delete;
     NSDistributedNotificationCenter& operator=(const NSDistributedNotificationCenter&) = delete;

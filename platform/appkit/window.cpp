@@ -15,6 +15,7 @@
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/view_hosting.h"
+#include "platform/appkit/view_widget_qt.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/events_qt.h"
@@ -30,6 +31,7 @@
 #include <QBitmap>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QToolBar>
 #include <QNativeGestureEvent>
@@ -42,6 +44,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <typeinfo>
 
 const CFStringRef NSWindowWillCloseNotification = CFSTR("NSWindowWillCloseNotification");
 const CFStringRef NSWindowDidBecomeKeyNotification = CFSTR("NSWindowDidBecomeKeyNotification");
@@ -356,6 +359,7 @@ private:
     bool activationRequested_ = false;
     // A maximising is asked about once, then either refused or approved and let stand.
     enum class Zoom { idle, asking, approved } zoom_ = Zoom::idle;
+    bool shaping_ = false;   // rendering subviews for the shape sends them events that ask again
     static constexpr qint64 kZoomSettlingMs = 500;
     QElapsedTimer answered_;
 };
@@ -501,15 +505,33 @@ void HostWidget::paintEvent(QPaintEvent* event)
 
 void HostWidget::reshape()
 {
-    if (!owner_ || owner_->isOpaque() || topHeight() != 0)
+    if (!owner_ || owner_->isOpaque() || topHeight() != 0 || shaping_)
         return;
+    const QScopedValueRollback guard(shaping_, true);
     const QImage& image = owner_->port()->canvas->image();
     if (!image.isNull())
         shapeToContent(image, QPoint(0, 0));
 }
 
+// The part of its parent that a shown subview covers: the pixels that a plain view without
+// subviews paints (not opaque, it may leave some clear), the whole rectangle of any other.
+QRegion shownPartOf(QWidget* child)
+{
+    const bool paintsItself = typeid(*child) == typeid(platform::ViewWidget) &&
+                              !child->testAttribute(Qt::WA_OpaquePaintEvent) &&
+                              child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
+    if (!paintsItself || child->size().isEmpty())
+        return child->geometry();
+    QImage painted(child->size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    child->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage touched = painted.createMaskFromColor(qRgba(0, 0, 0, 0), Qt::MaskInColor);
+    return QRegion(QBitmap::fromImage(touched)).translated(child->pos());
+}
+
 // A window that is not opaque shows only its painted pixels and the shown subviews of its content
-// view, also on screens without compositing; with neither it shows nothing.
+// view (of a plain view only what it paints), also on screens without compositing; with neither it
+// shows nothing.
 void HostWidget::shapeToContent(const QImage& image, QPoint offset)
 {
     const QImage logical = image.devicePixelRatio() == 1 ? image : image.scaled(image.deviceIndependentSize().toSize());
@@ -517,9 +539,9 @@ void HostWidget::shapeToContent(const QImage& image, QPoint offset)
     shape.translate(offset);
     const NSView* content = NSWindow_contentView(owner_);
     if (QWidget* contentWidget = content ? content->widget_() : nullptr) {
-        for (const QWidget* child : contentWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget* child : contentWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!child->isHidden())
-                shape += child->geometry().translated(contentWidget->pos());
+                shape += shownPartOf(child).translated(contentWidget->pos());
         }
     }
     if (shape.isEmpty())

@@ -211,6 +211,10 @@ struct TrackMediaDescription {
     SInt64 sampleCount = 0;
     SInt64 duration = 0;
     SInt64 durationScale = 0;
+    // Of a video stream whose frames are indexed, else 0: its key frames, and the presentation time
+    // of its first frame in the file (in 1/durationScale units).
+    SInt64 syncSampleCount = 0;
+    SInt64 firstSampleTime = 0;
 };
 // invalidTrack for null; invalidMedia when the track plays no stream (description cleared).
 constexpr OSErr invalidMedia = -2008;

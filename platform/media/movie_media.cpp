@@ -74,8 +74,12 @@ OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description)
     description->sampleRate = stream.sampleRate;
     description->sampleCount = stream.sampleCount;
     if (stream.mediaType == VideoMediaType)
-        if (std::shared_ptr<const platform::media::FrameIndex> index = edit->media->frameIndex(edit->stream); index && !index->empty())
+        if (std::shared_ptr<const platform::media::FrameIndex> index = edit->media->frameIndex(edit->stream); index && !index->empty()) {
             description->sampleCount = index->count();
+            description->syncSampleCount = std::count_if(index->frames().begin(), index->frames().end(),
+                                                         [](const platform::media::FrameEntry& frame) { return frame.keyFrame; });
+            description->firstSampleTime = index->start() * stream.timeBase.num;
+        }
     description->duration = stream.duration * stream.timeBase.num;
     description->durationScale = stream.timeBase.den;
     return noErr;

@@ -2,6 +2,8 @@
 #include "platform/media/qttrack.h"
 
 #include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
 #include "platform/media/movie_model.h"
 
 #include <algorithm>
@@ -15,6 +17,10 @@ const CFStringRef QTMediaTypeTimeCode = CFSTR("tmcd");
 const CFStringRef QTMediaTypeMPEG = CFSTR("MPEG");
 const CFStringRef QTMediaCharacteristicVisual = CFSTR("eyes");
 const CFStringRef QTMovieApertureModeClassic = CFSTR("classic");
+const CFStringRef QTMediaTypeAttribute = CFSTR("QTMediaTypeAttribute");
+const CFStringRef QTMediaTimeScaleAttribute = CFSTR("QTMediaTimeScaleAttribute");
+const CFStringRef QTMediaDurationAttribute = CFSTR("QTMediaDurationAttribute");
+const CFStringRef QTMediaSampleCountAttribute = CFSTR("QTMediaSampleCountAttribute");
 
 namespace {
 
@@ -69,6 +75,27 @@ QTTime QTTrack::mediaDuration() const
     if (GetTrackMediaDescription(quickTimeTrack(), &media) != noErr || media.durationScale <= 0)
         return QTZeroTime;
     return QTMakeTime(media.duration, static_cast<long>(media.durationScale));
+}
+
+CFDictionaryRef QTTrack::mediaAttributes() const
+{
+    TrackMediaDescription media;
+    Track track = quickTimeTrack();
+    if (GetTrackMediaDescription(track, &media) != noErr || media.durationScale <= 0)
+        return nullptr;
+    const SInt64 scale = GetTrackMediaTimeScale(track);
+    const SInt64 duration = scale > 0 ? media.duration * scale / media.durationScale : media.duration;
+    const OSType type = mediaType();
+    const char code[4] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
+    auto typeText = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::string_view(code, 4)));
+    auto number = [](SInt64 value) { return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &value)); };
+    CFMutableDictionaryRef attributes =
+        CFDictionaryCreateMutable(nullptr, 4, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFDictionarySetValue(attributes, QTMediaTypeAttribute, typeText.get());
+    CFDictionarySetValue(attributes, QTMediaTimeScaleAttribute, number(scale > 0 ? scale : media.durationScale).get());
+    CFDictionarySetValue(attributes, QTMediaDurationAttribute, number(duration).get());
+    CFDictionarySetValue(attributes, QTMediaSampleCountAttribute, number(media.sampleCount).get());
+    return attributes;
 }
 
 NSSize QTTrack::dimensions() const

@@ -17,6 +17,13 @@ extern const CFStringRef QTMediaCharacteristicVisual;
 
 extern const CFStringRef QTMovieApertureModeClassic;
 
+// The keys of a track's media attributes: the media type (a string) and numbers: the media's time
+// scale, its duration in those units and its sample count.
+extern const CFStringRef QTMediaTypeAttribute;
+extern const CFStringRef QTMediaTimeScaleAttribute;
+extern const CFStringRef QTMediaDurationAttribute;
+extern const CFStringRef QTMediaSampleCountAttribute;
+
 class QTTrack : public NSObject {
 public:
     QTTrack(QTMovie* movie, Track track);
@@ -32,6 +39,9 @@ public:
     QTTimeRange range() const;
     // The media's duration (QTMediaDurationAttribute) in the media's own units.
     QTTime mediaDuration() const;
+    // A new dictionary (owned by the caller) of the media attributes; null for a track that plays
+    // no stream.
+    CFDictionaryRef mediaAttributes() const;
     // The track dimensions (QTTrackDimensionsAttribute).
     NSSize dimensions() const;
     // The format summary (QTTrackFormatSummaryAttribute): the codec's name in capitals, then for

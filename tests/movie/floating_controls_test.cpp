@@ -5,6 +5,7 @@
 #include "movie/window/floating_controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/number.h"
 #include "platform/media/movie_chapters.h"
 
 #include <QApplication>

@@ -11,11 +11,14 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/cf/data.h"
 #include "platform/media/movie_chapters.h"
 #include "tests/timeline/scripted_drag.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <cmath>
 #include <deque>
@@ -250,6 +253,20 @@ TEST_F(ControllerWindow, TheThumbShowsTheKnobAndLetsTheMouseThrough)
     EXPECT_EQ(alpha(middle, middle), 255) << "the knob in the middle";
     EXPECT_EQ(CFDataGetBytePtr(rgba.get())[(middle * width + middle) * 4], 0xF4) << "its light face";
     EXPECT_EQ(alpha(2, 2), 0) << "clear around it";
+
+    // Without compositing the window shows through its shape: the knob's pixels only, so no dark
+    // square around the knob.
+    const QWidget* host = platform::hostWidgetOf(thumb);
+    ASSERT_NE(host, nullptr);
+    const QRegion shape = host->mask();
+    const int side = static_cast<int>(thumb->frame().size.width);
+    EXPECT_TRUE(shape.contains(QPoint(side / 2, side / 2)));
+    for (const QPoint corner : {QPoint(2, 2), QPoint(side - 3, 2), QPoint(2, side - 3), QPoint(side - 3, side - 3)})
+        EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (shape.contains(QPoint(x, y)))
+                EXPECT_GT(alpha(x, y), 0) << "painted where shown: " << x << "," << y;
 }
 
 TEST_F(ControllerWindow, AChapteredMovieGetsItsPopUpAtTheRightEndOfTheBar)

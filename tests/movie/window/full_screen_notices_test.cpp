@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -123,6 +126,30 @@ TEST_F(FullScreenNotices, TheFullScreenActionPresentsTheFrontMovieFromMovieWindo
     closePresentations();
     WINDOW_LIST_PRV__Remove_Window(codeWindow);
     codeWindow->close();
+}
+
+}  // namespace
+
+namespace {
+
+// With "FLAGS/<NEW MOVIES>" on the Desktop the action posts a request to the running copies
+// instead of presenting.
+TEST_F(FullScreenNotices, TheNewMoviesFlagTurnsPresentingIntoARequestToTheRunningCopies)
+{
+    const std::filesystem::path flags = std::filesystem::path(std::getenv("HOME")) / "Desktop" / "FLAGS";
+    std::filesystem::create_directories(flags);
+    std::ofstream(flags / "<NEW MOVIES>") << "";
+    const CFRef<QTMovie*> movie = openMovie();
+    showInDisplayWindow(movie.get());
+    windows_.back()->makeKeyAndOrderFront();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("toggleFullScreen:"), nullptr));
+    testsupport::runUntil([] { return false; }, 0.3);
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::filesystem::remove_all(flags);
+    EXPECT_EQ(FULL_SCREEN__Presentation_Window(), nullptr);
+    EXPECT_NE(log.find("sending a request to play a full screen movie"), std::string::npos) << log;
+    EXPECT_NE(log.find("kind \"play full screen movie\""), std::string::npos) << log;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Notices over a private session bus: accepted from a child we started, dropped from any other
-// process. The child is this test program started again; it posts over the bus, not its channel.
+// process unless their name is open to every process. The child is this test program started again; it posts over the bus, not its channel.
 #include "platform/appkit/child_process.h"
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/notice_channel.h"
@@ -32,7 +32,7 @@ const bool postsOverTheBus = [] {
     _exit(0);
 }();
 
-TEST(DistributedNotificationCenter, BusNoticesAreAcceptedOnlyFromOurChildren)
+TEST(DistributedNotificationCenter, BusNoticesAreAcceptedFromOurChildrenOrUnderOpenNames)
 {
     const fs::path folder = fs::temp_directory_path() / ("notice-bus-" + std::to_string(getpid()));
     fs::create_directories(folder);
@@ -50,13 +50,28 @@ TEST(DistributedNotificationCenter, BusNoticesAreAcceptedOnlyFromOurChildren)
             received.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(notice.userInfo(), CFSTR("movie_path")))));
         });
 
-    // A process we did not start: dropped.
-    auto frame = platform::encodeNoticeFrame(CFSTR("quill.test.bus"), nullptr);
-    std::string bytes;
-    for (std::size_t index = 4; index < frame->size(); ++index)
-        bytes += (bytes.empty() ? "" : ",") + std::to_string((*frame)[index]);
-    const std::string forge = "dbus-send --session --type=signal /org/quillmatch/notices org.quillmatch.Notices.Notice "
-                              "string:quill.test.bus array:byte:" + bytes + "; sleep 2";
+    NSDistributedNotificationCenter::defaultCenter()->acceptFromAnyProcess(CFSTR("quill.test.open"));
+    int openReceived = 0;
+    auto openToken = NSDistributedNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("quill.test.open"), [&](const NSNotification&) { ++openReceived; });
+
+    // A process we did not start: dropped, except under the open name, where only a well-formed
+    // notice arrives.
+    auto send = [](const char* name, const std::string& payload) {
+        return "dbus-send --session --type=signal /org/quillmatch/notices org.quillmatch.Notices.Notice string:" +
+               std::string(name) + " array:byte:" + payload + "; ";
+    };
+    auto payloadOf = [](CFStringRef name) {
+        auto frame = platform::encodeNoticeFrame(name, nullptr);
+        std::string bytes;
+        for (std::size_t index = 4; index < frame->size(); ++index)
+            bytes += (bytes.empty() ? "" : ",") + std::to_string((*frame)[index]);
+        return bytes;
+    };
+    const std::string forge = send("quill.test.bus", payloadOf(CFSTR("quill.test.bus"))) +
+                              send("quill.test.open", "1,2,3") +
+                              send("quill.test.open", payloadOf(CFSTR("quill.test.bus"))) +
+                              send("quill.test.open", payloadOf(CFSTR("quill.test.open"))) + "sleep 2";
     auto forger = platform::ChildProcess::start("/bin/sh", {"-c", forge}, 0, nullptr);
 
     // Our own child: accepted.
@@ -72,7 +87,9 @@ TEST(DistributedNotificationCenter, BusNoticesAreAcceptedOnlyFromOurChildren)
     testsupport::runUntil([&] { return !received.empty(); }, 30.0);
     testsupport::runUntil([&] { return false; }, 1.0);
     NSDistributedNotificationCenter::defaultCenter()->removeObserver(token);
+    NSDistributedNotificationCenter::defaultCenter()->removeObserver(openToken);
     EXPECT_EQ(received, std::vector<std::string>{"from our child"});
+    EXPECT_EQ(openReceived, 1);
     EXPECT_FALSE(postsOverTheBus);
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
     child.reset();

@@ -114,8 +114,32 @@ TEST_F(WindowDrawing, TheScreenShowsTheBackingImageAtItsDevicePixels)
     }
 }
 
-// A window that is not opaque shows only its painted pixels and the shown subviews of its content
-// view; with neither it shows nothing, also without compositing.
+// A plain view that fills its bounds, or only a disc in its middle, or paints nothing.
+class PaintingView : public NSView {
+public:
+    enum class Paints { all, disc, nothing };
+    PaintingView(NSRect frame, Paints paints) : NSView(frame), paints_(paints) {}
+    void drawRect(NSRect) override
+    {
+        CGContextRef context = NSGraphicsContext::currentContext()->CGContext();
+        CGContextClearRect(context, bounds());
+        CGContextSetRGBFillColor(context, 0.2, 0.4, 0.6, 1);
+        if (paints_ == Paints::all)
+            CGContextFillRect(context, bounds());
+        else if (paints_ == Paints::disc) {
+            CGContextBeginPath(context);
+            CGContextAddEllipseInRect(context, NSInsetRect(bounds(), 10, 10));
+            CGContextFillPath(context);
+        }
+    }
+
+private:
+    Paints paints_;
+};
+
+// A window that is not opaque shows only its painted pixels, the shown subviews of its content
+// view and, of a plain view, the pixels it paints; with none it shows nothing, also without
+// compositing.
 TEST(WindowShape, ATransparentWindowShowsItsShownSubviewsOnly)
 {
     platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 900)}}};
@@ -124,8 +148,12 @@ TEST(WindowShape, ATransparentWindowShowsItsShownSubviewsOnly)
     window->setReleasedWhenClosed(false);
     window->setOpaque(false);
     NSWindow_setContentView(window.get(), CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 200, 100))).get());
-    const auto panel = CFRef<NSView*>::adopt(new NSView(NSMakeRect(10, 20, 50, 30)));   // y up: top at 50 from the top
+    const auto panel = CFRef<NSView*>::adopt(new PaintingView(NSMakeRect(10, 20, 50, 30), PaintingView::Paints::all));   // y up: top at 50 from the top
     NSWindow_contentView(window.get())->addSubview(panel.get());
+    const auto knob = CFRef<NSView*>::adopt(new PaintingView(NSMakeRect(100, 20, 50, 50), PaintingView::Paints::disc));
+    NSWindow_contentView(window.get())->addSubview(knob.get());
+    const auto blank = CFRef<NSView*>::adopt(new PaintingView(NSMakeRect(160, 20, 30, 30), PaintingView::Paints::nothing));
+    NSWindow_contentView(window.get())->addSubview(blank.get());
     NSGraphicsContext* graphics = NSGraphicsContext::graphicsContextWithWindow(window.get());
     CGContextClearRect(graphics->CGContext(), NSMakeRect(0, 0, 200, 100));
     graphics->flushGraphics();
@@ -137,15 +165,20 @@ TEST(WindowShape, ATransparentWindowShowsItsShownSubviewsOnly)
         QPoint at;
         bool shown;
     };
-    for (const Probe& p : {Probe{{15, 55}, true}, Probe{{55, 75}, true}, Probe{{100, 50}, false}, Probe{{5, 5}, false}})
+    // The disc's view spans x 100..150 and y 30..80 from the top; the disc is inset by 10.
+    for (const Probe& p : {Probe{{15, 55}, true}, Probe{{55, 75}, true}, Probe{{100, 50}, false}, Probe{{5, 5}, false},
+                           Probe{{125, 55}, true}, Probe{{102, 32}, false}, Probe{{147, 78}, false}, Probe{{175, 55}, false}})
         EXPECT_EQ(host->mask().contains(p.at), p.shown) << p.at.x() << "," << p.at.y();
 
+    knob->setHidden(true);
     panel->setHidden(true);
     settle();
     EXPECT_FALSE(host->mask().intersects(QRect(0, 0, 200, 100))) << "nothing of the window shows";
     panel->setHidden(false);
+    knob->setHidden(false);
     settle();
     EXPECT_TRUE(host->mask().contains(QPoint(15, 55)));
+    EXPECT_TRUE(host->mask().contains(QPoint(125, 55)));
     window->close();
     platform::setScreenService(nullptr);
 }

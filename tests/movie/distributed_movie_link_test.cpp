@@ -1,0 +1,84 @@
+// The link between running copies: every request is logged by every copy, the sender included;
+// malformed requests are ignored.
+#include "movie/distributed_movie_link.h"
+
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(DistributedMovieLink, StartUpPostsTheFirstRequestAndLaterRequestsCountOn)
+{
+    testing::internal::CaptureStderr();
+    KQDistributedMovieBase* link = KQDistributedMovieBase::get_or_create_KQDistributedMovieBase();
+    EXPECT_EQ(KQDistributedMovieBase::get_or_create_KQDistributedMovieBase(), link);
+    std::string log;
+    testsupport::runUntil([&] {
+        log += testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        return log.find("message number 1,") != std::string::npos;
+    }, 10.0);
+    KQDistributedMovieBase::send_message_to_create_a_full_screen_movie();
+    KQDistributedMovieBase::send_message_to_create_a_full_screen_movie();
+    testsupport::runUntil([] { return false; }, 0.2);
+    log += testing::internal::GetCapturedStderr();
+    link->finish();
+
+    for (const char* number : {"message number 1,", "message number 2,", "message number 3,"})
+        EXPECT_EQ(occurrences(log, number), 1) << number << " in\n" << log;
+    EXPECT_EQ(occurrences(log, "kind \"play full screen movie\", movie path \"-- play movie at this path --\""), 3);
+    EXPECT_EQ(occurrences(log, "sending a request"), 2);
+}
+
+TEST(DistributedMovieLink, RequestsWithoutTheirFieldsAreIgnored)
+{
+    KQDistributedMovieBase* link = KQDistributedMovieBase::get_or_create_KQDistributedMovieBase();
+    testsupport::runUntil([] { return false; }, 1.5);   // the start-up request has gone by
+    const long number = 7;
+    const double time = 12.5;
+    auto numberValue = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberLongType, &number));
+    auto timeValue = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &time));
+    struct Case {
+        CFStringRef left;      // the key left out
+        CFStringRef replaced;  // the key given a value of the wrong kind
+        CFTypeRef wrong;
+    };
+    const Case cases[] = {{CFSTR("message number"), nullptr, nullptr}, {CFSTR("time"), nullptr, nullptr},
+                          {CFSTR("message kind"), nullptr, nullptr},   {CFSTR("movie path"), nullptr, nullptr},
+                          {nullptr, CFSTR("time"), CFSTR("soon")},     {nullptr, CFSTR("message kind"), numberValue.get()}};
+    testing::internal::CaptureStderr();
+    for (const Case& test : cases) {
+        auto info = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 4, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        CFDictionarySetValue(info.get(), CFSTR("message number"), numberValue.get());
+        CFDictionarySetValue(info.get(), CFSTR("time"), timeValue.get());
+        CFDictionarySetValue(info.get(), CFSTR("message kind"), CFSTR("play full screen movie"));
+        CFDictionarySetValue(info.get(), CFSTR("movie path"), CFSTR("/tmp/a.mov"));
+        if (test.left)
+            CFDictionaryRemoveValue(info.get(), test.left);
+        if (test.replaced)
+            CFDictionarySetValue(info.get(), test.replaced, test.wrong);
+        NSDistributedNotificationCenter::defaultCenter()->postNotificationName(kDistributedMoviesNotificationName, info.get());
+    }
+    NSDistributedNotificationCenter::defaultCenter()->postNotificationName(kDistributedMoviesNotificationName, nullptr);
+    testsupport::runUntil([] { return false; }, 0.2);
+    const std::string log = testing::internal::GetCapturedStderr();
+    link->finish();
+    EXPECT_EQ(occurrences(log, "without its fields ignored"), static_cast<int>(std::size(cases))) << log;
+    EXPECT_EQ(occurrences(log, "message number"), 0) << log;
+}
+
+}  // namespace
