@@ -57,6 +57,9 @@ public:
     // current event (a new row otherwise), coloured with the data's code colour, with the data's
     // movie, times, labels, code, note, unique id and instance number; nil without data or organiser.
     KQMovieOrganiserInstanceWrapper* appendRowWithInstanceData(const KQInstanceData* data);
+    // Sends the organiser to the owner's online service: its movie (made from the clips when no
+    // movie display window was made from them) and the XML of the movie's clips, packed into an archive.
+    void exportOrganiserAsZipToFenwy();
 
 private:
     explicit KQMovieOrganiserWrapper(WindowRef window) : window_(window) {}
