@@ -115,6 +115,21 @@ TEST_F(SheetMovies, EveryReferenceRowIsAClipWithItsNameCountLabelsAndNote)
     EXPECT_DOUBLE_EQ(selected.Item(1)->c_start_secs, 1.0);
 }
 
+TEST_F(SheetMovies, TheMovieButtonShowsTheRowsOneAfterTheOtherAndKeepsTheirTimelineForTheExport)
+{
+    sheet_->Do_Ribbon_Button(2, 0);
+    const WindowRef window = Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW);
+    const Movie_Display_State* display = Movie_Display_State_of_Window(window);
+    ASSERT_NE(display, nullptr);
+    EXPECT_NEAR(static_cast<double>(GetMovieDuration(display->q_Movie_MD)) / GetMovieTimeScale(display->q_Movie_MD),
+                1.2, 0.05);
+    EXPECT_EQ(display->fenwy_Export_Source_Window, sheet_->window_ref);
+    ASSERT_NE(display->fenwy_Export_XML, nullptr);
+    const std::string xml(reinterpret_cast<const char*>(CFDataGetBytePtr(display->fenwy_Export_XML.get())),
+                          static_cast<std::size_t>(CFDataGetLength(display->fenwy_Export_XML.get())));
+    EXPECT_NE(xml.find("Pass"), std::string::npos);
+}
+
 TEST_F(SheetMovies, RowsWithMissingMoviesAreToldOnceAndAnExportWithoutMovieIsRefused)
 {
     reference(1, (folder_ / "gone1.mov").string(), 0.2, 0.6);
