@@ -5,6 +5,9 @@
 #include "core/window_types.h"
 #include "movie/movie_display_state.h"
 #include "movie/prep_items.h"
+#include "objects/timeline_wrappers.h"
+#include "timeline/blank_movie.h"
+#include "timeline/model/time_line.h"
 #include "platform/media/test_pattern_writer.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
@@ -167,6 +170,51 @@ TEST_F(SheetMovies, TheFenwyButtonSendsTheRowsMovieWithTheTimelineOfItsClips)
     const Movie_Display_State* display = Movie_Display_State_of_Window(Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW));
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->fenwy_Export_Source_Window, sheet_->window_ref);
+}
+
+TEST_F(SheetMovies, TheExportIsNamedAfterTheSorterOrTheFrontTimelineWhileTheSorterKeepsItsDefaultTitle)
+{
+    KQTimelineWrapper* front = KQTimelineWrapper::createNewTimeline();
+    Time_Line__* timeline = front->timeline();
+    SetWindowTitleWithCFString(timeline->window_ref, CFSTR("Match 7"));
+    ShowWindow(timeline->window_ref);
+    SelectWindow(timeline->window_ref);
+    const struct {
+        const char* sorterTitle;
+        const char* proposed;
+    } cases[] = {{"Sorter", "FenwyExport-Match 7"}, {"Attack", "FenwyExport-Attack"}};
+    auto& prompts = testsupport::scriptedPrompts();
+    for (const auto& c : cases) {
+        SetWindowTitleWithCFString(sheet_->window_ref, text(c.sorterTitle).get());
+        prompts.reset();
+        prompts.queueAnswer(0);
+        sheet_->Do_Ribbon_Button(kRibbonFenwyExport, 0);   // the save panel is cancelled
+        ASSERT_EQ(prompts.shownPanels().size(), 1u) << c.sorterTitle;
+        EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, c.proposed);
+    }
+    timeline->changed_since_save = 0;
+    WINDOW__Close_Dispose_Window(timeline->window_ref);
+}
+
+TEST_F(SheetMovies, AMovieWithoutVideoFramesEndsTheExportWithAnError)
+{
+    NSWindow* window = nullptr;
+    WindowRef ref = nullptr;
+    ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0), 0);
+    QTMovie* blank = Make_Blank_Movie(folder_ / "blank.mov", 600);
+    Movie_Display_State* display = Movie_Display_State_of_Window(ref);
+    display->QTMOVIE__Attach_Movie_to_Window(blank, nullptr, 0);
+    CFRelease(blank);
+    display->fenwy_Export_Source_Window = sheet_->window_ref;
+
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueAnswer(0);
+    sheet_->Do_Ribbon_Button(kRibbonFenwyExport, 0);
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[1].alert.messageText, "The Sorter does not have any attached video");
+    EXPECT_EQ(prompts.shown()[1].alert.informativeText, "Please add rows with attached video and try to export again");
+    EXPECT_TRUE(prompts.shownPanels().empty());
+    EXPECT_EQ(Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW), ref) << "no movie was made";
 }
 
 }  // namespace
