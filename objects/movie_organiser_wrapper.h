@@ -26,6 +26,8 @@ public:
     static KQMovieOrganiserWrapper* wrap(Movie_Organiser_Class__* organiser);
     // The first visible organiser window, front to back; nil when none.
     static KQMovieOrganiserWrapper* frontVisibleMovieOrganiser();
+    // A new organiser window, shown when makeVisible; nil, reported, when none could be made.
+    static KQMovieOrganiserWrapper* createNewMovieOrganiserAndMakeVisible(bool makeVisible);
     CFTypeID typeID() const override;
 
     WindowRef windowRef() const { return window_; }
