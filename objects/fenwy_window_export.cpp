@@ -43,18 +43,26 @@ std::string translatedForExport(CFStringRef english)
     return CFStringToUTF8(KQTranslate(english, CFSTR("Fenwy export")));
 }
 
-// The movie display window made from the window's rows: the one found, else a new one.
-bool findOrMakeMovie(const FenwyWindowExport& exported, WindowRef& display, QTMovie*& qtMovie)
+// The movie display window made from the window's rows, or null.
+WindowRef movieMadeFrom(WindowRef source, QTMovie*& qtMovie)
 {
     NSWindow* nsWindow = nullptr;
+    WindowRef display = nullptr;
     Movie movie = nullptr;
-    if (QTMOVIE__GetFrontMovieDisplayWindowAndMovieWithSourceWindowRef(exported.window, nsWindow, qtMovie, display,
-                                                                        movie)
-        && qtMovie)
+    QTMOVIE__GetFrontMovieDisplayWindowAndMovieWithSourceWindowRef(source, nsWindow, qtMovie, display, movie);
+    return qtMovie ? display : nullptr;
+}
+
+// The movie display window made from the window's rows: the one found, else a new one. Only a
+// movie made from these rows is taken: another movie in front is not the window's.
+bool findOrMakeMovie(const FenwyWindowExport& exported, WindowRef& display, QTMovie*& qtMovie)
+{
+    display = movieMadeFrom(exported.window, qtMovie);
+    if (display)
         return true;
     exported.makeMovie();
-    QTMOVIE__GetFrontMovieDisplayWindowAndMovie(nsWindow, qtMovie, display, movie);
-    if (display && qtMovie)
+    display = movieMadeFrom(exported.window, qtMovie);
+    if (display)
         return true;
     platform::prompts().runAlert({translatedForExport(CFSTR("Error exporting to Fenwy")),
                                   translatedForExport(exported.noMovieText),

@@ -133,11 +133,17 @@ TEST_F(SheetMovies, TheMovieButtonShowsTheRowsOneAfterTheOtherAndKeepsTheirTimel
     EXPECT_NE(xml.find("Pass"), std::string::npos);
 }
 
-TEST_F(SheetMovies, RowsWithMissingMoviesAreToldOnceAndAnExportWithoutMovieIsRefused)
+TEST_F(SheetMovies, RowsWithMissingMoviesAreToldOnceAndAnExportWithoutTheirMovieIsRefused)
 {
     reference(1, (folder_ / "gone1.mov").string(), 0.2, 0.6);
     reference(2, (folder_ / "gone2.mov").string(), 0.6, 1.0);
     reference(3, (folder_ / "gone3.mov").string(), 1.0, 1.4);
+    NSWindow* other = nullptr;
+    WindowRef otherRef = nullptr;
+    ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(other, otherRef, 0), 0);
+    QTMovie* unrelated = Make_Blank_Movie(folder_ / "other.mov", 600);
+    Movie_Display_State_of_Window(otherRef)->QTMOVIE__Attach_Movie_to_Window(unrelated, nullptr, 0);
+    CFRelease(unrelated);
     auto& prompts = testsupport::scriptedPrompts();
     prompts.queueAnswer(0);
     sheet_->Do_Ribbon_Button(kRibbonFenwyExport, 0);
