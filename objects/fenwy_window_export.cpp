@@ -20,6 +20,7 @@
 #include "platform/appkit/prompt.h"
 #include "timeline/model/window_timeline.h"
 
+#include <functional>
 #include <string>
 
 namespace {

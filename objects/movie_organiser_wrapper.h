@@ -60,7 +60,8 @@ public:
     // movie, times, labels, code, note, unique id and instance number; nil without data or organiser.
     KQMovieOrganiserInstanceWrapper* appendRowWithInstanceData(const KQInstanceData* data);
     // Sends the organiser to the owner's online service: its movie (made from the clips when no
-    // movie display window was made from them) and the XML of the movie's clips, packed into an archive.
+    // movie display window was made from them) and the XML of the movie's clips, packed into an
+    // archive (objects/fenwy_window_export.cpp).
     void exportOrganiserAsZipToFenwy();
 
 private:

@@ -86,7 +86,8 @@ public:
     // text runs ('TEXT') only: a cell with text has one.
     SInt32 numberOfRowsWithColumnsOfType_dataType(SInt32 columnType, OSType dataType) const;
     // Sends the sorter to the owner's online service: its movie (made from the rows when no movie
-    // display window was made from them) and the XML of the movie's clips, packed into an archive.
+    // display window was made from them) and the XML of the movie's clips, packed into an archive
+    // (objects/fenwy_window_export.cpp).
     void exportSorterAsZipToFenwy();
 
 private:
