@@ -9,6 +9,8 @@
 #include "importers/fenwy_exporter.h"
 #include "movie/player/movie_control.h"
 #include "movie/prep_items.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
 #include "platform/cf/url.h"
 #include "ui/window_registry.h"
 
@@ -66,6 +68,23 @@ std::vector<std::string> linesOf(std::string text)
         start = end + 1;
     }
     return lines;
+}
+
+// The first selected cell of the row, in column order, when it lists movie times; 0 otherwise.
+SInt32 selectedMovieTimesColumn(const SPREAD_SHEET_class__& sheet, SInt32 row)
+{
+    for (SInt32 column = 1; column <= sheet.c_nu_Columns; ++column) {
+        const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, row);
+        if (cell && cell->c_Selected)
+            return cell->c_Movie_Times && CFArrayGetCount(cell->c_Movie_Times.get()) > 0 ? column : 0;
+    }
+    return 0;
+}
+
+bool numberFor(CFDictionaryRef entry, CFStringRef key, double& value)
+{
+    const auto number = static_cast<CFNumberRef>(CFDictionaryGetValue(entry, key));
+    return number && CFGetTypeID(number) == CFNumberGetTypeID() && CFNumberGetValue(number, kCFNumberDoubleType, &value);
 }
 
 void tellMissingMovie(const SPREADSHEET_CELL_class__& cell, SInt32 row)
@@ -127,6 +146,10 @@ SInt32 SPREAD_SHEET_class__::PREP_ITEM__Copy_Instance_Data_into_Preparation_Item
     for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
         if (bySelection && !rowHasSelectedCell(*this, row))
             continue;
+        if (const SInt32 times = selectedMovieTimesColumn(*this, row)) {
+            addMovieTimesClips(list, times, row);
+            continue;
+        }
         const SInt32 column = Get_Column_of_First_MOVIE_Reference_cell_In_Row(*this, row);
         SPREADSHEET_CELL_class__* cell = column ? Get_CELL_Ptr(column, row) : nullptr;
         if (!cell)
@@ -156,6 +179,31 @@ SInt32 SPREAD_SHEET_class__::PREP_ITEM__Copy_Instance_Data_into_Preparation_Item
         PREP_ITEM__Add_Free_Text_to_preparation_Item(row, item);
     }
     return 0;
+}
+
+void SPREAD_SHEET_class__::addMovieTimesClips(PREP_ITEM__Super_Class__& list, SInt32 column, SInt32 row)
+{
+    SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    CFArrayRef entries = cell->c_Movie_Times.get();
+    for (CFIndex i = 0; i < CFArrayGetCount(entries); ++i) {
+        const auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(entries, i));
+        if (!entry || CFGetTypeID(entry) != CFDictionaryGetTypeID())
+            continue;
+        double start = 0, end = 0;
+        const auto path = static_cast<CFStringRef>(CFDictionaryGetValue(entry, CFSTR("movie_path")));
+        if (!numberFor(entry, CFSTR("start_time"), start) || !numberFor(entry, CFSTR("end_time"), end) || !path
+            || CFGetTypeID(path) != CFStringGetTypeID() || CFStringGetLength(path) == 0 || cell->c_Movie_Path.empty())
+            continue;
+        cell->c_Movie_Path = CFStringToUTF8(path);
+        FSRef movie{};
+        if (FILE__Get_Movie_FSRef_for_playback_object_710(column, row, &movie) != 0
+            || FSGetCatalogInfo(&movie, kFSCatInfoNone, nullptr, nullptr, nullptr, nullptr) != noErr)
+            continue;
+        PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());
+        item.c_start_secs = start;
+        item.c_end_secs = end;
+        item.c_movie_FSRef = movie;
+    }
 }
 
 SInt32 SPREAD_SHEET_class__::PREP_ITEM__Add_Labels_to_preparation_Item(SInt32 row, PREP_Item___ITEM_class& item) const

@@ -613,9 +613,13 @@ public:
     SInt32 PREP_ITEM__SETUP_Make_Movie_from_spreadsheet_Rows(SInt32 selectedRows, SInt32 forExport);
     // One clip per movie-reference row whose movie is found: its segment and movie, the reference's
     // unique ID, the row's name (Code column, else Speaker) with its colour and running count, its
-    // labels and free text. The first row whose movie is missing is told to the user. 0; -1 for a
-    // sheet without rows.
+    // labels and free text. The first row whose movie is missing is told to the user. A row whose
+    // first selected cell lists movie times gives a clip per listed time whose movie is found
+    // instead. 0; -1 for a sheet without rows.
     SInt32 PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(PREP_ITEM__Super_Class__& list, SInt32 selectedRows);
+    // The clips of the cell's movie times: each entry with "start_time", "end_time" and a
+    // "movie_path" (which becomes the cell's movie path) whose movie file is found.
+    void addMovieTimesClips(PREP_ITEM__Super_Class__& list, SInt32 column, SInt32 row);
     // The lines of the row's Label, Group and Instance flag cells (columns adding text to movies)
     // as label names and paths (a group column's title second, a flag's line led by "<flag>"). 0.
     SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(SInt32 row, PREP_Item___ITEM_class& item) const;

@@ -6,9 +6,11 @@
 #include "movie/movie_display_state.h"
 #include "movie/prep_items.h"
 #include "objects/timeline_wrappers.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "platform/media/test_pattern_writer.h"
 #include "timeline/blank_movie.h"
 #include "timeline/model/time_line.h"
-#include "platform/media/test_pattern_writer.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
@@ -116,6 +118,38 @@ TEST_F(SheetMovies, EveryReferenceRowIsAClipWithItsNameCountLabelsAndNote)
     sheet_->PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(selected, 1);
     ASSERT_EQ(selected.Nu_Items(), 1);
     EXPECT_DOUBLE_EQ(selected.Item(1)->c_start_secs, 1.0);
+}
+
+TEST_F(SheetMovies, ASelectedCellListingMovieTimesGivesAClipPerCompleteTime)
+{
+    const auto times = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    const auto moviePath = text((folder_ / "match.mov").string().c_str());
+    const struct {
+        double start, end;
+        bool withEnd;
+    } entries[] = {{0.1, 0.3, true}, {0.4, 0, false}, {0.5, 0.7, true}};
+    for (const auto& e : entries) {
+        const auto entry = CFRef<CFMutableDictionaryRef>::adopt(
+            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+        const auto start = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &e.start));
+        const auto end = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &e.end));
+        CFDictionarySetValue(entry.get(), CFSTR("start_time"), start.get());
+        if (e.withEnd)
+            CFDictionarySetValue(entry.get(), CFSTR("end_time"), end.get());
+        CFDictionarySetValue(entry.get(), CFSTR("movie_path"), moviePath.get());
+        CFArrayAppendValue(times.get(), entry.get());
+    }
+    SPREADSHEET_CELL_class__& cell = *sheet_->Get_CELL_Ptr(code_, 2);
+    cell.c_Movie_Times = times;
+    cell.c_Movie_Path = "/elsewhere/old.mov";
+    cell.c_Selected = 1;
+
+    PREP_ITEM__Super_Class__ list;
+    sheet_->PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(list, 1);
+    ASSERT_EQ(list.Nu_Items(), 2);
+    EXPECT_DOUBLE_EQ(list.Item(1)->c_start_secs, 0.1);
+    EXPECT_DOUBLE_EQ(list.Item(2)->c_end_secs, 0.7);
+    EXPECT_EQ(cell.c_Movie_Path, (folder_ / "match.mov").string());
 }
 
 TEST_F(SheetMovies, TheMovieButtonShowsTheRowsOneAfterTheOtherAndKeepsTheirTimelineForTheExport)
