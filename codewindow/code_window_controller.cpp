@@ -8,6 +8,7 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/coding_engine.h"
 #include "codewindow/coding_target.h"
+#include "codewindow/legacy/code_input_keys.h"
 #include "core/cocoa_support.h"
 #include "core/flags.h"
 #include "core/window_types.h"
@@ -22,6 +23,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view.h"
+#include "platform/toolbox/events.h"
 #include "ui/preference_store.h"
 
 namespace {
@@ -548,9 +550,13 @@ void CodeWindowController_XB::keyDown(const NSEvent* event)
 
 void CodeWindowController_XB::handleTabKey()
 {
-    // Label mode's Tab steps through instances; label mode has no coding yet, so it does nothing.
-    if (m_mode == CodeWindowModeEdit_XB || m_mode == CodeWindowModeLabel_XB)
+    if (m_mode == CodeWindowModeEdit_XB)
         return;
+    // Label mode's Tab steps through the instances of the front timeline's selected row.
+    if (m_mode == CodeWindowModeLabel_XB) {
+        TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(GetCurrentKeyModifiers(), false);
+        return;
+    }
     f_enterAllActiveCodeButtons(true);
 }
 

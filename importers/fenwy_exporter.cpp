@@ -2,10 +2,15 @@
 
 #include "core/cf_strings.h"
 #include "core/translation.h"
+#include "core/window_services.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
 #include "movie/angles.h"
 #include "movie/export/export_session.h"
+#include "movie/movie_display_state.h"
+#include "movie/player/movie_control.h"
+#include "movie/prep_items.h"
+#include "objects/timeline_wrappers.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
@@ -13,6 +18,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
 #include "platform/cf/zip_archive.h"
+#include "timeline/model/time_line.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -291,4 +297,34 @@ void FenwyExporter::createQuillmatchZipFileForWindow(const std::string& fileName
     KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "exportStart", &attributes);
     if (run->prepare(replaceSpecialCharactersInString(fs::path(answer.path).filename().string()), xmlData, angleCount))
         run->exportMovie(0);
+}
+
+void FenwyExporter::saveCausewayXmlToMovieDisplayClassForWindow(WindowRef window, const PREP_ITEM__Super_Class__& list,
+                                                                CFStringRef source, WindowRef sourceWindow,
+                                                                bool includeInstanceNotes)
+{
+    if (!window) {
+        NSWindow* nsWindow = nullptr;
+        QTMovie* qtMovie = nullptr;
+        Movie movie = nullptr;
+        QTMOVIE__GetFrontMovieDisplayWindowAndMovie(nsWindow, qtMovie, window, movie);
+    }
+    Movie_Display_State* display = Movie_Display_State_of_Window(window);
+    if (!display || !display->q_Movie_MD)
+        return;
+    KQTimelineWrapper* made = KQTimelineWrapper::createNewTimeline();
+    if (!made)
+        return;
+    Time_Line__* timeline = made->timeline();
+    list.PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(timeline->window_ref, 0, 0,
+                                                                        GetMovieTimeScale(display->q_Movie_MD),
+                                                                        includeInstanceNotes);
+    const auto xml = made->timelineXMLWithExportSource(source);
+    const std::string text = xml ? CFStringToUTF8(xml.get()) : std::string();
+    display->fenwy_Export_XML = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size())));
+    display->fenwy_Export_Session_Id = CFRef<CFStringRef>::retain(Unique_ID_ns());
+    display->fenwy_Export_Source_Window = sourceWindow;
+    timeline->changed_since_save = 0;
+    WINDOW__Close_Dispose_Window(timeline->window_ref);
 }

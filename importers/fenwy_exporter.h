@@ -1,13 +1,16 @@
-// The export of a timeline for the owner's online service: a folder with the timeline XML, a
-// metadata file and one movie per visible angle, packed into an uncompressed ".gzzip" archive
-// beside it. Main thread only.
+// The export of a timeline, sorter or organiser for the owner's online service: a folder with the
+// timeline XML, a metadata file and one movie per visible angle, packed into an uncompressed
+// ".gzzip" archive beside it; and the XML kept with a movie made from clips for its later export.
+// Main thread only.
 #pragma once
 
 #include "platform/cf/data.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/window.h"
 
 #include <string>
 
+class PREP_ITEM__Super_Class__;
 class QTMovie;
 
 class FenwyExporter {
@@ -25,4 +28,12 @@ public:
     // and removes the folder. The movie may be null (no movies); an empty session id gets a new one.
     static void createQuillmatchZipFileForWindow(const std::string& fileName, CFDataRef xmlData, QTMovie* movie,
                                                  CFStringRef source, const std::string& exportSessionId);
+
+    // Keeps with the movie display window (null: the front one) the timeline XML of the made
+    // movie's clips for the source, a new export session id and the window the clips came from.
+    // Nothing without such a window or its movie. The clips are laid into a hidden timeline that
+    // is closed again once its XML is taken.
+    static void saveCausewayXmlToMovieDisplayClassForWindow(WindowRef window, const PREP_ITEM__Super_Class__& list,
+                                                            CFStringRef source, WindowRef sourceWindow,
+                                                            bool includeInstanceNotes);
 };

@@ -127,6 +127,11 @@ public:
     SInt16 ribbon_Divider_X = 0;
     Str255 source_Instance_Unique_ID{};   // the instance and timeline the movie was made from
     Str255 source_Timeline_Unique_ID{};
+    // What a movie made from clips keeps for a later export to the owner's online service: the
+    // export session id, the timeline XML of its clips and the window the clips came from.
+    CFRef<CFStringRef> fenwy_Export_Session_Id;
+    CFRef<CFDataRef> fenwy_Export_XML;
+    WindowRef fenwy_Export_Source_Window = nullptr;
 
 private:
     std::vector<double> c_TAB_marker_strip___instance_PROPORTION_markers_Handle_MDW{0.0};   // from index 1

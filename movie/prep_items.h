@@ -4,8 +4,9 @@
 // only appends; an item whose start or end is kPrepItemDeletedTime or later is skipped by the builder.
 // Start and end are seconds of the source movie until the builder's chapter shuffle.
 //
-// Operations on the list (movie/making/prep_list.cpp), the movie cache (movie_cache.cpp) and the
-// builder (movie_from_list.cpp, presenting.cpp). Main thread only; nothing throws.
+// Operations on the list (movie/making/prep_list.cpp), the movie cache (movie_cache.cpp), the
+// builder (movie_from_list.cpp, presenting.cpp) and the made movie's timeline
+// (made_movie_timeline.cpp). Main thread only; nothing throws.
 #pragma once
 
 #include "platform/cf/array.h"
@@ -193,6 +194,17 @@ public:
     Movie Make_Movie_of_Items();
     // A readable dump of the list to the diagnostic console.
     void PREP_ITEM__Show_All(CFStringRef title) const;
+
+    // ---- The timeline of a made movie (movie/making/made_movie_timeline.cpp) ----
+    // Fills the timeline of the window with one instance per clip of the made movie, from start,
+    // each after the previous one's end plus margin, counting the still frames the builder puts
+    // before clips (static text, titles, pictures; their length in steps of the time scale, 600
+    // when 0 or less); a clip and the drawing and clip after it that continue it make one
+    // instance. Rows by the items' row names and colours, pictures in the row "Pictures", labels
+    // from the items' label paths, and with includeNotes the items' free texts joined by spaces.
+    // -1 when the window holds no timeline, else 0.
+    SInt32 PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(WindowRef window, double start, double margin,
+                                                                        long timeScale, bool includeNotes) const;
 
     SInt32 c_add_Static_TEXT_movies = 0;
     SInt32 c_instance_note_lines = -1;

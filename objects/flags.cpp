@@ -543,10 +543,10 @@ KQMovieOrganiserWrapper* organiserToSendTo(const NSWindow* source)
             return wrapper;
         break;
     }
-    const WindowRef made = Create_new_Movie_Organiser(Rect{0, 0, 0, 0}, 0);
-    if (NSWindow* window = NSWindow::fromWindowRef(made))
+    KQMovieOrganiserWrapper* made = KQMovieOrganiserWrapper::createNewMovieOrganiserAndMakeVisible(false);
+    if (NSWindow* window = made ? NSWindow::fromWindowRef(made->windowRef()) : nullptr)
         window->orderWindow_relativeTo(NSWindowBelow, 0);
-    return KQMovieOrganiserWrapper::wrapWindowRef(made);
+    return made;
 }
 
 // The first visible sorter other than the source window, front to back; else a new hidden one

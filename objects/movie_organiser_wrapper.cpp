@@ -100,6 +100,16 @@ KQMovieOrganiserWrapper* KQMovieOrganiserWrapper::frontVisibleMovieOrganiser()
     return nullptr;
 }
 
+KQMovieOrganiserWrapper* KQMovieOrganiserWrapper::createNewMovieOrganiserAndMakeVisible(bool makeVisible)
+{
+    const WindowRef window = Create_new_Movie_Organiser(Rect{0, 0, 0, 0}, makeVisible ? 1 : 0);
+    if (!window) {
+        assertionFailed("window");
+        return nullptr;
+    }
+    return wrapWindowRef(window);
+}
+
 CFTypeID KQMovieOrganiserWrapper::typeID() const
 {
     return kMovieOrganiserWrapperTypeID;

@@ -26,6 +26,8 @@ public:
     static KQMovieOrganiserWrapper* wrap(Movie_Organiser_Class__* organiser);
     // The first visible organiser window, front to back; nil when none.
     static KQMovieOrganiserWrapper* frontVisibleMovieOrganiser();
+    // A new organiser window, shown when makeVisible; nil, reported, when none could be made.
+    static KQMovieOrganiserWrapper* createNewMovieOrganiserAndMakeVisible(bool makeVisible);
     CFTypeID typeID() const override;
 
     WindowRef windowRef() const { return window_; }
@@ -57,6 +59,10 @@ public:
     // current event (a new row otherwise), coloured with the data's code colour, with the data's
     // movie, times, labels, code, note, unique id and instance number; nil without data or organiser.
     KQMovieOrganiserInstanceWrapper* appendRowWithInstanceData(const KQInstanceData* data);
+    // Sends the organiser to the owner's online service: its movie (made from the clips when no
+    // movie display window was made from them) and the XML of the movie's clips, packed into an
+    // archive (objects/fenwy_window_export.cpp).
+    void exportOrganiserAsZipToFenwy();
 
 private:
     explicit KQMovieOrganiserWrapper(WindowRef window) : window_(window) {}

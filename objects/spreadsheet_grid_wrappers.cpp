@@ -321,6 +321,25 @@ KQSpreadsheetColumnWrapper* KQSpreadsheetWrapper::appendColumnOfType(SInt32 colu
     return column;
 }
 
+SInt32 KQSpreadsheetWrapper::numberOfRowsWithColumnsOfType_dataType(SInt32 columnType, OSType dataType) const
+{
+    if (dataType != kCellTextRun)
+        return 0;
+    SInt32 rows = 0;
+    for (SInt32 row = 1; row <= spreadsheet_->c_nu_Rows; ++row) {
+        for (SInt32 column = 1; column <= spreadsheet_->c_nu_Columns; ++column) {
+            if (spreadsheet_->Get_Column_TYPE(column) != columnType)
+                continue;
+            const auto text = CFRef<CFStringRef>::adopt(spreadsheet_->Get_Cell_as_cfString(column, row));
+            if (text && CFStringGetLength(text.get()) > 0) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 KQSpreadsheetColumnWrapper* KQSpreadsheetWrapper::getOrAppendFirstColumnOfType(SInt32 columnType)
 {
     KQSpreadsheetColumnWrapper* column = firstColumnOfType(columnType);

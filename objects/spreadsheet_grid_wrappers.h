@@ -31,6 +31,10 @@ class KQSpreadsheetColumnWrapper;
 class KQSpreadsheetRowWrapper;
 class KQSpreadsheetCellWrapper;
 
+// Data types of the runs of a cell's text.
+constexpr OSType kCellTextRun = 0x54455854;      // 'TEXT'
+constexpr OSType kCellPictureRun = 0x50494354;   // 'PICT'
+
 class KQSpreadsheetWrapper : public NSObject {
 public:
     // Autoreleased; a null sheet is reported and gives nil. wrapWindowRef requires a live
@@ -78,6 +82,13 @@ public:
     // A new sorter row holding the instance: time reference, code, number, labels by group and
     // without group, note and flags, coloured with the code's colour. Sorters only.
     KQSpreadsheetRowWrapper* appendRowWithInstanceData(const KQInstanceData* data);
+    // The rows that have a column of the type whose cell holds a run of the data type. Cells hold
+    // text runs ('TEXT') only: a cell with text has one.
+    SInt32 numberOfRowsWithColumnsOfType_dataType(SInt32 columnType, OSType dataType) const;
+    // Sends the sorter to the owner's online service: its movie (made from the rows when no movie
+    // display window was made from them) and the XML of the movie's clips, packed into an archive
+    // (objects/fenwy_window_export.cpp).
+    void exportSorterAsZipToFenwy();
 
 private:
     explicit KQSpreadsheetWrapper(SPREAD_SHEET_class__* spreadsheet) : spreadsheet_(spreadsheet) {}

@@ -244,6 +244,20 @@ void KQTimelineWrapper::rememberUndo()
     timeline_->UNDO__Remember_Whole_Timeline(0);
 }
 
+namespace {
+KQTimelineWrapper::XMLWriter g_xmlWriter = nullptr;
+}  // namespace
+
+void KQTimelineWrapper::registerXMLWriter(XMLWriter writer)
+{
+    g_xmlWriter = writer;
+}
+
+CFRef<CFMutableStringRef> KQTimelineWrapper::timelineXMLWithExportSource(CFStringRef exportSource) const
+{
+    return CFRef<CFMutableStringRef>::adopt(g_xmlWriter ? g_xmlWriter(timeline_, exportSource) : nullptr);
+}
+
 void KQTimelineWrapper::presentTimelineWithTitle(CFStringRef title)
 {
     WindowRef window = timeline_->window_ref;

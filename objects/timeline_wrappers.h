@@ -117,6 +117,12 @@ public:
     // Importers: remembers the whole timeline for undo before they change it.
     void rememberUndo();
 
+    // The timeline's XML edit list for the export source ("timeline", "sorter", "organizer"), as
+    // the writer registered by the timeline documents makes it; null before one is registered.
+    using XMLWriter = CFMutableStringRef (*)(Time_Line__* timeline, CFStringRef exportSource);
+    static void registerXMLWriter(XMLWriter writer);
+    CFRef<CFMutableStringRef> timelineXMLWithExportSource(CFStringRef exportSource) const;
+
     // Importers. Shows a hidden timeline window with the title, half the main screen wide and 400
     // points high; a visible window is left alone.
     void presentTimelineWithTitle(CFStringRef title);

@@ -12,6 +12,7 @@
 #include "movie/organiser/organiser_popup.h"
 #include "movie/outputs/printing.h"
 #include "movie/player/movie_control.h"
+#include "objects/spreadsheet_grid_wrappers.h"
 #include "platform/toolbox/events.h"
 #include "ui/command_not_available.h"
 #include "ui/port_accessors.h"
@@ -73,7 +74,7 @@ constexpr std::array kButtons{
     RibbonButton{22, "", "transcriptiontimeMarkers.png", nullptr, kPush, kTranscription},
     RibbonButton{47, "Execute", "GZ_BUTTON__execute.png", nullptr, kPush, kStatistical},
     RibbonButton{48, "Nest sort", "nest_sort_12785.png", "nest_sort_12786.png", kToggle, kStatistical | kSorter | kTemplate},
-    RibbonButton{53, "Export to Fenwy", "fenwy_logo_lo_res.png", nullptr, kPush, kSorter | kTemplate},
+    RibbonButton{kRibbonFenwyExport, "Export to Fenwy", "fenwy_logo_lo_res.png", nullptr, kPush, kSorter | kTemplate},
 };
 
 constexpr SInt32 kButtonGap = 10;
@@ -190,6 +191,7 @@ void SPREAD_SHEET_class__::Handle_Click_In_Ribbon(Point local, UInt32 modifiers)
 void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
 {
     switch (number) {
+    case 2: Handle_Click_in_Play_Button(0); return;
     case 3: instanceEditHooks().openFront(); return;
     case 4: DoMenu_Do_Print(); return;
     case 5: Ribbon_Add_Column(); break;
@@ -215,6 +217,9 @@ void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
         break;
     case kRibbonExecute:
         script_controller_WX::sharedManager().execute_scripts();
+        return;
+    case kRibbonFenwyExport:
+        KQSpreadsheetWrapper::wrap(this)->exportSorterAsZipToFenwy();
         return;
     case kRibbonNestSort:
         c_Nest_Sort_Stage = c_Nest_Sort_Stage == 2 ? 1 : 2;

@@ -25,6 +25,8 @@
 #include <vector>
 
 class NSMenu;
+class PREP_ITEM__Super_Class__;
+class PREP_Item___ITEM_class;
 class Time_Line__;
 struct Parsed_Words_class;
 
@@ -50,6 +52,7 @@ enum : SInt16 {
 // The ribbon's Execute button and Nest sort toggle.
 inline constexpr SInt32 kRibbonExecute = 47;
 inline constexpr SInt32 kRibbonNestSort = 48;
+inline constexpr SInt32 kRibbonFenwyExport = 53;
 
 // Column types (c_Type).
 enum : SInt32 {
@@ -597,6 +600,32 @@ public:
     SInt32 Bubble_sort_all_rows_by_movie_time(SInt32 column);
     // Cells of first..last (0: 1, respectively the last row) holding text equal ignoring case.
     SInt32 Count_Cells_in_Column_with_Matching_Content(SInt32 column, CFStringRef text, SInt32 first, SInt32 last);
+
+    // ---- Movies of the rows (sheet_movies.cpp) ----
+    // The play button: nothing while an instance edit movie window is open; otherwise every movie
+    // stops and a movie is made from the rows. 0.
+    SInt32 Handle_Click_in_Play_Button(SInt32 selectedRows);
+    // Makes the movie of the rows (every row, or with selectedRows, Option or Command only the rows
+    // with a selected cell) in a new movie display window, and keeps the XML of its clips there for
+    // the owner-service export; forExport keeps the new movie from playing. A second call while
+    // one runs does nothing. 0.
+    SInt32 PREP_ITEM__SETUP_Make_Movie_from_spreadsheet_Rows(SInt32 selectedRows);
+    SInt32 PREP_ITEM__SETUP_Make_Movie_from_spreadsheet_Rows(SInt32 selectedRows, SInt32 forExport);
+    // One clip per movie-reference row whose movie is found: its segment and movie, the reference's
+    // unique ID, the row's name (Code column, else Speaker) with its colour and running count, its
+    // labels and free text. The first row whose movie is missing is told to the user. A row whose
+    // first selected cell lists movie times gives a clip per listed time whose movie is found
+    // instead. 0; -1 for a sheet without rows.
+    SInt32 PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(PREP_ITEM__Super_Class__& list, SInt32 selectedRows);
+    // The clips of the cell's movie times: each entry with "start_time", "end_time" and a
+    // "movie_path" (which becomes the cell's movie path) whose movie file is found.
+    void addMovieTimesClips(PREP_ITEM__Super_Class__& list, SInt32 column, SInt32 row);
+    // The lines of the row's Label, Group and Instance flag cells (columns adding text to movies)
+    // as label names and paths (a group column's title second, a flag's line led by "<flag>"). 0.
+    SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(SInt32 row, PREP_Item___ITEM_class& item) const;
+    // The row's non-empty Transcription texts (columns adding text to movies) joined by returns, as
+    // one free text. 0.
+    SInt32 PREP_ITEM__Add_Free_Text_to_preparation_Item(SInt32 row, PREP_Item___ITEM_class& item) const;
     // last: the end of the run of rows whose text equals row's exactly; 0 when row has no text. 0.
     SInt32 Get_Last_row_with_Same_content_as_first_row__unbroken(SInt32 column, SInt32 row, SInt32& last);
     // Column B's remembered sort within each run of equal texts of column A. 0.

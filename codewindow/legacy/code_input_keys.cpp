@@ -5,6 +5,7 @@
 #include "codewindow/legacy/code_input_editing.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_printing.h"
+#include "core/input_state.h"
 #include "core/window_types.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
@@ -174,8 +175,10 @@ SInt32 CODE_INPUT__Handle_Hotkey(Code_Input_class__& window, UInt16 keyCode, UIn
     return number;
 }
 
-SInt32 TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(UInt32 modifiers)
+SInt32 TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(UInt32 modifiers, bool force)
 {
+    if (!force && !TAB_Key())
+        return 0;
     Time_Line__* timeline = Front_Timeline();
     const bool backward = (modifiers & shiftKey) && !(modifiers & optionKey);
     return timeline ? timeline->labelModeTabToNextInstanceInSelectedRows(
@@ -187,7 +190,7 @@ void CODE_INPUT__Do_TAB_All_Objects_Up(UInt32 modifiers)
 {
     const auto windows = CODE_INPUT__All_Windows();
     if (!windows.empty() && windows.front()->c_coding_mode == kCodingModeLabel) {
-        TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(modifiers);
+        TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(modifiers, true);
         return;
     }
     if (modifiers & controlKey)

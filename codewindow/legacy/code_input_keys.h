@@ -32,8 +32,9 @@ SInt32 CODE_INPUT__Handle_Hotkey(Code_Input_class__& window, UInt16 keyCode, UIn
 void CODE_INPUT__Do_TAB_All_Objects_Up(UInt32 modifiers);
 // The same release in this window alone.
 void Do_TAB_All_Objects_Up_Single(Code_Input_class__& window);
-// Label mode's Tab in the front timeline; 1 when an instance was selected.
-SInt32 TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(UInt32 modifiers);
+// Label mode's Tab in the front timeline; 1 when an instance was selected. Without force it acts
+// only while the Tab key is down.
+SInt32 TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(UInt32 modifiers, bool force);
 
 // Esc: the first legacy window in window order clears its down buttons without coding. 1 when
 // handled or no legacy window exists, 0 when a floating dialog stands in front of it.

@@ -5,6 +5,7 @@
 #include "core/file_paths.h"
 #include "core/time.h"
 #include "diagnostics/activity_log.h"
+#include "importers/fenwy_exporter.h"
 #include "movie/organiser/organiser_window.h"
 #include "platform/toolbox/events.h"
 #include "ui/preference_store.h"
@@ -82,6 +83,9 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__SetUp_Make_Movie_from_Movie_Organise
     list.PREP_ITEM__Show_All(CFSTR("Handle_Click_in_Play_Button_v2"));
     gMakingMovie = false;
     KQLogActivity::KQLogToFile(CFSTR("MO00090 End make movie from movie organiser:"));
+    if (windowRef)
+        FenwyExporter::saveCausewayXmlToMovieDisplayClassForWindow(windowRef, list, CFSTR("organizer"), c_window,
+                                                                   Instance_notes_option_is_on() != 0);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_popup.h"
 #include "movie/organiser_services.h"
+#include "objects/movie_organiser_wrapper.h"
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
@@ -438,6 +439,7 @@ void Movie_Organiser_Window__::Handle_Click_In_Ribbon(Point where)
         afterRowAdded(row);
         break;
     }
+    case MOVIE_ORGANISER_BUTTON_FENWY: KQMovieOrganiserWrapper::wrapWindowRef(window)->exportOrganiserAsZipToFenwy(); break;
     case MOVIE_ORGANISER_BUTTON_NEW_AUDIO: {
         const SInt32 row = Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__AUDIO);
         Set_Row_Height(row, 30);

@@ -124,15 +124,15 @@ void stopMovieDisplaysForCapture()
 
 // The first visible window of an accepted type whose object exists, in window order: 1 found,
 // 0 none (all outputs null). A timeline answers its source movie window.
-SInt32 firstOrderedMovieWindow(bool (*accepts)(SInt32 type), NSWindow*& nsWindow, QTMovie*& qtMovie,
-                               WindowRef& window, Movie& movie)
+template <typename Accepts>
+SInt32 firstOrderedMovieWindow(Accepts accepts, NSWindow*& nsWindow, QTMovie*& qtMovie, WindowRef& window, Movie& movie)
 {
     nsWindow = nullptr;
     qtMovie = nullptr;
     window = nullptr;
     movie = nullptr;
     for (NSWindow* candidate : NSWindow::orderedWindows()) {
-        if (!accepts(windowType_FB(candidate)))
+        if (!accepts(candidate))
             continue;
         const MovieWindowMovies found = MOVIE__Movies_of_Window(candidate->windowRef_());
         if (!found.hasObject)
@@ -255,15 +255,31 @@ SInt32 QTMOVIE__Get_Front_Movie_Window_and_Movie(NSWindow*& nsWindow, QTMovie*& 
                                                  Movie& movie)
 {
     return firstOrderedMovieWindow(
-        [](SInt32 type) { return MOVIE__Is_Movie_Window_Type(type) || type == TIMELINE_WINDOW; }, nsWindow, qtMovie, window,
-        movie);
+        [](NSWindow* candidate) {
+            const SInt32 type = windowType_FB(candidate);
+            return MOVIE__Is_Movie_Window_Type(type) || type == TIMELINE_WINDOW;
+        },
+        nsWindow, qtMovie, window, movie);
 }
 
 SInt32 QTMOVIE__GetFrontMovieDisplayWindowAndMovie(NSWindow*& nsWindow, QTMovie*& qtMovie, WindowRef& window,
                                                   Movie& movie)
 {
-    return firstOrderedMovieWindow([](SInt32 type) { return type == MOVIE_DISPLAY_WINDOW; }, nsWindow, qtMovie,
-                                   window, movie);
+    return firstOrderedMovieWindow([](NSWindow* candidate) { return windowType_FB(candidate) == MOVIE_DISPLAY_WINDOW; },
+                                   nsWindow, qtMovie, window, movie);
+}
+
+SInt32 QTMOVIE__GetFrontMovieDisplayWindowAndMovieWithSourceWindowRef(WindowRef source, NSWindow*& nsWindow,
+                                                                     QTMovie*& qtMovie, WindowRef& window, Movie& movie)
+{
+    return firstOrderedMovieWindow(
+        [source](NSWindow* candidate) {
+            if (!source || windowType_FB(candidate) != MOVIE_DISPLAY_WINDOW)
+                return false;
+            const Movie_Display_State* display = Movie_Display_State_of_Window(candidate->windowRef_());
+            return display && display->fenwy_Export_Source_Window == source;
+        },
+        nsWindow, qtMovie, window, movie);
 }
 
 SInt32 Get_Front_Movie_Window_and_Movie(WindowRef& window, Movie& movie)

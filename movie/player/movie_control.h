@@ -62,6 +62,10 @@ SInt32 QTMOVIE__Get_Front_Movie_Window_and_Movie(NSWindow*& nsWindow, QTMovie*& 
 // The first visible movie display window with an object: 1 found, 0 none.
 SInt32 QTMOVIE__GetFrontMovieDisplayWindowAndMovie(NSWindow*& nsWindow, QTMovie*& qtMovie, WindowRef& window,
                                                   Movie& movie);
+// The same, among the movie display windows whose movie was made from the clips of the source
+// window (recorded for the owner-service export); 0 for a null source.
+SInt32 QTMOVIE__GetFrontMovieDisplayWindowAndMovieWithSourceWindowRef(WindowRef source, NSWindow*& nsWindow,
+                                                                     QTMovie*& qtMovie, WindowRef& window, Movie& movie);
 // The window reference and movie of QTMOVIE__Get_Front_Movie_Window_and_Movie.
 SInt32 Get_Front_Movie_Window_and_Movie(WindowRef& window, Movie& movie);
 // The movie of a type 114, 7 or 5 window: -1 for no window, else 0; only movie is cleared first.

@@ -573,6 +573,29 @@ TEST_F(LegacyLabelTab, TabStaysInTheSelectedRowAndShiftGoesBack)
     EXPECT_EQ(selection(), (std::vector<std::pair<SInt32, SInt32>>{{2, 2}})) << "without a selected row nothing changes";
 }
 
+// Unforced (the newer code window's Tab), label mode's Tab acts only while the Tab key is down.
+TEST_F(LegacyLabelTab, AnUnforcedTabActsOnlyWhileTheTabKeyIsDown)
+{
+    instanceOn(2, 10.0, true);
+    instanceOn(2, 30.0, false);
+    timeline_->Set_Row_Selection_State(2, 1);
+    playAt(10.0);
+    const auto tabKey = [](bool down) {
+        OpaqueEventRef key;
+        key.eventClass = kEventClassKeyboard;
+        key.eventKind = down ? kEventRawKeyDown : kEventRawKeyUp;
+        key.keyCode = 48;
+        platform::recordInputEvent(key);
+    };
+    tabKey(false);
+    EXPECT_EQ(TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(0, false), 0);
+    EXPECT_EQ(selection(), (std::vector<std::pair<SInt32, SInt32>>{{2, 1}}));
+    tabKey(true);
+    EXPECT_EQ(TAB__in_front_Timeline__to_next_instance_in_selected_row_and_start_Attached_Movie(0, false), 1);
+    EXPECT_EQ(selection(), (std::vector<std::pair<SInt32, SInt32>>{{2, 2}}));
+    tabKey(false);
+}
+
 TEST(LegacyStoredLabels, GroupTypeFirstThenByTimeAndLinkedWhenPressedTogether)
 {
     Click_Object_class__ button;

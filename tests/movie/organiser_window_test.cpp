@@ -8,6 +8,7 @@
 #include "movie/organiser/organiser_layout.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/prep_items.h"
+#include "movie/movie_display_state.h"
 #include "movie/window/movie_display.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/context_menu.h"
@@ -382,6 +383,47 @@ TEST_F(OrganiserWindowTest, MakeMovieShowsTheClipsInSequenceInAMovieWindow)
     Rect box{};
     GetMovieBox(display->q_Movie_MD, &box);
     EXPECT_EQ(box.right - box.left, 32);   // the pictures keep their size
+}
+
+// The archive's members, the metadata's source and session id, and the instances of its XML, as
+// python's zipfile and json read them.
+std::string fenwyArchive(const std::filesystem::path& archive)
+{
+    const std::string script = "import sys, zipfile, json\n"
+                               "z = zipfile.ZipFile(sys.argv[1])\n"
+                               "print(sorted(n.split('/', 1)[1] for n in z.namelist()))\n"
+                               "m = json.loads(z.read('Export/metadata.json'))[0]\n"
+                               "print(m['quillmatchExportSource'], m['videos'], m['exportSessionId'])\n"
+                               "print(z.read('Export/files/Export.xml').decode().count('<instance>'))\n";
+    return testsupport::commandOutput("python3 -c \"" + script + "\" '" + archive.string() + "' 2>&1");
+}
+
+TEST_F(OrganiserWindowTest, TheFenwyButtonSendsTheClipsMovieAndItsTimelineOnceMadeThenAgain)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    std::vector<std::string> archives;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::filesystem::path folder = folder_ / ("export" + std::to_string(pass));
+        std::filesystem::create_directories(folder);
+        prompts.queueAnswer(0);
+        prompts.queueSavePanelAnswer({true, (folder / "Export").string()});
+        click(Get_Button_Rect(window_, MOVIE_ORGANISER_BUTTON_FENWY));
+        ASSERT_TRUE(testsupport::runUntil([&] { return std::filesystem::exists(folder / "Export.gzzip"); }, 60));
+        archives.push_back(fenwyArchive(folder / "Export.gzzip"));
+    }
+    ASSERT_EQ(prompts.shownPanels().size(), 2u);
+    EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, "FenwyExport-Movie organizer");
+    const Movie_Display_State* display = Movie_Display_State_of_Window(Front_Window_Of_Type(MOVIE_DISPLAY_WINDOW));
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->fenwy_Export_Source_Window, window_);
+    const std::string sessionId = CFStringToUTF8(display->fenwy_Export_Session_Id.get());
+    EXPECT_EQ(archives[0], "['', 'files/', 'files/Export.mov', 'files/Export.xml', 'metadata.json']\n"
+                           "organizer ['Export.mov'] " + sessionId + "\n3\n");
+    EXPECT_EQ(archives[1], archives[0]) << "the second export reuses the movie and its session";
+    SInt32 displays = 0;
+    for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w))
+        displays += windowType_F(w) == MOVIE_DISPLAY_WINDOW;
+    EXPECT_EQ(displays, 1);
 }
 
 }  // namespace

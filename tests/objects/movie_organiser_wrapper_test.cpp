@@ -144,6 +144,18 @@ TEST_F(OrganiserWrapper, TheFrontVisibleOrganiserIsTheFrontmostShownOne)
     NSWindow::fromWindowRef(shown)->close();
 }
 
+TEST_F(OrganiserWrapper, ANewOrganiserIsShownOnlyWhenAsked)
+{
+    for (const bool visible : {false, true}) {
+        KQMovieOrganiserWrapper* made = KQMovieOrganiserWrapper::createNewMovieOrganiserAndMakeVisible(visible);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(made->organiser(), nullptr);
+        EXPECT_EQ(IsWindowVisible(made->windowRef()), visible);
+        EXPECT_EQ(KQMovieOrganiserWrapper::frontVisibleMovieOrganiser() == nullptr, !visible);
+        NSWindow::fromWindowRef(made->windowRef())->close();
+    }
+}
+
 // "Attack", 12 s to 15.5 s, red, with a grouped label, a note, an id, number 7 and a movie.
 KQInstanceData* attackValues()
 {

@@ -203,6 +203,32 @@ TEST_F(SheetWrappers, LinesOfTextKeepEmptyLinesUnlessTheTextIsBlank)
     }
 }
 
+TEST_F(SheetWrappers, RowsAreCountedByTheRunsOfTheirColumnsOfAType)
+{
+    KQSpreadsheetWrapper* sorter = sheetOfType(KQSpreadsheetType_Sorter);
+    sorter->appendColumnOfType(kColumnCode);
+    sorter->appendColumnOfType(kColumnLabel);
+    sorter->appendColumnOfType(kColumnLabel);
+    for (const char* labels : {"Goal", "", ""}) {
+        KQSpreadsheetRowWrapper* row = sorter->appendRow();
+        row->cellAtColumn(sorter->columnAtIndex(0))->setText(CFSTR("Attack"));
+        row->cellAtColumn(sorter->columnAtIndex(2))->setText(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(labels)).get());
+    }
+    sorter->rowAtIndex(1)->cellAtColumn(sorter->columnAtIndex(1))->setText(CFSTR("Shot"));
+    const struct {
+        SInt32 columnType;
+        OSType dataType;
+        SInt32 rows;
+    } cases[] = {
+        {kColumnCode, kCellTextRun, 3},
+        {kColumnLabel, kCellTextRun, 2},   // either label column of a row counts it once
+        {kColumnTranscription, kCellTextRun, 0},
+        {kColumnCode, kCellPictureRun, 0},   // cells hold no pictures
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sorter->numberOfRowsWithColumnsOfType_dataType(c.columnType, c.dataType), c.rows) << c.columnType;
+}
+
 TEST_F(SheetWrappers, APersistentCellFollowsItsRowAndLetsGoWhenTheWindowCloses)
 {
     KQSpreadsheetWrapper* sorter = sheetOfType(KQSpreadsheetType_Sorter);

@@ -3,7 +3,9 @@
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "objects/timeline_wrappers.h"
 #include "platform/appkit/notification_center.h"
+#include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/file_openers.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
@@ -77,6 +79,9 @@ void registerTimelineHooks()
     registerTimelineWindowKinds();
     registerTimelineWindowState();
     registerTimelineDocumentOpeners();
+    KQTimelineWrapper::registerXMLWriter([](Time_Line__* timeline, CFStringRef exportSource) {
+        return KQTimelineToXML(timeline, exportSource);
+    });
     TIMELINE_WINDOW__observe_timeline_changes();
     observeRedrawRequests();
     observeInstanceLabelChanges();
