@@ -1,6 +1,7 @@
 // Appending a timeline's selected instances, with their footage, to a database package.
 #include "timeline/documents/database_export.h"
 
+#include "analysis/search_window.h"
 #include "core/file_paths.h"
 #include "core/window_services.h"
 #include "movie/making/database_parts.h"
@@ -170,6 +171,27 @@ TEST_F(DatabaseExport, SelectedInstancesAndTheirFootageAreAppendedAndASecondExpo
     database->Get_Movie_Times(start, play, end);
     EXPECT_NEAR(play, first + 0.1, 1e-6) << "the play head lies just inside the first appended instance";
     EXPECT_EQ(Open_Timelines().size(), 2u) << "the hidden copy is gone";
+}
+
+TEST_F(DatabaseExport, TheSearchWindowExportsTheFrontTimelineAndTheExportingWindowStaysOpen)
+{
+    ShowWindow(window_);
+    SelectWindow(window_);
+    choose({});
+    EXPECT_EQ(DATABASE__Export_All_Timelines(), 0);
+    EXPECT_EQ(prompts().shownOpenPanels().size(), 1u) << "the chooser was asked";
+    EXPECT_EQ(prompts().shownOpenPanels().at(0).request.message, "Select database (Timeline) to export to");
+
+    timeline_->Deselect_all_instances(0);
+    prompts().queueAnswer(0);
+    EXPECT_EQ(DATABASE__Export_All_Timelines(), -1);
+    EXPECT_EQ(lastAlert(), "No matches found.");
+
+    timeline_->databasing = 1;
+    prompts().queueAnswer(0);
+    EXPECT_EQ(timeline_->Dispose_Time_Line_Window_With_Save_Dialog_Check(), 0);
+    EXPECT_EQ(lastAlert(), "Databasing from this timeline.");
+    timeline_->databasing = 0;
 }
 
 // A refused export: how the timeline is set up first, what the chooser answers, the result and the

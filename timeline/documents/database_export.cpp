@@ -372,20 +372,6 @@ SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long, doub
     return opened;
 }
 
-SInt32 DATABASE__Export_All_Timelines()
-{
-    const WindowRef front = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* timeline = front ? Class_TiLi(front) : nullptr;
-    if (!timeline)
-        return -2;
-    if (timeline->Get_Number_Of_Selected_Instances() == 0) {
-        Msg(PSTR("No matches found."));
-        return -1;
-    }
-    timeline->DATABASE_Export_To();
-    return 0;
-}
-
 SInt32 Time_Line__::DATABASE_Export_To()
 {
     if (Get_Number_Of_Selected_Instances() == 0) {

@@ -38,7 +38,3 @@ SInt32 DATABASE__show_users_messages_to_check_if_they_want_to_proceed_with_expor
 // movie window, when it still shows a movie, gives the database movie its proportions.
 SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long option, double oldDuration, const Rect& frame,
                                                  WindowRef sourceMovieWindow);
-
-// The search window's export: the front timeline's selected instances. 0; -1 none selected ("No
-// matches found."); -2 no timeline window.
-SInt32 DATABASE__Export_All_Timelines();
