@@ -1,10 +1,13 @@
 // Appending a timeline's selected instances, with their footage, to a database package.
 #include "timeline/documents/database_export.h"
+#include "timeline/documents/database_from_list.h"
 
 #include "analysis/search_window.h"
 #include "core/file_paths.h"
 #include "core/window_services.h"
+#include "movie/making/database_list.h"
 #include "movie/making/database_parts.h"
+#include "movie/prep_items.h"
 #include "movie/qtmovie_files.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/media/movie.h"
@@ -192,6 +195,64 @@ TEST_F(DatabaseExport, TheSearchWindowExportsTheFrontTimelineAndTheExportingWind
     EXPECT_EQ(timeline_->Dispose_Time_Line_Window_With_Save_Dialog_Check(), 0);
     EXPECT_EQ(lastAlert(), "Databasing from this timeline.");
     timeline_->databasing = 0;
+}
+
+// A preparation list of three clips of the match movie, without a window (so without a question).
+void fillList(PREP_ITEM__Super_Class__& list, const fs::path& movie)
+{
+    const std::pair<double, double> spans[] = {{2, 6}, {8, 14}, {15, 17}};
+    const CFStringRef rows[] = {CFSTR("Pass"), CFSTR("Shot"), CFSTR("Pass")};
+    for (int i = 0; i < 3; ++i) {
+        PREP_Item___ITEM_class* clip = list.Item(list.PREP_ITEM__Add_Item());
+        clip->c_start_secs = spans[i].first;
+        clip->c_end_secs = spans[i].second;
+        clip->c_movie_FSRef = refOf(movie);
+        clip->c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, rows[i]));
+        CFArrayAppendValue(clip->c_free_texts.get(), i == 1 ? CFSTR("long ball") : CFSTR(""));
+    }
+}
+
+TEST_F(DatabaseExport, AListsClipsBecomeInstancesOverTheirFootageAppendedAtTheEndOfTheDatabase)
+{
+    const fs::path package = makeDatabase();
+    double end = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const FSRef target = refOf(package / "DB.TLcodes");   // saving replaces the file
+        for (Time_Line__* timeline : Open_Timelines())
+            if (timeline != timeline_)
+                EXPECT_EQ(PREP_ITEM__DB__Close_Data_Base_if_already_open_and_saved(&target), 0);
+        PREP_ITEM__Super_Class__ list;
+        fillList(list, folder_.path() / "match.mov");
+        prompts().queueAnswer(0);   // the closing message
+        const std::size_t before = prompts().shown().size();
+        EXPECT_EQ(DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__1003(list, &target), 0);
+        EXPECT_EQ(prompts().shown().size(), before + 1);
+        EXPECT_EQ(lastAlert(), kUpdated);
+        // Widened by 0.1 s at each end: 4.2 + 6.2 + 2.2.
+        EXPECT_NEAR(movieSeconds(package / "DB.mov"), end + 12.6, 2 * kFrameTolerance);
+        Time_Line__* database = nullptr;
+        for (Time_Line__* timeline : Open_Timelines())
+            if (timeline != timeline_)
+                database = timeline;
+        ASSERT_NE(database, nullptr);
+        InstanceTimes passes{{0.1, 4.1}, {10.5, 12.5}}, shots{{4.3, 10.3}};
+        if (round == 1) {
+            passes = {{0.1, 4.1}, {10.5, 12.5}, {end + 0.1, end + 4.1}, {end + 10.5, end + 12.5}};
+            shots = {{4.3, 10.3}, {end + 4.3, end + 10.3}};
+        }
+        expectTimes(visibleInstanceTimes(*database, database->Get_or_Add_row_with_Name_cf(CFSTR("Pass"))), passes);
+        expectTimes(visibleInstanceTimes(*database, database->Get_or_Add_row_with_Name_cf(CFSTR("Shot"))), shots);
+        EXPECT_EQ(CFStringToUTF8(database->Get_instance_struct_Handle(database->Get_or_Add_row_with_Name_cf(CFSTR("Shot")), 1)
+                                     ->free_text.get()),
+                  "long ball");
+        EXPECT_EQ(database->changed_since_save, 0) << "saved";
+        double start = 0, play = 0, viewEnd = 0;
+        database->Get_Movie_Times(start, play, viewEnd);
+        EXPECT_NEAR(play, end + 0.1, 1e-6);
+        end = movieSeconds(package / "DB.mov");
+    }
+    EXPECT_TRUE(fs::exists(package / "MOVIE DATA folder" / "captured movie part 000002.mov"));
 }
 
 // A refused export: how the timeline is set up first, what the chooser answers, the result and the

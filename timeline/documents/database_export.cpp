@@ -45,24 +45,24 @@ namespace {
 
 using String = CFRef<CFStringRef>;
 
-constexpr SInt32 kScreenUpdateNests = 10;
+constexpr SInt32 kExportScreenNests = 10;
 constexpr double kReopenDelay = 0.5;
 constexpr double kClosingMessageDelay = 0.3;
 constexpr double kEmptyDatabaseSeconds = 1;
 constexpr SInt16 kHiddenDuplicateSide = 20;
-const CFStringRef kMovieDataFolder = CFSTR("MOVIE DATA folder");
+const CFStringRef kExportPartsFolder = CFSTR("MOVIE DATA folder");
 
 // Screen updates held off until released or left.
 class ScreenUpdateHold {
 public:
-    ScreenUpdateHold() { Disable_Screen_Updates(kScreenUpdateNests); }
+    ScreenUpdateHold() { Disable_Screen_Updates(kExportScreenNests); }
     ~ScreenUpdateHold() { release(); }
     ScreenUpdateHold(const ScreenUpdateHold&) = delete;
     ScreenUpdateHold& operator=(const ScreenUpdateHold&) = delete;
     void release()
     {
         if (held_)
-            Enable_Screen_Updates(kScreenUpdateNests);
+            Enable_Screen_Updates(kExportScreenNests);
         held_ = false;
     }
 
@@ -173,7 +173,7 @@ bool appendFootage(Time_Line__& duplicate, WindowRef targetWindow, double* oldDu
     if (database->c_file_ref__linked_Movie.url_parent_PATH_cf && database->c_file_ref__linked_Movie.url_path_cf)
         PACKAGE__Backup_Timeline_and_Movie_reference(&package, database->c_file_ref__linked_Movie.url_path_cf);
     FSRef folder{};
-    if (FILE__Get_or_Create_Folder_inside_Direcotry(&package, kMovieDataFolder, &folder) != 0
+    if (FILE__Get_or_Create_Folder_inside_Direcotry(&package, kExportPartsFolder, &folder) != 0
         || !FILE__Does_File_or_Folder_Exist_FSRef(&folder))
         return false;
     const SInt32 number = DATABASE__Next_Movie_Part_Number(&package);
@@ -331,7 +331,7 @@ SInt32 DATABASE__show_users_messages_to_check_if_they_want_to_proceed_with_expor
                          "MB of disk space.");
         break;
     }
-    Enable_Screen_Updates(kScreenUpdateNests);
+    Enable_Screen_Updates(kExportScreenNests);
     const auto text = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(question));
     const SInt32 button = Msg_cf(kMsgKindYesNo, text.get());
     Set_Message_Insert(g_Msg_REPLACE_1_cfMut, nullptr);
