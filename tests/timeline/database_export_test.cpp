@@ -197,6 +197,26 @@ TEST_F(DatabaseExport, TheSearchWindowExportsTheFrontTimelineAndTheExportingWind
     timeline_->databasing = 0;
 }
 
+TEST_F(DatabaseExport, TheChooserMakesANewReferenceDatabaseAndSwitchesToReferences)
+{
+    platform::OpenPanelAnswer answer;
+    platform::AccessoryControl kinds, creation;
+    creation.choice = 2;   // "New reference database"
+    answer.accessory = {kinds, creation};
+    prompts().queueOpenPanelAnswer(answer);
+    answerPanel("Ref.Refpg");
+    FSRef chosen{};
+    EXPECT_EQ(DATABASE__User_Get_Timeline_FSRef_to_export_to(&chosen), 0);
+    EXPECT_EQ(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(&chosen)), (folder_.path() / "Ref.Refpg" / "Ref.TLcodes").string());
+    EXPECT_EQ(DATABASE__Export_Movie_Kind(), kDatabaseExportReference);
+    EXPECT_EQ(DATABASE__Export_Kind_Refusal(&chosen, kDatabaseExportReference), nullptr);
+    EXPECT_NE(DATABASE__Export_Kind_Refusal(&chosen, kDatabaseExportStandalone), nullptr);
+    EXPECT_EQ(prompts().shownOpenPanels().at(0).request.accessory.at(1).items.at(2), "New reference database");
+
+    prompts().queueOpenPanelAnswer({});
+    EXPECT_EQ(DATABASE__User_Get_Timeline_FSRef_to_export_to(&chosen), -1) << "cancelled without a new database";
+}
+
 // A preparation list of three clips of the match movie, without a window (so without a question).
 void fillList(PREP_ITEM__Super_Class__& list, const fs::path& movie)
 {

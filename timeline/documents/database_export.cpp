@@ -24,6 +24,7 @@
 #include "platform/appkit/window.h"
 #include "timeline/documents/combining.h"
 #include "timeline/documents/complete_opening.h"
+#include "timeline/documents/new_database.h"
 #include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_backup.h"
 #include "timeline/documents/timeline_duplicate.h"
@@ -37,6 +38,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -245,33 +247,73 @@ bool takeProportions(Time_Line__& database, WindowRef sourceMovieWindow)
     return true;
 }
 
+enum : int { kNewStandaloneDatabase = 1, kNewReferenceDatabase = 2 };
+constexpr std::size_t kCreationControl = 1;
+
+std::string translated(CFStringRef english)
+{
+    return CFStringToUTF8(KQTranslate(english, nullptr));
+}
+
+// The panel: the export kinds, and the creation of a new database in place of a choice.
+platform::OpenPanelRequest databasePanel(CFStringRef title, CFStringRef message, CFStringRef prompt, bool browsePackages)
+{
+    platform::OpenPanelRequest request;
+    request.title = translated(title);
+    request.message = translated(message);
+    request.prompt = translated(prompt);
+    request.packagesAsFolders = browsePackages;
+    platform::AccessoryControl kinds;
+    kinds.kind = platform::AccessoryControl::Kind::radioGroup;
+    kinds.items = {translated(CFSTR("export as standalone")), translated(CFSTR("export as reference")),
+                   translated(CFSTR("compress movie"))};
+    kinds.choice = std::clamp<int>(DATABASE__Export_Movie_Kind() - kDatabaseExportStandalone, 0, 2);
+    platform::AccessoryControl creation;
+    creation.kind = platform::AccessoryControl::Kind::popUp;
+    creation.label = translated(CFSTR("New"));
+    creation.items = {"", translated(CFSTR("New standalone database")), translated(CFSTR("New reference database"))};
+    request.accessory = {kinds, creation};
+    return request;
+}
+
+// A new database of the chosen kind; the export kind follows it.
+void createDatabaseFromPanel(int creation)
+{
+    if (creation == kNewReferenceDatabase) {
+        g_PREFERENCE_remember__Clipwright_Type = kDatabaseExportReference;
+        DATABASE__Create_New_Empty_Data_Base(1);
+        return;
+    }
+    if (g_PREFERENCE_remember__Clipwright_Type != kDatabaseExportStandalone
+        && g_PREFERENCE_remember__Clipwright_Type != kDatabaseExportCompressed)
+        g_PREFERENCE_remember__Clipwright_Type = kDatabaseExportStandalone;
+    DATABASE__Create_New_Empty_Data_Base(0);
+}
+
 }  // namespace
 
 CFURLRef FILE__OPEN_PANEL__Database(CFStringRef title, CFStringRef message, CFStringRef prompt, bool browsePackages)
 {
     KQdatabaseExtras& extras = KQdatabaseExtras::sharedObject();
     extras.setLastDataBaseNSURLCreated(nullptr);
-    platform::OpenPanelRequest request;
-    request.title = CFStringToUTF8(KQTranslate(title, nullptr));
-    request.message = CFStringToUTF8(KQTranslate(message, nullptr));
-    request.prompt = CFStringToUTF8(KQTranslate(prompt, nullptr));
-    request.packagesAsFolders = browsePackages;
-    platform::AccessoryControl kinds;
-    kinds.kind = platform::AccessoryControl::Kind::radioGroup;
-    kinds.items = {CFStringToUTF8(KQTranslate(CFSTR("export as standalone"), nullptr)),
-                   CFStringToUTF8(KQTranslate(CFSTR("export as reference"), nullptr)),
-                   CFStringToUTF8(KQTranslate(CFSTR("compress movie"), nullptr))};
-    kinds.choice = std::clamp<int>(DATABASE__Export_Movie_Kind() - kDatabaseExportStandalone, 0, 2);
-    request.accessory = {kinds};
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-    if (!answer.confirmed || answer.path.empty()) {
-        CFURLRef created = extras.lastDataBaseNSURLCreated();
-        return created ? static_cast<CFURLRef>(CFRetain(created)) : nullptr;
+    for (;;) {
+        const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(databasePanel(title, message, prompt, browsePackages));
+        const int creation = answer.accessory.size() > kCreationControl ? answer.accessory[kCreationControl].choice : 0;
+        if (!answer.accessory.empty())
+            g_PREFERENCE_remember__Clipwright_Type = kDatabaseExportStandalone + std::clamp(answer.accessory.front().choice, 0, 2);
+        if (creation == kNewStandaloneDatabase || creation == kNewReferenceDatabase) {
+            createDatabaseFromPanel(creation);
+            if (CFURLRef created = extras.lastDataBaseNSURLCreated())
+                return static_cast<CFURLRef>(CFRetain(created));
+            continue;
+        }
+        if (!answer.confirmed || answer.path.empty()) {
+            CFURLRef created = extras.lastDataBaseNSURLCreated();
+            return created ? static_cast<CFURLRef>(CFRetain(created)) : nullptr;
+        }
+        const String path = String::adopt(CFStringCreateWithUTF8(answer.path));
+        return CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false);
     }
-    if (!answer.accessory.empty())
-        g_PREFERENCE_remember__Clipwright_Type = kDatabaseExportStandalone + std::clamp(answer.accessory.front().choice, 0, 2);
-    const String path = String::adopt(CFStringCreateWithUTF8(answer.path));
-    return CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false);
 }
 
 SInt32 DATABASE__User_Get_Timeline_FSRef_to_export_to_v2_1105(FSRef* out)

@@ -12,9 +12,11 @@
 
 class NSWindow;
 
-// The database open panel with the export kinds as its accessory: the URL chosen (the caller
-// releases it); when the panel is cancelled, the database made last by the new-database commands
-// since the panel opened, else null. A confirmed choice remembers the kind chosen.
+// The database open panel with the export kinds and the creation of a new database as its
+// accessory: the URL chosen (the caller releases it); when the panel is cancelled, the database
+// made last by the new-database commands since the panel opened, else null. The kind chosen is
+// remembered. Choosing a new standalone (reference) database makes one, with the kind 2 unless it
+// was 2 or 4 (with the kind 3), and returns it; when none was made the panel is shown again.
 CFURLRef FILE__OPEN_PANEL__Database(CFStringRef title, CFStringRef message, CFStringRef prompt, bool browsePackages);
 
 // Asks for the database and puts its first timeline file (or the chosen file, when it is a
