@@ -157,9 +157,17 @@ bool openTargetRefuses(const Time_Line__& exporting, const FSRef* target)
     return false;
 }
 
-double movieMB(const Time_Line__& timeline)
+// The footage of the duplicate in MB. Its in-memory movie holds no media of its own, so the size
+// is the source movie's share for the duplicate's length.
+double movieMB(const Time_Line__& exporting, const Time_Line__& duplicate)
 {
-    return GetMovie_Size_MB(timeline.Get_Source_QuickTime_Movie());
+    const Movie copy = duplicate.Get_Source_QuickTime_Movie();
+    const Movie source = exporting.Get_Source_QuickTime_Movie();
+    const double measured = GetMovie_Size_MB(copy);
+    const double sourceSeconds = source ? MOVIE__Get_Movie_Duration_Seconds(source) : 0;
+    if (measured > 0 || sourceSeconds <= 0)
+        return measured;
+    return GetMovie_Size_MB(source) * MOVIE__Get_Movie_Duration_Seconds(copy) / sourceSeconds;
 }
 
 // Writes the duplicate's movie as the package's next part and appends it to the database movie;
@@ -464,7 +472,7 @@ SInt32 Time_Line__::Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905
         tellOver(window_ref, CFSTR("Please use a database package."));
         return -1;
     }
-    const double mb = movieMB(*copy);
+    const double mb = movieMB(*this, *copy);
     if (kind != kDatabaseExportReference && Check_Volume_Has_Enough_Space_For_Export(target, mb) != 0)
         return -1;
     if (append_slow_motion) {
