@@ -17,6 +17,7 @@
 #include "movie/player/movie_control.h"
 #include "movie/user_data_text.h"
 #include "movie/window/source_movie_storing.h"
+#include "movie/zoom_marks.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/prompt.h"
@@ -440,7 +441,10 @@ SInt32 Time_Line__::DATABASE_Export_To()
         tellOver(window_ref, refusal);
         return -1;
     }
+    QTMovie* sourceMovie = source->qt_movie.get();
+    USER_DATA_TEXT__ZOOM_TRACK__KQRememberThenClearAllZoomedData(sourceMovie);
     const WindowRef duplicate = TIMELINE__Duplicate_Timeline_and_source_movie_in_memory__905(window_ref, 0, 1);
+    USER_DATA_TEXT__ZOOM_TRACK__KQRestoreAllRememberedZoomedData(sourceMovie);
     Time_Line__* copy = duplicate ? Class_TiLi(duplicate) : nullptr;
     if (copy) {
         setAlpha(duplicate, 0);
