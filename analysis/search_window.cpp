@@ -255,8 +255,6 @@ void Search_Window__::loadWindow()
     folder_button = addCommand(content, height, CFSTR("Search folder"), 240, 110, count, this, CFSTR("searchFolder:"));
     movie_button = addCommand(content, height, CFSTR("Make movie"), 360, 100, count, this, CFSTR("makeMovie:"));
     database_button = addCommand(content, height, CFSTR("Database"), 470, 100, count, this, CFSTR("database:"));
-    // The database export is not built.
-    database_button->setEnabled(false);
 
     setWindow(window);
     window->release();
@@ -301,7 +299,9 @@ bool Search_Window__::tryToPerform_with(CFStringRef action, NSObject* sender)
         Search_and_Open_all_Timelines_in_Folder();
         if (NSWindow* window = NSWindowController::window())
             window->makeKeyAndOrderFront();
-    } else if (name != "option:" && name != "database:") {
+    } else if (name == "database:") {
+        DATABASE__Export_All_Timelines();
+    } else if (name != "option:") {
         return false;
     }
     return true;
@@ -511,4 +511,18 @@ SInt32 Highlight_Instances_From_Search_using_Front_FIND_Window()
 {
     Search_Window__* open = Search_Window__::open();
     return open ? SEARCH__Highlight_Instances(nullptr, open->Request()) : -1;
+}
+
+SInt32 DATABASE__Export_All_Timelines()
+{
+    const WindowRef front = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = front ? Class_TiLi(front) : nullptr;
+    if (!timeline)
+        return -2;
+    if (timeline->Get_Number_Of_Selected_Instances() == 0) {
+        Msg(PSTR("No matches found."));
+        return -1;
+    }
+    timeline->DATABASE_Export_To();
+    return 0;
 }

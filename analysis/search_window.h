@@ -97,6 +97,10 @@ SInt32 Save_Preferences__FIND_window();
 // The search window's request on the front timeline: -1 without a search window, else the run's.
 SInt32 Highlight_Instances_From_Search_using_Front_FIND_Window();
 
+// The export button: the selected instances of the front timeline into a database. 0; -1 none
+// selected ("No matches found."); -2 no timeline window.
+SInt32 DATABASE__Export_All_Timelines();
+
 // The preferences file's content, as read. corner: saved top-left of the content (0, 0: none).
 struct SearchWindowPreferences {
     SInt16 top = 0;

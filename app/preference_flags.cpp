@@ -25,4 +25,3 @@ SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_instance
 Point g_PREFERENCE_Point_Edit_Object_Window_Origin = {0, 0};
 SInt32 g_PREFERENCE_Video_Output_Menu_choice = 1;
 SInt32 g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly = 2;
-SInt32 g_PREFERENCE_remember__Clipwright_Type = 2;

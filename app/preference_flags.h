@@ -36,4 +36,3 @@ extern SInt32 g_PREFERENCE_Champion_Dont_include_duplicate_labels_when_merging_i
 extern Point g_PREFERENCE_Point_Edit_Object_Window_Origin;
 extern SInt32 g_PREFERENCE_Video_Output_Menu_choice;
 extern SInt32 g_PREFERENCE__Present_Movie_which_SCREEN_Option__PlaceHolderOnly;
-extern SInt32 g_PREFERENCE_remember__Clipwright_Type;                 // the export movie type

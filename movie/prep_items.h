@@ -183,6 +183,19 @@ public:
     SInt32 PREP_ITEM__Make_CHAPTER_and_OVERLAY_TEXT_data_tracks_using_Movie_preparation_items(Movie made,
                                                                                             QTMovie* qtMovie);
 
+    // ---- Database export (movie/making/database_list.cpp) ----
+    // *qtMovie (the caller's to release) and *movie: a new movie of the items' segments one after
+    // another, each in tracks of its own when forceNewTracks is set, sized to the largest source and
+    // the proportions of the last source's box (*box, at the origin), made with a progress window
+    // "Preparing database". Both null when the user cancelled or no item gave material. 0.
+    SInt32 PREP_ITEM__DB__Create_Simple_Movie_Display_in_Memory_from_simple_PREP_Items__1003(QTMovie** qtMovie,
+                                                                                           Movie* movie, Rect* box,
+                                                                                           bool forceNewTracks);
+    // One instance per item, in list order from insertTime: the item's span less the margin at
+    // each end, in the row of its row name (found or added, given its colour), with its labels and
+    // free texts. -1 when the window holds no timeline, else 0.
+    SInt32 PREP_ITEM__DB__Add_Instances_to_Timeline(WindowRef window, double insertTime, double margin);
+
     // ---- The builder (movie/making/movie_from_list.cpp) ----
     // Makes the movie of the items in a new movie display window in the folder (may be empty) and
     // presents it. 0 on success or when ignored; -1 no items, folder not writable or window not

@@ -12,6 +12,8 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "ui/command_not_available.h"
 #include "ui/window_kind.h"
 
@@ -194,9 +196,12 @@ bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
                                                                                                       0, Option_Key() != 0);
         return false;
     case fourCharCode("MTim"):
-    case fourCharCode("MDat"):
         if (matrix.get_Timeline_window())
-            notAvailable(command == fourCharCode("MTim") ? "New timeline from selection" : "Database export");
+            notAvailable("New timeline from selection");
+        return false;
+    case fourCharCode("MDat"):
+        if (Time_Line__* timeline = matrix.get_Timeline_window() ? Class_TiLi(matrix.get_Timeline_window()) : nullptr)
+            timeline->Export_from_Timeline_To_DATABASE_with_Cancel();
         return false;
     case fourCharCode("MXhi"):
         if (requireTimeline(matrix))

@@ -8,9 +8,11 @@
 #include "importers/fenwy_exporter.h"
 #include "movie/organiser/organiser_window.h"
 #include "platform/toolbox/events.h"
+#include "ui/messages.h"
 #include "ui/preference_store.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -46,6 +48,28 @@ OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& cli
     if (clip.c_movie_FSSpec.name[0] > 0 && FSSpec_to_FSRef(&clip.c_movie_FSSpec, &ref) == 0)
         return noErr;
     return fnfErr;
+}
+
+SInt32 Movie_Organiser_Window__::Check_All_Movie_Files_for_Selected_Instances_are_on_Disk()
+{
+    if (Nu_Rows() == 0)
+        return -1;
+    for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
+        const ROW_movie_organiser* r = Get_Row(row);
+        if (!r || r->c_row_type != MOVIE_ORGANISER_ROW_TYPE__INSTANCES)
+            continue;
+        for (SInt32 clip = 1; clip <= r->Nu_Instances(); ++clip) {
+            const INSTANCE_class_Movie_Organiser* c = r->Get_Instance(clip);
+            FSRef movie{};
+            if (!c || !c->c_selected || MOVIE_ORGANISER__Clip_Movie_File(*c, movie) == noErr)
+                continue;
+            Set_Message_Insert(g_Msg_REPLACE_1_cfMut, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(clip))).get());
+            Set_Message_Insert(g_Msg_REPLACE_2_cfMut, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(row))).get());
+            Msg(PSTR("Cannot find the source movie for instance **1** in row **2**."));
+            return -8;
+        }
+    }
+    return 0;
 }
 
 double Organiser_Picture_Time_Preference()

@@ -447,6 +447,7 @@ void Movie_Organiser_Window__::Handle_Click_In_Ribbon(Point where)
         afterRowAdded(row);
         break;
     }
+    case MOVIE_ORGANISER_BUTTON_DATABASE: Export_to_Database_from_Movie_Organizer_v2__1003(); break;
     default: {
         const CFRef<CFStringRef> item = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kButtonTitles[button - 1]));
         Command_Not_Available_Yet(CFSTR("Movie Organizer"), item.get());

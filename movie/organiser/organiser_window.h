@@ -160,6 +160,15 @@ public:
     // ---- Movies ----
     SInt32 PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(SInt32 useSelection);
     SInt32 PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(SInt32 useSelection, bool forExport);
+    // The database button: the selected clips appended to a database chosen by the user
+    // (timeline/documents/database_from_list.cpp). 0; -4 nothing selected ("Please select some
+    // instances to export."); -8 a clip's movie is missing; -2 no database chosen; -1 the database
+    // is open with unsaved changes.
+    SInt32 Export_to_Database_from_Movie_Organizer_v2__1003();
+    // Whether the movie of every selected clip (hidden ones included) is on disk: 0; -8 after
+    // "Cannot find the source movie for instance **1** in row **2**." for the first missing one;
+    // -1 without rows.
+    SInt32 Check_All_Movie_Files_for_Selected_Instances_are_on_Disk();
     // Fills the list; the drawing rows code 100 leaves drawing rows out. modifiers: Option held
     // chooses by selection.
     SInt32 PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(PREP_ITEM__Super_Class__& list, SInt32 useSelection,

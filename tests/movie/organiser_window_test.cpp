@@ -18,6 +18,9 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
+#include "timeline/documents/new_database.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
 #include "timeline/window/row_name_panel.h"
 #include "ui/front_windows.h"
 #include "ui/ribbon_buttons.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -427,3 +431,87 @@ TEST_F(OrganiserWindowTest, TheFenwyButtonSendsTheClipsMovieAndItsTimelineOnceMa
 }
 
 }  // namespace
+
+TEST_F(OrganiserWindowTest, TheDatabaseButtonAppendsTheSelectedClipsOrSaysWhyNot)
+{
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    const std::filesystem::path package = folder_ / "Organiser DB.WQpkg";
+    platform::SavePanelAnswer made;
+    made.confirmed = true;
+    made.path = package.string();
+    prompts.queueSavePanelAnswer(made);
+    DATABASE__Create_New_Empty_Data_Base(0);
+    platform::OpenPanelAnswer chosen;
+    chosen.confirmed = true;
+    chosen.path = package.string();
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<SInt32, SInt32>> selected;   // row, clip
+        bool movieMissing;
+        bool cancelChooser;
+        SInt32 result;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}, false, false, -4, "Please select some instances to export."},
+        {"movie moved", {{2, 1}}, true, false, -8, "Cannot find the source movie for instance 1 in row 2."},
+        {"chooser cancelled", {{1, 1}}, false, true, -2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.reset();
+        organiser_->Deselect_All_Instances();
+        for (const auto& [row, clip] : c.selected)
+            organiser_->Set_Instance_Selection(row, clip, 1);
+        if (c.movieMissing)
+            organiser_->Get_Row(2)->Get_Instance(1)->c_instance_movie__URL_path_cf =
+                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("/nowhere/match.mov")));
+        if (c.cancelChooser)
+            prompts.queueOpenPanelAnswer({});
+        if (!c.message.empty())
+            prompts.queueAnswer(0);
+        EXPECT_EQ(organiser_->Export_to_Database_from_Movie_Organizer_v2__1003(), c.result);
+        ASSERT_EQ(prompts.shown().size(), c.message.empty() ? 0u : 1u);
+        if (!c.message.empty())
+            EXPECT_EQ(prompts.shown().back().alert.messageText, c.message);
+        EXPECT_FALSE(std::filesystem::exists(package / "MOVIE DATA folder" / "captured movie part 000001.mov"));
+    }
+
+    organiser_->Get_Row(2)->Get_Instance(1)->c_instance_movie__URL_path_cf =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
+            nullptr, 0, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8((folder_ / "match.mov").string())).get()));
+    prompts.reset();
+    organiser_->Deselect_All_Instances();
+    organiser_->Set_Instance_Selection(1, 2, 1);
+    organiser_->Set_Instance_Selection(2, 1, 1);
+    prompts.queueOpenPanelAnswer(chosen);
+    prompts.queueAnswer(0);   // Yes
+    prompts.queueAnswer(0);   // updated
+    EXPECT_EQ(organiser_->Export_to_Database_from_Movie_Organizer_v2__1003(), 0);
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown().back().alert.messageText, "The database has been updated.");
+    EXPECT_TRUE(std::filesystem::exists(package / "MOVIE DATA folder" / "captured movie part 000001.mov"));
+    const WindowRef database = Front_Window_Of_Type(TIMELINE_WINDOW);
+    ASSERT_NE(database, nullptr);
+    Time_Line__* timeline = Class_TiLi(database);
+    // 0.4-1.2 and 0.2-0.8, each widened by 0.1 s: 1.0 s then 0.8 s of footage, the instances
+    // without the widening.
+    std::vector<std::pair<double, double>> times;
+    for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row)
+        for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n)
+            times.emplace_back(timeline->Get_instance_struct_Handle(row, n)->start_time,
+                               timeline->Get_instance_struct_Handle(row, n)->end_time);
+    std::sort(times.begin(), times.end());
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[0].first, 0.1, 1e-6);
+    EXPECT_NEAR(times[0].second, 0.9, 1e-6);
+    EXPECT_NEAR(times[1].first, 1.1, 1e-6);
+    EXPECT_NEAR(times[1].second, 1.7, 1e-6);
+    const WindowRef movieWindow = timeline->source_movie_window;
+    WINDOW__Close_Dispose_Window(database);
+    if (movieWindow && IsValidWindowPtr(movieWindow))
+        WINDOW__Close_Dispose_Window(movieWindow);
+}

@@ -113,11 +113,6 @@ protected:
     WindowRef timeline_source_window_ = nullptr;
 };
 
-std::string notAvailable(const char* item)
-{
-    return std::string("The command \"") + item + "\" of the menu \"Timeline\" is not available yet.";
-}
-
 }  // namespace
 
 TEST_F(TimelineToolbar, TheWindowShowsItsItemsAndLeavesOutTheOthers)
@@ -253,7 +248,7 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
     };
     const Case cases[] = {
         {kTimelineItemNote, false, {"Please select an instance."}, 0, false},
-        {kTimelineItemDatabase, true, {notAvailable("Database")}, 0, false},
+        {kTimelineItemDatabase, true, {"No instances have been selected for export."}, 0, false},
         {kTimelineItemDatabase, false, {}, 0, false},   // disabled: the click does nothing
         {kTimelineItemMakeMovie, true, {}, 0, false},   // disabled without a movie
         {kTimelineItemNewRow, false, {}, 1, false},

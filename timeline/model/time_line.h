@@ -136,6 +136,7 @@ public:
     SInt32 instances_changed = 0;        // set by every new instance, cleared by whoever consumes it
     SInt32 suppress_change_notices = 0;  // while set, changes are not announced
     double append_time_offset = 0;       // added to every time copied out of this timeline into another
+    SInt32 databasing = 0;               // a database export from this timeline runs; the window stays open
 
     // Announces a change of the timeline: a "timeline_modified" notice (timeline/timeline_change.h)
     // naming the kinds and the row (0: any row). Between Begin_Change and the matching
@@ -1287,6 +1288,12 @@ public:
     void Handle_Popup_Menu_in_Movie_Organizer_Button();
     // Exports the selected instances to a database package.
     void Export_from_Timeline_To_DATABASE_with_Cancel();
+    // The export's first stage: checks, the choice of the database and the hidden copy cut down to
+    // the selected instances. 0 when it ran; -1 refused; -2 no database chosen.
+    SInt32 DATABASE_Export_To();
+    // The second stage with the database's timeline file and the hidden copy: 0 when it ran to its
+    // end (also when the user declined); -1 refused.
+    SInt32 Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(const FSRef* target, WindowRef duplicate);
 
     // ---- Row moves and the undo area (rows.cpp) ----
 

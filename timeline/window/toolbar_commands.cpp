@@ -1,5 +1,5 @@
 // Commands of the timeline window's toolbar: the copy of the selected instances, the movie organiser button's
-// popup, and the tools not built yet, each telling the user so.
+// popup, the database export, and the tools not built yet, each telling the user so.
 #include "timeline/model/time_line.h"
 #include "timeline/window/timeline_toolbar.h"
 
@@ -38,5 +38,5 @@ void Time_Line__::Handle_Popup_Menu_in_Movie_Organizer_Button()
 
 void Time_Line__::Export_from_Timeline_To_DATABASE_with_Cancel()
 {
-    Timeline_Command_Not_Available_Yet(CFSTR("Database"));
+    DATABASE_Export_To();
 }

@@ -47,6 +47,12 @@ SInt32 Time_Line__::Dispose_Time_Line_Window_With_Save_Dialog_Check()
         changed_since_save = 1;
     if (being_combined || window_state().c_opening_in_progress || sg_checking)
         return 0;
+    if (databasing) {
+        g_MSG_position_centre_in_this_Window = window_ref;
+        Msg(PSTR("Databasing from this timeline."));
+        g_MSG_position_centre_in_this_Window = nullptr;
+        return 0;
+    }
     const CheckGuard guard;
     if (Movie movie = Get_Source_QuickTime_Movie())
         MOVIE__Stop(movie);

@@ -1,0 +1,360 @@
+// Appending a timeline's selected instances, with their footage, to a database package.
+#include "timeline/documents/database_export.h"
+#include "timeline/documents/database_from_list.h"
+
+#include "analysis/search_window.h"
+#include "core/file_paths.h"
+#include "core/window_services.h"
+#include "movie/making/database_list.h"
+#include "movie/making/database_parts.h"
+#include "movie/prep_items.h"
+#include "movie/qtmovie_files.h"
+#include "movie/window/source_movie_window.h"
+#include "platform/media/movie.h"
+#include "platform/media/test_pattern_writer.h"
+#include "support/environment.h"
+#include "timeline/documents/complete_opening.h"
+#include "timeline/documents/new_database.h"
+#include "timeline/documents/saving.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "timeline/package_panel_fixture.h"
+#include "timeline/visible_times.h"
+#include "timeline/window/timeline_window.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrameTolerance = 0.08;
+const std::string kUpdated = "The database has been updated.";
+
+void expectTimes(const InstanceTimes& times, const InstanceTimes& expected)
+{
+    ASSERT_EQ(times.size(), expected.size());
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        EXPECT_NEAR(times[i].first, expected[i].first, 1e-6) << i;
+        EXPECT_NEAR(times[i].second, expected[i].second, 1e-6) << i;
+    }
+}
+
+double movieSeconds(const fs::path& path)
+{
+    Movie movie = nullptr;
+    if (NewMovieFromPath(path.string(), &movie) != noErr || !movie)
+        return -1;
+    const double seconds = static_cast<double>(GetMovieDuration(movie)) / GetMovieTimeScale(movie);
+    DisposeMovie(movie);
+    return seconds;
+}
+
+FSRef refOf(const fs::path& path)
+{
+    FSRef ref{};
+    FILE__Copy_NSString_to_FSRef(files_test::cf(path.string()).get(), &ref);
+    return ref;
+}
+
+class DatabaseExport : public PackagePanelTest {
+public:
+    DatabaseExport()
+    {
+        g_PREFERENCE_remember__Clipwright_Type = kDatabaseExportStandalone;
+        platform::media::TestPattern pattern;
+        pattern.frameCount = 25 * 20;   // 20 s
+        EXPECT_TRUE(platform::media::WriteTestPatternMovie((folder_.path() / "match.mov").string(), pattern));
+        NSWindow* host = nullptr;
+        window_ = Create_new_TIMELINE_Window(0, host);
+        timeline_ = Class_TiLi(window_);
+        SetWindowTitleWithCFString(window_, CFSTR("Match"));
+        NSWindow* movieHost = nullptr;
+        Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, movieHost);
+        const FSRef movie = refOf(folder_.path() / "match.mov");
+        timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(QTMOVIE__Open_Movie_from_Disk(&movie, 1));
+        timeline_->Initialise_Code_Instance_Attached_Movie_Times();
+        for (int i = 0; i < 2; ++i)
+            timeline_->Add_Row();
+        timeline_->Set_Row_Name_cf(1, CFSTR("Pass"), 1);
+        timeline_->Set_Row_Name_cf(2, CFSTR("Shot"), 1);
+        select(1, timeline_->Add_Instance(1, 2, 5, 0, 0));
+        select(2, timeline_->Add_Instance(2, 10, 12, 0, 0));
+        timeline_->Add_Instance(1, 15, 16, 0, 0);
+    }
+    ~DatabaseExport() override
+    {
+        for (Time_Line__* timeline : Open_Timelines())
+            if (timeline->source_movie_window && IsValidWindowPtr(timeline->source_movie_window))
+                WINDOW__Close_Dispose_Window(timeline->source_movie_window);
+    }
+
+    void select(SInt32 row, SInt32 instance) { timeline_->Get_instance_struct_Handle(row, instance)->selected = 1; }
+
+    // A new database package "DB.WQpkg" in the test folder, made as the New > Database command does.
+    fs::path makeDatabase(const std::string& name = "DB.WQpkg")
+    {
+        answerPanel(name);
+        DATABASE__Create_New_Empty_Data_Base(0);
+        return folder_.path() / name;
+    }
+
+    // The database chooser's answer: the package (cancelled when empty), keeping the export kind.
+    void choose(const fs::path& package)
+    {
+        platform::OpenPanelAnswer answer;
+        answer.confirmed = !package.empty();
+        answer.path = package.string();
+        platform::AccessoryControl kinds;
+        kinds.kind = platform::AccessoryControl::Kind::radioGroup;
+        kinds.choice = DATABASE__Export_Movie_Kind() - kDatabaseExportStandalone;
+        answer.accessory = {kinds};
+        prompts().queueOpenPanelAnswer(answer);
+    }
+
+    // Runs the export with Yes to its question and waits for the closing message; the database's
+    // timeline, reopened in front.
+    Time_Line__* exportAndWait(const fs::path& package)
+    {
+        choose(package);
+        prompts().queueAnswer(0);   // Yes
+        prompts().queueAnswer(0);   // the closing message
+        const std::size_t before = prompts().shown().size();
+        EXPECT_EQ(timeline_->DATABASE_Export_To(), 0);
+        EXPECT_TRUE(testsupport::runUntil([&] { return prompts().shown().size() == before + 2 && lastAlert() == kUpdated; },
+                                          20 * testsupport::kSlowdown));
+        for (Time_Line__* timeline : Open_Timelines())
+            if (timeline != timeline_)
+                return timeline;
+        return nullptr;
+    }
+
+    std::string lastAlert() const
+    {
+        return prompts().shown().empty() ? std::string() : prompts().shown().back().alert.messageText;
+    }
+
+    WindowRef window_ = nullptr;
+    Time_Line__* timeline_ = nullptr;
+};
+
+TEST_F(DatabaseExport, SelectedInstancesAndTheirFootageAreAppendedAndASecondExportAppendsAfterThem)
+{
+    const fs::path package = makeDatabase();
+    Time_Line__* database = exportAndWait(package);
+    ASSERT_NE(database, nullptr);
+    const fs::path parts = package / "MOVIE DATA folder";
+    ASSERT_TRUE(fs::exists(parts / "captured movie part 000001.mov"));
+    // 2-5 and 10-12 with 0.1 s kept around each run: 0.1 + 3 + 0.2 + 2 + 0.1.
+    EXPECT_NEAR(movieSeconds(parts / "captured movie part 000001.mov"), 5.4, kFrameTolerance);
+    EXPECT_NEAR(movieSeconds(package / "DB.mov"), 5.4, kFrameTolerance);
+    expectTimes(visibleInstanceTimes(*database, 1), {{0.1, 3.1}});
+    expectTimes(visibleInstanceTimes(*database, 2), {{3.3, 5.3}});
+    EXPECT_EQ(database->changed_since_save, 0);
+    EXPECT_EQ(timeline_->databasing, 0);
+    EXPECT_EQ(visibleInstanceTimes(*timeline_, 1), (InstanceTimes{{2, 5}, {15, 16}})) << "the source stays";
+
+    // The open, saved database is closed for the second export and opened again after it.
+    const double first = movieSeconds(package / "DB.mov");
+    database = exportAndWait(package);
+    ASSERT_NE(database, nullptr);
+    ASSERT_TRUE(fs::exists(parts / "captured movie part 000002.mov"));
+    EXPECT_NEAR(movieSeconds(package / "DB.mov"), first + 5.4, 2 * kFrameTolerance);
+    expectTimes(visibleInstanceTimes(*database, 1), {{0.1, 3.1}, {first + 0.1, first + 3.1}});
+    expectTimes(visibleInstanceTimes(*database, 2), {{3.3, 5.3}, {first + 3.3, first + 5.3}});
+    double start = 0, play = 0, end = 0;
+    database->Get_Movie_Times(start, play, end);
+    EXPECT_NEAR(play, first + 0.1, 1e-6) << "the play head lies just inside the first appended instance";
+    EXPECT_EQ(Open_Timelines().size(), 2u) << "the hidden copy is gone";
+}
+
+TEST_F(DatabaseExport, TheSearchWindowExportsTheFrontTimelineAndTheExportingWindowStaysOpen)
+{
+    ShowWindow(window_);
+    SelectWindow(window_);
+    choose({});
+    EXPECT_EQ(DATABASE__Export_All_Timelines(), 0);
+    EXPECT_EQ(prompts().shownOpenPanels().size(), 1u) << "the chooser was asked";
+    EXPECT_EQ(prompts().shownOpenPanels().at(0).request.message, "Select database (Timeline) to export to");
+
+    timeline_->Deselect_all_instances(0);
+    prompts().queueAnswer(0);
+    EXPECT_EQ(DATABASE__Export_All_Timelines(), -1);
+    EXPECT_EQ(lastAlert(), "No matches found.");
+
+    timeline_->databasing = 1;
+    prompts().queueAnswer(0);
+    EXPECT_EQ(timeline_->Dispose_Time_Line_Window_With_Save_Dialog_Check(), 0);
+    EXPECT_EQ(lastAlert(), "Databasing from this timeline.");
+    timeline_->databasing = 0;
+}
+
+TEST_F(DatabaseExport, TheChooserMakesANewReferenceDatabaseAndSwitchesToReferences)
+{
+    platform::OpenPanelAnswer answer;
+    platform::AccessoryControl kinds, creation;
+    creation.choice = 2;   // "New reference database"
+    answer.accessory = {kinds, creation};
+    prompts().queueOpenPanelAnswer(answer);
+    answerPanel("Ref.Refpg");
+    FSRef chosen{};
+    EXPECT_EQ(DATABASE__User_Get_Timeline_FSRef_to_export_to(&chosen), 0);
+    EXPECT_EQ(CFStringToUTF8(FILE__Copy_FSRef_to_NSString(&chosen)), (folder_.path() / "Ref.Refpg" / "Ref.TLcodes").string());
+    EXPECT_EQ(DATABASE__Export_Movie_Kind(), kDatabaseExportReference);
+    EXPECT_EQ(DATABASE__Export_Kind_Refusal(&chosen, kDatabaseExportReference), nullptr);
+    EXPECT_NE(DATABASE__Export_Kind_Refusal(&chosen, kDatabaseExportStandalone), nullptr);
+    EXPECT_EQ(prompts().shownOpenPanels().at(0).request.accessory.at(1).items.at(2), "New reference database");
+
+    prompts().queueOpenPanelAnswer({});
+    EXPECT_EQ(DATABASE__User_Get_Timeline_FSRef_to_export_to(&chosen), -1) << "cancelled without a new database";
+}
+
+// A preparation list of three clips of the match movie, without a window (so without a question).
+void fillList(PREP_ITEM__Super_Class__& list, const fs::path& movie)
+{
+    const std::pair<double, double> spans[] = {{2, 6}, {8, 14}, {15, 17}};
+    const CFStringRef rows[] = {CFSTR("Pass"), CFSTR("Shot"), CFSTR("Pass")};
+    for (int i = 0; i < 3; ++i) {
+        PREP_Item___ITEM_class* clip = list.Item(list.PREP_ITEM__Add_Item());
+        clip->c_start_secs = spans[i].first;
+        clip->c_end_secs = spans[i].second;
+        clip->c_movie_FSRef = refOf(movie);
+        clip->c_row_Name_cf = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, rows[i]));
+        CFArrayAppendValue(clip->c_free_texts.get(), i == 1 ? CFSTR("long ball") : CFSTR(""));
+    }
+}
+
+TEST_F(DatabaseExport, AListsClipsBecomeInstancesOverTheirFootageAppendedAtTheEndOfTheDatabase)
+{
+    const fs::path package = makeDatabase();
+    double end = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const FSRef target = refOf(package / "DB.TLcodes");   // saving replaces the file
+        for (Time_Line__* timeline : Open_Timelines())
+            if (timeline != timeline_)
+                EXPECT_EQ(PREP_ITEM__DB__Close_Data_Base_if_already_open_and_saved(&target), 0);
+        PREP_ITEM__Super_Class__ list;
+        fillList(list, folder_.path() / "match.mov");
+        prompts().queueAnswer(0);   // the closing message
+        const std::size_t before = prompts().shown().size();
+        EXPECT_EQ(DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__1003(list, &target), 0);
+        EXPECT_EQ(prompts().shown().size(), before + 1);
+        EXPECT_EQ(lastAlert(), kUpdated);
+        // Widened by 0.1 s at each end: 4.2 + 6.2 + 2.2.
+        EXPECT_NEAR(movieSeconds(package / "DB.mov"), end + 12.6, 2 * kFrameTolerance);
+        Time_Line__* database = nullptr;
+        for (Time_Line__* timeline : Open_Timelines())
+            if (timeline != timeline_)
+                database = timeline;
+        ASSERT_NE(database, nullptr);
+        InstanceTimes passes{{0.1, 4.1}, {10.5, 12.5}}, shots{{4.3, 10.3}};
+        if (round == 1) {
+            passes = {{0.1, 4.1}, {10.5, 12.5}, {end + 0.1, end + 4.1}, {end + 10.5, end + 12.5}};
+            shots = {{4.3, 10.3}, {end + 4.3, end + 10.3}};
+        }
+        expectTimes(visibleInstanceTimes(*database, database->Get_or_Add_row_with_Name_cf(CFSTR("Pass"))), passes);
+        expectTimes(visibleInstanceTimes(*database, database->Get_or_Add_row_with_Name_cf(CFSTR("Shot"))), shots);
+        EXPECT_EQ(CFStringToUTF8(database->Get_instance_struct_Handle(database->Get_or_Add_row_with_Name_cf(CFSTR("Shot")), 1)
+                                     ->free_text.get()),
+                  "long ball");
+        EXPECT_EQ(database->changed_since_save, 0) << "saved";
+        double start = 0, play = 0, viewEnd = 0;
+        database->Get_Movie_Times(start, play, viewEnd);
+        EXPECT_NEAR(play, end + 0.1, 1e-6);
+        end = movieSeconds(package / "DB.mov");
+    }
+    EXPECT_TRUE(fs::exists(package / "MOVIE DATA folder" / "captured movie part 000002.mov"));
+}
+
+// A refused export: how the timeline is set up first, what the chooser answers, the result and the
+// start of the message shown (none when empty).
+struct Refusal {
+    const char* name;
+    std::function<void(DatabaseExport&, const fs::path& package)> arrange;
+    enum class Target { database, cancelled, plainFolder } target;
+    SInt32 result;
+    std::string message;
+    int button = 0;   // the answer to the message
+};
+
+class DatabaseExportRefusal : public DatabaseExport, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(DatabaseExportRefusal, LeavesTheDatabaseUntouched)
+{
+    const Refusal& c = GetParam();
+    const fs::path package = makeDatabase();
+    fs::create_directories(folder_.path() / "plain");
+    fs::copy_file(package / "DB.TLcodes", folder_.path() / "plain" / "DB.TLcodes");
+    c.arrange(*this, package);
+    switch (c.target) {
+    case Refusal::Target::database:
+        choose(package);
+        break;
+    case Refusal::Target::cancelled:
+        choose({});
+        break;
+    case Refusal::Target::plainFolder:
+        choose(folder_.path() / "plain" / "DB.TLcodes");
+        break;
+    }
+    if (!c.message.empty())
+        prompts().queueAnswer(c.button);
+    const std::size_t before = prompts().shown().size();
+    EXPECT_EQ(timeline_->DATABASE_Export_To(), c.result);
+    const auto& shown = prompts().shown();
+    if (c.message.empty()) {
+        EXPECT_EQ(shown.size(), before);
+    } else {
+        ASSERT_GT(shown.size(), before);
+        EXPECT_EQ(shown.back().alert.messageText.rfind(c.message, 0), 0u) << shown.back().alert.messageText;
+    }
+    EXPECT_FALSE(fs::exists(package / "MOVIE DATA folder" / "captured movie part 000001.mov"));
+    EXPECT_NEAR(movieSeconds(package / "DB.mov"), 0, 1e-9);
+    EXPECT_EQ(timeline_->databasing, 0);
+}
+
+const Refusal kRefusals[] = {
+    {"NothingSelected", [](DatabaseExport& t, const fs::path&) { t.timeline_->Deselect_all_instances(0); },
+     Refusal::Target::database, -1, "No instances have been selected for export."},
+    {"NoMovie", [](DatabaseExport& t, const fs::path&) { t.timeline_->Get_Source_Movie_Class()->qt_movie = {}; },
+     Refusal::Target::database, -1, "The database export requires a movie attached."},
+    {"ChooserCancelled", [](DatabaseExport&, const fs::path&) {}, Refusal::Target::cancelled, -2, ""},
+    {"ReferencesIntoAStandaloneDatabase",
+     [](DatabaseExport&, const fs::path&) { g_PREFERENCE_remember__Clipwright_Type = kDatabaseExportReference; },
+     Refusal::Target::database, -1, "References movies can only be exported to a reference database."},
+    {"NotInAPackage", [](DatabaseExport&, const fs::path&) {}, Refusal::Target::plainFolder, 0,
+     "Please use a database package."},
+    {"AppendSlowMotion", [](DatabaseExport& t, const fs::path&) { t.timeline_->append_slow_motion = 1; },
+     Refusal::Target::database, 0, "Please deselect the append slow motion option before exporting."},
+    {"IntoItself",
+     [](DatabaseExport& t, const fs::path& package) {
+         TIMELINE__Set_File_Path(*t.timeline_, (package / "DB.TLcodes").string());
+     },
+     Refusal::Target::database, 0, "It is not possible to export a database to itself."},
+    {"OpenWithUnsavedChanges",
+     [](DatabaseExport&, const fs::path& package) {
+         const FSRef file = refOf(package / "DB.TLcodes");
+         NSWindow* opened = nullptr;
+         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0, &opened);
+         ASSERT_NE(opened, nullptr);
+         Class_TiLi(opened->windowRef_())->changed_since_save = 1;
+     },
+     Refusal::Target::database, 0,
+     "'DB' is already open with unsaved changes.  Please save changes or close this file before continuing."},
+    {"Declined", [](DatabaseExport&, const fs::path&) {}, Refusal::Target::database, 0,
+     "Do you wish to append the selected instances from 'Match' to 'DB'?  This requires about ", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, DatabaseExportRefusal, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+}  // namespace
