@@ -1310,6 +1310,15 @@ TEST_F(OlderRecorderCommunicationTest, CommunicationOnlyCommandsTheCopiesWithout
     EXPECT_FALSE(recorder->communicationButton()->isEnabled());
     EXPECT_EQ(CFStringToUTF8(recorder->communicationLabel()->stringValue()), "Active");
 
+    recorder->setPausing(true);
+    EXPECT_TRUE(recorder->pausing());
+    EXPECT_TRUE(g_COMM_paused);
+    EXPECT_FALSE(recorder->update_movie());   // no part here: the copies hear of it all the same
+    recorder->setPausing(false);   // resuming begins a new part
+    EXPECT_FALSE(recorder->pausing());
+    EXPECT_EQ(sent_, (std::vector<std::string>{"record", "record_pause", "record_update", "record_resume", "record_update"}));
+    sent_.erase(sent_.begin() + 1, sent_.end());
+
     recorder->setRecording_comm_remote(false);
     EXPECT_EQ(sent_, (std::vector<std::string>{"record", "record_stop"}));
     EXPECT_FALSE(recorder->recording());
