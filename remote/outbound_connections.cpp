@@ -190,3 +190,9 @@ int COMM__connections::send_Packet_Record_resume()
     sendRecordCommand("record_resume", {}, false);
     return 0;
 }
+
+int COMM__connections::send_Packet_Record_update()
+{
+    sendRecordCommand("record_update", {}, false);
+    return 0;
+}

@@ -79,6 +79,7 @@ public:
     int send_Packet_Record_stop();
     int send_Packet_Record_pause();
     int send_Packet_Record_resume();
+    int send_Packet_Record_update();   // a new part begins
     // A code message to every connection that is not suspended, synchronised or not.
     void send_Packet_Code(const std::string& message);
 

@@ -120,6 +120,34 @@ void Recorder_WX::setRecording_comm_remote(bool record)
     showState();
 }
 
+bool Recorder_WX::pausing() const
+{
+    return communication_ ? g_COMM_paused : my_pause_.load();
+}
+
+void Recorder_WX::tellPause(bool pause)
+{
+    if (!communication_)
+        return;
+    COMM__connections& connections = COMM__client_connections();
+    if (pause)
+        connections.send_Packet_Record_pause();
+    else
+        connections.send_Packet_Record_resume();
+}
+
+void Recorder_WX::markCopiesPaused(bool paused)
+{
+    if (communication_)
+        g_COMM_paused = paused;
+}
+
+void Recorder_WX::tellPartChange()
+{
+    if (communication_)
+        COMM__client_connections().send_Packet_Record_update();
+}
+
 void Recorder_WX::sendRecordCommand()
 {
     COMM__client_connections().send_Packet_Record(saveURL_.empty() ? std::nullopt : std::optional(saveURL_));

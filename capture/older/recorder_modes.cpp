@@ -478,6 +478,7 @@ double Recorder_WX::auto_update()
 bool Recorder_WX::update_movie()
 {
     std::lock_guard guard(recorderLock_);
+    tellPartChange();
     if (saveURL_.empty() || !recording() || doing_update_ || start_recording_ || is_finishing_capture() || user_stop_capture_)
         return false;
     doing_update_ = true;
@@ -501,15 +502,18 @@ void Recorder_WX::setPausing(bool pause)
 {
     if (!recording())
         return;
-    if (pause == my_pause_ || user_stop_capture_)
+    tellPause(pause);
+    if (pause == pausing() || user_stop_capture_)
         return;
     if (pause) {
         my_pause_ = true;
-        start_pause_ = true;   // the sample handling ends the part
+        markCopiesPaused(true);
+        start_pause_ = movie_started_.load();   // the sample handling ends the part being written here
         announce(CFSTR("RECORDER_didPause_notification"), this);
     } else {
         update_movie();   // the recording resumes in a new part
         my_pause_ = false;
+        markCopiesPaused(false);
         announce(CFSTR("RECORDER_didResume_notification"), this);
     }
     showState();

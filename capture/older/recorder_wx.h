@@ -139,7 +139,8 @@ public:
 
     // State.
     bool recording() const;
-    bool pausing() const { return my_pause_; }
+    // The other copies' pause while recording for them, else this recorder's.
+    bool pausing() const;
     // A capture runs: from its start until it has finished.
     bool movie_started() const { return movie_started_; }
     // A change to the next part is under way.
@@ -475,6 +476,11 @@ private:
     void update_comm(const NSNotification& notice);
     // "record" with the package in use to the copies that take recording commands.
     void sendRecordCommand();
+    // While recording for the other copies: they pause or resume with this recorder, and hear of
+    // each part change asked for.
+    void tellPause(bool pause);
+    void markCopiesPaused(bool paused);
+    void tellPartChange();
     // Follows the changes the selected device's deck reports (null: none).
     void watchDeck(const std::shared_ptr<platform::media::DeckTransportControls>& deck);
     void deviceAttributeDidChange();

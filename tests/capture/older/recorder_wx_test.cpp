@@ -1310,6 +1310,15 @@ TEST_F(OlderRecorderCommunicationTest, CommunicationOnlyCommandsTheCopiesWithout
     EXPECT_FALSE(recorder->communicationButton()->isEnabled());
     EXPECT_EQ(CFStringToUTF8(recorder->communicationLabel()->stringValue()), "Active");
 
+    recorder->setPausing(true);
+    EXPECT_TRUE(recorder->pausing());
+    EXPECT_TRUE(g_COMM_paused);
+    EXPECT_FALSE(recorder->update_movie());   // no part here: the copies hear of it all the same
+    recorder->setPausing(false);   // resuming begins a new part
+    EXPECT_FALSE(recorder->pausing());
+    EXPECT_EQ(sent_, (std::vector<std::string>{"record", "record_pause", "record_update", "record_resume", "record_update"}));
+    sent_.erase(sent_.begin() + 1, sent_.end());
+
     recorder->setRecording_comm_remote(false);
     EXPECT_EQ(sent_, (std::vector<std::string>{"record", "record_stop"}));
     EXPECT_FALSE(recorder->recording());
@@ -1463,23 +1472,36 @@ TEST_F(OlderRecorderDeckTest, RemoteTogglesActOnlyInTheKeyRecorderWindowWhenAllo
 {
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
+    // The capture's timeline window may come to the front: the recorder window is made key
+    // before each press.
+    const auto press = [recorder](void (Recorder_WX::*toggle)()) {
+        recorder->window()->makeKeyAndOrderFront();
+        (recorder->*toggle)();
+    };
     EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__allow_apple_remote")));
-    recorder->window()->makeKeyAndOrderFront();
-    recorder->toggle_record();
+    press(&Recorder_WX::toggle_record);
     EXPECT_FALSE(recorder->recording());
 
     NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("CAPTURE__allow_apple_remote"));
-    recorder->toggle_record();
+    const double bound = 60 * testsupport::kSlowdown;
+    press(&Recorder_WX::toggle_record);
     EXPECT_TRUE(recorder->recording());
-    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, 60 * testsupport::kSlowdown));
-    recorder->toggle_play();
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 2 && !recorder->doing_update(); }, bound));
+    press(&Recorder_WX::toggle_play);
     EXPECT_TRUE(recorder->pausing());
-    recorder->toggle_play();
-    EXPECT_FALSE(recorder->pausing());
-    recorder->toggle_record();
+    testsupport::runUntil([] { return false; }, 0.3);
+    const UInt32 frames = recorder->movie_frames();
     NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("CAPTURE__allow_apple_remote"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
-                                      60 * testsupport::kSlowdown));
+    press(&Recorder_WX::toggle_play);
+    EXPECT_TRUE(recorder->pausing());
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("CAPTURE__allow_apple_remote"));
+    press(&Recorder_WX::toggle_play);
+    ASSERT_FALSE(recorder->pausing());
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() > frames + 5; }, bound));
+    press(&Recorder_WX::toggle_record);
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("CAPTURE__allow_apple_remote"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    EXPECT_FALSE(fs::exists(folder_ / "Game0002.WQpkg"));
 }
 
 }  // namespace
