@@ -1,11 +1,13 @@
-// Combining ten timelines of 10,000 instances (20 rows, 2 labels each) into one, each appended
-// after the latest end so far. The reference is a bare merge of the same records: rows joined by
-// name in a hash map, instances appended shifted, with copies of their label names.
+// Combining ten timelines of 10,000 instances (20 rows, 2 labels each, a note on every fifth) into
+// one, each appended after the latest end so far. The reference is a bare merge of the same
+// records: rows joined by name in a hash map, instances appended shifted, with copies of their
+// label names and notes.
 #include "timeline/documents/combining.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <random>
@@ -18,10 +20,15 @@ namespace {
 constexpr int kTimelines = 10;
 constexpr SInt32 kRows = 20;
 constexpr int kInstances = 10'000;
+constexpr int kNoteEvery = 5;
 
 const std::vector<std::unique_ptr<Time_Line__>>& sources()
 {
     static const auto made = [] {
+        // The heap keeps what is freed, so neither loop pays for the other's leftovers or for
+        // pages handed back between its own iterations.
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
         std::vector<std::unique_ptr<Time_Line__>> timelines;
         std::vector<CFRef<CFStringRef>> names;
         for (const char* text : {"Forehand", "Backhand", "Won", "Lost", "Net"})
@@ -42,6 +49,11 @@ const std::vector<std::unique_ptr<Time_Line__>>& sources()
                 const SInt32 n = timeline->Add_Instance(row, s, s + 5, 0, 0);
                 for (int l = 0; l < 2; ++l)
                     timeline->XLABEL__Add_CF_Array(row, n, names[pick(random)].get(), 1, 14, 0, nullptr, false);
+                if (i % kNoteEvery == 0) {
+                    const auto note = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Note " + std::to_string(i)));
+                    timeline->Get_instance_struct_Handle(row, n)->free_text =
+                        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, note.get()));
+                }
             }
             timelines.push_back(std::move(timeline));
         }
@@ -73,6 +85,7 @@ struct BareInstance {
     double start;
     double end;
     std::vector<std::string> labels;
+    std::string note;
 };
 
 // The records of the sources as a bare merge reads them: rows by name, instances with label names.
@@ -94,6 +107,8 @@ const std::vector<BareTimeline>& bareSources()
                     BareInstance& b = instances.emplace_back(BareInstance{r->start_time, r->end_time, {}});
                     for (const auto& label : r->labels)
                         b.labels.push_back(CFStringToUTF8(label->c_label_cfMut.get()));
+                    if (r->free_text)
+                        b.note = CFStringToUTF8(r->free_text.get());
                 }
             }
         }
@@ -116,7 +131,7 @@ void BM_BareMerge(benchmark::State& state)
                 if (added)
                     rows.emplace_back();
                 for (const BareInstance& r : instances) {
-                    rows[it->second].push_back({r.start + offset, r.end + offset, r.labels});
+                    rows[it->second].push_back({r.start + offset, r.end + offset, r.labels, r.note});
                     duration = std::max(duration, r.end + offset);
                 }
             }

@@ -108,9 +108,7 @@ SInt32 INSTANCE_class_Movie_Organiser::Add_XLabel__DEP(ConstStr255Param text, SI
     label->label_type = kind;
     label->undo_state = 0;
     if (kind == 1) {
-        label->c_label_Str = NewHandleClear(text[0] + 1);
-        if (label->c_label_Str)
-            std::memcpy(*label->c_label_Str, text + 1, text[0]);
+        label->c_label_Str.emplace(reinterpret_cast<const char*>(text + 1), text[0]);
         label->Copy_Label_cStr_to_CF();
     }
     Xlabels_index_MvOg.push_back(std::move(label));

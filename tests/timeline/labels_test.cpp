@@ -78,7 +78,7 @@ TEST_F(LabelsTest, AddingCleansTextAndPathAndThePathWins)
             continue;
         const xLabels_class__& label = *record(1, 1).labels[c.result - 1];
         EXPECT_EQ(CFStringToUTF8(label.c_label_cfMut.get()), c.name);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(*label.c_label_Str)), c.name);
+        EXPECT_EQ(label.c_label_Str, c.name);
         EXPECT_EQ(strings(label.c_LABELS_mut_array.get()), c.storedPath);
         EXPECT_EQ(label.visible, 1);
         EXPECT_EQ(label.label_type, 1);

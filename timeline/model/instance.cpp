@@ -7,77 +7,22 @@
 #include "core/event_count.h"
 #include "core/time.h"
 #include "platform/appkit/window.h"
+#include "timeline/model/slot_pool.h"
 #include "timeline/model/time_line.h"
 
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <random>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace {
 
 constexpr SInt32 kMostLoggedTooShortRefusals = 20;
 
 SInt32 sg_too_short_refusals = 0;
-
-// Blocks of record slots, never given back; free slots are kept in a list, the lowest address
-// first after a new block.
-class RecordPool {
-public:
-    void* take()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!free_)
-            grow();
-        Slot* slot = free_;
-        if (slot)
-            free_ = slot->next;
-        return slot;
-    }
-
-    void give(void* record)
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        auto* slot = static_cast<Slot*>(record);
-        slot->next = free_;
-        free_ = slot;
-    }
-
-private:
-    static constexpr std::size_t kSlotsPerBlock = 1024;
-    union Slot {
-        Slot* next;
-        alignas(instance_STRUCT) unsigned char bytes[sizeof(instance_STRUCT)];
-    };
-
-    void grow()
-    {
-        auto block = std::unique_ptr<Slot[]>(new (std::nothrow) Slot[kSlotsPerBlock]);
-        if (!block)
-            return;
-        for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
-            block[i].next = free_;
-            free_ = &block[i];
-        }
-        blocks_.push_back(std::move(block));
-    }
-
-    std::mutex mutex_;
-    Slot* free_ = nullptr;
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
-};
-
-// Never destroyed: records may outlive static destruction at exit.
-RecordPool& recordPool()
-{
-    static auto* pool = new RecordPool;
-    return *pool;
-}
 
 // A new record with its empty texts; null when memory runs out.
 std::unique_ptr<instance_STRUCT> newRecord()
@@ -96,13 +41,13 @@ std::unique_ptr<instance_STRUCT> newRecord()
 
 void* instance_STRUCT::operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return size == sizeof(instance_STRUCT) ? recordPool().take() : nullptr;
+    return size == sizeof(instance_STRUCT) ? timeline::slotPool<instance_STRUCT>().take() : nullptr;
 }
 
 void instance_STRUCT::operator delete(void* record) noexcept
 {
     if (record)
-        recordPool().give(record);
+        timeline::slotPool<instance_STRUCT>().give(record);
 }
 
 void instance_STRUCT::setDrawing(CFDataRef drawing)

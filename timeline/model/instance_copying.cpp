@@ -62,7 +62,6 @@ void prefetchAhead(const Time_Line__& source, SInt32 row, SInt32 i, SInt32 count
     }
     if (const instance_STRUCT* r = at(kTextsAhead)) {
         for (const auto& label : r->labels) {
-            __builtin_prefetch(label->c_label_Str);
             __builtin_prefetch(label->c_label_cfMut.get());
             __builtin_prefetch(label->c_LABELS_mut_array.get());
         }

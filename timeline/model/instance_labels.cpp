@@ -52,12 +52,7 @@ void copyToPascal(std::string_view bytes, StringPtr out)
 
 void setByteText(xLabels_class__& label, std::string_view bytes)
 {
-    DisposeHandle(label.c_label_Str);
-    label.c_label_Str = NewHandle(static_cast<Size>(bytes.size() + 1));
-    if (!label.c_label_Str)
-        return;
-    std::copy(bytes.begin(), bytes.end(), *label.c_label_Str);
-    (*label.c_label_Str)[bytes.size()] = 0;
+    label.c_label_Str.emplace(bytes);
 }
 
 MutableText mutableCopy(CFStringRef text)

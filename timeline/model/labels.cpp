@@ -9,6 +9,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/text_utils.h"
 #include "timeline/model/instance.h"
+#include "timeline/model/slot_pool.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
 #include "timeline/model/window_timeline.h"
@@ -19,21 +20,11 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <string>
 
 namespace {
-
-Handle copyHandle(Handle h)
-{
-    if (!h)
-        return nullptr;
-    const Size size = GetHandleSize(h);
-    Handle copy = NewHandle(size);
-    if (copy)
-        std::copy_n(*h, size, *copy);
-    return copy;
-}
 
 std::unique_ptr<xLabels_class__> copyForAppend(const xLabels_class__& source)
 {
@@ -122,8 +113,6 @@ bool asciiBytes(CFStringRef text, Str255 bytes)
 // The byte form of the text: the longest start of it that fits 255 bytes of the interface encoding.
 void refreshByteText(xLabels_class__& label)
 {
-    DisposeHandle(label.c_label_Str);
-    label.c_label_Str = nullptr;
     Str255 bytes = {0};
     const CFStringRef text = label.c_label_cfMut.get();
     const CFStringEncoding encoding = TRANSLATE_v2__Get_ENCODING();
@@ -133,11 +122,7 @@ void refreshByteText(xLabels_class__& label)
             break;
         bytes[0] = 0;
     }
-    label.c_label_Str = NewHandle(bytes[0] + 1);
-    if (label.c_label_Str) {
-        std::copy_n(bytes + 1, bytes[0], *label.c_label_Str);
-        (*label.c_label_Str)[bytes[0]] = 0;
-    }
+    label.c_label_Str.emplace(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
 }
 
 bool matchesVisibly(const xLabels_class__& label, CFArrayRef path)
@@ -226,9 +211,18 @@ bool showsPath(const instance_STRUCT& instance, CFArrayRef path)
 
 }  // namespace
 
-xLabels_class__::~xLabels_class__()
+void* xLabels_class__::operator new(std::size_t size)
 {
-    DisposeHandle(c_label_Str);
+    void* slot = size == sizeof(xLabels_class__) ? timeline::slotPool<xLabels_class__>().take() : nullptr;
+    if (!slot)
+        throw std::bad_alloc();
+    return slot;
+}
+
+void xLabels_class__::operator delete(void* label) noexcept
+{
+    if (label)
+        timeline::slotPool<xLabels_class__>().give(label);
 }
 
 SInt32 xLabels_class__::Copy_Label_CF_to_cStr()
@@ -241,12 +235,7 @@ SInt32 xLabels_class__::Copy_Label_CF_to_cStr()
     Copy_CFString_to_pStr(c_label_cfMut.get(), bytes);
     if (bytes[0] == 0 && CFStringGetLength(c_label_cfMut.get()) >= 256)
         Bug(CFSTR("Copy_Label_CF_to_cStr: text too long for its byte form"));
-    DisposeHandle(c_label_Str);
-    c_label_Str = NewHandle(bytes[0] + 1);
-    if (c_label_Str) {
-        std::copy_n(bytes + 1, bytes[0], *c_label_Str);
-        (*c_label_Str)[bytes[0]] = 0;
-    }
+    c_label_Str.emplace(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
     return 0;
 }
 
@@ -277,8 +266,7 @@ SInt32 XLABEL__Copy_SPECIFIC_values_from_label_to_label(const xLabels_class__* s
     target->undo_state = source->undo_state;
     target->special_marker = source->special_marker;
     if (source->c_label_Str) {
-        DisposeHandle(target->c_label_Str);
-        target->c_label_Str = copyHandle(source->c_label_Str);
+        target->c_label_Str = source->c_label_Str;
         if (!source->c_label_cfMut)   // else the source's own string follows
             target->Copy_Label_cStr_to_CF();
     }
@@ -357,7 +345,7 @@ std::string_view labelByteText(const xLabels_class__& label)
 {
     if (!label.c_label_Str)
         return {};
-    const std::string_view all(*label.c_label_Str, static_cast<std::size_t>(GetHandleSize(label.c_label_Str)));
+    const std::string_view all(*label.c_label_Str);
     return all.substr(0, all.find('\0'));
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,14 +25,15 @@
 class NSWindow;
 struct instance_STRUCT;
 
-// One label of an instance. It owns its byte text. Its string and its path (and the path's strings)
+// One label of an instance. It holds its byte text (short texts inside the record itself, so a
+// copy of the label allocates nothing for them). Its string and its path (and the path's strings)
 // may be shared with copies of the label: once stored they are replaced, never changed in place
 // (timeline::pathForEdit gives a path of its own to change).
 class xLabels_class__ {
 public:
     SInt32 label_type = 0;                            // 1: a text label
     SInt32 label_code = 0;                            // stored and copied, never interpreted
-    Handle c_label_Str = nullptr;                     // the text, zero-terminated, in the interface encoding
+    std::optional<std::string> c_label_Str;           // the text in the interface encoding, up to a 0; none until set
     CFRef<CFMutableStringRef> c_label_cfMut;          // the text; shared, never changed in place
     CFRef<CFMutableArrayRef> c_LABELS_mut_array;      // the path: label name, then its groups outwards; shared
     SInt32 visible = 1;                               // 0 while hidden
@@ -43,7 +45,10 @@ public:
     double event_time = 0;
 
     xLabels_class__() = default;
-    ~xLabels_class__();
+    // Labels come from blocks of many (timeline/slot_pool.h): a copy makes no heap search and the
+    // labels made together lie together. Throws std::bad_alloc when memory runs out.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* label) noexcept;
     xLabels_class__(const xLabels_class__&) = delete;
     xLabels_class__& operator=(const xLabels_class__&) = delete;
 
