@@ -7,7 +7,6 @@
 //   comparison;
 // - filling a sorter from the 100,000 selected instances of a timeline (20 rows, 2 labels each),
 //   against a bare loop building the same cell strings.
-#include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/sheet_fill.h"
 #include "analysis/spreadsheet/spread_sheet.h"
@@ -423,33 +422,44 @@ struct TimelineFixture {
     ~TimelineFixture() { DisposeWindow(window->windowRef_()); }
 };
 
+WindowRef fillSorter(TimelineFixture& f)
+{
+    SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
+        f.timeline.window_ref, 0, false);
+    return SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
+}
+
+// Fills the sorter from the fixture's timeline (timed), checks and counts its cells, and closes it.
+void fillSorterAndClose(TimelineFixture& f, benchmark::State& state, SInt32 per_row)
+{
+    WindowRef sorter = fillSorter(f);
+    state.PauseTiming();
+    const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorter);
+    if (!sheet || sheet->c_nu_Rows != kTimelineRows * per_row)
+        state.SkipWithError("the sorter does not hold every instance");
+    // Text objects are capped at kTXNMaximumLiveObjects: cells past the cap stay without one.
+    double with_text = 0;
+    double cells = 0;
+    for (SInt32 c = 1; sheet && c <= sheet->c_nu_Columns; ++c) {
+        for (const auto& cell : sheet->Get_COLUMN_Ptr(c)->c_Cells) {
+            ++cells;
+            with_text += cell->c_Text != nullptr;
+        }
+    }
+    state.counters["cells"] = cells;
+    state.counters["cells_with_text_object"] = with_text;
+    closeSheet(sorter);
+    state.ResumeTiming();
+}
+
+// The first fill from a timeline: its instances get their unique IDs during the fill.
 void BM_FillSorterFromTimeline(benchmark::State& state)
 {
     NSAutoreleasePool pool;
     const auto per_row = static_cast<SInt32>(state.range(0));
     TimelineFixture f(per_row);
-    for (auto _ : state) {
-        SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(
-            f.timeline.window_ref, 0, false);
-        state.PauseTiming();
-        WindowRef sorter = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
-        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorter);
-        if (!sheet || sheet->c_nu_Rows != kTimelineRows * per_row)
-            state.SkipWithError("the sorter does not hold every instance");
-        // Text objects are capped at kTXNMaximumLiveObjects: cells past the cap stay without one.
-        double with_text = 0;
-        double cells = 0;
-        for (SInt32 c = 1; sheet && c <= sheet->c_nu_Columns; ++c) {
-            for (const auto& cell : sheet->Get_COLUMN_Ptr(c)->c_Cells) {
-                ++cells;
-                with_text += cell->c_Text != nullptr;
-            }
-        }
-        state.counters["cells"] = cells;
-        state.counters["cells_with_text_object"] = with_text;
-        closeSheet(sorter);
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        fillSorterAndClose(f, state, per_row);
     state.counters["instances"] = kTimelineRows * per_row;
 }
 BENCHMARK(BM_FillSorterFromTimeline)
@@ -458,15 +468,42 @@ BENCHMARK(BM_FillSorterFromTimeline)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// The cell strings of every selected instance built directly: row name, instance number, time
-// reference and unique ID, each group's labels as lines.
+// Five fills in a row from the same timeline after an untimed first one: the instances already
+// have their IDs and the cell pool its spare chunks.
+void BM_FillSorterAgainFromTimeline(benchmark::State& state)
+{
+    NSAutoreleasePool pool;
+    const auto per_row = static_cast<SInt32>(state.range(0));
+    TimelineFixture f(per_row);
+    closeSheet(fillSorter(f));
+    for (auto _ : state)
+        fillSorterAndClose(f, state, per_row);
+    state.counters["instances"] = kTimelineRows * per_row;
+}
+BENCHMARK(BM_FillSorterAgainFromTimeline)
+    ->Arg(kInstancesPerRow)
+    ->Arg(kInstancesPerRowUnderTheCap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// One sorter row as the bare loop builds it: the cell texts (row name, instance number, each
+// group's labels as lines) and the time reference cell's segment and instance ID. The segment's
+// text is made only when the cell is drawn, so it is not built here.
+struct BareRow {
+    std::vector<std::u16string> texts;
+    double start = 0;
+    double end = 0;
+    std::string id;
+};
+
+// The cell strings of every selected instance built directly.
 void BM_BareLoopBuildingSameStrings(benchmark::State& state)
 {
     NSAutoreleasePool pool;
     const auto per_row = static_cast<SInt32>(state.range(0));
     TimelineFixture f(per_row);
     for (auto _ : state) {
-        std::vector<std::vector<std::u16string>> rows;
+        std::vector<BareRow> rows;
         for (SInt32 r = 1; r <= kTimelineRows; ++r) {
             const auto name = CFRef<CFStringRef>::adopt(f.timeline.Get_Row_Name_cfStr(r));
             const SInt32 count = f.timeline.Get_Number_Of_Instances_In_row_Abs(r);
@@ -474,14 +511,13 @@ void BM_BareLoopBuildingSameStrings(benchmark::State& state)
                 const instance_STRUCT* instance = f.timeline.Get_instance_struct_Handle(r, k);
                 if (!instance->selected)
                     continue;
-                const std::string times = SPREADSHEET__Time_Text(instance->start_time) + " - " +
-                                          SPREADSHEET__Time_Text(instance->end_time);
                 Str255 id{};
                 f.timeline.Set_Instance_Unique_ID_if_0(r, k);
                 f.timeline.Get_Instance_Unique_ID(r, k, id);
-                std::vector<std::u16string> cells{name->characters(), text(std::to_string(k))->characters(),
-                                                  text(times)->characters(),
-                                                  text(std::string(reinterpret_cast<const char*>(id + 1), id[0]))->characters()};
+                BareRow row{{name->characters(), text(std::to_string(k))->characters()},
+                            instance->start_time,
+                            instance->end_time,
+                            std::string(reinterpret_cast<const char*>(id + 1), id[0])};
                 std::vector<std::pair<std::u16string, std::u16string>> groups;
                 for (const auto& label : instance->labels) {
                     const CFArrayRef path = label->c_LABELS_mut_array.get();
@@ -494,8 +530,8 @@ void BM_BareLoopBuildingSameStrings(benchmark::State& state)
                         found->second += u"\r" + element;
                 }
                 for (auto& group : groups)
-                    cells.push_back(std::move(group.second));
-                rows.push_back(std::move(cells));
+                    row.texts.push_back(std::move(group.second));
+                rows.push_back(std::move(row));
             }
         }
         benchmark::DoNotOptimize(rows.data());

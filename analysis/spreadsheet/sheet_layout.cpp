@@ -188,6 +188,7 @@ void SPREAD_SHEET_class__::Update_Destination_and_View_rects_for_all_MLTE_object
     for (SInt32 r = std::max<SInt32>(first, 1); r <= last; ++r) {
         if (visible_only && !Is_Row_Visible(r))
             continue;
+        Prefetch_Row_Ahead(r);
         for (const auto& [edges, col] : columns) {
             const SPREADSHEET_CELL_class__& cell = *col->c_Cells[static_cast<std::size_t>(r - 1)];
             const SInt32 bottom = top + cell.c_Bottom;
@@ -199,8 +200,10 @@ void SPREAD_SHEET_class__::Update_Destination_and_View_rects_for_all_MLTE_object
 SInt32 SPREAD_SHEET_class__::COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects()
 {
     SInt32 changed = 0;
-    for (SInt32 row = 1; row <= c_nu_Rows; ++row)
+    for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+        Prefetch_Row_Ahead(row);
         changed |= Set_ROW_Height_to_FULL_text_height(row);
+    }
     changed |= Set_Column_LEVEL_cell_Height_to_MAX_text_height();
     Update_Destination_and_View_rects_for_all_MLTE_objects(0, c_Editing_Now);
     return changed;

@@ -371,6 +371,7 @@ void SPREAD_SHEET_class__::Recalculate_Running_Sums()
     // Row by row: a row's cells lie side by side in memory, a column's far apart.
     std::vector<SInt32> bottoms(c_Columns.size(), 0);
     for (std::size_t row = 0;; ++row) {
+        Prefetch_Row_Ahead(static_cast<SInt32>(row + 1));
         bool any = false;
         for (std::size_t c = 0; c < c_Columns.size(); ++c) {
             const auto& cells = c_Columns[c]->c_Cells;
@@ -392,6 +393,16 @@ SPREADSHEET_COLUMN_class__* SPREAD_SHEET_class__::Get_COLUMN_Ptr(SInt32 column) 
     if (column < 1 || column > static_cast<SInt32>(c_Columns.size()))
         return nullptr;
     return c_Columns[static_cast<std::size_t>(column - 1)].get();
+}
+
+void SPREAD_SHEET_class__::Prefetch_Row_Ahead(SInt32 row) const
+{
+    constexpr SInt32 kRowsAhead = 4;
+    const auto index = static_cast<std::size_t>(row - 1 + kRowsAhead);
+    for (const auto& column : c_Columns) {
+        if (index < column->c_Cells.size())
+            __builtin_prefetch(column->c_Cells[index].get(), 1);
+    }
 }
 
 SPREADSHEET_CELL_class__* SPREAD_SHEET_class__::Get_CELL_Ptr(SInt32 column, SInt32 row) const
@@ -621,6 +632,7 @@ void SPREAD_SHEET_class__::Temp_Flags__Set_All_Cells_Colours_To_Prexisting_Cells
     SInt32 marker)
 {
     for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+        Prefetch_Row_Ahead(row);
         const SPREADSHEET_CELL_class__* first = Get_CELL_Ptr(1, row);
         if (!first)
             continue;

@@ -737,6 +737,10 @@ private:
     };
 
     void makeCellText(SPREADSHEET_CELL_class__& cell);
+    // Asks the processor to fetch the first line of every cell of the row a pass over all rows
+    // will reach a few rows on: the cells lie apart in memory, so waiting for each costs most of
+    // such a pass. A row past the end is ignored.
+    void Prefetch_Row_Ahead(SInt32 row) const;
     void Track_Scroll_Bar(bool vertical, SInt16 part, Point local);
     // The column numbers, titles, cells and row numbers in view.
     void Draw_Grid();
