@@ -18,6 +18,7 @@
 #include "capture/older/oldest_grabber.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
+#include "capture/recorder_window_controller.h"
 #include "capture/state/legacy_capture_state.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
@@ -105,7 +106,10 @@ void registerHooks()
     quit.closeDocumentWindows = [] { NSApp_terminate___Save_Handle_Files_At_Quit_Message(); };
     quit.emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
 
-    clipwright_controller_WX::setCaptureLiveExport(Recorder_WX::takeLiveExport);
+    clipwright_controller_WX::setCaptureLiveExport([](UInt32 exportId, const std::string& package, const std::string& target) {
+        return KQRecorderWindowController::takeLiveExport(exportId, package, target) ||
+               Recorder_WX::takeLiveExport(exportId, package, target);
+    });
     MATRIX__capture_calls().capturing_and_behind = RECORDER__capturing_and_behind;
 
     // The export list window shows every export.

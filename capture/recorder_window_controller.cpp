@@ -470,6 +470,9 @@ bool KQRecorderWindowController::prepareRecordingForURL(const std::string& packa
         return false;
     }
     existingMovieCount_ = contents_.existingMovieCount;
+    removeAllMovieParts();
+    for (const std::string& part : contents_.partsAfterCounted)
+        addMoviePart(part);
     post(CFSTR("RECORDER_willStart_notification"), this);
     FSRef ref{};
     behindLive_ = false;
@@ -522,6 +525,7 @@ void KQRecorderWindowController::finishTimelineMovie()
         return;
     }
     CAPTURE_HD__Capture_Completed__MAIN(&package, timelineWindow_);
+    finishExports();
     if (closeWindowWhenCaptureFinishes_) {
         closeWindowWhenCaptureFinishes_ = false;
         window()->performClose();
@@ -728,10 +732,12 @@ void KQRecorderWindowController::recorderManager_finishedMoviePart_index_startTi
     onMain([path, number](KQRecorderWindowController& window) {
         window.log(kRecorderLogNotice, CFStringToUTF8(f_localizedStringWithFormat_comment(
                                            CFSTR("Movie part %u recorded"), CFSTR("capture error log"), number)));
+        window.addMoviePart(path);
         later(kPartToTimelineSeconds, [path, number, package = window.timelineURL_] {
             if (!g_current || g_current->timelineURL_ != package)
                 return;   // the window closed, and its recording was completed then
             g_current->updateTimelineWithMovieURL(path, number);
+            g_current->exportMoviePart(path);
             NSWindow* window = g_current->window();
             if (number == 1 && window)
                 window->orderFront();
