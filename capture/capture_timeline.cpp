@@ -15,12 +15,14 @@
 #include "movie/layer/front_movie_start.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/qttrack.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory_figures.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/complete_opening.h"
@@ -32,6 +34,7 @@
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "ui/messages.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -425,6 +428,61 @@ bool CaptureMemoryGuard::tooHigh(double megabytes)
     else
         readingsAbove_ = 0;
     return readingsAbove_ >= kCaptureMemoryReadingsToStop;
+}
+
+namespace {
+
+constexpr double kMouseRestSeconds = 0.5;
+constexpr double kRegularViewUpdateSeconds = 0.4;
+
+// Whether the mouse has not moved for half a second.
+bool mouseRested()
+{
+    static Point last{};
+    static double movedAt = 0;
+    Point where{};
+    GetGlobalMouse(&where);
+    const double now = platform::clock().uptimeSeconds();
+    if (where.h != last.h || where.v != last.v) {
+        last = where;
+        movedAt = now;
+    }
+    return now - movedAt > kMouseRestSeconds;
+}
+
+// The capture's timeline view follows the recording now and then, when the preference asks.
+void followRecordingRegularly()
+{
+    static double lastUpdate = 0;
+    if (!g_CAPTURING_HD || !g_target || !mouseRested())
+        return;
+    Time_Line__* timeline = timelineOf(g_target->window);
+    const double now = platform::clock().uptimeSeconds();
+    if (!timeline || now - lastUpdate <= kRegularViewUpdateSeconds)
+        return;
+    lastUpdate = now;
+    if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("update_timeline_regularly_during_capture")))
+        timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+}
+
+}  // namespace
+
+SInt32 CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(SInt32 force)
+{
+    if (!g_CAPTURING_HD && !g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE)
+        return 0;
+    if (!force && platform::eventPump().mouseButtons() != 0)
+        return 0;
+    followRecordingRegularly();
+    if (!force && !g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE)
+        return 0;
+    if (RECORDER__capturing_and_behind()) {
+        std::fprintf(stderr, "BLOCK signal update - because behind\n");
+        return 0;
+    }
+    if (g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE && RECORDER__updateIgnoringMinimumTime(force > 0))
+        g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE = 0;
+    return 0;
 }
 
 SInt32 CAPTURE_HD__stop()

@@ -77,6 +77,14 @@ CFRef<CFURLRef> captureFileURL(const std::string& path, bool folder);
 // Whether the timeline is the target of a running capture.
 bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline);
 
+// The idle-time signal (every 0.05 s from the idle pass, force 0): while the mouse has rested for
+// half a second, the capture's timeline view follows the recording every 0.4 s when the Capture
+// preference "update_timeline_regularly_during_capture" asks; once coding set
+// g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE (or with force), the shown recorders
+// close their movie part now, unless a finished part has not reached the timeline yet, and the
+// flag is cleared when they did. Nothing while the mouse button is down, unless forced. 0.
+SInt32 CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(SInt32 force);
+
 // The menu commands "Capture stop" and "Capture pause / resume" (a second call within 0.3 s does
 // nothing). 0.
 SInt32 CAPTURE_HD__stop();

@@ -437,6 +437,38 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     }
 }
 
+// Coding an instance during the recording asks for the movie to reach it: the idle signal closes
+// the recorder's part early (here a part of a minute after one second) and clears the request.
+TEST_F(RecorderWindowTest, CodingDuringTheRecordingClosesThePartEarly)
+{
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(60.0);
+    manager.setMinimumMoviePartDuration(0.5);
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Coded.WQpkg").string()});
+    window->toggleRecording(nullptr);
+    Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return window->movieDuration() > 1.0; }, 60));
+
+    g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE = 0;
+    CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(1);
+    testsupport::runUntil([] { return false; }, 1.5);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 0) << "no request: the part goes on";
+
+    const SInt32 row = timeline->Add_Row();
+    ASSERT_GT(timeline->Add_Instance_From_Coding(row, 0.2, 0.8, true, {}), 0);
+    EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 1);
+    CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(0);
+    EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 1; }, 60));
+
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+}
+
 // An export queue whose helpers never finish: it keeps every job it is given.
 struct StalledExportQueue {
     StalledExportQueue()
