@@ -13,6 +13,7 @@
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
+#include "capture/capture_timeline.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_capture_window.h"
 #include "capture/older/oldest_grabber.h"
@@ -20,6 +21,7 @@
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
 #include "capture/state/legacy_capture_state.h"
+#include "capture/state/recorder_state.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
 #include "core/time.h"
@@ -111,6 +113,7 @@ void registerHooks()
                Recorder_WX::takeLiveExport(exportId, package, target);
     });
     MATRIX__capture_calls().capturing_and_behind = RECORDER__capturing_and_behind;
+    CAPTURE_HD__Set_Part_Update_Signal(CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part);
 
     // The export list window shows every export.
     KQExportListWindowController::showForExports();

@@ -437,8 +437,9 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     }
 }
 
-// Coding an instance during the recording asks for the movie to reach it: the idle signal closes
-// the recorder's part early (here a part of a minute after one second) and clears the request.
+// Coding an instance during the recording asks for the movie to reach it: the part-update signal
+// closes the recorder's part early (here a part of a minute after one second) and clears the
+// request; waiting for the movie to reach the instance (as movie making does) returns once it has.
 TEST_F(RecorderWindowTest, CodingDuringTheRecordingClosesThePartEarly)
 {
     KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
@@ -461,9 +462,10 @@ TEST_F(RecorderWindowTest, CodingDuringTheRecordingClosesThePartEarly)
     const SInt32 row = timeline->Add_Row();
     ASSERT_GT(timeline->Add_Instance_From_Coding(row, 0.2, 0.8, true, {}), 0);
     EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 1);
-    CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(0);
+    timeline->CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(0.8, 60);
     EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 0);
-    EXPECT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 1; }, 60));
+    EXPECT_GE(timeline->movie_parts_in_timeline_count, 1);
+    EXPECT_GE(timeline->movie_duration, 0.8);
 
     RECORDER__stop_capture();
     ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
