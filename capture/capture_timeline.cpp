@@ -3,6 +3,7 @@
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
 #include "capture/older/instance_movie_growth.h"
+#include "capture/recorder_defaults.h"
 #include "capture/recorder_entry.h"
 #include "capture/timeline_share_writer.h"
 #include "capture/state/recorder_state.h"
@@ -33,6 +34,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/window_groups.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 
@@ -40,6 +42,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -122,9 +125,21 @@ double secondsOf(QTTime time)
     return time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0;
 }
 
+// Applies the visibility preferences again whenever one of them changes during a capture.
+std::unique_ptr<KQPreferenceObserver> g_visibilityObserver;
+
+bool capturePreference(CFStringRef key)
+{
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), key);
+}
+
 void startCapture(WindowRef window, const std::string& package, SInt32 existingParts)
 {
     g_target = CaptureTarget{window, package, true, existingParts, {}};
+    g_visibilityObserver = std::make_unique<KQPreferenceObserver>(
+        std::vector<CFStringRef>{CFSTR("self.group.Capture.show_timeline_movie_during_capture"),
+                                 CFSTR("self.group.Capture.show_TIMELINE_during_capture")},
+        [] { CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture(); });
     CAPTURE_HD__Set_Capture_Target_Window(window);
     g_CAPTURING_HD = 1;
     CAPTURE_HD__Write_share_information(package, CFSTR("capture_completed"), 0);
@@ -336,7 +351,9 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         updateLinkedInstanceEditMovieDuration(*timeline);
         if (g_target->firstPart) {
             CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
-            setTimelineShown(*timeline, true);
+            if (capturePreference(CFSTR("show_TIMELINE_during_capture")))
+                ShowWindow(timelineWindow);
+            CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture();
         }
         g_target->firstPart = false;
         g_target->lastAddedPart = last = number;
@@ -407,6 +424,7 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         SelectWindow(timelineWindow);
     }
     g_target.reset();
+    g_visibilityObserver.reset();
     CAPTURE_HD__Set_Capture_Target_Window(nullptr);
     WindowRef shared = timelineWindow;
     TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(shared);
@@ -428,6 +446,26 @@ bool CaptureMemoryGuard::tooHigh(double megabytes)
     else
         readingsAbove_ = 0;
     return readingsAbove_ >= kCaptureMemoryReadingsToStop;
+}
+
+SInt32 CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture()
+{
+    Time_Line__* timeline = g_target ? timelineOf(g_target->window) : nullptr;
+    Source_Movie_Class__* source = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
+    if (!source || !source->window_ref || !timeline->window_ref)
+        return 0;
+    NSWindow* host = NSWindow::fromWindowRef(timeline->window_ref);
+    const bool timelineShown = IsWindowVisible(timeline->window_ref);
+    const bool movieWanted = capturePreference(CFSTR("show_timeline_movie_during_capture")) &&
+                             capturePreference(CFSTR("show_TIMELINE_during_capture"));
+    if (!movieWanted && IsWindowVisible(source->window_ref)) {
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(host, 0, 0);
+        HideWindow(source->window_ref);
+    } else if (movieWanted && timelineShown && !IsWindowVisible(source->window_ref)) {
+        ShowWindow(source->window_ref);
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(host, 1, 0);
+    }
+    return 0;
 }
 
 namespace {

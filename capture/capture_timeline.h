@@ -85,6 +85,12 @@ bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline);
 // flag is cleared when they did. Nothing while the mouse button is down, unless forced. 0.
 SInt32 CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(SInt32 force);
 
+// Shows the movie window of the capture's timeline, grouped with it, while the timeline shows and
+// the Capture preferences "show_timeline_movie_during_capture" and "show_TIMELINE_during_capture"
+// are both on; hides it otherwise. Applied with the first part and whenever either preference
+// changes during the capture. 0.
+SInt32 CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture();
+
 // The menu commands "Capture stop" and "Capture pause / resume" (a second call within 0.3 s does
 // nothing). 0.
 SInt32 CAPTURE_HD__stop();

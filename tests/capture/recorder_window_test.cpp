@@ -471,6 +471,35 @@ TEST_F(RecorderWindowTest, CodingDuringTheRecordingClosesThePartEarly)
     ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
 }
 
+// The timeline's movie window shows during the recording only while the Capture preferences ask
+// for it, following a change at once; the completed capture shows it.
+TEST_F(RecorderWindowTest, TheTimelinesMovieShowsDuringTheRecordingOnlyWhileThePreferencesAskForIt)
+{
+    const ScopedPreference movieShown{CFSTR("Capture"), CFSTR("show_timeline_movie_during_capture"), false};
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(1.0);
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Shown.WQpkg").string()});
+    window->toggleRecording(nullptr);
+    Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 1; }, 120));
+    const WindowRef movieWindow = timeline->Get_Source_Movie_Class()->window_ref;
+    EXPECT_TRUE(IsWindowVisible(window->timelineWindow()));
+    EXPECT_FALSE(IsWindowVisible(movieWindow));
+    for (const bool shown : {true, false, true}) {
+        movieShown.setBool(shown);
+        EXPECT_EQ(IsWindowVisible(movieWindow), shown);
+    }
+    movieShown.setBool(false);
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+    EXPECT_TRUE(IsWindowVisible(movieWindow));
+}
+
 // An export queue whose helpers never finish: it keeps every job it is given.
 struct StalledExportQueue {
     StalledExportQueue()
