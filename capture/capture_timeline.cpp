@@ -12,12 +12,15 @@
 #include "core/file_support.h"
 #include "core/flags.h"
 #include "core/translation.h"
+#include "core/window_types.h"
 #include "core/window_services.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/timer.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
@@ -31,10 +34,12 @@
 #include "timeline/documents/saving.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/rows.h"
+#include "timeline/model/timeline_change.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/window_groups.h"
+#include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 
@@ -127,6 +132,26 @@ double secondsOf(QTTime time)
 
 // Applies the visibility preferences again whenever one of them changes during a capture.
 std::unique_ptr<KQPreferenceObserver> g_visibilityObserver;
+// Edits of the capture's timeline, for a timeline whose parts arrive only at the end.
+NSNotificationCenter::Token g_editsToken = 0;
+
+void observeEdits(WindowRef window)
+{
+    g_editsToken = NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr,
+                                                                      [window](const NSNotification& notice) {
+        TimelineChange change;
+        if (timelineChangeOf(notice, change) && change.window && change.window->windowRef_() == window &&
+            (change.kinds & (kTimelineChangeInstances | kTimelineChangeRows)))
+            CAPTURE_4_HD__Set_up_Timeline_if_Default_movie_segment_is_Never(window);
+    });
+}
+
+void stopObservingEdits()
+{
+    if (g_editsToken)
+        NSNotificationCenter::defaultCenter()->removeObserver(g_editsToken);
+    g_editsToken = 0;
+}
 
 bool capturePreference(CFStringRef key)
 {
@@ -140,6 +165,8 @@ void startCapture(WindowRef window, const std::string& package, SInt32 existingP
         std::vector<CFStringRef>{CFSTR("self.group.Capture.show_timeline_movie_during_capture"),
                                  CFSTR("self.group.Capture.show_TIMELINE_during_capture")},
         [] { CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture(); });
+    stopObservingEdits();
+    observeEdits(window);
     CAPTURE_HD__Set_Capture_Target_Window(window);
     g_CAPTURING_HD = 1;
     CAPTURE_HD__Write_share_information(package, CFSTR("capture_completed"), 0);
@@ -425,6 +452,7 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
     }
     g_target.reset();
     g_visibilityObserver.reset();
+    stopObservingEdits();
     CAPTURE_HD__Set_Capture_Target_Window(nullptr);
     WindowRef shared = timelineWindow;
     TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(shared);
@@ -465,6 +493,26 @@ SInt32 CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture()
         ShowWindow(source->window_ref);
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(host, 1, 0);
     }
+    return 0;
+}
+
+SInt32 CAPTURE_4_HD__Set_up_Timeline_if_Default_movie_segment_is_Never(WindowRef window)
+{
+    constexpr double kSetUpDelaySeconds = 0.1;
+    if (!window || !Window_Exists(window) || IsWindowVisible(window) ||
+        Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("min_update_time")) > 0 ||
+        Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time")) > 0)
+        return 0;
+    NSTimer::scheduledTimerWithTimeInterval(kSetUpDelaySeconds, false, [window](NSTimer*) {
+        if (!timelineOf(window))
+            return;
+        ShowWindow(window);
+        NSWindow* host = NSWindow::fromWindowRef(window);
+        if (NSWindow* code = Front_NSWindow_Of_Type(CODE_WINDOW_2); code && host)
+            host->orderWindow_relativeTo(NSWindowBelow, code->windowNumber());
+        if (host)
+            host->setAlphaValue(1.0);
+    });
     return 0;
 }
 

@@ -91,6 +91,12 @@ SInt32 CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(SInt32 force);
 // changes during the capture. 0.
 SInt32 CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture();
 
+// A capture's timeline waits hidden for its first part; when the Capture preferences
+// "min_update_time" and "max_update_time" are both 0 or less (parts only at the end), an edit of
+// it (instances or rows) shows it 0.1 s later, below the front code window. Edits of the capture's
+// timeline call it during the capture. 0.
+SInt32 CAPTURE_4_HD__Set_up_Timeline_if_Default_movie_segment_is_Never(WindowRef window);
+
 // The menu commands "Capture stop" and "Capture pause / resume" (a second call within 0.3 s does
 // nothing). 0.
 SInt32 CAPTURE_HD__stop();

@@ -500,6 +500,33 @@ TEST_F(RecorderWindowTest, TheTimelinesMovieShowsDuringTheRecordingOnlyWhileTheP
     EXPECT_TRUE(IsWindowVisible(movieWindow));
 }
 
+// With parts only at the end of the recording, the hidden timeline shows once the analyst codes
+// into it.
+TEST_F(RecorderWindowTest, ATimelineWhosePartsComeAtTheEndShowsWhenCodedInto)
+{
+    const ScopedPreference shortest{CFSTR("Capture"), CFSTR("min_update_time")};
+    const ScopedPreference longest{CFSTR("Capture"), CFSTR("max_update_time")};
+    shortest.setDouble(0);
+    longest.setDouble(0);
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(0);
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Never.WQpkg").string()});
+    window->toggleRecording(nullptr);
+    Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return window->movieDuration() > 0.5; }, 60));
+    EXPECT_FALSE(IsWindowVisible(window->timelineWindow()));
+    const SInt32 row = timeline->Add_Row();
+    ASSERT_GT(timeline->Add_Instance_From_Coding(row, 0.1, 0.3, true, {}), 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return IsWindowVisible(window->timelineWindow()); }, 5));
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 0);
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+}
+
 // An export queue whose helpers never finish: it keeps every job it is given.
 struct StalledExportQueue {
     StalledExportQueue()
