@@ -484,9 +484,8 @@ platform::AccessoryView Save_View_Capture_WX::accessory()
     view.push_back(flatten);
     if (!extra_compression_warning_.empty()) {
         platform::AccessoryControl warning;
-        warning.kind = platform::AccessoryControl::Kind::textField;
+        warning.kind = platform::AccessoryControl::Kind::note;
         warning.text = extra_compression_warning_;
-        warning.enabled = false;
         view.push_back(warning);
     }
     return view;
