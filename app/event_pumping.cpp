@@ -1,3 +1,4 @@
+#include "capture/capture_timeline.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/sound_capture_window.h"
 #include "capture/timeline_share_writer.h"
@@ -176,7 +177,8 @@ SInt32 Do_NULL_Events()
     if (g_CODE_WINDOW_buttons_need_redrawing__from_script)
         CODE_WINDOW__Draw_Code_Windows_that_need_redrawing();
     Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING();
-    Do_Null_Block(1, 0.05);
+    if (Do_Null_Block(1, 0.05))
+        CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(0);
     Do_Null_Block(2, 0.101);
     Do_Null_Block(3, 0.205);
     if (Do_Null_Block(4, 1.07))

@@ -13,12 +13,15 @@
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
+#include "capture/capture_timeline.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_capture_window.h"
 #include "capture/older/oldest_grabber.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
+#include "capture/recorder_window_controller.h"
 #include "capture/state/legacy_capture_state.h"
+#include "capture/state/recorder_state.h"
 #include "codewindow/code_window_keys.h"
 #include "core/hooks.h"
 #include "core/time.h"
@@ -105,8 +108,12 @@ void registerHooks()
     quit.closeDocumentWindows = [] { NSApp_terminate___Save_Handle_Files_At_Quit_Message(); };
     quit.emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
 
-    clipwright_controller_WX::setCaptureLiveExport(Recorder_WX::takeLiveExport);
+    clipwright_controller_WX::setCaptureLiveExport([](UInt32 exportId, const std::string& package, const std::string& target) {
+        return KQRecorderWindowController::takeLiveExport(exportId, package, target) ||
+               Recorder_WX::takeLiveExport(exportId, package, target);
+    });
     MATRIX__capture_calls().capturing_and_behind = RECORDER__capturing_and_behind;
+    CAPTURE_HD__Set_Part_Update_Signal(CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part);
 
     // The export list window shows every export.
     KQExportListWindowController::showForExports();

@@ -254,7 +254,7 @@ CaptureSize captureLoadFrameSize(const std::string& informationFile)
     return {numberIn(frame, CFSTR("width")), numberIn(frame, CFSTR("height"))};
 }
 
-UInt32 captureCountOfMovieParts(const std::string& package, CapturePackageError& error)
+UInt32 captureCountOfMovieParts(const std::string& package, CapturePackageError& error, std::vector<std::string>* following)
 {
     const fs::path folder = fs::path(package) / kPartsFolder;
     std::error_code failure;
@@ -266,8 +266,11 @@ UInt32 captureCountOfMovieParts(const std::string& package, CapturePackageError&
         error = {failure.message(), {}};
         return 0;
     }
-    while (fs::is_regular_file(folder / captureMoviePartFilename(count + 1), failure))
+    while (fs::is_regular_file(folder / captureMoviePartFilename(count + 1), failure)) {
         ++count;
+        if (following)
+            following->push_back((folder / captureMoviePartFilename(count)).string());
+    }
     return count;
 }
 
@@ -298,7 +301,7 @@ bool captureCreatePackage(const std::string& package, bool removeExisting, Captu
     std::error_code failure;
     if (occupied(package)) {
         if (!removeExisting) {
-            contents.existingMovieCount = captureCountOfMovieParts(package, error);
+            contents.existingMovieCount = captureCountOfMovieParts(package, error, &contents.partsAfterCounted);
             if (!error.description.empty()) {
                 contents = {};
                 return false;

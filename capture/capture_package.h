@@ -10,6 +10,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 // A failure to tell the analyst: a translated message and its explanation.
 struct CapturePackageError {
@@ -61,8 +62,10 @@ std::string captureDateText(double secondsSince1970);
 // The capture frame size stored in a "movie_information.plist"; (0, 0) when missing.
 CaptureSize captureLoadFrameSize(const std::string& informationFile);
 // The number of movie parts in the package: its audiovisual files, then on through the consecutive
-// part names that follow. 0 with the error when the parts folder cannot be listed.
-UInt32 captureCountOfMovieParts(const std::string& package, CapturePackageError& error);
+// part names that follow (their paths appended to *following when given). 0 with the error when
+// the parts folder cannot be listed.
+UInt32 captureCountOfMovieParts(const std::string& package, CapturePackageError& error,
+                                std::vector<std::string>* following = nullptr);
 // The length in seconds of the package's movie; -1 with the error when it cannot be opened.
 double captureExistingMovieLength(const std::string& package, CapturePackageError& error);
 
@@ -70,6 +73,7 @@ double captureExistingMovieLength(const std::string& package, CapturePackageErro
 struct CapturePackageContents {
     UInt32 existingMovieCount = 0;
     double existingMovieDuration = 0;
+    std::vector<std::string> partsAfterCounted;   // parts found by name after the counted files
 };
 
 // Makes the package folder (removing what the path held when asked to) with its capture

@@ -3,6 +3,7 @@
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
 #include "capture/older/instance_movie_growth.h"
+#include "capture/recorder_defaults.h"
 #include "capture/recorder_entry.h"
 #include "capture/timeline_share_writer.h"
 #include "capture/state/recorder_state.h"
@@ -11,16 +12,21 @@
 #include "core/file_support.h"
 #include "core/flags.h"
 #include "core/translation.h"
+#include "core/window_types.h"
 #include "core/window_services.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/timer.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/qttrack.h"
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/memory_figures.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/complete_opening.h"
@@ -28,15 +34,20 @@
 #include "timeline/documents/saving.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/rows.h"
+#include "timeline/model/timeline_change.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/window_groups.h"
+#include "ui/front_windows.h"
 #include "ui/messages.h"
+#include "ui/preference_store.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -119,9 +130,43 @@ double secondsOf(QTTime time)
     return time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0;
 }
 
+// Applies the visibility preferences again whenever one of them changes during a capture.
+std::unique_ptr<KQPreferenceObserver> g_visibilityObserver;
+// Edits of the capture's timeline, for a timeline whose parts arrive only at the end.
+NSNotificationCenter::Token g_editsToken = 0;
+
+void observeEdits(WindowRef window)
+{
+    g_editsToken = NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr,
+                                                                      [window](const NSNotification& notice) {
+        TimelineChange change;
+        if (timelineChangeOf(notice, change) && change.window && change.window->windowRef_() == window &&
+            (change.kinds & (kTimelineChangeInstances | kTimelineChangeRows)))
+            CAPTURE_4_HD__Set_up_Timeline_if_Default_movie_segment_is_Never(window);
+    });
+}
+
+void stopObservingEdits()
+{
+    if (g_editsToken)
+        NSNotificationCenter::defaultCenter()->removeObserver(g_editsToken);
+    g_editsToken = 0;
+}
+
+bool capturePreference(CFStringRef key)
+{
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), key);
+}
+
 void startCapture(WindowRef window, const std::string& package, SInt32 existingParts)
 {
     g_target = CaptureTarget{window, package, true, existingParts, {}};
+    g_visibilityObserver = std::make_unique<KQPreferenceObserver>(
+        std::vector<CFStringRef>{CFSTR("self.group.Capture.show_timeline_movie_during_capture"),
+                                 CFSTR("self.group.Capture.show_TIMELINE_during_capture")},
+        [] { CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture(); });
+    stopObservingEdits();
+    observeEdits(window);
     CAPTURE_HD__Set_Capture_Target_Window(window);
     g_CAPTURING_HD = 1;
     CAPTURE_HD__Write_share_information(package, CFSTR("capture_completed"), 0);
@@ -333,7 +378,9 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         updateLinkedInstanceEditMovieDuration(*timeline);
         if (g_target->firstPart) {
             CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
-            setTimelineShown(*timeline, true);
+            if (capturePreference(CFSTR("show_TIMELINE_during_capture")))
+                ShowWindow(timelineWindow);
+            CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture();
         }
         g_target->firstPart = false;
         g_target->lastAddedPart = last = number;
@@ -404,6 +451,8 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         SelectWindow(timelineWindow);
     }
     g_target.reset();
+    g_visibilityObserver.reset();
+    stopObservingEdits();
     CAPTURE_HD__Set_Capture_Target_Window(nullptr);
     WindowRef shared = timelineWindow;
     TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(shared);
@@ -425,6 +474,101 @@ bool CaptureMemoryGuard::tooHigh(double megabytes)
     else
         readingsAbove_ = 0;
     return readingsAbove_ >= kCaptureMemoryReadingsToStop;
+}
+
+SInt32 CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture()
+{
+    Time_Line__* timeline = g_target ? timelineOf(g_target->window) : nullptr;
+    Source_Movie_Class__* source = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
+    if (!source || !source->window_ref || !timeline->window_ref)
+        return 0;
+    NSWindow* host = NSWindow::fromWindowRef(timeline->window_ref);
+    const bool timelineShown = IsWindowVisible(timeline->window_ref);
+    const bool movieWanted = capturePreference(CFSTR("show_timeline_movie_during_capture")) &&
+                             capturePreference(CFSTR("show_TIMELINE_during_capture"));
+    if (!movieWanted && IsWindowVisible(source->window_ref)) {
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(host, 0, 0);
+        HideWindow(source->window_ref);
+    } else if (movieWanted && timelineShown && !IsWindowVisible(source->window_ref)) {
+        ShowWindow(source->window_ref);
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(host, 1, 0);
+    }
+    return 0;
+}
+
+SInt32 CAPTURE_4_HD__Set_up_Timeline_if_Default_movie_segment_is_Never(WindowRef window)
+{
+    constexpr double kSetUpDelaySeconds = 0.1;
+    if (!window || !Window_Exists(window) || IsWindowVisible(window) ||
+        Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("min_update_time")) > 0 ||
+        Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time")) > 0)
+        return 0;
+    NSTimer::scheduledTimerWithTimeInterval(kSetUpDelaySeconds, false, [window](NSTimer*) {
+        if (!timelineOf(window))
+            return;
+        ShowWindow(window);
+        NSWindow* host = NSWindow::fromWindowRef(window);
+        if (NSWindow* code = Front_NSWindow_Of_Type(CODE_WINDOW_2); code && host)
+            host->orderWindow_relativeTo(NSWindowBelow, code->windowNumber());
+        if (host)
+            host->setAlphaValue(1.0);
+    });
+    return 0;
+}
+
+namespace {
+
+constexpr double kMouseRestSeconds = 0.5;
+constexpr double kRegularViewUpdateSeconds = 0.4;
+
+// Whether the mouse has not moved for half a second.
+bool mouseRested()
+{
+    static Point last{};
+    static double movedAt = 0;
+    Point where{};
+    GetGlobalMouse(&where);
+    const double now = platform::clock().uptimeSeconds();
+    if (where.h != last.h || where.v != last.v) {
+        last = where;
+        movedAt = now;
+    }
+    return now - movedAt > kMouseRestSeconds;
+}
+
+// The capture's timeline view follows the recording now and then, when the preference asks.
+void followRecordingRegularly()
+{
+    static double lastUpdate = 0;
+    if (!g_CAPTURING_HD || !g_target || !mouseRested())
+        return;
+    Time_Line__* timeline = timelineOf(g_target->window);
+    const double now = platform::clock().uptimeSeconds();
+    if (!timeline || now - lastUpdate <= kRegularViewUpdateSeconds)
+        return;
+    lastUpdate = now;
+    if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("update_timeline_regularly_during_capture")))
+        timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+}
+
+}  // namespace
+
+SInt32 CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(SInt32 force)
+{
+    if (!g_CAPTURING_HD && !g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE)
+        return 0;
+    if (!force && platform::eventPump().mouseButtons() != 0)
+        return 0;
+    followRecordingRegularly();
+    if (!force && !g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE)
+        return 0;
+    if (RECORDER__capturing_and_behind()) {
+        std::fprintf(stderr, "BLOCK signal update - because behind\n");
+        return 0;
+    }
+    if (g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE && RECORDER__updateIgnoringMinimumTime(force > 0))
+        g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE = 0;
+    return 0;
 }
 
 SInt32 CAPTURE_HD__stop()

@@ -77,6 +77,26 @@ CFRef<CFURLRef> captureFileURL(const std::string& path, bool folder);
 // Whether the timeline is the target of a running capture.
 bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline);
 
+// The idle-time signal (every 0.05 s from the idle pass, force 0): while the mouse has rested for
+// half a second, the capture's timeline view follows the recording every 0.4 s when the Capture
+// preference "update_timeline_regularly_during_capture" asks; once coding set
+// g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE (or with force), the shown recorders
+// close their movie part now, unless a finished part has not reached the timeline yet, and the
+// flag is cleared when they did. Nothing while the mouse button is down, unless forced. 0.
+SInt32 CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(SInt32 force);
+
+// Shows the movie window of the capture's timeline, grouped with it, while the timeline shows and
+// the Capture preferences "show_timeline_movie_during_capture" and "show_TIMELINE_during_capture"
+// are both on; hides it otherwise. Applied with the first part and whenever either preference
+// changes during the capture. 0.
+SInt32 CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture();
+
+// A capture's timeline waits hidden for its first part; when the Capture preferences
+// "min_update_time" and "max_update_time" are both 0 or less (parts only at the end), an edit of
+// it (instances or rows) shows it 0.1 s later, below the front code window. Edits of the capture's
+// timeline call it during the capture. 0.
+SInt32 CAPTURE_4_HD__Set_up_Timeline_if_Default_movie_segment_is_Never(WindowRef window);
+
 // The menu commands "Capture stop" and "Capture pause / resume" (a second call within 0.3 s does
 // nothing). 0.
 SInt32 CAPTURE_HD__stop();

@@ -134,8 +134,15 @@ bool RECORDER__capturing_and_behind()
     return recorder && recorder->behindLive();
 }
 
-bool RECORDER__updateIgnoringMinimumTime(bool)
+bool RECORDER__updateIgnoringMinimumTime(bool ignoreMinimum)
 {
+    constexpr double kBusyCameraSeconds = 1.5;
+    if (Recorder_WX* older = Recorder_WX::shownRecorder()) {
+        if (older->camera_processing_time() > kBusyCameraSeconds)
+            return false;
+        if (older->recording() && !older->pausing() && (ignoreMinimum || older->can_update()))
+            older->update_movie();
+    }
     if (KQRecorderWindowController* recorder = visibleRecorder(); recorder && recorder->recorderManager())
         recorder->recorderManager()->updateAtMinimumDuration();
     return true;

@@ -40,7 +40,9 @@ bool RECORDER__timeline_is_capturing(const Time_Line__* timeline);
 double RECORDER__timeline_time(const Time_Line__* timeline);
 // Whether a finished part has not reached the timeline yet.
 bool RECORDER__capturing_and_behind();
-// Asks the recorder to close its movie part (at its minimum length). True.
+// Asks the shown recorders to close their movie part: the older one now when ignoreMinimum, else
+// only when it may change parts now; the newer one once its part has its minimum length. False
+// when the older recorder's camera is slow (more than 1.5 s a frame), else true.
 bool RECORDER__updateIgnoringMinimumTime(bool ignoreMinimum);
 
 // The capture start date of a package's "movie_information.plist" (seconds since 1970); none when

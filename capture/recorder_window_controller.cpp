@@ -476,6 +476,9 @@ bool KQRecorderWindowController::prepareRecordingForURL(const std::string& packa
         return false;
     }
     existingMovieCount_ = contents_.existingMovieCount;
+    removeAllMovieParts();
+    for (const std::string& part : contents_.partsAfterCounted)
+        addMoviePart(part);
     post(CFSTR("RECORDER_willStart_notification"), this);
     FSRef ref{};
     behindLive_ = false;
@@ -528,6 +531,7 @@ void KQRecorderWindowController::finishTimelineMovie()
         return;
     }
     CAPTURE_HD__Capture_Completed__MAIN(&package, timelineWindow_);
+    finishExports();
     if (closeWindowWhenCaptureFinishes_) {
         closeWindowWhenCaptureFinishes_ = false;
         window()->performClose();
@@ -736,10 +740,12 @@ void KQRecorderWindowController::recorderManager_finishedMoviePart_index_startTi
             window.alert_->setIgnoreCount(false);
         window.log(kRecorderLogNotice, CFStringToUTF8(f_localizedStringWithFormat_comment(
                                            CFSTR("Movie part %u recorded"), CFSTR("capture error log"), number)));
+        window.addMoviePart(path);
         later(kPartToTimelineSeconds, [path, number, package = window.timelineURL_] {
             if (!g_current || g_current->timelineURL_ != package)
                 return;   // the window closed, and its recording was completed then
             g_current->updateTimelineWithMovieURL(path, number);
+            g_current->exportMoviePart(path);
             NSWindow* window = g_current->window();
             if (number == 1 && window)
                 window->orderFront();

@@ -29,7 +29,10 @@
 #include "platform/appkit/notification_center.h"
 #include "ui/window_bases.h"
 
+#include <set>
+
 class NSMenu;
+class clipwright_controller_WX;
 class NSMenuItem;
 class NSTimer;
 
@@ -89,8 +92,35 @@ public:
     bool prepareRecordingForURL(const std::string& package, bool removeExisting);
     // Adds a finished part (number counted in this recording) to the timeline.
     void updateTimelineWithMovieURL(const std::string& path, UInt32 number);
-    // Completes the timeline of the recording that ended (once per recording).
+    // Completes the timeline of the recording that ended (once per recording), then its live exports.
     void finishTimelineMovie();
+
+    // Live exports: exports of the package started while it records. Each part finished in this
+    // recording (or found after the counted ones of a package appended to) goes to every export,
+    // those finished before an export was added at once; the end of the recording completes them.
+    // Main thread, in the order called.
+    struct LiveExport {
+        UInt32 export_id = 0;
+        std::string export_timeline;   // the target package
+        std::set<std::string> queued;   // the parts handed to the export queue for it
+    };
+    // The shown window recording into the package (its path compared ignoring case); null for none.
+    static KQRecorderWindowController* capturingWithTimlinePath(const std::string& package);
+    // The export queue's way to this window: the window recording into the package takes the
+    // export and the parts finished so far; false when none records into it.
+    static bool takeLiveExport(UInt32 exportId, const std::string& package, const std::string& target);
+    // Adds the export and writes the package's "export_information.plist".
+    void addExportWithID_fromTimeline_toTimeline(UInt32 exportId, const std::string& package, const std::string& target);
+    // Queues the parts finished so far for the export. True.
+    bool addAllPrevExportsToExportID_exportTimeline(UInt32 exportId, const std::string& target);
+    void exportMoviePart(const std::string& part);
+    // Queues the end of every export and forgets them.
+    void finishExports();
+    void addMoviePart(const std::string& part);
+    void removeAllMovieParts();
+    const std::vector<LiveExport>& exportInfos() const { return exportInfos_; }
+    // Another export queue than the shared one (tests); null: the shared one.
+    static void setExportQueue(clipwright_controller_WX* queue);
 
     ZBRecorderManager* recorderManager() const { return manager_; }
     WindowRef timelineWindow() const { return timelineWindow_; }
@@ -264,6 +294,8 @@ private:
     NSMenuItem* remoteCaptureMenuItem_ = nullptr;   // held by timerMenu_
     KQRecorderTimerWindowController* timerSheet_ = nullptr;   // held while open
     bool communication_ = false;   // a record-start went to the other copies for this recording
+    std::vector<LiveExport> exportInfos_;
+    std::vector<std::string> finishedParts_;
 };
 
 // Opens the capture window, or brings the open one to the front.

@@ -311,6 +311,26 @@ private:
 
 }  // namespace
 
+SInt32 OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__DUPLICATE_it__908(const OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__* overlay,
+                                                                  OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__** copy)
+{
+    *copy = nullptr;
+    if (!overlay)
+        return -1;
+    auto* duplicate = new OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__;
+    duplicate->items.resize(overlay->items.size());
+    for (std::size_t index = 0; index < overlay->items.size(); ++index) {
+        const auto& source = overlay->items[index];
+        auto& item = duplicate->items[index];
+        item.start_secs = source.start_secs;
+        item.end_secs = source.end_secs;
+        if (source.overlay_text)
+            item.overlay_text = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, source.overlay_text.get()));
+    }
+    *copy = duplicate;
+    return 0;
+}
+
 OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__* OVERLAY_TEXT__Read_Overlay_Track(Movie movie, bool withoutDrawings)
 {
     const Track track = Find_TEXT_Track_with_LAYER(movie, kTextLayerSourceInstances);

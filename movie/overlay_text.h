@@ -51,6 +51,11 @@ struct OVERLAY_TEXT__item__to_draw_on_window {
 // elements are left out with withoutDrawings. Null when the movie has no such track or it is empty.
 OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__* OVERLAY_TEXT__Read_Overlay_Track(Movie movie, bool withoutDrawings);
 
+// A new collection (owned by the caller) of as many chapters, each with the start, end and text
+// of its source chapter and nothing else. -1 (and *copy null) for a null collection, else 0.
+SInt32 OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__DUPLICATE_it__908(const OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__* overlay,
+                                                                  OVERLAY_Multi__TEXT_and_DRAWNG__MAIN_class__** copy);
+
 // The index of the first chapter whose start <= time + 1e-10 <= end; the last chapter when none
 // does and the time is at or beyond the larger of 0 and the duration; else -1 (also for a
 // negative time or a null collection).

@@ -187,6 +187,11 @@ void Recorder_WX::check_compression_is_valid()
         setSelectedVideoCompression(intermediate);
 }
 
+bool Recorder_WX::allowsExtraCompression() const
+{
+    return !videoCompression_ || videoCompression_->encoder == kIntermediateEncoder;
+}
+
 // A device chosen comes back with the compressions last used with it.
 void Recorder_WX::restoreCompressions()
 {

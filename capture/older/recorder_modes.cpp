@@ -166,17 +166,13 @@ void Recorder_WX::setRecording(bool record)
     }
     if (user_stop_capture_ || recording())
         return;
-    const std::string folder = RecorderPackageNames::get_default_dir();
-    platform::SavePanelRequest request;
-    request.title = modeText(CFSTR("Capture"), CFSTR("capture window"));
-    request.directory = folder;
-    request.proposedName = RecorderPackageNames::get_new_filename(folder);
-    request.requiredExtension = CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_package_extension());
-    const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
-    if (!answer.confirmed || answer.path.empty())
+    CFRef<CFDictionaryRef> options;
+    const std::string package = capture_save_panel_using_extra_compression_options(options);
+    if (package.empty())
         return;
+    keepCompressionOptions(options);
     // The analyst chose this name in the panel, replacing what was there.
-    startInNewPackage(answer.path, true, true);
+    startInNewPackage(package, true, true);
 }
 
 // Checks that recording may start in the package, prepares it and starts. A refusal stops
@@ -232,6 +228,7 @@ void Recorder_WX::setRecording_quick(bool record)
         alert("Save folder to place capture is not valid", false);
         return;
     }
+    takeStoredCompressionOptions();
     startInNewPackage(saveURL_, false, true);
 }
 
@@ -256,6 +253,7 @@ void Recorder_WX::start_recording_quick_with_folder_file_name(const std::string&
         alert("Save folder to place capture is not valid", false);
         return;
     }
+    takeStoredCompressionOptions();
     startInNewPackage(folder + "/" + name, false, false);
 }
 
@@ -267,6 +265,7 @@ void Recorder_WX::setRecording_add(bool record)
         setRecording(false);
         return;
     }
+    takeStoredCompressionOptions();
     if (!freeSpaceAllowsStart()) {
         alert(kNotEnoughRoom, true);
         return;
@@ -303,6 +302,7 @@ void Recorder_WX::setRecording_existing(bool record)
     }
     saveURL_ = answer.path;
     timeline_path_ = saveURL_;
+    takeStoredCompressionOptions();
     if (!freeSpaceAllowsStart()) {
         alert(kNotEnoughRoom, true);
         return;

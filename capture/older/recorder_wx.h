@@ -186,6 +186,18 @@ public:
     void start_recording_quick_with_folder_file_name(const std::string& folder, const std::string& fileName);
     void setRecording_add(bool record);
     void setRecording_existing(bool record);
+    // The save panel of the file mode with the capture accessory: the package chosen (empty when
+    // cancelled) and, when extra compression was chosen and allowed, its options ("movie_type",
+    // "movie_extension", "flatten_export", "audio_offset", "transfer_sound_tracks",
+    // "movie_settings", "hint_settings", in that order, ending at the first value missing).
+    std::string capture_save_panel_using_extra_compression_options(CFRef<CFDictionaryRef>& options);
+    // Extra compression is offered while the parts keep the device's own compression or use the
+    // intermediate one.
+    bool allowsExtraCompression() const;
+    // The options of the extra compressed package made alongside the capture; null for none. The
+    // file mode sets them (and the user default "SAVE__WX_capture_compression_options"), the other
+    // modes take them from that default.
+    CFDictionaryRef compression_options() const { return compression_options_.get(); }
     void startRecording();
     void stop_Recording();
     // Part changes and pause: a change is requested here and made by the sample handling.
@@ -493,6 +505,9 @@ private:
     double currentPartDuration();
     static const std::vector<Recorder_WX*>& recorders();
     void startInNewPackage(const std::string& package, bool removing, bool stopLater);
+    // The file mode's options, also stored for the other modes; the other modes take the stored ones.
+    void keepCompressionOptions(const CFRef<CFDictionaryRef>& options);
+    void takeStoredCompressionOptions();
     bool create_timeline();
     bool open_timeline();
     void startRecording_existing();
@@ -584,6 +599,7 @@ private:
     // Recording state.
     std::string saveURL_;
     std::string timeline_path_;
+    CFRef<CFDictionaryRef> compression_options_;
     std::atomic<bool> movie_started_{false};
     bool release_my_class_when_finished_ = false;
     std::atomic<bool> my_pause_{false};

@@ -4,6 +4,7 @@ namespace {
 
 double (*g_captureTimeSource)() = nullptr;
 WindowRef g_captureTargetWindow = nullptr;
+SInt32 (*g_partUpdateSignal)(SInt32) = nullptr;
 
 }  // namespace
 
@@ -25,4 +26,14 @@ WindowRef CAPTURE_HD__Get_Capture_Target_Window()
 void CAPTURE_HD__Set_Capture_Target_Window(WindowRef window)
 {
     g_captureTargetWindow = window;
+}
+
+SInt32 CAPTURE_HD__Signal_Part_Update(SInt32 force)
+{
+    return g_partUpdateSignal ? g_partUpdateSignal(force) : 0;
+}
+
+void CAPTURE_HD__Set_Part_Update_Signal(SInt32 (*signal)(SInt32 force))
+{
+    g_partUpdateSignal = signal;
 }

@@ -13,3 +13,8 @@ void CAPTURE_HD__Set_Capture_Time_Source(double (*source)());
 // The timeline window the HD recorder appends its recorded parts to; null while none records.
 WindowRef CAPTURE_HD__Get_Capture_Target_Window();
 void CAPTURE_HD__Set_Capture_Target_Window(WindowRef window);
+
+// The recorders' part-update signal (CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part), as
+// the capture registers it; nothing happens before it did. 0.
+SInt32 CAPTURE_HD__Signal_Part_Update(SInt32 force);
+void CAPTURE_HD__Set_Part_Update_Signal(SInt32 (*signal)(SInt32 force));

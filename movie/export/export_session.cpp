@@ -2,14 +2,20 @@
 
 #include "core/translation.h"
 #include "movie/angles.h"
+#include "movie/export/movie_overlay_text.h"
+#include "movie/movie_resize.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
+#include "platform/media/still_frame.h"
 #include "platform/toolbox/files.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -158,9 +164,9 @@ void KQFastExportManager::exportURL(const std::string& outputPath,
             }
             return true;
         };
-        const OSErr result = platform::media::ExportMovieToPath(self->asset_, outputPath,
-                                                                settings.value_or(platform::media::ExportSettings{}),
-                                                                progress);
+        platform::media::ExportSettings chosen = settings.value_or(platform::media::ExportSettings{});
+        chosen.drawOnPictures = self->frameHandler;
+        const OSErr result = platform::media::ExportMovieToPath(self->asset_, outputPath, chosen, progress);
         if (result == noErr && self->progressHandler)
             self->progressHandler(1.0);
         if (result == noErr || result == platform::media::flattenCancelledErr) {
@@ -256,6 +262,51 @@ void KQExportSession::cancelExport()
     cancel_ = true;
     finished_ = false;
     finish(false);
+}
+
+void KQExportSession::addOverlayTextUsingSourceWindow(NSWindow* window)
+{
+    allowOverlayText_ = true;
+    overlayTextWindow_ = CFRef<NSWindow*>::retain(window);
+}
+
+std::shared_ptr<KQMovieOverlayText> KQExportSession::makeOverlayText()
+{
+    if (!allowOverlayText_)
+        return nullptr;
+    NSSize size{};
+    if (videoCompression)
+        size = NSMakeSize(videoCompression->width, videoCompression->height);
+    if (size.height <= 0 && movie_) {
+        SInt32 width = 0;
+        SInt32 height = 0;
+        MOVIE_RESIZE__Get_Largest_Source_Media_Width_and_Height(movie_->quickTimeMovie(), &width, &height);
+        size = NSMakeSize(width, height);
+    }
+    auto overlay = std::make_shared<KQMovieOverlayText>(movie_, overlayTextWindow_.get(), size);
+    if (overlay->valid())
+        return overlay;
+    allowOverlayText_ = false;
+    return nullptr;
+}
+
+std::shared_ptr<KQMovieOverlayText> KQExportSession::makeOverlayTextOnMainThread()
+{
+    std::shared_ptr<KQMovieOverlayText> overlay;
+    dispatch_sync_main([&] { overlay = makeOverlayText(); });
+    return overlay;
+}
+
+void KQExportSession::processFrame(platform::media::StillFrame& frame, QTTime presentationTime,
+                                   KQMovieOverlayText* overlay) const
+{
+    if (!overlay)
+        return;
+    const double settingsHeight = videoCompression && videoCompression->height > 0 ? videoCompression->height : 0;
+    const float scale = settingsHeight > 0 ? static_cast<float>(frame.height() / settingsHeight) : 1.0f;
+    frame.drawWithGraphics([&](NSGraphicsContext* graphics) {
+        overlay->addTextToContext(graphics->CGContext(), presentationTime, scale);
+    });
 }
 
 void KQExportSession::exportQTMovie()
@@ -435,6 +486,17 @@ void KQExportSession::exportAssetToPump(Movie asset)
     auto pump = std::make_shared<KQFastExportManager>(asset);
     std::weak_ptr<KQExportSession> weak = self_;
     auto self = self_.lock();
+    std::shared_ptr<KQMovieOverlayText> overlay = overlayText ? overlayText : makeOverlayTextOnMainThread();
+    if (overlay) {
+        pump->frameHandler = [weak, overlay](platform::media::StillFrame& frame, double seconds) {
+            constexpr long kScale = 90000;
+            dispatch_sync_main([&] {
+                auto session = weak.lock();
+                if (session && !session->cancel_)
+                    session->processFrame(frame, QTMakeTime(std::llround(seconds * kScale), kScale), overlay.get());
+            });
+        };
+    }
     pump->cancelHandler = [self] { return self->cancel_.load(); };
     pump->pauseHandler = [self] { return self->pause_.load(); };
     pump->errorHandler = [weak](OSErr error) {
@@ -453,7 +515,7 @@ void KQExportSession::exportAssetToPump(Movie asset)
                 session->delegate->exportSession_progress(session.get(), session->progress_);
         });
     };
-    const bool copyOnly = !videoCompression && !audioCompression && pumpSettings().frameRate == 0;
+    const bool copyOnly = !videoCompression && !audioCompression && pumpSettings().frameRate == 0 && !overlay;
     pump->exportURL(outputURL, copyOnly ? std::nullopt : std::optional(pumpSettings()), [weak] {
         dispatch_async_main([weak] {
             auto session = weak.lock();

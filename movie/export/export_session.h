@@ -20,7 +20,13 @@
 #include <string>
 #include <vector>
 
+class KQMovieOverlayText;
+class NSWindow;
 class QTMovie;
+
+namespace platform::media {
+class StillFrame;
+}
 
 inline constexpr const char* KQErrorDomain = "KQErrorDomain";
 // Errors of the media layer: the code is its OSErr.
@@ -75,6 +81,8 @@ public:
     std::function<bool()> pauseHandler;
     std::function<void(OSErr)> errorHandler;   // the media layer's error
     std::function<void(double)> progressHandler;
+    // Set: every picture is encoded again and handed to it first, with its time in the written movie.
+    platform::media::PictureDrawing frameHandler;
     // Without settings the streams are copied where they can be. completion follows a written or
     // cancelled export, the error handler a failure.
     void exportURL(const std::string& outputPath, const std::optional<platform::media::ExportSettings>& settings,
@@ -110,6 +118,17 @@ public:
     // Nothing once progress reached 1 or after a cancel; otherwise the handler is called with false now.
     void cancelExport();
 
+    // Burns the overlay text that the movie window shows into every frame.
+    void addOverlayTextUsingSourceWindow(NSWindow* window);
+    bool allowOverlayText() const { return allowOverlayText_; }
+    // The overlay text of the source movie and the window at the settings' size (the movie's largest
+    // source size without one); none, and overlay text turned off, when it cannot be made.
+    std::shared_ptr<KQMovieOverlayText> makeOverlayText();
+    // The same made on the main thread, waiting for it from any other.
+    std::shared_ptr<KQMovieOverlayText> makeOverlayTextOnMainThread();
+    // Draws the overlay text of the presentation time into the frame. Main thread.
+    void processFrame(platform::media::StillFrame& frame, QTTime presentationTime, KQMovieOverlayText* overlay) const;
+
     std::string outputURL;
     std::optional<KQVideoCompression> videoCompression;
     std::optional<KQAudioCompression> audioCompression;
@@ -117,6 +136,8 @@ public:
     UInt32 exportAngle = 0;
     Completion completionHandler;
     KQExportSessionDelegate* delegate = nullptr;
+    // Prepared by the caller; made when the export starts otherwise.
+    std::shared_ptr<KQMovieOverlayText> overlayText;
 
     float progress() const { return progress_; }
     bool isCancelled() const { return cancel_; }
@@ -156,6 +177,8 @@ private:
     bool finished_ = false;
     bool exporting_ = false;
     bool containsTSMovie_ = false;
+    bool allowOverlayText_ = false;
+    CFRef<NSWindow*> overlayTextWindow_;
     std::optional<KQExportError> error_;
     std::weak_ptr<KQExportSession> self_;
     std::shared_ptr<KQExportSession> running_;   // kept alive while exporting

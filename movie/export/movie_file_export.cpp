@@ -59,6 +59,7 @@ struct FrontMovie {
     bool edited = false;          // changed since it was opened
     bool showsOverlayText = false;
     std::string title;
+    NSWindow* window = nullptr;
 };
 
 
@@ -76,6 +77,7 @@ FrontMovie frontMovie()
     front.edited = state && state->needs_Save;
     front.showsOverlayText = state && state->overlay_Text_Off == 0 && Find_TEXT_Track_with_LAYER(movie, kTextLayerSourceInstances);
     front.title = host && host->title() ? CFStringToUTF8(host->title()) : std::string();
+    front.window = host;
     return front;
 }
 
@@ -213,7 +215,9 @@ SInt32 EXPORT__Export_Front_Movie_as_HD_720()
     const std::string path = askExport(front, false).path;
     if (path.empty())
         return 1;
-    const UInt32 id = QTMovie_KQExport::exportAVFToURL(front.movie, path, AVAsset_KQExport::compression720HDVideoSettings(),
+    // The overlay text the window shows is burnt in.
+    const UInt32 id = QTMovie_KQExport::exportAVFToURL(front.movie, path, front.showsOverlayText, front.window,
+                                                       AVAsset_KQExport::compression720HDVideoSettings(),
                                                        AVAsset_KQExport::compressionAAC128kbStereoAudioSettings(), {});
     EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id);
     return 0;

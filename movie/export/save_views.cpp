@@ -16,6 +16,8 @@
 const CFStringRef kSaveViewMovieExportName = CFSTR("SAVE__WX_movie_export_name");
 const CFStringRef kSaveViewMovieExportDefault = CFSTR("SAVE__WX_movie_export_default");
 const CFStringRef kSaveViewAvailableComponents = CFSTR("SAVE__WX_available_components");
+const CFStringRef kCaptureFlatten = CFSTR("SAVE__WX_capture_flatline");
+const CFStringRef kCaptureExtraCompression = CFSTR("SAVE__WX_capture_extra_compression");
 
 namespace {
 
@@ -175,6 +177,19 @@ CFComparisonResult byDescription(const void* a, const void* b, void*)
     auto da = valueOf<CFStringRef>(static_cast<CFDictionaryRef>(a), "description", CFStringGetTypeID());
     auto db = valueOf<CFStringRef>(static_cast<CFDictionaryRef>(b), "description", CFStringGetTypeID());
     return CFStringCompare(da ? da : CFSTR(""), db ? db : CFSTR(""), kCFCompareCaseInsensitive);
+}
+
+// The installed movie exporters of the list (a manufacturer, a subtype, not 3GPP), in order.
+CFRef<CFMutableArrayRef> movieExportersOf(CFArrayRef all)
+{
+    auto list = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFIndex i = 0; i < CFArrayGetCount(all); ++i) {
+        auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(all, i));
+        const SInt64 subtype = integerOf(entry, "subtype");
+        if (integerOf(entry, "manufacturer") != 0 && subtype != 0 && subtype != code("3gpp"))
+            CFArrayAppendValue(list.get(), entry);
+    }
+    return list;
 }
 
 }  // namespace
@@ -386,7 +401,7 @@ CFStringRef Save_View_Export_WX::selectedDescription()
 
 bool Save_View_Export_WX::transfer_sound_tracks() const
 {
-    return defaults()->boolForKey(CFSTR("SAVE__WX_capture_flatline")) && defaults()->boolForKey(CFSTR("transfer_sound_tracks"));
+    return defaults()->boolForKey(kCaptureFlatten) && defaults()->boolForKey(CFSTR("transfer_sound_tracks"));
 }
 
 platform::AccessoryView Save_View_Export_WX::accessory()
@@ -413,18 +428,78 @@ void Save_View_Export_WX::take_answer(const platform::AccessoryView& answered)
 
 CFRef<CFMutableArrayRef> Save_View_Export_Timeline_WX::makeComponents()
 {
-    auto all = buildComponents();
-    auto list = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    for (CFIndex i = 0; i < CFArrayGetCount(all.get()); ++i) {
-        auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(all.get(), i));
-        const SInt64 subtype = integerOf(entry, "subtype");
-        if (integerOf(entry, "manufacturer") != 0 && subtype != 0 && subtype != code("3gpp"))
-            CFArrayAppendValue(list.get(), entry);
-    }
-    return list;
+    return movieExportersOf(buildComponents().get());
 }
 
-bool Save_View_Export_Timeline_WX::flatten_export() const { return defaults()->boolForKey(CFSTR("SAVE__WX_capture_flatline")); }
+bool Save_View_Export_Timeline_WX::flatten_export() const { return defaults()->boolForKey(kCaptureFlatten); }
+
+// ---- Save_View_Capture_WX ----
+
+Save_View_Capture_WX::Save_View_Capture_WX()
+{
+    const SInt64 mpeg4 = code("M4VP");
+    SAVE_VIEW__register_default(kSaveViewMovieExportDefault,
+                                CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &mpeg4)).get());
+    SAVE_VIEW__register_default(kCaptureExtraCompression, kCFBooleanFalse);
+    SAVE_VIEW__register_default(kCaptureFlatten, kCFBooleanFalse);
+}
+
+CFRef<CFMutableArrayRef> Save_View_Capture_WX::makeComponents()
+{
+    return movieExportersOf(buildComponents().get());
+}
+
+bool Save_View_Capture_WX::flatten_export() const
+{
+    return allow_extra_compression_ && defaults()->boolForKey(kCaptureFlatten);
+}
+
+bool Save_View_Capture_WX::extra_compression() const
+{
+    return allow_extra_compression_ && defaults()->boolForKey(kCaptureExtraCompression);
+}
+
+void Save_View_Capture_WX::setExtra_compression(bool extra)
+{
+    if (allow_extra_compression_)
+        defaults()->setBool_forKey(extra, kCaptureExtraCompression);
+}
+
+platform::AccessoryView Save_View_Capture_WX::accessory()
+{
+    // The choice shown is remembered by name, also when a remembered name is no longer offered.
+    setMovie_export_selection(movie_export_selection());
+    platform::AccessoryView view = Save_View_Export_WX::accessory();
+    platform::AccessoryControl extra;
+    extra.label = translated("Extra compression");
+    extra.choice = extra_compression() ? 1 : 0;
+    extra.enabled = allow_extra_compression_;
+    platform::AccessoryControl flatten;
+    flatten.label = translated("Flatten the extra movie");
+    flatten.choice = flatten_export() ? 1 : 0;
+    flatten.enabledBy = 1;
+    flatten.enabledByChoice = 1;
+    flatten.enabled = allow_extra_compression_;
+    view.push_back(extra);
+    view.push_back(flatten);
+    if (!extra_compression_warning_.empty()) {
+        platform::AccessoryControl warning;
+        warning.kind = platform::AccessoryControl::Kind::note;
+        warning.text = extra_compression_warning_;
+        view.push_back(warning);
+    }
+    return view;
+}
+
+void Save_View_Capture_WX::take_answer(const platform::AccessoryView& answered)
+{
+    Save_View_Export_WX::take_answer(answered);
+    if (!allow_extra_compression_ || answered.size() < 3)
+        return;
+    setExtra_compression(answered[1].choice != 0);
+    if (answered[2].enabledIn(answered))
+        defaults()->setBool_forKey(answered[2].choice != 0, kCaptureFlatten);
+}
 
 // ---- Running a panel ----
 

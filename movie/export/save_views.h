@@ -104,10 +104,41 @@ protected:
     CFRef<CFMutableArrayRef> makeComponents() override;
 };
 
+// The save panel of capture files: the movie exporters like the timeline view, with the flatten
+// and extra-compression choices (both in the user defaults). The recorder allows extra compression
+// and sets the warning shown beside it; while not allowed both choices answer false. Creating one
+// writes the defaults it needs where they are absent.
+class Save_View_Capture_WX : public Save_View_Export_WX {
+public:
+    Save_View_Capture_WX();
+
+    bool flatten_export() const;
+    bool extra_compression() const;
+    // Stored only while allowed.
+    void setExtra_compression(bool extra);
+    bool allow_extra_compression() const { return allow_extra_compression_; }
+    void setAllow_extra_compression(bool allow) { allow_extra_compression_ = allow; }
+    const std::string& extra_compression_warning() const { return extra_compression_warning_; }
+    void setExtra_compression_warning(const std::string& warning) { extra_compression_warning_ = warning; }
+
+    // The format pop-up, the flatten and extra-compression boxes and the warning.
+    platform::AccessoryView accessory() override;
+    void take_answer(const platform::AccessoryView& answered) override;
+
+protected:
+    CFRef<CFMutableArrayRef> makeComponents() override;
+
+private:
+    bool allow_extra_compression_ = false;
+    std::string extra_compression_warning_;
+};
+
 // Keys of the user defaults the views share.
 extern const CFStringRef kSaveViewMovieExportName;       // "SAVE__WX_movie_export_name"
 extern const CFStringRef kSaveViewMovieExportDefault;    // "SAVE__WX_movie_export_default"
 extern const CFStringRef kSaveViewAvailableComponents;   // "SAVE__WX_available_components"
+extern const CFStringRef kCaptureFlatten;                // "SAVE__WX_capture_flatline"
+extern const CFStringRef kCaptureExtraCompression;       // "SAVE__WX_capture_extra_compression"
 
 // Writes the default when the key is absent.
 void SAVE_VIEW__register_default(CFStringRef key, CFTypeRef value);

@@ -1,5 +1,6 @@
 #include "movie/making/list_from_timeline.h"
 
+#include "capture/state/recorder_state.h"
 #include "core/file_paths.h"
 #include "core/time.h"
 #include "core/window_types.h"
@@ -52,6 +53,24 @@ bool anySelected(const Time_Line__& timeline)
                 return true;
     }
     return false;
+}
+
+// A timeline being recorded into: its movie is brought up to the last selected instance's end,
+// waiting at most 5 s.
+void waitForRecordedMovie(Time_Line__& timeline)
+{
+    constexpr double kLongestWait = 5.0;
+    if (!timeline.window_ref || CAPTURE_HD__Get_Capture_Target_Window() != timeline.window_ref ||
+        CAPTURE_HD__Get_Total_Capture_Time() <= 0)
+        return;
+    double latest = 0;
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
+        const row_struct* r = timeline.Get_Handle_to_row_struct(row);
+        for (SInt32 n = 1; r && n <= r->c_nu_instances(); ++n)
+            if (const instance_STRUCT* instance = r->instance(n); instance && instance->selected && !instance->is_deleted())
+                latest = std::max(latest, instance->end_time);
+    }
+    timeline.CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(latest, kLongestWait);
 }
 
 void recordSoundTracks(PREP_ITEM__Super_Class__& list, Movie movie)
@@ -189,6 +208,7 @@ SInt32 PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Option
     if (sg_making || !anySelected(timeline))
         return 0;
     sg_making = true;
+    waitForRecordedMovie(timeline);
     PREP_ITEM__Super_Class__ list;
     Source_Movie* movieWindow = Source_Movie_of_Window(timeline.source_movie_window);
     const Movie movie = movieWindow && movieWindow->qt_movie ? movieWindow->qt_movie->quickTimeMovie() : nullptr;

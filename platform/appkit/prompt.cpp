@@ -153,6 +153,13 @@ private:
             form.addRow(QString(), box);
             return;
         }
+        case AccessoryControl::Kind::note: {
+            auto* note = new QLabel(qText(control.text), this);
+            note->setObjectName("note");
+            note->setWordWrap(true);
+            widget = note;
+            break;
+        }
         case AccessoryControl::Kind::textField: {
             auto* field = new QLineEdit(qText(control.text), this);
             field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kTextFieldCharacters);

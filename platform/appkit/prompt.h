@@ -19,7 +19,7 @@ enum class AlertStyle { warning, informational, critical };
 
 // One control of an accessory view.
 struct AccessoryControl {
-    enum class Kind { popUp, radioGroup, checkBox, textField };
+    enum class Kind { popUp, radioGroup, checkBox, textField, note };   // note: its text, wrapped, read only
     Kind kind = Kind::checkBox;
     std::string label;                    // shown before a pop-up, radio group or text field; a check box's title
     std::vector<std::string> items;       // the entries of a pop-up or radio group

@@ -7,10 +7,15 @@
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/replacement_file.h"
+#include "platform/media/still_frame_qt.h"
 #include "platform/media/stretch_encoder.h"
 #include "platform/media/text_streams.h"
 
 #include "platform/media/ffmpeg.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
 
 #include <algorithm>
 #include <cerrno>
@@ -275,6 +280,49 @@ bool asTheSettingsAsk(const ExportSettings& settings, const AVCodecParameters& s
 }
 
 // The packets of one track's segments in order, with times on the written stream's axis.
+// Hands decoded pictures to the settings' drawing as RGB pictures and puts what was drawn back.
+class PictureDrawer {
+public:
+    explicit PictureDrawer(const PictureDrawing& drawing) : drawing_(drawing) {}
+    PictureDrawer(const PictureDrawer&) = delete;
+    PictureDrawer& operator=(const PictureDrawer&) = delete;
+    ~PictureDrawer()
+    {
+        ffmpeg().sws_freeContext(toPicture_);
+        ffmpeg().sws_freeContext(fromPicture_);
+    }
+
+    // False when the frame cannot be converted.
+    bool draw(AVFrame* frame, double seconds)
+    {
+        const int width = frame->width;
+        const int height = frame->height;
+        const auto format = static_cast<AVPixelFormat>(frame->format);
+        StillFrame picture(width, height);
+        if (!picture.valid() || ffmpeg().av_frame_make_writable(frame) < 0)
+            return false;
+        QImage& image = picture.pixels().image;
+        toPicture_ = ffmpeg().sws_getCachedContext(toPicture_, width, height, format, width, height, AV_PIX_FMT_RGB32,
+                                                   SWS_POINT, nullptr, nullptr, nullptr);
+        fromPicture_ = ffmpeg().sws_getCachedContext(fromPicture_, width, height, AV_PIX_FMT_RGB32, width, height, format,
+                                                     SWS_POINT, nullptr, nullptr, nullptr);
+        if (!toPicture_ || !fromPicture_)
+            return false;
+        uint8_t* lines[1] = {image.bits()};
+        const int strides[1] = {static_cast<int>(image.bytesPerLine())};
+        if (ffmpeg().sws_scale(toPicture_, frame->data, frame->linesize, 0, height, lines, strides) != height)
+            return false;
+        drawing_(picture, seconds);
+        const uint8_t* drawn[1] = {image.constBits()};
+        return ffmpeg().sws_scale(fromPicture_, drawn, strides, 0, height, frame->data, frame->linesize) == height;
+    }
+
+private:
+    const PictureDrawing& drawing_;
+    SwsContext* toPicture_ = nullptr;
+    SwsContext* fromPicture_ = nullptr;
+};
+
 class TrackCopy : public PacketSource {
 public:
     TrackCopy(std::vector<Segment> segments, TimeScale movieScale, AVStream* output)
@@ -297,6 +345,10 @@ public:
             if (planned != noErr)
                 return planned;
             encode = encode || segments_[i].encodeUntil > segments_[i].start;
+        }
+        if (settings_ && settings_->drawOnPictures && video()) {
+            drawer_ = std::make_unique<PictureDrawer>(settings_->drawOnPictures);
+            return encodeWhole();
         }
         if (settings_ && output_->codecpar->codec_id != AV_CODEC_ID_NONE
             && !asTheSettingsAsk(*settings_, *output_->codecpar, sourceFrameRate_))
@@ -492,6 +544,10 @@ private:
             }
             if (stretch_->next(frame_.get())) {
                 frame_->pts += stretchOffset_;
+                if (drawer_ && !drawer_->draw(frame_.get(), static_cast<double>(frame_->pts) * av_q2d(encoderBase_))) {
+                    ffmpeg().av_frame_unref(frame_.get());
+                    break;
+                }
                 bool sent = encoder->send(frame_.get());
                 ffmpeg().av_frame_unref(frame_.get());
                 if (!sent)
@@ -688,6 +744,7 @@ private:
     bool flushed_ = false;
     LengthPrefixed headers_;
     bool headersDue_ = false;
+    std::unique_ptr<PictureDrawer> drawer_;
 };
 
 // A muxer for the named container, else for path's extension, else QuickTime's.

@@ -37,6 +37,12 @@ constexpr OSErr movieEncodingFailedErr = -2061;
 // How an export writes: the container and the encoders of the stretches encoded again. A stream
 // is copied only while it already is what the settings ask for (codec, picture size and frame
 // rate, sample rate and channels); otherwise its track is encoded whole.
+class StillFrame;
+
+// Draws on a picture before it is encoded: the picture and its time in the written movie, in
+// seconds. Called on the writing thread.
+using PictureDrawing = std::function<void(StillFrame& picture, double seconds)>;
+
 enum class VideoCodec { source, h264, motionJpeg, mpeg4, raw };   // source: copied, else H.264
 enum class SoundCodec { source, aac, pcm };                       // source: copied, else AAC
 
@@ -57,6 +63,7 @@ struct ExportSettings {
     int sampleRate = 0;                 // 0: the source's
     int channels = 0;                   // 0: the source's, at most 2
     int threads = 0;                    // per encoder; 0: the encoder chooses
+    PictureDrawing drawOnPictures;      // set: every video track encoded whole, each picture drawn on first
 };
 
 // Told the fraction written (0 to 1) now and then; answering false cancels the flattening.

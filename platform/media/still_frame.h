@@ -64,6 +64,7 @@ public:
 
     struct Pixels;   // still_frame_qt.h
     const Pixels& pixels() const { return *pixels_; }
+    Pixels& pixels() { return *pixels_; }
 
 private:
     friend StillFrame MoviePictureAtTime(Movie, TimeValue, SInt32, SInt32, double);

@@ -82,7 +82,9 @@ TEST_F(CapturePackageTest, PartsAreCountedOnThroughTheNextNumbers)
     touch(parts / ".hidden.mov");
     touch(parts / "notes.txt");
     CapturePackageError error;
-    EXPECT_EQ(captureCountOfMovieParts((folder_ / "p.WQpkg").string(), error), 4u);   // 3 movies, then part 4
+    std::vector<std::string> following;
+    EXPECT_EQ(captureCountOfMovieParts((folder_ / "p.WQpkg").string(), error, &following), 4u);   // 3 movies, then part 4
+    EXPECT_EQ(following, std::vector<std::string>{(parts / captureMoviePartFilename(4)).string()}) << "found by its name";
     EXPECT_EQ(captureMoviePartFilename(5), "captured movie part 000005.mov");
     EXPECT_EQ(captureCountOfMovieParts((folder_ / "absent.WQpkg").string(), error), 0u);
     EXPECT_FALSE(error.description.empty());

@@ -12,6 +12,10 @@
 #include "capture/state/recorder_state.h"
 #include "core/dictionary_files.h"
 #include "core/flags.h"
+#include "movie/export/export_list.h"
+#include "movie/export/export_queue.h"
+#include "movie/export/helper_launcher.h"
+#include "movie/quiet_export_environment.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/cf/number.h"
 #include "support/scoped_preference.h"
@@ -34,8 +38,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -429,6 +435,185 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
         std::snprintf(name, sizeof name, "captured movie part %06d.mov", static_cast<int>(part));
         EXPECT_TRUE(fs::is_regular_file(package / "MOVIE DATA folder" / name)) << name;
     }
+}
+
+// Coding an instance during the recording asks for the movie to reach it: the part-update signal
+// closes the recorder's part early (here a part of a minute after one second) and clears the
+// request; waiting for the movie to reach the instance (as movie making does) returns once it has.
+TEST_F(RecorderWindowTest, CodingDuringTheRecordingClosesThePartEarly)
+{
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(60.0);
+    manager.setMinimumMoviePartDuration(0.5);
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Coded.WQpkg").string()});
+    window->toggleRecording(nullptr);
+    Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return window->movieDuration() > 1.0; }, 60));
+
+    g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE = 0;
+    CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(1);
+    testsupport::runUntil([] { return false; }, 1.5);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 0) << "no request: the part goes on";
+
+    const SInt32 row = timeline->Add_Row();
+    ASSERT_GT(timeline->Add_Instance_From_Coding(row, 0.2, 0.8, true, {}), 0);
+    EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 1);
+    timeline->CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(0.8, 60);
+    EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 0);
+    EXPECT_GE(timeline->movie_parts_in_timeline_count, 1);
+    EXPECT_GE(timeline->movie_duration, 0.8);
+
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+}
+
+// The timeline's movie window shows during the recording only while the Capture preferences ask
+// for it, following a change at once; the completed capture shows it.
+TEST_F(RecorderWindowTest, TheTimelinesMovieShowsDuringTheRecordingOnlyWhileThePreferencesAskForIt)
+{
+    const ScopedPreference movieShown{CFSTR("Capture"), CFSTR("show_timeline_movie_during_capture"), false};
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(1.0);
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Shown.WQpkg").string()});
+    window->toggleRecording(nullptr);
+    Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 1; }, 120));
+    const WindowRef movieWindow = timeline->Get_Source_Movie_Class()->window_ref;
+    EXPECT_TRUE(IsWindowVisible(window->timelineWindow()));
+    EXPECT_FALSE(IsWindowVisible(movieWindow));
+    for (const bool shown : {true, false, true}) {
+        movieShown.setBool(shown);
+        EXPECT_EQ(IsWindowVisible(movieWindow), shown);
+    }
+    movieShown.setBool(false);
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+    EXPECT_TRUE(IsWindowVisible(movieWindow));
+}
+
+// With parts only at the end of the recording, the hidden timeline shows once the analyst codes
+// into it.
+TEST_F(RecorderWindowTest, ATimelineWhosePartsComeAtTheEndShowsWhenCodedInto)
+{
+    const ScopedPreference shortest{CFSTR("Capture"), CFSTR("min_update_time")};
+    const ScopedPreference longest{CFSTR("Capture"), CFSTR("max_update_time")};
+    shortest.setDouble(0);
+    longest.setDouble(0);
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(0);
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Never.WQpkg").string()});
+    window->toggleRecording(nullptr);
+    Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return window->movieDuration() > 0.5; }, 60));
+    EXPECT_FALSE(IsWindowVisible(window->timelineWindow()));
+    const SInt32 row = timeline->Add_Row();
+    ASSERT_GT(timeline->Add_Instance_From_Coding(row, 0.1, 0.3, true, {}), 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return IsWindowVisible(window->timelineWindow()); }, 5));
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 0);
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+}
+
+// An export queue whose helpers never finish: it keeps every job it is given.
+struct StalledExportQueue {
+    StalledExportQueue()
+        : queue(quietExportEnvironment(100,
+                                       [](const std::string& program, const std::vector<std::string>&, SInt32) {
+                                           auto task = KQTask::task();
+                                           task->setLaunchPath(program);
+                                           task->setLaunched(true);
+                                           return task;
+                                       }),
+                &list)
+    {
+        KQRecorderWindowController::setExportQueue(&queue);
+    }
+    ~StalledExportQueue() { KQRecorderWindowController::setExportQueue(nullptr); }
+    // Each job as "id: part file name" or "id: end".
+    std::vector<std::string> jobs() const
+    {
+        std::vector<std::string> listed;
+        for (const ExportJob& job : queue.export_list())
+            listed.push_back(std::to_string(job.export_id) + ": " +
+                             (job.export_path ? fs::path(*job.export_path).filename().string() : std::string("end")));
+        return listed;
+    }
+
+    NSWindowController_mutliple_progress_WX list;
+    clipwright_controller_WX queue;
+};
+
+// Exports of a package started while it records: the first, added after two parts, gets those at
+// once; the second, taken later as the export queue hands it over, its earlier parts too; both get every later part once, in order,
+// and their end when the recording's timeline is completed. The window is found by the package's
+// path in any letter case.
+TEST_F(RecorderWindowTest, LiveExportsGetEveryPartOnceAndEndWithTheRecording)
+{
+    StalledExportQueue exports;
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(1.0);
+    const fs::path package = folder_ / "Live.WQpkg";
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, package.string()});
+    window->toggleRecording(nullptr);
+    EXPECT_EQ(KQRecorderWindowController::capturingWithTimlinePath((folder_ / "Other.WQpkg").string()), nullptr);
+    std::string upper = package.string();
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    ASSERT_EQ(KQRecorderWindowController::capturingWithTimlinePath(upper), window);
+
+    Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 2; }, 120));
+    const std::string first = (folder_ / "First.WQpkg").string(), second = (folder_ / "Second.WQpkg").string();
+    window->addExportWithID_fromTimeline_toTimeline(7, package.string(), first);
+    window->addAllPrevExportsToExportID_exportTimeline(7, first);
+    const auto partName = [](int part) {
+        char name[48];
+        std::snprintf(name, sizeof name, "captured movie part %06d.mov", part);
+        return std::string(name);
+    };
+    const std::vector<std::string> firstTwo{"7: " + partName(1), "7: " + partName(2)};
+    const std::vector<std::string> queued = exports.jobs();
+    ASSERT_GE(queued.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(queued.begin(), queued.begin() + 2), firstTwo);
+    ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count >= 3; }, 120));
+    EXPECT_FALSE(KQRecorderWindowController::takeLiveExport(9, (folder_ / "Other.WQpkg").string(), second));
+    ASSERT_TRUE(KQRecorderWindowController::takeLiveExport(8, package.string(), second));
+    EXPECT_EQ(window->exportInfos().size(), 2u);
+
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+    EXPECT_TRUE(window->exportInfos().empty());
+    const int parts = timeline->movie_parts_in_timeline_count;
+    for (const auto& [id, target] : {std::pair{7, first}, std::pair{8, second}}) {
+        std::vector<std::string> expected, got;
+        for (int part = 1; part <= parts; ++part)
+            expected.push_back(std::to_string(id) + ": " + partName(part));
+        expected.push_back(std::to_string(id) + ": end");
+        for (const std::string& job : exports.jobs())
+            if (job.starts_with(std::to_string(id) + ":"))
+                got.push_back(job);
+        EXPECT_EQ(got, expected) << id;
+    }
+    std::ifstream information(package / "export_information.plist");
+    const std::string xml{std::istreambuf_iterator<char>(information), {}};
+    EXPECT_NE(xml.find(first), std::string::npos);
+    EXPECT_NE(xml.find(second), std::string::npos);
 }
 
 TEST_F(RecorderWindowTest, ClosingWhileRecordingAsksAndCancelKeepsTheWindowAndStopsAQuit)

@@ -66,7 +66,8 @@ protected:
         folder_ = mkdtemp(name);
         for (const char* key : {"SAVE__WX_movie_export_name", "SAVE__WX_movie_export_default", "SAVE__WX_available_components",
                                 "SAVE__WX_create_individual_instances", "SAVE__WX_number_of_instances",
-                                "SAVE__WX_create_movie_totals", "SAVE__WX_create_movie_instance_totals"})
+                                "SAVE__WX_create_movie_totals", "SAVE__WX_create_movie_instance_totals",
+                                "SAVE__WX_capture_flatline", "SAVE__WX_capture_extra_compression"})
             defaults()->removeObjectForKey(__CFStringMakeConstantString(key));
         testsupport::scriptedPrompts().reset();
     }
@@ -161,6 +162,70 @@ TEST_F(SaveViews, NarrowedListsKeepTheirFormats)
     EXPECT_EQ(subtypes(xml.availableComponents()).size(), every.size());
     // An exporter whose extension is "m4v" is offered with "mov".
     EXPECT_EQ(Save_View_Export_WX::movieExportExtension({"x", 0, 0, 0, "m4v "}), "mov");
+}
+
+// The capture view writes its defaults once, offers the movie exporters and keeps its flatten and
+// extra-compression choices only while extra compression is allowed.
+TEST_F(SaveViews, TheCaptureViewKeepsItsChoicesOnlyWhileExtraCompressionIsAllowed)
+{
+    defaults()->setBool_forKey(true, kCaptureFlatten);
+    Save_View_Capture_WX capture;
+    Save_View_Export_Timeline_WX timeline;
+    EXPECT_EQ(subtypes(capture.availableComponents()), subtypes(timeline.availableComponents()));
+    EXPECT_TRUE(defaults()->boolForKey(kCaptureFlatten)) << "a default present is kept";
+    EXPECT_FALSE(defaults()->boolForKey(kCaptureExtraCompression));
+    EXPECT_EQ(capture.movie_type(), code("M4VP")) << "the capture default chooses MPEG-4";
+
+    // Not allowed: both answer false whatever the defaults hold, and nothing is stored.
+    defaults()->setBool_forKey(true, kCaptureExtraCompression);
+    EXPECT_FALSE(capture.flatten_export());
+    EXPECT_FALSE(capture.extra_compression());
+    capture.setExtra_compression(false);
+    EXPECT_TRUE(defaults()->boolForKey(kCaptureExtraCompression));
+    capture.setExtra_compression_warning("only with the device's own compression");
+    platform::AccessoryView shown = capture.accessory();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_FALSE(shown[1].enabledIn(shown));
+    EXPECT_FALSE(shown[2].enabledIn(shown));
+    EXPECT_EQ(shown[3].text, "only with the device's own compression");
+    shown[1].choice = 0;
+    shown[2].choice = 0;
+    capture.take_answer(shown);
+    EXPECT_TRUE(defaults()->boolForKey(kCaptureExtraCompression));
+    EXPECT_TRUE(defaults()->boolForKey(kCaptureFlatten));
+
+    // Allowed: the answer is stored; flatten follows only while extra compression is ticked.
+    capture.setAllow_extra_compression(true);
+    capture.setExtra_compression_warning("");
+    EXPECT_TRUE(capture.flatten_export());
+    EXPECT_TRUE(capture.extra_compression());
+    const struct {
+        int extra;
+        int flatten;
+        bool storedExtra;
+        bool storedFlatten;
+    } cases[] = {{1, 0, true, false}, {0, 1, false, false}, {1, 1, true, true}};
+    for (const auto& c : cases) {
+        shown = capture.accessory();
+        ASSERT_EQ(shown.size(), 3u) << "no warning text without one";
+        shown[1].choice = c.extra;
+        shown[2].choice = c.flatten;
+        EXPECT_EQ(shown[2].enabledIn(shown), c.extra == 1);
+        capture.take_answer(shown);
+        EXPECT_EQ(capture.extra_compression(), c.storedExtra) << c.extra << c.flatten;
+        EXPECT_EQ(capture.flatten_export(), c.storedFlatten) << c.extra << c.flatten;
+    }
+}
+
+// A remembered name that the capture view does not offer falls back to its first entry, whose name
+// is remembered once the view is shown.
+TEST_F(SaveViews, TheCaptureViewRemembersTheFormatItShows)
+{
+    defaults()->setObject_forKey(CFSTR("Web export (slow)"), kSaveViewMovieExportName);
+    Save_View_Capture_WX capture;
+    EXPECT_EQ(capture.movie_export_selection(), 0);
+    capture.accessory();
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(defaults()->objectForKey(kSaveViewMovieExportName))), chosenName(capture));
 }
 
 TEST_F(SaveViews, XmlPanelAnswersTheInstanceMoviesChosen)

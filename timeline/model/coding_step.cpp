@@ -1,5 +1,6 @@
 #include "timeline/model/coding_step.h"
 
+#include "core/flags.h"
 #include "timeline/model/time_line.h"
 #include "ui/undo_dispatcher.h"
 
@@ -13,10 +14,14 @@ SInt32 Time_Line__::Add_Instance_From_Coding(SInt32 row, double start, double en
                                    : Add_Instance(row, start, end, 1, 0);
     // Without making room a reversed pair was swapped: the instance ends at the later time.
     const double added_end = make_room ? end : std::max(start, end);
-    if (added && state.older_capture_recording && added_end > c_FAKE_Source_Movie_DURATION_secs) {
-        const double old_length = c_FAKE_Source_Movie_DURATION_secs;
-        c_FAKE_Source_Movie_DURATION_secs = added_end;
-        Note_Time_Axis_Grown(old_length);
+    if (added && state.older_capture_recording) {
+        if (added_end > c_FAKE_Source_Movie_DURATION_secs) {
+            const double old_length = c_FAKE_Source_Movie_DURATION_secs;
+            c_FAKE_Source_Movie_DURATION_secs = added_end;
+            Note_Time_Axis_Grown(old_length);
+        }
+    } else if (added && g_CAPTURING_HD) {
+        g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE = 1;
     }
     End_Change();
     return added;

@@ -428,6 +428,9 @@ public:
 
     // During HD capture, moves the view to follow the recording.
     void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end);
+    // While the source movie ends before needed (seconds), has the recorders close their part and
+    // handles events until it does or timeout seconds passed.
+    void CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(double needed, double timeout);
     // While the HD recorder records, at most once per user event, has the view follow the recording
     // later on the main queue (when the window still has its timeline then).
     void updateTheZoomViewTimesForTheTimelineIfCapturing();

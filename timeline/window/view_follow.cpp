@@ -6,6 +6,7 @@
 #include "capture/state/recorder_state.h"
 #include "core/event_count.h"
 #include "core/flags.h"
+#include "core/hooks.h"
 #include "core/window_types.h"
 #include "movie/player/movie_controller_additions.h"
 #include "movie/window/source_movie_window.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -285,4 +287,21 @@ void Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(UInt32 now)
         timeline->window_state().c_last_idle_movie_time = time;
         timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(0);
     }
+}
+
+void Time_Line__::CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(double needed, double timeout)
+{
+    constexpr double kEventWaitSeconds = 0.05;
+    const auto movieSeconds = [this] {
+        Movie movie = Get_Source_QuickTime_Movie();
+        const TimeScale scale = movie ? GetMovieTimeScale(movie) : 0;
+        return scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0.0;
+    };
+    if (!Get_Source_QuickTime_Movie() || movieSeconds() >= needed)
+        return;
+    const double started = platform::clock().uptimeSeconds();
+    CAPTURE_HD__Signal_Part_Update(1);
+    std::fprintf(stderr, "Updating available movie\n");
+    while (Get_Source_QuickTime_Movie() && movieSeconds() < needed && platform::clock().uptimeSeconds() - started < timeout)
+        coreHooks().Handle_Event__Get_and_Send_EVENT(kEventWaitSeconds);
 }

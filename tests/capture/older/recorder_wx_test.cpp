@@ -24,6 +24,7 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
+#include "movie/export/save_views.h"
 #include "movie/quiet_export_environment.h"
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/key_value_observing.h"
@@ -536,6 +537,93 @@ TEST_F(OlderRecorderTest, AStartIsRefusedWithTheReason)
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
                                       30 * testsupport::kSlowdown));
     EXPECT_EQ(alerts().size(), 3u);
+}
+
+// The file mode asks for the package with the capture view: extra compression is offered while
+// the parts keep the device's compression or use the intermediate one; chosen, its options are
+// kept, stored, and taken by the quick mode; not chosen, the stored ones go.
+TEST_F(OlderRecorderTest, TheFileModesPanelKeepsTheExtraCompressionOptionsForTheOtherModes)
+{
+    const CFStringRef keys[] = {CFSTR("SAVE__WX_capture_compression_options"), CFSTR("SAVE__WX_capture_flatline"),
+                                CFSTR("SAVE__WX_capture_extra_compression"), CFSTR("SAVE__WX_movie_export_name"),
+                                CFSTR("SAVE__WX_movie_export_default"), CFSTR("SAVE__WX_available_components")};
+    auto* defaults = NSUserDefaults::standardUserDefaults();
+    for (CFStringRef key : keys)
+        defaults->removeObjectForKey(key);
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    auto& prompts = testsupport::scriptedPrompts();
+    const struct {
+        const char* compression;   // none: the device's own
+        bool offered;
+    } offers[] = {{nullptr, true}, {"H.264", false}, {"ProRes 422", true}};
+    for (const auto& offer : offers) {
+        const auto choice = recorder->compression_with_video_name(offer.compression ? std::optional<std::string>(offer.compression)
+                                                                                  : std::nullopt);
+        if (offer.compression && !choice)
+            continue;   // no such encoder here
+        recorder->setSelectedVideoCompression(choice);
+        prompts.reset();
+        recorder->setRecording(true);   // no answer queued: cancelled
+        ASSERT_EQ(prompts.shownPanels().size(), 1u);
+        const platform::AccessoryView& shown = prompts.shownPanels()[0].request.accessory;
+        ASSERT_EQ(shown.size(), 4u);
+        EXPECT_EQ(shown[1].enabledIn(shown), offer.offered) << (offer.compression ? offer.compression : "own");
+        EXPECT_EQ(shown[3].text.starts_with("WARNING"), offer.offered);
+        EXPECT_FALSE(recorder->recording());
+    }
+    recorder->setSelectedVideoCompression(std::nullopt);
+
+    prompts.reset();
+    platform::AccessoryControl format, extra, flatten;
+    const SInt64 mpeg4 = SInt64('M') << 24 | SInt64('4') << 16 | SInt64('V') << 8 | SInt64('P');
+    {
+        Save_View_Capture_WX formats;
+        CFArrayRef list = formats.availableComponents();
+        for (CFIndex index = 0; index < CFArrayGetCount(list); ++index) {
+            SInt64 subtype = 0;
+            CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(
+                                 static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(list, index)), CFSTR("subtype"))),
+                             kCFNumberSInt64Type, &subtype);
+            if (subtype == mpeg4)
+                format.choice = static_cast<int>(index);
+        }
+    }
+    extra.choice = 1;
+    flatten.choice = 1;
+    prompts.queueSavePanelAnswer({true, (folder_ / "Match:1.WQpkg").string(), false, {format, extra, flatten}, folder_.string()});
+    recorder->setRecording(true);
+    EXPECT_EQ(recorder->saveURL(), (folder_ / "Match1.WQpkg").string()) << "the confirmed name is cleaned";
+    ASSERT_TRUE(recorder->recording());
+    CFDictionaryRef options = recorder->compression_options();
+    ASSERT_NE(options, nullptr);
+    SInt64 type = 0;
+    CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(options, CFSTR("movie_type"))), kCFNumberSInt64Type, &type);
+    EXPECT_EQ(type, mpeg4);
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(options, CFSTR("movie_extension")))), "mp4");
+    EXPECT_EQ(CFDictionaryGetValue(options, CFSTR("flatten_export")), kCFBooleanTrue);
+    EXPECT_EQ(CFDictionaryGetValue(options, CFSTR("transfer_sound_tracks")), kCFBooleanFalse);
+    EXPECT_EQ(CFDictionaryGetCount(options), 5) << "no exporter settings: the keys after them are left out";
+    EXPECT_TRUE(CFEqual(defaults->objectForKey(keys[0]), options));
+    const double bound = 30 * testsupport::kSlowdown;
+    const auto stop = [&] {
+        recorder->setRecording(false);
+        return testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound);
+    };
+    ASSERT_TRUE(stop());
+    recorder->setRecording_quick(true);
+    ASSERT_NE(recorder->compression_options(), nullptr);
+    EXPECT_TRUE(CFEqual(recorder->compression_options(), defaults->objectForKey(keys[0])));
+    ASSERT_TRUE(stop());
+
+    extra.choice = 0;
+    prompts.queueSavePanelAnswer({true, (folder_ / "Plain.WQpkg").string(), false, {format, extra, flatten}, folder_.string()});
+    recorder->setRecording(true);
+    EXPECT_EQ(recorder->compression_options(), nullptr);
+    EXPECT_EQ(defaults->objectForKey(keys[0]), nullptr);
+    ASSERT_TRUE(stop());
+    for (CFStringRef key : keys)
+        defaults->removeObjectForKey(key);
 }
 
 // The quick-capture folder of the preferences is made when missing (a new home folder has no

@@ -1,8 +1,11 @@
 #include "movie/export/export_list.h"
+#include "movie/export/export_session.h"
+#include "movie/export/movie_overlay_text.h"
 #include "movie/export/movie_export_view.h"
 #include "movie/export/movie_file_export.h"
 #include "movie/export/overlay_flattening.h"
 #include "movie/making/movies_from_rows.h"
+#include "movie/movie_box.h"
 #include "movie/overlay_text.h"
 #include "movie/text_track_layers.h"
 #include "movie/text_tracks.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -404,6 +408,89 @@ TEST_F(OverlayTextWindow, FlatteningWithoutTextOrCancelledQueuesNothingAndLeaves
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
         if (entry.path().filename().string().starts_with("quillmatch-movie-"))
             EXPECT_FALSE(std::filesystem::exists(entry.path() / "flattened.mov")) << entry.path();
+}
+
+// The overlay text prepared for an export follows the window's geometry: the box's scales relative
+// to the source size, and the output height relative to the source height.
+TEST_F(OverlayTextWindow, ExportedOverlayTextScalesFromTheMovieBoxToTheOutputFrame)
+{
+    const struct {
+        Rect box;
+        NSSize output;
+        double text;
+        double image;
+        Rect display;
+    } cases[] = {
+        {{0, 0, 240, 320}, {320, 240}, 1, 1, {0, 0, 240, 320}},
+        {{0, 0, 120, 160}, {320, 240}, 1, 1, {0, 0, 240, 160}},
+        {{0, 0, 120, 160}, {160, 120}, 1, 0.5, {0, 0, 240, 160}},
+        {{0, 0, 240, 640}, {640, 240}, 2, 1, {0, 0, 240, 640}},
+    };
+    const CFRef<QTMovie*> movie = overlaidMovie();
+    Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+    display->overlay_Text_Off = 0;
+    for (const auto& c : cases) {
+        SetMovieBox_(movie->quickTimeMovie(), &c.box);
+        const KQMovieOverlayText overlay(movie.get(), display->c_ns_Window_MD, c.output);
+        ASSERT_TRUE(overlay.valid()) << c.box.right;
+        EXPECT_DOUBLE_EQ(overlay.scaleFactorForText(), c.text) << c.box.right;
+        EXPECT_DOUBLE_EQ(overlay.scaleFactorForImageSize(), c.image) << c.box.right;
+        EXPECT_EQ(overlay.displayRect().bottom, c.display.bottom) << c.box.right;
+        EXPECT_EQ(overlay.displayRect().right, c.display.right) << c.box.right;
+    }
+    display->overlay_Text_Off = 1;
+    EXPECT_FALSE(KQMovieOverlayText(movie.get(), display->c_ns_Window_MD, {320, 240}).valid()) << "switched off";
+    EXPECT_FALSE(KQMovieOverlayText(movie.get(), nullptr, {320, 240}).valid());
+    EXPECT_FALSE(KQMovieOverlayText(nullptr, display->c_ns_Window_MD, {320, 240}).valid());
+}
+
+// An export session from a movie window that shows its overlay text burns the text of each
+// frame's chapter into the written pictures, read back from the file; from a copy taken when the
+// export starts. A window with the text switched off gives none and the export runs without it.
+TEST_F(OverlayTextWindow, AnExportSessionBurnsTheWindowsOverlayTextIntoItsFrames)
+{
+    if (!platform::media::TestPatternH264Available())
+        GTEST_SKIP() << "no H.264 encoder";
+    struct Case {
+        const char* file;
+        SInt32 overlayOff;
+        bool burnt;
+    };
+    for (const Case& c : {Case{"session burnt.mov", 0, true}, Case{"session plain.mov", 1, false}}) {
+        SCOPED_TRACE(c.file);
+        const CFRef<QTMovie*> movie = overlaidMovie();
+        Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+        display->overlay_Text_Off = c.overlayOff;
+        auto session = KQExportSession::initWithMovie(movie.get());
+        session->outputURL = path(c.file);
+        session->videoCompression = KQVideoCompression{320, 240, "main", "", 12, 2000000};
+        session->frameDuration = QTMakeTime(1001, 30000);
+        session->addOverlayTextUsingSourceWindow(display->c_ns_Window_MD);
+        session->overlayText = session->makeOverlayText();
+        EXPECT_EQ(session->allowOverlayText(), c.burnt);
+        // Changed in the window after the copy was taken: the export keeps the text it copied.
+        if (display->c_linked_OVERLAY_TEXT_MAIN_object)
+            display->c_linked_OVERLAY_TEXT_MAIN_object->items.clear();
+        std::optional<bool> written;
+        session->exportAsynchronouslyWithCompletionHandler([&](bool success) { written = success; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return written.has_value(); }, 60 * testsupport::kSlowdown));
+        ASSERT_TRUE(*written);
+        Movie out = nullptr;
+        ASSERT_EQ(NewMovieFromPath(path(c.file), &out), noErr);
+        const auto redAt = [](Movie m, double seconds) {
+            return reddish(
+                platform::media::MoviePictureAtTime(m, static_cast<TimeValue>(seconds * GetMovieTimeScale(m)), 320, 240)
+                    .pixels()
+                    .image);
+        };
+        const int source = redAt(movie->quickTimeMovie(), 0.5);
+        if (c.burnt)
+            EXPECT_GT(redAt(out, 0.5), source + 20) << "the row name of the first chapter";
+        else
+            EXPECT_LE(redAt(out, 0.5), source + 5);
+        EXPECT_LE(redAt(out, 3.5), redAt(movie->quickTimeMovie(), 3.5) + 5) << "the second chapter has no row name";
+        DisposeMovie(out);
+    }
 }
 
 // The movie export offers "Overlay text" only while the window shows its movie's overlay text, and
