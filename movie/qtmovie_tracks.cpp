@@ -7,6 +7,7 @@
 #include "movie/user_data_text.h"
 
 #include "platform/cf/developer_log.h"
+#include "platform/cf/number.h"
 #include "platform/media/movie_editing.h"
 
 #include <cmath>

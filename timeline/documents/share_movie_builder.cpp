@@ -6,6 +6,7 @@
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
+#include "platform/toolbox/files.h"
 
 #include <algorithm>
 #include <cmath>
