@@ -16,6 +16,7 @@
 #include "platform/toolbox/quickdraw_qt.h"
 #include "platform/toolbox/window.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -1361,6 +1362,27 @@ AttributedLayout layOut(const QString& text, const QFont& font, CGFloat width)
 
 }  // namespace
 
+namespace platform {
+
+void addTextLine(QPainterPath& glyphs, QPointF origin, const QFont& font, const QString& text)
+{
+    constexpr int kKeptLines = 4096;
+    thread_local QCache<QString, QPainterPath> kept(kKeptLines);
+    const QString key = font.key() + QChar(0) + text;
+    const QPainterPath* outline = kept.object(key);
+    if (!outline) {
+        auto* made = new QPainterPath;
+        made->addText(QPointF(0, 0), font, text);
+        kept.insert(key, made);
+        outline = kept.object(key);
+    }
+    // Glyph positions are whole 1/64 pixels, the origin cut toward zero.
+    const auto snapped = [](qreal value) { return std::trunc(value * 64) / 64; };
+    glyphs.addPath(outline->translated(snapped(origin.x()), snapped(origin.y())));
+}
+
+}  // namespace platform
+
 CGSize CGAttributedTextMeasure(CFStringRef text, CFDictionaryRef attributes, CGFloat width)
 {
     if (!text || CFStringGetLength(text) == 0 || !hasGuiApplication())
@@ -1393,7 +1415,7 @@ void CGContextDrawAttributedTextInRect(CGContextRef context, CFStringRef text, C
         QString part = string.mid(line.textStart(), line.textLength());
         while (part.endsWith(QLatin1Char('\n')) || part.endsWith(QChar::LineSeparator))
             part.chop(1);
-        glyphs.addText(QPointF(x, line.y() + line.ascent()), style.font, part);
+        platform::addTextLine(glyphs, QPointF(x, line.y() + line.ascent()), style.font, part);
         backgrounds.addRect(QRectF(x, line.y(), line.naturalTextWidth(), line.height()));
     }
     const QTransform placement = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(topLeft.x(), topLeft.y());
