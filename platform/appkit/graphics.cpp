@@ -1339,6 +1339,19 @@ struct AttributedLayout {
     qreal height = 0;   // to the last line's descent
 };
 
+// A text in a font (laid out to a width, for measures) as the key of what is kept of it.
+struct TextKey {
+    QFont font;
+    QString text;
+    CGFloat width = 0;
+    bool operator==(const TextKey&) const = default;
+};
+
+size_t qHash(const TextKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.text, key.width);
+}
+
 AttributedLayout layOut(const QString& text, const QFont& font, CGFloat width)
 {
     AttributedLayout laid;
@@ -1367,8 +1380,8 @@ namespace platform {
 void addTextLine(QPainterPath& glyphs, QPointF origin, const QFont& font, const QString& text)
 {
     constexpr int kKeptLines = 4096;
-    thread_local QCache<QString, QPainterPath> kept(kKeptLines);
-    const QString key = font.key() + QChar(0) + text;
+    thread_local QCache<TextKey, QPainterPath> kept(kKeptLines);
+    const TextKey key{font, text};
     const QPainterPath* outline = kept.object(key);
     if (!outline) {
         auto* made = new QPainterPath;
@@ -1387,10 +1400,18 @@ CGSize CGAttributedTextMeasure(CFStringRef text, CFDictionaryRef attributes, CGF
 {
     if (!text || CFStringGetLength(text) == 0 || !hasGuiApplication())
         return {};
-    const AttributedLayout laid = layOut(platform::toQString(text), textStyleOf(attributes).font, width);
-    if (laid.layout->lineCount() == 0)
-        return {};
-    return {std::ceil(laid.width), std::ceil(laid.height + 1)};
+    // Each thread keeps the last 4,096 sizes it measured, by font, width and text: a code button
+    // measures its texts at every redraw.
+    constexpr int kKeptSizes = 4096;
+    thread_local QCache<TextKey, CGSize> measured(kKeptSizes);
+    const TextKey key{textStyleOf(attributes).font, platform::toQString(text), width};
+    if (const CGSize* known = measured.object(key))
+        return *known;
+    const AttributedLayout laid = layOut(key.text, key.font, width);
+    const CGSize size = laid.layout->lineCount() == 0 ? CGSize{0, 0}
+                                                      : CGSize{std::ceil(laid.width), std::ceil(laid.height + 1)};
+    measured.insert(key, new CGSize(size));
+    return size;
 }
 
 void CGContextDrawAttributedTextInRect(CGContextRef context, CFStringRef text, CFDictionaryRef attributes, CGRect rect)
