@@ -2,7 +2,8 @@
 // (10 rows of 1,000), with a shown code window of 200 code buttons whose scripts form one chain:
 // the first counts the instances, each next one shows the last one's result plus one. Measured
 // from the press until the run the press started has ended on the main thread with every result
-// on its button, the program held to 4 processors. The reference is a bare loop of the same chain:
+// on its button, the program held to 4 processors; the window has painted once before the first
+// press. The reference is a bare loop of the same chain:
 // 200 blocks on 4 std::thread workers, each waiting for the one before it (the first counting the
 // same records), their results written on the calling thread.
 #include "analysis/scripting/script_manager.h"
@@ -151,6 +152,8 @@ void BM_ChainOfScriptsAfterOneCodePress(benchmark::State& state)
     auto target = CFRef<CodeCodingTarget_XB*>::adopt(CodeCodingTarget_XB::init());
     target->setP_delegate(&delegate);
     ChainWindow window;
+    // Presses come to a window on screen: its first paint is over before the first press.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1000);
     int finished = 0;
     script_controller_WX& scripts = script_controller_WX::sharedManager();
     const auto token = NSNotificationCenter::defaultCenter()->addObserver(

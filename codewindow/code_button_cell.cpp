@@ -21,6 +21,7 @@
 #include <limits>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -938,6 +939,53 @@ const NSKeyValueKeys& CodeButtonCell_XB::keyValueKeys() const
     return keys;
 }
 
+void CodeButtonCell_XB::redrawAfterScriptChange()
+{
+    const CWButton* button = codeButton();
+    if (cachedImage && button && cachedImageHasScript == !button->p_scriptData()->script_code().empty())
+        return;
+    dropCachedImage();
+    redraw();
+}
+
+namespace {
+
+// Cells whose script records changed on workers, waiting for the main thread: one main-queue
+// block takes every cell listed by the time it runs, instead of one block per change.
+std::mutex gScriptChangedCellsLock;
+
+// Never destroyed: a cell still listed when the program ends is not released after the views.
+std::vector<CFRef<CodeButtonCell_XB*>>& scriptChangedCells()
+{
+    static auto* cells = new std::vector<CFRef<CodeButtonCell_XB*>>;
+    return *cells;
+}
+
+}  // namespace
+
+void CodeButtonCell_XB::redrawCellsAfterScriptChanges()
+{
+    std::vector<CFRef<CodeButtonCell_XB*>> cells;
+    {
+        std::lock_guard lock(gScriptChangedCellsLock);
+        cells.swap(scriptChangedCells());
+    }
+    for (const auto& cell : cells)
+        cell->redrawAfterScriptChange();
+}
+
+void CodeButtonCell_XB::redrawAfterScriptChangeOnMainThread(CFRef<CodeButtonCell_XB*> cell)
+{
+    bool first = false;
+    {
+        std::lock_guard lock(gScriptChangedCellsLock);
+        first = scriptChangedCells().empty();
+        scriptChangedCells().push_back(std::move(cell));
+    }
+    if (first)
+        dispatch_async_main(redrawCellsAfterScriptChanges);
+}
+
 void CodeButtonCell_XB::observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject*,
                                                                       CFDictionaryRef change, void* context)
 {
@@ -949,18 +997,10 @@ void CodeButtonCell_XB::observeValueForKeyPath_ofObject_change_context(CFStringR
     if (CFStringHasPrefix(keyPath, CFSTR("p_scriptData."))) {
         if (platform::kvc::isTrue(CFDictionaryGetValue(change, NSKeyValueChangeNotificationIsPriorKey)))
             return;
-        const auto cell = CFRef<CodeButtonCell_XB*>::retain(this);
-        const auto redraw = [cell] {
-            const CWButton* button = cell->codeButton();
-            if (cell->cachedImage && button && cell->cachedImageHasScript == !button->p_scriptData()->script_code().empty())
-                return;
-            cell->dropCachedImage();
-            cell->redraw();
-        };
         if (core::isMainThread())
-            redraw();
+            redrawAfterScriptChange();
         else
-            dispatch_async_main(redraw);
+            redrawAfterScriptChangeOnMainThread(CFRef<CodeButtonCell_XB*>::retain(this));
         return;
     }
     if (platform::kvc::isTrue(CFDictionaryGetValue(change, NSKeyValueChangeNotificationIsPriorKey))) {

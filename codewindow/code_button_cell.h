@@ -124,6 +124,13 @@ private:
     void activate(double time, bool shortFlash, double playbackSpeedFactor);
     void dropCachedImage();
     void redraw() const;
+    // After a change of the script record: redraws unless the cached image already shows whether
+    // the button has a script (main thread).
+    void redrawAfterScriptChange();
+    // The same for a change made on a worker: cells changed meanwhile are redrawn together by one
+    // block on the main queue.
+    static void redrawAfterScriptChangeOnMainThread(CFRef<CodeButtonCell_XB*> cell);
+    static void redrawCellsAfterScriptChanges();
     void prv_redrawCachedImageWithScale(double scale);
     void prv_drawButtonForScreenWithDrawingRect(NSRect drawingRect, NSView* view);
     void prv_drawLagProgressOverlayInDrawingRect(CGContextRef context, NSRect drawingRect) const;

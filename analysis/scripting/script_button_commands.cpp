@@ -18,11 +18,11 @@ std::u16string textOf(W& w, std::int32_t index)
 }
 
 // One text (the reference) or two (the reference and a window title).
-Result referenceForm(W& w, const std::u16string& usage, std::optional<std::u16string>& window)
+Result referenceForm(W& w, const char* english, std::optional<std::u16string>& window)
 {
     if (w.argumentCount() == 1 && w.resultTypeForIndex(0) == kTypeString)
         return std::nullopt;
-    if (auto error = w.validateArgumentsWithUsage(usage, {kTypeString, kTypeString}))
+    if (auto error = w.validateArgumentsWithUsage(scriptUsageText(english), {kTypeString, kTypeString}))
         return error;
     window = w.stringForIndex(1);
     return std::nullopt;
@@ -32,9 +32,9 @@ enum class Read { output, outputById, identifier, name };
 
 Result readButton(W& w, Read read, const char* english)
 {
-    const std::u16string usage = scriptUsageText(english);
+    // The usage is translated only for an error: buttons are read on every run of every script.
     std::optional<std::u16string> window;
-    if (auto error = referenceForm(w, usage, window))
+    if (auto error = referenceForm(w, english, window))
         return error;
     const std::u16string reference = w.stringForIndex(0);
     const std::u16string* title = window ? &*window : nullptr;
@@ -50,7 +50,7 @@ Result readButton(W& w, Read read, const char* english)
                                                      ? run.code_get_output_from_button_in_window(reference, title)
                                                      : run.code_get_output_from_button_id_in_window(reference, title);
     if (!values)
-        return KQScriptCommandError{-1, usage, u"Unknown code button reference"};
+        return KQScriptCommandError{-1, scriptUsageText(english), u"Unknown code button reference"};
     setScriptValue(w, *values, false);
     return std::nullopt;
 }

@@ -38,10 +38,29 @@ std::pair<KQCachedCodeButton::Properties, std::set<std::string>> KQCachedCodeBut
     return {properties_, std::exchange(updatedKeys_, {})};
 }
 
-std::u16string KQCachedCodeButton::primaryName() const { return properties().primaryName; }
-std::u16string KQCachedCodeButton::identifier() const { return properties().identifier; }
-std::u16string KQCachedCodeButton::output() const { return properties().output; }
-std::optional<KQScriptColour> KQCachedCodeButton::backgroundNSColor() const { return properties().backgroundNSColor; }
+template <typename Value>
+Value KQCachedCodeButton::get(Value Properties::*field) const
+{
+    std::lock_guard lock(lock_);
+    return properties_.*field;
+}
+
+std::u16string KQCachedCodeButton::primaryName() const { return get(&Properties::primaryName); }
+std::u16string KQCachedCodeButton::identifier() const { return get(&Properties::identifier); }
+std::u16string KQCachedCodeButton::output() const { return get(&Properties::output); }
+std::optional<KQScriptColour> KQCachedCodeButton::backgroundNSColor() const { return get(&Properties::backgroundNSColor); }
+
+bool KQCachedCodeButton::hasPrimaryName(std::u16string_view name) const
+{
+    std::lock_guard lock(lock_);
+    return properties_.primaryName == name;
+}
+
+bool KQCachedCodeButton::hasIdentifier(std::u16string_view identifier) const
+{
+    std::lock_guard lock(lock_);
+    return properties_.identifier == identifier;
+}
 
 template <typename Value>
 void KQCachedCodeButton::set(Value Properties::*field, Value value, const char* key)
@@ -75,7 +94,7 @@ void KQCachedCodeButton::setOpacity(float opacity)
 KQCachedCodeButton* KQScriptCodeWindowData::buttonWithName(std::u16string_view name) const
 {
     for (const auto& button : buttons)
-        if (button->primaryName() == name)
+        if (button->hasPrimaryName(name))
             return button.get();
     return nullptr;
 }
@@ -83,7 +102,7 @@ KQCachedCodeButton* KQScriptCodeWindowData::buttonWithName(std::u16string_view n
 KQCachedCodeButton* KQScriptCodeWindowData::buttonWithIdentifier(std::u16string_view identifier) const
 {
     for (const auto& button : buttons)
-        if (button->identifier() == identifier)
+        if (button->hasIdentifier(identifier))
             return button.get();
     return nullptr;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class script_data_threads_WX;
@@ -48,6 +49,8 @@ public:
     std::u16string identifier() const;
     std::u16string output() const;
     std::optional<KQScriptColour> backgroundNSColor() const;
+    bool hasPrimaryName(std::u16string_view name) const;
+    bool hasIdentifier(std::u16string_view identifier) const;
     // Texts and colours record their key on every call; the opacity only when it changes (a value
     // that is not a number always counts as a change).
     void setPrimaryName(std::u16string name);
@@ -59,6 +62,8 @@ public:
     void setOpacity(float opacity);
 
 private:
+    template <typename Value>
+    Value get(Value Properties::*field) const;
     template <typename Value>
     void set(Value Properties::*field, Value value, const char* key);
 

@@ -228,7 +228,7 @@ struct KQScriptCommands {
 
     static Result show(W& w)
     {
-        const std::u16string usage = scriptUsageText("USAGE: SHOW [number or string or instances]");
+        const char* usage = "USAGE: SHOW [number or string or instances]";
         if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber | kTypeString | kTypeInstances}))
             return error;
         switch (w.resultTypeForIndex(0)) {
@@ -242,7 +242,8 @@ struct KQScriptCommands {
             break;
         default:
             if (w.run().languageKind() == 4 && w.run().button_type_thread() != 3)
-                return KQScriptCommandError{-1, usage, scriptMessageText("Button must be 'Action' type to output movies")};
+                return KQScriptCommandError{-1, scriptUsageText(usage),
+                                            scriptMessageText("Button must be 'Action' type to output movies")};
             w.run().store_instance(w.instancesForIndex(0));
             w.setInstances(w.instancesForIndex(0));
         }
@@ -257,8 +258,8 @@ struct KQScriptCommands {
 
     static Result add(W& w)
     {
-        const std::u16string usage = scriptUsageText("USAGE: [number or string] + [number or string]");
-        if (auto error = w.validateArgumentsWithUsage(usage, {kTypeNumber | kTypeString, kTypeNumber | kTypeString}))
+        if (auto error = w.validateArgumentsWithUsage("USAGE: [number or string] + [number or string]",
+                                                      {kTypeNumber | kTypeString, kTypeNumber | kTypeString}))
             return error;
         if (numberOrEmpty(w, 0) && numberOrEmpty(w, 1))
             w.setNumber(w.numberForIndex(0) + w.numberForIndex(1));
@@ -655,6 +656,15 @@ std::optional<KQScriptCommandError> KQScriptParserWrapper::validateArgumentsWith
     if (argumentCount() > index)
         return KQScriptCommandError{-1, usage, scriptMessageText("Wrong number of arguments")};
     return std::nullopt;
+}
+
+std::optional<KQScriptCommandError> KQScriptParserWrapper::validateArgumentsWithUsage(
+    const char* english, std::initializer_list<std::int32_t> masks) const
+{
+    std::optional<KQScriptCommandError> error = validateArgumentsWithUsage(std::u16string(), masks);
+    if (error)
+        error->usage = scriptUsageText(english);
+    return error;
 }
 
 void KQScriptParserWrapper::throwError(const KQScriptCommandError& error) const

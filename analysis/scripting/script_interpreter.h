@@ -80,6 +80,9 @@ public:
     // nullopt when every argument fits its mask in turn (and there are no more arguments).
     std::optional<KQScriptCommandError> validateArgumentsWithUsage(const std::u16string& usage,
                                                                    std::initializer_list<std::int32_t> masks) const;
+    // The same for a usage in English, translated only for an error.
+    std::optional<KQScriptCommandError> validateArgumentsWithUsage(const char* english,
+                                                                   std::initializer_list<std::int32_t> masks) const;
     static std::u16string messageForType(std::int32_t mask);
 
     STATS__Variables& variables() const { return variables_; }

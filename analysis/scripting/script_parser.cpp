@@ -185,10 +185,6 @@ STATS__Parser::STATS__Parser(const STATS__Rules& rules, const STATS__Scan& scan,
         foldedTokens_.push_back(token.type == ScanToken::symbol || token.type == ScanToken::word
                                     ? CFStringFoldCase(scan.tokenText(token))
                                     : std::u16string());
-    foldedLiterals_.resize(rules.tokens().size());
-    for (std::size_t i = 0; i < rules.tokens().size(); ++i)
-        if (rules.tokens()[i].type == RuleToken::literal)
-            foldedLiterals_[i] = CFStringFoldCase(rules.getString(rules.tokens()[i]));
 }
 
 bool STATS__Parser::parse()
@@ -282,7 +278,7 @@ bool STATS__Parser::literalFits(const RuleToken& r, const ScanToken& token) cons
     if (token.end - token.start != r.end - r.start)
         return false;
     const std::size_t index = &token - scan_.tokens().data();
-    return foldedTokens_[index] == foldedLiterals_[&r - rules_.tokens().data()];
+    return foldedTokens_[index] == rules_.foldedLiteral(r);
 }
 
 bool STATS__Parser::step(const RuleToken* r, std::int32_t t, std::int32_t n, Slot& s, std::int32_t d)

@@ -130,7 +130,6 @@ private:
     std::int32_t depth_ = 0;
     Error error_;
     std::vector<std::u16string> foldedTokens_;
-    std::vector<std::u16string> foldedLiterals_;   // by rule token index
     std::vector<std::optional<Failure>> frames_;   // the heaviest error of each attempt under way
     // Failed attempts by rule token and stretch, with their heaviest error relative to the weight
     // on entry.

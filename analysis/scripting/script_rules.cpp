@@ -2,6 +2,7 @@
 
 #include "analysis/scripting/script_quotes.h"
 #include "platform/appkit/bundle.h"
+#include "platform/cf/string.h"
 #include "ui/logging.h"
 
 #include <fstream>
@@ -51,6 +52,10 @@ STATS__Rules::STATS__Rules(std::vector<std::u16string> lines) : lines_(std::move
     }
     firstToken_.push_back(count());
     set_Token_Types();
+    foldedLiterals_.resize(tokens_.size());
+    for (std::size_t i = 0; i < tokens_.size(); ++i)
+        if (tokens_[i].type == Token::literal)
+            foldedLiterals_[i] = CFStringFoldCase(getString(tokens_[i]));
     checkValidRules();
     find_Program();
     for (std::int32_t rule = 0; rule < num_Rules(); ++rule) {

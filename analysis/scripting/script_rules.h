@@ -56,6 +56,8 @@ public:
     const Token* program() const { return program_; }
     // A token's text in its rule line (a literal without its quotes; a function with its "#").
     std::u16string_view getString(const Token& token) const;
+    // A literal's text with its case folded (empty for other tokens), folded once per grammar.
+    const std::u16string& foldedLiteral(const Token& token) const { return foldedLiterals_[&token - tokens_.data()]; }
 
     STATS__Rules(const STATS__Rules&) = delete;
     STATS__Rules& operator=(const STATS__Rules&) = delete;
@@ -72,6 +74,7 @@ private:
 
     std::vector<std::u16string> lines_;
     std::vector<Token> tokens_;
+    std::vector<std::u16string> foldedLiterals_;   // by token index
     std::vector<std::int32_t> firstToken_;   // per rule, index of its first token; one more at the end
     const Token* program_ = nullptr;
 };

@@ -17,7 +17,11 @@ namespace {
 
 std::u16string idOf(ConstStr255Param id)
 {
-    return matrix::idText(std::string_view(reinterpret_cast<const char*>(id + 1), id[0]))->characters();
+    const std::string_view bytes(reinterpret_cast<const char*>(id + 1), id[0]);
+    // Identifiers are mostly ASCII, which reads the same in every encoding idText tries.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return std::u16string(bytes.begin(), bytes.end());
+    return matrix::idText(bytes)->characters();
 }
 
 std::vector<std::u16string> pathOf(CFArrayRef path)

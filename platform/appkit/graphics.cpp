@@ -16,6 +16,7 @@
 #include "platform/toolbox/quickdraw_qt.h"
 #include "platform/toolbox/window.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -1338,6 +1339,19 @@ struct AttributedLayout {
     qreal height = 0;   // to the last line's descent
 };
 
+// A text in a font (laid out to a width, for measures) as the key of what is kept of it.
+struct TextKey {
+    QFont font;
+    QString text;
+    CGFloat width = 0;
+    bool operator==(const TextKey&) const = default;
+};
+
+size_t qHash(const TextKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.text, key.width);
+}
+
 AttributedLayout layOut(const QString& text, const QFont& font, CGFloat width)
 {
     AttributedLayout laid;
@@ -1361,14 +1375,43 @@ AttributedLayout layOut(const QString& text, const QFont& font, CGFloat width)
 
 }  // namespace
 
+namespace platform {
+
+void addTextLine(QPainterPath& glyphs, QPointF origin, const QFont& font, const QString& text)
+{
+    constexpr int kKeptLines = 4096;
+    thread_local QCache<TextKey, QPainterPath> kept(kKeptLines);
+    const TextKey key{font, text};
+    const QPainterPath* outline = kept.object(key);
+    if (!outline) {
+        auto* made = new QPainterPath;
+        made->addText(QPointF(0, 0), font, text);
+        kept.insert(key, made);
+        outline = kept.object(key);
+    }
+    // Glyph positions are whole 1/64 pixels, the origin cut toward zero.
+    const auto snapped = [](qreal value) { return std::trunc(value * 64) / 64; };
+    glyphs.addPath(outline->translated(snapped(origin.x()), snapped(origin.y())));
+}
+
+}  // namespace platform
+
 CGSize CGAttributedTextMeasure(CFStringRef text, CFDictionaryRef attributes, CGFloat width)
 {
     if (!text || CFStringGetLength(text) == 0 || !hasGuiApplication())
         return {};
-    const AttributedLayout laid = layOut(platform::toQString(text), textStyleOf(attributes).font, width);
-    if (laid.layout->lineCount() == 0)
-        return {};
-    return {std::ceil(laid.width), std::ceil(laid.height + 1)};
+    // Each thread keeps the last 4,096 sizes it measured, by font, width and text: a code button
+    // measures its texts at every redraw.
+    constexpr int kKeptSizes = 4096;
+    thread_local QCache<TextKey, CGSize> measured(kKeptSizes);
+    const TextKey key{textStyleOf(attributes).font, platform::toQString(text), width};
+    if (const CGSize* known = measured.object(key))
+        return *known;
+    const AttributedLayout laid = layOut(key.text, key.font, width);
+    const CGSize size = laid.layout->lineCount() == 0 ? CGSize{0, 0}
+                                                      : CGSize{std::ceil(laid.width), std::ceil(laid.height + 1)};
+    measured.insert(key, new CGSize(size));
+    return size;
 }
 
 void CGContextDrawAttributedTextInRect(CGContextRef context, CFStringRef text, CFDictionaryRef attributes, CGRect rect)
@@ -1393,7 +1436,7 @@ void CGContextDrawAttributedTextInRect(CGContextRef context, CFStringRef text, C
         QString part = string.mid(line.textStart(), line.textLength());
         while (part.endsWith(QLatin1Char('\n')) || part.endsWith(QChar::LineSeparator))
             part.chop(1);
-        glyphs.addText(QPointF(x, line.y() + line.ascent()), style.font, part);
+        platform::addTextLine(glyphs, QPointF(x, line.y() + line.ascent()), style.font, part);
         backgrounds.addRect(QRectF(x, line.y(), line.naturalTextWidth(), line.height()));
     }
     const QTransform placement = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(topLeft.x(), topLeft.y());

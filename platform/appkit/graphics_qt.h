@@ -5,8 +5,12 @@
 
 #include <functional>
 
+class QFont;
 class QPainter;
+class QPainterPath;
+class QPointF;
 class QRectF;
+class QString;
 class QTransform;
 
 namespace platform {
@@ -41,5 +45,9 @@ private:
 void drawInTargetRect(CGContextRef context, CGRect rect, const std::function<void(QPainter&, const QRectF&)>& draw);
 // The context's user space in the target coordinates of drawInTargetRect; identity for null.
 QTransform userToTargetTransform(CGContextRef context);
+// Adds one line of text to glyphs, its baseline starting at origin, as QPainterPath::addText does;
+// each thread keeps the outlines of the last 4,096 lines it added (by font and text) and reuses
+// them, so that a line drawn again (a button's name at every repaint) loads no glyph again.
+void addTextLine(QPainterPath& glyphs, QPointF origin, const QFont& font, const QString& text);
 
 }  // namespace platform

@@ -111,3 +111,27 @@ TEST_F(ScriptSnapshots, InstancesOutsideTheTimelineCountOnlyWhenThePreferenceSay
     manager.setTimelineSource({});
     scriptWindow->close();
 }
+
+// Instance ids are copied as the text they spell: ASCII as it stands, UTF-8 decoded, other bytes
+// read as Mac Roman.
+TEST_F(ScriptSnapshots, InstanceIdsAreCopiedAsTheirText)
+{
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"20261215-230000-1", "20261215-230000-1"},
+        {"caf\xC3\xA9-7", "caf\xC3\xA9-7"},
+        {"caf\x8E-7", "caf\xC3\xA9-7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Str255 id{};
+        id[0] = static_cast<UInt8>(c.bytes.size());
+        std::copy(c.bytes.begin(), c.bytes.end(), id + 1);
+        ASSERT_EQ(timeline.Set_Instance_Unique_ID(1, 1, id), 0);
+        const auto snapshots = scriptTimelinesOfOpenWindows();
+        ASSERT_EQ(snapshots.size(), 1u);
+        EXPECT_EQ(u8(snapshots[0]->rows[0].instances[0].unique_id), c.text);
+    }
+}

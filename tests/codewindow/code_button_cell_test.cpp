@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -191,6 +193,29 @@ TEST_F(CodeButtonCellTest, TheGreenCornerFollowsAScriptAddedOrRemovedAfterDrawin
     EXPECT_TRUE(isGreen(Drawn(cell.get()).at(22, 22)));
     button->p_scriptData()->setScript_code(CFSTR(""));
     EXPECT_FALSE(isGreen(Drawn(cell.get()).at(22, 22)));
+}
+
+// Scripts added on a worker reach the drawing of every button once the main thread has run its
+// events, however many cells changed before it did.
+TEST_F(CodeButtonCellTest, ScriptsAddedOnAWorkerShowOnEveryButtonOnceTheMainThreadRuns)
+{
+    const auto isGreen = [](Pixel p) { return p.g > 120 && p.r < 40 && p.b < 40; };
+    std::vector<CFRef<CWButton*>> buttons;
+    std::vector<CFRef<CodeButtonCell_XB*>> cells;
+    for (int k = 0; k < 12; ++k) {
+        buttons.push_back(plainButton());
+        buttons.back()->setP_showIdentifiers(true);
+        cells.push_back(cellFor(buttons.back().get()));
+        ASSERT_FALSE(isGreen(Drawn(cells.back().get()).at(22, 22)));
+    }
+    std::thread worker([&] {
+        for (const auto& button : buttons)
+            button->p_scriptData()->setScript_code(CFSTR("SHOW 1"));
+    });
+    worker.join();
+    EXPECT_TRUE(testsupport::runUntil([&] {
+        return std::all_of(cells.begin(), cells.end(), [&](const auto& cell) { return isGreen(Drawn(cell.get()).at(22, 22)); });
+    }));
 }
 
 TEST_F(CodeButtonCellTest, PrintingDrawsTheButtonWithoutOverlays)

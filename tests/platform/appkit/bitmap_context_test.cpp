@@ -149,6 +149,11 @@ TEST(AttributedText, MeasuredAndWrapped)
         kCFAllocatorDefault, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     EXPECT_GT(CGAttributedTextMeasure(words, large.get(), 1e9).width, oneLine.width * 1.5);
     EXPECT_EQ(CGAttributedTextMeasure(CFSTR(""), none, 1e9).width, 0);
+    // Measured again after the others, each gives its first size.
+    const CGSize again = CGAttributedTextMeasure(words, none, oneLine.width / 2);
+    EXPECT_EQ(again.width, wrapped.width);
+    EXPECT_EQ(again.height, wrapped.height);
+    EXPECT_EQ(CGAttributedTextMeasure(words, none, 1e9).height, oneLine.height);
 }
 
 // A white shadow of blur 3 rings the glyphs: pixels beside a red glyph turn white; without a

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -173,5 +180,57 @@ TEST(PaintContext, StrokedRectanglesMatchTheSameRectangleStrokedAsAPath)
                                  std::abs(qGreen(direct.pixel(x, y)) - qGreen(path.pixel(x, y))) > 1;
             EXPECT_EQ(differing, 0);
         }
+    }
+}
+
+// A line of text goes where QPainterPath::addText puts it, at whole and fractional origins on
+// either side of zero, whether its outline is made or reused (each case runs twice), and lines
+// of other texts or sizes in between take nothing from each other.
+TEST(TextLine, OutlineIsWhereAddTextPutsIt)
+{
+    QFont font = QGuiApplication::font();
+    struct Case {
+        const char* text;
+        int pixelSize;
+        QPointF origin;
+    };
+    const Case cases[] = {
+        {"B17", 12, {0, 0}},          {"B17", 12, {3.3, 14.71}},  {"B17", 20, {3.3, 14.71}},
+        {"B171", 12, {-2.49, -0.6}}, {"10017", 13, {31.999, 9.5}}, {"Row 5 ü", 13, {0.0078125, 7.2}},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.origin.x()) + ", " +
+                         std::to_string(c.origin.y()) + ", pass " + std::to_string(pass));
+            font.setPixelSize(c.pixelSize);
+            const QString text = QString::fromUtf8(c.text);
+            QPainterPath expected;
+            expected.addText(c.origin, font, text);
+            QPainterPath line;
+            platform::addTextLine(line, c.origin, font, text);
+            ASSERT_GT(expected.elementCount(), 0);
+            ASSERT_EQ(line.elementCount(), expected.elementCount());
+            double farthest = 0;
+            for (int i = 0; i < line.elementCount(); ++i) {
+                EXPECT_EQ(line.elementAt(i).type, expected.elementAt(i).type);
+                farthest = std::max({farthest, std::abs(line.elementAt(i).x - expected.elementAt(i).x),
+                                     std::abs(line.elementAt(i).y - expected.elementAt(i).y)});
+            }
+            EXPECT_LT(farthest, 1e-9);
+            EXPECT_EQ(line.fillRule(), expected.fillRule());
+        }
+    // Lines added one after another into one path, as in a wrapped text.
+    QPainterPath expected;
+    QPainterPath lines;
+    for (const Case& c : cases) {
+        font.setPixelSize(c.pixelSize);
+        expected.addText(c.origin, font, QString::fromUtf8(c.text));
+        platform::addTextLine(lines, c.origin, font, QString::fromUtf8(c.text));
+    }
+    ASSERT_EQ(lines.elementCount(), expected.elementCount());
+    for (int i = 0; i < lines.elementCount(); ++i) {
+        EXPECT_EQ(lines.elementAt(i).type, expected.elementAt(i).type);
+        EXPECT_NEAR(lines.elementAt(i).x, expected.elementAt(i).x, 1e-9);
+        EXPECT_NEAR(lines.elementAt(i).y, expected.elementAt(i).y, 1e-9);
     }
 }
