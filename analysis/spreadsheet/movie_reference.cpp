@@ -175,9 +175,9 @@ SInt32 MOVIE_REFERENCE__Check_All_selected_rows_have_valid_movie_reference_cells
 {
     for (SInt32 row = 1; row <= sheet.c_nu_Rows; ++row) {
         const SInt32 column = sheet.Is_Row_Selected(row) ? Get_Column_of_First_MOVIE_Reference_cell_In_Row(sheet, row) : 0;
-        FSRef movie{};
         if (!column)
             continue;
+        FSRef movie{};
         if (const SInt32 error = sheet.FILE__Get_Movie_FSRef_for_playback_object_710(column, row, &movie)) {
             const auto number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(row)));
             SPREADSHEET__Message("Could not find movie data for row **1**.", number.get());

@@ -30,6 +30,16 @@ bool continueWithoutColumnsTurnedOff()
     return Msg_cf(kMsgKindYesNo, question.get()) == 1;
 }
 
+// The rows with a selected cell, as clips (pictures are no clips here), appended to the database.
+void exportSelectedRows(SPREAD_SHEET_class__& sheet, const FSRef& target)
+{
+    PREP_ITEM__Super_Class__ list;
+    list.c_source_window_WPtr_of_instances_if_used = sheet.window_ref;
+    list.c_for_database_export = 1;
+    sheet.PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(list, 1);
+    databaseHooks().exportList(list, &target);
+}
+
 }  // namespace
 
 SInt32 SPREAD_SHEET_class__::DATABASE_Export_To()
@@ -54,13 +64,7 @@ SInt32 SPREAD_SHEET_class__::DATABASE_Export_To()
     const WindowRef focus = GetUserFocusWindow();
     if (g_TOOLBAR_windPtr)
         SetUserFocusWindow(g_TOOLBAR_windPtr);
-    {
-        PREP_ITEM__Super_Class__ list;
-        list.c_source_window_WPtr_of_instances_if_used = window_ref;
-        list.c_for_database_export = 1;
-        PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(list, 1);
-        databaseHooks().exportList(list, &target);
-    }
+    exportSelectedRows(*this, target);
     platform::eventPump().processPendingEvents();
     if (focus && IsValidWindowPtr(focus))
         SetUserFocusWindow(focus);
