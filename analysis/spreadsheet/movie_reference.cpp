@@ -171,6 +171,22 @@ SInt32 Get_Column_of_First_MOVIE_Reference_cell_In_Row(const SPREAD_SHEET_class_
     return 0;
 }
 
+SInt32 MOVIE_REFERENCE__Check_All_selected_rows_have_valid_movie_reference_cells(SPREAD_SHEET_class__& sheet)
+{
+    for (SInt32 row = 1; row <= sheet.c_nu_Rows; ++row) {
+        const SInt32 column = sheet.Is_Row_Selected(row) ? Get_Column_of_First_MOVIE_Reference_cell_In_Row(sheet, row) : 0;
+        if (!column)
+            continue;
+        FSRef movie{};
+        if (const SInt32 error = sheet.FILE__Get_Movie_FSRef_for_playback_object_710(column, row, &movie)) {
+            const auto number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(row)));
+            SPREADSHEET__Message("Could not find movie data for row **1**.", number.get());
+            return error;
+        }
+    }
+    return 0;
+}
+
 SInt32 Get_First_Movie_Reference_from_first_selected_row(const SPREAD_SHEET_class__& sheet, SInt32& column,
                                                           SInt32& row)
 {

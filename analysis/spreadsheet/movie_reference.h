@@ -36,6 +36,9 @@ SInt32 Get_Column_of_First_MOVIE_Reference_cell_In_Row(const SPREAD_SHEET_class_
 // 0; (0, 0) and -1 when none.
 SInt32 Get_First_Movie_Reference_from_first_selected_row(const SPREAD_SHEET_class__& sheet, SInt32& column,
                                                           SInt32& row);
+// The movie of the first reference of every selected row, in row order, is found: 0; otherwise
+// "Could not find movie data for row **1**." and the lookup's error for the first row not found.
+SInt32 MOVIE_REFERENCE__Check_All_selected_rows_have_valid_movie_reference_cells(SPREAD_SHEET_class__& sheet);
 // The focused cell when it is a reference: 0; (0, 0) and -1 otherwise.
 SInt32 Get_first_selected_Movie_Reference_Cell(const SPREAD_SHEET_class__& sheet, SInt32& column, SInt32& row);
 // The click: the linked timeline's markers go to the stretch and its instance is selected; with

@@ -203,6 +203,7 @@ void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
         c_Dirty = 1;
         break;
     case 11: Populate_Timeline(); break;
+    case 12: DATABASE_Export_To(); break;
     case 13: Prepare_and_Start_Front_Movie(1); break;
     case 14: MOVIE__Stop_All_Movies(); break;
     case 15: Do_TAB_BLACK_Markers_forward(-1); break;

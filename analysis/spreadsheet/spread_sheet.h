@@ -611,6 +611,11 @@ public:
     // one runs does nothing. 0.
     SInt32 PREP_ITEM__SETUP_Make_Movie_from_spreadsheet_Rows(SInt32 selectedRows);
     SInt32 PREP_ITEM__SETUP_Make_Movie_from_spreadsheet_Rows(SInt32 selectedRows, SInt32 forExport);
+    // The ribbon's database export (sheet_database_export.cpp): the rows with a selected cell, as
+    // clips, appended to a database the user chooses. 0 when done or when the user stopped at the
+    // question of columns left out; -1 nothing selected, a movie missing or the database open with
+    // unsaved changes; -2 no database chosen.
+    SInt32 DATABASE_Export_To();
     // One clip per movie-reference row whose movie is found: its segment and movie, the reference's
     // unique ID, the row's name (Code column, else Speaker) with its colour and running count, its
     // labels and free text. The first row whose movie is missing is told to the user. A row whose

@@ -3,6 +3,8 @@
 #include "timeline/documents/database_from_list.h"
 
 #include "analysis/search_window.h"
+#include "analysis/spreadsheet/sheet_fill.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/file_paths.h"
 #include "core/window_services.h"
 #include "movie/making/database_list.h"
@@ -274,6 +276,129 @@ TEST_F(DatabaseExport, AListsClipsBecomeInstancesOverTheirFootageAppendedAtTheEn
     }
     EXPECT_TRUE(fs::exists(package / "MOVIE DATA folder" / "captured movie part 000002.mov"));
 }
+
+// A sorter filled from the timeline's selected instances (Pass 2-5, Shot 10-12), without a
+// selected cell.
+class SorterDatabaseExport : public DatabaseExport {
+public:
+    SorterDatabaseExport()
+    {
+        const FSRef movie = refOf(folder_.path() / "match.mov");
+        timeline_->linked_movie_path = CFRef<CFStringRef>::adopt(FILE__CFURLCreateString_from_fsRef(&movie, 0));
+        EXPECT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(window_, 0, false),
+                  0);
+        const WindowRef window = SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter);
+        sheet_ = window ? SPREAD_SHEET_class__::of(window) : nullptr;
+        EXPECT_NE(sheet_, nullptr);
+        if (sheet_)
+            sheet_->Deselect_All_Cells();
+    }
+    ~SorterDatabaseExport() override { delete sheet_; }
+
+    fs::path missingMovie() const { return folder_.path() / "gone.mov"; }
+
+    // The sorter's row whose cells include the text.
+    SInt32 rowWith(const char* text) const
+    {
+        for (SInt32 row = 1; row <= sheet_->c_nu_Rows; ++row)
+            for (SInt32 column = 1; column <= sheet_->c_nu_Columns; ++column)
+                if (const auto value = CFRef<CFStringRef>::adopt(sheet_->Get_Cell_as_cfString(column, row));
+                    value && CFStringToUTF8(value.get()) == text)
+                    return row;
+        return 0;
+    }
+
+    SPREAD_SHEET_class__* sheet_ = nullptr;
+};
+
+TEST_F(SorterDatabaseExport, TheDatabaseButtonAppendsTheSelectedRowsAndTheirFootage)
+{
+    ASSERT_NE(sheet_, nullptr);
+    ASSERT_EQ(sheet_->c_nu_Rows, 2);
+    const fs::path package = makeDatabase();
+    sheet_->Select_Row(rowWith("Shot"), false);
+    choose(package);
+    prompts().queueAnswer(0);   // Yes to the question
+    prompts().queueAnswer(0);   // the closing message
+    const std::size_t before = prompts().shown().size();
+    sheet_->Do_Ribbon_Button(12, 0);
+    ASSERT_EQ(prompts().shown().size(), before + 2) << lastAlert();
+    EXPECT_EQ(prompts().shown().at(before).alert.messageText.rfind("Do you wish to append the selected instances from ", 0), 0u)
+        << prompts().shown().at(before).alert.messageText;
+    EXPECT_EQ(lastAlert(), kUpdated);
+    // 10-12 with 0.1 s kept at each end.
+    EXPECT_NEAR(movieSeconds(package / "DB.mov"), 2.2, kFrameTolerance);
+    Time_Line__* database = nullptr;
+    for (Time_Line__* timeline : Open_Timelines())
+        if (timeline != timeline_)
+            database = timeline;
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->changed_since_save, 0);
+    expectTimes(visibleInstanceTimes(*database, database->Get_or_Add_row_with_Name_cf(CFSTR("Shot"))), {{0.1, 2.1}});
+    EXPECT_TRUE(visibleInstanceTimes(*database, database->Get_or_Add_row_with_Name_cf(CFSTR("Pass"))).empty())
+        << "the row not selected stays out";
+}
+
+// A refused export from the sorter: how the sorter is set up, whether the chooser is asked (and
+// then cancelled), the result and the message shown (none when empty).
+struct SorterRefusal {
+    const char* name;
+    std::function<void(SorterDatabaseExport&)> arrange;
+    bool chooserCancelled;
+    SInt32 result;
+    std::string message;
+};
+
+class SorterDatabaseExportRefusal : public SorterDatabaseExport, public testing::WithParamInterface<SorterRefusal> {};
+
+TEST_P(SorterDatabaseExportRefusal, LeavesTheDatabaseUntouched)
+{
+    const SorterRefusal& c = GetParam();
+    ASSERT_NE(sheet_, nullptr);
+    const fs::path package = makeDatabase();
+    c.arrange(*this);
+    if (c.chooserCancelled)
+        choose({});
+    if (!c.message.empty())
+        prompts().queueAnswer(1);   // No to a question
+    const std::size_t before = prompts().shown().size();
+    const std::size_t panels = prompts().shownOpenPanels().size();
+    const std::size_t timelines = Open_Timelines().size();
+    EXPECT_EQ(sheet_->DATABASE_Export_To(), c.result);
+    EXPECT_EQ(prompts().shownOpenPanels().size(), panels + (c.chooserCancelled ? 1 : 0));
+    if (c.message.empty()) {
+        EXPECT_EQ(prompts().shown().size(), before);
+    } else {
+        ASSERT_EQ(prompts().shown().size(), before + 1);
+        EXPECT_EQ(lastAlert(), c.message);
+    }
+    EXPECT_FALSE(fs::exists(package / "MOVIE DATA folder" / "captured movie part 000001.mov"));
+    EXPECT_EQ(Open_Timelines().size(), timelines) << "no database was opened";
+}
+
+const SorterRefusal kSorterRefusals[] = {
+    {"NothingSelected", [](SorterDatabaseExport&) {}, false, -1, "Please select rows for export."},
+    {"ColumnsTurnedOffAndNo",
+     [](SorterDatabaseExport& t) {
+         t.sheet_->Select_Row(1, false);
+         t.sheet_->Get_COLUMN_Ptr(1)->c_Add_Text_To_Movie = 0;
+     },
+     false, 0,
+     "The are some columns turned off.  The data in these columns will not be databased.  Do you wish to continue with "
+     "the databasing?"},
+    {"MovieMissing",
+     [](SorterDatabaseExport& t) {
+         t.sheet_->Select_Row(2, false);
+         for (SInt32 column = 1; column <= t.sheet_->c_nu_Columns; ++column)
+             if (SPREADSHEET_CELL_class__* cell = t.sheet_->Get_CELL_Ptr(column, 2); cell->c_Movie_Reference)
+                 cell->c_Movie_Path = t.missingMovie().string();
+     },
+     false, -1, "Could not find movie data for row 2."},
+    {"ChooserCancelled", [](SorterDatabaseExport& t) { t.sheet_->Select_Row(1, false); }, true, -2, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SorterDatabaseExportRefusal, testing::ValuesIn(kSorterRefusals),
+                         [](const testing::TestParamInfo<SorterRefusal>& info) { return std::string(info.param.name); });
 
 // A refused export: how the timeline is set up first, what the chooser answers, the result and the
 // start of the message shown (none when empty).

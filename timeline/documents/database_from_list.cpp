@@ -7,6 +7,7 @@
 #include "core/file_paths.h"
 #include "core/package_movie.h"
 #include "core/translation.h"
+#include "movie/making/database_hooks.h"
 #include "movie/making/database_list.h"
 #include "movie/making/database_parts.h"
 #include "movie/media_info.h"
@@ -212,4 +213,11 @@ SInt32 Movie_Organiser_Window__::Export_to_Database_from_Movie_Organizer_v2__100
     DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__1003(list, &target);
     platform::eventPump().processPendingEvents();
     return 0;
+}
+
+void registerDatabaseListExport()
+{
+    DatabaseHooks& hooks = databaseHooks();
+    hooks.chooseTarget = DATABASE__User_Get_Timeline_FSRef_to_export_to;
+    hooks.exportList = DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__1003;
 }

@@ -5,6 +5,7 @@
 #include "core/window_types.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/notification_center.h"
+#include "timeline/documents/database_from_list.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/file_openers.h"
 #include "timeline/model/time_line.h"
@@ -79,6 +80,7 @@ void registerTimelineHooks()
     registerTimelineWindowKinds();
     registerTimelineWindowState();
     registerTimelineDocumentOpeners();
+    registerDatabaseListExport();
     KQTimelineWrapper::registerXMLWriter([](Time_Line__* timeline, CFStringRef exportSource) {
         return KQTimelineToXML(timeline, exportSource);
     });

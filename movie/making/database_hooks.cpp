@@ -1,0 +1,7 @@
+#include "movie/making/database_hooks.h"
+
+DatabaseHooks& databaseHooks()
+{
+    static DatabaseHooks hooks;
+    return hooks;
+}
