@@ -472,6 +472,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {257, nullptr, "Find next dark frames", [] { Find_Next_Dark_Frames(); }, false},
     {258, nullptr, "Open capture window full screen", Open_Capture_Class_Window_FULL_SCREEN, false},
     {259, nullptr, "Test graphics speed...", [] { Do_Graphics_Speed_Test(); }, false},
+    {260, nullptr, "Test ruler", [] { Test_Ruler(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -309,6 +309,7 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Test button edit dialog"),
         menuCommand("Lead time..."),
         menuCommand("Test graphics speed..."),
+        menuCommand("Test ruler"),
         menuCommand("Show controls of front window"),
         menuCommand("timeline row 2 undo dictionary"),
         menuCommand("timeline undo"),

@@ -601,6 +601,24 @@ Floating_Object_class* New_Floating_Object(SInt32 kind)
     return object.release();
 }
 
+void Test_Ruler()
+{
+    constexpr int kObjectsOfEachKind = 10;
+    const Rect available = Get_Available_Window_Position_Rect_Main_Screen();
+    for (int made = 0; made < kObjectsOfEachKind; ++made) {
+        for (const SInt32 kind : {kFloatingObjectLine, kFloatingObjectAngle}) {
+            Floating_Object_class* object = New_Floating_Object(kind);
+            if (!object)
+                return;
+            const Rect frame = contentRectOf(object->window);
+            const int room_h = std::max(0, (available.right - available.left) - (frame.right - frame.left));
+            const int room_v = std::max(0, (available.bottom - available.top) - (frame.bottom - frame.top));
+            MoveWindow(object->window, static_cast<SInt16>(available.left + Random_01(room_h)),
+                       static_cast<SInt16>(available.top + Random_01(room_v)), false);
+        }
+    }
+}
+
 Floating_Object_class* FLOATING_OBJECT__of(WindowRef window)
 {
     return window ? static_cast<Floating_Object_class*>(Object_Ptr(window, FLOATING_OBJECT_WINDOW)) : nullptr;

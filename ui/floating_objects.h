@@ -99,6 +99,8 @@ private:
 // Makes an object of the kind with its overlay window, centred on the main screen and shown; null
 // when the window cannot be made ("no window" on the console, the object is deleted).
 Floating_Object_class* New_Floating_Object(SInt32 kind);
+// Developer test: ten lines and ten angles, each at a random place on the main screen.
+void Test_Ruler();
 // The object of a floating object window; null for any other window.
 Floating_Object_class* FLOATING_OBJECT__of(WindowRef window);
 // The front-most floating object window whose frame holds the global point and whose object has

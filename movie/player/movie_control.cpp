@@ -109,7 +109,7 @@ WindowRef keyboardWindowFromList(Movie& movie, QTMovie*& qtMovie)
 }
 
 // Stops the movie display windows' movies the capture way: source and instance edit movies play on.
-void stopMovieDisplaysForCapture()
+void Stop_All_Movies_during_Capture()
 {
     for (WindowRef window : carbonWindows()) {
         if (windowType_F(window) != MOVIE_DISPLAY_WINDOW)
@@ -413,7 +413,7 @@ SInt32 MOVIE__Stop_All_Movies()
 SInt32 MOVIE__Stop_All_Movies(SInt32 mode)
 {
     if (g_CAPTURING) {
-        stopMovieDisplaysForCapture();
+        Stop_All_Movies_during_Capture();
         return 0;
     }
     if (!FrontWindow())
@@ -444,7 +444,7 @@ SInt32 MOVIE__Start_or_Stop_front_Movie()
     Get_Front_Movie_Window_and_Movie(window, movie);
     if (MOVIE__Is_Movie_Playing(movie)) {
         if (g_CAPTURING) {
-            stopMovieDisplaysForCapture();
+            Stop_All_Movies_during_Capture();
         } else if (FrontWindow()) {
             for (WindowRef each : carbonWindows())
                 MOVIE__Stop(each, 0);

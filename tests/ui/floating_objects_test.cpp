@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -339,6 +340,29 @@ TEST_F(FloatingObjects, DeleteAllClosesEveryFloatingObjectWindowButNoOther)
     EXPECT_EQ(g_Number_Floating_Object_Windows, 0);
     EXPECT_EQ(Count_Windows_of_Type(FLOATING_OBJECT_WINDOW), 0);
     EXPECT_TRUE(NSWindow::isLive(timeline));
+}
+
+TEST_F(FloatingObjects, TheRulerTestSpreadsTenLinesAndTenAnglesOverTheMainScreen)
+{
+    Test_Ruler();
+    EXPECT_EQ(g_Number_Floating_Object_Windows, 20);
+    const Rect screen = Get_Available_Window_Position_Rect_Main_Screen();
+    int lines = 0;
+    std::set<std::pair<int, int>> corners;
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        const Floating_Object_class* object = FLOATING_OBJECT__of(window->windowRef_());
+        if (!object)
+            continue;
+        lines += object->kind == kFloatingObjectLine;
+        const Rect r = content(object->window);
+        EXPECT_GE(r.left, screen.left);
+        EXPECT_GE(r.top, screen.top);
+        EXPECT_LE(r.right, screen.right);
+        EXPECT_LE(r.bottom, screen.bottom);
+        corners.insert({r.left, r.top});
+    }
+    EXPECT_EQ(lines, 10);
+    EXPECT_GT(corners.size(), 2u) << "not all at one place";
 }
 
 // Answers the simple input panel: types the text and presses the button (true: OK).
