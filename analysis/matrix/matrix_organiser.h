@@ -177,3 +177,17 @@ extern SInt32 g_Time_Line_Window_has_been_edited_for_codes;
 void Set_Flag_for_Updating_Matrix_Organisers();
 // When flagged, runs the new-label update on every organiser and clears the flag.
 void Update_Organized_Display_for_new_and_Missing_Labels_V3_If_Necessary();
+
+// ---- Export and search (matrix_organiser_export.cpp) ----
+
+// The organiser's code matrix of its timeline as tab-separated text for spreadsheet programs:
+// heading lines of the qualifiers of the rows that are on, then per timeline row its name, the
+// count of each row that is on, an empty cell and its visible instances. Counting leaves its
+// selections in the timeline. Empty without a linked timeline.
+std::string Organiser_Export_Text(Code_Matrix_Organiser_V3_class__& organiser);
+// Replaces the find text in the labels (never the operators) of every row: the whole label when
+// whole_word, else its first occurrence, cut to 255 bytes; letter case (and, for whole labels,
+// diacritics) ignored unless case_sensitive. Marks the organiser modified when something changed
+// and tells the number of replacements, or that none matched. The number of labels changed.
+SInt32 Organiser_Find_and_Replace(Code_Matrix_Organiser_V3_class__& organiser, std::string_view find,
+                                  std::string_view replacement, bool case_sensitive, bool whole_word);

@@ -230,3 +230,51 @@ TEST_F(OrganiserTest, MalformedFiles)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OrganiserTest, ExportCountsTheRowsThatAreOn)
+{
+    fill({{"Shot"}, {"Miss"}, {"Goal", "AND", "Shot"}});
+    organiser.rows[1]->on = 0;
+    EXPECT_EQ(Organiser_Export_Text(organiser), "\tShot\tGoal\t\r"
+                                                "\t\tAND\t\r"
+                                                "\t\tShot\t\r"
+                                                "Attack\t3\t1\t\t5\t\r"
+                                                "Defence\t1\t0\t\t2\t\r"
+                                                "Attack\t0\t0\t\t1\t\r");
+    for (auto& row : organiser.rows)
+        row->on = 0;
+    EXPECT_EQ(Organiser_Export_Text(organiser), "Attack\t\t5\t\rDefence\t\t2\t\rAttack\t\t1\t\r");
+}
+
+TEST_F(OrganiserTest, FindAndReplaceInLabels)
+{
+    struct Case {
+        const char* find;
+        const char* replacement;
+        bool case_sensitive, whole_word;
+        SInt32 replaced;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases{
+        {"AND", "OR", false, true, 0, {"+ Shot [AND] Shot Shot", "+ Tir"}},
+        {"shot", "Kick", false, false, 2, {"+ Kick [AND] Kick Shot", "+ Tir"}},
+        {"shot", "Kick", true, false, 0, {"+ Shot [AND] Shot Shot", "+ Tir"}},
+        {"TÍR", "Shoot", false, true, 1, {"+ Shot [AND] Shot Shot", "+ Shoot"}},
+        {"TÍR", "Shoot", true, true, 0, {"+ Shot [AND] Shot Shot", "+ Tir"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.find) + " -> " + c.replacement);
+        organiser.Delete_Data_V3();
+        organiser.modified = 0;
+        fill({{"Shot", "AND", "Shot Shot"}, {"Tir"}});
+        EXPECT_EQ(Organiser_Find_and_Replace(organiser, c.find, c.replacement, c.case_sensitive, c.whole_word), c.replaced);
+        EXPECT_EQ(shape(organiser), c.rows);
+        EXPECT_EQ(organiser.modified, c.replaced > 0 ? 1 : 0);
+        EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText,
+                  c.replaced ? "Number of replacements: " + std::to_string(c.replaced) : "No matches found.");
+    }
+}
+
+}  // namespace
