@@ -3,6 +3,7 @@
 #include "analysis/find_text_window.h"
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_updates.h"
+#include "analysis/matrix/matrix_organiser_window.h"
 #include "analysis/matrix/matrix_web.h"
 #include "analysis/search_window.h"
 #include "analysis/spreadsheet/linked_cells.h"
@@ -54,6 +55,7 @@ void registerAnalysisHooks()
     MATRIX__observe_timeline_changes();
     MATRIX__observe_export_list();
     MATRIX__register_window_kind();
+    Code_Matrix_Organiser_V3_register_window_kind();
     registerAnalysisWindowKinds();
     followLinkedCellsAtEachMovieTick();
     registerVisibleSpreadsheets();

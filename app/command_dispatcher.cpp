@@ -4,6 +4,7 @@
 #include "analysis/find_text_window.h"
 #include "analysis/find_window.h"
 #include "analysis/labels_tree.h"
+#include "analysis/matrix/matrix_organiser_window.h"
 #include "analysis/organiser_labels_tree.h"
 #include "analysis/spreadsheet/sheet_fill.h"
 #include "analysis/spreadsheet/sheet_text_files.h"
@@ -473,6 +474,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {258, nullptr, "Open capture window full screen", Open_Capture_Class_Window_FULL_SCREEN, false},
     {259, nullptr, "Test graphics speed...", [] { Do_Graphics_Speed_Test(); }, false},
     {260, nullptr, "Test ruler", [] { Test_Ruler(); }, false},
+    {261, nullptr, "Code matrix organizer", [] { Create_new_Code_Matrix_Organiser_V3(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -195,6 +195,7 @@ constexpr MenuEntry kCaptureItems[] = {
 constexpr MenuEntry kAnalysisItems[] = {
     menuCommand("Movie characteristics"),
     menuCommand("Instance monitor"),
+    menuCommand("Code matrix organizer"),
     menuCommand("Find next dark frames"),
     menuCommand("Key frames"),
     MenuEntry{"Verify video tracks", Kind::textThenMenu, "", nullptr, ""},

@@ -3,6 +3,7 @@
 // saving and reopening a matrix file, and the close question.
 #include "analysis/matrix/matrix_file.h"
 #include "analysis/matrix/matrix_events.h"
+#include "analysis/matrix/matrix_menus.h"
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_settings_sheet.h"
 #include "analysis/matrix/matrix_views.h"

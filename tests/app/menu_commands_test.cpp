@@ -327,9 +327,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 260u);
+    EXPECT_EQ(numbers.size(), 261u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 260);
+    EXPECT_EQ(*numbers.rbegin(), 261);
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);
@@ -353,6 +353,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     ASSERT_NE(Front_Window_Of_Type(INSTANCE_MONITOR_WINDOW), nullptr);
     while (WindowRef monitor = Front_Window_Of_Type(INSTANCE_MONITOR_WINDOW))
         WINDOW__Close_Dispose_Window(monitor);
+    // Code matrix organizer opens an organiser for a timeline window, or says there is none.
+    while (WindowRef organiser = Front_Window_Of_Type(MATRIX_ORGANISER_V3_WINDOW))
+        WINDOW__Close_Dispose_Window(organiser);
     // Find opens the find window.
     while (WindowRef find = Front_Window_Of_Type(FIND_WINDOW))
         NSWindow::fromWindowRef(find)->close();
