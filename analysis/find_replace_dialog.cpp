@@ -1,5 +1,6 @@
 #include "analysis/find_replace_dialog.h"
 
+#include "analysis/matrix/matrix_organiser_window.h"
 #include "codewindow/legacy/code_input_editing.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
@@ -102,7 +103,7 @@ CFRef<CFStringRef> titleOf(WindowRef window)
 bool isTarget(WindowRef window)
 {
     const SInt32 type = windowType_F(window);
-    return type == TIMELINE_WINDOW || type == CODE_INPUT_WINDOW;
+    return type == TIMELINE_WINDOW || type == CODE_INPUT_WINDOW || type == MATRIX_ORGANISER_V3_WINDOW;
 }
 
 }  // namespace
@@ -212,10 +213,12 @@ void Floating_Dialog_Class_SEARCH_AND_REPLACE__::Do_Find_and_Replace()
         Msg(PSTR("There are no windows open that this find and replace can be applied to."));
         return;
     }
-    const bool timeline = windowType_F(target) == TIMELINE_WINDOW;
-    const CFStringRef question = timeline
-                                     ? CFSTR("Do you wish to replace '**1**' with '**2**' in the Timeline window '**3**'.")
-                                     : CFSTR("Do you wish to replace '**1**' with '**2**' in Code Input window '**3**'.");
+    const SInt32 type = windowType_F(target);
+    const CFStringRef question =
+        type == TIMELINE_WINDOW ? CFSTR("Do you wish to replace '**1**' with '**2**' in the Timeline window '**3**'.")
+        : type == MATRIX_ORGANISER_V3_WINDOW
+            ? CFSTR("Do you wish to replace '**1**' with '**2**' in Code Matrix Organizer window '**3**'?")
+            : CFSTR("Do you wish to replace '**1**' with '**2**' in Code Input window '**3**'.");
     Set_Message_Insert(g_Msg_REPLACE_1_cfMut, find.get());
     Set_Message_Insert(g_Msg_REPLACE_2_cfMut, replacement.get());
     Set_Message_Insert(g_Msg_REPLACE_3_cfMut, titleOf(target).get());
@@ -223,8 +226,10 @@ void Floating_Dialog_Class_SEARCH_AND_REPLACE__::Do_Find_and_Replace()
         return;
     const SInt32 match_case = isOn(case_sensitive) ? 1 : 0;
     const SInt32 whole = isOn(whole_word) ? 1 : 0;
-    if (timeline)
+    if (type == TIMELINE_WINDOW)
         Do_Find_and_Replace_for_Timeline__708(target, find.get(), replacement.get(), match_case, whole);
+    else if (type == MATRIX_ORGANISER_V3_WINDOW)
+        Do_Find_and_Replace_for_Code_Matrix_Organiser(target, find.get(), replacement.get(), match_case, whole);
     else
         Do_Find_and_Replace_for_Code_Input(target, find.get(), replacement.get(), match_case != 0, whole != 0);
 }

@@ -1,6 +1,7 @@
 // The find and replace dialog: its refusals, the question and its answers, the target window and
 // the title, the swap button and the texts kept between openings.
 #include "analysis/find_replace_dialog.h"
+#include "analysis/matrix/matrix_organiser_window.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "support/environment.h"
@@ -157,6 +158,28 @@ TEST_F(FindReplaceDialog, TargetsTheFrontTimelineOrCodeInputWindow)
 
     code->c_window_modified = 0;
     NSWindow::fromWindowRef(code->c_window)->close();
+}
+
+TEST_F(FindReplaceDialog, ReplacesInTheLabelsOfAMatrixOrganiserInFront)
+{
+    ASSERT_NE(dialog_, nullptr);
+    const WindowRef window = Create_new_Code_Matrix_Organiser_V3();
+    Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window);
+    ASSERT_NE(organiser, nullptr);
+    ASSERT_EQ(organiser->organiser.row_count(), 1);
+    SetWindowTitleWithCFString(window, CFSTR("Plan"));
+    SelectWindow(window);
+    Update_Find_and_Replace_Dialog_for_window_changes();
+    EXPECT_EQ(Get_Front_Window_To_Find_and_Replace_IN(), window);
+    testsupport::scriptedPrompts().queueAnswer(0);
+    type(dialog_, "Home team", "Guests");
+    dialog_->replace_button->performClick();
+    EXPECT_EQ(organiser->organiser.rows[0]->Head_Label(), "Guests");
+    EXPECT_EQ(organiser->organiser.modified, 1);
+    EXPECT_EQ(shownMessages(), (std::vector<std::string>{
+                                   "Do you wish to replace 'Home team' with 'Guests' in Code Matrix Organizer window 'Plan'?",
+                                   "Number of replacements: 1"}));
+    NSWindow::fromWindowRef(window)->close();
 }
 
 TEST(FindReplaceDialogAlone, WithoutATargetSaysSoAndHasAnEmptyTitle)
