@@ -12,6 +12,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/toolbox/events.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_change.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -96,6 +97,7 @@ Code_Matrix_Organiser_V3_Window::Code_Matrix_Organiser_V3_Window(const Rect& bou
 Code_Matrix_Organiser_V3_Window::~Code_Matrix_Organiser_V3_Window()
 {
     organiser.on_change = nullptr;
+    stopFollowing();
     if (resize_observer_)
         NSNotificationCenter::defaultCenter()->removeObserver(resize_observer_);
     Delete_All_BUTTONv4s(buttons);
@@ -145,6 +147,43 @@ void Code_Matrix_Organiser_V3_Window::defineButtons()
     Separate_CONSECUTIVE_BUTTONv4s_exactly(window_ref, kButtonMatrix, kButtonExcel, 10, false, true);
     // The live code matrix it would make is not part of this program yet.
     Dim_ButtonV4(window_ref, kButtonMatrix, 1, 0);
+}
+
+void Code_Matrix_Organiser_V3_Window::Follow_Timeline(WindowRef window)
+{
+    stopFollowing();
+    timeline_window = window;
+    organiser.Link_Timeline(timelineOfWindow(window));
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host || !organiser.linked_timeline)
+        return;
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    change_observer_ = centre->addObserver(timelineModifiedNoticeName(), nullptr, [this, host](const NSNotification& notice) {
+        TimelineChange change;
+        if (!timelineChangeOf(notice, change) || change.window != host)
+            return;
+        organiser.needs_update = 1;
+        Set_Flag_for_Updating_Matrix_Organisers();
+        Update_Organized_Display_for_new_and_Missing_Labels_V3_If_Necessary();
+        organiser.needs_update = 0;
+    });
+    close_observer_ = centre->addObserver(NSWindowWillCloseNotification, host, [this](const NSNotification&) {
+        stopFollowing();
+        organiser.Link_Timeline(nullptr);
+        timeline_window = nullptr;
+        if (NSWindow* own = NSWindow::fromWindowRef(window_ref))
+            own->close();
+    });
+}
+
+void Code_Matrix_Organiser_V3_Window::stopFollowing()
+{
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    for (UInt64* token : {&change_observer_, &close_observer_})
+        if (*token) {
+            centre->removeObserver(*token);
+            *token = 0;
+        }
 }
 
 void Code_Matrix_Organiser_V3_Window::checkLink()
@@ -667,8 +706,7 @@ WindowRef Create_new_Code_Matrix_Organiser_V3()
         delete window;
         return nullptr;
     }
-    window->timeline_window = timeline_window;
-    window->organiser.Link_Timeline(timeline);
+    window->Follow_Timeline(timeline_window);
     window->organiser.title = translated("Code matrix organizer");
     window->applyTitle();
     window->organiser.Reset_Default_Labels();

@@ -80,6 +80,9 @@ public:
     // Asks for a file and writes the export. 0; -1 cancelled or failed.
     SInt32 Export_New_Code_Matrix_To_Excel_V3();
 
+    // Links the organiser to the timeline of the window and follows it: every edit of the
+    // timeline brings in its new labels as rows that are off, and closing its window closes this one.
+    void Follow_Timeline(WindowRef window);
     // The window title becomes the organiser's title.
     void applyTitle();
 
@@ -98,7 +101,11 @@ private:
     // Drops the link when the timeline's window has gone.
     void checkLink();
 
+    void stopFollowing();
+
     UInt64 resize_observer_ = 0;
+    UInt64 change_observer_ = 0;
+    UInt64 close_observer_ = 0;
 };
 
 template <>

@@ -4,8 +4,10 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "matrix_fixture.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
+#include "timeline/model/timeline_change.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
@@ -107,6 +109,25 @@ TEST_F(OrganiserWindowTest, ClicksSwitchRowsAndSelectLabels)
     const Rect content = w->Get_Rect_Content();
     click({static_cast<SInt16>(content.bottom - 3), 40});
     EXPECT_EQ(w->organiser.rows[0]->qualifiers[0]->selected, 0);
+}
+
+TEST_F(OrganiserWindowTest, FollowsTheEditsAndTheClosingOfItsTimeline)
+{
+    Code_Matrix_Organiser_V3_Window* w = open();
+    ASSERT_NE(w, nullptr);
+    const SInt32 n = add(2, 70, 80, {{"Corner"}});
+    timeline.Get_instance_struct_Handle(2, n)->labels.back()->c_label_Str = "Corner";
+    TimelineChange change;
+    change.window = window_;
+    postTimelineChange(change);
+    ASSERT_EQ(w->organiser.row_count(), 4);
+    EXPECT_EQ(w->organiser.rows[3]->Head_Label(), "Corner");
+    EXPECT_EQ(w->organiser.rows[3]->on, 0);
+
+    const WindowRef organiser_window = w->window_ref;
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillCloseNotification, window_, nullptr);
+    EXPECT_FALSE(IsValidWindowPtr(organiser_window));
+    EXPECT_EQ(timeline.linked_organiser_rows, nullptr);
 }
 
 TEST_F(OrganiserWindowTest, SaveAsksForAFileThenKeepsIt)
