@@ -1,5 +1,6 @@
 #include "documents/document_saving.h"
 
+#include "analysis/matrix/matrix_organiser_window.h"
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/code_input_window.h"
@@ -48,6 +49,8 @@ SInt32 Do_Save_and_Save_As(long saveAs, bool option)
             Save_As(*sheet, static_cast<SInt32>(saveAs));
         else if (type == CODE_INPUT_WINDOW)
             Save_As_Code_Input(saveAs, windowRef);
+        else if (Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(windowRef))
+            organiser->Do_Save_Organized_Data_Labels_V3(saveAs ? 1 : 0);
         else if (MLTE_Base_class__* text = MLTE_Base_class__::of(windowRef))
             text->Save_As(saveAs);
         g_MSG_position_centre_in_this_Window = nullptr;

@@ -2,6 +2,7 @@
 // boxes, clicks that switch rows and select labels, the Delete key, and the ribbon's Save.
 #include "analysis/matrix/matrix_organiser_window.h"
 #include "core/window_services.h"
+#include "documents/document_saving.h"
 #include "core/window_types.h"
 #include "matrix_fixture.h"
 #include "platform/appkit/notification_center.h"
@@ -148,6 +149,16 @@ TEST_F(OrganiserWindowTest, SaveAsksForAFileThenKeepsIt)
     // A second Save writes to the same file without asking.
     EXPECT_EQ(w->Handle_Click_in_Ribbon_Button(Code_Matrix_Organiser_V3_Window::kButtonSave), 0);
     std::filesystem::remove(path);
+
+    // The main menu's Save As asks again when the organiser is in front.
+    const std::filesystem::path other = path.string() + "_copy";
+    answer.path = other.string();
+    testsupport::scriptedPrompts().queueSavePanelAnswer(answer);
+    SelectWindow(w->window_ref);
+    EXPECT_EQ(Do_Save_and_Save_As(1, false), 0);
+    EXPECT_TRUE(std::filesystem::exists(other));
+    EXPECT_EQ(w->organiser.file_path, other.string());
+    std::filesystem::remove(other);
 }
 
 }  // namespace
