@@ -1,7 +1,7 @@
 // The older recorder's live picture and its eight proportions: as the camera gives it, filling the
 // view, 4:3, 16:9, or the recorded movie's size at 1, 1/4, 1/2 or 2 times, the last four sizing
 // the window to the picture. The choice is the user's, "CAPTURE__view_proportions". The picture
-// can also be shown alone, full screen.
+// can also be shown alone, full screen, and is redrawn when the camera's pictures stop.
 #include "capture/older/recorder_wx.h"
 
 #include "capture/recorder_defaults.h"
@@ -9,6 +9,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/date.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/toolbox/window.h"
 
@@ -30,6 +31,7 @@ double nativeFactor(SInt32 code)
 }
 
 constexpr UniChar kEscapeCharacter = 0x1B;
+constexpr double kPreviewRedrawSeconds = 0.2;   // the preview is redrawn when it has not drawn for longer
 
 class CaptureView_WX final : public CapturePreviewView {
 public:
@@ -41,6 +43,12 @@ public:
         if (keys && CFStringGetLength(keys) > 0 && CFStringGetCharacterAtIndex(keys, 0) == kEscapeCharacter)
             recorder_.setFull_screen_mode(false);
     }
+    void drawRect(NSRect dirtyRect) override
+    {
+        CapturePreviewView::drawRect(dirtyRect);
+        if (hasPicture())
+            recorder_.setCapture_view_updated(CFAbsoluteTimeGetCurrent());
+    }
 
 private:
     Recorder_WX& recorder_;
@@ -51,6 +59,12 @@ private:
 CapturePreviewView* Recorder_WX::newPreviewView(NSRect frame)
 {
     return new CaptureView_WX(frame, *this);
+}
+
+void Recorder_WX::update_capture_view()
+{
+    if (preview_view_ && CFAbsoluteTimeGetCurrent() - capture_view_updated_ > kPreviewRedrawSeconds)
+        preview_view_->display();
 }
 
 void Recorder_WX::setFull_screen_mode(bool on)

@@ -12,6 +12,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/cf/data.h"
+#include "platform/cf/date.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
@@ -811,6 +812,22 @@ TEST_F(OlderRecorderTest, ThePreviewShowsTheCameraInTheChosenProportionRemembere
     EXPECT_EQ(Recorder_WX::storedViewProportions(), 1);
 }
 
+TEST_F(OlderRecorderTest, APreviewThatHasNotDrawnForAWhileIsRedrawnWithItsLastPicture)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->capture_view_updated() > 0; }, 30 * testsupport::kSlowdown));
+
+    const double fresh = CFAbsoluteTimeGetCurrent();
+    recorder->setCapture_view_updated(fresh);
+    recorder->update_capture_view();
+    EXPECT_EQ(recorder->capture_view_updated(), fresh);
+
+    recorder->setCapture_view_updated(fresh - 10);
+    recorder->update_capture_view();
+    EXPECT_GE(recorder->capture_view_updated(), fresh);
+}
+
 // A movie-size proportion follows the camera's size whenever it changes.
 TEST_F(OlderRecorderTest, AMovieSizeProportionFollowsTheCamerasSize)
 {
@@ -1491,6 +1508,46 @@ TEST_F(OlderRecorderDeckTest, TheDecksSpeedAndModeTellWhetherItPlaysWindsOrMoves
         EXPECT_EQ(recorder->isDeviceRewinding(), row.rewinding) << name;
         EXPECT_EQ(recorder->isTimer_Moving(), row.moving) << name;
     }
+}
+
+TEST_F(OlderRecorderDeckTest, TheSmallTextsShowTheValuesAloneAndTheTimeCodeFollowsTheDeck)
+{
+    auto deck = std::make_shared<ScriptedDeck>();
+    Recorder_WX* recorder = openWithDeck(deck);
+    ASSERT_NE(recorder, nullptr);
+    Recorder_WX::setFreeSpaceOverride(2'500'000'000);
+    EXPECT_EQ(recorder->free_space_small_description(), "2500 MBytes");
+    EXPECT_EQ(recorder->free_space_description(), "Space available: 2500 MBytes");
+    EXPECT_EQ(recorder->movie_size_small_description(), "0 MBytes");
+    EXPECT_EQ(recorder->data_rate_small_description(), "0.0 KBytes/s");
+
+    struct Row {
+        SInt32 speed;
+        RecorderSMPTETime code;
+        std::string small, labelled;
+    };
+    const Row rows[] = {
+        {0, {0, 0, 0, 0}, "00:00:00", ""},
+        {10000, {0, 0, 0, 0}, "00:00:00", "Time Code: 00:00:00"},
+        {0, {1, 30, 15, 7}, "01:30:15", "Time Code: 01:30:15"},
+        {-13000, {0, 0, 2, 0}, "00:00:02", "Time Code: 00:00:02"},
+    };
+    for (const Row& row : rows) {
+        deck->transport_ = {row.speed, 1};
+        recorder->setSMPTE_Time(row.code);
+        EXPECT_EQ(recorder->time_code_small_description(), row.small) << row.speed;
+        EXPECT_EQ(recorder->time_code_description(), row.labelled) << row.speed;
+    }
+    struct Counter : NSKeyValueObserver {
+        int changes = 0;
+        void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef, void*) override { ++changes; }
+    } observer;
+    addObserver_forKeyPath_options_context(recorder, &observer, CFSTR("time_code_description"), 0, nullptr);
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return CFStringToUTF8(recorder->statusLabel()->stringValue()).find("Time Code: 00:00:02") != std::string::npos; },
+        5 * testsupport::kSlowdown));
+    EXPECT_TRUE(testsupport::runUntil([&] { return observer.changes > 0; }, 5 * testsupport::kSlowdown));   // while the tape moves
+    removeObserver_forKeyPath(recorder, &observer, CFSTR("time_code_description"));
 }
 
 TEST_F(OlderRecorderDeckTest, CommandsSetTheTransportAndTheDecksReportsAreAnnounced)
