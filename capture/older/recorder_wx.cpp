@@ -233,6 +233,7 @@ void Recorder_WX::loadWindow()
                                                                        kContentRect.size.height - kControlsHeight)));
     preview_view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     preview_view_->showPicturesOf(preview_);
+    makeCaptureViewMenu();
     window->setContentMinSize(NSMakeSize(kContentRect.size.width, kControlsHeight + 40));
     setWindow(window);
     window->release();   // the controller holds it
@@ -277,6 +278,7 @@ void Recorder_WX::windowWillClose()
     releaseCaptureTimer(checkVideoSamplesTimer_);
     releaseCaptureTimer(levelTimer_);
     releaseCaptureTimer(captureViewTimer_);
+    capture_view_menu_ = CFRef<NSMenu*>();
     releaseCaptureTimer(check_virtual_mem_timer_);
     if (!movie_started_)
         clean_up_capture();
@@ -351,6 +353,8 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
              r.setSelectedAudioDevice(&device);
          }},
     };
+    if (performCaptureViewMenuAction(action, sender))
+        return true;
     if (action)
         for (const Action& entry : actions)
             if (CFEqual(action, entry.name)) {

@@ -269,6 +269,9 @@ public:
     // The window keeps its margins around the preview, its top edge and its minimum size.
     void resizeWindowWithPreviewSize(NSSize size);
     CapturePreviewView* previewView() const { return preview_view_; }
+    // The preview's context menu: the eight proportions, the current one checked; null once the
+    // window has closed.
+    NSMenu* capture_view_menu() const { return capture_view_menu_.get(); }
     // When the preview last drew a picture, in seconds since 1 January 2001.
     double capture_view_updated() const { return capture_view_updated_; }
     void setCapture_view_updated(double seconds) { capture_view_updated_ = seconds; }
@@ -482,6 +485,9 @@ public:
 private:
     // The live picture's view: Escape in it leaves full-screen mode.
     CapturePreviewView* newPreviewView(NSRect frame);
+    void makeCaptureViewMenu();
+    // A proportion chosen in the preview's context menu.
+    bool performCaptureViewMenuAction(CFStringRef action, NSObject* sender);
     // Puts the preview back into the recorder window, leaving that window where it is.
     void leaveFullScreen();
     void prepare_vars();
@@ -581,6 +587,7 @@ private:
     NSTimer* levelTimer_ = nullptr;                    // retained; 0.1 s sound level
     NSTimer* captureViewTimer_ = nullptr;              // retained; 0.2 s preview redraw
     double capture_view_updated_ = 0;
+    CFRef<NSMenu*> capture_view_menu_;   // its items target the recorder: dropped when the window closes
     double last_updateInfo_ = 0;                       // uptime of the last information update
     bool stoppedTooLong_ = false;                      // the length limit stopped this capture
     NSSize prev_frame_{-1, 0};                         // the preview size last reported

@@ -8,6 +8,7 @@
 #include "core/flags.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/media/media_file.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/screen_service.h"
@@ -826,6 +827,56 @@ TEST_F(OlderRecorderTest, APreviewThatHasNotDrawnForAWhileIsRedrawnWithItsLastPi
     recorder->setCapture_view_updated(fresh - 10);
     recorder->update_capture_view();
     EXPECT_GE(recorder->capture_view_updated(), fresh);
+}
+
+TEST_F(OlderRecorderTest, ThePreviewsContextMenuChoosesAndChecksTheProportion)
+{
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+    struct Presenter {
+        std::vector<std::string> titles;
+        CFStringRef choose = nullptr;
+        Presenter()
+        {
+            platform::setContextMenuPresenter([this](NSMenu* menu) {
+                titles.clear();
+                for (NSInteger index = 0; index < menu->numberOfItems(); ++index) {
+                    NSMenuItem* item = menu->itemAtIndex(index);
+                    titles.push_back(CFStringToUTF8(item->title()) + (item->state() == NSOnState ? " *" : ""));
+                    if (choose && CFEqual(item->title(), choose))
+                        item->performAction();
+                }
+            });
+        }
+        ~Presenter() { platform::setContextMenuPresenter({}); }
+    } presenter;
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    CapturePreviewView* preview = recorder->previewView();
+    ASSERT_NE(preview, nullptr);
+    const auto rightClick = [preview](NSPoint at) {
+        preview->rightMouseDown(NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            NSEventTypeRightMouseDown, preview->convertPoint_toView(at, nullptr), 0, 0, preview->window()->windowNumber(), nullptr, 0, 1,
+            1));
+    };
+    const NSPoint inside = NSMakePoint(preview->bounds().size.width / 2, preview->bounds().size.height / 2);
+
+    presenter.choose = CFSTR("16 x 9");
+    rightClick(inside);
+    EXPECT_EQ(presenter.titles, (std::vector<std::string>{"From camera *", "From window", "4 x 3", "16 x 9", "Camera dimensions",
+                                                          "¼ Camera dimensions", "½ Camera dimensions", "2x Camera dimensions"}));
+    EXPECT_EQ(recorder->view_proportions(), 4);
+    EXPECT_EQ(recorder->proportionsPopUp()->indexOfSelectedItem(), 3);
+
+    presenter.choose = nullptr;
+    rightClick(inside);
+    ASSERT_EQ(presenter.titles.size(), 8u);
+    EXPECT_EQ(presenter.titles[0], "From camera");
+    EXPECT_EQ(presenter.titles[3], "16 x 9 *");
+
+    presenter.titles.clear();
+    rightClick(NSMakePoint(-5, inside.y));   // beside the picture: no menu
+    EXPECT_TRUE(presenter.titles.empty());
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
 }
 
 // A movie-size proportion follows the camera's size whenever it changes.
