@@ -55,6 +55,12 @@ public:
             && at.y < box.origin.y + box.size.height)
             platform::popUpContextMenu_forView(recorder_.capture_view_menu(), this);
     }
+    // A new size of the picture's rectangle goes into the capture information file at once.
+    void setFrame(NSRect frame) override
+    {
+        CapturePreviewView::setFrame(frame);
+        recorder_.bounds_changed();
+    }
     void drawRect(NSRect dirtyRect) override
     {
         CapturePreviewView::drawRect(dirtyRect);

@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <cstring>
 #include <regex>
@@ -876,6 +877,52 @@ TEST_F(OlderRecorderTest, ThePreviewsContextMenuChoosesAndChecksTheProportion)
     presenter.titles.clear();
     rightClick(NSMakePoint(-5, inside.y));   // beside the picture: no menu
     EXPECT_TRUE(presenter.titles.empty());
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+}
+
+// The preview size the capture information file holds; 0 x 0 when it cannot be read.
+NSSize informationFrameSize(const fs::path& file)
+{
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size())));
+    const auto read = CFRef<CFPropertyListRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr));
+    if (!read || CFGetTypeID(read.get()) != CFDictionaryGetTypeID())
+        return NSMakeSize(0, 0);
+    const auto inside = [](const void* dictionary, CFStringRef key) {
+        return dictionary ? CFDictionaryGetValue(static_cast<CFDictionaryRef>(dictionary), key) : nullptr;
+    };
+    const void* size = inside(inside(read.get(), CFSTR("window")), CFSTR("captureFrameSize"));
+    double width = 0;
+    double height = 0;
+    if (const void* value = inside(size, CFSTR("width")))
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &width);
+    if (const void* value = inside(size, CFSTR("height")))
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &height);
+    return NSMakeSize(width, height);
+}
+
+TEST_F(OlderRecorderTest, ResizingTheWindowWhileRecordingWritesThePreviewsNewSizeAtOnce)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    recorder->setView_proportions(2);   // the picture fills the view
+    recorder->setRecording_quick(true);
+    const fs::path information = folder_ / "Game0001.WQpkg" / "movie_information.plist";
+    ASSERT_TRUE(testsupport::runUntil([&] { return informationFrameSize(information).width > 0; }, 60 * testsupport::kSlowdown));
+
+    const NSRect frame = recorder->window()->frame();
+    recorder->window()->setFrame_display(NSMakeRect(frame.origin.x, frame.origin.y, frame.size.width + 120, frame.size.height), true);
+    const NSSize shown = recorder->previewBounds().size;
+    const NSSize written = informationFrameSize(information);
+    EXPECT_EQ(written.width, shown.width);
+    EXPECT_EQ(written.height, shown.height);
+    EXPECT_GT(written.width, frame.size.width);
+
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      60 * testsupport::kSlowdown));
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
 }
 
