@@ -247,7 +247,8 @@ public:
     std::string movie_size_small_description() const;
     std::string free_space_description() const;
     std::string free_space_small_description() const;
-    // The last time code a sample carried: "hh:mm:ss", and labelled (empty while it says nothing).
+    // The last time code a sample carried (the device layer delivers none yet): "hh:mm:ss", and
+    // labelled (empty while it says nothing).
     RecorderSMPTETime SMPTE_Time() const { return SMPTE_Time_; }
     void setSMPTE_Time(RecorderSMPTETime code) { SMPTE_Time_ = code; }
     std::string time_code_small_description() const;
