@@ -1,14 +1,18 @@
 // The older recorder's live picture and its eight proportions: as the camera gives it, filling the
 // view, 4:3, 16:9, or the recorded movie's size at 1, 1/4, 1/2 or 2 times, the last four sizing
 // the window to the picture. The choice is the user's, "CAPTURE__view_proportions". The picture
-// can also be shown alone, full screen.
+// can also be shown alone, full screen, and is redrawn when the camera's pictures stop.
 #include "capture/older/recorder_wx.h"
 
 #include "capture/recorder_defaults.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/date.h"
+#include "platform/cf/string.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/toolbox/window.h"
 
@@ -30,6 +34,8 @@ double nativeFactor(SInt32 code)
 }
 
 constexpr UniChar kEscapeCharacter = 0x1B;
+const CFStringRef kChooseCaptureViewProportion = CFSTR("chooseCaptureViewProportion:");   // the item's tag: the code
+constexpr double kPreviewRedrawSeconds = 0.2;   // the preview is redrawn when it has not drawn for longer
 
 class CaptureView_WX final : public CapturePreviewView {
 public:
@@ -41,6 +47,26 @@ public:
         if (keys && CFStringGetLength(keys) > 0 && CFStringGetCharacterAtIndex(keys, 0) == kEscapeCharacter)
             recorder_.setFull_screen_mode(false);
     }
+    void rightMouseDown(const NSEvent* event) override
+    {
+        const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
+        const NSRect box = bounds();
+        if (at.x >= box.origin.x && at.y >= box.origin.y && at.x < box.origin.x + box.size.width
+            && at.y < box.origin.y + box.size.height)
+            platform::popUpContextMenu_forView(recorder_.capture_view_menu(), this);
+    }
+    // A new size of the picture's rectangle goes into the capture information file at once.
+    void setFrame(NSRect frame) override
+    {
+        CapturePreviewView::setFrame(frame);
+        recorder_.bounds_changed();
+    }
+    void drawRect(NSRect dirtyRect) override
+    {
+        CapturePreviewView::drawRect(dirtyRect);
+        if (hasPicture())
+            recorder_.setCapture_view_updated(CFAbsoluteTimeGetCurrent());
+    }
 
 private:
     Recorder_WX& recorder_;
@@ -51,6 +77,32 @@ private:
 CapturePreviewView* Recorder_WX::newPreviewView(NSRect frame)
 {
     return new CaptureView_WX(frame, *this);
+}
+
+void Recorder_WX::makeCaptureViewMenu()
+{
+    capture_view_menu_ = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")));
+    for (SInt32 code = 1; code <= 8; ++code) {
+        const auto title = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(recorderViewRatioText(code)));
+        NSMenuItem* item = capture_view_menu_->addItemWithTitle_action_keyEquivalent(title.get(), kChooseCaptureViewProportion, CFSTR(""));
+        item->setTag(code);
+        item->setTarget(this);
+    }
+}
+
+bool Recorder_WX::performCaptureViewMenuAction(CFStringRef action, NSObject* sender)
+{
+    const auto* item = dynamic_cast<const NSMenuItem*>(sender);
+    if (!action || !CFEqual(action, kChooseCaptureViewProportion) || !item)
+        return false;
+    setView_proportions(static_cast<SInt32>(item->tag()));
+    return true;
+}
+
+void Recorder_WX::update_capture_view()
+{
+    if (preview_view_ && CFAbsoluteTimeGetCurrent() - capture_view_updated_ > kPreviewRedrawSeconds)
+        preview_view_->display();
 }
 
 void Recorder_WX::setFull_screen_mode(bool on)
@@ -166,6 +218,11 @@ void Recorder_WX::showPreviewPlacement()
         return;
     if (proportions_popup_)
         proportions_popup_->selectItemAtIndex(view_proportions_ - 1);
+    if (capture_view_menu_)
+        for (NSInteger index = 0; index < capture_view_menu_->numberOfItems(); ++index) {
+            NSMenuItem* item = capture_view_menu_->itemAtIndex(index);
+            item->setState(item->tag() == view_proportions_ ? NSOnState : NSOffState);
+        }
     preview_view_->setFillsBounds(view_proportions_ == 2 || view_proportions_ < 1 || view_proportions_ > 8);
     preview_view_->setProportion(view_proportions_ == 3 ? 4 : view_proportions_ == 4 ? 16 : 0,
                                  view_proportions_ == 3 ? 3 : view_proportions_ == 4 ? 9 : 0);

@@ -79,6 +79,20 @@ std::string recorderFramesPerSecondText(double framesPerSecond)
     return text;
 }
 
+std::string recorderTimeCodeText(const RecorderSMPTETime& code)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", code.hours, code.minutes, code.seconds);
+    return text;
+}
+
+std::string recorderTimeCodeDescription(const RecorderSMPTETime& code, bool timerMoving)
+{
+    if (!timerMoving && code.hours <= 0 && code.minutes <= 0 && code.seconds <= 0)
+        return {};
+    return labelled(CFSTR("Time Code: %@"), CFSTR("Time code from camera"), recorderTimeCodeText(code));
+}
+
 std::string recorderViewRatioText(SInt32 proportions)
 {
     static const CFStringRef kTexts[] = {CFSTR("From camera"),       CFSTR("From window"),         CFSTR("4 x 3"),
@@ -176,17 +190,42 @@ std::string Recorder_WX::movie_path_description() const
 
 std::string Recorder_WX::data_rate_description()
 {
-    return labelled(CFSTR("Data Rate: %@"), CFSTR("data rate of captured file"), recorderDataRateText(data_rate()));
+    return labelled(CFSTR("Data Rate: %@"), CFSTR("data rate of captured file"), data_rate_small_description());
+}
+
+std::string Recorder_WX::data_rate_small_description()
+{
+    return recorderDataRateText(data_rate());
 }
 
 std::string Recorder_WX::movie_size_description() const
 {
-    return labelled(CFSTR("Movie size: %@"), CFSTR("Size of movie file while capturing"), recorderMegabytesText(movie_size()));
+    return labelled(CFSTR("Movie size: %@"), CFSTR("Size of movie file while capturing"), movie_size_small_description());
+}
+
+std::string Recorder_WX::movie_size_small_description() const
+{
+    return recorderMegabytesText(movie_size());
 }
 
 std::string Recorder_WX::free_space_description() const
 {
-    return labelled(CFSTR("Space available: %@"), CFSTR("Available space left on hard drive"), recorderMegabytesText(free_space()));
+    return labelled(CFSTR("Space available: %@"), CFSTR("Available space left on hard drive"), free_space_small_description());
+}
+
+std::string Recorder_WX::free_space_small_description() const
+{
+    return recorderMegabytesText(free_space());
+}
+
+std::string Recorder_WX::time_code_small_description() const
+{
+    return recorderTimeCodeText(SMPTE_Time_);
+}
+
+std::string Recorder_WX::time_code_description() const
+{
+    return recorderTimeCodeDescription(SMPTE_Time_, isTimer_Moving());
 }
 
 std::string Recorder_WX::current_fps_description() const
@@ -199,14 +238,16 @@ std::string Recorder_WX::view_ratio_description() const
     return recorderViewRatioText(view_proportions_);
 }
 
-// The status lines of the window: times, sizes and rates.
+// The status lines of the window: times, sizes and rates, and a deck's time code while it says something.
 void Recorder_WX::showStatusValues()
 {
     const std::string gap = "     ";
-    const std::string text = translated(CFSTR("Recorded"), CFSTR("capture window")) + " " + movie_time_description() + gap
+    std::string text = translated(CFSTR("Recorded"), CFSTR("capture window")) + " " + movie_time_description() + gap
                              + translated(CFSTR("Time left"), CFSTR("capture window")) + " " + movie_time_left_description() + gap
                              + translated(CFSTR("Total"), CFSTR("capture window")) + " " + total_maximum_movie_time_description()
                              + "\n" + movie_size_description() + gap + free_space_description() + "\n" + data_rate_description()
                              + gap + current_fps_description() + gap + view_ratio_description();
+    if (const std::string timeCode = time_code_description(); !timeCode.empty())
+        text += gap + timeCode;
     status_label_->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
 }

@@ -2,6 +2,7 @@
 // window shows: made from values alone so that the window and its tests share them.
 #pragma once
 
+#include "capture/older/movie_list.h"
 #include "platform/toolbox/types.h"
 
 #include <string>
@@ -32,5 +33,9 @@ std::string recorderDataRateText(double bytesPerSecond);
 std::string recorderMegabytesText(UInt64 bytes);
 // "25.0 fps".
 std::string recorderFramesPerSecondText(double framesPerSecond);
+// "hh:mm:ss" of a time code's hours, minutes and seconds.
+std::string recorderTimeCodeText(const RecorderSMPTETime& code);
+// "Time Code: hh:mm:ss"; empty while the deck's timer stands and the code is 00:00:00 (or below).
+std::string recorderTimeCodeDescription(const RecorderSMPTETime& code, bool timerMoving);
 // The preview proportion 1 to 8 ("From camera" ... "2x Camera dimensions"), else "Unknown".
 std::string recorderViewRatioText(SInt32 proportions);

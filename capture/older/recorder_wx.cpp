@@ -31,6 +31,7 @@ constexpr double kControlsHeight = 356;
 constexpr NSRect kContentRect{{0, 0}, {560, kControlsHeight + 315}};
 constexpr double kInformationSeconds = 1.0;
 constexpr double kAudioLevelSeconds = 0.1;
+constexpr double kCaptureViewSeconds = 0.2;
 
 std::vector<Recorder_WX*> g_recorders;   // alive, in order of opening
 Recorder_WX::DeviceProvider g_deviceProvider;
@@ -232,6 +233,7 @@ void Recorder_WX::loadWindow()
                                                                        kContentRect.size.height - kControlsHeight)));
     preview_view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     preview_view_->showPicturesOf(preview_);
+    makeCaptureViewMenu();
     window->setContentMinSize(NSMakeSize(kContentRect.size.width, kControlsHeight + 40));
     setWindow(window);
     window->release();   // the controller holds it
@@ -257,6 +259,9 @@ void Recorder_WX::windowDidLoad()
     levelTimer_ = NSTimer::scheduledTimerWithTimeInterval(kAudioLevelSeconds, true, [this](NSTimer*) { updateAudioLevels(); });
     if (levelTimer_)
         levelTimer_->retain();
+    captureViewTimer_ = NSTimer::scheduledTimerWithTimeInterval(kCaptureViewSeconds, true, [this](NSTimer*) { update_capture_view(); });
+    if (captureViewTimer_)
+        captureViewTimer_->retain();
     showState();
 }
 
@@ -272,6 +277,8 @@ void Recorder_WX::windowWillClose()
     }
     releaseCaptureTimer(checkVideoSamplesTimer_);
     releaseCaptureTimer(levelTimer_);
+    releaseCaptureTimer(captureViewTimer_);
+    capture_view_menu_ = CFRef<NSMenu*>();
     releaseCaptureTimer(check_virtual_mem_timer_);
     if (!movie_started_)
         clean_up_capture();
@@ -346,6 +353,8 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
              r.setSelectedAudioDevice(&device);
          }},
     };
+    if (performCaptureViewMenuAction(action, sender))
+        return true;
     if (action)
         for (const Action& entry : actions)
             if (CFEqual(action, entry.name)) {

@@ -242,8 +242,17 @@ public:
     std::string total_maximum_movie_time_description();
     std::string movie_path_description() const;
     std::string data_rate_description();
+    std::string data_rate_small_description();
     std::string movie_size_description() const;
+    std::string movie_size_small_description() const;
     std::string free_space_description() const;
+    std::string free_space_small_description() const;
+    // The last time code a sample carried (the device layer delivers none yet): "hh:mm:ss", and
+    // labelled (empty while it says nothing).
+    RecorderSMPTETime SMPTE_Time() const { return SMPTE_Time_; }
+    void setSMPTE_Time(RecorderSMPTETime code) { SMPTE_Time_ = code; }
+    std::string time_code_small_description() const;
+    std::string time_code_description() const;
     std::string current_fps_description() const;
     std::string view_ratio_description() const;
     SInt32 view_proportions() const { return view_proportions_; }
@@ -261,6 +270,15 @@ public:
     // The window keeps its margins around the preview, its top edge and its minimum size.
     void resizeWindowWithPreviewSize(NSSize size);
     CapturePreviewView* previewView() const { return preview_view_; }
+    // The preview's context menu: the eight proportions, the current one checked; null once the
+    // window has closed.
+    NSMenu* capture_view_menu() const { return capture_view_menu_.get(); }
+    // When the preview last drew a picture, in seconds since 1 January 2001.
+    double capture_view_updated() const { return capture_view_updated_; }
+    void setCapture_view_updated(double seconds) { capture_view_updated_ = seconds; }
+    // Every 0.2 s: redraws the preview when it has not drawn for longer, so that the last picture
+    // stays shown when the camera's pictures stop.
+    void update_capture_view();
     NSPopUpButton* proportionsPopUp() const { return proportions_popup_; }
     // Full-screen preview: the picture alone on screen 0, above other windows, taking the keys
     // (Escape leaves); leaving puts it back into the window. Nothing happens without a screen
@@ -468,6 +486,9 @@ public:
 private:
     // The live picture's view: Escape in it leaves full-screen mode.
     CapturePreviewView* newPreviewView(NSRect frame);
+    void makeCaptureViewMenu();
+    // A proportion chosen in the preview's context menu.
+    bool performCaptureViewMenuAction(CFStringRef action, NSObject* sender);
     // Puts the preview back into the recorder window, leaving that window where it is.
     void leaveFullScreen();
     void prepare_vars();
@@ -565,6 +586,9 @@ private:
     NSProgressIndicator* audioLevelMeter_ = nullptr;   // 0 to 20
     NSProgressIndicator* progress_saving_ = nullptr;   // percent
     NSTimer* levelTimer_ = nullptr;                    // retained; 0.1 s sound level
+    NSTimer* captureViewTimer_ = nullptr;              // retained; 0.2 s preview redraw
+    double capture_view_updated_ = 0;
+    CFRef<NSMenu*> capture_view_menu_;   // its items target the recorder: dropped when the window closes
     double last_updateInfo_ = 0;                       // uptime of the last information update
     bool stoppedTooLong_ = false;                      // the length limit stopped this capture
     NSSize prev_frame_{-1, 0};                         // the preview size last reported
@@ -622,6 +646,7 @@ private:
     std::atomic<UInt64> record_file_size_{0};
     std::atomic<UInt32> movie_frames_{0};
     std::atomic<double> current_frames_per_second_{0};
+    std::atomic<RecorderSMPTETime> SMPTE_Time_{};
     std::atomic<double> camera_processing_time_{0};
     std::array<double, 60> camera_times_{};
     std::atomic<SInt32> count_camera_processing_times_{0};

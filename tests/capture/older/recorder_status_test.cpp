@@ -57,6 +57,12 @@ TEST(RecorderStatusTest, StatusTexts)
         {recorderViewRatioText(6), "¼ Camera dimensions"},
         {recorderViewRatioText(8), "2x Camera dimensions"},
         {recorderViewRatioText(9), "Unknown"},
+        {recorderTimeCodeText({1, 2, 3, 24}), "01:02:03"},
+        {recorderTimeCodeDescription({0, 0, 0, 12}, false), ""},
+        {recorderTimeCodeDescription({-1, 0, -3, 0}, false), ""},
+        {recorderTimeCodeDescription({0, 0, 0, 0}, true), "Time Code: 00:00:00"},
+        {recorderTimeCodeDescription({0, 0, 5, 0}, false), "Time Code: 00:00:05"},
+        {recorderTimeCodeDescription({10, 0, 0, 0}, false), "Time Code: 10:00:00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, c.expected);

@@ -8,10 +8,12 @@
 #include "core/flags.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/media/media_file.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/cf/data.h"
+#include "platform/cf/date.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
@@ -38,6 +40,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <cstring>
 #include <regex>
@@ -811,6 +814,118 @@ TEST_F(OlderRecorderTest, ThePreviewShowsTheCameraInTheChosenProportionRemembere
     EXPECT_EQ(Recorder_WX::storedViewProportions(), 1);
 }
 
+TEST_F(OlderRecorderTest, APreviewThatHasNotDrawnForAWhileIsRedrawnWithItsLastPicture)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->capture_view_updated() > 0; }, 30 * testsupport::kSlowdown));
+
+    const double fresh = CFAbsoluteTimeGetCurrent();
+    recorder->setCapture_view_updated(fresh);
+    recorder->update_capture_view();
+    EXPECT_EQ(recorder->capture_view_updated(), fresh);
+
+    recorder->setCapture_view_updated(fresh - 10);
+    recorder->update_capture_view();
+    EXPECT_GE(recorder->capture_view_updated(), fresh);
+}
+
+TEST_F(OlderRecorderTest, ThePreviewsContextMenuChoosesAndChecksTheProportion)
+{
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+    struct Presenter {
+        std::vector<std::string> titles;
+        CFStringRef choose = nullptr;
+        Presenter()
+        {
+            platform::setContextMenuPresenter([this](NSMenu* menu) {
+                titles.clear();
+                for (NSInteger index = 0; index < menu->numberOfItems(); ++index) {
+                    NSMenuItem* item = menu->itemAtIndex(index);
+                    titles.push_back(CFStringToUTF8(item->title()) + (item->state() == NSOnState ? " *" : ""));
+                    if (choose && CFEqual(item->title(), choose))
+                        item->performAction();
+                }
+            });
+        }
+        ~Presenter() { platform::setContextMenuPresenter({}); }
+    } presenter;
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    CapturePreviewView* preview = recorder->previewView();
+    ASSERT_NE(preview, nullptr);
+    const auto rightClick = [preview](NSPoint at) {
+        preview->rightMouseDown(NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            NSEventTypeRightMouseDown, preview->convertPoint_toView(at, nullptr), 0, 0, preview->window()->windowNumber(), nullptr, 0, 1,
+            1));
+    };
+    const NSPoint inside = NSMakePoint(preview->bounds().size.width / 2, preview->bounds().size.height / 2);
+
+    presenter.choose = CFSTR("16 x 9");
+    rightClick(inside);
+    EXPECT_EQ(presenter.titles, (std::vector<std::string>{"From camera *", "From window", "4 x 3", "16 x 9", "Camera dimensions",
+                                                          "¼ Camera dimensions", "½ Camera dimensions", "2x Camera dimensions"}));
+    EXPECT_EQ(recorder->view_proportions(), 4);
+    EXPECT_EQ(recorder->proportionsPopUp()->indexOfSelectedItem(), 3);
+
+    presenter.choose = nullptr;
+    rightClick(inside);
+    ASSERT_EQ(presenter.titles.size(), 8u);
+    EXPECT_EQ(presenter.titles[0], "From camera");
+    EXPECT_EQ(presenter.titles[3], "16 x 9 *");
+
+    presenter.titles.clear();
+    rightClick(NSMakePoint(-5, inside.y));   // beside the picture: no menu
+    EXPECT_TRUE(presenter.titles.empty());
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+}
+
+// The preview size the capture information file holds; 0 x 0 when it cannot be read.
+NSSize informationFrameSize(const fs::path& file)
+{
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size())));
+    const auto read = CFRef<CFPropertyListRef>::adopt(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr));
+    if (!read || CFGetTypeID(read.get()) != CFDictionaryGetTypeID())
+        return NSMakeSize(0, 0);
+    const auto inside = [](const void* dictionary, CFStringRef key) {
+        return dictionary ? CFDictionaryGetValue(static_cast<CFDictionaryRef>(dictionary), key) : nullptr;
+    };
+    const void* size = inside(inside(read.get(), CFSTR("window")), CFSTR("captureFrameSize"));
+    double width = 0;
+    double height = 0;
+    if (const void* value = inside(size, CFSTR("width")))
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &width);
+    if (const void* value = inside(size, CFSTR("height")))
+        CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &height);
+    return NSMakeSize(width, height);
+}
+
+TEST_F(OlderRecorderTest, ResizingTheWindowWhileRecordingWritesThePreviewsNewSizeAtOnce)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    recorder->setView_proportions(2);   // the picture fills the view
+    recorder->setRecording_quick(true);
+    const fs::path information = folder_ / "Game0001.WQpkg" / "movie_information.plist";
+    ASSERT_TRUE(testsupport::runUntil([&] { return informationFrameSize(information).width > 0; }, 60 * testsupport::kSlowdown));
+
+    const NSRect frame = recorder->window()->frame();
+    recorder->window()->setFrame_display(NSMakeRect(frame.origin.x, frame.origin.y, frame.size.width + 120, frame.size.height), true);
+    const NSSize shown = recorder->previewBounds().size;
+    const NSSize written = informationFrameSize(information);
+    EXPECT_EQ(written.width, shown.width);
+    EXPECT_EQ(written.height, shown.height);
+    EXPECT_GT(written.width, frame.size.width);
+
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      60 * testsupport::kSlowdown));
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+}
+
 // A movie-size proportion follows the camera's size whenever it changes.
 TEST_F(OlderRecorderTest, AMovieSizeProportionFollowsTheCamerasSize)
 {
@@ -1491,6 +1606,46 @@ TEST_F(OlderRecorderDeckTest, TheDecksSpeedAndModeTellWhetherItPlaysWindsOrMoves
         EXPECT_EQ(recorder->isDeviceRewinding(), row.rewinding) << name;
         EXPECT_EQ(recorder->isTimer_Moving(), row.moving) << name;
     }
+}
+
+TEST_F(OlderRecorderDeckTest, TheSmallTextsShowTheValuesAloneAndTheTimeCodeFollowsTheDeck)
+{
+    auto deck = std::make_shared<ScriptedDeck>();
+    Recorder_WX* recorder = openWithDeck(deck);
+    ASSERT_NE(recorder, nullptr);
+    Recorder_WX::setFreeSpaceOverride(2'500'000'000);
+    EXPECT_EQ(recorder->free_space_small_description(), "2500 MBytes");
+    EXPECT_EQ(recorder->free_space_description(), "Space available: 2500 MBytes");
+    EXPECT_EQ(recorder->movie_size_small_description(), "0 MBytes");
+    EXPECT_EQ(recorder->data_rate_small_description(), "0.0 KBytes/s");
+
+    struct Row {
+        SInt32 speed;
+        RecorderSMPTETime code;
+        std::string small, labelled;
+    };
+    const Row rows[] = {
+        {0, {0, 0, 0, 0}, "00:00:00", ""},
+        {10000, {0, 0, 0, 0}, "00:00:00", "Time Code: 00:00:00"},
+        {0, {1, 30, 15, 7}, "01:30:15", "Time Code: 01:30:15"},
+        {-13000, {0, 0, 2, 0}, "00:00:02", "Time Code: 00:00:02"},
+    };
+    for (const Row& row : rows) {
+        deck->transport_ = {row.speed, 1};
+        recorder->setSMPTE_Time(row.code);
+        EXPECT_EQ(recorder->time_code_small_description(), row.small) << row.speed;
+        EXPECT_EQ(recorder->time_code_description(), row.labelled) << row.speed;
+    }
+    struct Counter : NSKeyValueObserver {
+        int changes = 0;
+        void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef, void*) override { ++changes; }
+    } observer;
+    addObserver_forKeyPath_options_context(recorder, &observer, CFSTR("time_code_description"), 0, nullptr);
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return CFStringToUTF8(recorder->statusLabel()->stringValue()).find("Time Code: 00:00:02") != std::string::npos; },
+        5 * testsupport::kSlowdown));
+    EXPECT_TRUE(testsupport::runUntil([&] { return observer.changes > 0; }, 5 * testsupport::kSlowdown));   // while the tape moves
+    removeObserver_forKeyPath(recorder, &observer, CFSTR("time_code_description"));
 }
 
 TEST_F(OlderRecorderDeckTest, CommandsSetTheTransportAndTheDecksReportsAreAnnounced)
