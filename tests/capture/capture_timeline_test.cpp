@@ -2,6 +2,8 @@
 // so the movie's time stays the recorded time however many parts there are.
 #include "capture/capture_timeline.h"
 
+#include "analysis/spreadsheet/sheet_fill.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "capture/capture_package.h"
 #include "capture/older/grabber_window.h"
 #include "capture/timeline_share_writer.h"
@@ -326,7 +328,7 @@ TEST_F(CaptureTimelineTest, TheMovieFileIsWrittenAgainWhenANeededTimeLiesBeyondI
 {
     const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
     const fs::path package = folder_ / "Shared.WQpkg";
-    const FSRef reference = packageWithParts(package, 3);
+    const FSRef reference = packageWithParts(package, 4);
     WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
     ASSERT_NE(window, nullptr);
     Time_Line__* timeline = Class_TiLi(window);
@@ -351,6 +353,15 @@ TEST_F(CaptureTimelineTest, TheMovieFileIsWrittenAgainWhenANeededTimeLiesBeyondI
         EXPECT_EQ(timeline->CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(step.needed), noErr);
         EXPECT_NEAR(movieFileSeconds(movieFile), step.fileSeconds, 0.001) << "needed " << step.needed;
     }
+
+    const SInt32 row = timeline->Add_Row();   // a sorter copy asks for the latest selected end
+    ASSERT_GT(timeline->Add_Instance(row, 3.0, 3.5, 0, 0), 0);
+    ASSERT_EQ(addPart(window, reference, package, 4), 1);
+    fs::remove(movieFile);
+    timeline->Get_instance_struct_Handle(row, 1)->selected = 1;
+    ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(window, 0, false), 0);
+    delete SPREAD_SHEET_class__::of(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter));
+    EXPECT_NEAR(movieFileSeconds(movieFile), 4.0, 0.001);
 
     CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
     fs::remove(movieFile);
