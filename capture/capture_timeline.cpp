@@ -24,6 +24,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
+#include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/qttrack.h"
 #include "platform/toolbox/events.h"
@@ -70,6 +71,7 @@ struct CaptureTarget {
     std::map<SInt32, Part> waiting;   // parts not added yet, by number
     CaptureMemoryGuard memory;
     bool lowMemoryStop = false;       // the guard stopped the capture
+    bool withoutTimelineUpdates = false;   // parts reach the timeline only at completion
 };
 
 std::optional<CaptureTarget> g_target;
@@ -306,8 +308,14 @@ bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline)
     return timeline && g_target && timelineOf(g_target->window) == timeline;
 }
 
+SInt32 KQIfCapturingWithoutATimeline(NSWindow* window)
+{
+    return window && g_target && g_target->withoutTimelineUpdates && window->windowRef_() == g_target->window ? 1 : 0;
+}
+
 WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
 {
+    g_CAPTURING_HD__is_finishing_up_now = 0;
     const std::string path = existingPackage(package);
     if (path.empty())
         return nullptr;
@@ -317,10 +325,16 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
         return nullptr;
     Time_Line__& timeline = *timelineOf(window);
     setTimelineShown(timeline, false);
+    timeline.capture_reference_movie_seconds = 0;
     if (!timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING)
         timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING =
             CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     startCapture(window, path, 0);
+    if (!capturePreference(CFSTR("show_TIMELINE_during_capture"))) {
+        g_target->withoutTimelineUpdates = true;
+        if (QTMovie* movie = sourceMovieOf(timeline))
+            SetMovieActive(movie->quickTimeMovie(), false);
+    }
     return window;
 }
 
@@ -352,7 +366,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
 {
     if (duration)
         *duration = 0;
-    if (!g_target || g_target->window != timelineWindow || !partURL)
+    if (!g_target || g_target->window != timelineWindow || !partURL || g_target->withoutTimelineUpdates)
         return 1;
     g_target->waiting[part] = {CFRef<CFURLRef>::retain(partURL), cutOfPrevious};
     if (g_adding)
@@ -423,9 +437,15 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
 
 SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow)
 {
+    g_CAPTURING_HD__is_finishing_up_now = 1;
     const std::string path = pathOf(package);
-    // Parts the recorder finished that have not reached the timeline yet (the window closed first)
-    // are added together.
+    // Parts the recorder finished that have not reached the timeline yet (the window closed first,
+    // or the capture left the timeline alone while recording) are added together.
+    if (g_target && g_target->withoutTimelineUpdates) {
+        g_target->withoutTimelineUpdates = false;
+        if (QTMovie* movie = timelineOf(timelineWindow) ? sourceMovieOf(*timelineOf(timelineWindow)) : nullptr)
+            SetMovieActive(movie->quickTimeMovie(), true);
+    }
     SInt32 last = 0;
     for (SInt32 next = g_target ? g_target->lastAddedPart + 1 : 0; next > 0; ++next) {
         const fs::path part = fs::path(path) / "MOVIE DATA folder" / captureMoviePartFilename(static_cast<UInt32>(next));
@@ -457,6 +477,7 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
     WindowRef shared = timelineWindow;
     TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(shared);
     g_CAPTURING_HD = 0;
+    g_CAPTURING_HD__is_finishing_up_now = 0;
     g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef = timelineWindow;
     if (!path.empty()) {
         CAPTURE_HD__Write_share_information(path, CFSTR("capture_completed"), 1);
@@ -484,7 +505,8 @@ SInt32 CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture()
         return 0;
     NSWindow* host = NSWindow::fromWindowRef(timeline->window_ref);
     const bool timelineShown = IsWindowVisible(timeline->window_ref);
-    const bool movieWanted = capturePreference(CFSTR("show_timeline_movie_during_capture")) &&
+    const bool movieWanted = !g_target->withoutTimelineUpdates &&
+                             capturePreference(CFSTR("show_timeline_movie_during_capture")) &&
                              capturePreference(CFSTR("show_TIMELINE_during_capture"));
     if (!movieWanted && IsWindowVisible(source->window_ref)) {
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(host, 0, 0);

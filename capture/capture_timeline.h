@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class NSWindow;
 class QTMovie;
 class Time_Line__;
 
@@ -76,6 +77,10 @@ CFRef<CFURLRef> captureFileURL(const std::string& path, bool folder);
 
 // Whether the timeline is the target of a running capture.
 bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline);
+// 1 when the window's timeline captures without timeline updates: prepared while the Capture
+// preference "show_TIMELINE_during_capture" was off, it stays hidden with an inactive movie, takes
+// no part while recording and gets them all at completion; else 0.
+SInt32 KQIfCapturingWithoutATimeline(NSWindow* window);
 
 // The idle-time signal (every 0.05 s from the idle pass, force 0): while the mouse has rested for
 // half a second, the capture's timeline view follows the recording every 0.4 s when the Capture

@@ -72,6 +72,12 @@ void CAPTURE_HD__iCAL__QuickStart_Capture(const std::string& title)
     CAPTURE__Quick_start(1, name.get());
 }
 
+void CAPTURE_HD__Stop_Captures()
+{
+    RECORDER__stop_capture();
+    g_break_out_of_capturing = 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 GZKQCalendarAccessor::GZKQCalendarAccessor() = default;
@@ -153,7 +159,7 @@ KQRecordingScheduler* KQRecordingScheduler::defaultKQRecordingScheduler()
 {
     static KQRecordingScheduler* const scheduler = new KQRecordingScheduler(
         *GZKQCalendarAccessor::defaultCalendarAccessor(),
-        {CAPTURE_HD__iCAL__QuickStart_Capture, [] { CAPTURE__Quick_Stop(1); },
+        {CAPTURE_HD__iCAL__QuickStart_Capture, CAPTURE_HD__Stop_Captures,
          [] { return RECORDER__timeline_is_capturing(nullptr) || g_CAPTURING != 0; }});
     return scheduler;
 }

@@ -29,6 +29,9 @@ extern const CFStringRef kCalendarFolderPreference;             // "iCal_calenda
 std::string CAPTURE_HD__iCAL__Movie_Name(const std::string& title);
 // Starts a quick capture named from the event's title.
 void CAPTURE_HD__iCAL__QuickStart_Capture(const std::string& title);
+// Stops the shown recorder's recording and asks the older capture window's recording to end
+// (g_break_out_of_capturing).
+void CAPTURE_HD__Stop_Captures();
 
 class GZKQCalendarAccessor {
 public:

@@ -5,6 +5,7 @@ SInt32 g_LONG_FILE_NAMES___allow = 0;
 SInt32 g_Done_so_QUIT = 0;
 SInt32 g_Cancel_Button_clicked = 0;
 std::atomic<SInt32> g_CAPTURING_HD{0};
+SInt32 g_CAPTURING_HD__is_finishing_up_now = 0;
 SInt32 g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE = 0;
 SInt32 g_SKIP_WHEN_COMBINING_TIMELINES = 0;
 SInt32 g_do_fast_EVENTS_for_a_while = 0;

@@ -21,6 +21,9 @@ extern SInt32 g_Cancel_Button_clicked;
 // Non-zero while an HD capture records: the HD capture sets it when it starts and clears it when
 // it completes; others only read it.
 extern std::atomic<SInt32> g_CAPTURING_HD;
+// Non-zero while an HD capture completes (between the recording's end and g_CAPTURING_HD being
+// cleared): the mode notices of the code windows stay away meanwhile.
+extern SInt32 g_CAPTURING_HD__is_finishing_up_now;
 // Set when coding adds an instance during an HD capture: the recorder closes its movie part early
 // so that the timeline's movie reaches the instance; cleared once a recorder did.
 extern SInt32 g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE;

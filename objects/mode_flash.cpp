@@ -97,7 +97,7 @@ void KQRemoveLoopingModeFlagsFromTimelinesIfNotLabelMode(SInt32 mode)
 SInt32 CODE_WINDOW__Flash_mode_change(NSWindow*, SInt32 mode)
 {
     KQRemoveLoopingModeFlagsFromTimelinesIfNotLabelMode(mode);
-    if (!g_CAPTURING_HD)
+    if (!g_CAPTURING_HD || g_CAPTURING_HD__is_finishing_up_now)
         return 0;
     const Flash flash = flashFor(mode);
     if (!flash.target || !flash.target->isVisible())

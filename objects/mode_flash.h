@@ -7,7 +7,8 @@
 #include "platform/toolbox/types.h"
 
 // Modes as the legacy code windows number them: 1 code, 2 label, 3 edit, 4 or 174 capture
-// (174: no picture), 5 report; others show nothing. The code window is not used. 0.
+// (174: no picture), 5 report; others show nothing. Only while an HD capture runs and is not
+// completing. The code window is not used. 0.
 SInt32 CODE_WINDOW__Flash_mode_change(NSWindow* codeWindow, SInt32 mode);
 // For any mode but label mode, every timeline's label-mode stop time goes back to none.
 void KQRemoveLoopingModeFlagsFromTimelinesIfNotLabelMode(SInt32 mode);

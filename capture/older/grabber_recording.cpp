@@ -279,7 +279,7 @@ struct GrabberRecording {
                 return StopReason::battery;
             if (events.diskFull())
                 return StopReason::diskFull;
-            if (g_BREAK_OUT_OF_CAPTURE)
+            if (g_break_out_of_capturing)
                 return StopReason::user;
             if (g_break_out_of_capture_at_Seconds > 0 &&
                 CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1904 > g_break_out_of_capture_at_Seconds)
@@ -331,7 +331,7 @@ SInt32 Capture_VX2_class__::Handle_Pause_during_capture()
     Draw_Ribbon();
     while (pending_command != kGrabberResume && pending_command != kGrabberPause) {
         pumpEvents(kEventWait);
-        if (!IsValidWindowPtr(window_ref) || g_BREAK_OUT_OF_CAPTURE) {
+        if (!IsValidWindowPtr(window_ref) || g_break_out_of_capturing) {
             g_CAPTURING_and_PAUSED = 0;
             return 0;
         }
@@ -511,7 +511,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
     movie_parts.reset();
     update_request_count = 0;
     pending_command = kGrabberNoCommand;
-    g_BREAK_OUT_OF_CAPTURE = 0;
+    g_break_out_of_capturing = 0;
     if (makePackage(*this) != 0) {
         grabberConsole("Capturing not proceeded with");
         g_recordingRuns = false;
@@ -550,7 +550,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
         recording.endPart();
     g_CAPTURING = 0;
     g_CAPTURING_and_PAUSED = 0;
-    g_BREAK_OUT_OF_CAPTURE = 0;
+    g_break_out_of_capturing = 0;
     CODING_MODE__Start_EDIT_Mode_ALL();
     if (windowOpen) {
         Set_Buttons_For_State(false, false);
@@ -604,7 +604,7 @@ SInt32 CAPTURE__Quick_Stop(long)
     }
     if (Capture_VX2_class__* window = GRABBER__Front_Window())
         window->Set_Buttons_For_State(false, false);
-    g_BREAK_OUT_OF_CAPTURE = 1;
+    g_break_out_of_capturing = 1;
     return 0;
 }
 

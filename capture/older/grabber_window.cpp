@@ -586,7 +586,7 @@ SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
         return 0;
     switch (chosen) {
     case kButtonEnd:
-        g_BREAK_OUT_OF_CAPTURE = 1;
+        g_break_out_of_capturing = 1;
         Set_Buttons_For_State(false, false);
         break;
     case kButtonCapture:

@@ -186,7 +186,7 @@ OSErr do_SGIdle(ConstStr255Param)
     const OSErr result = SGIdle_sparingly(theSequenceGrabber);
     if (result != noErr)
         NSBeep();
-    if (!g_BREAK_OUT_OF_CAPTURE) {
+    if (!g_break_out_of_capturing) {
         coreHooks().Handle_Event__Get_and_Send_EVENT(0);
         if (result != noErr)
             ++g_Idle_error;
@@ -207,7 +207,7 @@ OSErr do_SGIdle(long count)
             ++g_Idle_error;
             return result;
         }
-        if (g_BREAK_OUT_OF_CAPTURE)
+        if (g_break_out_of_capturing)
             return noErr;
     }
     return noErr;

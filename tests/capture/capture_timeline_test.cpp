@@ -2,13 +2,20 @@
 // so the movie's time stays the recorded time however many parts there are.
 #include "capture/capture_timeline.h"
 
+#include "analysis/spreadsheet/sheet_fill.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "capture/capture_package.h"
 #include "capture/older/grabber_window.h"
 #include "capture/timeline_share_writer.h"
 #include "core/file_paths.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/window.h"
 #include "platform/cf/array.h"
+#include "core/file_support.h"
+#include "core/flags.h"
+#include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
+#include "platform/media/reference_movie.h"
 #include "platform/media/qttrack.h"
 #include "platform/media/test_pattern_writer.h"
 #include "timeline/documents/capture_share_file.h"
@@ -18,6 +25,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/window_closing.h"
+#include "support/scoped_preference.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +52,31 @@ protected:
     {
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
+    }
+
+    // A package holding parts of one second of pictures each, none in its timeline yet.
+    FSRef packageWithParts(const fs::path& package, UInt32 parts)
+    {
+        CapturePackageContents contents;
+        CapturePackageError error;
+        EXPECT_TRUE(captureCreatePackage(package.string(), true, {160, 120}, {160, 120}, {160, 120}, {160, 120}, 1400000000,
+                                         contents, error)) << error.description;
+        fs::create_directories(package / "MOVIE DATA folder");
+        TestPattern pictures;
+        pictures.sound = TestSound::None;
+        for (UInt32 part = 1; part <= parts; ++part)
+            EXPECT_TRUE(WriteTestPatternMovie(partPath(package, part).string(), pictures));
+        return capturePackageReference(package.string()).value_or(FSRef{});
+    }
+    static fs::path partPath(const fs::path& package, UInt32 part)
+    {
+        return package / "MOVIE DATA folder" / captureMoviePartFilename(part);
+    }
+    static long addPart(WindowRef window, const FSRef& package, const fs::path& folder, SInt32 part)
+    {
+        double duration = 0;
+        return CAPTURE_HD__Update_Timeline_to_include_movie_part(
+            window, &package, part, captureFileURL(partPath(folder, static_cast<UInt32>(part)).string(), false).get(), &duration);
     }
 
     fs::path folder_;
@@ -243,6 +276,97 @@ TEST_F(CaptureTimelineTest, TheOlderCaptureWindowWritesTheOlderLayout)
               std::u16string::npos);
 
     CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// With "show_TIMELINE_during_capture" off the capture leaves its timeline alone while recording:
+// hidden, its movie inactive and empty; completion brings in every part. The completion flag is off
+// before and after.
+TEST_F(CaptureTimelineTest, WithoutTimelineUpdatesThePartsArriveAtCompletion)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), false};
+    const fs::path package = folder_ / "Quiet.WQpkg";
+    const FSRef reference = packageWithParts(package, 3);
+    g_CAPTURING_HD__is_finishing_up_now = 1;   // left over from an earlier completion
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(g_CAPTURING_HD__is_finishing_up_now, 0);
+    Time_Line__* timeline = Class_TiLi(window);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(KQIfCapturingWithoutATimeline(NSWindow::fromWindowRef(window)), 1);
+    EXPECT_FALSE(GetMovieActive(timeline->Get_Source_QuickTime_Movie()));
+    for (SInt32 part = 1; part <= 3; ++part)
+        EXPECT_EQ(addPart(window, reference, package, part), 1);
+    EXPECT_EQ(timeline->movie_duration, 0);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 0);
+    EXPECT_FALSE(IsWindowVisible(window));
+
+    CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
+    EXPECT_EQ(g_CAPTURING_HD__is_finishing_up_now, 0);
+    EXPECT_EQ(KQIfCapturingWithoutATimeline(NSWindow::fromWindowRef(window)), 0);
+    EXPECT_NEAR(timeline->movie_duration, 3.0, 0.001);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count, 3);
+    EXPECT_TRUE(GetMovieActive(timeline->Get_Source_QuickTime_Movie()));
+    EXPECT_TRUE(IsWindowVisible(window));
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+double movieFileSeconds(const std::string& path)
+{
+    Movie movie = nullptr;
+    if (platform::media::ReadReferenceMovie(path, &movie) != noErr || !movie)
+        return -1;
+    const double seconds = static_cast<double>(GetMovieDuration(movie)) / GetMovieTimeScale(movie);
+    DisposeMovie(movie);
+    return seconds;
+}
+
+// Others opening the capture's movie file (a movie organiser, a spreadsheet) get the recording up to
+// the time they need: the file is written again only when that time lies beyond what it holds, and
+// never for a timeline that no longer captures.
+TEST_F(CaptureTimelineTest, TheMovieFileIsWrittenAgainWhenANeededTimeLiesBeyondIt)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    const fs::path package = folder_ / "Shared.WQpkg";
+    const FSRef reference = packageWithParts(package, 4);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+    ASSERT_NE(window, nullptr);
+    Time_Line__* timeline = Class_TiLi(window);
+    ASSERT_NE(timeline, nullptr);
+    const auto movieURL = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline->c_file_ref__linked_Movie.url_path_cf, nullptr));
+    const std::string movieFile = core::files::utf8Path(movieURL.get()).value_or(std::string());
+    ASSERT_FALSE(movieFile.empty());
+    for (SInt32 part = 1; part <= 2; ++part)
+        ASSERT_EQ(addPart(window, reference, package, part), 1);
+    fs::remove(movieFile);
+
+    struct Step {
+        double needed;
+        bool addPartBefore;
+        double fileSeconds;   // -1: no file
+    };
+    for (const Step& step : {Step{0.0, false, -1}, Step{1.5, false, 2.0}, Step{1.9, true, -1}, Step{2.5, false, 3.0}}) {
+        if (step.addPartBefore) {
+            ASSERT_EQ(addPart(window, reference, package, 3), 1);
+            fs::remove(movieFile);   // the addition saved it; only the writes asked for here count
+        }
+        EXPECT_EQ(timeline->CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(step.needed), noErr);
+        EXPECT_NEAR(movieFileSeconds(movieFile), step.fileSeconds, 0.001) << "needed " << step.needed;
+    }
+
+    const SInt32 row = timeline->Add_Row();   // a sorter copy asks for the latest selected end
+    ASSERT_GT(timeline->Add_Instance(row, 3.0, 3.5, 0, 0), 0);
+    ASSERT_EQ(addPart(window, reference, package, 4), 1);
+    fs::remove(movieFile);
+    timeline->Get_instance_struct_Handle(row, 1)->selected = 1;
+    ASSERT_EQ(SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(window, 0, false), 0);
+    delete SPREAD_SHEET_class__::of(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter));
+    EXPECT_NEAR(movieFileSeconds(movieFile), 4.0, 0.001);
+
+    CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
+    fs::remove(movieFile);
+    EXPECT_EQ(timeline->CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(10), noErr);
+    EXPECT_FALSE(fs::exists(movieFile)) << "no capture: nothing written";
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 

@@ -9,6 +9,8 @@
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_panel.h"
+#include "capture/recording_scheduler.h"
+#include "capture/state/legacy_capture_state.h"
 #include "capture/state/recorder_state.h"
 #include "core/dictionary_files.h"
 #include "core/flags.h"
@@ -435,6 +437,26 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
         std::snprintf(name, sizeof name, "captured movie part %06d.mov", static_cast<int>(part));
         EXPECT_TRUE(fs::is_regular_file(package / "MOVIE DATA folder" / name)) << name;
     }
+}
+
+// The recording scheduler's stop ends the shown recorder's recording, which completes, and asks an
+// older capture window's recording to end too.
+TEST_F(RecorderWindowTest, TheSchedulersStopEndsTheRecordingAndTheOlderCapture)
+{
+    KQRecorderWindowController* window = open({{TestCameraSource(160, 120, 25), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager::defaultManager().session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    const fs::path package = folder_ / "Scheduled.WQpkg";
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, package.string()});
+    window->toggleRecording(nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return window->movieDuration() > 0.5; }, 60));
+    g_break_out_of_capturing = 0;
+
+    CAPTURE_HD__Stop_Captures();
+    EXPECT_EQ(g_break_out_of_capturing, 1);
+    g_break_out_of_capturing = 0;
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+    EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 1);
 }
 
 // Coding an instance during the recording asks for the movie to reach it: the part-update signal

@@ -89,6 +89,7 @@ protected:
     ~ModeFlash() override
     {
         g_CAPTURING_HD = 0;
+        g_CAPTURING_HD__is_finishing_up_now = 0;
         while (Notice* left = Notice::lastNotice())
             left->disposeAsSoonAsPossible(), left->Timer_INSTANCE_FLAGGING__();
         for (NSWindow* w : made_)
@@ -156,6 +157,15 @@ TEST_F(ModeFlash, WhileCapturingTheModeShowsCentredOverTheWindowItConcerns)
         EXPECT_EQ(frame.origin.x + 150, target.origin.x + target.size.width / 2) << c.mode;
         EXPECT_EQ(frame.origin.y + 150, target.origin.y + target.size.height / 2) << c.mode;
     }
+}
+
+TEST_F(ModeFlash, NothingShowsWhileTheCaptureCompletes)
+{
+    g_CAPTURING_HD = 1;
+    g_CAPTURING_HD__is_finishing_up_now = 1;
+    shown(CODE_INPUT_WINDOW, NSMakeRect(100, 200, 400, 300));
+    CODE_WINDOW__Flash_mode_change(nullptr, kNoticeModeEdit);
+    EXPECT_EQ(Notice::lastNotice(), nullptr);
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ public:
     SInt32 existing_movie_parts_count = 0;     // movie parts in the package when the list was filled
     SInt32 movie_parts_in_timeline_count = 0;  // movie parts in the timeline's movie
     SInt32 follows_share_file = 0;             // opened from a share file (then shared_file names it)
+    double capture_reference_movie_seconds = 0;   // duration of the movie file last written during capture
     SInt32 c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = 0;
     // What the shared-timeline scan last saw of a followed share file (shared_timeline_scan.h).
     double share_last_check_time = 0;     // SecondsN() of the last look
@@ -431,6 +432,11 @@ public:
     // While the source movie ends before needed (seconds), has the recorders close their part and
     // handles events until it does or timeout seconds passed.
     void CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(double needed, double timeout);
+    // For the HD capture's timeline or a follower with a source movie: once needed (seconds) lies
+    // beyond the movie last written, waits up to 5 s for the movie to reach it and writes the movie
+    // over its file, so that others opening the file get the recording so far. 0, or the error of
+    // writing (logged).
+    OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(double needed);
     // While the HD recorder records, at most once per user event, has the view follow the recording
     // later on the main queue (when the window still has its timeline then).
     void updateTheZoomViewTimesForTheTimelineIfCapturing();

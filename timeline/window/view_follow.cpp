@@ -5,6 +5,7 @@
 #include "capture/state/legacy_capture_state.h"
 #include "capture/state/recorder_state.h"
 #include "core/event_count.h"
+#include "core/file_support.h"
 #include "core/flags.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
@@ -13,6 +14,8 @@
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
+#include "platform/cf/error.h"
+#include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/model/window_timeline.h"
@@ -304,4 +307,33 @@ void Time_Line__::CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Nec
     std::fprintf(stderr, "Updating available movie\n");
     while (Get_Source_QuickTime_Movie() && movieSeconds() < needed && platform::clock().uptimeSeconds() - started < timeout)
         coreHooks().Handle_Event__Get_and_Send_EVENT(kEventWaitSeconds);
+}
+
+OSErr Time_Line__::CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(double needed)
+{
+    constexpr double kReferenceWaitSeconds = 5;
+    const Source_Movie_Class__* source = Get_Source_Movie_Class();
+    const bool capturing = g_CAPTURING_HD && CAPTURE_HD__Get_Capture_Target_Window() == window_ref;
+    if ((!capturing && !follows_share_file) || !source || !source->qt_movie) {
+        std::fprintf(stderr, "NOT CAPTURING or timeline SHARING\n");
+        return noErr;
+    }
+    if (needed <= capture_reference_movie_seconds)
+        return noErr;
+    CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(needed, kReferenceWaitSeconds);
+    const CFStringRef text = c_file_ref__linked_Movie.url_path_cf;
+    const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text, nullptr) : nullptr);
+    const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
+    QTMovie& movie = *source->qt_movie;
+    CFErrorRef failure = nullptr;
+    const auto file = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.value_or(std::string())));
+    if (!path || !movie.writeToFile_withAttributes_error(file.get(), nullptr, &failure)) {
+        const auto error = CFRef<CFErrorRef>::adopt(failure);
+        const OSErr code = error ? static_cast<OSErr>(CFErrorGetCode(error.get())) : static_cast<OSErr>(fnfErr);
+        std::fprintf(stderr, "error save as reference: %d\n", static_cast<int>(code));
+        return code;
+    }
+    const QTTime duration = movie.duration();
+    capture_reference_movie_seconds = duration.timeScale > 0 ? static_cast<double>(duration.timeValue) / duration.timeScale : 0;
+    return noErr;
 }

@@ -462,14 +462,14 @@ TEST(GrabberKeys, CommandDotStopsARecordingButNotWithShift)
 {
     EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey), 0);   // nothing records
     g_CAPTURING = 1;
-    g_BREAK_OUT_OF_CAPTURE = 0;
+    g_break_out_of_capturing = 0;
     EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey | shiftKey), 0);
-    EXPECT_EQ(g_BREAK_OUT_OF_CAPTURE, 0);
+    EXPECT_EQ(g_break_out_of_capturing, 0);
     EXPECT_EQ(Do_Key_Down_while_Capturing('k', 0), 0);
     EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey), 1);
-    EXPECT_EQ(g_BREAK_OUT_OF_CAPTURE, 1);
+    EXPECT_EQ(g_break_out_of_capturing, 1);
     g_CAPTURING = 0;
-    g_BREAK_OUT_OF_CAPTURE = 0;
+    g_break_out_of_capturing = 0;
 }
 
 }  // namespace
