@@ -134,10 +134,8 @@ bool Code_Matrix_Organiser_V3_class__::Read_File_Text(std::string_view text)
     return true;
 }
 
-SInt32 Code_Matrix_Organiser_V3_class__::Save_To_File(const std::string& path)
+SInt32 Write_Organiser_File(const std::string& path, const std::string& text)
 {
-    const std::string name = std::filesystem::path(path).filename().string();
-    const std::string text = File_Text(name);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         Msg(PSTR("Could not delete existing file.  It may be in use by another application."));
@@ -149,6 +147,14 @@ SInt32 Code_Matrix_Organiser_V3_class__::Save_To_File(const std::string& path)
         Msg(PSTR("Could not save this file correctly."));
         return -1;
     }
+    return 0;
+}
+
+SInt32 Code_Matrix_Organiser_V3_class__::Save_To_File(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (Write_Organiser_File(path, File_Text(name)) != 0)
+        return -1;
     title = name;
     modified = 0;
     file_path = path;

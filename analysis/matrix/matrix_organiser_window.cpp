@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -637,19 +636,7 @@ SInt32 Code_Matrix_Organiser_V3_Window::Export_New_Code_Matrix_To_Excel_V3()
         Msg(PSTR("There is no Timeline window."));
         return -1;
     }
-    const std::string text = Organiser_Export_Text(organiser);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        Msg(PSTR("Could not delete existing file.  It may be in use by another application."));
-        return -1;
-    }
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-        Msg(PSTR("Could not save this file correctly."));
-        return -1;
-    }
-    return 0;
+    return Write_Organiser_File(path, Organiser_Export_Text(organiser));
 }
 
 // ---- Creation, events and find and replace ----
