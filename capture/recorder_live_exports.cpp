@@ -3,6 +3,7 @@
 #include "capture/recorder_window_controller.h"
 
 #include "core/capture_package.h"
+#include "movie/export/export_information.h"
 #include "movie/export/export_queue.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/window.h"
@@ -47,20 +48,12 @@ void queuePart(KQRecorderWindowController::LiveExport& each, const std::string& 
         exportQueue().clipwright_to_path_export_id(part, targetOf(part, each.export_timeline), each.export_id);
 }
 
-CFRef<CFDataRef> exportInformation(const std::vector<KQRecorderWindowController::LiveExport>& exports)
+CFRef<CFArrayRef> exportInformation(const std::vector<KQRecorderWindowController::LiveExport>& exports)
 {
     const auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    for (const auto& each : exports) {
-        const SInt64 id = each.export_id;
-        const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &id));
-        const auto target = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(each.export_timeline));
-        const auto record = CFRef<CFMutableDictionaryRef>::adopt(
-            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-        CFDictionarySetValue(record.get(), CFSTR("export_id"), number.get());
-        CFDictionarySetValue(record.get(), CFSTR("export_timeline"), target.get());
-        CFArrayAppendValue(array.get(), record.get());
-    }
-    return CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, array.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    for (const auto& each : exports)
+        CFArrayAppendValue(array.get(), exportInformationRecord(each.export_id, each.export_timeline).get());
+    return CFRef<CFArrayRef>::retain(array.get());
 }
 
 }  // namespace
@@ -96,11 +89,8 @@ void KQRecorderWindowController::addExportWithID_fromTimeline_toTimeline(UInt32 
                                                                         const std::string& target)
 {
     exportInfos_.push_back({exportId, target, {}});
-    const std::string file =
-        (std::filesystem::path(package) / CFStringToUTF8(NSString_capture_WX::q_CAPT_export_information_file_name())).string();
-    const CFRef<CFDataRef> data = exportInformation(exportInfos_);
-    if (!data || !platform::writeDataToFileAtomically(data.get(), file))
-        std::fprintf(stderr, "addExportWithID: Problem updating export infos file: %s\n", file.c_str());
+    if (!writeExportInformation(package, exportInformation(exportInfos_).get()))
+        std::fprintf(stderr, "addExportWithID: Problem updating export infos file: %s\n", exportInformationFile(package).c_str());
 }
 
 bool KQRecorderWindowController::addAllPrevExportsToExportID_exportTimeline(UInt32 exportId, const std::string& target)

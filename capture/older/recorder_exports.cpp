@@ -8,6 +8,7 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_list_window.h"
 #include "movie/export/export_options.h"
+#include "movie/export/export_information.h"
 #include "movie/export/export_queue.h"
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/file_data.h"
@@ -69,15 +70,8 @@ std::optional<UInt32> exportIdIn(CFTypeRef object)
 CFRef<CFArrayRef> exportInfosArray(const std::vector<Recorder_WX::LiveExport>& exports)
 {
     const auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-    for (const Recorder_WX::LiveExport& each : exports) {
-        const SInt64 id = each.export_id;
-        const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &id));
-        const auto record = CFRef<CFMutableDictionaryRef>::adopt(
-            CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-        CFDictionarySetValue(record.get(), CFSTR("export_id"), number.get());
-        CFDictionarySetValue(record.get(), CFSTR("export_timeline"), cfText(each.export_timeline).get());
-        CFArrayAppendValue(array.get(), record.get());
-    }
+    for (const Recorder_WX::LiveExport& each : exports)
+        CFArrayAppendValue(array.get(), exportInformationRecord(each.export_id, each.export_timeline).get());
     return CFRef<CFArrayRef>::retain(array.get());
 }
 
@@ -103,11 +97,8 @@ void Recorder_WX::add_export_with_id_from_timeline_to_timeline(UInt32 exportId, 
                                                                const std::string& target)
 {
     export_infos_.push_back({exportId, target});
-    const std::string file = package + "/" + CFStringToUTF8(NSString_capture_WX::q_CAPT_export_information_file_name());
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFPropertyListCreateData(nullptr, exportInfosArray(export_infos_).get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    if (!platform::writeDataToFileAtomically(data.get(), file))
-        std::fprintf(stderr, "add_export_with_id: Problem updating export infos file: %s\n", file.c_str());
+    if (!writeExportInformation(package, exportInfosArray(export_infos_).get()))
+        std::fprintf(stderr, "add_export_with_id: Problem updating export infos file: %s\n", exportInformationFile(package).c_str());
 }
 
 bool Recorder_WX::add_all_prev_exports_to_export_id_export_timeline(UInt32 exportId, const std::string& target)

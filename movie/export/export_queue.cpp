@@ -1,5 +1,7 @@
 #include "movie/export/export_queue.h"
 
+#include "movie/export/export_information.h"
+
 #include "core/bytestrings.h"
 #include "core/capture_package.h"
 #include "core/time.h"
@@ -515,19 +517,10 @@ bool clipwright_controller_WX::add_export_of_package(UInt32 exportId, const std:
 {
     if (add_live_export_of_capture(exportId, package, target))
         return true;
-    const std::string file = package + "/" + CFStringToUTF8(NSString_capture_WX::q_CAPT_export_information_file_name());
+    const std::string file = exportInformationFile(package);
     const auto exports = exportInformationOf(file);
-    const SInt64 id = exportId;
-    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &id));
-    const auto targetText = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(target));
-    const auto record = CFRef<CFMutableDictionaryRef>::adopt(
-        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-    CFDictionarySetValue(record.get(), CFSTR("export_id"), number.get());
-    CFDictionarySetValue(record.get(), CFSTR("export_timeline"), targetText.get());
-    CFArrayAppendValue(exports.get(), record.get());
-    const auto data =
-        CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, exports.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    if (platform::writeDataToFileAtomically(data.get(), file))
+    CFArrayAppendValue(exports.get(), exportInformationRecord(exportId, target).get());
+    if (writeExportInformation(package, exports.get()))
         return true;
     log("add_export_with_id: Problem updating export infos file: %s", file);
     return false;
