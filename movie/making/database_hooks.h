@@ -1,7 +1,7 @@
-// Calls from the fillers of preparation lists (the spreadsheets) into the database export of
-// timeline documents (timeline/documents/database_from_list.h, database_export.h), which lies
-// above them. The timeline documents set the hooks once at start-up (registerTimelineHooks); until
-// then no database is chosen and nothing is exported. Main thread only.
+// Calls from the fillers of preparation lists (spreadsheets, movie organisers) into the database
+// export of timeline documents (timeline/documents/database_from_list.h, database_export.h), which
+// lies above them. The timeline documents set the hooks once at start-up (registerTimelineHooks);
+// until then no database is chosen and nothing is exported. Main thread only.
 #pragma once
 
 #include "platform/toolbox/files.h"

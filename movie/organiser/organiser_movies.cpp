@@ -6,7 +6,11 @@
 #include "core/time.h"
 #include "diagnostics/activity_log.h"
 #include "importers/fenwy_exporter.h"
+#include "movie/making/database_hooks.h"
+#include "movie/making/database_list.h"
 #include "movie/organiser/organiser_window.h"
+#include "movie/player/movie_control.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
@@ -266,5 +270,28 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Get_First_Existing_Movie_fsRef(FSRef
         }
     }
     std::memset(&ref, 0, sizeof ref);
+    return 0;
+}
+
+SInt32 Movie_Organiser_Window__::Export_to_Database_from_Movie_Organizer_v2__1003()
+{
+    MOVIE__Stop_All_Movies();
+    if (Selected_Instances__Count_in_movie_organizer() == 0) {
+        Msg(PSTR("Please select some instances to export."));
+        return -4;
+    }
+    if (const SInt32 missing = Check_All_Movie_Files_for_Selected_Instances_are_on_Disk())
+        return missing;
+    FSRef target{};
+    if (databaseHooks().chooseTarget(&target) != 0)
+        return -2;
+    if (PREP_ITEM__DB__Close_Data_Base_if_already_open_and_saved(&target) != 0)
+        return -1;
+    PREP_ITEM__Super_Class__ list;
+    list.c_source_window_WPtr_of_instances_if_used = c_window;
+    list.c_for_database_export = 1;
+    PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(list, 1, 100);
+    databaseHooks().exportList(list, &target);
+    platform::eventPump().processPendingEvents();
     return 0;
 }

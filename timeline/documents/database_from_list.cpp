@@ -12,12 +12,9 @@
 #include "movie/making/database_parts.h"
 #include "movie/media_info.h"
 #include "movie/movie_info.h"
-#include "movie/organiser/organiser_window.h"
 #include "movie/package_movie_reference.h"
-#include "movie/player/movie_control.h"
 #include "movie/prep_items.h"
 #include "movie/user_data_text.h"
-#include "platform/appkit/event_pump.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/database_export.h"
@@ -190,29 +187,6 @@ SInt32 DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__
                                                          insertTime + g_instance_padding_time_for_export_to_database,
                                                          MOVIE__Get_Ideal_movie_ratio(box));
     return result;
-}
-
-SInt32 Movie_Organiser_Window__::Export_to_Database_from_Movie_Organizer_v2__1003()
-{
-    MOVIE__Stop_All_Movies();
-    if (Selected_Instances__Count_in_movie_organizer() == 0) {
-        Msg(PSTR("Please select some instances to export."));
-        return -4;
-    }
-    if (const SInt32 missing = Check_All_Movie_Files_for_Selected_Instances_are_on_Disk())
-        return missing;
-    FSRef target{};
-    if (DATABASE__User_Get_Timeline_FSRef_to_export_to(&target) != 0)
-        return -2;
-    if (PREP_ITEM__DB__Close_Data_Base_if_already_open_and_saved(&target) != 0)
-        return -1;
-    PREP_ITEM__Super_Class__ list;
-    list.c_source_window_WPtr_of_instances_if_used = c_window;
-    list.c_for_database_export = 1;
-    PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(list, 1, 100);
-    DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__1003(list, &target);
-    platform::eventPump().processPendingEvents();
-    return 0;
 }
 
 void registerDatabaseListExport()
