@@ -247,7 +247,7 @@ bool captureSaveInfo(const std::string& package, CaptureSize encoded, CaptureSiz
     return data && platform::writeDataToFileAtomically(data.get(), (fs::path(package) / kInformationFile).string());
 }
 
-CaptureSize captureLoadFrameSize(const std::string& informationFile)
+CaptureSize MOVIE_INFO__load_capture_size(const std::string& informationFile)
 {
     const CFRef<CFDictionaryRef> information = FILE__DICTIONARY__read_path(informationFile);
     const CFDictionaryRef frame = dictionaryIn(dictionaryIn(information.get(), CFSTR("window")), CFSTR("captureFrameSize"));

@@ -60,7 +60,7 @@ bool captureSaveInfo(const std::string& package, CaptureSize encoded, CaptureSiz
 // "yyyy-MM-dd HH:mm:ss.SS Z" of the local time.
 std::string captureDateText(double secondsSince1970);
 // The capture frame size stored in a "movie_information.plist"; (0, 0) when missing.
-CaptureSize captureLoadFrameSize(const std::string& informationFile);
+CaptureSize MOVIE_INFO__load_capture_size(const std::string& informationFile);
 // The number of movie parts in the package: its audiovisual files, then on through the consecutive
 // part names that follow (their paths appended to *following when given). 0 with the error when
 // the parts folder cannot be listed.

@@ -213,25 +213,11 @@ QTTimeRange rangeAfterCut(QTTime length, QTTime cut, bool first)
     return QTMakeTimeRange(QTMakeTime(skipped, length.timeScale), QTMakeTime(length.timeValue - skipped, length.timeScale));
 }
 
-// The part's length in its movie's time scale: where its pictures end. The sound, encoded in whole
-// frames, runs a little past the last picture; counting that would put a gap at every part change.
-QTTime partLength(QTMovie& part)
-{
-    const QTTime whole = part.duration();
-    SInt64 picturesEnd = 0;
-    const CFArrayRef video = part.tracksOfMediaType(QTMediaTypeVideo);
-    for (CFIndex index = 0; video && index < CFArrayGetCount(video); ++index) {
-        const QTTimeRange range = static_cast<const QTTrack*>(CFArrayGetValueAtIndex(video, index))->range();
-        picturesEnd = std::max<SInt64>(picturesEnd, range.time.timeValue + range.duration.timeValue);
-    }
-    return picturesEnd > 0 && picturesEnd < whole.timeValue ? QTMakeTime(picturesEnd, whole.timeScale) : whole;
-}
-
 // Appends one part file to the timeline's movie; false when the part cannot be opened.
 bool appendPart(Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part& added, bool first)
 {
     QTMovie* part = QTMovie::movieWithURL(added.url.get());
-    const QTTime length = part ? partLength(*part) : QTTime{};
+    const QTTime length = part ? captureMoviePartLength(*part) : QTTime{};
     if (!part || length.timeValue <= 0 || length.timeScale <= 0) {
         std::fprintf(stderr, "updateTimelineWithMovieURL %s\n", CFStringToUTF8(CFURLGetString(added.url.get())).c_str());
         return false;
@@ -269,6 +255,18 @@ void saveProgress(WindowRef window, QTMovie& movie)
 }
 
 }  // namespace
+
+QTTime captureMoviePartLength(QTMovie& part)
+{
+    const QTTime whole = part.duration();
+    SInt64 picturesEnd = 0;
+    const CFArrayRef video = part.tracksOfMediaType(QTMediaTypeVideo);
+    for (CFIndex index = 0; video && index < CFArrayGetCount(video); ++index) {
+        const QTTimeRange range = static_cast<const QTTrack*>(CFArrayGetValueAtIndex(video, index))->range();
+        picturesEnd = std::max<SInt64>(picturesEnd, range.time.timeValue + range.duration.timeValue);
+    }
+    return picturesEnd > 0 && picturesEnd < whole.timeValue ? QTMakeTime(picturesEnd, whole.timeScale) : whole;
+}
 
 bool CAPTURE_HD__Write_share_information(const std::string& package, CFStringRef key, SInt32 value)
 {
@@ -435,17 +433,12 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
     return changed;
 }
 
-SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow)
+namespace {
+
+// Parts the recorder finished that have not reached the timeline yet (the window closed first) are
+// added together.
+void addLeftoverParts(WindowRef timelineWindow, const FSRef* package, const std::string& path)
 {
-    g_CAPTURING_HD__is_finishing_up_now = 1;
-    const std::string path = pathOf(package);
-    // Parts the recorder finished that have not reached the timeline yet (the window closed first,
-    // or the capture left the timeline alone while recording) are added together.
-    if (g_target && g_target->withoutTimelineUpdates) {
-        g_target->withoutTimelineUpdates = false;
-        if (QTMovie* movie = timelineOf(timelineWindow) ? sourceMovieOf(*timelineOf(timelineWindow)) : nullptr)
-            SetMovieActive(movie->quickTimeMovie(), true);
-    }
     SInt32 last = 0;
     for (SInt32 next = g_target ? g_target->lastAddedPart + 1 : 0; next > 0; ++next) {
         const fs::path part = fs::path(path) / "MOVIE DATA folder" / captureMoviePartFilename(static_cast<UInt32>(next));
@@ -460,6 +453,35 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         CAPTURE_HD__Update_Timeline_to_include_movie_part(timelineWindow, package, last, added.url.get(), nullptr,
                                                           added.cutOfPrevious);
     }
+}
+
+// A capture that left its timeline alone gets the whole recording, at the recorder's cut times, in
+// one piece; its movie becomes active again.
+void takeInWholeRecording(WindowRef timelineWindow, const FSRef* package)
+{
+    Time_Line__* timeline = timelineOf(timelineWindow);
+    if (timeline) {
+        timeline->CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from___MOVIE_DATA_FOLDER__and_insert_in_source_movie__1101(
+            package);
+        updateLinkedInstanceEditMovieDuration(*timeline);
+        timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(1);
+        TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, timeline->movie_parts_in_timeline_count);
+    }
+    g_target->withoutTimelineUpdates = false;
+    if (QTMovie* movie = timeline ? sourceMovieOf(*timeline) : nullptr)
+        SetMovieActive(movie->quickTimeMovie(), true);
+}
+
+}  // namespace
+
+SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow)
+{
+    g_CAPTURING_HD__is_finishing_up_now = 1;
+    const std::string path = pathOf(package);
+    if (g_target && g_target->withoutTimelineUpdates)
+        takeInWholeRecording(timelineWindow, package);
+    else
+        addLeftoverParts(timelineWindow, package, path);
     const bool lowMemoryStop = g_target && g_target->lowMemoryStop;
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
         if (QTMovie* movie = sourceMovieOf(*timeline)) {

@@ -44,6 +44,10 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package);
 // package or its timeline cannot be opened. Sets g_CAPTURING_HD.
 WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package);
 
+// The part's length in its movie's time scale: where its pictures end. The sound, encoded in whole
+// frames, runs a little past the last picture; counting it would put a gap at every part change.
+QTTime captureMoviePartLength(QTMovie& part);
+
 // Appends the part (number counted from 1 over the package) to the timeline's movie. 1 when done
 // (also when nothing could be added), 0 when the addition is deferred: parts that arrive out of
 // order or while another addition runs wait in the queue and follow with the next call.

@@ -56,9 +56,14 @@ SInt32 SetMovieTime_Seconds(Movie movie, double seconds)
 
 double MOVIE__Get_Ideal_movie_ratio(const Rect& box)
 {
-    if (box.left >= box.right || box.top >= box.bottom)
+    return MOVIE__Get_Ideal_movie_ratio(static_cast<double>(box.right - box.left), static_cast<double>(box.bottom - box.top));
+}
+
+double MOVIE__Get_Ideal_movie_ratio(double width, double height)
+{
+    if (!(width > 0) || !(height > 0))
         return 4.0 / 3.0;
-    double ratio = static_cast<double>(box.right - box.left) / (box.bottom - box.top);
+    const double ratio = width / height;
     if (std::abs(ratio - 4.0 / 3.0) < 0.1)
         return 4.0 / 3.0;
     if (std::abs(ratio - 16.0 / 9.0) < 0.1)

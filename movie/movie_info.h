@@ -24,3 +24,6 @@ SInt32 SetMovieTime_Seconds(Movie movie, double seconds);
 // The ratio of width to height of the rectangle, snapped to exactly 4/3 or 16/9 when it lies
 // within 0.1 of either; 4/3 for an empty rectangle.
 double MOVIE__Get_Ideal_movie_ratio(const Rect& box);
+// The same for a width and height of any size (a rectangle holds only 16-bit sides); 4/3 when
+// either is not above 0.
+double MOVIE__Get_Ideal_movie_ratio(double width, double height);

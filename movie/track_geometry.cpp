@@ -84,6 +84,19 @@ bool Is_Video_Track(Track track)
     return type == VideoMediaType || type == MPEGMediaType;
 }
 
+SInt32 Get_Source_Width_Height_of_video_track(Track track, SInt32* width, SInt32* height)
+{
+    *width = 0;
+    *height = 0;
+    if (!track)
+        return -1;
+    if (GetTrackDuration(track) == 0)
+        return -2;
+    if (Is_Video_Track(track))
+        GetTrackSourceDimensions(track, width, height);
+    return 0;
+}
+
 SInt32 Get_Source_Width_Height_nth_VIDEO_track(Movie movie, SInt32 n, SInt32* width, SInt32* height)
 {
     *width = 0;

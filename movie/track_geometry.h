@@ -8,6 +8,9 @@
 #include "platform/toolbox/types.h"
 
 bool Is_Video_Track(Track track);
+// The track's source size: 0 with it for a video track, 0 with 0 x 0 for another track; -1 (0 x 0)
+// without a track, -2 (0 x 0) when its duration is 0.
+SInt32 Get_Source_Width_Height_of_video_track(Track track, SInt32* width, SInt32* height);
 // The source size of the n-th video track (from 1) that has a duration; 0 x 0 when there is none.
 // -1 without a movie or tracks.
 SInt32 Get_Source_Width_Height_nth_VIDEO_track(Movie movie, SInt32 n, SInt32* width, SInt32* height);

@@ -97,14 +97,14 @@ TEST_F(CapturePackageTest, ANewPackageHoldsItsCaptureInformationWithItsDate)
     CapturePackageError error;
     ASSERT_TRUE(captureCreatePackage(package, true, {640, 360}, {640, 360}, {320, 240}, {1280, 720}, 1400000000.25, contents, error));
     const std::string information = package + "/movie_information.plist";
-    const CaptureSize frame = captureLoadFrameSize(information);
+    const CaptureSize frame = MOVIE_INFO__load_capture_size(information);
     EXPECT_FLOAT_EQ(frame.width, 240.0f * 1280 / 720);   // the preview takes the recording's aspect
     EXPECT_FLOAT_EQ(frame.height, 240.0f);
     ASSERT_TRUE(RECORDER__date(information).has_value());
     EXPECT_NEAR(*RECORDER__date(information), 1400000000.25, 0.01);
     ASSERT_TRUE(RECORDER__set_date(information, 1500000000.0));
     EXPECT_NEAR(*RECORDER__date(information), 1500000000.0, 0.01);
-    EXPECT_FLOAT_EQ(captureLoadFrameSize(information).height, 240.0f);   // other keys kept
+    EXPECT_FLOAT_EQ(MOVIE_INFO__load_capture_size(information).height, 240.0f);   // other keys kept
     EXPECT_FALSE(RECORDER__set_date(package + "/absent.plist", 1500000000.0));
     EXPECT_FALSE(fs::exists(package + "/absent.plist"));
 

@@ -116,6 +116,12 @@ public:
     SInt32 share_last_announced_part = 0; // "last_movie_part_added_to_timeline" last seen
     // Fills the movie-part list from the parts in the package of the timeline file, once. 0.
     SInt32 TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER();
+    // Completing a capture that left the timeline alone while recording (capture/captured_movie.cpp):
+    // appends the movie of all the package's parts at their cut times to the source movie and
+    // gives it the package's capture frame proportions; the analyst is told of parts left out.
+    // Nothing for any other timeline. 0.
+    SInt32 CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from___MOVIE_DATA_FOLDER__and_insert_in_source_movie__1101(
+        const FSRef* package);
     // Brings a follower up to date with its share file. 0 (also when there was nothing to do);
     // kCaptureShareIncomplete while the file is still being written; the file system's error.
     SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709();
