@@ -1,0 +1,324 @@
+// The movie of a capture package's whole recording, built from parts recorded from the test camera:
+// each part shortened by the cut time recorded for its file, parts taken in name order whatever the
+// folder lists first, a part that does not read or is missing told and left out with every file
+// kept; and the completion of a capture that left its timeline alone, which takes in that movie and
+// the capture frame's proportions.
+#include "capture/captured_movie.h"
+
+#include "capture/asset_writers_manager.h"
+#include "capture/capture_package.h"
+#include "capture/capture_timeline.h"
+#include "core/files_test_folder.h"
+#include "movie/movie_box.h"
+#include "movie/movie_resize.h"
+#include "platform/media/capture_session.h"
+#include "platform/media/media_file.h"
+#include "platform/media/reference_movie.h"
+#include "support/environment.h"
+#include "support/scoped_preference.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "timeline/window/window_closing.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::media;
+using namespace std::chrono_literals;
+
+constexpr int kRecordedParts = 4;   // three whole seconds and the rest of the recording
+
+// Writes the parts of one recording into a folder and waits for its end.
+class PartsFolder : public ZBRecorderAssetWritersManagerDelegate {
+public:
+    explicit PartsFolder(fs::path folder) : folder_(std::move(folder)) {}
+    std::string recorderAssetWritersManager_moviePartsFolder_index(ZBRecorderAssetWritersManager*, const std::string&, UInt32) override
+    {
+        return folder_.string();
+    }
+    void recorderAssetWritersManagerRecordingDidFinish(ZBRecorderAssetWritersManager*) override
+    {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        changed_.notify_all();
+    }
+    bool waitForFinish()
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 60s, [this] { return finished_; });
+    }
+
+private:
+    fs::path folder_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool finished_ = false;
+};
+
+// The length of the part's pictures in seconds as the media layer reads the file; -1 unreadable.
+double pictureSeconds(const fs::path& part)
+{
+    const auto file = MediaFile::open(part.string());
+    if (!file)
+        return -1;
+    for (const MediaStream& stream : file->streams())
+        if (stream.mediaType == 'vide')
+            return static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den;
+    return -1;
+}
+
+std::string partName(int number)
+{
+    return captureMoviePartFilename(static_cast<UInt32>(number));
+}
+
+class CapturedMovieTest : public testing::Test {
+protected:
+    // One recording of the test camera in parts of one second, shared by the tests.
+    static void SetUpTestSuite()
+    {
+        recording_ = new files_test::TemporaryFolder;
+        const fs::path folder = recording_->path() / "MOVIE DATA folder";
+        CaptureSession session;
+        std::string error;
+        ASSERT_TRUE(session.addInput(TestCameraSource(160, 120, 25), &error)) << error;
+        session.movieFileOutput().setCompression({"ultrafast", 0, 64000});
+        PartsFolder parts(folder);
+        ZBRecorderAssetWritersManager manager(session, recording_->path().string());
+        manager.setDelegate(&parts);
+        manager.setMoviePartDuration(1.0);
+        session.startRunning();
+        manager.startRecordingWithOrientation(0);
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (manager.recordedDuration() < static_cast<SInt64>(3.5 * kCaptureTimeScale) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+        manager.stopRecording();
+        ASSERT_TRUE(parts.waitForFinish());
+        session.stopRunning();
+        for (int n = 1; n <= kRecordedParts; ++n)
+            ASSERT_GT(pictureSeconds(folder / partName(n)), 0) << partName(n);
+        ASSERT_FALSE(fs::exists(folder / partName(kRecordedParts + 1)));
+    }
+    static void TearDownTestSuite()
+    {
+        delete recording_;
+        recording_ = nullptr;
+    }
+    void SetUp() override
+    {
+        testsupport::scriptedPrompts().reset();
+        package_ = folder_.path() / "Match.WQpkg";
+        CapturePackageContents contents;
+        CapturePackageError error;
+        ASSERT_TRUE(captureCreatePackage(package_.string(), true, {160, 120}, {160, 120}, {160, 120}, {1280, 720}, 1400000000,
+                                         contents, error))
+            << error.description;
+        fs::copy(recording_->path() / "MOVIE DATA folder", parts(), fs::copy_options::recursive);
+        for (int n = 1; n <= kRecordedParts; ++n)
+            lengths_.push_back(pictureSeconds(parts() / partName(n)));
+    }
+
+    fs::path parts() const { return package_ / "MOVIE DATA folder"; }
+    CFRef<CFURLRef> packageURL() const { return captureFileURL(package_.string(), true); }
+    double recorded() const { return std::accumulate(lengths_.begin(), lengths_.end(), 0.0); }
+    void writeCutTimes(const std::string& text) const { std::ofstream(package_ / "cut_times.txt", std::ios::binary) << text; }
+    static std::string record(int part, const std::string& cut) { return partName(part) + "\n" + cut + "\n:\n"; }
+    static double seconds(QTTime time) { return static_cast<double>(time.timeValue) / time.timeScale; }
+
+    static files_test::TemporaryFolder* recording_;
+    files_test::TemporaryFolder folder_;
+    fs::path package_;
+    std::vector<double> lengths_;   // of the parts' pictures, part 1 first
+};
+
+files_test::TemporaryFolder* CapturedMovieTest::recording_ = nullptr;
+
+// Cut times are given in the recorder's time-string form; 300/600 is half a second.
+TEST_F(CapturedMovieTest, EachPartIsShortenedByTheCutTimeRecordedForItsFile)
+{
+    struct Case {
+        const char* what;
+        std::string cutTimes;   // "" for no cut-times file
+        double removed;         // seconds; a negative value -k stands for all of part k
+    };
+    const Case cases[] = {
+        {"no cut-times file", "", 0},
+        {"half a second off the first two parts, none off the third", record(1, "300/600") + record(2, "300/600") + record(3, "0/600"), 1.0},
+        {"records in another order than the parts", record(3, "150/600") + record(1, "300/600"), 0.75},
+        {"zero and negative cut times", record(1, "0/600") + record(2, "-300/600"), 0},
+        {"a record naming no part", record(9, "300/600"), 0},
+        {"damaged lines", "captured movie part\n300/600\nno colon\n", 0},
+        {"a cut longer than its part", record(2, "6000/600"), -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(package_ / "cut_times.txt");
+        if (!c.cutTimes.empty())
+            writeCutTimes(c.cutTimes);
+        const auto movie = CFRef<QTMovie*>::adopt(PACKAGE__Create_movie_from_all_movie_parts_and_capture_CUT_times_in_package(packageURL().get()));
+        ASSERT_TRUE(movie);
+        EXPECT_TRUE(movie->isEditable());
+        const double removed = c.removed >= 0 ? c.removed : lengths_[static_cast<size_t>(-c.removed) - 1];
+        EXPECT_NEAR(seconds(movie->duration()), recorded() - removed, 0.002);
+        EXPECT_EQ(seconds(movie->currentTime()), 0);
+    }
+}
+
+// The movie's edit boundaries in seconds, after time 0 and before its end.
+std::vector<double> boundaries(QTMovie& movie)
+{
+    std::vector<double> found;
+    const QTTime length = movie.duration();
+    for (TimeValue time = 0;;) {
+        TimeValue next = -1;
+        GetMovieNextInterestingTime(movie.quickTimeMovie(), nextTimeTrackEdit | nextTimeIgnoreActiveSegment, 0, nullptr, time,
+                                    fixed1, &next, nullptr);
+        if (next <= time || next >= length.timeValue)
+            return found;
+        found.push_back(static_cast<double>(next) / length.timeScale);
+        time = next;
+    }
+}
+
+// A cut is taken from the end of its own part: each part follows where the cut of the one before
+// begins.
+TEST_F(CapturedMovieTest, EachPartFollowsWhereTheCutOfThePartBeforeBegins)
+{
+    writeCutTimes(record(1, "300/600") + record(3, "150/600"));
+    const CapturedPartsMovie built = captureMovieFromParts(packageURL().get());
+    ASSERT_TRUE(built.movie);
+    EXPECT_EQ(built.partsAdded, kRecordedParts);
+    const std::vector<double> expected{lengths_[0] - 0.5, lengths_[0] - 0.5 + lengths_[1],
+                                       lengths_[0] - 0.5 + lengths_[1] + lengths_[2] - 0.25};
+    const std::vector<double> found = boundaries(*built.movie);
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(found[i], expected[i], 0.002) << "boundary " << i;
+}
+
+// Linux lists a folder in no particular order: the parts are taken by name whatever comes first,
+// and items that are no movie part are passed over without shifting anyone's cut time.
+TEST_F(CapturedMovieTest, PartsAreTakenInNameOrderAndStrayItemsChangeNothing)
+{
+    const fs::path shuffled = parts().parent_path() / "shuffled";
+    fs::create_directory(shuffled);
+    for (int n : {3, 1, 4, 2})   // new directory entries in this order
+        fs::rename(parts() / partName(n), shuffled / partName(n));
+    fs::remove(parts());
+    fs::rename(shuffled, parts());
+    std::ofstream(parts() / "notes.txt") << "not a movie";
+    std::ofstream(parts() / "._captured movie part 000001.mov") << "a copied file's metadata";
+    writeCutTimes(record(1, "300/600") + record(2, "150/600"));
+
+    const CapturedPartsMovie built = captureMovieFromParts(packageURL().get());
+    ASSERT_TRUE(built.movie);
+    EXPECT_EQ(built.partsAdded, kRecordedParts);
+    EXPECT_TRUE(built.unreadable.empty());
+    EXPECT_TRUE(built.missing.empty());
+    EXPECT_NEAR(seconds(built.movie->duration()), recorded() - 0.75, 0.002);
+}
+
+// A damaged part and a missing one are left out and named; the other parts keep their cut times
+// and every file stays as it was.
+TEST_F(CapturedMovieTest, AnUnreadableOrMissingPartIsNamedAndNothingElseIsLost)
+{
+    fs::remove(parts() / partName(2));
+    std::ofstream(parts() / partName(3), std::ios::trunc) << "garbage where a movie was";
+    writeCutTimes(record(1, "300/600") + record(2, "300/600") + record(3, "300/600") + record(4, "150/600"));
+
+    const CapturedPartsMovie built = captureMovieFromParts(packageURL().get());
+    ASSERT_TRUE(built.movie);
+    EXPECT_EQ(built.partsAdded, 2);
+    EXPECT_EQ(built.unreadable, std::vector<std::string>{partName(3)});
+    EXPECT_EQ(built.missing, std::vector<UInt32>{2});
+    EXPECT_NEAR(seconds(built.movie->duration()), lengths_[0] - 0.5 + lengths_[3] - 0.25, 0.002);
+    EXPECT_TRUE(fs::exists(parts() / partName(3)));
+    EXPECT_GT(pictureSeconds(parts() / partName(4)), 0);
+}
+
+double movieFileSeconds(const fs::path& path)
+{
+    Movie movie = nullptr;
+    if (ReadReferenceMovie(path.string(), &movie) != noErr || !movie)
+        return -1;
+    const double result = static_cast<double>(GetMovieDuration(movie)) / GetMovieTimeScale(movie);
+    DisposeMovie(movie);
+    return result;
+}
+
+std::string shownTexts()
+{
+    std::string texts;
+    for (const auto& shown : testsupport::scriptedPrompts().shown())
+        texts += shown.alert.messageText + "|" + shown.alert.informativeText + "\n";
+    return texts;
+}
+
+// With "show_TIMELINE_during_capture" off the timeline takes nothing while recording; completion
+// brings in the whole recording at its cut times, saves it in the package and gives the movie the
+// capture frame's proportions, also for a frame too wide for a movie rectangle's 16-bit sides.
+TEST_F(CapturedMovieTest, ACaptureWithoutTimelineUpdatesGetsTheWholeRecordingAtCompletion)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), false};
+    ASSERT_TRUE(captureSaveInfo(package_.string(), {160, 120}, {160, 120}, {3840, 2160}, {}, 1400000000));
+    writeCutTimes(record(1, "300/600") + record(2, "300/600") + record(3, "0/600"));
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    Time_Line__* timeline = Class_TiLi(window);
+    ASSERT_NE(timeline, nullptr);
+    for (int n = 1; n <= kRecordedParts; ++n) {
+        double duration = 0;
+        EXPECT_EQ(CAPTURE_HD__Update_Timeline_to_include_movie_part(window, &*reference, n,
+                                                                    captureFileURL((parts() / partName(n)).string(), false).get(),
+                                                                    &duration),
+                  1);
+    }
+    EXPECT_EQ(timeline->movie_duration, 0);
+
+    CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
+    EXPECT_NEAR(timeline->movie_duration, recorded() - 1.0, 0.002);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count, kRecordedParts);
+    EXPECT_NEAR(movieFileSeconds(package_ / "Match.mov"), recorded() - 1.0, 0.002);
+    const Movie movie = timeline->Get_Source_QuickTime_Movie();
+    double width = 0, height = 0;
+    ASSERT_EQ(USER_DATA_TEXT__Get_Movie_Proportions_OR_First_Track__Info(movie, &width, &height), 0);
+    EXPECT_EQ(width, 213);   // 16:9 at the pictures' height of 120
+    EXPECT_EQ(height, 120);
+    Rect box{};
+    GetMovieBox_(movie, &box);
+    EXPECT_NEAR(static_cast<double>(box.right - box.left) / (box.bottom - box.top), 213.0 / 120, 0.02);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty()) << shownTexts();
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+TEST_F(CapturedMovieTest, CompletionTellsOfPartsLeftOutOfTheMovie)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), false};
+    std::ofstream(parts() / partName(2), std::ios::trunc) << "garbage where a movie was";
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+
+    CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_NE(shownTexts().find(partName(2)), std::string::npos) << shownTexts();
+    EXPECT_NEAR(Class_TiLi(window)->movie_duration, recorded() - lengths_[1], 0.002);
+    EXPECT_TRUE(fs::exists(parts() / partName(2)));
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+}  // namespace
