@@ -8,17 +8,20 @@
 #include "capture/timeline_share_writer.h"
 #include "capture/state/recorder_state.h"
 #include "core/dictionary_files.h"
+#include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "core/flags.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "core/window_services.h"
+#include "movie/export/qtmovie_export.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/number.h"
@@ -235,12 +238,29 @@ bool appendPart(Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part
     return true;
 }
 
-// Lists the added part for the share file: its URL text, then its cut time text.
+// The type code of a part file that exports wait for while it is the newest part of a running
+// capture (the next part's cut time may still trim it), and of every other movie file.
+constexpr OSType kNewestPartType = 0x646F6E74;   // 'dont'
+constexpr OSType kMovieFileType = 0x4D6F6F56;    // 'MooV'
+
+void setPartType(CFStringRef urlText, OSType type)
+{
+    const auto url = CFRef<CFURLRef>::adopt(urlText ? CFURLCreateWithString(nullptr, urlText, nullptr) : nullptr);
+    FSRef file{};
+    if (url && CFURLGetFSRef(url.get(), &file))
+        FILE__Set_Type(&file, type);
+}
+
+// Lists the added part for the share file: its URL text, then its cut time text. The part becomes
+// the newest part and the one listed before it an ordinary movie file.
 void listSharedPart(Time_Line__& timeline, const CaptureTarget::Part& added)
 {
     CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
     if (!list)
         return;
+    if (CFArrayGetCount(list) >= 2)
+        setPartType(static_cast<CFStringRef>(CFArrayGetValueAtIndex(list, CFArrayGetCount(list) - 2)), kMovieFileType);
+    setPartType(CFURLGetString(added.url.get()), kNewestPartType);
     CFArrayAppendValue(list, CFURLGetString(added.url.get()));
     const auto cut = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(Capture_Share_Cut_Text(secondsOf(added.cutOfPrevious))));
     CFArrayAppendValue(list, cut.get());
@@ -435,6 +455,42 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
 
 namespace {
 
+// Once the capture ends no part is the newest any more: every listed part file that exists is an
+// ordinary movie file.
+void markListedPartsFinished(Time_Line__& timeline)
+{
+    CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
+    for (CFIndex index = 0; list && index < CFArrayGetCount(list); index += 2) {
+        const auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(list, index));
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, text, nullptr));
+        const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
+        if (!path || FileTypeCodeAtPath(*path) == kMovieFileType || !fs::exists(*path))
+            continue;
+        std::fprintf(stderr, "file was not 'MooP' %ld\n", static_cast<long>(index / 2 + 1));
+        setPartType(text, kMovieFileType);
+    }
+}
+
+// With the Capture preference "create_single_movie_file_after_capture", a self-contained copy of
+// the movie goes beside the package under the package's name, later on the main queue; the analyst
+// is told when it cannot be written.
+void writeSingleMovieFileLater(QTMovie& movie, const std::string& package)
+{
+    if (!capturePreference(CFSTR("create_single_movie_file_after_capture")))
+        return;
+    fs::path folder(package);
+    if (folder.filename().empty())
+        folder = folder.parent_path();
+    const fs::path target = folder.parent_path() / (folder.stem().string() + ".mov");
+    dispatch_async_main([movie = CFRef<QTMovie*>::retain(&movie), target] {
+        if (QTMovie_WX::writeToFileOnWorkerThread(movie.get(), target.string(), true))
+            return;
+        const std::string text = CFStringToUTF8(KQTranslate(CFSTR("The single movie file of the capture could not be written:"),
+                                                            CFSTR("capture"))) + "\n" + target.string();
+        Msg(timelineText(text).get());
+    });
+}
+
 // Parts the recorder finished that have not reached the timeline yet (the window closed first) are
 // added together.
 void addLeftoverParts(WindowRef timelineWindow, const FSRef* package, const std::string& path)
@@ -484,10 +540,12 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         addLeftoverParts(timelineWindow, package, path);
     const bool lowMemoryStop = g_target && g_target->lowMemoryStop;
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
+        markListedPartsFinished(*timeline);
         if (QTMovie* movie = sourceMovieOf(*timeline)) {
             CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
             CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(*timeline);
             saveProgress(timelineWindow, *movie);
+            writeSingleMovieFileLater(*movie, path);
         }
         setTimelineShown(*timeline, true);
         SelectWindow(timelineWindow);

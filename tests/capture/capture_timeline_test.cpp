@@ -13,6 +13,7 @@
 #include "platform/cf/array.h"
 #include "core/file_support.h"
 #include "core/flags.h"
+#include "platform/media/media_file.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
@@ -25,6 +26,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/window_closing.h"
+#include "support/environment.h"
 #include "support/scoped_preference.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +311,70 @@ TEST_F(CaptureTimelineTest, WithoutTimelineUpdatesThePartsArriveAtCompletion)
     EXPECT_TRUE(GetMovieActive(timeline->Get_Source_QuickTime_Movie()));
     EXPECT_TRUE(IsWindowVisible(window));
     TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// Exports wait for a part while it is the newest of a running capture (the next part's cut may
+// still trim it); once the capture ends every part is an ordinary movie file.
+TEST_F(CaptureTimelineTest, TheNewestPartIsMarkedUntilTheCaptureEnds)
+{
+    constexpr OSType kNewest = 0x646F6E74, kMovie = 0x4D6F6F56;   // 'dont', 'MooV'
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    const fs::path package = folder_ / "Typed.WQpkg";
+    const FSRef reference = packageWithParts(package, 4);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+    ASSERT_NE(window, nullptr);
+    for (SInt32 part = 1; part <= 4; ++part)
+        ASSERT_EQ(addPart(window, reference, package, part), 1);
+    for (UInt32 part = 1; part <= 4; ++part)
+        EXPECT_EQ(FileTypeCodeAtPath(partPath(package, part).string()), part == 4 ? kNewest : kMovie) << "part " << part;
+
+    CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
+    for (UInt32 part = 1; part <= 4; ++part)
+        EXPECT_EQ(FileTypeCodeAtPath(partPath(package, part).string()), kMovie) << "part " << part;
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// The seconds of the video of a self-contained movie file; -1 when it does not open as one.
+double flatMovieSeconds(const fs::path& path)
+{
+    if (platform::media::IsReferenceMovieFile(path.string()))
+        return -1;
+    const auto file = MediaFile::open(path.string());
+    if (!file)
+        return -1;
+    for (const MediaStream& stream : file->streams())
+        if (stream.mediaType == 'vide')
+            return static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den;
+    return -1;
+}
+
+// With "create_single_movie_file_after_capture" a self-contained movie of the whole recording goes
+// beside the package under the package's name once completion is over; without it, none.
+TEST_F(CaptureTimelineTest, ASingleMovieFileGoesBesideThePackageWhenAsked)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    ScopedPreference singleFile{CFSTR("Capture"), CFSTR("create_single_movie_file_after_capture"), false};
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        singleFile.setBool(asked);
+        const std::string name = asked ? "Single" : "Plain";
+        const fs::path package = folder_ / (name + ".WQpkg");
+        const FSRef reference = packageWithParts(package, 2);
+        WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+        ASSERT_NE(window, nullptr);
+        for (SInt32 part = 1; part <= 2; ++part)
+            ASSERT_EQ(addPart(window, reference, package, part), 1);
+        CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
+        const fs::path single = folder_ / (name + ".mov");
+        if (asked) {
+            EXPECT_TRUE(testsupport::runUntil([&] { return flatMovieSeconds(single) > 1.9; }, 30 * testsupport::kSlowdown));
+            EXPECT_NEAR(flatMovieSeconds(single), 2.0, 0.05);
+        } else {
+            testsupport::runUntil([] { return false; }, 1.0);
+            EXPECT_FALSE(fs::exists(single));
+        }
+        TIMELINE__Close_Window_with_Save_Check(window);
+    }
 }
 
 double movieFileSeconds(const std::string& path)
