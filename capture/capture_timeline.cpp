@@ -17,6 +17,7 @@
 #include "core/window_services.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/qtmovie_tracks.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event_pump.h"
@@ -46,6 +47,7 @@
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
+#include "ui/window_drawing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,6 +77,7 @@ struct CaptureTarget {
     CaptureMemoryGuard memory;
     bool lowMemoryStop = false;       // the guard stopped the capture
     bool withoutTimelineUpdates = false;   // parts reach the timeline only at completion
+    bool appending = false;                // the timeline held a recording before this capture
 };
 
 std::optional<CaptureTarget> g_target;
@@ -376,6 +379,7 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
     timeline->TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER();
     startCapture(window, path, timeline->movie_parts_in_timeline_count);
     g_target->firstPart = false;
+    g_target->appending = true;
     return window;
 }
 
@@ -491,6 +495,26 @@ void writeSingleMovieFileLater(QTMovie& movie, const std::string& package)
     });
 }
 
+// The Capture preferences "allow_audio_delay" and "audio_delay" (seconds) move the sound of a new
+// recording against its pictures. A capture appended to a recording is left alone: the sound of
+// what was recorded before was moved when that capture completed.
+void applyAudioDelay(Time_Line__& timeline, QTMovie& movie)
+{
+    const double delay = Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("audio_delay"));
+    if (!g_target || g_target->appending || !capturePreference(CFSTR("allow_audio_delay")) || delay == 0)
+        return;
+    set_offset_for_audio_tracks(movie.quickTimeMovie(), delay);
+    timeline.movie_duration = secondsOf(movie.duration());
+}
+
+// "Completing capture" over the timeline window while completion runs; the caller disposes of it.
+WindowRef showCompletingMessage(WindowRef timelineWindow)
+{
+    Str255 text{};
+    TRANSLATE_v2__MESSAGE(PSTR("Completing capture"), text);
+    return Auto_dispose_message(text, timelineWindow);
+}
+
 // Parts the recorder finished that have not reached the timeline yet (the window closed first) are
 // added together.
 void addLeftoverParts(WindowRef timelineWindow, const FSRef* package, const std::string& path)
@@ -533,6 +557,7 @@ void takeInWholeRecording(WindowRef timelineWindow, const FSRef* package)
 SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow)
 {
     g_CAPTURING_HD__is_finishing_up_now = 1;
+    WindowRef completing = showCompletingMessage(timelineWindow);
     const std::string path = pathOf(package);
     if (g_target && g_target->withoutTimelineUpdates)
         takeInWholeRecording(timelineWindow, package);
@@ -542,11 +567,15 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
         markListedPartsFinished(*timeline);
         if (QTMovie* movie = sourceMovieOf(*timeline)) {
+            applyAudioDelay(*timeline, *movie);
             CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
             CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(*timeline);
             saveProgress(timelineWindow, *movie);
             writeSingleMovieFileLater(*movie, path);
         }
+    }
+    DisposeWindow_Safely(completing);
+    if (Time_Line__* timeline = timelineOf(timelineWindow)) {
         setTimelineShown(*timeline, true);
         SelectWindow(timelineWindow);
     }

@@ -8,6 +8,7 @@
 #include "capture/older/grabber_window.h"
 #include "capture/timeline_share_writer.h"
 #include "core/file_paths.h"
+#include "movie/window/source_movie_window.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
@@ -56,8 +57,8 @@ protected:
         fs::remove_all(folder_, ignored);
     }
 
-    // A package holding parts of one second of pictures each, none in its timeline yet.
-    FSRef packageWithParts(const fs::path& package, UInt32 parts)
+    // A package holding parts of one second of pictures (and of the sound) each, none in its timeline yet.
+    FSRef packageWithParts(const fs::path& package, UInt32 parts, TestSound sound = TestSound::None)
     {
         CapturePackageContents contents;
         CapturePackageError error;
@@ -65,7 +66,7 @@ protected:
                                          contents, error)) << error.description;
         fs::create_directories(package / "MOVIE DATA folder");
         TestPattern pictures;
-        pictures.sound = TestSound::None;
+        pictures.sound = sound;
         for (UInt32 part = 1; part <= parts; ++part)
             EXPECT_TRUE(WriteTestPatternMovie(partPath(package, part).string(), pictures));
         return capturePackageReference(package.string()).value_or(FSRef{});
@@ -332,6 +333,38 @@ TEST_F(CaptureTimelineTest, TheNewestPartIsMarkedUntilTheCaptureEnds)
     for (UInt32 part = 1; part <= 4; ++part)
         EXPECT_EQ(FileTypeCodeAtPath(partPath(package, part).string()), kMovie) << "part " << part;
     TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// The Capture preferences "allow_audio_delay" and "audio_delay" move the sound of a completed
+// recording later against its pictures: the movie loses the delay at its start.
+TEST_F(CaptureTimelineTest, CompletionMovesTheSoundByTheAudioDelayWhenAllowed)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    ScopedPreference allowed{CFSTR("Capture"), CFSTR("allow_audio_delay")};
+    ScopedPreference delay{CFSTR("Capture"), CFSTR("audio_delay")};
+    struct Case {
+        bool allow;
+        double seconds;
+        double movieSeconds;
+    };
+    int index = 0;
+    for (const Case& c : {Case{false, 0.5, 3.0}, Case{true, 0.5, 2.5}, Case{true, 0, 3.0}}) {
+        SCOPED_TRACE(testing::Message() << "allowed " << c.allow << ", delay " << c.seconds);
+        allowed.setBool(c.allow);
+        delay.setDouble(c.seconds);
+        const fs::path package = folder_ / ("Delayed" + std::to_string(++index) + ".WQpkg");
+        const FSRef reference = packageWithParts(package, 3, TestSound::SineAac);
+        WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+        ASSERT_NE(window, nullptr);
+        for (SInt32 part = 1; part <= 3; ++part)
+            ASSERT_EQ(addPart(window, reference, package, part), 1);
+        CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
+        Time_Line__* timeline = Class_TiLi(window);
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_NEAR(timeline->movie_duration, c.movieSeconds, 0.01);
+        EXPECT_NEAR(trackSeconds(*timeline->Get_Source_Movie_Class()->qt_movie, QTMediaTypeSound), c.movieSeconds, 0.03);
+        TIMELINE__Close_Window_with_Save_Check(window);
+    }
 }
 
 // The seconds of the video of a self-contained movie file; -1 when it does not open as one.
