@@ -7,6 +7,7 @@
 #include "capture/recorder_entry.h"
 #include "capture/timeline_share_writer.h"
 #include "capture/state/recorder_state.h"
+#include "codewindow/legacy/code_input_modes.h"
 #include "core/dictionary_files.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
@@ -17,6 +18,7 @@
 #include "core/window_services.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/player/movie_control.h"
 #include "movie/qtmovie_tracks.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
@@ -351,6 +353,8 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
         timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING =
             CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     startCapture(window, path, 0);
+    if (Front_CODE_INPUT_window_is_in_MODE(kCodingModeEdit) || Front_CODE_INPUT_window_is_in_MODE(kCodingModeCapture))
+        CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
     if (!capturePreference(CFSTR("show_TIMELINE_during_capture"))) {
         g_target->withoutTimelineUpdates = true;
         if (QTMovie* movie = sourceMovieOf(timeline))
@@ -361,6 +365,7 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
 
 WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
 {
+    MOVIE__Stop_All_Movies(0);
     const std::string path = existingPackage(package);
     if (path.empty())
         return nullptr;
@@ -380,6 +385,7 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
     startCapture(window, path, timeline->movie_parts_in_timeline_count);
     g_target->firstPart = false;
     g_target->appending = true;
+    CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
     return window;
 }
 
@@ -579,6 +585,8 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         setTimelineShown(*timeline, true);
         SelectWindow(timelineWindow);
     }
+    if (Front_CODE_INPUT_window_is_in_MODE(kCodingModeCapture))
+        CODING_MODE__Start_EDIT_Mode_ALL();
     g_target.reset();
     g_visibilityObserver.reset();
     stopObservingEdits();

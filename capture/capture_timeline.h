@@ -38,10 +38,12 @@ private:
 
 // The window of a new empty timeline (and empty movie) inside the existing package, kept hidden
 // until its first part arrives; null after "Could not find movie package." or when no timeline
-// window opens. Sets g_CAPTURING_HD.
+// window opens. Sets g_CAPTURING_HD. When the front legacy code window is in edit or capture coding
+// mode, every legacy code window codes against the recording (capture coding mode).
 WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package);
 // The window of the package's timeline, opened (or found open) to take more parts; null when the
-// package or its timeline cannot be opened. Sets g_CAPTURING_HD.
+// package or its timeline cannot be opened. Stops every movie; sets g_CAPTURING_HD and puts the
+// legacy code windows into capture coding mode.
 WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package);
 
 // The part's length in its movie's time scale: where its pictures end. The sound, encoded in whole
@@ -59,11 +61,15 @@ QTTime captureMoviePartLength(QTMovie& part);
 long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow, const FSRef* package, SInt32 part,
                                                        CFURLRef partURL, double* duration, QTTime cutOfPrevious = QTZeroTime);
 
-// Completes the capture: the capture date goes into the movie's user data, open-ended instances
-// end at the movie's end, the timeline and a reference
-// movie are saved into the package as "<package name>.TLcodes" and ".mov", the share information
-// says the capture completed, g_CAPTURING_HD is cleared; a capture the memory guard stopped says
-// so. 0.
+// Completes the capture, showing "Completing capture" meanwhile: a capture without timeline
+// updates gets the movie of all the package's parts (captured_movie.h), other captures the parts
+// that had not arrived; every part file becomes an ordinary movie file; a new recording's sound
+// moves by the allowed audio delay; the capture date goes into the movie's user data, open-ended
+// instances end at the movie's end, the timeline and a reference movie are saved into the package
+// as "<package name>.TLcodes" and ".mov" (and, with "create_single_movie_file_after_capture", a
+// self-contained "<package name>.mov" beside the package, later on the main queue); legacy code
+// windows in capture coding mode go back to edit mode; the share information says the capture
+// completed, g_CAPTURING_HD is cleared; a capture the memory guard stopped says so. 0.
 SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow);
 // Sets the open-ended instances' ends to the movie's duration; the number changed.
 SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline);

@@ -7,6 +7,7 @@
 #include "capture/capture_package.h"
 #include "capture/older/grabber_window.h"
 #include "capture/timeline_share_writer.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "core/file_paths.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/file_data.h"
@@ -364,6 +365,34 @@ TEST_F(CaptureTimelineTest, CompletionMovesTheSoundByTheAudioDelayWhenAllowed)
         EXPECT_NEAR(timeline->movie_duration, c.movieSeconds, 0.01);
         EXPECT_NEAR(trackSeconds(*timeline->Get_Source_Movie_Class()->qt_movie, QTMediaTypeSound), c.movieSeconds, 0.03);
         TIMELINE__Close_Window_with_Save_Check(window);
+    }
+}
+
+// Legacy code windows in edit (or capture coding) mode code against the recording while a capture
+// runs, and go back to edit mode when it completes; a window in code mode is left to the analyst.
+TEST_F(CaptureTimelineTest, LegacyCodeWindowsCodeAgainstTheRecordingWhileItRuns)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    struct Case {
+        SInt32 before, during, after;
+    };
+    int index = 0;
+    for (const Case& c : {Case{kCodingModeEdit, kCodingModeCapture, kCodingModeEdit},
+                          Case{kCodingModeCode, kCodingModeCode, kCodingModeCode}}) {
+        SCOPED_TRACE(testing::Message() << "mode before " << c.before);
+        Code_Input_class__* codes = Create_New_Code_Input_Window(true);
+        ASSERT_NE(codes, nullptr);
+        codes->c_coding_mode = c.before;
+        const fs::path package = folder_ / ("Coded" + std::to_string(++index) + ".WQpkg");
+        const FSRef reference = packageWithParts(package, 1);
+        WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(codes->c_coding_mode, c.during);
+        ASSERT_EQ(addPart(window, reference, package, 1), 1);
+        CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
+        EXPECT_EQ(codes->c_coding_mode, c.after);
+        TIMELINE__Close_Window_with_Save_Check(window);
+        NSWindow::fromWindowRef(codes->c_window)->close();
     }
 }
 
