@@ -23,6 +23,7 @@
 #include "capture/state/legacy_capture_state.h"
 #include "capture/state/recorder_state.h"
 #include "codewindow/code_window_keys.h"
+#include "codewindow/legacy/code_input_ribbon.h"
 #include "core/hooks.h"
 #include "core/time.h"
 #include "core/window_services.h"
@@ -76,6 +77,7 @@ void registerHooks()
     setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
     registerAnalysisHooks();
     registerCodeWindowKeys();
+    CODE_INPUT__Capture_Button_Action() = [] { CAPTURE_HD__Handle_Click_in_capture_button_for_CODE_INPUT_Window__906(); };
     GRABBER__Register_Window_Kind();
     OLDEST_CAPTURE__Register_Window_Kind();
     GRABBER__Video_Standard() = {[] { return g_PREFERENCE_options_default_VIDEO_FORMAT; }, [](SInt32 standard) {

@@ -2,10 +2,12 @@
 
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
+#include "capture/older/grabber_window.h"
 #include "capture/older/instance_movie_growth.h"
 #include "capture/recorder_defaults.h"
 #include "capture/recorder_entry.h"
 #include "capture/timeline_share_writer.h"
+#include "capture/state/legacy_capture_state.h"
 #include "capture/state/recorder_state.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "core/dictionary_files.h"
@@ -707,6 +709,30 @@ SInt32 CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part(SInt32 force)
     }
     if (g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE && RECORDER__updateIgnoringMinimumTime(force > 0))
         g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE = 0;
+    return 0;
+}
+
+SInt32 CAPTURE_HD__Handle_Click_in_capture_button_for_CODE_INPUT_Window__906()
+{
+    constexpr SInt32 kIgnoredClicks = 5;
+    static SInt32 clickInProgress = 0;
+    if (clickInProgress > 0) {
+        --clickInProgress;
+        return 0;
+    }
+    clickInProgress = kIgnoredClicks;
+    if (RECORDER__windowExists() ||
+        Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) > 0) {
+        if (!RECORDER__windowExists())
+            RECORDER__new_window_or_bring_to_front();
+        else if (g_CAPTURING_HD)
+            CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
+    } else if (!g_CAPTURING) {
+        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
+        if (Capture_VX2_class__* grabber = GRABBER__Front_Window())
+            grabber->Start_Recording();
+    }
+    clickInProgress = 0;
     return 0;
 }
 

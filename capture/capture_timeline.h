@@ -112,6 +112,13 @@ SInt32 CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture()
 // timeline call it during the capture. 0.
 SInt32 CAPTURE_4_HD__Set_up_Timeline_if_Default_movie_segment_is_Never(WindowRef window);
 
+// The "Capture" button of the legacy code windows: with a recorder window open, or the Capture
+// preference "Capture_type" above 0, it opens the recorder window of that kind, or, while a
+// recording runs, puts the legacy code windows into capture coding mode; otherwise, unless a
+// grabber recording runs, it opens the grabber window and records in it. A click that comes while
+// one is handled is ignored. 0.
+SInt32 CAPTURE_HD__Handle_Click_in_capture_button_for_CODE_INPUT_Window__906();
+
 // The menu commands "Capture stop" and "Capture pause / resume" (a second call within 0.3 s does
 // nothing). 0.
 SInt32 CAPTURE_HD__stop();

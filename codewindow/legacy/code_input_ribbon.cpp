@@ -1,9 +1,11 @@
 #include "codewindow/legacy/code_input_ribbon.h"
 
+#include "capture/state/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "core/translation.h"
+#include "movie/player/movie_control.h"
 #include "platform/toolbox/events.h"
 #include "ui/undo_dispatcher.h"
 
@@ -52,9 +54,6 @@ CodeInputRibbonButton made(const ButtonDefinition& d, Rect rect)
     button.highlights = d.highlights;
     button.highlight = d.highlight;
     button.rect = rect;
-    // The recorder's capture button is not reachable from a legacy window yet: shown dimmed, it
-    // does nothing.
-    button.dimmed = d.number == kRibbonCapture;
     return button;
 }
 
@@ -69,6 +68,13 @@ void act(Code_Input_class__& window, const CodeInputRibbonButton& button, UInt32
 {
     const bool secondary = (modifiers & controlKey) != 0;
     switch (button.number) {
+    case kRibbonCapture:
+        if (g_CAPTURING)
+            break;
+        MOVIE__Stop_All_Movies();
+        if (CODE_INPUT__Capture_Button_Action())
+            CODE_INPUT__Capture_Button_Action()();
+        break;
     case kRibbonCode: CODING_MODE__Start_CODE_Mode_ALL(0); break;
     case kRibbonEdit: CODING_MODE__Start_EDIT_Mode_ALL(); break;
     case kRibbonEnter: CODE_INPUT__Do_TAB_All_Objects_Up(0); break;
@@ -89,6 +95,12 @@ void act(Code_Input_class__& window, const CodeInputRibbonButton& button, UInt32
 }
 
 }  // namespace
+
+std::function<void()>& CODE_INPUT__Capture_Button_Action()
+{
+    static std::function<void()> action;
+    return action;
+}
 
 SInt16 CODE_INPUT__Ribbon_Title_Width(CFStringRef title)
 {

@@ -12,6 +12,8 @@
 #include "capture/recording_scheduler.h"
 #include "capture/state/legacy_capture_state.h"
 #include "capture/state/recorder_state.h"
+#include "codewindow/legacy/code_input_ribbon.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "core/dictionary_files.h"
 #include "core/flags.h"
 #include "movie/export/export_list.h"
@@ -351,6 +353,30 @@ TEST_F(RecorderWindowTest, InterlacingAndTheSoundFormatAreRememberedInTheDeviceR
     ASSERT_TRUE(manager.audioDeviceFormat().has_value());
     EXPECT_EQ(localizedName(*manager.audioDeviceFormat()), soundFormat);
     forget();
+}
+
+// The "Capture" button of a legacy code window opens the recorder window of the configured kind;
+// pressed again while that recorder records, it has the code windows code against the recording.
+TEST_F(RecorderWindowTest, TheCodeWindowsCaptureButtonOpensTheRecorderThenCodesAgainstItsRecording)
+{
+    const ScopedPreference kind{CFSTR("Capture"), CFSTR("Capture_type")};
+    kind.setInteger(2);
+    ZBRecorderManager::defaultManager().setDeviceProvider([] { return std::vector<CaptureDeviceInfo>{}; });
+    Code_Input_class__* codes = Create_New_Code_Input_Window(true);
+    ASSERT_NE(codes, nullptr);
+    codes->c_coding_mode = kCodingModeCode;
+    ASSERT_TRUE(CODE_INPUT__Capture_Button_Action());
+
+    CODE_INPUT__Capture_Button_Action()();
+    EXPECT_NE(KQRecorderWindowController::current(), nullptr);
+    EXPECT_EQ(codes->c_coding_mode, kCodingModeCode);
+    CODE_INPUT__Capture_Button_Action()();
+    EXPECT_EQ(codes->c_coding_mode, kCodingModeCode) << "no recording: nothing to code against";
+    g_CAPTURING_HD = 1;
+    CODE_INPUT__Capture_Button_Action()();
+    g_CAPTURING_HD = 0;
+    EXPECT_EQ(codes->c_coding_mode, kCodingModeCapture);
+    NSWindow::fromWindowRef(codes->c_window)->close();
 }
 
 TEST_F(RecorderWindowTest, WithoutACameraNoFormatIsListed)

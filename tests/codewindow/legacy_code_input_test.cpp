@@ -2,6 +2,7 @@
 // instances they make on a visible timeline, under a fake clock.
 #include "analysis/labels_tree.h"
 #include "analysis/spreadsheet/spread_sheet.h"
+#include "capture/state/legacy_capture_state.h"
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
@@ -1213,17 +1214,18 @@ TEST_F(LegacyWindow, RibbonClicksActByButton)
         size_t coded;
         bool outputKept;
         double alpha;
+        bool grabberRecords;
     };
     const Case cases[] = {
-        {"Edit", kCodingModeCode, kRibbonEdit, 0, kCodingModeEdit, 0, 1, true, 1.0},
-        {"Code from label mode", kCodingModeLabel, kRibbonCode, 0, kCodingModeCode, 0, 0, true, 1.0},
-        {"Enter (TAB)", kCodingModeCode, kRibbonEnter, 0, kCodingModeCode, 0, 1, true, 1.0},
-        {"Clear (ESC)", kCodingModeCode, kRibbonClear, 0, kCodingModeCode, 0, 0, true, 1.0},
-        {"Option Clear (ESC)", kCodingModeCode, kRibbonClear, optionKey, kCodingModeCode, 1, 0, false, 1.0},
-        {"Capture is dimmed", kCodingModeCode, kRibbonCapture, 0, kCodingModeCode, 1, 0, true, 1.0},
-        {"Keys acts only while held", kCodingModeCode, kRibbonKeys, 0, kCodingModeCode, 1, 0, true, 1.0},
-        {"transparency down", kCodingModeCode, kRibbonAlphaDown, 0, kCodingModeCode, 1, 0, true, 0.95},
-        {"transparency to its least", kCodingModeCode, kRibbonAlphaDown, controlKey, kCodingModeCode, 1, 0, true, 0.2},
+        {"Edit", kCodingModeCode, kRibbonEdit, 0, kCodingModeEdit, 0, 1, true, 1.0, false},
+        {"Code from label mode", kCodingModeLabel, kRibbonCode, 0, kCodingModeCode, 0, 0, true, 1.0, false},
+        {"Enter (TAB)", kCodingModeCode, kRibbonEnter, 0, kCodingModeCode, 0, 1, true, 1.0, false},
+        {"Clear (ESC)", kCodingModeCode, kRibbonClear, 0, kCodingModeCode, 0, 0, true, 1.0, false},
+        {"Option Clear (ESC)", kCodingModeCode, kRibbonClear, optionKey, kCodingModeCode, 1, 0, false, 1.0, false},
+        {"Capture while a grabber records does nothing", kCodingModeCode, kRibbonCapture, 0, kCodingModeCode, 1, 0, true, 1.0, true},
+        {"Keys acts only while held", kCodingModeCode, kRibbonKeys, 0, kCodingModeCode, 1, 0, true, 1.0, false},
+        {"transparency down", kCodingModeCode, kRibbonAlphaDown, 0, kCodingModeCode, 1, 0, true, 0.95, false},
+        {"transparency to its least", kCodingModeCode, kRibbonAlphaDown, controlKey, kCodingModeCode, 1, 0, true, 0.2, false},
     };
     NSWindow::fromWindowRef(window->c_window)->orderFront();
     for (const Case& c : cases) {
@@ -1242,7 +1244,9 @@ TEST_F(LegacyWindow, RibbonClicksActByButton)
         press(a);
         window->c_coding_mode = c.startMode;
         at(3.0);
+        g_CAPTURING = c.grabberRecords ? 1 : 0;
         EXPECT_EQ(window->Handle_Click_In_Ribbon(ribbonCentre(*window, c.number), c.modifiers), 0);
+        g_CAPTURING = 0;
         EXPECT_EQ(window->c_coding_mode, c.mode);
         EXPECT_EQ(window->button(a)->c_selection_State, c.stillDown);
         EXPECT_EQ(instances(c.what).size(), c.coded);
