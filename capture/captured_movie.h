@@ -3,8 +3,9 @@
 // records for that file name. A part without a record, a cut time below one unit or a missing
 // cut-times file cuts nothing; a cut as long as its part leaves nothing of it. A part that does not
 // open as a movie is left out and named in the result; the files themselves are never changed.
-// Each part adds the length of its pictures (captureMoviePartLength), as during a capture. Main
-// thread.
+// Each part adds the length of its pictures (captureMoviePartLength), as during a capture. The
+// completion of a capture without timeline updates, a method of the timeline (time_line.h), is
+// defined beside the builder. Main thread.
 #pragma once
 
 #include "platform/cf/base.h"

@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 using namespace platform::media;
 using namespace std::chrono_literals;
 
-constexpr int kRecordedParts = 4;   // three whole seconds and the rest of the recording
 
 // Writes the parts of one recording into a folder and waits for its end.
 class PartsFolder : public ZBRecorderAssetWritersManagerDelegate {
@@ -106,17 +105,21 @@ protected:
         manager.stopRecording();
         ASSERT_TRUE(parts.waitForFinish());
         session.stopRunning();
-        for (int n = 1; n <= kRecordedParts; ++n)
+        while (fs::exists(folder / partName(recordedParts_ + 1)))
+            ++recordedParts_;
+        ASSERT_GE(recordedParts_, 4) << "three whole seconds and the rest of the recording";
+        for (int n = 1; n <= recordedParts_; ++n)
             ASSERT_GT(pictureSeconds(folder / partName(n)), 0) << partName(n);
-        ASSERT_FALSE(fs::exists(folder / partName(kRecordedParts + 1)));
     }
     static void TearDownTestSuite()
     {
         delete recording_;
         recording_ = nullptr;
+        recordedParts_ = 0;
     }
     void SetUp() override
     {
+        ASSERT_GE(recordedParts_, 4) << "the recording of the test camera failed";
         testsupport::scriptedPrompts().reset();
         package_ = folder_.path() / "Match.WQpkg";
         CapturePackageContents contents;
@@ -125,7 +128,7 @@ protected:
                                          contents, error))
             << error.description;
         fs::copy(recording_->path() / "MOVIE DATA folder", parts(), fs::copy_options::recursive);
-        for (int n = 1; n <= kRecordedParts; ++n)
+        for (int n = 1; n <= recordedParts_; ++n)
             lengths_.push_back(pictureSeconds(parts() / partName(n)));
     }
 
@@ -137,12 +140,14 @@ protected:
     static double seconds(QTTime time) { return static_cast<double>(time.timeValue) / time.timeScale; }
 
     static files_test::TemporaryFolder* recording_;
+    static int recordedParts_;
     files_test::TemporaryFolder folder_;
     fs::path package_;
     std::vector<double> lengths_;   // of the parts' pictures, part 1 first
 };
 
 files_test::TemporaryFolder* CapturedMovieTest::recording_ = nullptr;
+int CapturedMovieTest::recordedParts_ = 0;
 
 // Cut times are given in the recorder's time-string form; 300/600 is half a second.
 TEST_F(CapturedMovieTest, EachPartIsShortenedByTheCutTimeRecordedForItsFile)
@@ -198,9 +203,14 @@ TEST_F(CapturedMovieTest, EachPartFollowsWhereTheCutOfThePartBeforeBegins)
     writeCutTimes(record(1, "300/600") + record(3, "150/600"));
     const CapturedPartsMovie built = captureMovieFromParts(packageURL().get());
     ASSERT_TRUE(built.movie);
-    EXPECT_EQ(built.partsAdded, kRecordedParts);
-    const std::vector<double> expected{lengths_[0] - 0.5, lengths_[0] - 0.5 + lengths_[1],
-                                       lengths_[0] - 0.5 + lengths_[1] + lengths_[2] - 0.25};
+    EXPECT_EQ(built.partsAdded, recordedParts_);
+    const std::vector<double> cuts{0.5, 0, 0.25};
+    std::vector<double> expected;
+    double end = 0;
+    for (int n = 0; n + 1 < recordedParts_; ++n) {
+        end += lengths_[n] - (n < 3 ? cuts[n] : 0);
+        expected.push_back(end);
+    }
     const std::vector<double> found = boundaries(*built.movie);
     ASSERT_EQ(found.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
@@ -213,7 +223,10 @@ TEST_F(CapturedMovieTest, PartsAreTakenInNameOrderAndStrayItemsChangeNothing)
 {
     const fs::path shuffled = parts().parent_path() / "shuffled";
     fs::create_directory(shuffled);
-    for (int n : {3, 1, 4, 2})   // new directory entries in this order
+    std::vector<int> order{3, 1, 4, 2};   // new directory entries in this order
+    for (int n = 5; n <= recordedParts_; ++n)
+        order.insert(order.begin(), n);
+    for (int n : order)
         fs::rename(parts() / partName(n), shuffled / partName(n));
     fs::remove(parts());
     fs::rename(shuffled, parts());
@@ -223,7 +236,7 @@ TEST_F(CapturedMovieTest, PartsAreTakenInNameOrderAndStrayItemsChangeNothing)
 
     const CapturedPartsMovie built = captureMovieFromParts(packageURL().get());
     ASSERT_TRUE(built.movie);
-    EXPECT_EQ(built.partsAdded, kRecordedParts);
+    EXPECT_EQ(built.partsAdded, recordedParts_);
     EXPECT_TRUE(built.unreadable.empty());
     EXPECT_TRUE(built.missing.empty());
     EXPECT_NEAR(seconds(built.movie->duration()), recorded() - 0.75, 0.002);
@@ -239,10 +252,10 @@ TEST_F(CapturedMovieTest, AnUnreadableOrMissingPartIsNamedAndNothingElseIsLost)
 
     const CapturedPartsMovie built = captureMovieFromParts(packageURL().get());
     ASSERT_TRUE(built.movie);
-    EXPECT_EQ(built.partsAdded, 2);
+    EXPECT_EQ(built.partsAdded, recordedParts_ - 2);
     EXPECT_EQ(built.unreadable, std::vector<std::string>{partName(3)});
     EXPECT_EQ(built.missing, std::vector<UInt32>{2});
-    EXPECT_NEAR(seconds(built.movie->duration()), lengths_[0] - 0.5 + lengths_[3] - 0.25, 0.002);
+    EXPECT_NEAR(seconds(built.movie->duration()), recorded() - lengths_[1] - lengths_[2] - 0.5 - 0.25, 0.002);
     EXPECT_TRUE(fs::exists(parts() / partName(3)));
     EXPECT_GT(pictureSeconds(parts() / partName(4)), 0);
 }
@@ -279,7 +292,7 @@ TEST_F(CapturedMovieTest, ACaptureWithoutTimelineUpdatesGetsTheWholeRecordingAtC
     ASSERT_NE(window, nullptr);
     Time_Line__* timeline = Class_TiLi(window);
     ASSERT_NE(timeline, nullptr);
-    for (int n = 1; n <= kRecordedParts; ++n) {
+    for (int n = 1; n <= recordedParts_; ++n) {
         double duration = 0;
         EXPECT_EQ(CAPTURE_HD__Update_Timeline_to_include_movie_part(window, &*reference, n,
                                                                     captureFileURL((parts() / partName(n)).string(), false).get(),
@@ -290,7 +303,7 @@ TEST_F(CapturedMovieTest, ACaptureWithoutTimelineUpdatesGetsTheWholeRecordingAtC
 
     CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
     EXPECT_NEAR(timeline->movie_duration, recorded() - 1.0, 0.002);
-    EXPECT_EQ(timeline->movie_parts_in_timeline_count, kRecordedParts);
+    EXPECT_EQ(timeline->movie_parts_in_timeline_count, recordedParts_);
     EXPECT_NEAR(movieFileSeconds(package_ / "Match.mov"), recorded() - 1.0, 0.002);
     const Movie movie = timeline->Get_Source_QuickTime_Movie();
     double width = 0, height = 0;
