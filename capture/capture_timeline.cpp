@@ -586,6 +586,7 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
         setTimelineShown(*timeline, true);
         SelectWindow(timelineWindow);
+        timeline->ZOOM_VIEW__Zoom_out_fully();
     }
     if (Front_CODE_INPUT_window_is_in_MODE(kCodingModeCapture))
         CODING_MODE__Start_EDIT_Mode_ALL();

@@ -68,8 +68,9 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
 // instances end at the movie's end, the timeline and a reference movie are saved into the package
 // as "<package name>.TLcodes" and ".mov" (and, with "create_single_movie_file_after_capture", a
 // self-contained "<package name>.mov" beside the package, later on the main queue); legacy code
-// windows in capture coding mode go back to edit mode; the share information says the capture
-// completed, g_CAPTURING_HD is cleared; a capture the memory guard stopped says so. 0.
+// windows in capture coding mode go back to edit mode; the timeline shows its whole movie; the share
+// information says the capture completed, g_CAPTURING_HD is cleared; a capture the memory guard
+// stopped says so. 0.
 SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow);
 // Sets the open-ended instances' ends to the movie's duration; the number changed.
 SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline);

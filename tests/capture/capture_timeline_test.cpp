@@ -127,8 +127,13 @@ TEST_F(CaptureTimelineTest, EachPartAddsTheLengthOfItsPicturesNotOfItsLongerSoun
     Time_Line__* timeline = Class_TiLi(window);
     ASSERT_NE(timeline, nullptr);
     EXPECT_NEAR(timeline->movie_duration, kParts * 1.0, 0.001);
+    double start = 1.0, play = 1.5, end = 2.0;   // the analyst zoomed in meanwhile
+    timeline->Set_Movie_Times(start, play, end, 0);
 
     CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
+    timeline->Get_Movie_Times(start, play, end);
+    EXPECT_EQ(start, 0) << "the completed timeline shows its whole movie";
+    EXPECT_NEAR(end, kParts * 1.0, 0.001);
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 
