@@ -1078,36 +1078,6 @@ SInt32 Switch_Instance_Edit_movie_to_Timeline_Selection(Time_Line__& timeline)
     return Open_Timeline_Instance_Edit_movie(timeline, row, instance) == 0 ? 1 : 0;
 }
 
-SInt32 KQQuickMovieSplitInstnceEditMovie(SInt32)
-{
-    Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object();
-    if (!popup) {
-        Msg(PSTR("Please open an instance edit movie to split an instance."));
-        return 0;
-    }
-    if (!popup->qt_Movie_QP)
-        return 0;
-    const double t = KQQTMovieGetCurrentSeconds(popup->qt_Movie_QP.get());
-    Time_Line__* timeline = timelineOfWindow(popup->source_Window_Ref);
-    if (!timeline)
-        return 0;
-    SInt32 row = popup->row_Number, instance = 0;
-    timeline->Find_Instance_with_Unique_ID_in_row(popup->instance_Unique_ID, row, instance);
-    if (!instance)
-        return 0;
-    const SInt32 second = timeline->splitInstanceAtMovieTime(row, instance, t);
-    if (second <= 0)
-        return 0;
-    timeline->Set_Instance_Unique_ID_if_0(row, second);
-    Str255 id{};
-    timeline->Get_Instance_Unique_ID(row, second, id);
-    SInt32 foundRow = 0, found = 0;
-    timeline->Find_Instance_with_Unique_ID(id, foundRow, found);
-    if (found)
-        Open_Timeline_Instance_Edit_movie(*timeline, foundRow, found);
-    return 0;
-}
-
 SInt32 MENU__Mark_In()
 {
     if (Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object())
