@@ -81,8 +81,10 @@ void KQDrawingWindowController::setDocument(NSDocument* document)
     }
     KQWindowController::setDocument(document);
     view_->setDrawing(drawingDocument ? drawingDocument->drawing() : nullptr);
-    if (drawingDocument)
-        resizeWindowToFitDrawingSize();
+    if (!drawingDocument)
+        return;
+    synchronizeWindowTitleWithDocumentName();
+    resizeWindowToFitDrawingSize();
 }
 
 KQDrawingDocument* KQDrawingWindowController::drawingDocument() const

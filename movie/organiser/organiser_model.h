@@ -235,8 +235,8 @@ public:
     SInt32 UNDO_split_clip();
     // After row r: a picture row 50 high (the placeholder of a drawing, linked to the front drawing
     // window) and a clips row that takes the clips after c, both named as row r; the first of those
-    // clips is selected alone and opens in the instance edit movie, without playing. 0; -1 for a
-    // bad row.
+    // clips is selected alone and opens in the instance edit movie, without playing. Not undoable:
+    // the undo of this organiser's split is forgotten. 0; -1 for a bad row.
     SInt32 moveInstanceAfterToNewRowAndInsertADrawingRow(SInt32 row, SInt32 clip);
     // The first row linked to the front drawing window; 0 when none.
     SInt32 getFirstRowLinkedToFrontDrawingWindow() const;

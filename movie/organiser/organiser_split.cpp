@@ -133,6 +133,9 @@ SInt32 Movie_Organiser_Class__::moveInstanceAfterToNewRowAndInsertADrawingRow(SI
 {
     if (!Get_Row(row))
         return -1;
+    // The split's undo would take back the clip but not the rows.
+    if (g_last_undo_action == kUndoOrganiserClipSplit && g_last_undo_Window == c_window)
+        Zero_flag_for_Undo();
     {
         const Flag_Set inserting(c_inserting_drawing_row);
         Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES, row, 0);

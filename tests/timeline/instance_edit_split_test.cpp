@@ -258,6 +258,9 @@ TEST_F(InstanceEditSplit, DrawingRowStandsBetweenThePartsUntilAPictureRowTakesIt
     ASSERT_NE(drawing, nullptr);
     EXPECT_EQ(list.Get_Row(2)->c_linked_drawing_window, drawing->windowNumber());
     EXPECT_EQ(list.getFirstRowLinkedToFrontDrawingWindow(), 2);
+    SelectWindow(organiserWindow_);
+    Undo_last_Thing();
+    EXPECT_EQ(clipTimes(list, 3), (Times{{14, 20}, {30, 40}, {50, 60}})) << "the rows cannot be undone, nor the split";
 
     const SInt32 added = list.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__PICTURE);
     ASSERT_EQ(added, 4);
