@@ -14,12 +14,23 @@ constexpr CGFloat kInitialSide = 300;
 constexpr NSSize kMinimumContent{100, 20};
 
 // The image's rectangle scaled to fit the bounds, centred.
-NSRect fitted(NSRect bounds, CGFloat width, CGFloat height)
+NSRect fitted(NSRect bounds, std::size_t imageWidth, std::size_t imageHeight)
 {
+    const auto width = static_cast<CGFloat>(imageWidth);
+    const auto height = static_cast<CGFloat>(imageHeight);
     const CGFloat scale = std::min(bounds.size.width / width, bounds.size.height / height);
     const CGFloat w = width * scale;
     const CGFloat h = height * scale;
     return NSMakeRect(bounds.origin.x + (bounds.size.width - w) / 2, bounds.origin.y + (bounds.size.height - h) / 2, w, h);
+}
+
+// The image of the drawing's background when it is an image fill; null otherwise.
+CGImageRef backgroundImage(const KQDrawing* drawing)
+{
+    const ZBFill* fill = drawing ? drawing->backgroundFill() : nullptr;
+    if (!fill || fill->fillType() != kZBFillTypeImage || !fill->fillImage())
+        return nullptr;
+    return fill->fillImage()->imageObject();
 }
 
 }  // namespace
@@ -38,18 +49,8 @@ void KQDrawingView::drawRect(NSRect)
     CGContextRef context = graphics->CGContext();
     CGContextSetRGBFillColor(context, 1, 1, 1, 1);
     CGContextFillRect(context, bounds());
-    const ZBFill* fill = drawing_ ? drawing_->backgroundFill() : nullptr;
-    CGImageRef image = fill && fill->fillType() == kZBFillTypeImage && fill->fillImage()
-                           ? fill->fillImage()->imageObject()
-                           : nullptr;
-    const auto width = static_cast<CGFloat>(CGImageGetWidth(image));
-    const auto height = static_cast<CGFloat>(CGImageGetHeight(image));
-    if (!image || width <= 0 || height <= 0)
-        return;
-    const NSRect area = fill->imageFillType() == kZBImageFillScaleToFit
-                            ? fitted(bounds(), width, height)
-                            : NSMakeRect(0, bounds().size.height - height, width, height);
-    CGContextDrawImage(context, area, image);
+    if (CGImageRef image = backgroundImage(drawing_.get()))
+        CGContextDrawImage(context, fitted(bounds(), CGImageGetWidth(image), CGImageGetHeight(image)), image);
 }
 
 KQDrawingWindowController::KQDrawingWindowController()
