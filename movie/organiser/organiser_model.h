@@ -226,7 +226,8 @@ public:
     // Splitting a clip at a movie time (organiser_split.cpp).
     // The clip keeps start … t and a copy right after it (with its own unique ID) takes t … end,
     // after the hidden labels and rows were purged; one undoable step (kUndoOrganiserClipSplit).
-    // Unless noNewEditMovie is set the copy is selected alone and opens in the instance edit movie.
+    // Unless noNewEditMovie is set the copy opens in the instance edit movie and takes the clip's
+    // selection.
     // Nothing while a split runs; a missing clip or a t outside it changes nothing but the purge (a
     // diagnostic line). 0.
     SInt32 splitInstanceAtMovieTime(SInt32 row, SInt32 clip, double t, SInt32 noNewEditMovie);

@@ -104,7 +104,8 @@ SInt32 Movie_Organiser_Class__::splitInstanceAtMovieTime(SInt32 row, SInt32 clip
     if (noNewEditMovie)
         return 0;
     instanceEditHooks().openOrganiserClip(*this, row, clip + 1);
-    selectAlone(*this, row, clip + 1);
+    Set_Instance_Selection(row, clip, 0);
+    Set_Instance_Selection(row, clip + 1, 1);
     Draw_Content_();
     synchronizeLinkedInstanceSequencer();
     return 0;
