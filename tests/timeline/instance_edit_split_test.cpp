@@ -239,6 +239,7 @@ TEST_F(InstanceEditSplit, DrawingRowStandsBetweenThePartsUntilAPictureRowTakesIt
     ASSERT_EQ(Open_Organiser_Instance_Edit_movie(list, 1, 1), 0);
     split_test::at(front(), 14);
     split_test::edit(CFSTR("Split instance edit + new drawing row"));
+    testsupport::runUntil([] { return false; }, 0.1);   // the rows it added replace no placeholder
 
     ASSERT_EQ(list.Nu_Rows(), 3);
     EXPECT_EQ(clipTimes(list, 1), (Times{{10, 14}}));
