@@ -20,10 +20,12 @@
 #include "core/flags.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "diagnostics/analytics_reporter.h"
 #include "documents/documents_from_disk.h"
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
 #include "movie/window/frame_picture_check.h"
+#include "movie/window/instance_edit_movie.h"
 #include "objects/info_panel_window.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/application.h"
@@ -53,9 +55,9 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 12> kUnavailableActions = {
+constexpr std::array<std::string_view, 11> kUnavailableActions = {
     "openUntitledDrawingDocument:",
-    "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:", "copyMovieFrameToDrawing:",
+    "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:",
     "convertMovieFast:", "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "hide:", "hideOtherApplications:",
     "unhideAllApplications:",
@@ -138,6 +140,15 @@ void toggleFullScreen()
     }
 }
 
+// A drawing whose background is the front movie's frame; a beep without a front movie.
+void copyMovieFrameToDrawing(NSObject* sender)
+{
+    if (dynamic_cast<NSMenuItem*>(sender))
+        KQAnalyticsReporter::logMenuItemAccess("Copy movie frame to drawing", true);
+    if (!KQQuickMovieSplitCopyMovieFrameToDrawing())
+        NSBeep();
+}
+
 // While auto save is on the older format is refused, and the preferences that switch it off open.
 void saveTimelineAsVersion54()
 {
@@ -188,6 +199,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         openRecentDocument(sender);
     else if (name == "toggleFullScreen:")
         toggleFullScreen();
+    else if (name == "copyMovieFrameToDrawing:")
+        copyMovieFrameToDrawing(sender);
     else if (name == "stripDrawingsFromSelectedInstances:")
         stripDrawingsFromSelectedInstances();
     else if (name == "openUntitledCodeWindowDocument:")

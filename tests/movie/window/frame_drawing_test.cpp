@@ -1,19 +1,28 @@
-// The drawing made of the front movie's frame: its size and background, and the drawing window
-// that shows the frame's pixels and closes its document with it.
+// The drawing made of the front movie's frame: its size and background, the drawing window that
+// shows the frame's pixels and closes its document with it, and the Edit menu's command that makes
+// it and logs its use.
+#include "app/delegate_actions.h"
+#include "diagnostics/analytics_reporter.h"
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_window.h"
 #include "movie/movie_frame_pictures.h"
 #include "movie/window/instance_edit_movie.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/menu.h"
 #include "platform/cf/data.h"
 
 #include "movie/movie_windows_fixture.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +92,52 @@ TEST_F(FrameDrawing, WithoutAFrontMovieNothingIsMade)
     EXPECT_EQ(KQQuickMovieSplitCopyMovieFrameToDrawing(), nullptr);
     EXPECT_EQ(getFrontDrawingWindow(), nullptr);
     EXPECT_TRUE(NSDocumentController::sharedDocumentController()->documents().empty());
+}
+
+// The log's menu access lines so far.
+std::vector<std::string> menuAccessLines()
+{
+    std::ifstream in(*KQAnalyticsReporter::sharedReporter()->currentLogFileName(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> lines;
+    for (size_t at = text.find("Func=menuAccessed"); at != std::string::npos; at = text.find("Func=menuAccessed", at + 1))
+        lines.push_back(text.substr(at, text.find("\r\n", at) - at));
+    return lines;
+}
+
+TEST_F(FrameDrawing, TheEditCommandMakesTheDrawingOrBeepsAndLogsTheMenuAccess)
+{
+    ASSERT_NE(KQAnalyticsReporter::sharedReporter(), nullptr);
+    const auto item = CFRef<NSMenuItem*>::adopt(
+        new NSMenuItem(CFSTR("Copy movie frame to drawing"), CFSTR("copyMovieFrameToDrawing:"), CFSTR("")));
+    for (const bool withMovie : {true, false}) {
+        SCOPED_TRACE(withMovie ? "with a front movie" : "without one");
+        CFRef<QTMovie*> movie;
+        if (withMovie) {
+            movie = openMovie();
+            showInDisplayWindow(movie.get());
+        }
+        testsupport::scriptedPrompts().reset();
+        const size_t logged = menuAccessLines().size();
+        EXPECT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(item->action(), item.get()));
+        EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty()) << "a beep, no message";
+        const auto& documents = NSDocumentController::sharedDocumentController()->documents();
+        ASSERT_EQ(documents.size(), withMovie ? 1u : 0u);
+        if (withMovie) {
+            const auto* document = dynamic_cast<KQDrawingDocument*>(documents.front());
+            ASSERT_NE(document, nullptr);
+            EXPECT_EQ(document->drawing()->backgroundFill()->fillType(), kZBFillTypeImage);
+            EXPECT_EQ(document->drawingWindowController()->window(), getFrontDrawingWindow());
+            documents.front()->close();
+            for (NSWindow* window : windows_)
+                window->close();
+            windows_.clear();
+        }
+        ASSERT_TRUE(testsupport::runUntil([logged] { return menuAccessLines().size() > logged; }));
+        const std::string line = menuAccessLines().back();
+        EXPECT_NE(line.find("MenuAccess=Copy_movie_frame_to_drawing"), std::string::npos) << line;
+        EXPECT_EQ(line.find("sourceType"), std::string::npos) << "no instance edit movie: " << line;
+    }
 }
 
 }  // namespace
