@@ -201,7 +201,12 @@ private:
     void build(double start, double end, Point openAt);
     void layOut();
     void recordUndo();
+    // The new start and end reach the source, found by its unique ID: the timeline instance, the
+    // sheet's movie reference cell or the organiser clip.
+    void writeBackToSource();
     void writeBackToTimeline();
+    void writeBackToSheet();
+    void writeBackToOrganiser();
     void startTimer();
     double currentSeconds() const;
     double durationSeconds() const;

@@ -1,7 +1,8 @@
-// Splitting from the instance edit movie in spreadsheets and movie organisers: the split row or
-// clip, the window moved on to the second part, the undo found by unique IDs; the form with a
-// drawing row (rows inserted, later clips moved, the drawing window linked and its placeholder
-// replaced by the next picture row); both commands without an instance edit movie.
+// Splitting and trimming from the instance edit movie in spreadsheets and movie organisers: the
+// split row or clip, the window moved on to the second part, the undo found by unique IDs; the
+// form with a drawing row (rows inserted, later clips moved, the drawing window linked and its
+// placeholder replaced by the next picture row); both commands without an instance edit movie;
+// the trims written back to the row or clip, wherever it has moved, and undone.
 #include "movie_timeline_fixture.h"
 
 #include "analysis/spreadsheet/spread_sheet.h"
@@ -42,6 +43,13 @@ void at(Quick_Popup_Movie_class__& popup, double seconds)
     popup.Stop_Movie_this();
     popup.end_Seconds = 69;   // lets the movie reach a time outside the stretch
     popup.Reset_Movie_Active_Segment();
+    popup.qt_Movie_QP->setCurrentTime(QTMakeTime(static_cast<long long>(seconds * 600), 600));
+}
+
+// The movie time inside the stretch shown.
+void seek(Quick_Popup_Movie_class__& popup, double seconds)
+{
+    popup.Stop_Movie_this();
     popup.qt_Movie_QP->setCurrentTime(QTMakeTime(static_cast<long long>(seconds * 600), 600));
 }
 
@@ -274,4 +282,47 @@ TEST_F(InstanceEditSplit, DrawingRowStandsBetweenThePartsUntilAPictureRowTakesIt
     list.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__PICTURE);
     testsupport::runUntil([] { return false; }, 0.1);
     EXPECT_EQ(list.Nu_Rows(), 4) << "with no row linked a picture row stays last";
+}
+
+TEST_F(InstanceEditSplit, TrimsReachTheSheetRowOrOrganiserClipAndUndoFindsItByItsID)
+{
+    SPREAD_SHEET_class__& grid = sheet();
+    Movie_Organiser_Class__& list = organiser();
+    const struct {
+        const char* item;
+        double sheetTime;
+        std::pair<double, double> sheetRow;   // was 30 … 35
+        double organiserTime;
+        std::pair<double, double> organiserClip;   // was 10 … 20
+    } cases[] = {
+        {"Mark start time", 32, {32, 35}, 12, {12, 20}},
+        {"Mark end time", 33, {30, 33}, 17, {10, 17}},
+        {"Extend start time", 32, {29.5, 35}, 12, {9.5, 20}},
+        {"Extend end time", 32, {30, 35.5}, 12, {10, 20.5}},
+        {"Instance trim", 34, {30, 34}, 11, {11, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const auto item = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.item));
+
+        ASSERT_EQ(Open_Sheet_Instance_Edit_movie(grid, 2, 3, 0), 0);
+        split_test::seek(front(), c.sheetTime);
+        split_test::edit(item.get());
+        EXPECT_EQ(sheetTimes(), (Times{{10, 15}, {20, 25}, c.sheetRow}));
+        EXPECT_EQ(grid.c_Dirty, 1);
+        grid.Move_Row_to(3, 1);   // the undo finds the row by its cell, wherever it stands
+        SelectWindow(front().window_Ref_QP);
+        split_test::edit(CFSTR("Undo"));
+        EXPECT_EQ(sheetTimes(), (Times{{30, 35}, {10, 15}, {20, 25}}));
+        grid.Move_Row_to(1, 3);
+
+        ASSERT_EQ(Open_Organiser_Instance_Edit_movie(list, 1, 1), 0);
+        split_test::seek(front(), c.organiserTime);
+        split_test::edit(item.get());
+        EXPECT_EQ(clipTimes(list, 1), (Times{c.organiserClip, {30, 40}, {50, 60}}));
+        EXPECT_EQ(list.c_needs_saving, 1);
+        SelectWindow(front().window_Ref_QP);
+        split_test::edit(CFSTR("Undo"));
+        EXPECT_EQ(clipTimes(list, 1), (Times{{10, 20}, {30, 40}, {50, 60}}));
+    }
 }
