@@ -15,6 +15,10 @@
 #include <optional>
 #include <string_view>
 
+// The toolkit's entry for keys of the window system, shortcuts first (exported for its test library).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text = QString(), bool autorepeat = false, ushort count = 1);
+
 namespace platform {
 
 namespace {
@@ -139,6 +143,20 @@ bool injectKey(UInt16 code, UInt32 carbonModifiers, bool down)
 bool injectKeyStroke(UInt16 code, UInt32 carbonModifiers)
 {
     return injectKey(code, carbonModifiers, true) && injectKey(code, carbonModifiers, false);
+}
+
+bool injectKeyStrokeThroughShortcuts(UInt16 code, UInt32 carbonModifiers)
+{
+    const std::optional<std::pair<int, bool>> key = qtKeyOf(code);
+    QWindow* target = keyTarget();
+    if (!key || !target)
+        return false;
+    Qt::KeyboardModifiers modifiers = qtModifiersOf(carbonModifiers);
+    modifiers.setFlag(Qt::KeypadModifier, key->second);
+    const QString text = textOf(key->first, modifiers);
+    qt_handleKeyEvent(target, QEvent::KeyPress, key->first, modifiers, text);
+    qt_handleKeyEvent(target, QEvent::KeyRelease, key->first, modifiers, text);
+    return true;
 }
 
 bool injectMouseClick(Point where, UInt32 carbonModifiers)

@@ -2,7 +2,8 @@
 // split row or clip, the window moved on to the second part, the undo found by unique IDs; the
 // form with a drawing row (rows inserted, later clips moved, the drawing window linked and its
 // placeholder replaced by the next picture row); both commands without an instance edit movie;
-// the trims written back to the row or clip, wherever it has moved, and undone.
+// the trims written back to the row or clip, wherever it has moved, and undone; Control-Z typed
+// in the sheet undoing its split.
 #include "movie_timeline_fixture.h"
 
 #include "analysis/spreadsheet/spread_sheet.h"
@@ -13,7 +14,9 @@
 #include "movie/organiser/organiser_window.h"
 #include "movie/window/instance_edit_movie.h"
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/media/test_pattern_writer.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "ui/undo_dispatcher.h"
 #include "core/window_services.h"
@@ -86,6 +89,8 @@ protected:
         if (organiserWindow_)
             WINDOW__Close_Dispose_Window(organiserWindow_);
         delete sheet_;
+        // The commands of later tests are chosen without an event: no typed key may stay current.
+        platform::recordInputEvent({});
     }
 
     // A sheet whose rows 1 to 3 hold a note, a movie reference of 10 r … 10 r + 5 s and a picture
@@ -207,6 +212,25 @@ TEST_F(InstanceEditSplit, SheetRowSplitsAtTheMovieTimeAndUndoJoinsItAgain)
         ASSERT_EQ(grid.Do_UNDO(), 0);
         EXPECT_EQ(sheetTimes(), (Times{{10, 15}, {20, 25}, {30, 35}}));
     }
+}
+
+// The split leaves the instance edit movie key, and the undo, recorded for the sheet, waits until the
+// sheet is key again; then the key, taking the whole way of keys from the window system, undoes it.
+TEST_F(InstanceEditSplit, ControlZTypedInTheSheetUndoesItsSplit)
+{
+    constexpr UInt16 kZKeyCode = 6;
+    SPREAD_SHEET_class__& grid = sheet();
+    ASSERT_EQ(Open_Sheet_Instance_Edit_movie(grid, 2, 3, 0), 0);
+    split_test::at(front(), 32);
+    split_test::edit(CFSTR("Split instance edit"));
+    ASSERT_EQ(grid.c_nu_Rows, 4);
+    ASSERT_TRUE(platform::injectKeyStrokeThroughShortcuts(kZKeyCode, cmdKey));
+    EXPECT_EQ(grid.c_nu_Rows, 4) << "typed in the instance edit movie";
+
+    NSWindow::fromWindowRef(grid.window_ref)->makeKeyAndOrderFront();
+    testsupport::runUntil([] { return false; }, 0.2);
+    ASSERT_TRUE(platform::injectKeyStrokeThroughShortcuts(kZKeyCode, cmdKey));
+    EXPECT_EQ(sheetTimes(), (Times{{10, 15}, {20, 25}, {30, 35}}));
 }
 
 TEST_F(InstanceEditSplit, OrganiserClipSplitsAtTheMovieTimeAndUndoJoinsItAgain)
