@@ -125,17 +125,32 @@ void sendMouse(QWindow* window, QEvent::Type type, QPoint global, Qt::KeyboardMo
     QCoreApplication::sendEvent(window, &event);
 }
 
+// The toolkit key, modifiers and text of a virtual key code with classic modifiers.
+struct ToolkitKey {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+std::optional<ToolkitKey> toolkitKeyOf(UInt16 code, UInt32 carbonModifiers)
+{
+    const std::optional<std::pair<int, bool>> key = qtKeyOf(code);
+    if (!key)
+        return std::nullopt;
+    Qt::KeyboardModifiers modifiers = qtModifiersOf(carbonModifiers);
+    modifiers.setFlag(Qt::KeypadModifier, key->second);
+    return ToolkitKey{key->first, modifiers, textOf(key->first, modifiers)};
+}
+
 }  // namespace
 
 bool injectKey(UInt16 code, UInt32 carbonModifiers, bool down)
 {
-    const std::optional<std::pair<int, bool>> key = qtKeyOf(code);
+    const std::optional<ToolkitKey> key = toolkitKeyOf(code, carbonModifiers);
     QWindow* target = keyTarget();
     if (!key || !target)
         return false;
-    Qt::KeyboardModifiers modifiers = qtModifiersOf(carbonModifiers);
-    modifiers.setFlag(Qt::KeypadModifier, key->second);
-    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key->first, modifiers, textOf(key->first, modifiers));
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key->key, key->modifiers, key->text);
     QCoreApplication::sendEvent(target, &event);
     return true;
 }
@@ -147,15 +162,12 @@ bool injectKeyStroke(UInt16 code, UInt32 carbonModifiers)
 
 bool injectKeyStrokeThroughShortcuts(UInt16 code, UInt32 carbonModifiers)
 {
-    const std::optional<std::pair<int, bool>> key = qtKeyOf(code);
+    const std::optional<ToolkitKey> key = toolkitKeyOf(code, carbonModifiers);
     QWindow* target = keyTarget();
     if (!key || !target)
         return false;
-    Qt::KeyboardModifiers modifiers = qtModifiersOf(carbonModifiers);
-    modifiers.setFlag(Qt::KeypadModifier, key->second);
-    const QString text = textOf(key->first, modifiers);
-    qt_handleKeyEvent(target, QEvent::KeyPress, key->first, modifiers, text);
-    qt_handleKeyEvent(target, QEvent::KeyRelease, key->first, modifiers, text);
+    qt_handleKeyEvent(target, QEvent::KeyPress, key->key, key->modifiers, key->text);
+    qt_handleKeyEvent(target, QEvent::KeyRelease, key->key, key->modifiers, key->text);
     return true;
 }
 
