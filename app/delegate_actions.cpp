@@ -81,6 +81,41 @@ const ActionTitles kActionTitles[] = {
     {"createNewMoviePackage:", CFSTR("File"), CFSTR("New movie package...")},
 };
 
+// The analytics names of the edit actions that the key window's document takes itself.
+struct ActionLogName {
+    std::string_view action;
+    const char* name;
+};
+constexpr ActionLogName kDocumentEditLogNames[] = {
+    {"kqCut:", "Cut"},   {"kqCopy:", "Copy"}, {"kqPaste:", "Paste"},
+    {"kqUndo:", "Undo"}, {"kqRedo:", "Redo"}, {"kqSelectAll:", "selectAll"},
+};
+
+// The menu access of an action that the key window's document took, sent from a menu item: an edit
+// action by its analytics name, any other (save, save as) by its item's English title as the
+// dispatcher would log it.
+void logDocumentAction(std::string_view action, NSObject* sender)
+{
+    const auto* item = dynamic_cast<const NSMenuItem*>(sender);
+    if (!item)
+        return;
+    for (const ActionLogName& edit : kDocumentEditLogNames) {
+        if (edit.action == action) {
+            KQAnalyticsReporter::logMenuItemAccess(edit.name);
+            return;
+        }
+    }
+    CFStringRef english = TRANSLATE__get_English(item->title());
+    KQLogMenuCommandAccess(english ? english : item->title());
+}
+
+// The menu access of a delegate action under its analytics name, when sent from a menu item.
+void logMenuAction(NSObject* sender, const char* name)
+{
+    if (dynamic_cast<NSMenuItem*>(sender))
+        KQAnalyticsReporter::logMenuItemAccess(name);
+}
+
 void notAvailable(std::string_view action, NSObject* sender)
 {
     if (auto* item = dynamic_cast<NSMenuItem*>(sender)) {
@@ -144,9 +179,15 @@ void toggleFullScreen()
 void copyMovieFrameToDrawing(NSObject* sender)
 {
     if (dynamic_cast<NSMenuItem*>(sender))
-        KQAnalyticsReporter::logMenuItemAccess("Copy movie frame to drawing", true);
+        KQLogMenuCommandAccess(CFSTR("Copy movie frame to drawing"));
     if (!KQQuickMovieSplitCopyMovieFrameToDrawing())
         NSBeep();
+}
+
+void createNewMoviePackage(NSObject* sender)
+{
+    logMenuAction(sender, "New movie package...");
+    KQNewMoviePackage();
 }
 
 // While auto save is on the older format is refused, and the preferences that switch it off open.
@@ -187,8 +228,10 @@ CFTypeID KQApplicationDelegateActions::typeID() const
 bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
     const std::string name = CFStringToUTF8(action);
-    if (KQPerformDocumentAction(name, sender))
+    if (KQPerformDocumentAction(name, sender)) {
+        logDocumentAction(name, sender);
         return true;
+    }
     if (isOneOf(name, kDispatchedActions))
         genericMainMenuItemSelected(sender);
     else if (name == "toggleIntroWindow:")
@@ -206,7 +249,7 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
     else if (name == "openUntitledCodeWindowDocument:")
         openUntitledCodeWindowDocument(sender);
     else if (name == "createNewMoviePackage:")
-        KQNewMoviePackage();
+        createNewMoviePackage(sender);
     else if (name == "convertLegacyCodeWindow:")
         KQConvertFrontLegacyCodeWindow();
     else if (name == "saveTimelineAsVersion54:")
@@ -249,8 +292,10 @@ void KQApplicationDelegateActions::genericMainMenuItemSelected(NSObject* sender)
     CFStringRef english = TRANSLATE__get_English(itemTitle);
     if (intro && english && CFString__Equal(english, CFSTR("Close window"), 0))
         KQIntroWindow::setShowsAutomatically(false);
-    if (KQPerformDocumentCommand(english))
+    if (KQPerformDocumentCommand(english)) {
+        KQLogMenuCommandAccess(english);
         return;
+    }
     MENU_MAIN__Process_Command__811(menuTitle, itemTitle, static_cast<SInt32>(menu->indexOfItem(item)) + 1, 1);
 }
 
@@ -270,8 +315,9 @@ void KQApplicationDelegateActions::toggleIntroWindow(NSObject*)
         KQIntroWindow::show_intro_window(true);
 }
 
-void KQApplicationDelegateActions::openDocument(NSObject*)
+void KQApplicationDelegateActions::openDocument(NSObject* sender)
 {
+    logMenuAction(sender, "Open...");
     platform::OpenPanelRequest request;
     platform::AccessoryControl format;
     format.kind = platform::AccessoryControl::Kind::popUp;

@@ -14,13 +14,12 @@
 
 #include "movie/movie_windows_fixture.h"
 #include "support/environment.h"
+#include "support/menu_access_log.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,17 +93,6 @@ TEST_F(FrameDrawing, WithoutAFrontMovieNothingIsMade)
     EXPECT_TRUE(NSDocumentController::sharedDocumentController()->documents().empty());
 }
 
-// The log's menu access lines so far.
-std::vector<std::string> menuAccessLines()
-{
-    std::ifstream in(*KQAnalyticsReporter::sharedReporter()->currentLogFileName(), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::string> lines;
-    for (size_t at = text.find("Func=menuAccessed"); at != std::string::npos; at = text.find("Func=menuAccessed", at + 1))
-        lines.push_back(text.substr(at, text.find("\r\n", at) - at));
-    return lines;
-}
-
 TEST_F(FrameDrawing, TheEditCommandMakesTheDrawingOrBeepsAndLogsTheMenuAccess)
 {
     ASSERT_NE(KQAnalyticsReporter::sharedReporter(), nullptr);
@@ -118,7 +106,7 @@ TEST_F(FrameDrawing, TheEditCommandMakesTheDrawingOrBeepsAndLogsTheMenuAccess)
             showInDisplayWindow(movie.get());
         }
         testsupport::scriptedPrompts().reset();
-        const size_t logged = menuAccessLines().size();
+        const size_t logged = testsupport::menuAccessLines().size();
         EXPECT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(item->action(), item.get()));
         EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty()) << "a beep, no message";
         const auto& documents = NSDocumentController::sharedDocumentController()->documents();
@@ -133,8 +121,9 @@ TEST_F(FrameDrawing, TheEditCommandMakesTheDrawingOrBeepsAndLogsTheMenuAccess)
                 window->close();
             windows_.clear();
         }
-        ASSERT_TRUE(testsupport::runUntil([logged] { return menuAccessLines().size() > logged; }));
-        const std::string line = menuAccessLines().back();
+        const std::vector<std::string> lines = testsupport::menuAccessLines();
+        ASSERT_EQ(lines.size(), logged + 1) << "logged once";
+        const std::string& line = lines.back();
         EXPECT_NE(line.find("MenuAccess=Copy_movie_frame_to_drawing"), std::string::npos) << line;
         EXPECT_EQ(line.find("sourceType"), std::string::npos) << "no instance edit movie: " << line;
     }
