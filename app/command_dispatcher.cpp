@@ -44,6 +44,7 @@
 #include "core/time.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "diagnostics/analytics_reporter.h"
 #include "diagnostics/graphics_speed_test.h"
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
@@ -125,6 +126,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 EventRef last_g_nsmenu_event_ptr = nullptr;
@@ -307,8 +310,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {97, nullptr, "Overlay instance movies", nullptr, false},
     {98, nullptr, "Instance edit", QUICK_MOVIE__Create_Instance_Edit_movie, false},
     {99, nullptr, "Split instance edit", [] { KQQuickMovieSplitInstnceEditMovie(0); }, false},
-    {100, nullptr, "Split instance edit + new drawing row", nullptr, false},
-    {101, nullptr, "Split instance edit + new drawing row + duplicate", nullptr, false},
+    {100, nullptr, "Split instance edit + new drawing row", [] { KQQuickMovieSplitInstnceEditMoviePlusNewDrawingRow(); }, false},
+    {101, nullptr, "Split instance edit + new drawing row + duplicate", [] { KQQuickMovieSplitInstnceEditMoviePlusNewDrawingRow(); }, false},
     {102, nullptr, "Instance adjustments...", [] { Create_Instance_adjustments_Dialog(); }, false},
     {103, nullptr, "Flip movie horizontally", nullptr, false},
     {104, nullptr, "Rotate movie 90 degrees", nullptr, false},
@@ -485,6 +488,14 @@ constexpr std::array kRepeatableCommands = {
     "Reduce transparency",          "Increase transparency",
 };
 
+// The items whose menu access names the front instance edit movie's source type.
+constexpr std::array<std::string_view, 10> kInstanceEditMovieItems = {
+    "Copy movie frame",  "Copy movie frame to output", "Copy movie frame to drawing",
+    "Instance trim",     "Split instance edit",        "Split instance edit + new drawing row",
+    "Mark start time",   "Mark end time",              "Extend start time",
+    "Extend end time",
+};
+
 struct Literal {
     Str255 bytes = {0};
     explicit Literal(const char* text)
@@ -615,6 +626,12 @@ SInt32 MENU_MAIN__Block_Repeat_menu_Choice()
     return std::ranges::any_of(kRepeatableCommands, itemIs) ? 0 : 1;
 }
 
+void KQLogMenuCommandAccess(CFStringRef englishItem)
+{
+    const std::string item = CFStringToUTF8(englishItem);
+    KQAnalyticsReporter::logMenuItemAccess(item, std::ranges::find(kInstanceEditMovieItems, item) != kInstanceEditMovieItems.end());
+}
+
 SInt32 MENU_MAIN__Process_Command__811(CFStringRef menuTitle, CFStringRef itemTitle, SInt32, SInt32)
 {
     CFStringRef englishTitle = menuTitle ? TRANSLATE__get_English(menuTitle) : nullptr;
@@ -638,6 +655,7 @@ SInt32 MENU_MAIN__Process_Command__811(CFStringRef menuTitle, CFStringRef itemTi
     g_last_non_null_event_time_Ticks = static_cast<UInt32>(g_last_non_null_event_time_Secs * 60);
     if (keyCharacter() == 'h' && Command_Key())
         return 0;
+    KQLogMenuCommandAccess(MENU__g_last_menu_item_chosen);
 
     Dispatch dispatch;
     if (dispatch.runRows(1, kLastFullScreenCommandRow) && !g_FULL_SCREEN__MOVIES_ON) {

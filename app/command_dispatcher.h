@@ -2,7 +2,8 @@
 // MENU_MAIN__Process_Command__811 as (menu title, item title) in the interface language. The
 // dispatcher maps both back to English (app/menu_titles.h), refuses commands while a message
 // window is modal or the instance sequencer is in front, drops auto-repeats of all but the
-// repeatable commands, leaves Command-H to the platform, and then runs the command table in its
+// repeatable commands, leaves Command-H to the platform, logs the menu access of every command
+// that gets past these checks (matched by a row or not), and then runs the command table in its
 // order: a row whose English item (and menu title, where the row names one) matches runs its
 // handler; a row marked "ends" finishes the command. While movies are shown full screen only the
 // first six rows run. Keyboard rules: Command-Z without Shift undoes (row 8); after row 10,
@@ -43,6 +44,10 @@ inline constexpr SInt32 kCloseAndQuitKeysBeforeRow = 11;
 // 0 when handled or ignored, -1 when either title has no English form (nothing remembered yet or
 // a null title). The index and origin are carried only.
 SInt32 MENU_MAIN__Process_Command__811(CFStringRef menuTitle, CFStringRef itemTitle, SInt32 itemIndex, SInt32 origin);
+// The analytics line of a menu command's English item title; for the ten commands of the instance
+// edit movie (marks, extends, trim, splits and frame copies) it names the front instance edit
+// movie's source type.
+void KQLogMenuCommandAccess(CFStringRef englishItem);
 // Non-zero when the current event is an auto-repeated key-down and the chosen item is not one of
 // the nine repeatable commands.
 SInt32 MENU_MAIN__Block_Repeat_menu_Choice();

@@ -20,10 +20,12 @@
 #include "core/flags.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "diagnostics/analytics_reporter.h"
 #include "documents/documents_from_disk.h"
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
 #include "movie/window/frame_picture_check.h"
+#include "movie/window/instance_edit_movie.h"
 #include "objects/info_panel_window.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/application.h"
@@ -53,9 +55,9 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 12> kUnavailableActions = {
+constexpr std::array<std::string_view, 11> kUnavailableActions = {
     "openUntitledDrawingDocument:",
-    "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:", "copyMovieFrameToDrawing:",
+    "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:",
     "convertMovieFast:", "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "hide:", "hideOtherApplications:",
     "unhideAllApplications:",
@@ -78,6 +80,41 @@ const ActionTitles kActionTitles[] = {
     {"openUntitledCodeWindowDocument:", CFSTR("New"), CFSTR("Code window")},
     {"createNewMoviePackage:", CFSTR("File"), CFSTR("New movie package...")},
 };
+
+// The analytics names of the edit actions that the key window's document takes itself.
+struct ActionLogName {
+    std::string_view action;
+    const char* name;
+};
+constexpr ActionLogName kDocumentEditLogNames[] = {
+    {"kqCut:", "Cut"},   {"kqCopy:", "Copy"}, {"kqPaste:", "Paste"},
+    {"kqUndo:", "Undo"}, {"kqRedo:", "Redo"}, {"kqSelectAll:", "selectAll"},
+};
+
+// The menu access of an action that the key window's document took, sent from a menu item: an edit
+// action by its analytics name, any other (save, save as) by its item's English title as the
+// dispatcher would log it.
+void logDocumentAction(std::string_view action, NSObject* sender)
+{
+    const auto* item = dynamic_cast<const NSMenuItem*>(sender);
+    if (!item)
+        return;
+    for (const ActionLogName& edit : kDocumentEditLogNames) {
+        if (edit.action == action) {
+            KQAnalyticsReporter::logMenuItemAccess(edit.name);
+            return;
+        }
+    }
+    CFStringRef english = TRANSLATE__get_English(item->title());
+    KQLogMenuCommandAccess(english ? english : item->title());
+}
+
+// The menu access of a delegate action under its analytics name, when sent from a menu item.
+void logMenuAction(NSObject* sender, const char* name)
+{
+    if (dynamic_cast<NSMenuItem*>(sender))
+        KQAnalyticsReporter::logMenuItemAccess(name);
+}
 
 void notAvailable(std::string_view action, NSObject* sender)
 {
@@ -138,6 +175,21 @@ void toggleFullScreen()
     }
 }
 
+// A drawing whose background is the front movie's frame; a beep without a front movie.
+void copyMovieFrameToDrawing(NSObject* sender)
+{
+    if (dynamic_cast<NSMenuItem*>(sender))
+        KQLogMenuCommandAccess(CFSTR("Copy movie frame to drawing"));
+    if (!KQQuickMovieSplitCopyMovieFrameToDrawing())
+        NSBeep();
+}
+
+void createNewMoviePackage(NSObject* sender)
+{
+    logMenuAction(sender, "New movie package...");
+    KQNewMoviePackage();
+}
+
 // While auto save is on the older format is refused, and the preferences that switch it off open.
 void saveTimelineAsVersion54()
 {
@@ -176,8 +228,10 @@ CFTypeID KQApplicationDelegateActions::typeID() const
 bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
     const std::string name = CFStringToUTF8(action);
-    if (KQPerformDocumentAction(name, sender))
+    if (KQPerformDocumentAction(name, sender)) {
+        logDocumentAction(name, sender);
         return true;
+    }
     if (isOneOf(name, kDispatchedActions))
         genericMainMenuItemSelected(sender);
     else if (name == "toggleIntroWindow:")
@@ -188,12 +242,14 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         openRecentDocument(sender);
     else if (name == "toggleFullScreen:")
         toggleFullScreen();
+    else if (name == "copyMovieFrameToDrawing:")
+        copyMovieFrameToDrawing(sender);
     else if (name == "stripDrawingsFromSelectedInstances:")
         stripDrawingsFromSelectedInstances();
     else if (name == "openUntitledCodeWindowDocument:")
         openUntitledCodeWindowDocument(sender);
     else if (name == "createNewMoviePackage:")
-        KQNewMoviePackage();
+        createNewMoviePackage(sender);
     else if (name == "convertLegacyCodeWindow:")
         KQConvertFrontLegacyCodeWindow();
     else if (name == "saveTimelineAsVersion54:")
@@ -236,8 +292,10 @@ void KQApplicationDelegateActions::genericMainMenuItemSelected(NSObject* sender)
     CFStringRef english = TRANSLATE__get_English(itemTitle);
     if (intro && english && CFString__Equal(english, CFSTR("Close window"), 0))
         KQIntroWindow::setShowsAutomatically(false);
-    if (KQPerformDocumentCommand(english))
+    if (KQPerformDocumentCommand(english)) {
+        KQLogMenuCommandAccess(english);
         return;
+    }
     MENU_MAIN__Process_Command__811(menuTitle, itemTitle, static_cast<SInt32>(menu->indexOfItem(item)) + 1, 1);
 }
 
@@ -257,8 +315,9 @@ void KQApplicationDelegateActions::toggleIntroWindow(NSObject*)
         KQIntroWindow::show_intro_window(true);
 }
 
-void KQApplicationDelegateActions::openDocument(NSObject*)
+void KQApplicationDelegateActions::openDocument(NSObject* sender)
 {
+    logMenuAction(sender, "Open...");
     platform::OpenPanelRequest request;
     platform::AccessoryControl format;
     format.kind = platform::AccessoryControl::Kind::popUp;

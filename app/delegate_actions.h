@@ -3,7 +3,9 @@
 // and item titles as shown to the command dispatcher; save, save as and print, and the edit
 // actions (no window takes them through a responder chain yet) go the same way, unless the key
 // window's document takes them (app/document_commands.h). Each time a menu
-// opens, its items are validated (their dynamic titles set). The start-window toggle shows or
+// opens, its items are validated (their dynamic titles set). Actions sent from a menu item that do
+// not reach the dispatcher log their menu access themselves (Open, New movie package, the frame
+// drawing, and what the key window's document takes). The start-window toggle shows or
 // closes it, the about action opens the about window, and Quit asks the application to terminate.
 // Actions whose subsystem
 // is not built yet tell the user so (app/command_not_available.h). One shared instance, installed

@@ -63,6 +63,8 @@ bool writeAll(int descriptor, const std::string& text)
     return true;
 }
 
+KQAnalyticsReporter::SourceTypeLookup g_sourceTypeLookup = [] { return std::string(); };
+
 } // namespace
 
 bool KQAnalyticsReporter::isLoggingEnabled()
@@ -201,4 +203,20 @@ void KQAnalyticsReporter::logInfoWithOp_func(const std::string& op, const std::s
         for (const auto& [key, value] : attributes->dictionary())
             pairs[key] = value;
     writeLine("INFO", op, func, pairs);
+}
+
+void KQAnalyticsReporter::logMenuItemAccess(const std::string& item, bool withInstanceEditMovieSourceType)
+{
+    KQAnalyticsAttributes attributes;
+    attributes.addKey_description("MenuAccess", item);
+    if (withInstanceEditMovieSourceType) {
+        if (const std::string source = g_sourceTypeLookup(); !source.empty())
+            attributes.addKey_description("sourceType", source);
+    }
+    logInfoWithOp_func("mainApp", "menuAccessed", &attributes);
+}
+
+void KQAnalyticsReporter::setInstanceEditMovieSourceTypeLookup(SourceTypeLookup lookup)
+{
+    g_sourceTypeLookup = lookup;
 }

@@ -31,6 +31,13 @@ public:
     // An INFO line; the attributes given (or none) are extended by the reporter's pairs.
     static void logInfoWithOp_func(const std::string& op, const std::string& func,
                                    KQAnalyticsAttributes* attributes = nullptr);
+    // The "menuAccessed" line of a menu item's text; asked for, and with an instance edit movie in
+    // front, it also names the source type of that movie's clips.
+    static void logMenuItemAccess(const std::string& item, bool withInstanceEditMovieSourceType = false);
+    // The source type of the front instance edit movie, empty without one: set by the movie windows,
+    // which lie above this folder. Main thread.
+    using SourceTypeLookup = std::string (*)();
+    static void setInstanceEditMovieSourceTypeLookup(SourceTypeLookup lookup);
 
     // "Language": the user's first preferred language.
     static const std::map<std::string, std::string>& languageAndRegion();

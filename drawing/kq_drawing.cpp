@@ -23,7 +23,10 @@ CFMutableArrayRef newArray() { return CFArrayCreateMutable(kCFAllocatorDefault, 
 
 const NSKeyedArchiveClass KQDrawing::kArchiveClass{"KQDrawing", &KQDrawing::decode};
 
-KQDrawing::KQDrawing() : objects_(CFRef<CFMutableArrayRef>::adopt(newArray())) {}
+KQDrawing::KQDrawing()
+    : objects_(CFRef<CFMutableArrayRef>::adopt(newArray())), backgroundFill_(CFRef<ZBFill*>::adopt(ZBFill::make()))
+{
+}
 
 KQDrawing* KQDrawing::make() { return new KQDrawing(); }
 
@@ -35,6 +38,7 @@ KQDrawing* KQDrawing::copy() const
     drawing->duration_ = duration_;
     drawing->width_ = width_;
     drawing->height_ = height_;
+    backgroundFill_->setUpObjectWithSelf(*drawing->backgroundFill_);
     return drawing;
 }
 

@@ -1,10 +1,12 @@
 // A drawing made over video: its drawing objects (property-list values: strings, numbers, data,
-// arrays and dictionaries with string keys), its duration in seconds and its size. Reference
-// counted like every object of the layer; copy() makes an independent deep copy that the caller
-// owns. Keyed coding stores "objects", "duration", "width" and "height"; decoding allows only
-// property-list classes. Main thread only.
+// arrays and dictionaries with string keys), its duration in seconds, its size and the fill painted
+// under the objects (a colour fill until set otherwise). Reference counted like every object of the
+// layer; copy() makes an independent deep copy that the caller owns. Keyed coding stores "objects",
+// "duration", "width" and "height" (not the background fill); decoding allows only property-list
+// classes. Main thread only.
 #pragma once
 
+#include "drawing/sketchwork/fill.h"
 #include "platform/cf/array.h"
 #include "platform/cf/keyed_archive.h"
 
@@ -22,6 +24,8 @@ public:
     void setSize(double width, double height);
     double width() const { return width_; }
     double height() const { return height_; }
+    // The drawing's own fill, the same object for the drawing's life; callers change it in place.
+    ZBFill* backgroundFill() const { return backgroundFill_.get(); }
     // The objects in drawing order; never null.
     CFMutableArrayRef objects() const { return objects_.get(); }
     // Appends a copy of the value.
@@ -40,4 +44,5 @@ private:
     double duration_ = 0;
     double width_ = 0;
     double height_ = 0;
+    CFRef<ZBFill*> backgroundFill_;
 };

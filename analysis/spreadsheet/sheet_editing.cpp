@@ -292,6 +292,9 @@ SInt32 SPREAD_SHEET_class__::Do_UNDO()
         UNDO_paste_into_multiple_cells();
     } else if (g_last_undo_action == kSheetUndoReplace) {
         UNDO_replace_in_cells();
+    } else if (g_last_undo_action == kSheetUndoSplit) {
+        if (UNDO_split_row() != 0)
+            return -1;
     } else if (g_last_undo_action == kUndoDeletedRow) {
         if (c_nu_Columns == 0 || c_nu_Rows == 0)
             return -1;

@@ -80,12 +80,21 @@ inline constexpr SInt32 kMaximumTitleLevels = 20;
 inline constexpr SInt32 kSheetUndoPaste = 35;
 // The undo kind of the find window's replacements in a sheet.
 inline constexpr SInt32 kSheetUndoReplace = 41;
+// The undo kind of splitting a row at a movie time.
+inline constexpr SInt32 kSheetUndoSplit = 42;
 // A longer clipboard text is not pasted.
 inline constexpr long kSheetMaximumPasteCharacters = 8L * 1024 * 1024;
 inline constexpr RGBColor kWhite{65535, 65535, 65535};
 
 // A cell field that the find window replaces in.
 enum class Sheet_Cell_Field { text, script, script_title };
+// What the undo of a split needs: the first row's movie reference cell and its end before the
+// split, and the movie reference cell of the row the split added.
+struct Sheet_Split_Undo {
+    std::string cell_ID;
+    double end = 0;
+    std::string duplicate_ID;
+};
 // A field's value before and after a replacement, for its undo.
 struct Replaced_Cell_Field {
     Sheet_Cell_Field field;
@@ -508,6 +517,21 @@ public:
     // Puts the rows back in their remembered order; rows without one stay below.
     void Undo_Rows_Moved_or_Sorted();
 
+    // ---- Splitting a row at a movie time (sheet_split.cpp) ----
+    // Splits the row's movie reference (the cell at column, else the row's first reference) at t:
+    // the row ends at t and a copy of the row right after it starts at t. The copy's reference
+    // takes the focus, the front instance edit movie moves on to it (without playing) and a
+    // picture column's cell of the copy then takes the focus. One undoable step (kSheetUndoSplit).
+    // A row without reference or a t outside the reference changes nothing (a diagnostic line). 0.
+    SInt32 splitInstanceAtMovieTime(SInt32 row, SInt32 column, double t);
+    // Inserts a copy of the row (texts, references, colours and scripts; a picture column's cell
+    // without its text) right after it. The number the new row had before it was moved; 0 for a
+    // bad row.
+    SInt32 duplicateRow(SInt32 row);
+    // The undo of the last split, by the cells' unique IDs: the first row gets its end back and the
+    // row the split added is removed. 0; -1 when those cells are gone.
+    SInt32 UNDO_split_row();
+
     // ---- Clipboard ----
     // With selected cells, the block of them as text: rows top to bottom, each row's selected cells
     // left to right separated by tabs and ended by a return, their own tabs, returns and line feeds
@@ -707,6 +731,7 @@ public:
     SInt32 c_Undo_Deleted_Column = 0;
     SInt32 c_Undo_Deleted_Row = 0;
     UInt64 c_Replace_Undo_Run = 0;   // the replace run the cells' undo copies belong to
+    Sheet_Split_Undo c_Split_Undo;     // the last split of a row
     SInt32 c_Dirty = 0;
     SInt32 c_Nest_Sort_Stage = 1;     // the "Nest sort" button: 2 when on
     SInt32 c_Row_Colour_Popup_Open = 0;   // 1 while the row colour boxes track: selections are not drawn

@@ -62,3 +62,10 @@ SInt32 Movie_Organiser_Class__::UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOV
     Draw_Content_();
     return 0;
 }
+
+void Movie_Organiser_Class__::Permanently_Delete_Invisible_XLabels_in_Window()
+{
+    forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
+        std::erase_if(clip.Xlabels_index_MvOg, [](const auto& label) { return !label->visible; });
+    });
+}

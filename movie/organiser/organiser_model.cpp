@@ -296,7 +296,11 @@ SInt32 Movie_Organiser_Class__::Add_Row_Item(SInt32 kind)
     }
     Append_Row(std::move(row));
     Recalculate_row___Tops_Numbers();
-    Enable_Screen_Updates(100);
+    const bool picture = kind == MOVIE_ORGANISER_ROW_TYPE__PICTURE || kind == MOVIE_ORGANISER_ROW_TYPE__DRAWING;
+    if (picture && !c_inserting_drawing_row)
+        moveLastRowToBlankPictureRowIfFrontDrawingWindow();
+    else
+        Enable_Screen_Updates(100);
     return Nu_Rows();
 }
 

@@ -34,6 +34,16 @@ inline constexpr SInt32 MOVIE_ORGANISER_ROW_TYPE__DRAWING = 10004;
 inline constexpr RGBColor kMovieOrganiserColourOfNumber{0, 1, 2};
 // The undo kind of removing the contents of the selected clips.
 inline constexpr SInt32 kUndoOrganiserContentsRemoved = 38;
+// The undo kind of splitting a clip at a movie time.
+inline constexpr SInt32 kUndoOrganiserClipSplit = 43;
+
+// What the undo of a split needs: the first clip and its end before the split, and the clip the
+// split added.
+struct Organiser_Split_Undo {
+    Str255 clip_ID{};
+    double end = 0;
+    Str255 added_ID{};
+};
 
 class INSTANCE_class_Movie_Organiser {
 public:
@@ -97,7 +107,7 @@ public:
     SInt32 c_ticked = 1;
     FSSpec c_audio_FSSpec{};
     double c_pic_duration = 0;
-    void* c_linked_drawing_window = nullptr;
+    long c_linked_drawing_window = 0;   // the window number of the linked drawing window; 0 none
 
     ROW_movie_organiser();
 
@@ -131,6 +141,8 @@ public:
     UInt8 c_keep_source_instance_when_moving = 0;
     RGBColor c_RGB_row_lines{};
     UInt8 c_splitting_instance = 0;
+    UInt8 c_inserting_drawing_row = 0;   // while set, an added picture row replaces no placeholder
+    Organiser_Split_Undo c_split_undo;   // the last split of a clip
     SInt32 c_last_row_title_popup_item = 0;
     double c_maximum_row_time = 0;
     SInt32 c_last_selected_row = 0;
@@ -207,6 +219,35 @@ public:
     // changed and redraw. 0.
     SInt32 LABELS__remove_contents_from_selected_instances();
     SInt32 UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS();
+
+    // Removes every hidden label of every clip for good.
+    void Permanently_Delete_Invisible_XLabels_in_Window();
+
+    // Splitting a clip at a movie time (organiser_split.cpp).
+    // The clip keeps start … t and a copy right after it (with its own unique ID) takes t … end,
+    // after the hidden labels and rows were purged; one undoable step (kUndoOrganiserClipSplit).
+    // Unless noNewEditMovie is set the copy opens in the instance edit movie and takes the clip's
+    // selection.
+    // Nothing while a split runs; a missing clip or a t outside it changes nothing but the purge (a
+    // diagnostic line). 0.
+    SInt32 splitInstanceAtMovieTime(SInt32 row, SInt32 clip, double t, SInt32 noNewEditMovie);
+    // The undo of the last split, by the clips' unique IDs: the first clip gets its end back and the
+    // added clip is removed. 0; -1 when those clips are gone.
+    SInt32 UNDO_split_clip();
+    // After row r: a picture row 50 high (the placeholder of a drawing, linked to the front drawing
+    // window) and a clips row that takes the clips after c, both named as row r; the first of those
+    // clips is selected alone and opens in the instance edit movie, without playing. Not undoable:
+    // the undo of this organiser's split is forgotten. 0; -1 for a bad row.
+    SInt32 moveInstanceAfterToNewRowAndInsertADrawingRow(SInt32 row, SInt32 clip);
+    // The first row linked to the front drawing window; 0 when none.
+    SInt32 getFirstRowLinkedToFrontDrawingWindow() const;
+    // Unlinks every row from its drawing window; the number of rows.
+    SInt32 clearAllfrontDrawingWindowWhenInstanceWasSplit();
+    // After a row was added (it is the last): 10 ms later, when a row is linked to the front drawing
+    // window, the last row takes that row's place, the placeholder is removed for good and every
+    // row is unlinked. Then, in any case, screen updates are enabled (count 100). An organiser
+    // without a window only enables them.
+    void moveLastRowToBlankPictureRowIfFrontDrawingWindow();
 
     // Labels menu list: the editing window's text, when edited, becomes c_popup_menu_list_STORAGE_Hnd.
     SInt32 Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu();

@@ -770,6 +770,10 @@ void registerOrganiserWindows()
         Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
         return organiser ? organiser->UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS() : -1;
     }});
+    UNDO__Set_Kind_Handlers(kUndoOrganiserClipSplit, {nullptr, [](WindowRef window) -> SInt32 {
+        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        return organiser ? organiser->UNDO_split_clip() : -1;
+    }});
 }
 
 WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible)

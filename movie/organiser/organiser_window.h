@@ -197,7 +197,7 @@ WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible);
 double Organiser_Picture_Time_Preference();
 
 // Makes the organiser windows known: the window maker, the window kind and the undo of removed
-// contents.
+// contents and of split clips.
 void registerOrganiserWindows();
 
 // Opens a movie organiser document in a new organiser window; a file that cannot be read is told

@@ -822,13 +822,11 @@ SInt32 Quick_Popup_Movie_class__::Update_Edit_Instance_Window_and_source_instanc
                 timeline->Constrain_this_instance_to_existing_instance_and_movie_times(row, instance, start_Seconds,
                                                                                        end_Seconds);
         }
-    } else {
-        Bug(CFSTR("Instance edit movie: the source window is not a timeline"));
     }
     start_Seconds = std::max(0.0, start_Seconds);
     end_Seconds = std::min(end_Seconds, durationSeconds());
     Reset_Movie_Active_Segment();
-    writeBackToTimeline();
+    writeBackToSource();
     if (end_Seconds - strip_Marker_Times[2] > endGap)
         strip_Marker_Times[2] = end_Seconds - endGap;
     if (strip_Marker_Times[1] - start_Seconds > startGap)
@@ -836,6 +834,64 @@ SInt32 Quick_Popup_Movie_class__::Update_Edit_Instance_Window_and_source_instanc
     sortMarkers();
     Update_window();
     return 0;
+}
+
+void Quick_Popup_Movie_class__::writeBackToSource()
+{
+    switch (windowType_F(source_Window_Ref)) {
+    case TIMELINE_WINDOW: writeBackToTimeline(); break;
+    case SPREAD_SHEET_WINDOW: writeBackToSheet(); break;
+    case MOVIE_ORGANISER_WINDOW: writeBackToOrganiser(); break;
+    default: Bug(CFSTR("Instance edit movie: the source window is of no kind it trims")); break;
+    }
+}
+
+void Quick_Popup_Movie_class__::writeBackToSheet()
+{
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(source_Window_Ref);
+    if (!sheet)
+        return;
+    SInt32 column = 0, row = 0;
+    if (!sorter_Cell_ID.empty())
+        sheet->Get_cell_with_ID_Linked_sorter(sorter_Cell_ID, column, row);
+    if (!row && !movie_Cell_ID.empty())
+        sheet->UNIQUE_ID__get_cell_with_unique_ID(movie_Cell_ID, column, row);
+    SPREADSHEET_CELL_class__* cell = row ? sheet->Get_CELL_Ptr(column, row) : nullptr;
+    if (!cell) {
+        Bug(CFSTR("Instance edit movie: its cell is no longer in the sheet"));
+        return;
+    }
+    sheet->Scroll_Cell_into_View_if_Necessary(column, row);
+    if (!cell->c_Movie_Reference) {
+        Bug(CFSTR("Instance edit movie: its cell is not a movie reference"));
+        return;
+    }
+    column_Number = column;
+    row_Number = row;
+    cell->c_Movie_Start = start_Seconds;
+    cell->c_Movie_End = end_Seconds;
+    sheet->c_Dirty = 1;
+    sheet->c_Last_Change = Secs();
+    sheet->Draw_Content_();
+}
+
+void Quick_Popup_Movie_class__::writeBackToOrganiser()
+{
+    Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(source_Window_Ref);
+    if (!organiser)
+        return;
+    SInt32 row = 0, clip = 0;
+    organiser->Find_Instance_with_Unique_ID(instance_Unique_ID, &row, &clip);
+    if (!clip) {
+        Bug(CFSTR("Instance edit movie: its clip is no longer in the organiser"));
+        return;
+    }
+    row_Number = row;
+    instance_Number = clip;
+    organiser->Get_Instance(row, clip)->Set_Instance_Times(start_Seconds, end_Seconds);
+    organiser->Calculate_maximum_time_for_all_instances_in_a_row();
+    organiser->c_needs_saving = 1;
+    organiser->Draw_Content_();
 }
 
 void Quick_Popup_Movie_class__::writeBackToTimeline()
@@ -1076,36 +1132,6 @@ SInt32 Switch_Instance_Edit_movie_to_Timeline_Selection(Time_Line__& timeline)
     if (popup->source_Window_Ref == timeline.window_ref && id[0] && EqualString_(id, popup->instance_Unique_ID, true))
         return 0;
     return Open_Timeline_Instance_Edit_movie(timeline, row, instance) == 0 ? 1 : 0;
-}
-
-SInt32 KQQuickMovieSplitInstnceEditMovie(SInt32)
-{
-    Quick_Popup_Movie_class__* popup = Front_Quick_Popup_Object();
-    if (!popup) {
-        Msg(PSTR("Please open an instance edit movie to split an instance."));
-        return 0;
-    }
-    if (!popup->qt_Movie_QP)
-        return 0;
-    const double t = KQQTMovieGetCurrentSeconds(popup->qt_Movie_QP.get());
-    Time_Line__* timeline = timelineOfWindow(popup->source_Window_Ref);
-    if (!timeline)
-        return 0;
-    SInt32 row = popup->row_Number, instance = 0;
-    timeline->Find_Instance_with_Unique_ID_in_row(popup->instance_Unique_ID, row, instance);
-    if (!instance)
-        return 0;
-    const SInt32 second = timeline->splitInstanceAtMovieTime(row, instance, t);
-    if (second <= 0)
-        return 0;
-    timeline->Set_Instance_Unique_ID_if_0(row, second);
-    Str255 id{};
-    timeline->Get_Instance_Unique_ID(row, second, id);
-    SInt32 foundRow = 0, found = 0;
-    timeline->Find_Instance_with_Unique_ID(id, foundRow, found);
-    if (found)
-        Open_Timeline_Instance_Edit_movie(*timeline, foundRow, found);
-    return 0;
 }
 
 SInt32 MENU__Mark_In()

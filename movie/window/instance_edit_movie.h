@@ -24,6 +24,7 @@
 #include <string>
 
 class CGContext;
+class KQDrawingDocument;
 class KQMovieControllerOverlayNSWindow;
 class Movie_Organiser_Class__;
 class SPREAD_SHEET_class__;
@@ -200,7 +201,12 @@ private:
     void build(double start, double end, Point openAt);
     void layOut();
     void recordUndo();
+    // The new start and end reach the source, found by its unique ID: the timeline instance, the
+    // sheet's movie reference cell or the organiser clip.
+    void writeBackToSource();
     void writeBackToTimeline();
+    void writeBackToSheet();
+    void writeBackToOrganiser();
     void startTimer();
     double currentSeconds() const;
     double durationSeconds() const;
@@ -265,10 +271,19 @@ void registerInstanceEditOpeners();
 // other than the one it shows opens in its place. 1 when one was opened, else 0.
 SInt32 Switch_Instance_Edit_movie_to_Timeline_Selection(Time_Line__& timeline);
 
-// "Split instance edit": splits the instance of the front instance edit movie at its movie time
-// and moves the window on to the second part; without such a window the message "Please open an
-// instance edit movie to split an instance.". 0.
+// "Split instance edit" (instance_edit_split.cpp): splits the timeline instance, organiser clip or
+// spreadsheet row of the front instance edit movie at its movie time and moves the window on to the
+// second part (an organiser's only without noNewEditMovie); without such a window the message
+// "Please open an instance edit movie to split an instance.". 0.
 SInt32 KQQuickMovieSplitInstnceEditMovie(SInt32 noNewEditMovie);
+// "Split instance edit + new drawing row": the split with noNewEditMovie set, a drawing of the
+// front movie's frame, and for an organiser clip a drawing row after the clip's row that the
+// later clips leave for a row of their own. The message as above without a window. 0.
+SInt32 KQQuickMovieSplitInstnceEditMoviePlusNewDrawingRow();
+// A drawing document of the front movie's current frame (its size, the frame scaled to fit as its
+// background), added to the open documents and shown in its window; null without a front movie or
+// its picture. Not owned by the caller.
+KQDrawingDocument* KQQuickMovieSplitCopyMovieFrameToDrawing();
 
 // "Mark start time", "Mark end time", "Extend start time", "Extend end time": the trims of the
 // front instance edit movie; nothing without one. 0.

@@ -8,6 +8,7 @@
 #include "core/error_log.h"
 #include "core/file_paths.h"
 #include "core/hooks.h"
+#include "core/time.h"
 #include "core/window_types.h"
 #include "core/xml_elements.h"
 #include "diagnostics/analytics_attributes.h"
@@ -231,6 +232,8 @@ SInt32 Open_Organiser_Instance_Edit_movie(Movie_Organiser_Class__& organiser, SI
     }
     object->instance_Number = clip;
     object->row_Number = row;
+    if (item->c_unique_ID[0] == 0)   // the trims and the split find the clip again by it
+        Unique_ID_Time(item->c_unique_ID);
     std::copy_n(item->c_unique_ID, item->c_unique_ID[0] + 1, object->instance_Unique_ID);
     object->analytics_Source_Type = CFRef<CFStringRef>::retain(CFSTR("movieOrganizer"));
     return 0;

@@ -1,5 +1,6 @@
 #include "movie/window/registration.h"
 
+#include "diagnostics/analytics_reporter.h"
 #include "movie/making/list_from_timeline.h"
 #include "movie/organiser/organiser_window.h"
 #include "movie/window/angle_drag.h"
@@ -33,6 +34,10 @@ void registerMovieHooks()
     registerStackedTrackOffsets();
     registerMovieDisplayActionFilter();
     registerOverlayText();
+    KQAnalyticsReporter::setInstanceEditMovieSourceTypeLookup([] {
+        const Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
+        return front && front->analytics_Source_Type ? CFStringToUTF8(front->analytics_Source_Type.get()) : std::string();
+    });
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
         WindowRef made = nullptr;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);

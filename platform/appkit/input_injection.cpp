@@ -15,6 +15,10 @@
 #include <optional>
 #include <string_view>
 
+// The toolkit's entry for keys of the window system, shortcuts first (exported for its test library).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text = QString(), bool autorepeat = false, ushort count = 1);
+
 namespace platform {
 
 namespace {
@@ -121,17 +125,32 @@ void sendMouse(QWindow* window, QEvent::Type type, QPoint global, Qt::KeyboardMo
     QCoreApplication::sendEvent(window, &event);
 }
 
+// The toolkit key, modifiers and text of a virtual key code with classic modifiers.
+struct ToolkitKey {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+std::optional<ToolkitKey> toolkitKeyOf(UInt16 code, UInt32 carbonModifiers)
+{
+    const std::optional<std::pair<int, bool>> key = qtKeyOf(code);
+    if (!key)
+        return std::nullopt;
+    Qt::KeyboardModifiers modifiers = qtModifiersOf(carbonModifiers);
+    modifiers.setFlag(Qt::KeypadModifier, key->second);
+    return ToolkitKey{key->first, modifiers, textOf(key->first, modifiers)};
+}
+
 }  // namespace
 
 bool injectKey(UInt16 code, UInt32 carbonModifiers, bool down)
 {
-    const std::optional<std::pair<int, bool>> key = qtKeyOf(code);
+    const std::optional<ToolkitKey> key = toolkitKeyOf(code, carbonModifiers);
     QWindow* target = keyTarget();
     if (!key || !target)
         return false;
-    Qt::KeyboardModifiers modifiers = qtModifiersOf(carbonModifiers);
-    modifiers.setFlag(Qt::KeypadModifier, key->second);
-    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key->first, modifiers, textOf(key->first, modifiers));
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, key->key, key->modifiers, key->text);
     QCoreApplication::sendEvent(target, &event);
     return true;
 }
@@ -139,6 +158,17 @@ bool injectKey(UInt16 code, UInt32 carbonModifiers, bool down)
 bool injectKeyStroke(UInt16 code, UInt32 carbonModifiers)
 {
     return injectKey(code, carbonModifiers, true) && injectKey(code, carbonModifiers, false);
+}
+
+bool injectKeyStrokeThroughShortcuts(UInt16 code, UInt32 carbonModifiers)
+{
+    const std::optional<ToolkitKey> key = toolkitKeyOf(code, carbonModifiers);
+    QWindow* target = keyTarget();
+    if (!key || !target)
+        return false;
+    qt_handleKeyEvent(target, QEvent::KeyPress, key->key, key->modifiers, key->text);
+    qt_handleKeyEvent(target, QEvent::KeyRelease, key->key, key->modifiers, key->text);
+    return true;
 }
 
 bool injectMouseClick(Point where, UInt32 carbonModifiers)

@@ -17,6 +17,9 @@ namespace platform {
 bool injectKey(UInt16 macKeyCode, UInt32 carbonModifiers, bool down);
 // A press and a release of the key.
 bool injectKeyStroke(UInt16 macKeyCode, UInt32 carbonModifiers);
+// A press and a release of the key that take the toolkit's whole way for keys from the window
+// system: the menus' key equivalents are offered the combination before any window sees it.
+bool injectKeyStrokeThroughShortcuts(UInt16 macKeyCode, UInt32 carbonModifiers);
 // A press and a release of the primary button at the global point (y down from the top of the
 // main screen); false when no window is there.
 bool injectMouseClick(Point where, UInt32 carbonModifiers);

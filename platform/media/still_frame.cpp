@@ -2,6 +2,7 @@
 #include "platform/media/still_frame.h"
 
 #include "platform/appkit/graphics_qt.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/appkit/pinned_font.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/still_frame_qt.h"
@@ -247,6 +248,13 @@ CFDataRef NewTIFFDataFromStillFrame(const StillFrame& picture)
             out.insert(out.end(), {static_cast<UInt8>(argb >> 16), static_cast<UInt8>(argb >> 8), static_cast<UInt8>(argb)});
         }
     return CFDataCreate(nullptr, out.data(), static_cast<CFIndex>(out.size()));
+}
+
+CGImageRef NewCGImageFromStillFrame(const StillFrame& picture)
+{
+    if (!picture.valid())
+        return nullptr;
+    return new CGImage(picture.pixels().image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 }  // namespace platform::media

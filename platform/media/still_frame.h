@@ -4,6 +4,7 @@
 // thread (text needs the application).
 #pragma once
 
+#include "platform/appkit/image.h"
 #include "platform/cf/data.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
@@ -74,6 +75,9 @@ private:
 // The picture as an uncompressed baseline TIFF (8-bit RGB, one strip, 72 dpi): new data the caller
 // releases; null for an empty picture.
 CFDataRef NewTIFFDataFromStillFrame(const StillFrame& picture);
+// The picture as an opaque image of its size (a new image the caller releases); null for an empty
+// picture.
+CGImageRef NewCGImageFromStillFrame(const StillFrame& picture);
 
 // The height of the UTF-8 text wrapped at width in the shipped font, and the advance of one line
 // of UTF-16 text (no wrapping).

@@ -8,10 +8,13 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window_controller.h"
 #include "support/environment.h"
+#include "support/menu_access_log.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -149,6 +152,45 @@ TEST_F(DocumentCommands, EditMenuCopiesAndPastesButtonsOfTheKeyCodeWindow)
     EXPECT_EQ(copy->p_frame(), CGRectMake(30, 30, 80, 40));
     ASSERT_TRUE(perform("kqUndo:"));
     EXPECT_EQ(shown->countOfP_codeButtons(), 1u);
+}
+
+// Menu items whose action does not reach the dispatcher log their access themselves, once, under
+// the names of the edit actions or their English title; the same actions sent by other means
+// (the start window, keys of a window) log nothing.
+TEST_F(DocumentCommands, ActionsTakenBesideTheDispatcherLogTheirMenuAccessOnce)
+{
+    ASSERT_NE(KQAnalyticsReporter::sharedReporter(), nullptr);
+    auto* shown = static_cast<CodeWindowDocument_XB*>(
+        NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, false));
+    shown->makeWindowControllers();
+    shown->p_windowController()->window()->makeKeyAndOrderFront();
+    const struct {
+        CFStringRef action;
+        CFStringRef itemTitle;   // null: not sent by a menu item
+        const char* logged;      // null: no line
+    } cases[] = {
+        {CFSTR("kqSelectAll:"), CFSTR("Select all"), "MenuAccess=selectAll,"},
+        {CFSTR("kqCopy:"), CFSTR("Copy"), "MenuAccess=Copy,"},
+        {CFSTR("kqUndo:"), CFSTR("Undo"), "MenuAccess=Undo,"},
+        {CFSTR("saveDocument:"), CFSTR("Save"), "MenuAccess=Save,"},
+        {CFSTR("openDocument:"), CFSTR("Open..."), "MenuAccess=Open...,"},
+        {CFSTR("openDocument:"), nullptr, nullptr},
+        {CFSTR("kqCopy:"), nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CFStringToUTF8(c.action) + (c.itemTitle ? " from a menu item" : " from elsewhere"));
+        prompts_.queueSavePanelAnswer(platform::SavePanelAnswer{});
+        prompts_.queueOpenPanelAnswer(platform::OpenPanelAnswer{});
+        const auto item = CFRef<NSMenuItem*>::adopt(c.itemTitle ? new NSMenuItem(c.itemTitle, c.action, CFSTR("")) : nullptr);
+        const size_t before = testsupport::menuAccessLines().size();
+        EXPECT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(c.action, item.get()));
+        const std::vector<std::string> lines = testsupport::menuAccessLines();
+        ASSERT_EQ(lines.size(), before + (c.logged ? 1 : 0));
+        if (c.logged) {
+            EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
+        }
+        prompts_.reset();
+    }
 }
 
 }  // namespace

@@ -4,15 +4,18 @@
 #include "movie_timeline_fixture.h"
 
 #include "app/command_dispatcher.h"
+#include "app/key_down_dispatch.h"
 #include "movie/movie_handles.h"
 #include "movie/window/instance_edit_movie.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/menu_access_log.h"
 #include "tests/timeline/visible_times.h"
 #include "ui/undo_dispatcher.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,7 +38,8 @@ protected:
         registerInstanceEditMovieUndo();
         Initialise_Menu_Bar();
     }
-    ~InstanceEditMovie() override
+    ~InstanceEditMovie() override { closeInstanceEditMovies(); }
+    static void closeInstanceEditMovies()
     {
         for (NSWindow* window : NSWindow::windows()) {
             if (Quick_Popup_Object(window->windowRef_()))
@@ -233,4 +237,41 @@ TEST_F(InstanceEditMovie, TabInTheWindowOpensTheTimelinesNextInstance)
     EXPECT_EQ(Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1101(30, 0), 1)
         << "other keys are the timeline's to drop";
     EXPECT_DOUBLE_EQ(Front_Quick_Popup_Object()->start_Seconds, 30);
+}
+
+// Every command that the dispatcher runs or looks for is logged once under its English item; the
+// instance edit movie's commands name the source type of the one in front, when there is one.
+TEST_F(InstanceEditMovie, EachMenuCommandLogsItsAccessOnce)
+{
+    ASSERT_NE(KQAnalyticsReporter::sharedReporter(), nullptr);
+    const struct {
+        CFStringRef item;
+        bool withMovie;
+        bool modal;
+        const char* logged;   // null: no line
+        bool namesSource;
+    } cases[] = {
+        {CFSTR("Mark start time"), true, false, "MenuAccess=Mark_start_time,", true},
+        {CFSTR("Mark start time"), false, false, "MenuAccess=Mark_start_time,", false},
+        {CFSTR("Close all instance movies"), true, false, "MenuAccess=Close_all_instance_movies,", false},
+        {CFSTR("No such command"), false, false, "MenuAccess=No_such_command,", false},
+        {CFSTR("Mark end time"), true, true, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CFStringToUTF8(c.item) + (c.withMovie ? " with" : " without") + " an instance edit movie");
+        closeInstanceEditMovies();
+        if (c.withMovie) {
+            ASSERT_NE(open(1), nullptr);
+        }
+        const size_t before = testsupport::menuAccessLines().size();
+        g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = c.modal ? timeline.window_ref : nullptr;
+        edit(c.item);
+        g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = nullptr;
+        const std::vector<std::string> lines = testsupport::menuAccessLines();
+        ASSERT_EQ(lines.size(), before + (c.logged ? 1 : 0));
+        if (!c.logged)
+            continue;
+        EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
+        EXPECT_EQ(lines.back().find("sourceType=timeline") != std::string::npos, c.namesSource) << lines.back();
+    }
 }

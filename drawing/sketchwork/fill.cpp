@@ -1,0 +1,27 @@
+#include "drawing/sketchwork/fill.h"
+
+namespace {
+
+constexpr CFTypeID kImageTypeID = 0x5A42494D;   // 'ZBIM'
+constexpr CFTypeID kFillTypeID = 0x5A42464C;    // 'ZBFL'
+
+}  // namespace
+
+ZBImage::ZBImage(CGImageRef image) : image_(CFRef<CGImageRef>::retain(image)) {}
+
+ZBImage* ZBImage::imageWithImageObject(CGImageRef image) { return image ? new ZBImage(image) : nullptr; }
+
+CFTypeID ZBImage::typeID() const { return kImageTypeID; }
+
+ZBFill* ZBFill::make() { return new ZBFill(); }
+
+void ZBFill::setFillImage(ZBImage* image) { image_ = CFRef<ZBImage*>::retain(image); }
+
+void ZBFill::setUpObjectWithSelf(ZBFill& other) const
+{
+    other.fillType_ = fillType_;
+    other.image_ = image_;
+    other.imageFillType_ = imageFillType_;
+}
+
+CFTypeID ZBFill::typeID() const { return kFillTypeID; }

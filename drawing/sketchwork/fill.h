@@ -1,0 +1,60 @@
+// The fill values of the drawing framework, as far as the drawings use them: an image value that
+// wraps a platform image, and a fill with its kind, its image and the way the image fills the
+// shape. Reference counted like every object of the layer. Main thread only.
+#pragma once
+
+#include "platform/appkit/image.h"
+#include "platform/cf/base.h"
+
+// Fill kinds (fillType).
+enum : SInt32 {
+    kZBFillTypeNone = 0,
+    kZBFillTypeColor = 1,
+    kZBFillTypeImage = 2,
+    kZBFillTypeGradient = 3,
+};
+
+// How an image fills its shape (imageFillType).
+enum : SInt32 {
+    kZBImageFillOriginal = 0,
+    kZBImageFillScaleToFit = 1,
+};
+
+class ZBImage : public NSObject {
+public:
+    // A new image value holding the platform image (one reference, owned by the caller); null for
+    // a null image.
+    static ZBImage* imageWithImageObject(CGImageRef image);
+
+    // Not owned by the caller.
+    CGImageRef imageObject() const { return image_.get(); }
+    CFTypeID typeID() const override;
+
+private:
+    explicit ZBImage(CGImageRef image);
+    CFRef<CGImageRef> image_;
+};
+
+class ZBFill : public NSObject {
+public:
+    // A new colour fill (one reference, owned by the caller).
+    static ZBFill* make();
+
+    SInt32 fillType() const { return fillType_; }
+    void setFillType(SInt32 type) { fillType_ = type; }
+    // Retained; null when none. Not owned by the caller.
+    ZBImage* fillImage() const { return image_.get(); }
+    void setFillImage(ZBImage* image);
+    SInt32 imageFillType() const { return imageFillType_; }
+    void setImageFillType(SInt32 type) { imageFillType_ = type; }
+    // Gives the other fill this fill's kind, image and image fill kind.
+    void setUpObjectWithSelf(ZBFill& other) const;
+
+    CFTypeID typeID() const override;
+
+private:
+    ZBFill() = default;
+    SInt32 fillType_ = kZBFillTypeColor;
+    CFRef<ZBImage*> image_;
+    SInt32 imageFillType_ = kZBImageFillOriginal;
+};
