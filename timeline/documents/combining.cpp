@@ -229,10 +229,23 @@ std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_t
     return found;
 }
 
+void Timeline_Appender::append(const Time_Line__& source)
+{
+    const double duration = combined_.Get_Source_Movie_or_Fake_Duration_secs();
+    const double latest = timeline::copyTimelineContents(source, combined_, duration > 0 ? duration : 0, false);
+    if (latest_end_known_) {
+        combined_.Raise_Fake_Movie_Time(latest);
+        return;
+    }
+    combined_.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    latest_end_known_ = true;
+}
+
 SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined,
                               const Combine_Progress& progress)
 {
     SInt32 appended = 0;
+    Timeline_Appender appender(combined);
     const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const std::vector<std::string> timelines =
@@ -244,9 +257,7 @@ SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line
         g_SKIP_WHEN_COMBINING_TIMELINES = 1;
         const std::unique_ptr<Time_Line__> source = TIMELINE__Open_Timeline_invisibly_WITHOUT_MOVIE(timelines.front());
         if (source) {
-            const double duration = combined.Get_Source_Movie_or_Fake_Duration_secs();
-            TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*source, combined, duration > 0 ? duration : 0, false);
-            combined.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+            appender.append(*source);
             ++appended;
         }
         g_SKIP_WHEN_COMBINING_TIMELINES = skipping;

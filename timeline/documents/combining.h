@@ -20,6 +20,20 @@ std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_t
 // Told before each timeline is combined (index, count, its path); true stops before that one.
 using Combine_Progress = std::function<bool(std::size_t index, std::size_t count, const std::string& path)>;
 
+// The passes of a combination without movies: each appends a timeline to the combined one, shifted
+// by the combined timeline's duration so far, and raises the combined fake duration to the latest
+// end of its instances. Only the first pass reads every instance for that end; later ones read the
+// copies they made, as nothing else changes the combined timeline between passes.
+class Timeline_Appender {
+public:
+    explicit Timeline_Appender(Time_Line__& combined) : combined_(combined) {}
+    void append(const Time_Line__& source);
+
+private:
+    Time_Line__& combined_;
+    bool latest_end_known_ = false;
+};
+
 // Appends the first timeline of each entry, in order, to the combined timeline: each shifted by the
 // combined timeline's duration so far, which then grows to the latest instance end. Entries that
 // hold no timeline, or whose timeline cannot be opened, are passed over. The number appended.

@@ -16,9 +16,13 @@ void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
 // For each visible instance of the source row (only the selected ones with selected_only) adds an
 // instance of its unlimited times plus the offset (a negative result becomes 0) to the destination
 // row, not undoable, and copies the content into it. An instance the destination refuses is
-// skipped. The rows may be one. The destination posts no notice meanwhile. Rows must exist.
-void copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
-                      SInt32 destination_row, double offset, SInt32 selected_only);
+// skipped. The rows may be one. The destination posts no notice meanwhile. Rows must exist. The
+// latest end of a visible copy made, 0 when none.
+double copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
+                        SInt32 destination_row, double offset, SInt32 selected_only);
+// TIMELINE__Copy_Timeline_to_Timeline__ALL_contents, giving the latest end of a visible copy made
+// (0 when none).
+double copyTimelineContents(const Time_Line__& source, Time_Line__& target, double offset, bool selected_only);
 
 }  // namespace timeline
 

@@ -424,6 +424,8 @@ public:
                                                                      double a, double b) const;
     // Raises the fake duration to the latest end of a visible instance; it never shrinks. 0.
     SInt32 Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    // Raises the fake duration to latest when that is later; it never shrinks.
+    void Raise_Fake_Movie_Time(double latest);
 
     // ---- Following the playing movie (view_follow.cpp) ----
 
