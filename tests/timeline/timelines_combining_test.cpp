@@ -265,20 +265,24 @@ TEST_F(CombiningTest, AppendedTimelinesKeepEveryInstanceWithItsContent)
 }
 
 // The duration a pass leaves, from which the next one is shifted: the latest end of a visible
-// instance, whether the combined timeline held it before the first pass or a pass copied it.
+// instance, whether the combined timeline held it before the first pass, gained it between passes
+// or a pass copied it.
 TEST_F(CombiningTest, EachPassLeavesTheLatestVisibleEndAsTheDuration)
 {
+    using Times = std::vector<std::pair<double, double>>;
     struct Case {
         const char* name;
-        std::vector<std::pair<double, double>> before;    // instances of the combined timeline's "Shot"
-        std::vector<std::vector<std::pair<double, double>>> passes;   // each source's "Shot"
-        std::vector<double> durations;                     // after each pass
+        Times before;                 // instances of the combined timeline's "Shot"
+        std::vector<Times> passes;    // each source's "Shot"
+        Times between;                // added to the combined "Shot" after the first pass
+        std::vector<double> durations;   // after each pass
     };
     const std::vector<Case> cases = {
-        {"empty combined timeline", {}, {{{10, 20}}, {{0, 5}, {1, 2}}, {{3, 4}}}, {20, 25, 29}},
-        {"an instance later than the duration before", {{100, 110}}, {{{10, 20}}, {{0, 5}}}, {110, 115}},
-        {"a copy pushed to the deleted time is left out", {}, {{{10, 20}}, {{35'999'990, 35'999'995}, {1, 2}}}, {20, 22}},
-        {"a source without instances", {}, {{{10, 20}}, {}, {{0, 1}}}, {20, 20, 21}},
+        {"empty combined timeline", {}, {{{10, 20}}, {{0, 5}, {1, 2}}, {{3, 4}}}, {}, {20, 25, 29}},
+        {"an instance later than the duration before", {{100, 110}}, {{{10, 20}}, {{0, 5}}}, {}, {110, 115}},
+        {"an instance added between passes", {}, {{{10, 20}}, {{0, 5}}}, {{50, 60}}, {20, 60}},
+        {"a copy pushed to the deleted time is left out", {}, {{{10, 20}}, {{35'999'990, 35'999'995}, {1, 2}}}, {}, {20, 22}},
+        {"a source without instances", {}, {{{10, 20}}, {}, {{0, 1}}}, {}, {20, 20, 21}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,6 +293,10 @@ TEST_F(CombiningTest, EachPassLeavesTheLatestVisibleEndAsTheDuration)
         Timeline_Appender appender(combined);
         std::vector<double> durations;
         for (const auto& instances : c.passes) {
+            if (durations.size() == 1) {
+                for (const auto& [start, end] : c.between)
+                    combined.Add_Instance(row, start, end, 0, 0);
+            }
             Time_Line__ source;
             const SInt32 from = source.Get_or_Add_row_with_Name_cf(named("Shot").get());
             for (const auto& [start, end] : instances)

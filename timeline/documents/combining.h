@@ -7,6 +7,7 @@
 #include "timeline/model/instance_copying.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,16 +23,21 @@ using Combine_Progress = std::function<bool(std::size_t index, std::size_t count
 
 // The passes of a combination without movies: each appends a timeline to the combined one, shifted
 // by the combined timeline's duration so far, and raises the combined fake duration to the latest
-// end of its instances. Only the first pass reads every instance for that end; later ones read the
-// copies they made, as nothing else changes the combined timeline between passes.
+// end of its instances. A pass reads every instance for that end only when the combined timeline
+// changed since the last pass; otherwise only the copies it made.
 class Timeline_Appender {
 public:
     explicit Timeline_Appender(Time_Line__& combined) : combined_(combined) {}
     void append(const Time_Line__& source);
 
 private:
+    // The newest revision of a row of the combined timeline; 0 without rows.
+    std::uint64_t newestRowRevision() const;
+
     Time_Line__& combined_;
-    bool latest_end_known_ = false;
+    // When the last pass ended: the newest row revision (0: none) and the fake duration.
+    std::uint64_t passed_at_ = 0;
+    double passed_duration_ = 0;
 };
 
 // Appends the first timeline of each entry, in order, to the combined timeline: each shifted by the
