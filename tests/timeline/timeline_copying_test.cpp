@@ -192,6 +192,31 @@ TEST_F(TimelineAppending, TheSourceInstancesLandAfterTheDestinationsMovie)
     EXPECT_EQ(timeline_->append_time_offset, 0);
 }
 
+// Each append shifts by the destination's length before it and holds every instance of the
+// destination, also one added between appends, to the grown movie; the source to its own movie.
+TEST_F(TimelineAppending, TwoAppendsShiftByTheLengthBeforeAndHoldInstancesToTheGrownMovie)
+{
+    constexpr double kGap = 0.0000002;
+    name(*timeline_, 1, "Pass");
+    name(*timeline_, 2, "Shot");
+    add(*timeline_, 1, 10, 20, false);
+    add(*timeline_, 2, 50, 70, false);
+    name(*destination_, 1, "Pass");
+    add(*destination_, 1, 80, 200, false);
+    EXPECT_EQ(TIMELINE__Append_timeline_to_timeline(window_, destinationWindow_), 0);
+    add(*destination_, 1, 0, 500, false);
+    add(*timeline_, 1, 30, 40, false);
+    EXPECT_EQ(TIMELINE__Append_timeline_to_timeline(window_, destinationWindow_), 0);
+
+    EXPECT_DOUBLE_EQ(destinationMovieSeconds(), 210);
+    EXPECT_EQ(destination_->movie_duration, 210);
+    EXPECT_EQ(names(*destination_), (std::vector<std::string>{"Pass", "Shot", "code 003"}));
+    Times pass = visibleTimes(*destination_, 1);
+    std::sort(pass.begin(), pass.end());
+    EXPECT_EQ(pass, (Times{{kGap, 210 - kGap}, {80, 150 - kGap}, {100, 110}, {160, 170}, {180, 190}}));
+    EXPECT_EQ(visibleTimes(*destination_, 2), (Times{{140, 60 - kGap + 90}, {200, 60 - kGap + 150}}));
+}
+
 TEST_F(TimelineAppending, ASourceMovieOfNoDurationOrAMissingWindowChangesNothing)
 {
     add(*timeline_, 1, 10, 20, false);
