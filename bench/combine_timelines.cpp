@@ -5,6 +5,7 @@
 #include "timeline/documents/combining.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_appender.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -14,6 +14,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/timeline_file.h"
+#include "timeline/model/timeline_appender.h"
 #include "timeline/model/timeline_dictionary.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/open_timelines.h"

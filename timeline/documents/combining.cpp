@@ -19,8 +19,8 @@
 #include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/model/instance_copying.h"
-#include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_appender.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
@@ -126,6 +126,7 @@ void combineWithMovies(const std::vector<std::string>& timelines, WindowRef comb
                        const Combine_Progress& progress)
 {
     Time_Line__* combined = timelineOfWindow(combinedWindow);
+    Timeline_Appender appender(*combined);
     const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
     const bool joinTracks =
         Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("try_to_combine_timelines_into_one_video_and_one_audio_track_"));
@@ -147,7 +148,7 @@ void combineWithMovies(const std::vector<std::string>& timelines, WindowRef comb
             // One pixel narrower: the appended movie's tracks do not join the existing ones.
             if (movie && !joinTracks)
                 setTrackDimensionsToLargestSource(*movie, 1);
-            TIMELINE__Append_timeline_to_timeline(source->window_ref, combinedWindow);
+            TIMELINE__Append_timeline_to_timeline(source->window_ref, combinedWindow, &appender);
             if (movie)
                 writeProportions(*movie);
             delete source;
@@ -228,28 +229,6 @@ std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_t
     }
     std::sort(found.begin(), found.end());
     return found;
-}
-
-std::uint64_t Timeline_Appender::newestRowRevision() const
-{
-    std::uint64_t newest = 0;
-    for (SInt32 row = 1; row <= combined_.Number_Code_Rows(); ++row)
-        newest = std::max(newest, combined_.Get_Handle_to_row_struct(row)->revision());
-    return newest;
-}
-
-void Timeline_Appender::append(const Time_Line__& source)
-{
-    const bool known = passed_at_ != 0 && passed_at_ == newestRowRevision() &&
-                       passed_duration_ == combined_.c_FAKE_Source_Movie_DURATION_secs;
-    const double duration = combined_.Get_Source_Movie_or_Fake_Duration_secs();
-    const double latest = timeline::copyTimelineContents(source, combined_, duration > 0 ? duration : 0, false);
-    if (known)
-        combined_.Raise_Fake_Movie_Time(latest);
-    else
-        combined_.Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    passed_at_ = newestRowRevision();
-    passed_duration_ = combined_.c_FAKE_Source_Movie_DURATION_secs;
 }
 
 SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line__& combined,

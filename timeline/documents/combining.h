@@ -7,7 +7,6 @@
 #include "timeline/model/instance_copying.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,25 +19,6 @@ std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_t
 
 // Told before each timeline is combined (index, count, its path); true stops before that one.
 using Combine_Progress = std::function<bool(std::size_t index, std::size_t count, const std::string& path)>;
-
-// The passes of a combination without movies: each appends a timeline to the combined one, shifted
-// by the combined timeline's duration so far, and raises the combined fake duration to the latest
-// end of its instances. A pass reads every instance for that end only when the combined timeline
-// changed since the last pass; otherwise only the copies it made.
-class Timeline_Appender {
-public:
-    explicit Timeline_Appender(Time_Line__& combined) : combined_(combined) {}
-    void append(const Time_Line__& source);
-
-private:
-    // The newest revision of a row of the combined timeline; 0 without rows.
-    std::uint64_t newestRowRevision() const;
-
-    Time_Line__& combined_;
-    // When the last pass ended: the newest row revision (0: none) and the fake duration.
-    std::uint64_t passed_at_ = 0;
-    double passed_duration_ = 0;
-};
 
 // Appends the first timeline of each entry, in order, to the combined timeline: each shifted by the
 // combined timeline's duration so far, which then grows to the latest instance end. Entries that

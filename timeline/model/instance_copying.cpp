@@ -81,15 +81,15 @@ std::size_t copiedBytes(const instance_STRUCT& record)
 
 }  // namespace
 
-double copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
-                        SInt32 destination_row, double offset, SInt32 selected_only)
+Visible_Span copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
+                              SInt32 destination_row, double offset, SInt32 selected_only)
 {
     const row_struct* from_row = source.Get_Handle_to_row_struct(source_row);
     if (!from_row)
-        return 0;
+        return {};
     const SInt32 notices = destination.suppress_change_notices;
     destination.suppress_change_notices = 1;
-    double latest = 0;
+    Visible_Span copied;
     // With one row for both, only the instances there before the copy are copied. Records keep
     // their addresses while the row grows.
     const SInt32 count = from_row->c_nu_instances();
@@ -103,19 +103,18 @@ double copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line_
         if (const SInt32 added = destination.Add_Instance(destination_row, start, end, 0, 0)) {
             instance_STRUCT& copy = *destination.Get_instance_struct_Handle(destination_row, added);
             copyInstanceContent(from, copy);
-            if (copy.is_visible())
-                latest = std::max(latest, copy.end_time);
+            copied.add(copy);
         }
     }
     destination.suppress_change_notices = notices;
-    return latest;
+    return copied;
 }
 
-double copyTimelineContents(const Time_Line__& source, Time_Line__& target, double offset, bool selected_only)
+Visible_Span copyTimelineContents(const Time_Line__& source, Time_Line__& target, double offset, bool selected_only)
 {
     const SInt32 quiet = target.suppress_change_notices;
     target.suppress_change_notices = 1;
-    double latest = 0;
+    Visible_Span copied;
     for (SInt32 row = 1; row <= source.Get_Number_of_rows(); ++row) {
         CFStringRef name = source.Get_Row_Name_cfStr_Ptr(row);
         if (!name || CFStringGetLength(name) == 0 || (selected_only && source.Get_Number_Of_Selected_Instances_in_row(row) == 0))
@@ -123,13 +122,13 @@ double copyTimelineContents(const Time_Line__& source, Time_Line__& target, doub
         const SInt32 into = target.Get_or_Add_row_with_Name_cf(name);
         if (into == 0)
             continue;
-        latest = std::max(latest, copyRowInstances(source, row, target, into, offset, selected_only));
+        copied.add(copyRowInstances(source, row, target, into, offset, selected_only));
         RGBColor colour{30000, 30000, 30000};
         source.Get_Row_Colour_v2(row, colour);
         target.Set_Row_Colour_v2(into, colour);
     }
     target.suppress_change_notices = quiet;
-    return latest;
+    return copied;
 }
 
 }  // namespace timeline
