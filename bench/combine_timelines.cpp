@@ -5,6 +5,7 @@
 #include "timeline/documents/combining.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_appender.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -67,11 +68,9 @@ void BM_CombineTimelines(benchmark::State& state)
     for (auto _ : state) {
         auto combined = std::make_unique<Time_Line__>();
         combined->suppress_change_notices = 1;
-        for (const auto& source : sources()) {
-            TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*source, *combined,
-                                                              combined->Get_Source_Movie_or_Fake_Duration_secs(), false);
-            combined->Set_Fake_Movie_Time_to_lastest_end_time_instance();
-        }
+        Timeline_Appender appender(*combined);
+        for (const auto& source : sources())
+            appender.append(*source);
         state.PauseTiming();
         if (combined->count_number_of_instances_in_timeline() != kTimelines * kInstances)
             state.SkipWithError("combine failed");

@@ -6,6 +6,7 @@
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/cancelling_progress.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "timeline/model/timeline_appender.h"
 #include "timeline/window/timeline_copying.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,6 +193,44 @@ TEST_F(TimelineAppending, TheSourceInstancesLandAfterTheDestinationsMovie)
     EXPECT_EQ(visibleTimes(*destination_, pass), (Times{{100, 110}}));
     EXPECT_EQ(timeline_->append_time_offset, 0);
 }
+
+// Appends on their own and appends as the passes of one combination: each shifts by the
+// destination's length before it and holds every instance of the destination to the grown movie,
+// also copies beyond it and an instance added between appends; the source is held to its own
+// movie or longer fake duration.
+class TimelineAppendingPasses : public TimelineAppending, public testing::WithParamInterface<bool> {};
+
+TEST_P(TimelineAppendingPasses, ShiftByTheLengthBeforeAndHoldInstancesToTheGrownMovie)
+{
+    constexpr double kGap = Time_Line__::kMovieEdgeMargin;
+    std::optional<Timeline_Appender> combination;
+    if (GetParam())
+        combination.emplace(*destination_);
+    const auto append = [&] {
+        EXPECT_EQ(TIMELINE__Append_timeline_to_timeline(window_, destinationWindow_, combination ? &*combination : nullptr), 0);
+    };
+    name(*timeline_, 1, "Pass");
+    name(*timeline_, 2, "Shot");
+    add(*timeline_, 1, 10, 20, false);
+    add(*timeline_, 2, 50, 190, false);
+    timeline_->c_FAKE_Source_Movie_DURATION_secs = 200;
+    name(*destination_, 1, "Pass");
+    add(*destination_, 1, 80, 200, false);
+    append();
+    append();
+    add(*destination_, 1, 0, 500, false);
+    append();
+
+    EXPECT_DOUBLE_EQ(destinationMovieSeconds(), 270);
+    EXPECT_EQ(destination_->movie_duration, 270);
+    EXPECT_EQ(names(*destination_), (std::vector<std::string>{"Pass", "Shot", "code 003"}));
+    Times pass = visibleTimes(*destination_, 1);
+    std::sort(pass.begin(), pass.end());
+    EXPECT_EQ(pass, (Times{{kGap, 270 - kGap}, {80, 150 - kGap}, {100, 110}, {160, 170}, {220, 230}}));
+    EXPECT_EQ(visibleTimes(*destination_, 2), (Times{{140, 210 - kGap}, {200, 270 - kGap}, {260, 400}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnOrShared, TimelineAppendingPasses, testing::Bool());
 
 TEST_F(TimelineAppending, ASourceMovieOfNoDurationOrAMissingWindowChangesNothing)
 {

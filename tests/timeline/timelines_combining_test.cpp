@@ -14,6 +14,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/timeline_file.h"
+#include "timeline/model/timeline_appender.h"
 #include "timeline/model/timeline_dictionary.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/open_timelines.h"
@@ -23,6 +24,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -154,6 +156,157 @@ TEST_F(CombiningTest, EachTimelineFollowsTheLatestEndSoFar)
     EXPECT_EQ(rowTimes(timeline, "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {3020, 3025}}));
     EXPECT_EQ(rowTimes(timeline, "Pass"), (std::vector<std::pair<double, double>>{{2900, 3000}}));
     EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 3025);
+}
+
+// Every field a label carries into a copy, as one line.
+std::string labelFields(const xLabels_class__& label)
+{
+    std::string fields = std::to_string(label.label_type) + " " + std::to_string(label.label_code) + " " +
+                         std::to_string(label.visible) + " " + std::to_string(label.undo_state) + " " +
+                         std::to_string(label.special_marker) + " " + CFStringToUTF8(label.c_label_cfMut.get()) + "|" +
+                         std::string(timeline::labelByteText(label)) + "|";
+    for (CFIndex i = 0; i < CFArrayGetCount(label.c_LABELS_mut_array.get()); ++i)
+        fields += CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(label.c_LABELS_mut_array.get(), i))) + "/";
+    return fields;
+}
+
+struct Copied {
+    double start, end;
+    std::vector<std::string> labels;
+    std::string freeText;
+    double moviePartTime = 0;
+
+    bool operator==(const Copied&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Copied& copied)
+{
+    out << copied.start << "-" << copied.end << " [";
+    for (const std::string& label : copied.labels)
+        out << label << ";";
+    return out << "] '" << copied.freeText << "' " << copied.moviePartTime;
+}
+
+// Every instance of the named row with what it carries; instance by instance the fields a copy
+// must have as a new instance of its own are checked.
+std::vector<Copied> rowContent(const Time_Line__& timeline, const char* name)
+{
+    std::vector<Copied> content;
+    const SInt32 row = timeline.Get_Row_with_category_Name_cf(named(name).get());
+    for (SInt32 n = 1; row && n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+        const instance_STRUCT& r = *timeline.Get_instance_struct_Handle(row, n);
+        Copied& copied = content.emplace_back(Copied{r.start_time, r.end_time, {}, {}, r.movie_part_time});
+        for (const auto& label : r.labels)
+            copied.labels.push_back(labelFields(*label));
+        if (r.free_text)
+            copied.freeText = CFStringToUTF8(r.free_text.get());
+        EXPECT_EQ(std::pair(r.requested_start_time, r.requested_end_time), std::pair(r.start_time, r.end_time));
+        EXPECT_EQ(std::pair(r.undo_start_time, r.undo_end_time), std::pair(r.start_time, r.end_time));
+        EXPECT_EQ(r.unique_ID()[0], 0);
+        EXPECT_EQ(r.selected, 0);
+        EXPECT_TRUE(r.note_text && r.note_text_undo && GetHandleSize(r.note_text) + GetHandleSize(r.note_text_undo) == 0);
+    }
+    return content;
+}
+
+// Adds an instance with a label of the path (code 14) to the named row.
+SInt32 addLabelled(Time_Line__& timeline, const char* row, double start, double end, std::vector<CFStringRef> path)
+{
+    const SInt32 r = timeline.Get_or_Add_row_with_Name_cf(named(row).get());
+    const SInt32 n = timeline.Add_Instance(r, start, end, 0, 0);
+    const auto array = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, reinterpret_cast<const void**>(path.data()),
+                                                              static_cast<CFIndex>(path.size()), &kCFTypeArrayCallBacks));
+    timeline.XLABEL__Add_CF_Array(r, n, nullptr, 1, 14, 0, array.get(), false);
+    return n;
+}
+
+// Two timelines appended in turn: what each copy carries (labels with every field, hidden labels
+// left behind, free texts, movie-part times), rows joined by name in order of first appearance,
+// deleted instances and unnamed rows passed over, the second shifted by the first's latest end.
+TEST_F(CombiningTest, AppendedTimelinesKeepEveryInstanceWithItsContent)
+{
+    Time_Line__ first;
+    const SInt32 goal = addLabelled(first, "Shot", 2, 8, {CFSTR("Goal"), CFSTR("Attack")});
+    first.Set_XLabel_Special_marker_AbsPos(1, goal, 1, 3);
+    first.XLABEL__Add_CF_Array(1, goal, named("Old").get(), 1, 0, 0, nullptr, false);
+    instance_STRUCT& shot = *first.Get_instance_struct_Handle(1, goal);
+    shot.labels.at(1)->visible = 0;
+    shot.free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("fast break")));
+    shot.movie_part_time = 12.5;
+    first.Remove_Instance(1, first.Add_Instance(1, 9, 10, 0, 0));
+    first.Add_Instance(first.Get_or_Add_row_with_Name_cf(named("Pass").get()), 20, 30, 0, 0);
+    const SInt32 unnamed = first.Add_Row();
+    first.Set_Row_Name_cf(unnamed, named("").get(), 1);
+    first.Add_Instance(unnamed, 1, 40, 0, 0);   // a row without a name is not copied
+    Time_Line__ second;
+    addLabelled(second, "Pass", 1, 4, {CFSTR("Long")});
+    const SInt32 shotRow = second.Get_or_Add_row_with_Name_cf(named("Shot").get());
+    const SInt32 late = second.Add_Instance(shotRow, 0, 5, 0, 0);
+    second.Get_instance_struct_Handle(shotRow, late)->free_text =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("b")));
+    const SInt32 save = second.Add_Instance(second.Get_or_Add_row_with_Name_cf(named("Save").get()), 3, 3.5, 0, 0);
+    second.Get_instance_struct_Handle(3, save)->selected = 1;
+    second.Set_Row_Colour_v2(shotRow, RGBColor{7, 8, 9});
+
+    Timeline_Appender appender(timeline);
+    appender.append(first);
+    EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 30);
+    appender.append(second);
+
+    ASSERT_EQ(timeline.Get_Number_of_rows(), 3);
+    EXPECT_EQ(CFStringToUTF8(timeline.Get_Row_Name_cfStr_Ptr(3)), "Save");
+    EXPECT_EQ(rowContent(timeline, "Shot"),
+              (std::vector<Copied>{{2, 8, {"1 14 1 1 3 Goal|Goal|Goal/Attack/"}, "fast break", 12.5}, {30, 35, {}, "b", 0}}));
+    EXPECT_EQ(rowContent(timeline, "Pass"), (std::vector<Copied>{{20, 30, {}, "", 0}, {31, 34, {"1 14 1 1 0 Long|Long|Long/"}, "", 0}}));
+    EXPECT_EQ(rowContent(timeline, "Save"), (std::vector<Copied>{{33, 33.5, {}, "", 0}}));
+    EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 35);
+    RGBColor colour{};
+    timeline.Get_Row_Colour_v2(1, colour);
+    EXPECT_EQ(colour.blue, 9);
+}
+
+// The duration a pass leaves, from which the next one is shifted: the latest end of a visible
+// instance, whether the combined timeline held it before the first pass, gained it between passes
+// or a pass copied it.
+TEST_F(CombiningTest, EachPassLeavesTheLatestVisibleEndAsTheDuration)
+{
+    using Times = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* name;
+        Times before;                 // instances of the combined timeline's "Shot"
+        std::vector<Times> passes;    // each source's "Shot"
+        Times between;                // added to the combined "Shot" after the first pass
+        std::vector<double> durations;   // after each pass
+    };
+    const std::vector<Case> cases = {
+        {"empty combined timeline", {}, {{{10, 20}}, {{0, 5}, {1, 2}}, {{3, 4}}}, {}, {20, 25, 29}},
+        {"an instance later than the duration before", {{100, 110}}, {{{10, 20}}, {{0, 5}}}, {}, {110, 115}},
+        {"an instance added between passes", {}, {{{10, 20}}, {{0, 5}}}, {{50, 60}}, {20, 60}},
+        {"a copy pushed to the deleted time is left out", {}, {{{10, 20}}, {{35'999'990, 35'999'995}, {1, 2}}}, {}, {20, 22}},
+        {"a source without instances", {}, {{{10, 20}}, {}, {{0, 1}}}, {}, {20, 20, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time_Line__ combined;
+        const SInt32 row = combined.Get_or_Add_row_with_Name_cf(named("Shot").get());
+        for (const auto& [start, end] : c.before)
+            combined.Add_Instance(row, start, end, 0, 0);
+        Timeline_Appender appender(combined);
+        std::vector<double> durations;
+        for (const auto& instances : c.passes) {
+            if (durations.size() == 1) {
+                for (const auto& [start, end] : c.between)
+                    combined.Add_Instance(row, start, end, 0, 0);
+            }
+            Time_Line__ source;
+            const SInt32 from = source.Get_or_Add_row_with_Name_cf(named("Shot").get());
+            for (const auto& [start, end] : instances)
+                source.Add_Instance(from, start, end, 0, 0);
+            appender.append(source);
+            durations.push_back(combined.Get_Source_Movie_or_Fake_Duration_secs());
+        }
+        EXPECT_EQ(durations, c.durations);
+    }
 }
 
 TEST_F(CombiningTest, ACancelStopsBeforeTheNextTimelineAndKeepsWhatWasCombined)

@@ -20,6 +20,7 @@
 #include "timeline/documents/timeline_file.h"
 #include "timeline/model/instance_copying.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_appender.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
@@ -125,6 +126,7 @@ void combineWithMovies(const std::vector<std::string>& timelines, WindowRef comb
                        const Combine_Progress& progress)
 {
     Time_Line__* combined = timelineOfWindow(combinedWindow);
+    Timeline_Appender appender(*combined);
     const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
     const bool joinTracks =
         Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("try_to_combine_timelines_into_one_video_and_one_audio_track_"));
@@ -146,7 +148,7 @@ void combineWithMovies(const std::vector<std::string>& timelines, WindowRef comb
             // One pixel narrower: the appended movie's tracks do not join the existing ones.
             if (movie && !joinTracks)
                 setTrackDimensionsToLargestSource(*movie, 1);
-            TIMELINE__Append_timeline_to_timeline(source->window_ref, combinedWindow);
+            TIMELINE__Append_timeline_to_timeline(source->window_ref, combinedWindow, &appender);
             if (movie)
                 writeProportions(*movie);
             delete source;
@@ -233,6 +235,7 @@ SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line
                               const Combine_Progress& progress)
 {
     SInt32 appended = 0;
+    Timeline_Appender appender(combined);
     const SInt32 skipping = g_SKIP_WHEN_COMBINING_TIMELINES;
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const std::vector<std::string> timelines =
@@ -244,9 +247,7 @@ SInt32 Combine_Timeline_Files(const std::vector<std::string>& entries, Time_Line
         g_SKIP_WHEN_COMBINING_TIMELINES = 1;
         const std::unique_ptr<Time_Line__> source = TIMELINE__Open_Timeline_invisibly_WITHOUT_MOVIE(timelines.front());
         if (source) {
-            const double duration = combined.Get_Source_Movie_or_Fake_Duration_secs();
-            TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(*source, combined, duration > 0 ? duration : 0, false);
-            combined.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+            appender.append(*source);
             ++appended;
         }
         g_SKIP_WHEN_COMBINING_TIMELINES = skipping;

@@ -76,6 +76,15 @@ private:
 struct instance_STRUCT {
     double start_time = 0;
     double end_time = 0;
+    // What a copy of the instance takes from it lies next to its times, so that a long copy reads
+    // few lines of each record (timeline/model/instance_copying.h).
+    xLabels_list labels;
+    CFRef<CFMutableStringRef> free_text;
+    SelectionMark selected;
+    double movie_part_time = 0;
+    double first_movie_part = 0;
+    double last_movie_part = 0;
+    FSSpec movie_part_file{};
     double requested_start_time = 0;   // the times the instance was asked for at creation
     double requested_end_time = 0;
     SInt32 live_matrix_flag = 0;
@@ -86,23 +95,16 @@ struct instance_STRUCT {
     double unpadded_end_time = 0;
     double undo_start_time = 0;        // the times before the last undoable change
     double undo_end_time = 0;
-    xLabels_list labels;
     UInt8 search_highlight = 0;
     double selection_sequence = 0;
     SInt32 selection_order = 0;
-    SelectionMark selected;
     SInt32 remembered_selection = 0;
     UInt8 sort_flag = 0;
     SInt32 fake = 0;
     SInt32 merged = 0;                 // 1 on an instance that absorbed another
     Handle note_text = nullptr;        // at most kMaximumInstanceTextBytes; owned
     Handle note_text_undo = nullptr;   // owned
-    FSSpec movie_part_file{};
     double undo_click_time = 0;
-    double movie_part_time = 0;
-    double first_movie_part = 0;
-    double last_movie_part = 0;
-    CFRef<CFMutableStringRef> free_text;
     CFRef<CFStringRef> free_text_undo;
     CFRef<CFStringRef> xml_source_path;   // the XML file the instance was imported from
     SInt32 manually_edited = 0;           // read as its low byte

@@ -3,6 +3,7 @@
 
 #include "core/console.h"
 #include "timeline/model/labels.h"
+#include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
 
 #include <algorithm>
@@ -42,18 +43,27 @@ constexpr SInt32 kListsAhead = 8;
 constexpr SInt32 kLabelsAhead = 4;
 constexpr SInt32 kTextsAhead = 2;
 
-void prefetchBytes(const void* start, std::size_t size)
+// The bytes of a record from its start to the end of what a copy reads from it.
+std::size_t copiedBytes(const instance_STRUCT& record)
+{
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&record.movie_part_file + 1) -
+                                    reinterpret_cast<const char*>(&record));
+}
+
+// Both are inlined into the copy: as functions of their own the compiler finds them free of effects
+// and drops their calls.
+[[gnu::always_inline]] inline void prefetchBytes(const void* start, std::size_t size)
 {
     const auto* bytes = static_cast<const char*>(start);
     for (std::size_t at = 0; at < size; at += 64)
         __builtin_prefetch(bytes + at);
 }
 
-void prefetchAhead(const Time_Line__& source, SInt32 row, SInt32 i, SInt32 count)
+[[gnu::always_inline]] inline void prefetchAhead(const row_struct& row, SInt32 i, SInt32 count)
 {
-    const auto at = [&](SInt32 ahead) { return i + ahead <= count ? source.Get_instance_struct_Handle(row, i + ahead) : nullptr; };
+    const auto at = [&](SInt32 ahead) { return i + ahead <= count ? row.instance(i + ahead) : nullptr; };
     if (const instance_STRUCT* r = at(kRecordsAhead))
-        prefetchBytes(r, sizeof(instance_STRUCT));
+        prefetchBytes(r, copiedBytes(*r));
     if (const instance_STRUCT* r = at(kListsAhead); r && !r->labels.empty())
         prefetchBytes(r->labels.data(), r->labels.size() * sizeof(r->labels[0]));
     if (const instance_STRUCT* r = at(kLabelsAhead)) {
@@ -62,33 +72,63 @@ void prefetchAhead(const Time_Line__& source, SInt32 row, SInt32 i, SInt32 count
     }
     if (const instance_STRUCT* r = at(kTextsAhead)) {
         for (const auto& label : r->labels) {
-            __builtin_prefetch(label->c_label_cfMut.get());
-            __builtin_prefetch(label->c_LABELS_mut_array.get());
+            // Their counts of owners grow with the copy.
+            __builtin_prefetch(label->c_label_cfMut.get(), 1);
+            __builtin_prefetch(label->c_LABELS_mut_array.get(), 1);
         }
     }
 }
 
 }  // namespace
 
-void copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
-                      SInt32 destination_row, double offset, SInt32 selected_only)
+Visible_Span copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
+                              SInt32 destination_row, double offset, SInt32 selected_only)
 {
+    const row_struct* from_row = source.Get_Handle_to_row_struct(source_row);
+    if (!from_row)
+        return {};
     const SInt32 notices = destination.suppress_change_notices;
     destination.suppress_change_notices = 1;
-    // With one row for both, only the instances there before the copy are copied.
-    const SInt32 count = source.Get_Number_Of_Instances_In_row_Abs(source_row);
+    Visible_Span copied;
+    // With one row for both, only the instances there before the copy are copied. Records keep
+    // their addresses while the row grows.
+    const SInt32 count = from_row->c_nu_instances();
     for (SInt32 i = 1; i <= count; ++i) {
-        prefetchAhead(source, source_row, i, count);
-        const instance_STRUCT* from = source.Get_instance_struct_Handle(source_row, i);
-        if (!from || !from->is_visible() || (selected_only && !from->selected))
+        prefetchAhead(*from_row, i, count);
+        const instance_STRUCT& from = *from_row->instance(i);
+        if (!from.is_visible() || (selected_only && !from.selected))
             continue;
-        const double start = std::max(from->start_time + offset, 0.0);
-        const double end = std::max(from->end_time + offset, 0.0);
-        if (const SInt32 added = destination.Add_Instance(destination_row, start, end, 0, 0))
-            copyInstanceContent(*source.Get_instance_struct_Handle(source_row, i),
-                                *destination.Get_instance_struct_Handle(destination_row, added));
+        const double start = std::max(from.start_time + offset, 0.0);
+        const double end = std::max(from.end_time + offset, 0.0);
+        if (const SInt32 added = destination.Add_Instance(destination_row, start, end, 0, 0)) {
+            instance_STRUCT& copy = *destination.Get_instance_struct_Handle(destination_row, added);
+            copyInstanceContent(from, copy);
+            copied.add(copy);
+        }
     }
     destination.suppress_change_notices = notices;
+    return copied;
+}
+
+Visible_Span copyTimelineContents(const Time_Line__& source, Time_Line__& target, double offset, bool selected_only)
+{
+    const SInt32 quiet = target.suppress_change_notices;
+    target.suppress_change_notices = 1;
+    Visible_Span copied;
+    for (SInt32 row = 1; row <= source.Get_Number_of_rows(); ++row) {
+        CFStringRef name = source.Get_Row_Name_cfStr_Ptr(row);
+        if (!name || CFStringGetLength(name) == 0 || (selected_only && source.Get_Number_Of_Selected_Instances_in_row(row) == 0))
+            continue;
+        const SInt32 into = target.Get_or_Add_row_with_Name_cf(name);
+        if (into == 0)
+            continue;
+        copied.add(copyRowInstances(source, row, target, into, offset, selected_only));
+        RGBColor colour{30000, 30000, 30000};
+        source.Get_Row_Colour_v2(row, colour);
+        target.Set_Row_Colour_v2(into, colour);
+    }
+    target.suppress_change_notices = quiet;
+    return copied;
 }
 
 }  // namespace timeline
@@ -166,20 +206,6 @@ SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_ins
 SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
                                                          bool selected_only)
 {
-    const SInt32 quiet = target.suppress_change_notices;
-    target.suppress_change_notices = 1;
-    for (SInt32 row = 1; row <= source.Get_Number_of_rows(); ++row) {
-        CFStringRef name = source.Get_Row_Name_cfStr_Ptr(row);
-        if (!name || CFStringGetLength(name) == 0 || (selected_only && source.Get_Number_Of_Selected_Instances_in_row(row) == 0))
-            continue;
-        const SInt32 into = target.Get_or_Add_row_with_Name_cf(name);
-        if (into == 0)
-            continue;
-        timeline::copyRowInstances(source, row, target, into, offset, selected_only);
-        RGBColor colour{30000, 30000, 30000};
-        source.Get_Row_Colour_v2(row, colour);
-        target.Set_Row_Colour_v2(into, colour);
-    }
-    target.suppress_change_notices = quiet;
+    timeline::copyTimelineContents(source, target, offset, selected_only);
     return 0;
 }

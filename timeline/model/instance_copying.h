@@ -3,9 +3,29 @@
 
 #include "timeline/model/instance.h"
 
+#include <algorithm>
+#include <limits>
+
 class Time_Line__;
 
 namespace timeline {
+
+// The earliest start and the latest end of some visible instances; without any, infinity and 0.
+struct Visible_Span {
+    double earliest_start = std::numeric_limits<double>::infinity();
+    double latest_end = 0;
+
+    void add(const Visible_Span& other)
+    {
+        earliest_start = std::min(earliest_start, other.earliest_start);
+        latest_end = std::max(latest_end, other.latest_end);
+    }
+    void add(const instance_STRUCT& record)
+    {
+        if (record.is_visible())
+            add(Visible_Span{record.start_time, record.end_time});
+    }
+};
 
 // Appends the source's free text to the target's, " " and a carriage return between them; a
 // target without a free text takes a copy.
@@ -16,9 +36,12 @@ void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
 // For each visible instance of the source row (only the selected ones with selected_only) adds an
 // instance of its unlimited times plus the offset (a negative result becomes 0) to the destination
 // row, not undoable, and copies the content into it. An instance the destination refuses is
-// skipped. The rows may be one. The destination posts no notice meanwhile. Rows must exist.
-void copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
-                      SInt32 destination_row, double offset, SInt32 selected_only);
+// skipped. The rows may be one. The destination posts no notice meanwhile. Rows must exist. The
+// span of the visible copies made.
+Visible_Span copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
+                        SInt32 destination_row, double offset, SInt32 selected_only);
+// TIMELINE__Copy_Timeline_to_Timeline__ALL_contents, giving the span of the visible copies made.
+Visible_Span copyTimelineContents(const Time_Line__& source, Time_Line__& target, double offset, bool selected_only);
 
 }  // namespace timeline
 

@@ -156,7 +156,7 @@ SInt32 Time_Line__::XML_IMPORT__Delete_All_Instances_imported_from_XML_AUTO_IMPO
 
 SInt32 Time_Line__::Trim_instances_to_movie_length()
 {
-    const double last = Get_Source_Movie_or_Fake_Duration_secs() - kHalfMinimumGap;
+    const double last = Get_Source_Movie_or_Fake_Duration_secs() - kMovieEdgeMargin;
     if (last <= 0)
         return 0;
     for (const auto& row : rows_) {
@@ -164,7 +164,7 @@ SInt32 Time_Line__::Trim_instances_to_movie_length()
             instance_STRUCT& record = *slot;
             if (!record.is_visible())
                 continue;
-            record.start_time = std::max(record.start_time, kHalfMinimumGap);
+            record.start_time = std::max(record.start_time, kMovieEdgeMargin);
             record.end_time = std::min(record.end_time, last);
             record.changed();
         }

@@ -321,10 +321,15 @@ SInt32 Time_Line__::Set_Fake_Movie_Time_to_lastest_end_time_instance()
                 latest = std::max(latest, record->end_time);
         }
     }
+    Raise_Fake_Movie_Time(latest);
+    return 0;
+}
+
+void Time_Line__::Raise_Fake_Movie_Time(double latest)
+{
     if (latest > c_FAKE_Source_Movie_DURATION_secs) {
         const double old_length = c_FAKE_Source_Movie_DURATION_secs;
         c_FAKE_Source_Movie_DURATION_secs = latest;
         Note_Time_Axis_Grown(old_length);
     }
-    return 0;
 }

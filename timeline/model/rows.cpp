@@ -83,11 +83,6 @@ row_struct::~row_struct()
     DisposeHandle(name_handle);
 }
 
-instance_STRUCT* row_struct::instance(SInt32 n) const
-{
-    return n >= 1 && n <= c_nu_instances() ? instances_[n - 1].get() : nullptr;
-}
-
 namespace {
 
 std::uint64_t nextRevision()

@@ -51,7 +51,10 @@ struct row_struct {
     // The number of slots, deleted instances included.
     SInt32 c_nu_instances() const { return static_cast<SInt32>(instances_.size()); }
     // The record in slot n (from 1), or null outside 1..c_nu_instances().
-    instance_STRUCT* instance(SInt32 n) const;
+    instance_STRUCT* instance(SInt32 n) const
+    {
+        return n >= 1 && n <= c_nu_instances() ? instances_[n - 1].get() : nullptr;
+    }
 
     // The revision of the row's content: a number, unique across all rows of the process, that
     // changes with the slots and with an instance's times, labels or id. What is worked out from

@@ -430,6 +430,8 @@ public:
                                                                      double a, double b) const;
     // Raises the fake duration to the latest end of a visible instance; it never shrinks. 0.
     SInt32 Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    // Raises the fake duration to latest when that is later; it never shrinks.
+    void Raise_Fake_Movie_Time(double latest);
 
     // ---- Following the playing movie (view_follow.cpp) ----
 
@@ -1557,9 +1559,10 @@ public:
     SInt32 XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(double offset);
     // Deletes every instance of the automatic XML import so that an undo does not bring it back. 0.
     SInt32 XML_IMPORT__Delete_All_Instances_imported_from_XML_AUTO_IMPORT();
-    // Limits every visible instance to 2e-7 s .. (the movie or fake duration - 2e-7 s); nothing
-    // when that end is not positive. Undo times untouched. 0.
+    // Limits every visible instance to kMovieEdgeMargin .. (the movie or fake duration -
+    // kMovieEdgeMargin); nothing when that end is not positive. Undo times untouched. 0.
     SInt32 Trim_instances_to_movie_length();
+    static constexpr double kMovieEdgeMargin = 0.0000002;
 
     // ---- Duplicating rows (row_duplicating.cpp; the commands: timeline/row_duplicating.h) ----
 

@@ -10,6 +10,7 @@
 #include "platform/media/movie.h"
 #include "timeline/model/instance_copying.h"
 #include "timeline/model/time_line.h"
+#include "timeline/model/timeline_appender.h"
 #include "timeline/model/timeline_change.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_copying.h"
@@ -21,6 +22,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -120,7 +122,7 @@ SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(WindowRef source, Windo
     return 0;
 }
 
-SInt32 TIMELINE__Append_timeline_to_timeline(WindowRef source, WindowRef destination)
+SInt32 TIMELINE__Append_timeline_to_timeline(WindowRef source, WindowRef destination, Timeline_Appender* passes)
 {
     if (!source || !IsValidWindowPtr(source))
         return -3;
@@ -152,10 +154,11 @@ SInt32 TIMELINE__Append_timeline_to_timeline(WindowRef source, WindowRef destina
     QTMOVIE__InsertMovieSegment_(fromMovie, toMovie, 0, GetMovieDuration(appended), GetMovieDuration(extended));
     Delete_Zero_duration_Tracks(extended);
     to->movie_duration = movieSeconds(extended);
-    from->append_time_offset = before;
-    const SInt32 result = TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(source, destination, 0);
-    from->append_time_offset = 0;
-    return result;
+    from->Trim_instances_to_movie_length();
+    std::optional<Timeline_Appender> own;
+    (passes ? *passes : own.emplace(*to)).appendAfterMovie(*from, before);
+    to->Note_Change(kTimelineChangeRows | kTimelineChangeInstances | kTimelineChangeRowLook);
+    return 0;
 }
 
 SInt32 PACKAGE__TIMELINE__Copy_plist_and_text_files_from_to_timeline_packages(WindowRef source,

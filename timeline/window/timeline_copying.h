@@ -7,6 +7,8 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+class Timeline_Appender;
+
 // Results of TIMELINE__Copy_Timeline_to_Timeline__ALL_contents.
 inline constexpr SInt32 kCopyNoSourceWindow = -4745344;
 inline constexpr SInt32 kCopyNoDestinationWindow = -4745343;
@@ -32,11 +34,12 @@ SInt32 Copy_Instances_Info(WindowRef source, SInt32 source_row, WindowRef destin
 SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(WindowRef source, WindowRef destination,
                                                          SInt32 selected_only);
 // Appends the whole source movie to the end of the destination movie and copies every source
-// instance into the destination, later by the destination's duration before the append. 0; without
-// a change: -3 / -4 for a missing source / destination window, -6 / -7 for a missing timeline,
-// -8 / -9 for a missing source movie window, -10 / -11 for a missing movie, -1 for a source movie
-// of no duration.
-SInt32 TIMELINE__Append_timeline_to_timeline(WindowRef source, WindowRef destination);
+// instance into the destination, later by the destination's duration before the append, as
+// TIMELINE__Copy_Timeline_to_Timeline__ALL_contents does. A combination passes its appender of the
+// destination timeline; without one the append is a pass of its own. 0; without a change: -3 / -4
+// for a missing source / destination window, -6 / -7 for a missing timeline, -8 / -9 for a missing
+// source movie window, -10 / -11 for a missing movie, -1 for a source movie of no duration.
+SInt32 TIMELINE__Append_timeline_to_timeline(WindowRef source, WindowRef destination, Timeline_Appender* passes = nullptr);
 // Copies the files ending in ".plist", then those ending in ".txt", from the folder of the source
 // timeline's document to the folder of the destination's; nothing when either has no folder. 0, or
 // the kCopy results for missing windows and timelines.
