@@ -204,7 +204,10 @@ bool clipwright_controller_WX::export_timeline(const std::string& package)
         return false;
     }
     std::error_code error;
-    fs::remove_all(target, error);
+    const bool exists = fs::exists(fs::symlink_status(target, error));
+    error.clear();
+    if (exists)
+        fs::remove_all(target, error);
     if (error) {
         conversionLog("export_timeline: Unable to remove existing file %s. err: %s", target, error.message());
         alertWithText(error.message(), target);
