@@ -341,6 +341,7 @@ void Recorder_WX::startRecording()
     disable_unused_capture_buttons();
     user_start_capture_ = true;
     start_recording_ = true;
+    start_extra_export(extra_package_path(true));
     announce(CFSTR("RECORDER_didStart_notification"), this);
     showState();
 }
@@ -366,6 +367,7 @@ void Recorder_WX::startRecording_existing()
     }
     user_start_capture_ = true;
     start_recording_ = true;
+    start_extra_export(extra_package_path(false));
     announce(CFSTR("RECORDER_didStart_notification"), this);
     showState();
 }

@@ -385,6 +385,13 @@ public:
     void add_export_with_id_from_timeline_to_timeline(UInt32 exportId, const std::string& package, const std::string& target);
     // Queues every part already marked exported, in order, into the target's movie-parts folder.
     bool add_all_prev_exports_to_export_id_export_timeline(UInt32 exportId, const std::string& target);
+    // The extra package beside the capture package: its name with "-extra"; numbered, the first of
+    // "-extra(2)" to "-extra(9999)" that no item takes when that one is taken.
+    std::string extra_package_path(bool numbered) const;
+    // With compression options, starts the extra export of this capture into the target: its
+    // movie-parts folder, its options file, an export id and a live export; without, the live
+    // exports are forgotten. False (logged, nothing listed) when the target cannot be prepared.
+    bool start_extra_export(const std::string& target);
     const std::vector<LiveExport>& export_infos() const { return export_infos_; }
     const LiveExport* get_export_info_for_export_id(UInt32 exportId) const;
     std::optional<std::string> export_timeline_for_export_id(UInt32 exportId) const;

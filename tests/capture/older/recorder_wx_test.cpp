@@ -542,6 +542,36 @@ TEST_F(OlderRecorderTest, AStartIsRefusedWithTheReason)
     EXPECT_EQ(alerts().size(), 3u);
 }
 
+// The export queue of a live export whose helper starts and never ends, so that every job stays
+// listed in the order queued.
+struct StalledExports {
+    StalledExports()
+    {
+        queue = std::make_unique<clipwright_controller_WX>(
+            quietExportEnvironment(100, [](const std::string& program, const std::vector<std::string>&, SInt32) {
+                auto task = KQTask::task();
+                task->setLaunchPath(program);
+                task->setLaunched(true);
+                return task;
+            }),
+            &list);
+        Recorder_WX::setExportQueue(queue.get(), &list);
+    }
+    ~StalledExports() { Recorder_WX::setExportQueue(nullptr, nullptr); }
+    // Each job as "id: destination below the folder" or "id: end".
+    std::vector<std::string> jobs(const fs::path& folder) const
+    {
+        std::vector<std::string> listed;
+        for (const ExportJob& job : queue->export_list())
+            listed.push_back(std::to_string(job.export_id) + ": " +
+                             (job.export_path ? fs::relative(*job.export_path, folder).string() : std::string("end")));
+        return listed;
+    }
+
+    NSWindowController_mutliple_progress_WX list;
+    std::unique_ptr<clipwright_controller_WX> queue;
+};
+
 // The file mode asks for the package with the capture view: extra compression is offered while
 // the parts keep the device's compression or use the intermediate one; chosen, its options are
 // kept, stored, and taken by the quick mode; not chosen, the stored ones go.
@@ -553,6 +583,7 @@ TEST_F(OlderRecorderTest, TheFileModesPanelKeepsTheExtraCompressionOptionsForThe
     auto* defaults = NSUserDefaults::standardUserDefaults();
     for (CFStringRef key : keys)
         defaults->removeObjectForKey(key);
+    StalledExports exports;
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
     auto& prompts = testsupport::scriptedPrompts();
@@ -627,6 +658,59 @@ TEST_F(OlderRecorderTest, TheFileModesPanelKeepsTheExtraCompressionOptionsForThe
     ASSERT_TRUE(stop());
     for (CFStringRef key : keys)
         defaults->removeObjectForKey(key);
+}
+
+// With extra compression the capture exports into a sibling package named with "-extra" (numbered
+// when taken, except when appending to a package): its movie-parts folder and options file are
+// made, it gets an export row and is listed as a live export that ends with the capture; without,
+// earlier live exports are forgotten.
+TEST_F(OlderRecorderTest, ExtraCompressionExportsIntoASiblingPackage)
+{
+    const CFStringRef stored = CFSTR("SAVE__WX_capture_compression_options");
+    auto* defaults = NSUserDefaults::standardUserDefaults();
+    const SInt64 mpeg4 = SInt64('M') << 24 | SInt64('4') << 16 | SInt64('V') << 8 | SInt64('P');
+    const auto type = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &mpeg4));
+    const void* keys[] = {CFSTR("movie_type"), CFSTR("movie_extension")};
+    const void* values[] = {type.get(), CFSTR("mp4")};
+    const auto options = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    defaults->setObject_forKey(options.get(), stored);
+    StalledExports exports;
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    recorder->setRecording_quick(true);
+    ASSERT_TRUE(recorder->recording());
+    const fs::path package = recorder->saveURL();
+    const fs::path extra = package.parent_path() / (package.stem().string() + "-extra.WQpkg");
+
+    EXPECT_TRUE(fs::is_directory(extra / "MOVIE DATA folder"));
+    const auto written = readExportOptionsFile((extra / "compression_options").string());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->movie_type, mpeg4);
+    EXPECT_EQ(written->movie_extension, "mp4");
+    ASSERT_EQ(recorder->export_infos().size(), 1u);
+    const UInt32 id = recorder->export_infos()[0].export_id;
+    EXPECT_EQ(recorder->export_infos()[0].export_timeline, extra.string());
+    EXPECT_EQ(exports.list.get_compression_options_path_with_export_id(id), (extra / "compression_options").string());
+    ASSERT_TRUE(fs::exists(package / "export_information.plist"));
+
+    fs::create_directories(package.parent_path() / (package.stem().string() + "-extra(2).WQpkg"));
+    EXPECT_EQ(recorder->extra_package_path(true), (package.parent_path() / (package.stem().string() + "-extra(3).WQpkg")).string());
+    EXPECT_EQ(recorder->extra_package_path(false), extra.string());
+
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      30 * testsupport::kSlowdown));
+    const std::vector<std::string> jobs = exports.jobs(package.parent_path());
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.back(), std::to_string(id) + ": end");
+
+    defaults->removeObjectForKey(stored);
+    recorder->setRecording_quick(true);
+    EXPECT_TRUE(recorder->export_infos().empty());
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      30 * testsupport::kSlowdown));
 }
 
 // The quick-capture folder of the preferences is made when missing (a new home folder has no
@@ -1122,36 +1206,6 @@ TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
                                       60 * testsupport::kSlowdown));
 }
-
-// The export queue of a live export whose helper starts and never ends, so that every job stays
-// listed in the order queued.
-struct StalledExports {
-    StalledExports()
-    {
-        queue = std::make_unique<clipwright_controller_WX>(
-            quietExportEnvironment(100, [](const std::string& program, const std::vector<std::string>&, SInt32) {
-                auto task = KQTask::task();
-                task->setLaunchPath(program);
-                task->setLaunched(true);
-                return task;
-            }),
-            &list);
-        Recorder_WX::setExportQueue(queue.get(), &list);
-    }
-    ~StalledExports() { Recorder_WX::setExportQueue(nullptr, nullptr); }
-    // Each job as "id: destination below the folder" or "id: end".
-    std::vector<std::string> jobs(const fs::path& folder) const
-    {
-        std::vector<std::string> listed;
-        for (const ExportJob& job : queue->export_list())
-            listed.push_back(std::to_string(job.export_id) + ": " +
-                             (job.export_path ? fs::relative(*job.export_path, folder).string() : std::string("end")));
-        return listed;
-    }
-
-    NSWindowController_mutliple_progress_WX list;
-    std::unique_ptr<clipwright_controller_WX> queue;
-};
 
 CFRef<CFDictionaryRef> exportIdNotice(SInt64 id)
 {
