@@ -352,4 +352,47 @@ TEST_F(TimelinePackageExportTest, AFailedCompletionRestartsOnceThenAsks)
     EXPECT_EQ(listedTargets(package), std::vector<std::string>{target.string()});
 }
 
+// The older form keeps the exported parts in the package's own export folder: resuming queues the
+// parts not there yet and its end job; completing swaps the folders and rebuilds the package's
+// movie over the exported parts, whose quick-look links then point at it.
+TEST_F(TimelinePackageExportTest, AnExportFolderInThePackageReplacesItsPartsWhenComplete)
+{
+    const fs::path package = makePackage({25, 25});
+    const fs::path exported = package / "EXPORT DATA folder";
+    fs::create_directories(exported);
+    std::ofstream(exported / "compression_options") << "options";
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie((exported / partName(1)).string(), {96, 64, 10, 10}));
+
+    EXPECT_TRUE(queue().restart_export_is_capturing_export_id(package.string(), false, 0));
+    ASSERT_EQ(queue().export_list().size(), 2u);
+    EXPECT_EQ(queue().export_list()[0].export_path, (exported / partName(2)).string());
+    EXPECT_EQ(queue().export_list()[1].kind(), ExportJob::Kind::codecConversion);
+
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie((exported / partName(2)).string(), {96, 64, 10, 10}));
+    EXPECT_FALSE(queue().restart_export_is_capturing_export_id(package.string(), false, 0));   // nothing left to export
+    ASSERT_TRUE(clipwright_controller_WX::replace_movie_with_export(package.string()));
+    EXPECT_FALSE(fs::exists(exported));
+    EXPECT_FALSE(fs::exists(package / (kParts + "2")));
+    EXPECT_FALSE(fs::exists(package / kParts / "compression_options"));
+    for (std::size_t part = 1; part <= 2; ++part)
+        EXPECT_NEAR(secondsOf(package / kParts / partName(part)), 1.0, 0.05) << part;
+    EXPECT_NEAR(secondsOf(package / "Game 1.mov"), 2.0, 0.05);
+
+    clipwright_controller_WX::update_quick_look(package.string());
+    EXPECT_EQ(fs::read_symlink(package / "QuickLook" / "Thumbnail.mov"), "../Game 1.mov");
+    const fs::path bare = folder_ / "Bare.WQpkg";
+    fs::create_directories(bare);
+    clipwright_controller_WX::update_quick_look(bare.string());
+    EXPECT_EQ(fs::read_symlink(bare / "QuickLook" / "Preview.mov"), "../movie reference.mov");
+}
+
+TEST_F(TimelinePackageExportTest, AFailedFolderSwapPutsThePartsBack)
+{
+    const fs::path package = makePackage({25});
+    EXPECT_FALSE(clipwright_controller_WX::move_export_folder_to_movie_folder((package / "missing").string(),
+                                                                              (package / kParts).string()));
+    EXPECT_TRUE(fs::exists(package / kParts / partName(1)));
+    EXPECT_FALSE(fs::exists(package / (kParts + "2")));
+}
+
 }  // namespace
