@@ -330,7 +330,9 @@ bool clipwright_controller_WX::restartListed(const std::string& package, bool ca
             continue;
         }
         if (!isSafeTarget(package, *target)) {
-            conversionLog("restart_export: compression file is missing", *target);
+            conversionLog(members::isMoviePackage(*target) ? "restart_export: compression file is missing"
+                                                           : "restart_export: not a movie package: %s",
+                          *target);
             CFArrayRemoveValueAtIndex(records.get(), index);
             changed = true;
             continue;
