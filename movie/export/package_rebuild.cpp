@@ -8,6 +8,7 @@
 #include "movie/export/package_members.h"
 
 #include "core/capture_package.h"
+#include "core/translation.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/qtmovie_files.h"
@@ -18,6 +19,7 @@
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_editing.h"
+#include "ui/progress_window_controller.h"
 
 #include <cmath>
 #include <filesystem>
@@ -367,20 +369,40 @@ void clipwright_controller_WX::update_quick_look(const std::string& package)
         rebuildLog("quick_look thumbnail link %s", error.message());
 }
 
-bool clipwright_controller_WX::replace_movie_with_export(const std::string& package)
+namespace {
+
+// Swaps the export folder in and rebuilds the movie, the progress going to the procedure.
+bool replaceMovieWithExport(const std::string& package, const std::function<void(double)>& progress)
 {
     bool single = false;
-    const QTTime length = get_movie_length_check_clipwrights_are_all_ok(package, members::exportFolder(package), nullptr, single);
+    const QTTime length = clipwright_controller_WX::get_movie_length_check_clipwrights_are_all_ok(
+        package, members::exportFolder(package), progress, single);
     if (length.timeValue <= 0) {
         rebuildLog("replace_movie_with_export: Export movies are not the same as original movies");
         return false;
     }
-    if (!move_export_folder_to_movie_folder(members::exportFolder(package), members::movieFolder(package)))
+    if (!clipwright_controller_WX::move_export_folder_to_movie_folder(members::exportFolder(package),
+                                                                      members::movieFolder(package)))
         return false;
     std::error_code error;
     if (!fs::remove(members::optionsFile(members::movieFolder(package)), error))
         rebuildLog("replace_movie_with_export: Unable to remove compression_options");
-    return reconstruct_movie_reference_replacing_progress_controller(package, length, nullptr);
+    return clipwright_controller_WX::reconstruct_movie_reference_replacing_progress_controller(package, length, progress);
+}
+
+}  // namespace
+
+bool clipwright_controller_WX::replace_movie_with_export(const std::string& package)
+{
+    auto* window = new ProgressWindowController_XB;
+    window->initWithWindow(nullptr);
+    window->setCancellable(false);
+    window->setIndeterminate(false);
+    window->setCustomText(KQTranslate(CFSTR("Converting timeline"), CFSTR("Converting timeline to the new codec")));
+    window->showWindow();
+    const bool replaced = replaceMovieWithExport(package, [window](double percent) { window->setPercentDone(percent / 100); });
+    window->close();
+    return replaced;
 }
 
 bool clipwright_controller_WX::move_export_folder_to_movie_folder(const std::string& exportFolder,

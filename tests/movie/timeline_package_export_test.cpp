@@ -4,6 +4,7 @@
 #include "movie/export/export_queue.h"
 
 #include "core/files_test_folder.h"
+#include "core/window_types.h"
 #include "movie/export/export_information.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
@@ -16,6 +17,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
+#include "ui/front_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -371,6 +373,7 @@ TEST_F(TimelinePackageExportTest, AnExportFolderInThePackageReplacesItsPartsWhen
     ASSERT_TRUE(platform::media::WriteTestPatternMovie((exported / partName(2)).string(), {96, 64, 10, 10}));
     EXPECT_FALSE(queue().restart_export_is_capturing_export_id(package.string(), false, 0));   // nothing left to export
     ASSERT_TRUE(clipwright_controller_WX::replace_movie_with_export(package.string()));
+    EXPECT_EQ(Front_NSWindow_Of_Type(COCOA_CONTROLLER_WINDOW), nullptr);   // its progress window is gone
     EXPECT_FALSE(fs::exists(exported));
     EXPECT_FALSE(fs::exists(package / (kParts + "2")));
     EXPECT_FALSE(fs::exists(package / kParts / "compression_options"));
