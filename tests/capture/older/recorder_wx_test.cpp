@@ -122,6 +122,13 @@ protected:
     ScopedPreference shortestPart_{CFSTR("Capture"), CFSTR("min_update_time")};
 };
 
+// A movie of the test pattern lasting that many seconds.
+void makeMovie(const fs::path& file, int seconds)
+{
+    testsupport::commandOutput("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=" + std::to_string(seconds) + " -y '"
+                               + file.string() + "'");
+}
+
 // Observers removed however the test ends, so none outlives the variables it writes to.
 struct ObserverTokens {
     std::vector<NSNotificationCenter::Token> tokens;
@@ -246,6 +253,7 @@ TEST_F(OlderRecorderTest, ALiveCodingMovieGrowsForEachPartFromThePicturesAndTheS
                   0.2)
             << name;
     }
+    EXPECT_TRUE(fs::is_regular_file(live / "live.mov"));   // made at the start and held while the capture ran
     recorder->setLive_coding(false);
     EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
 }
@@ -457,6 +465,7 @@ TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWi
     ASSERT_NE(recorder, nullptr);
     const fs::path package = folder_ / "Broken.WQpkg";
     fs::create_directories(package);
+    makeMovie(package / "movie reference.mov", 1);
     fs::create_directory_symlink(folder_ / "nowhere", package / "MOVIE DATA folder");
     platform::OpenPanelAnswer chosen;
     chosen.confirmed = true;
@@ -1172,6 +1181,8 @@ TEST_F(OlderRecorderTest, LowFreeMemoryIsToldOncePerWindowAndTooMuchVirtualMemor
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
 }
 
+// The package's movie gives the new parts their start; with live capture on, the live movie is
+// the package's "LiveMovie/live.mov" and grows until the first part change.
 TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
 {
     Recorder_WX* recorder = open(true);
@@ -1188,23 +1199,51 @@ TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
         ~Unlink() { Recorder_WX::setTimelineLink(nullptr); }
     } unlink;
 
-    // Parts without a movie that can be read: told, nothing records.
-    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
-    recorder->setRecording_existing(true);
-    EXPECT_FALSE(recorder->recording());
-    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
-    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Timeline movie error");
+    // Without a movie that can be read: told, nothing records.
+    struct Refused {
+        const char* movie;   // written into the package when not null
+        const char* message;
+    };
+    for (const Refused& r : {Refused{nullptr, "The document \"movie reference.mov\" could not be opened: the file is missing."},
+                             Refused{"not a movie", "The document \"movie reference.mov\" could not be opened. It is not a movie that can be read."}}) {
+        if (r.movie)
+            std::ofstream(package / "movie reference.mov") << r.movie;
+        testsupport::scriptedPrompts().reset();
+        testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+        recorder->setRecording_existing(true);
+        EXPECT_FALSE(recorder->recording());
+        EXPECT_FALSE(recorder->movie_started());
+        ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+        EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, r.message);
+    }
+    testsupport::scriptedPrompts().reset();
 
-    testsupport::commandOutput("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=3 -y '" + (package / "movie reference.mov").string() + "'");
+    makeMovie(package / "movie reference.mov", 3);
+    recorder->setLive_capture(true);   // the sound only: no part change replaces the live movie
     testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
     recorder->setRecording_existing(true);
     ASSERT_TRUE(recorder->recording());
     EXPECT_NEAR(recorder->movie_update_time(), 3.0, 0.05);
     EXPECT_GE(recorder->movieList().capture_time(), 2.95);
-    EXPECT_GE(recorder->movie_size(), 2000u);   // the package's bytes, and what the new part wrote so far
+    EXPECT_GT(recorder->movie_size(), 0u);   // the movie's bytes, and what the new part wrote so far
+    ASSERT_NE(recorder->current_movie(), nullptr);
+    const fs::path live = package / "LiveMovie" / "live.mov";
+    EXPECT_EQ(recorder->current_movie()->path(), live.string());
+    EXPECT_EQ(recorder->live_movie_file_path(), live.string());
+
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movieList().number_of_start_times() >= 2; }, bound));
+    EXPECT_NEAR(recorder->movieList().parts()[1].movie_time, 3.0, 0.05);   // the first new part
+    const auto started = fs::file_size(live);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fs::file_size(live) > started + 100000; }, bound));   // a second of sound
+    EXPECT_EQ(recorder->current_movie()->path(), live.string());
     recorder->setRecording(false);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
-                                      60 * testsupport::kSlowdown));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 '" + live.string() + "' 2>&1"),
+              "mjpeg\npcm_s16le\n");
+    EXPECT_GT(std::atof(testsupport::commandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + live.string() + "'").c_str()),
+              1.0);
+    recorder->setLive_capture(false);
 }
 
 CFRef<CFDictionaryRef> exportIdNotice(SInt64 id)
