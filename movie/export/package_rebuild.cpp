@@ -11,6 +11,7 @@
 #include "core/translation.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
+#include "movie/movie_resize.h"
 #include "movie/qtmovie_files.h"
 #include "movie/qtmovie_tracks.h"
 #include "movie/user_data_text.h"
@@ -289,6 +290,7 @@ bool clipwright_controller_WX::copySettingsToMovie_fromMovie_error(const std::st
         return false;
     }
     USER_DATA_TEXT__ZOOM_TRACK__Turn_OFF_Zooming_for_all_tracks(to->quickTimeMovie());
+    MOVIE_RESIZE__Lay_out_Tracks_using_USER_DATA_TEXT_information(to.get(), to->quickTimeMovie());   // the master resize: no window shows it
     if (!to->updateMovieFile()) {
         error = "the movie " + target + " could not be saved";
         return false;

@@ -9,12 +9,15 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/save_views.h"
+#include "movie/movie_resize.h"
 #include "movie/qtmovie_tracks.h"
+#include "movie/user_data_text.h"
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "platform/media/qtmovie.h"
+#include "platform/media/reference_movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
 #include "ui/front_windows.h"
@@ -387,6 +390,36 @@ TEST_F(TimelinePackageExportTest, AnExportFolderInThePackageReplacesItsPartsWhen
     fs::create_directories(bare);
     clipwright_controller_WX::update_quick_look(bare.string());
     EXPECT_EQ(fs::read_symlink(bare / "QuickLook" / "Preview.mov"), "../movie reference.mov");
+}
+
+// The new package's movie takes the proportions of the source's movie and is laid out by them.
+TEST_F(TimelinePackageExportTest, CopiedMovieSettingsLayTheTargetOutByTheSourcesProportions)
+{
+    const fs::path pattern = folder_ / "pattern.mov";
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(pattern.string(), {96, 64, 25, 25}));
+    const fs::path source = folder_ / "source.mov";
+    const fs::path target = folder_ / "target.mov";
+    for (const fs::path& movie : {source, target}) {
+        OSErr error = noErr;
+        const auto opened = CFRef<QTMovie*>::adopt(newWithFile_loadAll(pattern.string(), &error));
+        ASSERT_TRUE(opened);
+        if (movie == source)
+            USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(opened.get(), opened->quickTimeMovie(), 16, 9);
+        ASSERT_EQ(platform::media::WriteReferenceMovie(opened->quickTimeMovie(), movie.string()), noErr);
+    }
+    std::string reason;
+    ASSERT_TRUE(clipwright_controller_WX::copySettingsToMovie_fromMovie_error(target.string(), source.string(), reason)) << reason;
+    OSErr error = noErr;
+    const auto copied = CFRef<QTMovie*>::adopt(newWithFile_loadAll(target.string(), &error));
+    ASSERT_TRUE(copied);
+    SInt32 width = 0, height = 0;
+    USER_DATA_TEXT__Get_STANDARD_Rescaled_PIXEL_Size_for_Single_Track(copied->quickTimeMovie(), &width, &height);
+    EXPECT_NEAR(width, 64 * 16 / 9, 1);   // the picture's height at 16:9
+    EXPECT_EQ(height, 64);
+
+    EXPECT_FALSE(clipwright_controller_WX::copySettingsToMovie_fromMovie_error((folder_ / "missing.mov").string(), source.string(),
+                                                                               reason));
+    EXPECT_NE(reason.find("missing.mov"), std::string::npos) << reason;
 }
 
 TEST_F(TimelinePackageExportTest, AFailedFolderSwapPutsThePartsBack)
