@@ -361,7 +361,10 @@ void Recorder_WX::startRecording_existing()
     if (!open_timeline()) {
         std::fprintf(stderr, "Could not open timeline with path %s\n", saveURL_.c_str());
         movie_started_ = false;
-        alert("Recording stopped", false);
+        platform::Alert message;
+        message.messageText = modeText(CFSTR("Unable to open timeline"), CFSTR("Capture alert"));
+        message.informativeText = modeText(CFSTR("Recording stopped"), CFSTR("Alert description"));
+        platform::prompts().runAlert(message);
         return;
     }
     user_start_capture_ = true;

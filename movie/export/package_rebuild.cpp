@@ -6,6 +6,7 @@
 
 #include "movie/export/export_information.h"
 #include "movie/export/package_members.h"
+#include "movie/export/progress_window.h"
 
 #include "core/capture_package.h"
 #include "core/translation.h"
@@ -15,12 +16,12 @@
 #include "movie/qtmovie_files.h"
 #include "movie/qtmovie_tracks.h"
 #include "movie/user_data_text.h"
+#include "platform/appkit/window_frame_autosave.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_editing.h"
-#include "ui/progress_window_controller.h"
 
 #include <cmath>
 #include <filesystem>
@@ -396,14 +397,13 @@ bool replaceMovieWithExport(const std::string& package, const std::function<void
 
 bool clipwright_controller_WX::replace_movie_with_export(const std::string& package)
 {
-    auto* window = new ProgressWindowController_XB;
-    window->initWithWindow(nullptr);
-    window->setCancellable(false);
-    window->setIndeterminate(false);
-    window->setCustomText(KQTranslate(CFSTR("Converting timeline"), CFSTR("Converting timeline to the new codec")));
-    window->showWindow();
-    const bool replaced = replaceMovieWithExport(package, [window](double percent) { window->setPercentDone(percent / 100); });
-    window->close();
+    auto* progress = NSWindowController_Progress_WX::progress_window();
+    progress->setShow_cancel_button(false);
+    progress->setAction_message(KQTranslate(CFSTR("Converting timeline"), CFSTR("Converting timeline to the new codec")));
+    NSWindow_center(progress->window());
+    progress->showWindow();
+    const bool replaced = replaceMovieWithExport(package, [progress](double percent) { progress->setDoubleValue(percent); });
+    progress->close();
     return replaced;
 }
 

@@ -476,6 +476,7 @@ TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWi
     recorder->setRecording_existing(true);
     EXPECT_FALSE(recorder->recording());
     ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Unable to open timeline");
     EXPECT_EQ(alerts()[0], "Recording stopped");
     testsupport::scriptedPrompts().reset();
 
