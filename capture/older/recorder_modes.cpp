@@ -16,6 +16,7 @@
 #include "platform/cf/date.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/cf/url.h"
 #include "platform/media/movie.h"
 #include "platform/media/status_names.h"
 #include "platform/toolbox/events.h"
@@ -81,6 +82,26 @@ void showPackageError(const CapturePackageError& error)
     platform::Alert message;
     message.messageText = error.description;
     message.informativeText = error.recoverySuggestion;
+    platform::prompts().runAlert(message);
+}
+
+// The movie the package's movie search finds; empty when none.
+std::string packageMoviePath(const std::string& package)
+{
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, true));
+    const CFStringRef found = NSString_capture_WX::q_CAPT_movie_file_path(url.get());
+    return found ? CFStringToUTF8(found) : std::string();
+}
+
+// The alert of a package whose movie is missing (empty path) or does not open.
+void tellMovieNotRead(const std::string& package, const std::string& path)
+{
+    const auto text = CFRef<CFStringRef>::adopt(
+        path.empty() ? FILE__Copy_Cannot_Open_Message(package + "/movie reference.mov", platform::FileReadFailure::missing)
+                     : FILE__Copy_Cannot_Open_Message(path, KQTranslate(CFSTR("It is not a movie that can be read."), CFSTR("message"))));
+    platform::Alert message;
+    message.messageText = CFStringToUTF8(text.get());
     platform::prompts().runAlert(message);
 }
 
@@ -378,20 +399,12 @@ void Recorder_WX::startRecording_existing()
 // and the size go on from its end. False (after telling) when there is none that can be read.
 bool Recorder_WX::continueExistingMovie()
 {
-    const auto package = CFRef<CFURLRef>::adopt(
-        CFURLCreateWithFileSystemPath(nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(saveURL_)).get(), kCFURLPOSIXPathStyle, true));
-    const CFStringRef found = NSString_capture_WX::q_CAPT_movie_file_path(package.get());
-    const std::string path = found ? CFStringToUTF8(found) : std::string();
+    const std::string path = packageMoviePath(saveURL_);
     OSErr error = noErr;
     const auto movie = CFRef<QTMovie*>::adopt(path.empty() ? nullptr : newWithFile_loadAll(path, &error));
     if (!movie || error != noErr) {
         std::fprintf(stderr, "Could not find movie %s\n%s\n%s\n", saveURL_.c_str(), path.c_str(), GetMacOSStatusErrorString(error));
-        platform::Alert message;
-        message.messageText = CFStringToUTF8(CFRef<CFStringRef>::adopt(
-            path.empty() ? FILE__Copy_Cannot_Open_Message(saveURL_ + "/movie reference.mov", platform::FileReadFailure::missing)
-                         : FILE__Copy_Cannot_Open_Message(path, KQTranslate(CFSTR("It is not a movie that can be read."), CFSTR("message"))))
-                                                   .get());
-        platform::prompts().runAlert(message);
+        tellMovieNotRead(saveURL_, path);
         return false;
     }
     movie->setIdling(false);
