@@ -224,7 +224,7 @@ void Recorder_WX::startInNewPackage(const std::string& package, bool removing, b
         return;
     }
     if (save_capture_info()) {
-        logCaptureWithExtra({});
+        logCaptureWithExtra({{"toExisting", "0"}});
         startRecording();
     }
     else
