@@ -708,6 +708,8 @@ TEST_F(OlderRecorderTest, ExtraCompressionExportsIntoASiblingPackage)
     EXPECT_EQ(recorder->extra_package_path(true), (package.parent_path() / (package.stem().string() + "-extra(3).WQpkg")).string());
     EXPECT_EQ(recorder->extra_package_path(false), extra.string());
 
+    // A capture stopped before its part holds a picture hands no part to the export.
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 10; }, 30 * testsupport::kSlowdown));
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
                                       30 * testsupport::kSlowdown));
