@@ -255,7 +255,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {46, nullptr, "Multiply audio", [] { Do_Menu_Boost_audio(g_PREFERENCE_audio_multiply); }, false},
     {47, nullptr, "Instance frequency report...", nullptr, false},
     {48, nullptr, "CSV Timecode Log...", CSV_Timecode_Log__DoMenu, false},
-    {49, nullptr, "Convert movie package...", nullptr, false},
+    {49, nullptr, "Convert movie package...", [] { clipwright_controller_WX::export_timeline(); }, false},
     {50, nullptr, "Delete all preferences...", [] { DoMenu_Delete_all_preferences(); }, false},
     {51, nullptr, "Check for updates...", nullptr, false},
     {52, nullptr, "Preferences...", nullptr, false},

@@ -87,6 +87,7 @@ ZBRecorderManager::ZBRecorderManager() : deviceProvider_(platform::media::Captur
 
 ZBRecorderManager::~ZBRecorderManager()
 {
+    alive_.reset();
     delegate_ = nullptr;
     clearTimers();
     assetWriterManager_.reset();
@@ -339,8 +340,8 @@ void ZBRecorderManager::commitConfiguration(const Device* changed)
     std::optional<Device> device;
     if (changed)
         device = *changed;
-    dispatch_async_main([this, device] {
-        if (delegate_)
+    dispatch_async_main([this, alive = std::weak_ptr<bool>(alive_), device] {
+        if (alive.lock() && delegate_)
             delegate_->recorderManager_deviceConfigurationDidChange(this, device ? &*device : nullptr);
     });
 }

@@ -312,6 +312,7 @@ private:
     std::atomic<double> audioSampleRate_{0};
     std::mutex frameBlackLock_;
     std::function<void(bool)> frameBlackFinishBlock_;   // under frameBlackLock_
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // for news queued on the main queue
 };
 
 // The source that opens a device with a chosen format and frame rate (video4linux2 devices only;

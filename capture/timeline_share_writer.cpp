@@ -42,11 +42,10 @@ void appendElement(CFMutableStringRef text, const char* name, const std::string&
     appendText(text, std::string("<") + name + ">" + value + "</" + name + ">");
 }
 
+// A text value, escaped.
 void appendElement(CFMutableStringRef text, const char* name, CFStringRef value)
 {
-    appendText(text, std::string("<") + name + ">");
-    CFStringAppend(text, value);
-    appendText(text, std::string("</") + name + ">");
+    appendElement(text, name, Capture_Share_Escaped_Text(CFStringToUTF8(value)));
 }
 
 std::string fixedDecimals(double value, int places)

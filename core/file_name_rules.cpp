@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -296,4 +297,20 @@ OSErr FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name(const FSSpec* fi
     if (error != noErr)
         Bug(PSTR("FILE__LONG_FILE_NAMES___Rename_FSSpec_with_long_file_name - error"), error);
     return error;
+}
+
+std::string get_unique_filename(const std::string& folder, const std::string& name)
+{
+    constexpr int kMostCandidates = 20000;
+    const std::filesystem::path path(name);
+    const std::string stem = path.stem().string();
+    const std::string extension = path.has_extension() ? path.extension().string().substr(1) : std::string();
+    std::string candidate = name;
+    for (int index = 2; index <= kMostCandidates; ++index) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::path(folder) / candidate, error))
+            return candidate;
+        candidate = stem + " (" + std::to_string(index) + ")." + extension;
+    }
+    return candidate;
 }

@@ -11,6 +11,8 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/window.h"
 
+#include <string>
+
 // With an extension (without its dot): *name takes that extension (in place); when the folder
 // holds an item of that name, *name is replaced by the first free "base[k].extension", k = 2 to
 // 10000 (a trailing "[digits]" of the base is dropped first). -1 when the name or the extension is
@@ -52,3 +54,7 @@ SInt32 FILE__Navigation_Services__Get_save_as_name_from_WindowRef_and_add_extens
 // The movie package extension "WQpkg": a constant, and a new copy that the caller releases.
 CFStringRef FILE__Get_NSString_Extension__MOVIE_PACKAGE__1009();
 CFStringRef FILE__Create_Extension__MOVIE_PACKAGE__801();
+
+// A name not taken in the folder by a file or folder: the name itself, else "stem (i).extension"
+// for i = 2 to 20000 (a name without an extension ends in "."); the last candidate when all are taken.
+std::string get_unique_filename(const std::string& folder, const std::string& name);

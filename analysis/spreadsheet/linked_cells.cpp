@@ -102,7 +102,7 @@ WindowRef SPREADSHEET___Get_window_with_unique_ID(const std::string& sheet_id)
     return nullptr;
 }
 
-OSErr MOVIE_TRACK___Get_pStr_from_Text_Track(Track track, TimeValue track_time, std::string& text)
+OSStatus MOVIE_TRACK___Get_pStr_from_Text_Track(Track track, TimeValue track_time, std::string& text)
 {
     text.clear();
     track_time = std::max<TimeValue>(track_time, 0);
@@ -163,7 +163,7 @@ SInt32 SPREADSHEET__Handle_Update_Linked__Cells(WindowRef movie_window)
     if (!track)
         return 0;
     std::string text;
-    if (const OSErr error = MOVIE_TRACK___Get_pStr_from_Text_Track(track, GetMovieTime(movie, nullptr), text))
+    if (const OSStatus error = MOVIE_TRACK___Get_pStr_from_Text_Track(track, GetMovieTime(movie, nullptr), text))
         return error;
     return SPREADSHEET__Follow_Linked_Cell_Text(text);
 }

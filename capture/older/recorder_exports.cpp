@@ -111,6 +111,43 @@ bool Recorder_WX::add_all_prev_exports_to_export_id_export_timeline(UInt32 expor
     return true;
 }
 
+std::string Recorder_WX::extra_package_path(bool numbered) const
+{
+    constexpr int kMostNumber = 9999;
+    const std::filesystem::path package(saveURL_);
+    const std::string base = package.filename().stem().string() + "-extra";
+    const std::string extension = CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_package_extension());
+    std::filesystem::path target = package.parent_path() / (base + "." + extension);
+    for (int number = 2; numbered && number <= kMostNumber; ++number) {
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(target, error)))
+            break;
+        target = package.parent_path() / (base + "(" + std::to_string(number) + ")." + extension);
+    }
+    return target.string();
+}
+
+bool Recorder_WX::start_extra_export(const std::string& target)
+{
+    if (!compression_options_) {
+        export_infos_.clear();
+        return true;
+    }
+    const std::string folder = target + "/" + CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_folder_name());
+    const std::string optionsPath = target + "/" + CFStringToUTF8(NSString_capture_WX::q_CAPT_compression_options());
+    const auto data = CFRef<CFDataRef>::adopt(
+        CFPropertyListCreateData(nullptr, compression_options_.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
+    if (!clipwright_controller_WX::create_empty_timeline_and_movie_from_timeline(folder, saveURL_) || !data
+        || !platform::writeDataToFileAtomically(data.get(), optionsPath)) {
+        std::fprintf(stderr, "start_extra_export: Unable to prepare the extra package %s\n", target.c_str());
+        return false;
+    }
+    const UInt32 exportId = exportList().get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        target, saveURL_, optionsPath, false, true);
+    add_export_with_id_from_timeline_to_timeline(exportId, saveURL_, target);
+    return true;
+}
+
 const Recorder_WX::LiveExport* Recorder_WX::get_export_info_for_export_id(UInt32 exportId) const
 {
     const auto found = std::find_if(export_infos_.begin(), export_infos_.end(),

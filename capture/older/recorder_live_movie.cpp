@@ -1,5 +1,6 @@
-// The older recorder's live coding movie: a movie per part in the package's "LiveMovie" folder that
-// grows from the camera's newest picture and the sound while the capture runs.
+// The older recorder's live coding movie: a movie in the package's "LiveMovie" folder that grows
+// from the camera's newest picture and the sound while the capture runs, one per part from the
+// first part change on.
 #include "capture/older/recorder_wx.h"
 
 #include "core/translation.h"
@@ -18,6 +19,7 @@ namespace {
 
 const CFStringRef kLiveCaptureKey = CFSTR("CAPTURE__live_capture");
 constexpr const char* kLiveMovieFolderName = "LiveMovie";
+constexpr const char* kLiveMovieFileName = "live.mov";
 constexpr int kLivePictureWidth = 360;
 constexpr int kLivePictureHeight = 288;
 constexpr UInt32 kPicturesBetweenWrites = 10;
@@ -62,32 +64,64 @@ std::string Recorder_WX::live_movie_path(SInt32 part) const
     return saveURL_ + "/" + kLiveMovieFolderName + "/" + name;
 }
 
-bool Recorder_WX::startLiveMovie()
+std::string Recorder_WX::live_movie_file_path() const
 {
-    endLiveMovie();
-    duration_of_new_images_ = 0;
-    prev_current_movies_size_ = 0;
-    if (!live_coding2_ || !live_capture_)
-        return true;
-    const std::string folder = saveURL_ + "/" + kLiveMovieFolderName;
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
-        std::fprintf(stderr, "Unable to create directory %s package=%s err=%s\n", folder.c_str(), saveURL_.c_str(), std::strerror(errno));
-    return openLiveMovie(movie_count_);
+    return saveURL_ + "/" + kLiveMovieFolderName + "/" + kLiveMovieFileName;
 }
 
-bool Recorder_WX::openLiveMovie(SInt32 part)
+void Recorder_WX::makeLiveMovieFolder(const std::string& package) const
+{
+    if (!live_capture_)
+        return;
+    const std::string folder = package + "/" + kLiveMovieFolderName;
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        std::fprintf(stderr, "Unable to create directory %s package=%s err=%s\n", folder.c_str(), package.c_str(), std::strerror(errno));
+}
+
+std::unique_ptr<platform::media::LiveMovie> Recorder_WX::newLiveMovie(const std::string& path) const
 {
     std::string error;
-    current_movie_ = platform::media::LiveMovie::create(live_movie_path(part), kLivePictureWidth, kLivePictureHeight,
-                                                        audioSampleRate_, audioChannels_, &error);
-    if (!current_movie_) {
+    auto movie = platform::media::LiveMovie::create(path, kLivePictureWidth, kLivePictureHeight, audioSampleRate_, audioChannels_, &error);
+    if (!movie) {
         platform::Alert message;
         message.messageText = error;
+        message.informativeText = path;
         platform::prompts().runAlert(message);
-        return false;
     }
-    liveMovieOpen_ = true;
+    return movie;
+}
+
+bool Recorder_WX::startLiveMovies()
+{
+    if (!live_coding2_)
+        return true;
+    endLiveMovie();
+    if (live_capture_) {
+        live_movie_ = newLiveMovie(live_movie_file_path());
+        if (!live_movie_ || !openLiveMovie(live_movie_path(movie_count_)))
+            return false;
+        duration_of_new_images_ = 0;
+    }
+    live_coding_started_ = false;
     return true;
+}
+
+bool Recorder_WX::startExistingLiveMovie()
+{
+    if (!live_capture_)
+        return true;
+    endLiveMovie();
+    if (!openLiveMovie(live_movie_file_path()))
+        return false;
+    live_coding_started_ = false;
+    return true;
+}
+
+bool Recorder_WX::openLiveMovie(const std::string& path)
+{
+    current_movie_ = newLiveMovie(path);
+    liveMovieOpen_ = current_movie_ != nullptr;
+    return liveMovieOpen_;
 }
 
 void Recorder_WX::writeOutLiveMovie(const char* where)
@@ -101,6 +135,7 @@ void Recorder_WX::endLiveMovie()
     liveMovieOpen_ = false;
     livePictures_.clear();
     current_movie_.reset();
+    live_movie_.reset();
     live_coding_started_ = false;
 }
 
@@ -113,7 +148,7 @@ void Recorder_WX::update_live_movie(SInt32 part)
     prev_current_movies_size_ += current_movie_->dataSize();
     liveMovieOpen_ = false;
     current_movie_.reset();
-    openLiveMovie(part);
+    openLiveMovie(live_movie_path(part));
 }
 
 void Recorder_WX::add_audio(const std::vector<float>& samples)

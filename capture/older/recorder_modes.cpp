@@ -6,7 +6,9 @@
 #include "capture/recorder_info_view.h"
 
 #include "core/capture_package.h"
+#include "core/file_refusals.h"
 #include "core/translation.h"
+#include "movie/qtmovie_tracks.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
@@ -14,6 +16,9 @@
 #include "platform/cf/date.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/cf/url.h"
+#include "platform/media/movie.h"
+#include "platform/media/status_names.h"
 #include "platform/toolbox/events.h"
 #include "ui/preference_store.h"
 
@@ -77,6 +82,26 @@ void showPackageError(const CapturePackageError& error)
     platform::Alert message;
     message.messageText = error.description;
     message.informativeText = error.recoverySuggestion;
+    platform::prompts().runAlert(message);
+}
+
+// The movie the package's movie search finds; empty when none.
+std::string packageMoviePath(const std::string& package)
+{
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, true));
+    const CFStringRef found = NSString_capture_WX::q_CAPT_movie_file_path(url.get());
+    return found ? CFStringToUTF8(found) : std::string();
+}
+
+// The alert of a package whose movie is missing (empty path) or does not open.
+void tellMovieNotRead(const std::string& package, const std::string& path)
+{
+    const auto text = CFRef<CFStringRef>::adopt(
+        path.empty() ? FILE__Copy_Cannot_Open_Message(package + "/movie reference.mov", platform::FileReadFailure::missing)
+                     : FILE__Copy_Cannot_Open_Message(path, KQTranslate(CFSTR("It is not a movie that can be read."), CFSTR("message"))));
+    platform::Alert message;
+    message.messageText = CFStringToUTF8(text.get());
     platform::prompts().runAlert(message);
 }
 
@@ -199,7 +224,7 @@ void Recorder_WX::startInNewPackage(const std::string& package, bool removing, b
         return;
     }
     if (save_capture_info()) {
-        logCaptureWithExtra({});
+        logCaptureWithExtra({{"toExisting", "0"}});
         startRecording();
     }
     else
@@ -271,10 +296,8 @@ void Recorder_WX::setRecording_add(bool record)
         return;
     }
     doing_update_ = false;
-    if (rename_widow_title_and_create_package(saveURL_, false, true)) {
-        logCaptureWithExtra({});
+    if (rename_widow_title_and_create_package(saveURL_, false, true))
         startRecording_existing();
-    }
     else
         onMain([](Recorder_WX& recorder) { recorder.stop_Recording(); });
 }
@@ -311,7 +334,6 @@ void Recorder_WX::setRecording_existing(bool record)
         stop_Recording();
         return;
     }
-    logCaptureWithExtra({{"toExisting", "1"}});
     startRecording_existing();
     live_movie_start_time_ = movie_time();
     if (!save_capture_info())
@@ -325,6 +347,10 @@ void Recorder_WX::startRecording()
     release_my_class_when_finished_ = false;
     record_time_movie_ = 0;
     movie_size_ = 0;
+    if (!startLiveMovies()) {
+        movie_started_ = false;
+        return;
+    }
     if (!create_timeline()) {
         std::fprintf(stderr, "Could not create timeline with path %s\n", saveURL_.c_str());
         movie_started_ = false;
@@ -334,13 +360,10 @@ void Recorder_WX::startRecording()
         platform::prompts().runAlert(message);
         return;
     }
-    if (!startLiveMovie()) {
-        movie_started_ = false;
-        return;
-    }
     disable_unused_capture_buttons();
     user_start_capture_ = true;
     start_recording_ = true;
+    start_extra_export(extra_package_path(true));
     announce(CFSTR("RECORDER_didStart_notification"), this);
     showState();
 }
@@ -349,43 +372,48 @@ void Recorder_WX::startRecording()
 // already there stay as they are.
 void Recorder_WX::startRecording_existing()
 {
+    logCaptureWithExtra({{"toExisting", "1"}});
     movie_started_ = true;
     release_my_class_when_finished_ = false;
-    if (movie_count_ > 1 && !continueExistingMovie()) {
+    if (!continueExistingMovie() || !startExistingLiveMovie()) {
         movie_started_ = false;
         return;
     }
     if (!open_timeline()) {
+        std::fprintf(stderr, "Could not open timeline with path %s\n", saveURL_.c_str());
         movie_started_ = false;
-        alert("Recording stopped", false);
-        return;
-    }
-    if (!startLiveMovie()) {
-        movie_started_ = false;
+        platform::Alert message;
+        message.messageText = modeText(CFSTR("Unable to open timeline"), CFSTR("Capture alert"));
+        message.informativeText = modeText(CFSTR("Recording stopped"), CFSTR("Alert description"));
+        platform::prompts().runAlert(message);
         return;
     }
     user_start_capture_ = true;
     start_recording_ = true;
+    start_extra_export(extra_package_path(false));
     announce(CFSTR("RECORDER_didStart_notification"), this);
     showState();
 }
 
-constexpr long kExistingMovieTimeScale = 600;
-
-// A package with parts goes on from the end of its movie: the capture time, the time shown and the
-// size start from it. False (after telling) when the movie cannot be read.
+// The package's movie, loaded whole, gives the capture its start: the capture time, the time shown
+// and the size go on from its end. False (after telling) when there is none that can be read.
 bool Recorder_WX::continueExistingMovie()
 {
-    CapturePackageError error;
-    const double length = captureExistingMovieLength(saveURL_, error);
-    if (length < 0) {
-        std::fprintf(stderr, "Could not find movie %s\n", saveURL_.c_str());
-        showPackageError(error);
+    const std::string path = packageMoviePath(saveURL_);
+    OSErr error = noErr;
+    const auto movie = CFRef<QTMovie*>::adopt(path.empty() ? nullptr : newWithFile_loadAll(path, &error));
+    if (!movie || error != noErr) {
+        std::fprintf(stderr, "Could not find movie %s\n%s\n%s\n", saveURL_.c_str(), path.c_str(), GetMacOSStatusErrorString(error));
+        tellMovieNotRead(saveURL_, path);
         return false;
     }
-    record_time_movie_ = length;
-    movie_size_ = recorderFolderSize(saveURL_ + "/" + partsFolderName_);
-    movieList_.setMovieStartTime(QTMakeTime(std::llround(length * kExistingMovieTimeScale), kExistingMovieTimeScale));
+    movie->setIdling(false);
+    const QTTime length = movie->duration();
+    QTGetTimeInterval(length, &record_time_movie_);
+    SInt64 bytes = 0;
+    GetMovieDataSize64(movie->quickTimeMovie(), 0, GetMovieDuration(movie->quickTimeMovie()), &bytes);
+    movie_size_ = static_cast<UInt64>(std::max<SInt64>(bytes, 0));
+    movieList_.setMovieStartTime(length);
     return true;
 }
 

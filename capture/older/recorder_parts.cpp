@@ -112,6 +112,7 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
     capture_not_starting_frames_ = 0;
     found_error_ = false;
     capture_information_.clear();
+    prev_current_movies_size_ = 0;
     last_update_movie_.reset();
     save_capture_info_file_ = false;
     live_movie_start_time_ = 0;
@@ -169,6 +170,7 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
     } else if (::mkdir(parts.c_str(), 0777) != 0) {
         std::fprintf(stderr, "Unable to create timeline package3 %s %s\n", parts.c_str(), std::strerror(errno));
     }
+    makeLiveMovieFolder(package);
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("RECORDER_willStart_notification"), this);
     if (lowMemoryWarning && HD_camera() && !checked_free_mem_)
         onMain([](Recorder_WX& recorder) { recorder.check_free_mem(); });

@@ -385,6 +385,13 @@ public:
     void add_export_with_id_from_timeline_to_timeline(UInt32 exportId, const std::string& package, const std::string& target);
     // Queues every part already marked exported, in order, into the target's movie-parts folder.
     bool add_all_prev_exports_to_export_id_export_timeline(UInt32 exportId, const std::string& target);
+    // The extra package beside the capture package: its name with "-extra"; numbered, the first of
+    // "-extra(2)" to "-extra(9999)" that no item takes when that one is taken.
+    std::string extra_package_path(bool numbered) const;
+    // With compression options, starts the extra export of this capture into the target: its
+    // movie-parts folder, its options file, an export id and a live export; without, the live
+    // exports are forgotten. False (logged, nothing listed) when the target cannot be prepared.
+    bool start_extra_export(const std::string& target);
     const std::vector<LiveExport>& export_infos() const { return export_infos_; }
     const LiveExport* get_export_info_for_export_id(UInt32 exportId) const;
     std::optional<std::string> export_timeline_for_export_id(UInt32 exportId) const;
@@ -432,6 +439,7 @@ public:
     // the package's "LiveMovie" folder, named as the part, that grows from the newest camera
     // picture (at most one waiting, the others giving it their time) and the sound while the
     // capture runs; it is written out at its 1st, 11th, 21st ... picture and at each part change.
+    // Appending with live capture on, the live movie is "live.mov" until the first part change.
     bool live_capture() const { return live_capture_; }
     // Only while not recording; remembered in "CAPTURE__live_capture".
     void setLive_capture(bool live);
@@ -442,6 +450,9 @@ public:
     platform::media::LiveMovie* current_movie() const { return current_movie_.get(); }
     // "LiveMovie/captured movie part %06d.mov" of the part, inside the package.
     std::string live_movie_path(SInt32 part) const;
+    // "LiveMovie/live.mov" inside the package: a new package's first live movie, held while the
+    // capture runs; when appending, the live movie until the first part change.
+    std::string live_movie_file_path() const;
     // The live movie of the part begins (main thread); the one before it is written out.
     void update_live_movie(SInt32 part);
     // Sound for the live movie (main thread); dropped without live capture or a live movie.
@@ -547,11 +558,18 @@ private:
     void checkVideoSamples(double seconds);
     void checkVideoSampleReceived(UInt64 hostTime);
     void chooseViewProportions(NSObject* sender);
-    // The live movie of the first part, when live coding and live capture are on; false (after an
-    // alert) when it cannot be made.
-    bool startLiveMovie();
-    // The part's live movie replaces none; false (after an alert) when it cannot be made.
-    bool openLiveMovie(SInt32 part);
+    // A new package's live movies, when live coding and live capture are on: "live.mov" and the
+    // first part's; false (after an alert) when one cannot be made.
+    bool startLiveMovies();
+    // Appending with live capture on: the live movie is "live.mov"; false (after an alert) when it
+    // cannot be made.
+    bool startExistingLiveMovie();
+    // The "LiveMovie" folder of the package, made when live capture is on.
+    void makeLiveMovieFolder(const std::string& package) const;
+    // A new live movie at the path; null after an alert with the reason when it cannot be made.
+    std::unique_ptr<platform::media::LiveMovie> newLiveMovie(const std::string& path) const;
+    // The live movie at the path replaces none; false (after an alert) when it cannot be made.
+    bool openLiveMovie(const std::string& path);
     void applyLiveCaptureDefault();
     void writeOutLiveMovie(const char* where);
     void endLiveMovie();
@@ -702,6 +720,7 @@ private:
     std::atomic<bool> liveMovieOpen_{false};   // current_movie_ exists, for the output thread
     bool live_coding_started_ = false;
     std::unique_ptr<platform::media::LiveMovie> current_movie_;
+    std::unique_ptr<platform::media::LiveMovie> live_movie_;
     platform::media::LivePictures livePictures_;
     double duration_of_new_images_ = 0;
     UInt64 prev_current_movies_size_ = 0;

@@ -488,19 +488,6 @@ clipwright_controller_WX::CaptureLiveExport& captureLiveExport()
     return take;
 }
 
-// The exports listed in a package's export-information file, as a new mutable array: empty when
-// the file is absent or holds no array.
-CFRef<CFMutableArrayRef> exportInformationOf(const std::string& file)
-{
-    constexpr CFIndex kMostBytes = 16 * 1024 * 1024;
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(file, kMostBytes));
-    const auto read = CFRef<CFTypeRef>::adopt(
-        data ? CFPropertyListCreateWithData(nullptr, data.get(), kCFPropertyListImmutable, nullptr, nullptr) : nullptr);
-    if (read && CFGetTypeID(read.get()) == CFArrayGetTypeID())
-        return CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutableCopy(nullptr, 0, static_cast<CFArrayRef>(read.get())));
-    return CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
-}
-
 }  // namespace
 
 void clipwright_controller_WX::setCaptureLiveExport(CaptureLiveExport take)
@@ -518,7 +505,9 @@ bool clipwright_controller_WX::add_export_of_package(UInt32 exportId, const std:
     if (add_live_export_of_capture(exportId, package, target))
         return true;
     const std::string file = exportInformationFile(package);
-    const auto exports = exportInformationOf(file);
+    auto exports = readExportInformation(package);
+    if (!exports)
+        exports = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     CFArrayAppendValue(exports.get(), exportInformationRecord(exportId, target).get());
     if (writeExportInformation(package, exports.get()))
         return true;
@@ -650,11 +639,10 @@ void clipwright_controller_WX::do_export()
         startFlatten(job);
         return;
     case ExportJob::Kind::timelineExport:
+        completeTimelineExport(job);
+        return;
     case ExportJob::Kind::codecConversion:
-        log("do_export: converting timeline packages is not available: %s", job.timeline_path.value_or(""));
-        removeJob(job.serial);
-        list_->finished_all_exports(id);
-        do_export();
+        completeCodecConversion(job);
         return;
     case ExportJob::Kind::cancel: {
         const ExportJob cancel = job;

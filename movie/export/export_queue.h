@@ -14,6 +14,7 @@
 #pragma once
 
 #include "movie/export/helper_launcher.h"
+#include "platform/media/qttime.h"
 #include "ui/movie_progress.h"
 
 #include <functional>
@@ -144,6 +145,67 @@ public:
     void end_timeline_export_from_to_timeline_export_id(const std::string& timeline, const std::string& package,
                                                        UInt32 exportId);
 
+    // ---- Converting a timeline package P into a new package N (timeline_package_export.cpp).
+    // P's pending conversions are listed in its export-information file; N holds the options of its
+    // conversion in "compression_options" and receives the exported movie parts in its movie folder.
+
+    // The menu command: converts the package of the front timeline window, or tells why not.
+    static void export_timeline();
+    // Asks for N and the export format, prepares N and starts the conversion; true when started.
+    bool export_timeline(const std::string& package);
+    // Creates the folder with its missing parents; false (told) when it cannot be made.
+    static bool create_empty_timeline_and_movie_from_timeline(const std::string& folder, const std::string& source);
+    // Queues what is still to be exported for P (every pending conversion for id 0); true when at
+    // least one conversion was queued. A target that is not an existing movie package holding its
+    // options file, or that lies inside P, is dropped from P's list.
+    bool restart_export_is_capturing_export_id(const std::string& package, bool capturing, UInt32 exportId);
+    // True when a job on the list writes into the package.
+    bool alreadyExportingToTimelinePackage(const std::string& package) const;
+    // Removes every job of the export that is not running.
+    void removeAllExportsWithID(UInt32 exportId);
+    // Deletes the movie files of the folder that are empty or unreadable; true when one was deleted.
+    static bool remove_all_empty_movie_files(const std::string& folder);
+    static bool remove_export_folder_given_timeline(const std::string& package);
+    // The end job of a conversion: completes N, else restarts P's conversions once without asking,
+    // then asks.
+    void convert_timeline_to_new_export_timeline_export_id(const std::string& package, const std::string& target,
+                                                           UInt32 exportId);
+    // The end job of an in-package conversion: asks, then swaps the exported parts in.
+    void convert_timeline_to_new_codec(const std::string& package);
+    // Closes the timeline window whose file lies directly in P; true when it closed.
+    static bool close_timeline_with_path(const std::string& package);
+
+    // ---- Completing N from P (package_rebuild.cpp).
+
+    // Completes N: checks the exported parts, writes N's movie over them, moves the sound, copies
+    // P's other members and takes N off P's list. False leaves P's list as it was.
+    bool create_timeline_movie_from_timeline_export_id(const std::string& target, const std::string& package,
+                                                       UInt32 exportId);
+    // The length of P's movie when every exported part in the folder opens and matches its source
+    // within half a second; zero otherwise (a part that does not open is deleted). single: P has no
+    // parts, and the length is that of P's own movie. progress hears 0 to 75.
+    static QTTime get_movie_length_check_clipwrights_are_all_ok(const std::string& package, const std::string& folder,
+                                                                const std::function<void(double)>& progress,
+                                                                bool& single);
+    static std::optional<std::string> findRefMovieInTimelinePackage(const std::string& package);
+    // Writes N's movie as a reference movie over N's parts, trimmed by P's cut times.
+    static bool transfer_ref_movie_to_timeline(const std::string& package, const std::string& target);
+    static bool copySettingsToMovie_fromMovie_error(const std::string& target, const std::string& source,
+                                                    std::string& error);
+    // Moves the sound of the movie by the "audio_offset" of the export's options.
+    void add_audio_offset_export_id(const std::string& movie, UInt32 exportId);
+    // Copies P's members except its movies and export bookkeeping into N; P's files named after P
+    // take N's name.
+    static bool copy_timlines_except_movies_to_timeline(const std::string& package, const std::string& target);
+    // Completes an in-package conversion: the export folder replaces the movie folder.
+    static bool replace_movie_with_export(const std::string& package);
+    static bool move_export_folder_to_movie_folder(const std::string& exportFolder, const std::string& movieFolder);
+    // Rebuilds P's movie over its parts after the first length of it.
+    static bool reconstruct_movie_reference_replacing_progress_controller(const std::string& package, QTTime length,
+                                                                        const std::function<void(double)>& progress);
+    // Points the package's "QuickLook" links at its movie reference.
+    static void update_quick_look(const std::string& package);
+
     // The procedure hears the progress of the running export as its fraction done; answering
     // kMovieProgressCancelled cancels that export as its Cancel button in the list would. Once the
     // list is empty, finished is called and the procedure forgotten. A null procedure removes it.
@@ -182,6 +244,10 @@ private:
     void removeJob(UInt64 serial);
     void startMovieExport(ExportJob& job);
     void startFlatten(ExportJob& job);
+    void completeTimelineExport(const ExportJob& job);
+    void completeCodecConversion(const ExportJob& job);
+    bool restartInPackage(const std::string& package, bool capturing, UInt32 exportId);
+    bool restartListed(const std::string& package, bool capturing, UInt32 exportId);
     void failUnstarted(const ExportJob& job, const std::string& reason);
     void exportTerminated(const KQTask* task);
     void exportFinishedJob();

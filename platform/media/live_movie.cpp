@@ -101,6 +101,7 @@ std::unique_ptr<LiveMovie> LiveMovie::create(const std::string& path, int width,
         return fail("The live movie cannot be made.");
     AVDictionary* options = nullptr;
     ffmpeg().av_dict_set(&options, "movflags", "frag_custom+empty_moov", 0);
+    ffmpeg().av_dict_set(&options, "frag_duration", "1000000", 0);   // fragments of about a second go to the disk unasked
     const bool opened = openFormatOutput(state->output.get(), path, nullptr, &options);
     ffmpeg().av_dict_free(&options);
     if (!opened)

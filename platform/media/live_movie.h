@@ -1,6 +1,7 @@
 // A movie that grows on disk while a capture runs: pictures compressed as Motion JPEG, each shown
 // for its own time, and the capture's sound as 16-bit PCM, in a fragmented QuickTime file, so that
-// what has been written out reads as a movie while the file goes on growing. One thread at a time,
+// what has been written out reads as a movie while the file goes on growing. What is added reaches
+// the file within a few seconds of its media time, sooner when written out. One thread at a time,
 // except LivePictures, which any thread may offer pictures to.
 #pragma once
 

@@ -142,7 +142,9 @@ TEST_F(LinkedCellsTest, ASampleTextIsReadUpToItsLengthAndRefusedFrom256Bytes)
     EXPECT_EQ(text, "<CID>1/2/S/C/");
     EXPECT_EQ(MOVIE_TRACK___Get_pStr_from_Text_Track(track, 700, text), 0);
     EXPECT_EQ(text, "short");
-    EXPECT_EQ(MOVIE_TRACK___Get_pStr_from_Text_Track(track, 1300, text), kLinkedCellTextTooLong);
+    const OSStatus tooLong = MOVIE_TRACK___Get_pStr_from_Text_Track(track, 1300, text);
+    EXPECT_EQ(tooLong, kLinkedCellTextTooLong);
+    EXPECT_EQ(tooLong, -89734);   // the whole code, not cut to 16 bits
     EXPECT_EQ(MOVIE_TRACK___Get_pStr_from_Text_Track(track, 5000, text), 0);
     EXPECT_EQ(text, "");
     DisposeMovie(movie);

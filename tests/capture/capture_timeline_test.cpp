@@ -181,6 +181,16 @@ TEST_F(CaptureTimelineTest, TheShareFileWrittenDuringCaptureOpensAsAFollower)
     ASSERT_GT(timeline->XLABEL__Add_CF_Array(row, slot, nullptr, 1, 14, 0, path.get(), false), 0);
     timeline->Get_instance_struct_Handle(row, slot)->free_text =
         CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("kept </b> as typed")));
+    // Texts that look like the file's own tags stay texts.
+    const CFStringRef trickyName = CFSTR("Tom & Jerry <b> </name>");
+    const SInt32 trickyRow = timeline->Get_or_Add_row_with_Name_cf(trickyName);
+    ASSERT_GT(trickyRow, 0);
+    const SInt32 trickySlot = timeline->Add_Instance(trickyRow, 1.5, 1.75, 0, 0);
+    ASSERT_GT(trickySlot, 0);
+    const auto trickyPath = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFArrayAppendValue(trickyPath.get(), CFSTR("1 < 2 > 0 & </name>"));
+    CFArrayAppendValue(trickyPath.get(), CFSTR("</text></label>"));
+    ASSERT_GT(timeline->XLABEL__Add_CF_Array(trickyRow, trickySlot, nullptr, 1, 14, 0, trickyPath.get(), false), 0);
 
     EXPECT_EQ(TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef), 0);
     EXPECT_EQ(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef, nullptr);
@@ -192,8 +202,9 @@ TEST_F(CaptureTimelineTest, TheShareFileWrittenDuringCaptureOpensAsAFollower)
     EXPECT_NE(text.find(u"<capturing>1</capturing>\r"), std::u16string::npos);
     EXPECT_NE(text.find(u"<ROW>\r<R>65535</R><G>0</G><B>0</B>\r<name>Pass</name>\r<inst>\r<ID>1</ID><st>0.5000000000</st>"
                         u"<end>1.2500000000</end>\r<label>\r<text>Outcome</text>\r<text>Good</text>\r</label>\r"
-                        u"<free_text>kept </b> as typed</free_text>\r</inst>\r</ROW>\r"),
+                        u"<free_text>kept &lt;/b&gt; as typed</free_text>\r</inst>\r</ROW>\r"),
               std::u16string::npos);
+    EXPECT_NE(text.find(u"<name>Tom &amp; Jerry &lt;b&gt; &lt;/name&gt;</name>\r"), std::u16string::npos);
     EXPECT_EQ(fs::status(share).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
                   fs::perms::others_read | fs::perms::others_write);
@@ -228,6 +239,13 @@ TEST_F(CaptureTimelineTest, TheShareFileWrittenDuringCaptureOpensAsAFollower)
     EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(readPath, 0))), "Good");
     EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(readPath, 1))), "Outcome");
     EXPECT_EQ(CFStringToUTF8(instance->free_text.get()), "kept </b> as typed");
+    const SInt32 trickyFollowed = follower->Get_Row_with_category_Name_cf(trickyName);
+    ASSERT_GT(trickyFollowed, 0);
+    ASSERT_EQ(follower->Get_Number_of_VISIBLE_Instances_In_row(trickyFollowed), 1);
+    const instance_STRUCT* trickyInstance = follower->Get_instance_struct_Handle(trickyFollowed, 1);
+    EXPECT_DOUBLE_EQ(trickyInstance->start_time, 1.5);
+    ASSERT_EQ(trickyInstance->labels.size(), 1u);
+    EXPECT_TRUE(CFEqual(trickyInstance->labels[0]->c_LABELS_mut_array.get(), trickyPath.get()));
     TIMELINE__Close_Window_with_Save_Check(follower->window_ref);
 
     // Completion writes once while still capturing and leaves the window pending for the last write.

@@ -94,12 +94,15 @@ TEST_F(LiveMovieTest, WhatIsWrittenOutReadsWhileTheMovieGrowsAndTheFinishedFileH
     EXPECT_GT(movie->dataSize(), 0u);
 
     ASSERT_TRUE(movie->addPicture(picture.frame, 0.5));
-    ASSERT_TRUE(movie->addSound(std::vector<float>(2 * 24000, -0.25f)));
+    const UInt64 written = movie->dataSize();
+    for (int half = 0; half < 5; ++half)
+        ASSERT_TRUE(movie->addSound(std::vector<float>(2 * 24000, -0.25f)));
+    EXPECT_GE(movie->dataSize(), written + 4 * 48000);   // sound reaches the file unasked
     EXPECT_DOUBLE_EQ(movie->pictureDuration(), 1.5);
-    EXPECT_DOUBLE_EQ(movie->soundDuration(), 1.5);
+    EXPECT_DOUBLE_EQ(movie->soundDuration(), 3.5);
     EXPECT_FALSE(movie->addPicture(picture.frame, 0));
     movie.reset();
-    EXPECT_NEAR(std::atof(probe(file, "format=duration").c_str()), 1.5, 0.05);
+    EXPECT_NEAR(std::atof(probe(file, "format=duration").c_str()), 3.5, 0.05);
 }
 
 TEST_F(LiveMovieTest, AMovieThatCannotBeMadeSaysWhy)

@@ -51,8 +51,8 @@ CFRef<CFNumberRef> analyticsInteger(SInt64 value)
     return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &value));
 }
 
-// The log's line of that function, once it has been written.
-std::string analyticsLogLine(const char* func)
+// The log's last line of that function holding the text, once it has been written.
+std::string analyticsLogLine(const char* func, const std::string& holding = "")
 {
     std::string line;
     testsupport::runUntil([&] {
@@ -61,7 +61,7 @@ std::string analyticsLogLine(const char* func)
         const size_t at = text.rfind(std::string("Op=capture,Func=") + func);
         if (at != std::string::npos)
             line = text.substr(at, text.find("\r\n", at) - at);
-        return !line.empty();
+        return !line.empty() && line.find(holding) != std::string::npos;
     });
     return line;
 }
@@ -138,6 +138,33 @@ TEST(CaptureAnalytics, TheOlderRecordersPairsNameItsDevicesAndPartLength)
     EXPECT_EQ(pairs.at("audioDevice"), "From_video_device");
     EXPECT_EQ(pairs.at("isSingleCapture"), "1");
     EXPECT_EQ(pairs.at("movieSegmentInterval"), "0");
+    recorder->window()->close();
+    Recorder_WX::setDeviceProvider(nullptr);
+}
+
+// A capture into a new package logs its start as not going on in an existing one.
+TEST(CaptureAnalytics, TheOlderRecordersStartInANewPackageIsNotToAnExistingOne)
+{
+    const ScopedPreference singleMovie(CFSTR("Capture"), CFSTR("max_update_time"));
+    singleMovie.setDouble(0);
+    const ScopedPreference autoClose(CFSTR("Capture"), CFSTR("CAPTURE__auto_close_window"), false);
+    const ScopedPreference quickFolder(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"));
+    files_test::TemporaryFolder temporary;
+    Quillmatch_Preferences::setString_forPane_withKey_withString(
+        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"),
+        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(temporary.path().string())).get());
+    Recorder_WX::setCompression({"ultrafast", 0, 64000});
+    Recorder_WX::setDeviceProvider([] { return std::vector{analyticsCamera()}; });
+    Recorder_WX* recorder = Recorder_WX::capture_window();
+    ASSERT_NE(recorder, nullptr);
+    recorder->setRecording_quick(true);
+    ASSERT_TRUE(recorder->recording());
+    const std::string start = analyticsLogLine("startCapture", "type=QTKit");
+    EXPECT_NE(start.find("type=QTKit"), std::string::npos) << start;
+    EXPECT_NE(start.find("toExisting=0"), std::string::npos) << start;
+    recorder->setRecording(false);
+    EXPECT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      60 * testsupport::kSlowdown));
     recorder->window()->close();
     Recorder_WX::setDeviceProvider(nullptr);
 }

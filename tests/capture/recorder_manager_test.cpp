@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -145,6 +146,20 @@ TEST_F(RecorderManagerTest, CamerasComeBeforeDevicesWithSoundAndSuchADeviceTakes
     manager_.refreshDevices();
     EXPECT_EQ(manager_.selectedVideoDevice(), nullptr);
     EXPECT_TRUE(testsupport::runUntil([this] { return owner_.configured >= 4; }));
+}
+
+TEST(RecorderManagerLifetime, AManagerDestroyedRightAfterAConfigurationChangeTellsNoOneOfIt)
+{
+    files_test::TemporaryFolder temporary;
+    Owner owner;
+    auto manager = std::make_unique<ZBRecorderManager>();
+    manager->setDelegate(&owner);
+    manager->setDeviceProvider([] { return std::vector<CaptureDeviceInfo>{}; });
+    manager->setupSession((temporary.path() / "c.WQpkg").string(), nullptr, nullptr);
+    manager->setSelectedVideoDevice(nullptr);
+    manager.reset();
+    testsupport::runUntil([] { return false; }, 0.05);
+    EXPECT_EQ(owner.configured, 0);
 }
 
 TEST_F(RecorderManagerTest, ADeviceThatCannotOpenIsReportedAndLeftUnselected)

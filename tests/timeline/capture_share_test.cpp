@@ -118,6 +118,23 @@ TEST(CaptureShareFile, TellsAnOlderOrUnfinishedFileApart)
     }
 }
 
+// Values written with entities read back as typed; a value of a file written without escaping,
+// with a bare "&", reads as it always did.
+TEST(CaptureShareFile, TextValuesAreDecodedOnceAndABareAmpersandStays)
+{
+    for (const auto& [written, read] : std::vector<std::pair<std::u16string, std::u16string>>{
+             {u"Tom &amp; Jerry &lt;/name&gt;", u"Tom & Jerry </name>"},
+             {u"&quot;a&apos;", u"\"a'"},
+             {u"&amp;lt;", u"&lt;"},
+             {u"Fish & Chips", u"Fish & Chips"},
+             {u"&", u"&"},
+             {u"&amp", u"&amp"},
+             {u"&#38;&nbsp;", u"&#38;&nbsp;"},
+             {u"", u""}})
+        EXPECT_EQ(Capture_Share_Unescaped_Text(written), read);
+    EXPECT_EQ(Capture_Share_Escaped_Text("a<b>&c</name>"), "a&lt;b&gt;&amp;c&lt;/name&gt;");
+}
+
 TEST(CaptureShareFile, CutTimesAsListed)
 {
     for (const auto& [seconds, text] : std::vector<std::pair<double, std::string>>{

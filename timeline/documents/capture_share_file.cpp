@@ -8,9 +8,11 @@
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/model/time_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,13 @@ std::vector<std::u16string_view> elements(std::u16string_view text, std::u16stri
     return values;
 }
 
+// The decoded value of the first element of the name; nothing when it is missing.
+std::optional<std::u16string> textElement(std::u16string_view text, std::u16string_view name)
+{
+    const auto value = element(text, name);
+    return value ? std::optional(Capture_Share_Unescaped_Text(*value)) : std::nullopt;
+}
+
 std::string narrow(std::u16string_view text)
 {
     std::string out;
@@ -94,12 +103,12 @@ CaptureShareInstance readInstance(std::u16string_view text)
     for (std::u16string_view label : elements(text, u"label")) {
         std::vector<std::u16string> texts;
         for (std::u16string_view value : elements(label, u"text"))
-            texts.insert(texts.begin(), std::u16string(value));
+            texts.insert(texts.begin(), Capture_Share_Unescaped_Text(value));
         if (!texts.empty())
             instance.labels.push_back(std::move(texts));
     }
-    if (const auto free = element(text, u"free_text"))
-        instance.free_text = *free;
+    if (auto free = textElement(text, u"free_text"))
+        instance.free_text = std::move(*free);
     return instance;
 }
 
@@ -109,9 +118,9 @@ CaptureShareRow readRow(std::u16string_view text)
     row.colour.red = whole<UInt16>(text, u"R", 0, 65535);
     row.colour.green = whole<UInt16>(text, u"G", 0, 65535);
     row.colour.blue = whole<UInt16>(text, u"B", 0, 65535);
-    if (const auto name = element(text, u"name")) {
+    if (auto name = textElement(text, u"name")) {
         row.has_name = true;
-        row.name = *name;
+        row.name = std::move(*name);
     }
     for (std::u16string_view instance : elements(text, u"inst"))
         row.instances.push_back(readInstance(instance));
@@ -155,7 +164,7 @@ CaptureShareText Read_Capture_Share_Text(std::u16string_view text, CaptureShare&
     share.proportion_x = number(text, u"PR_H");
     share.proportion_y = number(text, u"PR_V");
     if (const auto session = element(text, u"SESSION_INFO")) {
-        if (const auto start = element(*session, u"start_time")) {
+        if (const auto start = textElement(*session, u"start_time")) {
             const auto date = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
                 nullptr, reinterpret_cast<const UniChar*>(start->data()), static_cast<CFIndex>(start->size())));
             share.session_start = Capture_Date_Seconds_since_1970(date.get());
@@ -163,15 +172,47 @@ CaptureShareText Read_Capture_Share_Text(std::u16string_view text, CaptureShare&
     }
     if (const auto movies = element(text, u"MOVIES")) {
         for (std::u16string_view name : elements(*movies, u"mov_part"))
-            share.part_names.emplace_back(name);
+            share.part_names.push_back(Capture_Share_Unescaped_Text(name));
         for (std::u16string_view cut : elements(*movies, u"cut"))
-            share.cuts.emplace_back(cut);
+            share.cuts.push_back(Capture_Share_Unescaped_Text(cut));
     }
     if (const auto timeline = element(text, u"TIMELINE")) {
         for (std::u16string_view row : elements(*timeline, u"ROW"))
             share.rows.push_back(readRow(row));
     }
     return CaptureShareText::complete;
+}
+
+std::string Capture_Share_Escaped_Text(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::u16string Capture_Share_Unescaped_Text(std::u16string_view value)
+{
+    static constexpr std::pair<std::u16string_view, char16_t> kEntities[] = {
+        {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
+    std::u16string text;
+    text.reserve(value.size());
+    while (!value.empty()) {
+        const auto entity = value.front() != u'&' ? std::end(kEntities)
+                                                  : std::find_if(std::begin(kEntities), std::end(kEntities),
+                                                                 [value](const auto& each) { return value.starts_with(each.first); });
+        const bool decoded = entity != std::end(kEntities);
+        text += decoded ? entity->second : value.front();
+        value.remove_prefix(decoded ? entity->first.size() : 1);
+    }
+    return text;
 }
 
 std::string Capture_Share_Cut_Text(double seconds)

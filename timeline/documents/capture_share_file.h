@@ -1,9 +1,10 @@
 // The capture share file "Timeline_share.TLshare": the state of a recording timeline, published in
 // its capture package so that other windows and machines can follow it. A UTF-16 text (with a
-// byte-order mark) of tagged elements without attributes or escaping, lines ended by carriage
-// returns, ending with "<<end_of_file>>"; version 5 (capture manager) or 2 (older capture window).
-// Elements are found by plain text search: an element's value is the text between its first
-// opening tag and the first closing tag after it; a list pairs the i-th opening and closing tags.
+// byte-order mark) of tagged elements without attributes, lines ended by carriage returns, ending
+// with "<<end_of_file>>"; version 5 (capture manager) or 2 (older capture window). Text values have
+// "&", "<" and ">" written as entities. Elements are found by plain text search: an element's value
+// is the text between its first opening tag and the first closing tag after it; a list pairs the
+// i-th opening and closing tags.
 //
 // Also here: the movie-part list of a capturing timeline, filled from its package. Main thread.
 #pragma once
@@ -54,6 +55,12 @@ std::u16string Capture_Share_Text_from_Bytes(std::string_view bytes);
 
 // Reads a whole share text. share is filled only when the answer is complete.
 CaptureShareText Read_Capture_Share_Text(std::u16string_view text, CaptureShare& share);
+
+// The text with "&", "<" and ">" as the entities "&amp;", "&lt;" and "&gt;".
+std::string Capture_Share_Escaped_Text(std::string_view text);
+// The value with the entities "&amp;", "&lt;", "&gt;", "&quot;" and "&apos;" decoded; any other
+// "&" stays as it is, as files written without escaping have it.
+std::u16string Capture_Share_Unescaped_Text(std::u16string_view value);
 
 // A cut time in seconds as listed: ten decimals, trailing zeros and a trailing point removed.
 std::string Capture_Share_Cut_Text(double seconds);

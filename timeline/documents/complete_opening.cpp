@@ -10,6 +10,9 @@
 #include "core/flags.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
+#include "movie/export/export_information.h"
+#include "movie/export/export_queue.h"
+#include "movie/export/package_members.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
 #include "movie/window/source_movie_window.h"
@@ -209,6 +212,20 @@ bool showTimeline(Time_Line__& timeline, WindowRef window)
     return true;
 }
 
+// The pending conversions of the package that holds the file go on.
+void resumePackageConversions(const FSRef* file)
+{
+    CFStringRef path = file ? FILE__Copy_FSRef_to_NSString(file) : nullptr;
+    if (!path)
+        return;
+    const std::string folder = std::filesystem::path(CFStringToUTF8(path)).parent_path().string();
+    std::error_code error;
+    if (!std::filesystem::exists(exportInformationFile(folder), error)
+        && !std::filesystem::is_directory(package_members::exportFolder(folder), error))
+        return;
+    clipwright_controller_WX::sharedManager()->restart_export_is_capturing_export_id(folder, false, 0);
+}
+
 }  // namespace
 
 SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long option)
@@ -220,6 +237,7 @@ SInt32 Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(const FSRef* file, long opti
 {
     if (opened)
         *opened = nullptr;
+    resumePackageConversions(file);
     NSWindow* host = nullptr;
     const WindowRef window = Create_new_TIMELINE_Window(0, host);
     if (!window) {

@@ -53,43 +53,16 @@ CFRef<CFStringRef> captureStart(const Time_Line__& timeline)
     return CFRef<CFStringRef>::adopt(text);
 }
 
-}  // namespace
-
-CFStringRef CAPTURE_HD__Create_SESSION_INFO_String(Movie movie, CFStringRef source)
+// The session block: the capture start and the export source, when there is either.
+void writeSessionInformation(platform::xml::StreamWriter& out, CFStringRef started, CFStringRef source)
 {
-    CFStringRef started = nullptr;
-    if (movie)
-        USER_DATA_TEXT__Get_Movie_Text_cf(movie, kCaptureStartKey, &started);
-    const auto start = CFRef<CFStringRef>::adopt(started);
-    const bool hasSource = source && CFStringGetLength(source) > 0;
-    if (!start && !hasSource)
-        return nullptr;
-    CFMutableStringRef block = CFStringCreateMutable(nullptr, 0);
-    CFStringAppend(block, CFSTR("<SESSION_INFO>\r"));
-    for (const auto& [name, value] : {std::pair{"start_time", start.get()}, std::pair{"export_source", hasSource ? source : nullptr}}) {
-        if (!value)
-            continue;
-        CFStringAppendCString(block, ("<" + std::string(name) + ">").c_str(), kCFStringEncodingUTF8);
-        CFStringAppend(block, value);
-        CFStringAppendCString(block, ("</" + std::string(name) + ">\r").c_str(), kCFStringEncodingUTF8);
-    }
-    CFStringAppend(block, CFSTR("</SESSION_INFO>\r"));
-    return block;
-}
-
-namespace {
-
-// The session block: the capture start of the movie and the export source, when there is either.
-void writeSessionInformation(platform::xml::StreamWriter& out, const Time_Line__& timeline, CFStringRef source)
-{
-    const CFRef<CFStringRef> started = captureStart(timeline);
     const bool hasSource = source && CFStringGetLength(source) > 0;
     if (!started && !hasSource)
         return;
     out.open("SESSION_INFO");
     out.lineEnd();
     if (started) {
-        out.element("start_time", started.get());
+        out.element("start_time", started);
         out.lineEnd();
     }
     if (hasSource) {
@@ -99,6 +72,23 @@ void writeSessionInformation(platform::xml::StreamWriter& out, const Time_Line__
     out.close();
     out.lineEnd();
 }
+
+}  // namespace
+
+CFStringRef CAPTURE_HD__Create_SESSION_INFO_String(Movie movie, CFStringRef source)
+{
+    CFStringRef started = nullptr;
+    if (movie)
+        USER_DATA_TEXT__Get_Movie_Text_cf(movie, kCaptureStartKey, &started);
+    const auto start = CFRef<CFStringRef>::adopt(started);
+    if (!start && !(source && CFStringGetLength(source) > 0))
+        return nullptr;
+    platform::xml::StreamWriter out;
+    writeSessionInformation(out, start.get(), source);
+    return out.createString();
+}
+
+namespace {
 
 // "<label>", its groups from the outermost inwards, its name as "<text>", "</label>".
 void writeLabel(platform::xml::StreamWriter& out, CFArrayRef path)
@@ -207,7 +197,7 @@ void writeEditList(platform::xml::StreamWriter& out, Time_Line__& timeline, CFSt
     timeline.time_transform_selector = KQGetRandomWobValue();
     out.open("file");
     out.lineEnd();
-    writeSessionInformation(out, timeline, source);
+    writeSessionInformation(out, captureStart(timeline).get(), source);
     out.open("ALL_INSTANCES");
     out.lineEnd();
     long number = 0;

@@ -69,9 +69,10 @@ struct EditList {
 // 0 for a null text or one that neither form reads.
 double Capture_Date_Seconds_since_1970(CFStringRef text);
 
-// The session block as plain text: "<SESSION_INFO>" CR, "<start_time>" with the movie's capture
-// start text ("CAP2", as stored) CR, "<export_source>" with the source CR, "</SESSION_INFO>" CR;
-// each inner element only when there is its value. A new string, or null when there is neither.
+// The session block as text: "<SESSION_INFO>" CR, "<start_time>" with the movie's capture start
+// text ("CAP2") CR, "<export_source>" with the source CR, "</SESSION_INFO>" CR; each inner element
+// only when there is its value, values escaped as the edit list escapes them. A new string, or null
+// when there is neither.
 CFStringRef CAPTURE_HD__Create_SESSION_INFO_String(Movie movie, CFStringRef source = nullptr);
 
 // Why a list could not be read: the line (from 1) and what was wrong there, in English.

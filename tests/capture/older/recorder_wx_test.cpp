@@ -122,6 +122,13 @@ protected:
     ScopedPreference shortestPart_{CFSTR("Capture"), CFSTR("min_update_time")};
 };
 
+// A movie of the test pattern lasting that many seconds.
+void makeMovie(const fs::path& file, int seconds)
+{
+    testsupport::commandOutput("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=" + std::to_string(seconds) + " -y '"
+                               + file.string() + "'");
+}
+
 // Observers removed however the test ends, so none outlives the variables it writes to.
 struct ObserverTokens {
     std::vector<NSNotificationCenter::Token> tokens;
@@ -246,6 +253,7 @@ TEST_F(OlderRecorderTest, ALiveCodingMovieGrowsForEachPartFromThePicturesAndTheS
                   0.2)
             << name;
     }
+    EXPECT_TRUE(fs::is_regular_file(live / "live.mov"));   // made at the start and held while the capture ran
     recorder->setLive_coding(false);
     EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
 }
@@ -457,6 +465,7 @@ TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWi
     ASSERT_NE(recorder, nullptr);
     const fs::path package = folder_ / "Broken.WQpkg";
     fs::create_directories(package);
+    makeMovie(package / "movie reference.mov", 1);
     fs::create_directory_symlink(folder_ / "nowhere", package / "MOVIE DATA folder");
     platform::OpenPanelAnswer chosen;
     chosen.confirmed = true;
@@ -467,6 +476,7 @@ TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWi
     recorder->setRecording_existing(true);
     EXPECT_FALSE(recorder->recording());
     ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Unable to open timeline");
     EXPECT_EQ(alerts()[0], "Recording stopped");
     testsupport::scriptedPrompts().reset();
 
@@ -542,6 +552,36 @@ TEST_F(OlderRecorderTest, AStartIsRefusedWithTheReason)
     EXPECT_EQ(alerts().size(), 3u);
 }
 
+// The export queue of a live export whose helper starts and never ends, so that every job stays
+// listed in the order queued.
+struct StalledExports {
+    StalledExports()
+    {
+        queue = std::make_unique<clipwright_controller_WX>(
+            quietExportEnvironment(100, [](const std::string& program, const std::vector<std::string>&, SInt32) {
+                auto task = KQTask::task();
+                task->setLaunchPath(program);
+                task->setLaunched(true);
+                return task;
+            }),
+            &list);
+        Recorder_WX::setExportQueue(queue.get(), &list);
+    }
+    ~StalledExports() { Recorder_WX::setExportQueue(nullptr, nullptr); }
+    // Each job as "id: destination below the folder" or "id: end".
+    std::vector<std::string> jobs(const fs::path& folder) const
+    {
+        std::vector<std::string> listed;
+        for (const ExportJob& job : queue->export_list())
+            listed.push_back(std::to_string(job.export_id) + ": " +
+                             (job.export_path ? fs::relative(*job.export_path, folder).string() : std::string("end")));
+        return listed;
+    }
+
+    NSWindowController_mutliple_progress_WX list;
+    std::unique_ptr<clipwright_controller_WX> queue;
+};
+
 // The file mode asks for the package with the capture view: extra compression is offered while
 // the parts keep the device's compression or use the intermediate one; chosen, its options are
 // kept, stored, and taken by the quick mode; not chosen, the stored ones go.
@@ -553,6 +593,7 @@ TEST_F(OlderRecorderTest, TheFileModesPanelKeepsTheExtraCompressionOptionsForThe
     auto* defaults = NSUserDefaults::standardUserDefaults();
     for (CFStringRef key : keys)
         defaults->removeObjectForKey(key);
+    StalledExports exports;
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
     auto& prompts = testsupport::scriptedPrompts();
@@ -627,6 +668,61 @@ TEST_F(OlderRecorderTest, TheFileModesPanelKeepsTheExtraCompressionOptionsForThe
     ASSERT_TRUE(stop());
     for (CFStringRef key : keys)
         defaults->removeObjectForKey(key);
+}
+
+// With extra compression the capture exports into a sibling package named with "-extra" (numbered
+// when taken, except when appending to a package): its movie-parts folder and options file are
+// made, it gets an export row and is listed as a live export that ends with the capture; without,
+// earlier live exports are forgotten.
+TEST_F(OlderRecorderTest, ExtraCompressionExportsIntoASiblingPackage)
+{
+    const CFStringRef stored = CFSTR("SAVE__WX_capture_compression_options");
+    auto* defaults = NSUserDefaults::standardUserDefaults();
+    const SInt64 mpeg4 = SInt64('M') << 24 | SInt64('4') << 16 | SInt64('V') << 8 | SInt64('P');
+    const auto type = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &mpeg4));
+    const void* keys[] = {CFSTR("movie_type"), CFSTR("movie_extension")};
+    const void* values[] = {type.get(), CFSTR("mp4")};
+    const auto options = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    defaults->setObject_forKey(options.get(), stored);
+    StalledExports exports;
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    recorder->setRecording_quick(true);
+    ASSERT_TRUE(recorder->recording());
+    const fs::path package = recorder->saveURL();
+    const fs::path extra = package.parent_path() / (package.stem().string() + "-extra.WQpkg");
+
+    EXPECT_TRUE(fs::is_directory(extra / "MOVIE DATA folder"));
+    const auto written = readExportOptionsFile((extra / "compression_options").string());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->movie_type, mpeg4);
+    EXPECT_EQ(written->movie_extension, "mp4");
+    ASSERT_EQ(recorder->export_infos().size(), 1u);
+    const UInt32 id = recorder->export_infos()[0].export_id;
+    EXPECT_EQ(recorder->export_infos()[0].export_timeline, extra.string());
+    EXPECT_EQ(exports.list.get_compression_options_path_with_export_id(id), (extra / "compression_options").string());
+    ASSERT_TRUE(fs::exists(package / "export_information.plist"));
+
+    fs::create_directories(package.parent_path() / (package.stem().string() + "-extra(2).WQpkg"));
+    EXPECT_EQ(recorder->extra_package_path(true), (package.parent_path() / (package.stem().string() + "-extra(3).WQpkg")).string());
+    EXPECT_EQ(recorder->extra_package_path(false), extra.string());
+
+    // A capture stopped before its part holds a picture hands no part to the export.
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 10; }, 30 * testsupport::kSlowdown));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      30 * testsupport::kSlowdown));
+    const std::vector<std::string> jobs = exports.jobs(package.parent_path());
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.back(), std::to_string(id) + ": end");
+
+    defaults->removeObjectForKey(stored);
+    recorder->setRecording_quick(true);
+    EXPECT_TRUE(recorder->export_infos().empty());
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
+                                      30 * testsupport::kSlowdown));
 }
 
 // The quick-capture folder of the preferences is made when missing (a new home folder has no
@@ -1088,6 +1184,8 @@ TEST_F(OlderRecorderTest, LowFreeMemoryIsToldOncePerWindowAndTooMuchVirtualMemor
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
 }
 
+// The package's movie gives the new parts their start; with live capture on, the live movie is
+// the package's "LiveMovie/live.mov" and grows until the first part change.
 TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
 {
     Recorder_WX* recorder = open(true);
@@ -1104,54 +1202,52 @@ TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
         ~Unlink() { Recorder_WX::setTimelineLink(nullptr); }
     } unlink;
 
-    // Parts without a movie that can be read: told, nothing records.
-    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
-    recorder->setRecording_existing(true);
-    EXPECT_FALSE(recorder->recording());
-    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
-    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Timeline movie error");
+    // Without a movie that can be read: told, nothing records.
+    struct Refused {
+        const char* movie;   // written into the package when not null
+        const char* message;
+    };
+    for (const Refused& r : {Refused{nullptr, "The document \"movie reference.mov\" could not be opened: the file is missing."},
+                             Refused{"not a movie", "The document \"movie reference.mov\" could not be opened. It is not a movie that can be read."}}) {
+        if (r.movie)
+            std::ofstream(package / "movie reference.mov") << r.movie;
+        testsupport::scriptedPrompts().reset();
+        testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+        recorder->setRecording_existing(true);
+        EXPECT_FALSE(recorder->recording());
+        EXPECT_FALSE(recorder->movie_started());
+        ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+        EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, r.message);
+    }
+    testsupport::scriptedPrompts().reset();
 
-    testsupport::commandOutput("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=3 -y '" + (package / "movie reference.mov").string() + "'");
+    makeMovie(package / "movie reference.mov", 3);
+    recorder->setLive_capture(true);   // the sound only: no part change replaces the live movie
     testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
     recorder->setRecording_existing(true);
     ASSERT_TRUE(recorder->recording());
     EXPECT_NEAR(recorder->movie_update_time(), 3.0, 0.05);
     EXPECT_GE(recorder->movieList().capture_time(), 2.95);
-    EXPECT_GE(recorder->movie_size(), 2000u);   // the package's bytes, and what the new part wrote so far
+    EXPECT_GT(recorder->movie_size(), 0u);   // the movie's bytes, and what the new part wrote so far
+    ASSERT_NE(recorder->current_movie(), nullptr);
+    const fs::path live = package / "LiveMovie" / "live.mov";
+    EXPECT_EQ(recorder->current_movie()->path(), live.string());
+    EXPECT_EQ(recorder->live_movie_file_path(), live.string());
+
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movieList().number_of_start_times() >= 2; }, bound));
+    EXPECT_NEAR(recorder->movieList().parts()[1].movie_time, 3.0, 0.05);   // the first new part
+    const auto started = fs::file_size(live);
+    ASSERT_TRUE(testsupport::runUntil([&] { return fs::file_size(live) > started + 100000; }, bound));   // a second of sound
+    EXPECT_EQ(recorder->current_movie()->path(), live.string());
     recorder->setRecording(false);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
-                                      60 * testsupport::kSlowdown));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 '" + live.string() + "' 2>&1"),
+              "mjpeg\npcm_s16le\n");
+    EXPECT_GT(std::atof(testsupport::commandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + live.string() + "'").c_str()),
+              1.0);
+    recorder->setLive_capture(false);
 }
-
-// The export queue of a live export whose helper starts and never ends, so that every job stays
-// listed in the order queued.
-struct StalledExports {
-    StalledExports()
-    {
-        queue = std::make_unique<clipwright_controller_WX>(
-            quietExportEnvironment(100, [](const std::string& program, const std::vector<std::string>&, SInt32) {
-                auto task = KQTask::task();
-                task->setLaunchPath(program);
-                task->setLaunched(true);
-                return task;
-            }),
-            &list);
-        Recorder_WX::setExportQueue(queue.get(), &list);
-    }
-    ~StalledExports() { Recorder_WX::setExportQueue(nullptr, nullptr); }
-    // Each job as "id: destination below the folder" or "id: end".
-    std::vector<std::string> jobs(const fs::path& folder) const
-    {
-        std::vector<std::string> listed;
-        for (const ExportJob& job : queue->export_list())
-            listed.push_back(std::to_string(job.export_id) + ": " +
-                             (job.export_path ? fs::relative(*job.export_path, folder).string() : std::string("end")));
-        return listed;
-    }
-
-    NSWindowController_mutliple_progress_WX list;
-    std::unique_ptr<clipwright_controller_WX> queue;
-};
 
 CFRef<CFDictionaryRef> exportIdNotice(SInt64 id)
 {
