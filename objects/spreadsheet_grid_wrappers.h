@@ -127,6 +127,8 @@ public:
     bool containsSelectedCell() const;
     void setSelectedForAllCells(bool selected);
     KQSpreadsheetCellWrapper* cellAtColumn(const KQSpreadsheetColumnWrapper* column) const;
+    // The row's cell of the column at the index (from 0); nil outside the sheet.
+    KQSpreadsheetCellWrapper* cellAtColumnIndex(NSUInteger index) const;
     // The row's cell in the first column of the type; nil without such a column.
     KQSpreadsheetCellWrapper* cellAtFirstColumnOfType(SInt32 columnType) const;
     // The labels of the row's label, group and flag cells, one a line (empty lines skipped), in
@@ -159,6 +161,9 @@ public:
     // The text, autoreleased.
     CFStringRef text() const;
     void setText(CFStringRef text);
+    // The movie reference's start and end, in seconds.
+    double movieStartTime() const;
+    double movieEndTime() const;
     // Empty when the text is only white space; otherwise every line, empty ones kept.
     CFArrayRef linesOfText() const;
     void setLinesOfText(CFArrayRef lines);
@@ -190,6 +195,8 @@ public:
 
     // The cell, wherever edits have moved it (autoreleased); nil once the window or cell has gone.
     KQSpreadsheetCellWrapper* getCell() const;
+    // The unique id the cell is found by.
+    CFStringRef cellUniqueId() const { return cellUniqueId_.get(); }
 
 private:
     KQPersistentSpreadsheetCell(WindowRef window, CFStringRef uniqueId);

@@ -330,6 +330,29 @@ NSString* SpreadsheetCell_XB::p_cellScript() const
     return p_isInSheet() ? sheet_->p_cellScript(row_, column_) : nullptr;
 }
 
+NSString* SpreadsheetCell_XB::p_cellScriptTitle() const
+{
+    return p_isInSheet() ? sheet_->p_cellScriptTitle(row_, column_) : nullptr;
+}
+
+void SpreadsheetCell_XB::setP_cellText(CFStringRef text, UInt64 run)
+{
+    if (p_isInSheet())
+        sheet_->f_setCellText(row_, column_, text, run);
+}
+
+void SpreadsheetCell_XB::setP_cellScript(CFStringRef script, UInt64 run)
+{
+    if (p_isInSheet())
+        sheet_->f_setCellScript(row_, column_, script, run);
+}
+
+void SpreadsheetCell_XB::setP_cellScriptTitle(CFStringRef title, UInt64 run)
+{
+    if (p_isInSheet())
+        sheet_->f_setCellScriptTitle(row_, column_, title, run);
+}
+
 NSString* SpreadsheetCell_XB::p_columnTitle() const
 {
     if (!sheet_->p_exists() || column_ >= sheet_->p_numCols())

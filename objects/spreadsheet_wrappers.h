@@ -188,6 +188,13 @@ public:
 
     NSString* p_cellText() const;
     NSString* p_cellScript() const;
+    // The title of the cell's script; nil when it has none.
+    NSString* p_cellScriptTitle() const;
+    // Replace the text, script or script title as replace run `run` (one undo step per run in the
+    // sheet), redrawing the sheet and marking it changed; nothing for a cell outside the sheet.
+    void setP_cellText(CFStringRef text, UInt64 run);
+    void setP_cellScript(CFStringRef script, UInt64 run);
+    void setP_cellScriptTitle(CFStringRef title, UInt64 run);
     NSString* p_columnTitle() const;
     void f_clearFormatting();
     void f_setFormattingForRange_underline_bold_colour(CFRange range, bool underline, bool bold, const NSColor* colour);

@@ -1,7 +1,7 @@
 #include "analysis/search/result_groups.h"
 
 #include "analysis/search/replaceable_items.h"
-#include "analysis/search/sorter_instance.h"
+#include "objects/sorter_instance.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
@@ -520,8 +520,9 @@ void f_focusSearchResult(NSObject* item)
     } else if (auto* organiserRow = dynamic_cast<MovieOrganiserRow_XB*>(object)) {
         revealOrganiserRow(organiserRow->p_organiser(), organiserRow->p_rowIndex());
     } else if (auto* sorterRow = dynamic_cast<SorterInstance_XB*>(object)) {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorterRow->p_windowRef()); sheet && sorterRow->p_isInSheet()) {
-            sheet->Scroll_Cell_into_View_if_Necessary(1, static_cast<SInt32>(sorterRow->p_rowIndex()) + 1);
+        if (KQSpreadsheetRowWrapper* row = sorterRow->spreadsheetRow()) {
+            if (KQSpreadsheetCellWrapper* first = row->cellAtColumnIndex(0))
+                first->scrollIntoView();
             SelectWindow(sorterRow->p_windowRef());
         }
     } else if (auto* cell = dynamic_cast<SearchSpreadsheetCell_XB*>(object)) {

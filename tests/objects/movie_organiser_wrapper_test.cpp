@@ -3,6 +3,7 @@
 #include "movie/organiser/organiser_model.h"
 #include "objects/front_windows_report.h"
 #include "objects/instance_label.h"
+#include "objects/instance_popup_menu_list.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
@@ -248,6 +249,24 @@ TEST_F(OrganiserWrapper, ClipsOfOneCodeShareTheRowMadeDuringTheSameEvent)
         EXPECT_EQ(row->rowNum() == 1, c.sameRow);
         EXPECT_EQ(organiser->rowCount(), before + (c.sameRow ? 0 : 1));
     }
+}
+
+TEST_F(OrganiserWrapper, LabelsJoinTheInstanceMenuListOnce)
+{
+    ASSERT_NE(organiser_, nullptr);
+    organiser_->c_popup_menu_list_STORAGE_Hnd = "Shot";
+    struct Case {
+        const char* label;
+        SInt32 result;
+        const char* list;
+    };
+    for (const Case& c : {Case{"Pass", 0, "Shot\rPass\r"}, Case{"Pass", 0, "Shot\rPass\r"}, Case{"\rShot\r", 0, "Shot\rPass\r"},
+                          Case{"\r\r", -1, "Shot\rPass\r"}, Case{"Goal\r", 0, "Shot\rPass\rGoal\r"}}) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Add_string_To_Instance_Popup_Menu_list_if_unique(window_, c.label), c.result);
+        EXPECT_EQ(organiser_->c_popup_menu_list_STORAGE_Hnd, c.list);
+    }
+    EXPECT_EQ(Add_string_To_Instance_Popup_Menu_list_if_unique(nullptr, "Pass"), 0) << "no list: nothing added";
 }
 
 }  // namespace
