@@ -282,6 +282,14 @@ KQSpreadsheetColumnWrapper* KQSpreadsheetWrapper::columnAtIndex(NSUInteger index
     return KQSpreadsheetColumnWrapper::bindToColumnNum_ofSpreadsheet(static_cast<SInt32>(index + 1), spreadsheet_);
 }
 
+std::vector<KQSpreadsheetColumnWrapper*> KQSpreadsheetWrapper::allColumns() const
+{
+    std::vector<KQSpreadsheetColumnWrapper*> columns;
+    for (SInt32 column = 1; column <= spreadsheet_->c_nu_Columns; ++column)
+        columns.push_back(KQSpreadsheetColumnWrapper::bindToColumnNum_ofSpreadsheet(column, spreadsheet_));
+    return columns;
+}
+
 KQSpreadsheetRowWrapper* KQSpreadsheetWrapper::appendRow()
 {
     spreadsheet_->Add_Row_to_ALL_columns(0);
@@ -503,6 +511,13 @@ void KQSpreadsheetColumnWrapper::setWidth(SInt32 width)
     spreadsheet_->Set_Column_Width_to(columnNum_, width);
     spreadsheet_->Recalculate_Running_Sums();
     KQSpreadsheetWrapper::wrap(spreadsheet_)->noteChanged();
+}
+
+void KQSpreadsheetColumnWrapper::eachCell(const std::function<void(KQSpreadsheetCellWrapper*, bool&)>& block) const
+{
+    bool stop = false;
+    for (SInt32 row = 1; columnNum_ && !stop && row <= spreadsheet_->c_nu_Rows; ++row)
+        block(KQSpreadsheetCellWrapper::bindToRowNum_columnNum_spreadsheet(row, columnNum_, spreadsheet_), stop);
 }
 
 // ---- KQSpreadsheetRowWrapper ----

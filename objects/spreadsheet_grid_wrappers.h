@@ -24,6 +24,7 @@
 #include "platform/toolbox/window.h"
 
 #include <functional>
+#include <vector>
 
 class SPREAD_SHEET_class__;
 class SPREADSHEET_CELL_class__;
@@ -66,6 +67,8 @@ public:
     void eachCell(const std::function<void(KQSpreadsheetCellWrapper* cell, bool& stop)>& block) const;
     KQSpreadsheetRowWrapper* rowAtIndex(NSUInteger index) const;
     KQSpreadsheetColumnWrapper* columnAtIndex(NSUInteger index) const;
+    // A separate wrapper for every column, in order (autoreleased).
+    std::vector<KQSpreadsheetColumnWrapper*> allColumns() const;
     // A row added to every column; its wrapper.
     KQSpreadsheetRowWrapper* appendRow();
     KQSpreadsheetColumnWrapper* firstColumnOfType(SInt32 columnType) const;
@@ -108,6 +111,8 @@ public:
     void setTitle(CFStringRef title);
     // A negative width is reported and changes nothing.
     void setWidth(SInt32 width);
+    // The column's cells, rows 1, 2, ..., until stop is set.
+    void eachCell(const std::function<void(KQSpreadsheetCellWrapper* cell, bool& stop)>& block) const;
 
 private:
     KQSpreadsheetColumnWrapper(SPREAD_SHEET_class__* spreadsheet, SInt32 columnNum)

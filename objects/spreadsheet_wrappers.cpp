@@ -179,6 +179,17 @@ bool Spreadsheet_XB::p_contentRedrawPending() const
     return dirtyTimer_ && dirtyTimer_->isValid();
 }
 
+bool Spreadsheet_XB::isEqual(const NSObject* other) const
+{
+    auto* sheet = dynamic_cast<const Spreadsheet_XB*>(other);
+    return sheet && sheet->p_underlyingSpreadsheet() == p_underlyingSpreadsheet();
+}
+
+CFHashCode Spreadsheet_XB::hash() const
+{
+    return reinterpret_cast<CFHashCode>(p_underlyingSpreadsheet());
+}
+
 void Spreadsheet_XB::setP_rowSelected(UInt32 row, bool selected)
 {
     for (UInt32 column = 0, count = p_numCols(); column < count; ++column)

@@ -65,6 +65,10 @@ public:
     // Marks the sheet changed, so that closing offers to save it.
     virtual void f_dirtySpreadsheetModel() {}
 
+    // Two views of one sheet are equal; the hash is the model's address.
+    bool isEqual(const NSObject* other) const override;
+    CFHashCode hash() const override;
+
     // The model object; its identity orders walks and tells two views of one sheet apart from others.
     virtual const void* p_underlyingSpreadsheet() const = 0;
     virtual WindowRef p_windowRef() const = 0;
