@@ -99,8 +99,11 @@ Organized_DATA_Class_Row_V3* MatrixOrganiser_XB::f_rowRecord(UInt32 row) const
 
 void MatrixOrganiser_XB::f_setNeedsDisplay() const
 {
-    if (window_)
-        window_->f_setNeedsDisplay();
+    // The organiser's window redraws itself on the organiser's change hook; the window redraw
+    // cache knows no organiser windows.
+    Code_Matrix_Organiser_V3_class__* organiser = p_underlyingOrganiser();
+    if (window_ && organiser && organiser->on_change)
+        organiser->on_change();
 }
 
 bool MatrixOrganiser_XB::isEqual(const NSObject* other) const
@@ -225,7 +228,6 @@ void MatrixOrganiserQualifier_XB::setP_qualifierName(CFStringRef name)
     row->Set_Qualifier_Name(number(qualifier_), CFStringToUTF8(name));
     organiser->modified = 1;
     organiser->Rows_Changed();
-    organiser_->f_setNeedsDisplay();
 }
 
 bool MatrixOrganiserQualifier_XB::p_selected() const

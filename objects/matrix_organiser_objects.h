@@ -33,7 +33,7 @@ public:
     MatrixOrganiserRow_XB* f_rowAtIndex(UInt32 row);
     // The row record at the index (from 0), or null.
     Organized_DATA_Class_Row_V3* f_rowRecord(UInt32 row) const;
-    // One redraw of the window, when there is one.
+    // Redraws the window, when there is one.
     void f_setNeedsDisplay() const;
 
     bool isEqual(const NSObject* other) const override;
@@ -84,8 +84,8 @@ public:
     SInt32 p_qualifierType() const;
     // The label or operator text (autoreleased); nil for a missing qualifier.
     NSString* p_qualifierName() const;
-    // Renames the qualifier (cut to 255 bytes); the linked timeline gets the new rows, the window
-    // is redrawn and the organiser marked modified. A missing row is logged and changes nothing;
+    // Renames the qualifier (cut to 255 bytes); the linked timeline gets the new rows (and the
+    // window redraws) and the organiser is marked modified. A missing row is logged and changes nothing;
     // a qualifier out of range within an existing row renames nothing but still redraws and marks.
     void setP_qualifierName(CFStringRef name);
     // The qualifier's selected flag; a missing qualifier reads NO and is not changed (logged).

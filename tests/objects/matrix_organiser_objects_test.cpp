@@ -121,6 +121,11 @@ TEST_F(MatrixOrganiserObjects, TheOrganiserOfAWindow)
     EXPECT_TRUE(view->isEqual(MatrixOrganiser_XB::f_matrixOrganiserWithUnderlyingOrganiser(&shown->organiser)));
     EXPECT_FALSE(view->isEqual(MatrixOrganiser_XB::f_matrixOrganiserWithUnderlyingOrganiser(&organiser)));
 
+    int redraws = 0;
+    shown->organiser.on_change = [&redraws] { ++redraws; };
+    view->f_rowAtIndex(0)->setP_selected(true);
+    view->f_rowAtIndex(0)->f_qualifierAtIndex(0)->setP_selected(true);
+    EXPECT_EQ(redraws, 2) << "selections redraw the window";
     EXPECT_EQ(MatrixOrganiser_XB::f_matrixOrganiserWithWindowRef(timeline.window_ref), nullptr) << "a timeline window";
     WINDOW__Close_Dispose_Window(window);
     EXPECT_EQ(view->p_underlyingOrganiser(), nullptr) << "closing the window deletes its organiser";
