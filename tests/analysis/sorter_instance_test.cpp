@@ -98,7 +98,10 @@ TEST_F(SorterRows, ARowIsFollowedThroughSortingAndEdits)
     auto attack = sorterRow(sheet, 0);
     auto defence = sorterRow(sheet, 1);
     sheet.Bubble_sort_all_rows_alphabetically(sheet.Get_First_Column_of_Type(kColumnCode), 1, 0, 0);
-    ASSERT_EQ(CFStringToUTF8(sheet.Get_Cell_as_cfString(sheet.Get_First_Column_of_Type(kColumnCode), 1)), "Defence");
+    const auto codeAt = [&sheet](SInt32 row) {
+        return CFStringToUTF8(CFRef<CFStringRef>::adopt(sheet.Get_Cell_as_cfString(sheet.Get_First_Column_of_Type(kColumnCode), row)).get());
+    };
+    ASSERT_EQ(codeAt(1), "Defence");
 
     EXPECT_EQ(attack->p_rowIndex(), 1u);
     EXPECT_EQ(CFStringToUTF8(attack->p_code()), "Attack");
@@ -107,7 +110,7 @@ TEST_F(SorterRows, ARowIsFollowedThroughSortingAndEdits)
     EXPECT_EQ(CFStringToUTF8(defence->p_code()), "Defence");
 
     attack->setP_code(CFSTR("Counter"));
-    EXPECT_EQ(CFStringToUTF8(sheet.Get_Cell_as_cfString(sheet.Get_First_Column_of_Type(kColumnCode), 2)), "Counter");
+    EXPECT_EQ(codeAt(2), "Counter");
     EXPECT_EQ(attack->f_labelAtIndex(5), nullptr) << "out of range";
     EXPECT_EQ(attack->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("x"), nullptr)), 0u);
     EXPECT_EQ(attack->p_numLabels(), 2u) << "labels are not added through a sorter row";
