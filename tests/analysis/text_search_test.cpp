@@ -758,6 +758,14 @@ TEST_F(OrganiserResults, ViewsWalkRowsAndClipsAndEditAClip)
     clip->setP_instanceNote(nullptr);
     EXPECT_EQ(clip->p_instanceNote(), nullptr);
 
+    clip->setP_selected(true);
+    EXPECT_TRUE(clip->p_selected());
+    EXPECT_EQ(organiser_->c_last_selected_row, 1) << "the organiser remembers the clip selected last";
+    EXPECT_EQ(organiser_->c_last_selected_instance, 1);
+    const UInt32 labels = clip->p_numLabels();
+    EXPECT_EQ(clip->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("Extra"), nullptr)), NSNotFound);
+    EXPECT_EQ(clip->p_numLabels(), labels) << "labels are not added through a clip object";
+
     EXPECT_EQ(rows[0]->f_instanceAtIndex(5)->p_code(), nullptr) << "a clip that is not there reads nothing";
     organiser_->c_needs_saving = 0;
     WINDOW__Close_Dispose_Window(window_);
