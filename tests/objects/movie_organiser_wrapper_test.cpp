@@ -5,8 +5,10 @@
 #include "objects/instance_label.h"
 #include "objects/instance_popup_menu_list.h"
 #include "objects/movie_organiser_wrapper.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +175,25 @@ KQInstanceData* attackValues()
     CFArrayAppendValue(labels.get(), KQInstanceLabel::labelWithName_group(CFSTR("Goal"), CFSTR("Red")));
     data->setLabels(labels.get());
     return data;
+}
+
+TEST_F(OrganiserWrapper, ClipsSentDuringOneUserEventShareARow)
+{
+    ASSERT_NE(organiser_, nullptr);
+    testsupport::ScopedFakeClock clock;
+    ShowWindow(window_);
+    SelectWindow(window_);
+    constexpr UInt16 kShiftKeyCode = 56;
+    const auto userEvent = [] {
+        ASSERT_TRUE(platform::injectKey(kShiftKeyCode, shiftKey, true));
+        ASSERT_TRUE(platform::injectKey(kShiftKeyCode, 0, false));
+    };
+    userEvent();
+    wrapper()->appendRowWithInstanceData(attackValues());
+    clock.advance(0.5);
+    wrapper()->appendRowWithInstanceData(attackValues());
+    ASSERT_EQ(wrapper()->rowCount(), 1u) << "one event, one code: one row, however long the sending takes";
+    EXPECT_EQ(wrapper()->rowAtIndex(0)->instanceCount(), 2u);
 }
 
 TEST_F(OrganiserWrapper, AClipFromInstanceValuesReadsBackTheSameValues)
