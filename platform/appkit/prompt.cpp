@@ -6,6 +6,8 @@
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/package_folders.h"
+#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -97,6 +100,29 @@ int answerWithoutButton(const std::vector<std::string>& buttons)
 QString qText(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+bool anotherWindowStaysOnTop(const QWidget& prompt)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&prompt](const QWidget* window) {
+        return window != &prompt && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
+// A prompt comes in front of the window that asked it: it belongs to the key window (the window
+// manager keeps it above that window), and stays on top while a floating panel does, whose level
+// would otherwise keep the panel in front of the prompt.
+void placeInFrontOfAsker(QWidget& prompt)
+{
+    prompt.setWindowFlag(Qt::WindowStaysOnTopHint, anotherWindowStaysOnTop(prompt));
+    const QWidget* asker = hostWidgetOf(NSWindow::keyWindow());
+    if (!asker)
+        asker = QApplication::activeWindow();
+    if (!asker || !asker->windowHandle())
+        return;
+    prompt.winId();
+    prompt.windowHandle()->setTransientParent(asker->windowHandle());
 }
 
 // The accessory view's controls as widgets: a form of labelled rows. The values are read back
@@ -342,6 +368,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    placeInFrontOfAsker(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     center->removeObserver(closing);
 
@@ -389,6 +416,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    placeInFrontOfAsker(dialog);
     const bool accepted =
         dialog.exec() == QDialog::Accepted && (!package.isEmpty() || !dialog.selectedFiles().isEmpty());
     center->removeObserver(closing);
@@ -434,6 +462,7 @@ AlertAnswer runAccessoryAlert(const Alert& alert)
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    placeInFrontOfAsker(dialog);
     dialog.exec();
     center->removeObserver(closing);
     return {clicked, accessory->values()};
@@ -464,6 +493,7 @@ public:
         NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
         const NSNotificationCenter::Token closing =
             center->addObserver(NSApplicationWillTerminateNotification, nullptr, [&box](const NSNotification&) { box.reject(); });
+        placeInFrontOfAsker(box);
         box.exec();
         center->removeObserver(closing);
 

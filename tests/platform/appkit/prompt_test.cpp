@@ -1,5 +1,8 @@
 #include "platform/appkit/prompt.h"
 
+#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/window.h"
+
 #include "support/environment.h"
 
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +78,46 @@ TEST(PromptService, ClosingTheMessageBoxChoosesCancel)
             box->close();
     });
     EXPECT_EQ(platform::systemPrompts().runAlert({"Save changes?", "", {"Save", "Cancel", "Don't Save"}}), 1);
+}
+
+// A prompt asked from the key window belongs to that window, and stays on top while a floating
+// panel does: a floating panel that is key would otherwise hide the question it asked.
+TEST(PromptService, AlertsComeInFrontOfTheKeyWindow)
+{
+    struct Case {
+        NSInteger level;
+        bool accessory;
+        bool onTop;
+    };
+    const Case cases[] = {
+        {NSFloatingWindowLevel, false, true},
+        {NSFloatingWindowLevel, true, true},
+        {NSNormalWindowLevel, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.accessory ? ", accessory" : ""));
+        auto* asker = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+        asker->setLevel(c.level);
+        asker->makeKeyAndOrderFront();
+        ASSERT_NE(platform::hostWidgetOf(asker), nullptr);
+        const QWindow* askerWindow = platform::hostWidgetOf(asker)->windowHandle();
+        const QWindow* transientParent = nullptr;
+        bool staysOnTop = !c.onTop;
+        QTimer::singleShot(0, [&] {
+            QWidget* prompt = QApplication::activeModalWidget();
+            ASSERT_NE(prompt, nullptr);
+            transientParent = prompt->windowHandle()->transientParent();
+            staysOnTop = prompt->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            prompt->close();
+        });
+        Alert alert{"Replace all?", "", {"Replace", "Cancel"}};
+        if (c.accessory)
+            alert.accessory = {{platform::AccessoryControl::Kind::checkBox, "In every sheet"}};
+        platform::systemPrompts().runAlertWithAccessory(alert);
+        EXPECT_EQ(transientParent, askerWindow);
+        EXPECT_EQ(staysOnTop, c.onTop);
+        asker->close();
+    }
 }
 
 TEST(AccessoryView, Utf8PrefixEndsOnACharacterBoundary)
