@@ -49,9 +49,8 @@ void AddStringsOfTypeFromLabelsTree_XB(NSTextViewAutocompleteTypes_XB kind, cons
         return;
     std::vector<KQSpreadsheetColumnWrapper*> columns = sheet->allColumns();
     if (kind == NSTextViewAutocompleteLabels_XB) {
-        if (columns.size() < 2)
-            return;
-        columns.erase(columns.begin(), columns.end() - 1);
+        if (columns.size() >= 2)
+            columns.erase(columns.begin(), columns.end() - 1);
     } else if (!columns.empty()) {
         columns.pop_back();
     }

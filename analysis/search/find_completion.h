@@ -32,7 +32,8 @@ using CompletionStrings_XB = std::set<std::u16string>;
 // Every name of the kind from every open source, without duplicates, sorted.
 std::vector<std::u16string> GetSortedStringsFromSearchableWindows_XB(NSTextViewAutocompleteTypes_XB kind);
 // Each adds the non-empty names of the kind from one source; a null source or set adds nothing.
-// Labels master list: labels are its last column (with at least 2 columns), groups every other one.
+// Labels master list: labels are its last column (its only one in a single column list), groups
+// every column before the last.
 void AddStringsOfTypeFromLabelsTree_XB(NSTextViewAutocompleteTypes_XB kind, const KQSpreadsheetWrapper* sheet,
                                        CompletionStrings_XB* results);
 // Code buttons give row names, label buttons labels (primary name) and groups (secondary name).

@@ -109,7 +109,7 @@ TEST_F(FindCompletionLabelsList, LabelsAreTheLastColumnAndGroupsTheOthers)
         {3, NSTextViewAutocompleteLabelGroups_XB, {"Attack", "Pass"}},
         {3, NSTextViewAutocompleteRowNames_XB, {}},
         {3, NSTextViewAutocompleteNothing_XB, {}},
-        {1, NSTextViewAutocompleteLabels_XB, {}},
+        {1, NSTextViewAutocompleteLabels_XB, {"Long", "Short"}} /* a single column is the labels */,
         {1, NSTextViewAutocompleteLabelGroups_XB, {}},
     };
     for (const auto& c : cases) {
