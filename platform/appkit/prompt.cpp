@@ -383,9 +383,42 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     return answer;
 }
 
+// The open panel, where a package folder is a document: opening it, by a double-click, by the
+// confirming button or by typing its path, chooses it, and the panel stays in the package's folder.
+class OpenFileDialog : public QFileDialog {
+public:
+    explicit OpenFileDialog(bool packagesAsFolders) : packagesAsFolders_(packagesAsFolders)
+    {
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& entered) { choosePackage(entered); });
+    }
+    // The package chosen; empty when none was.
+    const QString& package() const { return package_; }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() != 1 || !QFileInfo(chosen.front()).isDir() || !choosePackage(chosen.front()))
+            QFileDialog::accept();
+    }
+
+private:
+    bool choosePackage(const QString& folder)
+    {
+        if (packagesAsFolders_ || !package_.isEmpty() || !isPackageFolderPath(bytesOfShownPath(folder)))
+            return false;
+        package_ = folder;
+        setDirectory(QFileInfo(folder).absolutePath());
+        done(QDialog::Accepted);
+        return true;
+    }
+
+    const bool packagesAsFolders_;
+    QString package_;
+};
+
 OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
 {
-    QFileDialog dialog;
+    OpenFileDialog dialog(request.packagesAsFolders);
     if (!request.accessory.empty())
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -403,22 +436,12 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     if (request.showsHiddenFiles)
         dialog.setFilter(dialog.filter() | QDir::Hidden);
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
-    // Opening a package folder chooses it, and the panel stays in the package's folder.
-    QString package;
-    const bool packagesAsFolders = request.packagesAsFolders;
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, &package, packagesAsFolders](const QString& entered) {
-        if (packagesAsFolders || !package.isEmpty() || !isPackageFolderPath(bytesOfShownPath(entered)))
-            return;
-        package = entered;
-        dialog.setDirectory(QFileInfo(entered).absolutePath());
-        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
-    });
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
     placeInFrontOfAsker(dialog);
     const bool accepted =
-        dialog.exec() == QDialog::Accepted && (!package.isEmpty() || !dialog.selectedFiles().isEmpty());
+        dialog.exec() == QDialog::Accepted && (!dialog.package().isEmpty() || !dialog.selectedFiles().isEmpty());
     center->removeObserver(closing);
 
     OpenPanelAnswer answer;
@@ -426,7 +449,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     answer.directory = dialog.directory().absolutePath().toStdString();
     if (accepted) {
         answer.confirmed = true;
-        answer.path = bytesOfShownPath(package.isEmpty() ? dialog.selectedFiles().front() : package);
+        answer.path = bytesOfShownPath(dialog.package().isEmpty() ? dialog.selectedFiles().front() : dialog.package());
     }
     return answer;
 }
