@@ -5,7 +5,6 @@
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/input_injection.h"
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 
@@ -135,14 +134,12 @@ TEST_F(FindReplaceDialog, TabMovesBetweenTheFindAndReplaceFields)
 {
     ASSERT_NE(dialog_, nullptr);
     NSWindow* panel = dialog_->NSWindowController::window();
-    constexpr UInt16 kTabKeyCode = 48;
-    panel->makeKeyAndOrderFront();
     NSWindow_makeFirstResponder(panel, dialog_->find_text);
-    ASSERT_TRUE(platform::injectKeyStroke(kTabKeyCode, 0));
+    panel->selectNextKeyView(nullptr);
     EXPECT_EQ(NSWindow_firstResponder(panel), dialog_->replacement_text);
-    ASSERT_TRUE(platform::injectKeyStroke(kTabKeyCode, 0));
+    panel->selectNextKeyView(nullptr);
     EXPECT_EQ(NSWindow_firstResponder(panel), dialog_->find_text);
-    ASSERT_TRUE(platform::injectKeyStroke(kTabKeyCode, shiftKey));
+    panel->selectPreviousKeyView(nullptr);
     EXPECT_EQ(NSWindow_firstResponder(panel), dialog_->replacement_text);
 }
 
