@@ -153,6 +153,9 @@ void Floating_Dialog_Class_SEARCH_AND_REPLACE__::loadWindow()
     replace_button->setTarget(this);
     replace_button->setAction(CFSTR("replace:"));
 
+    find_text->setNextKeyView(replacement_text);
+    replacement_text->setNextKeyView(find_text);
+
     Floating_Dialog_Take_Panel(this, this, this, panel);
     panel->setInitialFirstResponder(find_text);
     Update_Title();

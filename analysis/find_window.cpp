@@ -969,18 +969,8 @@ private:
         if (!instances.empty())
             f_makeMovieFromInstances(instances);
     }
-    void sendResultsToSorter()
-    {
-        const auto instances = f_userSelectedInstanceResults(*results_);
-        if (!instances.empty())
-            f_sendInstancesToSorter(instances);
-    }
-    void sendResultsToOrganiser()
-    {
-        const auto instances = f_userSelectedInstanceResults(*results_);
-        if (!instances.empty())
-            f_sendInstancesToOrganiser(instances);
-    }
+    void sendResultsToSorter() { f_sendResultsToSorter(f_userSelectedInstanceData(*results_)); }
+    void sendResultsToOrganiser() { f_sendResultsToOrganiser(f_userSelectedInstanceData(*results_)); }
 
     // The mode on show goes back to a new search: the instance and text modes to all defaults, the replace
     // mode to empty texts (its options, scope and source stay).

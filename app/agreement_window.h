@@ -12,9 +12,11 @@
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/window_controller.h"
 
+// Return or Enter that no view takes presses the window's default button (key equivalent Return).
 class KQEulaWindow : public NSWindow {
 public:
     using NSWindow::NSWindow;
+    void keyDown(const NSEvent* event) override;
 };
 
 class CL__End_User_Agreement_Controller_Y_ : public NSWindowController {

@@ -2,10 +2,10 @@
 #include "documents/new_movie_package.h"
 
 #include "core/file_paths.h"
+#include "documents/documents_from_disk.h"
 #include "importers/movie_package_creation.h"
 #include "movie/qtmovie_files.h"
 #include "platform/appkit/prompt.h"
-#include "timeline/documents/complete_opening.h"
 #include "ui/translation.h"
 
 #include <filesystem>
@@ -85,7 +85,9 @@ void KQNewMoviePackage()
         tell(said(CFSTR("The movie package could not be made.")), error);
         return;
     }
-    FSRef timeline{};
-    if (referenceTo(KQMoviePackageCreation::timelinePath(package.path), timeline))
-        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&timeline, 0);
+    // Opened as any package from disk, so it also becomes the newest recent document.
+    FSRef made{};
+    SInt32 alreadyOpen = 0;
+    if (referenceTo(package.path, made))
+        Open_File_From_Disk(&made, alreadyOpen);
 }

@@ -215,14 +215,18 @@ KQMovieOrganiserRowWrapper* KQMovieOrganiserWrapper::appendRowOfType_or_find_wit
     if (!model)
         return nullptr;
     SInt32 row = get_row_number_with_name_and_time(*model, name ? name : CFSTR(""), creationTime, type);
-    if (row == 0)
+    if (row == 0) {
         row = model->Add_Row_Item(type);
+        // The row is found again by the time it is given, that of the event, not the moment it was made.
+        if (ROW_movie_organiser* made = model->Get_Row(row))
+            made->c_creation_time = creationTime;
+    }
     return KQMovieOrganiserRowWrapper::bindToRowNum_ofOrganiser(row, model);
 }
 
 KQMovieOrganiserInstanceWrapper* KQMovieOrganiserWrapper::appendRowWithInstanceData(const KQInstanceData* data)
 {
-    const double creationTime = GetCurrentEventTime();
+    const double creationTime = GetLastUserEventTime();
     if (!data) {
         assertionFailed("instanceData");
         return nullptr;

@@ -202,6 +202,15 @@ INSTANCE_class_Movie_Organiser* MovieOrganiserInstance_XB::clip() const
     return row ? row->Get_Instance(static_cast<SInt32>(clip_) + 1) : nullptr;
 }
 
+INSTANCE_class_Movie_Organiser* MovieOrganiserInstance_XB::clipOrLog() const
+{
+    INSTANCE_class_Movie_Organiser* instance = clip();
+    if (!instance)
+        XBLogError("can't get underlying INSTANCE_class_Movie_Organiser for instance %i of row %i (indexes start at 1)",
+                   static_cast<int>(clip_) + 1, static_cast<int>(row_) + 1);
+    return instance;
+}
+
 void MovieOrganiserInstance_XB::redraw() const
 {
     organiser_->p_underlyingOrganiser()->Draw_All_Instances_In_Row(static_cast<SInt32>(row_) + 1);
@@ -218,13 +227,14 @@ void MovieOrganiserInstance_XB::setP_selected(bool selected)
     INSTANCE_class_Movie_Organiser* instance = clip();
     if (!instance || (instance->c_selected != 0) == selected)
         return;
-    instance->c_selected = selected;
+    organiser_->p_underlyingOrganiser()->Set_Instance_Selection(static_cast<SInt32>(row_) + 1, static_cast<SInt32>(clip_) + 1,
+                                                                 selected ? 1 : 0);
     redraw();
 }
 
 NSString* MovieOrganiserInstance_XB::p_instanceNote() const
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
     if (!instance || !instance->c_intance_free_text_cfStr)
         return nullptr;
     return core::cocoa::autoreleased(CFStringCreateCopy(nullptr, instance->c_intance_free_text_cfStr.get()));
@@ -237,7 +247,7 @@ MovieOrganiserRow_XB* MovieOrganiserInstance_XB::p_organiserRow() const
 
 void MovieOrganiserInstance_XB::setP_instanceNote(CFStringRef note)
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
     if (!instance)
         return;
     instance->c_intance_free_text_cfStr =
@@ -247,7 +257,7 @@ void MovieOrganiserInstance_XB::setP_instanceNote(CFStringRef note)
 
 void MovieOrganiserInstance_XB::setP_code(CFStringRef code)
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
     if (!instance || !code)
         return;
     copyCutToFit(code, instance->c_code_name);
@@ -257,25 +267,25 @@ void MovieOrganiserInstance_XB::setP_code(CFStringRef code)
 
 UInt32 MovieOrganiserInstance_XB::p_instanceNumber() const
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
     return instance ? static_cast<UInt32>(instance->c_TL_instance_number) : 0;
 }
 
 double MovieOrganiserInstance_XB::p_startTime() const
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
     return instance ? instance->c_start_time : 0;
 }
 
 double MovieOrganiserInstance_XB::p_endTime() const
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
     return instance ? instance->c_end_time : 0;
 }
 
 NSString* MovieOrganiserInstance_XB::p_code() const
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
     if (!instance)
         return nullptr;
     CFMutableStringRef code = nullptr;
@@ -285,26 +295,47 @@ NSString* MovieOrganiserInstance_XB::p_code() const
 
 UInt32 MovieOrganiserInstance_XB::p_numLabels() const
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
     return instance ? static_cast<UInt32>(instance->Xlabels_index_MvOg.size()) : 0;
 }
 
 KQInstanceLabel* MovieOrganiserInstance_XB::f_labelAtIndex(NSUInteger index) const
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
-    if (!instance || index >= instance->Xlabels_index_MvOg.size())
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
+    if (!instance)
         return nullptr;
+    if (index >= instance->Xlabels_index_MvOg.size()) {
+        XBLogError("Bad index. index = %i, num labels = %i", static_cast<int>(index),
+                   static_cast<int>(instance->Xlabels_index_MvOg.size()));
+        return nullptr;
+    }
     return KQInstanceLabel::labelFromXlabelsClass(instance->Xlabels_index_MvOg[index].get());
 }
 
 void MovieOrganiserInstance_XB::f_replaceLabelAtIndex_withLabel(NSUInteger index, const KQInstanceLabel* label)
 {
-    INSTANCE_class_Movie_Organiser* instance = clip();
-    if (!instance || !label || index >= instance->Xlabels_index_MvOg.size())
+    INSTANCE_class_Movie_Organiser* instance = clipOrLog();
+    if (!instance || !label)
         return;
+    if (index >= instance->Xlabels_index_MvOg.size()) {
+        XBLogError("Bad index. index = %i, num labels = %i", static_cast<int>(index),
+                   static_cast<int>(instance->Xlabels_index_MvOg.size()));
+        return;
+    }
     label->populateXlabelsClass(instance->Xlabels_index_MvOg[index].get());
     organiser_->p_underlyingOrganiser()->c_needs_saving = 1;
     redraw();
+}
+
+void MovieOrganiserInstance_XB::f_removeLabelAtIndex(NSUInteger)
+{
+    XBLogError("this method hasn't been implemented");
+}
+
+NSUInteger MovieOrganiserInstance_XB::f_addLabel(const KQInstanceLabel*)
+{
+    XBLogError("this method hasn't been implemented yet");
+    return NSNotFound;
 }
 
 CFTypeID MovieOrganiserInstance_XB::typeID() const

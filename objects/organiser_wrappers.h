@@ -2,7 +2,8 @@
 // MovieOrganiserRow_XB and MovieOrganiserInstance_XB over one row and one clip by index (from 0;
 // hidden clips count). They own nothing of the model: every call first finds the organiser again
 // through its window and goes on only when that window still holds the same organiser and the
-// indexes are in range; otherwise it gives NO, nil or 0 and changes nothing. Edits redraw the row.
+// indexes are in range; otherwise it gives NO, nil or 0 and changes nothing (reads and writes of a
+// clip that has gone log an error). Edits redraw the row.
 // Main thread only.
 #pragma once
 
@@ -100,12 +101,17 @@ public:
     UInt32 p_numLabels() const override;
     KQInstanceLabel* f_labelAtIndex(NSUInteger index) const override;
     void f_replaceLabelAtIndex_withLabel(NSUInteger index, const KQInstanceLabel* label) override;
+    // Labels are not removed or added through a clip object: logged, nothing changes (NSNotFound).
+    void f_removeLabelAtIndex(NSUInteger index) override;
+    NSUInteger f_addLabel(const KQInstanceLabel* label) override;
 
     CFTypeID typeID() const override;
 
 private:
     MovieOrganiserInstance_XB(UInt32 clip, UInt32 row, MovieOrganiser_XB* organiser);
     INSTANCE_class_Movie_Organiser* clip() const;
+    // The clip record, with an error logged when it has gone.
+    INSTANCE_class_Movie_Organiser* clipOrLog() const;
     void redraw() const;
 
     CFRef<MovieOrganiser_XB*> organiser_;

@@ -1,6 +1,5 @@
 #include "objects/spreadsheet_grid_wrappers.h"
 
-#include "analysis/search/sorter_instance.h"
 #include "analysis/spreadsheet/movie_reference.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
@@ -16,6 +15,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -282,6 +282,14 @@ KQSpreadsheetColumnWrapper* KQSpreadsheetWrapper::columnAtIndex(NSUInteger index
     return KQSpreadsheetColumnWrapper::bindToColumnNum_ofSpreadsheet(static_cast<SInt32>(index + 1), spreadsheet_);
 }
 
+std::vector<KQSpreadsheetColumnWrapper*> KQSpreadsheetWrapper::allColumns() const
+{
+    std::vector<KQSpreadsheetColumnWrapper*> columns;
+    for (SInt32 column = 1; column <= spreadsheet_->c_nu_Columns; ++column)
+        columns.push_back(KQSpreadsheetColumnWrapper::bindToColumnNum_ofSpreadsheet(column, spreadsheet_));
+    return columns;
+}
+
 KQSpreadsheetRowWrapper* KQSpreadsheetWrapper::appendRow()
 {
     spreadsheet_->Add_Row_to_ALL_columns(0);
@@ -505,6 +513,13 @@ void KQSpreadsheetColumnWrapper::setWidth(SInt32 width)
     KQSpreadsheetWrapper::wrap(spreadsheet_)->noteChanged();
 }
 
+void KQSpreadsheetColumnWrapper::eachCell(const std::function<void(KQSpreadsheetCellWrapper*, bool&)>& block) const
+{
+    bool stop = false;
+    for (SInt32 row = 1; columnNum_ && !stop && row <= spreadsheet_->c_nu_Rows; ++row)
+        block(KQSpreadsheetCellWrapper::bindToRowNum_columnNum_spreadsheet(row, columnNum_, spreadsheet_), stop);
+}
+
 // ---- KQSpreadsheetRowWrapper ----
 
 KQSpreadsheetRowWrapper* KQSpreadsheetRowWrapper::bindToRowNum_ofSpreadsheet(SInt32 rowNum, SPREAD_SHEET_class__* spreadsheet)
@@ -547,6 +562,11 @@ KQSpreadsheetCellWrapper* KQSpreadsheetRowWrapper::cellAtColumn(const KQSpreadsh
     return KQSpreadsheetCellWrapper::bindToRowNum_columnNum_spreadsheet(rowNum_, column->columnNum(), spreadsheet_);
 }
 
+KQSpreadsheetCellWrapper* KQSpreadsheetRowWrapper::cellAtColumnIndex(NSUInteger index) const
+{
+    return KQSpreadsheetCellWrapper::bindToRowNum_columnNum_spreadsheet(rowNum_, static_cast<SInt32>(index) + 1, spreadsheet_);
+}
+
 KQSpreadsheetCellWrapper* KQSpreadsheetRowWrapper::cellAtFirstColumnOfType(SInt32 columnType) const
 {
     const SInt32 column = spreadsheet_->Get_First_Column_of_Type(columnType);
@@ -575,22 +595,24 @@ KQInstanceData* KQSpreadsheetRowWrapper::instanceData() const
     }
     if (!rowNum_)
         return nullptr;
-    const auto row = CFRef<SorterInstance_XB*>::adopt(
-        SorterInstance_XB::initWithSorterWindow_row(spreadsheet_->window_ref, static_cast<UInt32>(rowNum_ - 1)));
     KQInstanceData* data = autoreleased(KQInstanceData::init());
-    data->setStartTime(row.get()->p_startTime());
-    if (row.get()->p_endTime() > row.get()->p_startTime())
-        data->setEndTime(row.get()->p_endTime());
-    data->setCode(row.get()->p_code());
-    data->setTranscription(row.get()->p_instanceNote());
-    data->setInstanceNumber(row.get()->p_instanceNumber());
-    if (KQSpreadsheetCellWrapper* reference = cellAtFirstColumnOfType(kColumnTimeReference)) {
+    KQSpreadsheetCellWrapper* reference = cellAtFirstColumnOfType(kColumnTimeReference);
+    if (reference) {
+        data->setStartTime(reference->movieStartTime());
+        if (reference->movieEndTime() > reference->movieStartTime())
+            data->setEndTime(reference->movieEndTime());
         SPREADSHEET_CELL_class__* record = spreadsheet_->Get_CELL_Ptr(reference->columnNum(), rowNum_);
         data->setUniqueId(autoreleasedUTF8(record->Unique_ID()));
         if (!record->c_Movie_Path.empty())
             data->setMovieURL(autoreleased(
                 CFURLCreateWithString(kCFAllocatorDefault, autoreleasedUTF8(record->c_Movie_Path), nullptr)));
     }
+    if (KQSpreadsheetCellWrapper* code = cellAtFirstColumnOfType(kColumnCode))
+        data->setCode(code->text());
+    if (KQSpreadsheetCellWrapper* note = cellAtFirstColumnOfType(kColumnTranscription))
+        data->setTranscription(note->text());
+    if (KQSpreadsheetCellWrapper* number = cellAtFirstColumnOfType(kColumnInstanceNumber))
+        data->setInstanceNumber(static_cast<UInt32>(std::max(0L, std::strtol(CFStringToUTF8(number->text()).c_str(), nullptr, 10))));
     data->setLabels(instanceLabels());
     if (spreadsheet_->c_Unique_ID.empty())
         spreadsheet_->c_Unique_ID = newUniqueId();
@@ -646,6 +668,16 @@ void KQSpreadsheetCellWrapper::setText(CFStringRef text)
 {
     spreadsheet_->Set_Cell_To_CFString(columnNum_, rowNum_, text ? text : CFSTR(""));
     KQSpreadsheetWrapper::wrap(spreadsheet_)->noteChanged();
+}
+
+double KQSpreadsheetCellWrapper::movieStartTime() const
+{
+    return record()->c_Movie_Start;
+}
+
+double KQSpreadsheetCellWrapper::movieEndTime() const
+{
+    return record()->c_Movie_End;
 }
 
 CFArrayRef KQSpreadsheetCellWrapper::linesOfText() const

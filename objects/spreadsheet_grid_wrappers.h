@@ -24,6 +24,7 @@
 #include "platform/toolbox/window.h"
 
 #include <functional>
+#include <vector>
 
 class SPREAD_SHEET_class__;
 class SPREADSHEET_CELL_class__;
@@ -66,6 +67,8 @@ public:
     void eachCell(const std::function<void(KQSpreadsheetCellWrapper* cell, bool& stop)>& block) const;
     KQSpreadsheetRowWrapper* rowAtIndex(NSUInteger index) const;
     KQSpreadsheetColumnWrapper* columnAtIndex(NSUInteger index) const;
+    // A separate wrapper for every column, in order (autoreleased).
+    std::vector<KQSpreadsheetColumnWrapper*> allColumns() const;
     // A row added to every column; its wrapper.
     KQSpreadsheetRowWrapper* appendRow();
     KQSpreadsheetColumnWrapper* firstColumnOfType(SInt32 columnType) const;
@@ -108,6 +111,8 @@ public:
     void setTitle(CFStringRef title);
     // A negative width is reported and changes nothing.
     void setWidth(SInt32 width);
+    // The column's cells, rows 1, 2, ..., until stop is set.
+    void eachCell(const std::function<void(KQSpreadsheetCellWrapper* cell, bool& stop)>& block) const;
 
 private:
     KQSpreadsheetColumnWrapper(SPREAD_SHEET_class__* spreadsheet, SInt32 columnNum)
@@ -127,6 +132,8 @@ public:
     bool containsSelectedCell() const;
     void setSelectedForAllCells(bool selected);
     KQSpreadsheetCellWrapper* cellAtColumn(const KQSpreadsheetColumnWrapper* column) const;
+    // The row's cell of the column at the index (from 0); nil outside the sheet.
+    KQSpreadsheetCellWrapper* cellAtColumnIndex(NSUInteger index) const;
     // The row's cell in the first column of the type; nil without such a column.
     KQSpreadsheetCellWrapper* cellAtFirstColumnOfType(SInt32 columnType) const;
     // The labels of the row's label, group and flag cells, one a line (empty lines skipped), in
@@ -159,6 +166,9 @@ public:
     // The text, autoreleased.
     CFStringRef text() const;
     void setText(CFStringRef text);
+    // The movie reference's start and end, in seconds.
+    double movieStartTime() const;
+    double movieEndTime() const;
     // Empty when the text is only white space; otherwise every line, empty ones kept.
     CFArrayRef linesOfText() const;
     void setLinesOfText(CFArrayRef lines);
@@ -190,6 +200,8 @@ public:
 
     // The cell, wherever edits have moved it (autoreleased); nil once the window or cell has gone.
     KQSpreadsheetCellWrapper* getCell() const;
+    // The unique id the cell is found by.
+    CFStringRef cellUniqueId() const { return cellUniqueId_.get(); }
 
 private:
     KQPersistentSpreadsheetCell(WindowRef window, CFStringRef uniqueId);

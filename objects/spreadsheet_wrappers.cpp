@@ -179,6 +179,17 @@ bool Spreadsheet_XB::p_contentRedrawPending() const
     return dirtyTimer_ && dirtyTimer_->isValid();
 }
 
+bool Spreadsheet_XB::isEqual(const NSObject* other) const
+{
+    auto* sheet = dynamic_cast<const Spreadsheet_XB*>(other);
+    return sheet && sheet->p_underlyingSpreadsheet() == p_underlyingSpreadsheet();
+}
+
+CFHashCode Spreadsheet_XB::hash() const
+{
+    return reinterpret_cast<CFHashCode>(p_underlyingSpreadsheet());
+}
+
 void Spreadsheet_XB::setP_rowSelected(UInt32 row, bool selected)
 {
     for (UInt32 column = 0, count = p_numCols(); column < count; ++column)
@@ -328,6 +339,29 @@ NSString* SpreadsheetCell_XB::p_cellText() const
 NSString* SpreadsheetCell_XB::p_cellScript() const
 {
     return p_isInSheet() ? sheet_->p_cellScript(row_, column_) : nullptr;
+}
+
+NSString* SpreadsheetCell_XB::p_cellScriptTitle() const
+{
+    return p_isInSheet() ? sheet_->p_cellScriptTitle(row_, column_) : nullptr;
+}
+
+void SpreadsheetCell_XB::setP_cellText(CFStringRef text, UInt64 run)
+{
+    if (p_isInSheet())
+        sheet_->f_setCellText(row_, column_, text, run);
+}
+
+void SpreadsheetCell_XB::setP_cellScript(CFStringRef script, UInt64 run)
+{
+    if (p_isInSheet())
+        sheet_->f_setCellScript(row_, column_, script, run);
+}
+
+void SpreadsheetCell_XB::setP_cellScriptTitle(CFStringRef title, UInt64 run)
+{
+    if (p_isInSheet())
+        sheet_->f_setCellScriptTitle(row_, column_, title, run);
 }
 
 NSString* SpreadsheetCell_XB::p_columnTitle() const

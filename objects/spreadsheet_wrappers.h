@@ -65,6 +65,10 @@ public:
     // Marks the sheet changed, so that closing offers to save it.
     virtual void f_dirtySpreadsheetModel() {}
 
+    // Two views of one sheet are equal; the hash is the model's address.
+    bool isEqual(const NSObject* other) const override;
+    CFHashCode hash() const override;
+
     // The model object; its identity orders walks and tells two views of one sheet apart from others.
     virtual const void* p_underlyingSpreadsheet() const = 0;
     virtual WindowRef p_windowRef() const = 0;
@@ -188,6 +192,13 @@ public:
 
     NSString* p_cellText() const;
     NSString* p_cellScript() const;
+    // The title of the cell's script; nil when it has none.
+    NSString* p_cellScriptTitle() const;
+    // Replace the text, script or script title as replace run `run` (one undo step per run in the
+    // sheet), redrawing the sheet and marking it changed; nothing for a cell outside the sheet.
+    void setP_cellText(CFStringRef text, UInt64 run);
+    void setP_cellScript(CFStringRef script, UInt64 run);
+    void setP_cellScriptTitle(CFStringRef title, UInt64 run);
     NSString* p_columnTitle() const;
     void f_clearFormatting();
     void f_setFormattingForRange_underline_bold_colour(CFRange range, bool underline, bool bold, const NSColor* colour);

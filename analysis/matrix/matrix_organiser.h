@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
 #include "timeline/model/organised_selection.h"
 
 #include <functional>
@@ -146,6 +147,7 @@ public:
     timeline::OrganisedRows Organised_Rows() const;
 
     Time_Line__* linked_timeline = nullptr;
+    WindowRef window_ref = nullptr;   // the window showing the organiser; null for one without
     std::string file_path;          // the organiser file last saved or read
     std::string title;              // the window title: the file's name once saved or read
     SInt32 needs_update = 0;

@@ -2,6 +2,7 @@
 
 #include "core/bytestring_editing.h"
 #include "core/translated_message.h"
+#include "objects/matrix_organiser_objects.h"
 #include "platform/cf/string.h"
 #include "timeline/model/time_line.h"
 #include "ui/messages.h"
@@ -80,16 +81,19 @@ std::string Organiser_Export_Text(Code_Matrix_Organiser_V3_class__& organiser)
 SInt32 Organiser_Find_and_Replace(Code_Matrix_Organiser_V3_class__& organiser, std::string_view find,
                                   std::string_view replacement, bool case_sensitive, bool whole_word)
 {
+    NSAutoreleasePool pool;
     const CFRef<CFStringRef> find_cf = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::string(find)));
+    const CFRef<CFStringRef> replacement_cf = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::string(replacement)));
     SInt32 replaced = 0;
-    for (auto& row : organiser.rows)
-        for (SInt32 q = 1; q <= row->qualifier_count(); ++q) {
-            if (row->Get_Qualifier_Type(q) != 0)
+    MatrixOrganiser_XB* view = MatrixOrganiser_XB::f_matrixOrganiserWithUnderlyingOrganiser(&organiser);
+    for (MatrixOrganiserRow_XB* row : view->p_allRows())
+        for (MatrixOrganiserQualifier_XB* qualifier : row->p_allQualifiers()) {
+            if (qualifier->p_qualifierType() != 0)
                 continue;
-            const std::string& name = row->qualifiers[static_cast<std::size_t>(q - 1)]->name;
+            const std::string name = CFStringToUTF8(qualifier->p_qualifierName());
             if (whole_word) {
                 if (case_sensitive ? name == find : sameIgnoringCaseAndMarks(name, find_cf.get())) {
-                    row->Set_Qualifier_Name(q, replacement);
+                    qualifier->setP_qualifierName(replacement_cf.get());
                     ++replaced;
                 }
                 continue;
@@ -99,16 +103,15 @@ SInt32 Organiser_Find_and_Replace(Code_Matrix_Organiser_V3_class__& organiser, s
             toPascal(find, find_p);
             toPascal(replacement, replacement_p);
             if (Replace_pStr_in_pStr(find_p, replacement_p, target, case_sensitive ? 0 : 1) > 0) {
-                row->Set_Qualifier_Name(q, std::string_view(reinterpret_cast<const char*>(target + 1), target[0]));
+                const std::string changed(reinterpret_cast<const char*>(target + 1), target[0]);
+                qualifier->setP_qualifierName(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(changed)).get());
                 ++replaced;
             }
         }
-    organiser.Rows_Changed();
     if (replaced == 0) {
         Msg(PSTR("No matches found."));
         return 0;
     }
-    organiser.modified = 1;
     const std::string told = CFStringToUTF8(translatedMessage(CFSTR("Number of replacements")).get()) + ": " +
                              std::to_string(replaced);
     Msg(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(told)).get());

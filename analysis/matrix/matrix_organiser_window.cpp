@@ -90,12 +90,14 @@ Code_Matrix_Organiser_V3_Window::Code_Matrix_Organiser_V3_Window(const Rect& bou
     resize_observer_ = NSNotificationCenter::defaultCenter()->addObserver(
         CFSTR("NSWindowDidResizeNotification"), host, [this](const NSNotification&) { Update_window(); });
     organiser.on_change = [this] { Draw_Content_(); };
+    organiser.window_ref = window_ref;
     defineButtons();
 }
 
 Code_Matrix_Organiser_V3_Window::~Code_Matrix_Organiser_V3_Window()
 {
     organiser.on_change = nullptr;
+    organiser.window_ref = nullptr;
     stopFollowing();
     if (resize_observer_)
         NSNotificationCenter::defaultCenter()->removeObserver(resize_observer_);

@@ -5,7 +5,7 @@
 #include "codewindow/legacy_conversion.h"
 #include "core/flags.h"
 #include "objects/older_timeline.h"
-#include "objects/spreadsheet_wrappers.h"
+#include "objects/spreadsheet_grid_wrappers.h"
 #include "platform/appkit/document_controller.h"
 
 #include <algorithm>
@@ -42,24 +42,23 @@ CFStringRef labelButtonName(NSTextViewAutocompleteTypes_XB kind, CFStringRef pri
 
 } // namespace
 
-void AddStringsOfTypeFromLabelsTree_XB(NSTextViewAutocompleteTypes_XB kind, const SPREAD_SHEET_class__* sheet,
+void AddStringsOfTypeFromLabelsTree_XB(NSTextViewAutocompleteTypes_XB kind, const KQSpreadsheetWrapper* sheet,
                                        CompletionStrings_XB* results)
 {
     if (!sheet || !results || !isLabelKind(kind))
         return;
-    const SInt32 columns = sheet->c_nu_Columns;
-    SInt32 first = 1;
-    SInt32 last = columns;
+    std::vector<KQSpreadsheetColumnWrapper*> columns = sheet->allColumns();
     if (kind == NSTextViewAutocompleteLabels_XB) {
-        if (columns < 2)
-            return;
-        first = columns;
-    } else {
-        last = columns - 1;
+        if (columns.size() >= 2)
+            columns.erase(columns.begin(), columns.end() - 1);
+    } else if (!columns.empty()) {
+        columns.pop_back();
     }
-    for (SInt32 column = first; column <= last; ++column)
-        for (SInt32 row = 1; row <= sheet->c_nu_Rows; ++row)
-            addName(sheet->Get_Cell_Text(column, row), results);
+    for (const KQSpreadsheetColumnWrapper* column : columns)
+        column->eachCell([results](KQSpreadsheetCellWrapper* cell, bool&) {
+            if (cell)
+                addName(characters(cell->text()), results);
+        });
 }
 
 void AddStringsOfTypeFromLegacyCodeWindow_XB(NSTextViewAutocompleteTypes_XB kind, const LegacyCodeWindow_XB* window,
@@ -139,9 +138,10 @@ NSInteger IndexOfCompletionForPartial_XB(const std::vector<std::u16string>& sort
 std::vector<std::u16string> GetSortedStringsFromSearchableWindows_XB(NSTextViewAutocompleteTypes_XB kind)
 {
     CompletionStrings_XB results;
-    for (Spreadsheet_XB* sheet : Spreadsheet_XB::f_allVisibleOpenSpreadsheets())
-        if (sheet->p_variantType() == KQSpreadsheetType_LabelsList)
-            AddStringsOfTypeFromLabelsTree_XB(kind, SPREAD_SHEET_class__::of(sheet->p_windowRef()), &results);
+    KQSpreadsheetWrapper::eachVisibleSpreadsheet([kind, &results](KQSpreadsheetWrapper* sheet, bool&) {
+        if (sheet->type() == KQSpreadsheetType_LabelsList)
+            AddStringsOfTypeFromLabelsTree_XB(kind, sheet, &results);
+    });
     for (const LegacyCodeWindow_XB& window : LegacyCodeWindow_XB::f_allOpenCodeWindows())
         AddStringsOfTypeFromLegacyCodeWindow_XB(kind, &window, &results);
     for (NSDocument* document : NSDocumentController::sharedDocumentController()->documents())

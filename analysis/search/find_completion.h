@@ -13,8 +13,8 @@
 #include <vector>
 
 class CodeWindowDocument_XB;
+class KQSpreadsheetWrapper;
 class LegacyCodeWindow_XB;
-class SPREAD_SHEET_class__;
 class Timeline_XB;
 
 // What a field completes.
@@ -32,8 +32,9 @@ using CompletionStrings_XB = std::set<std::u16string>;
 // Every name of the kind from every open source, without duplicates, sorted.
 std::vector<std::u16string> GetSortedStringsFromSearchableWindows_XB(NSTextViewAutocompleteTypes_XB kind);
 // Each adds the non-empty names of the kind from one source; a null source or set adds nothing.
-// Labels master list: labels are its last column (with at least 2 columns), groups every other one.
-void AddStringsOfTypeFromLabelsTree_XB(NSTextViewAutocompleteTypes_XB kind, const SPREAD_SHEET_class__* sheet,
+// Labels master list: labels are its last column (its only one in a single column list), groups
+// every column before the last.
+void AddStringsOfTypeFromLabelsTree_XB(NSTextViewAutocompleteTypes_XB kind, const KQSpreadsheetWrapper* sheet,
                                        CompletionStrings_XB* results);
 // Code buttons give row names, label buttons labels (primary name) and groups (secondary name).
 void AddStringsOfTypeFromLegacyCodeWindow_XB(NSTextViewAutocompleteTypes_XB kind, const LegacyCodeWindow_XB* window,

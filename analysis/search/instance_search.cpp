@@ -1,6 +1,6 @@
 #include "analysis/search/instance_search.h"
 
-#include "analysis/search/sorter_instance.h"
+#include "objects/sorter_instance.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
@@ -151,10 +151,12 @@ MovieOrganiserInstance_XB* MovieOrganiserInstanceSearchableWindow_XB::f_nextInst
 
 MutableInstance_XB* SorterInstanceSearchableWindow_XB::f_nextInstance()
 {
-    const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorter_);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorter_);
     if (!sheet || currentRow_ >= static_cast<UInt32>(sheet->c_nu_Rows))
         return nullptr;
-    return core::cocoa::autoreleased(SorterInstance_XB::initWithSorterWindow_row(sorter_, currentRow_++));
+    const SInt32 rowNum = static_cast<SInt32>(currentRow_++) + 1;
+    return core::cocoa::autoreleased(
+        SorterInstance_XB::initWithSpreadsheetRow(KQSpreadsheetRowWrapper::bindToRowNum_ofSpreadsheet(rowNum, sheet)));
 }
 
 CFDictionaryRef f_copyInstanceSearchValues(const Instance_XB* instance)

@@ -168,6 +168,8 @@ ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForWindowRef(WindowRef
         return f_searchableWindowForMovieOrganiser(window);
     case LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER:
         return f_searchableWindowForMatrix(window);
+    case MATRIX_ORGANISER_V3_WINDOW:
+        return f_searchableWindowForMatrixOrganiser(window);
     case SPREAD_SHEET_WINDOW:
         for (Spreadsheet_XB* sheet : Spreadsheet_XB::f_allVisibleOpenSpreadsheets())
             if (sheet->p_windowRef() == window)
@@ -194,6 +196,11 @@ ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForMatrix(WindowRef wi
 {
     auto matrix = CFRef<MatrixWindowForFind_XB*>::adopt(MatrixWindowForFind_XB::initWithMatrixWindow(window));
     return MatrixReplaceableWindow_XB::initWithMatrixWindow(matrix.get());
+}
+
+ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForMatrixOrganiser(WindowRef window) const
+{
+    return MatrixOrganiserReplaceSearchableWindow_XB::initWithOrganiser_f(MatrixOrganiser_XB::f_matrixOrganiserWithWindowRef(window));
 }
 
 ReplaceableWindow_XB* ReplaceSearch_XB::f_searchableWindowForCodeWindowV2(WindowRef window) const

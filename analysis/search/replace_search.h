@@ -39,6 +39,8 @@ inline constexpr ReplaceSearchScope Notes_Timelines_ReplaceSearchScope_XB = 1ULL
 inline constexpr ReplaceSearchScope Spreadsheets_ReplaceSearchScope_XB = 1ULL << 5;
 inline constexpr ReplaceSearchScope CellText_Spreadsheets_ReplaceSearchScope = 1ULL << 6;
 inline constexpr ReplaceSearchScope Scripts_Spreadsheets_ReplaceSearchScope = 1ULL << 7;
+// Matrix organiser qualifiers take part only with both bits set; no walk collects their windows.
+inline constexpr ReplaceSearchScope MatrixOrganiserQualifiers_ReplaceSearchScope = 3ULL << 8;
 inline constexpr ReplaceSearchScope CodeWindows_ReplaceSearchScope_XB = 1ULL << 10;
 inline constexpr ReplaceSearchScope Codes_CodeWindows_ReplaceSearchScope_XB = 1ULL << 11;
 inline constexpr ReplaceSearchScope Labels_CodeWindows_ReplaceSearchScope_XB = 1ULL << 12;
@@ -99,6 +101,7 @@ public:
     ReplaceableWindow_XB* f_searchableWindowForCodeWindowV2(WindowRef window) const;
     ReplaceableWindow_XB* f_searchableWindowForMovieOrganiser(WindowRef window) const;
     ReplaceableWindow_XB* f_searchableWindowForMatrix(WindowRef window) const;
+    ReplaceableWindow_XB* f_searchableWindowForMatrixOrganiser(WindowRef window) const;
     // Main thread only.
     void f_populateWindowstoSearch();
 

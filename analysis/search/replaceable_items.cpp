@@ -18,6 +18,8 @@ constexpr CFTypeID kClipItemTypeID = 0x52504F43;         // 'RPOC'
 constexpr CFTypeID kOrganiserRowItemTypeID = 0x52504F52; // 'RPOR'
 constexpr CFTypeID kCellItemTypeID = 0x52505343;         // 'RPSC'
 constexpr CFTypeID kSpreadsheetWindowTypeID = 0x52505357; // 'RPSW'
+constexpr CFTypeID kMatrixOrganiserWindowTypeID = 0x52504D4F; // 'RPMO'
+constexpr CFTypeID kQualifierItemTypeID = 0x5250514C;     // 'RPQL'
 
 // One text of an item: the scope flag it needs beside its window kind's, how it is read and
 // written.
@@ -368,33 +370,28 @@ bool SpreadsheetCellReplaceItem_XB::f_meetsSearchCriteria(const ReplaceSearch_XB
 {
     if (!cell_->p_isInSheet())
         return false;
-    Spreadsheet_XB* sheet = cell_->p_spreadsheet();
-    const UInt32 row = cell_->p_rowIndex();
-    const UInt32 column = cell_->p_columnIndex();
     const auto meets = [&](ReplaceSearchScope kind, NSString* text) {
         return search->f_hasScope(Spreadsheets_ReplaceSearchScope_XB | kind) && text && search->f_stringMeetsCriteria(text);
     };
     return meets(CellText_Spreadsheets_ReplaceSearchScope, cell_->p_cellText()) ||
            meets(Scripts_Spreadsheets_ReplaceSearchScope, cell_->p_cellScript()) ||
-           meets(ScriptTitles_Spreadsheets_ReplaceSearchScope, sheet->p_cellScriptTitle(row, column));
+           meets(ScriptTitles_Spreadsheets_ReplaceSearchScope, cell_->p_cellScriptTitle());
 }
 
 void SpreadsheetCellReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearch_XB* search)
 {
     if (!cell_->p_isInSheet())
         return;
-    Spreadsheet_XB* sheet = cell_->p_spreadsheet();
-    const UInt32 row = cell_->p_rowIndex();
-    const UInt32 column = cell_->p_columnIndex();
     const auto inScope = [&](ReplaceSearchScope kind, NSString* text) {
         return search->f_hasScope(Spreadsheets_ReplaceSearchScope_XB | kind) && text && search->f_stringMeetsCriteria(text);
     };
+    const UInt64 run = search->p_replaceRun();
     if (NSString* text = cell_->p_cellText(); inScope(CellText_Spreadsheets_ReplaceSearchScope, text))
-        sheet->f_setCellText(row, column, search->f_doReplaceInString(text), search->p_replaceRun());
+        cell_->setP_cellText(search->f_doReplaceInString(text), run);
     if (NSString* script = cell_->p_cellScript(); inScope(Scripts_Spreadsheets_ReplaceSearchScope, script))
-        sheet->f_setCellScript(row, column, search->f_doReplaceInString(script), search->p_replaceRun());
-    if (NSString* title = sheet->p_cellScriptTitle(row, column); inScope(ScriptTitles_Spreadsheets_ReplaceSearchScope, title))
-        sheet->f_setCellScriptTitle(row, column, search->f_doReplaceInString(title), search->p_replaceRun());
+        cell_->setP_cellScript(search->f_doReplaceInString(script), run);
+    if (NSString* title = cell_->p_cellScriptTitle(); inScope(ScriptTitles_Spreadsheets_ReplaceSearchScope, title))
+        cell_->setP_cellScriptTitle(search->f_doReplaceInString(title), run);
 }
 
 CFTypeID SpreadsheetCellReplaceItem_XB::typeID() const
@@ -404,12 +401,11 @@ CFTypeID SpreadsheetCellReplaceItem_XB::typeID() const
 
 SpreadsheetReplaceableWindow_XB::SpreadsheetReplaceableWindow_XB(Spreadsheet_XB* sheet)
 {
-    for (UInt32 row = sheet->p_numRows(); row-- > 0;)
-        for (UInt32 column = sheet->p_numCols(); column-- > 0;) {
-            auto cell = CFRef<SearchSpreadsheetCell_XB*>::adopt(
-                SearchSpreadsheetCell_XB::initWithSpreadsheet_f_row_column_findInScript(sheet, row, column, false));
-            pending_.push_back(CFRef<NSObject*>::adopt(SpreadsheetCellReplaceItem_XB::initWithCell(cell.get())));
-        }
+    const std::vector<SpreadsheetCell_XB*> cells = sheet->p_allCells();
+    for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
+        auto searched = CFRef<SearchSpreadsheetCell_XB*>::adopt(SearchSpreadsheetCell_XB::f_initWithCell_findInScript(*cell, false));
+        pending_.push_back(CFRef<NSObject*>::adopt(SpreadsheetCellReplaceItem_XB::initWithCell(searched.get())));
+    }
 }
 
 SpreadsheetReplaceableWindow_XB* SpreadsheetReplaceableWindow_XB::initWithSpreadsheet(Spreadsheet_XB* sheet)
@@ -420,4 +416,57 @@ SpreadsheetReplaceableWindow_XB* SpreadsheetReplaceableWindow_XB::initWithSpread
 CFTypeID SpreadsheetReplaceableWindow_XB::typeID() const
 {
     return kSpreadsheetWindowTypeID;
+}
+
+// ---- Matrix organisers
+
+MatrixOrganiserReplaceSearchableWindow_XB::MatrixOrganiserReplaceSearchableWindow_XB(MatrixOrganiser_XB* organiser)
+{
+    const std::vector<MatrixOrganiserRow_XB*> rows = organiser->p_allRows();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        const std::vector<MatrixOrganiserQualifier_XB*> qualifiers = (*row)->p_allQualifiers();
+        for (auto qualifier = qualifiers.rbegin(); qualifier != qualifiers.rend(); ++qualifier)
+            pending_.push_back(CFRef<NSObject*>::adopt(MatrixOrganiserQualifierReplaceItem_XB::initWithQualifier(*qualifier)));
+    }
+}
+
+MatrixOrganiserReplaceSearchableWindow_XB* MatrixOrganiserReplaceSearchableWindow_XB::initWithOrganiser_f(MatrixOrganiser_XB* organiser)
+{
+    if (!organiser) {
+        XBLogError("organiser was nil");
+        return nullptr;
+    }
+    return new MatrixOrganiserReplaceSearchableWindow_XB(organiser);
+}
+
+CFTypeID MatrixOrganiserReplaceSearchableWindow_XB::typeID() const
+{
+    return kMatrixOrganiserWindowTypeID;
+}
+
+MatrixOrganiserQualifierReplaceItem_XB::MatrixOrganiserQualifierReplaceItem_XB(MatrixOrganiserQualifier_XB* qualifier)
+    : qualifier_(CFRef<MatrixOrganiserQualifier_XB*>::retain(qualifier))
+{
+}
+
+MatrixOrganiserQualifierReplaceItem_XB* MatrixOrganiserQualifierReplaceItem_XB::initWithQualifier(MatrixOrganiserQualifier_XB* qualifier)
+{
+    return new MatrixOrganiserQualifierReplaceItem_XB(qualifier);
+}
+
+bool MatrixOrganiserQualifierReplaceItem_XB::f_meetsSearchCriteria(const ReplaceSearch_XB* search) const
+{
+    return search->f_hasScope(MatrixOrganiserQualifiers_ReplaceSearchScope) &&
+           search->f_stringMeetsCriteria(qualifier_->p_qualifierName());
+}
+
+void MatrixOrganiserQualifierReplaceItem_XB::f_performReplaceForSearch(const ReplaceSearch_XB* search)
+{
+    if (search->f_hasScope(MatrixOrganiserQualifiers_ReplaceSearchScope) && qualifier_->p_qualifierName())
+        qualifier_->setP_qualifierName(search->f_doReplaceInString(qualifier_->p_qualifierName()));
+}
+
+CFTypeID MatrixOrganiserQualifierReplaceItem_XB::typeID() const
+{
+    return kQualifierItemTypeID;
 }

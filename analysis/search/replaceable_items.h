@@ -15,6 +15,7 @@
 #include "analysis/search/text_search.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_document.h"
+#include "objects/matrix_organiser_objects.h"
 #include "objects/older_timeline.h"
 #include "objects/organiser_wrappers.h"
 
@@ -175,4 +176,29 @@ public:
 
 private:
     explicit SpreadsheetReplaceableWindow_XB(Spreadsheet_XB* sheet);
+};
+
+// Every qualifier of a matrix organiser, row after row; the items are made when the window is.
+class MatrixOrganiserReplaceSearchableWindow_XB : public ListedItemsReplaceableWindow_XB {
+public:
+    // Null organiser: error "organiser was nil", nil. The caller releases the window.
+    static MatrixOrganiserReplaceSearchableWindow_XB* initWithOrganiser_f(MatrixOrganiser_XB* organiser);
+    CFTypeID typeID() const override;
+
+private:
+    explicit MatrixOrganiserReplaceSearchableWindow_XB(MatrixOrganiser_XB* organiser);
+};
+
+// A matrix organiser qualifier: its name (both matrix organiser bits).
+class MatrixOrganiserQualifierReplaceItem_XB : public NSObject, public ReplaceSearchItem_XB {
+public:
+    static MatrixOrganiserQualifierReplaceItem_XB* initWithQualifier(MatrixOrganiserQualifier_XB* qualifier);
+    MatrixOrganiserQualifier_XB* p_qualifier() const { return qualifier_.get(); }
+    bool f_meetsSearchCriteria(const ReplaceSearch_XB* search) const override;
+    void f_performReplaceForSearch(const ReplaceSearch_XB* search) override;
+    CFTypeID typeID() const override;
+
+private:
+    explicit MatrixOrganiserQualifierReplaceItem_XB(MatrixOrganiserQualifier_XB* qualifier);
+    CFRef<MatrixOrganiserQualifier_XB*> qualifier_;
 };

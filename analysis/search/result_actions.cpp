@@ -2,19 +2,16 @@
 
 #include "analysis/search/result_groups.h"
 #include "analysis/search/search_results_view.h"
-#include "analysis/spreadsheet/sheet_fill.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/translation.h"
 #include "movie/making/list_from_timeline.h"
-#include "movie/organiser_services.h"
 #include "movie/prep_items.h"
-#include "objects/carbon_window.h"
+#include "objects/movie_organiser_wrapper.h"
+#include "objects/spreadsheet_grid_wrappers.h"
 #include "platform/appkit/prompt.h"
-#include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
 
-#include <algorithm>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -31,45 +28,12 @@ void tell(const char* message, const char* detail)
         {translatedUTF8(message), detail ? translatedUTF8(detail) : std::string(), {}, platform::AlertStyle::critical});
 }
 
-WindowRef windowOf(const TimelineInstance_XB& instance)
-{
-    CarbonWindow_XB* window = instance.p_timeline()->p_window();
-    return window ? window->p_underlyingWindowRef() : nullptr;
-}
-
-// Runs the copy with exactly the instances selected in their timelines, timeline after timeline in
-// the order they first come, then gives each timeline its own selection back.
-template <typename Copy>
-void withOnlyTheseSelected(const std::vector<TimelineInstance_XB*>& instances, Copy copy)
-{
-    std::vector<Time_Line__*> timelines;
-    for (TimelineInstance_XB* instance : instances)
-        if (Time_Line__* timeline = instance->p_timeline()->p_underlyingTimeline();
-            std::find(timelines.begin(), timelines.end(), timeline) == timelines.end())
-            timelines.push_back(timeline);
-    std::vector<std::pair<instance_STRUCT*, SInt32>> kept;
-    for (Time_Line__* timeline : timelines)
-        for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row)
-            for (SInt32 n = 1; n <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++n)
-                if (instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n)) {
-                    kept.emplace_back(record, record->selected);
-                    record->selected = 0;
-                }
-    for (TimelineInstance_XB* instance : instances)
-        instance->setP_selected(true);
-    for (Time_Line__* timeline : timelines)
-        for (TimelineInstance_XB* instance : instances)
-            if (instance->p_timeline()->p_underlyingTimeline() == timeline) {
-                copy(windowOf(*instance));
-                break;
-            }
-    for (const auto& [record, selected] : kept)
-        record->selected = selected;
-}
-
-}  // namespace
-
-std::vector<TimelineInstance_XB*> f_userSelectedInstanceResults(SearchResultsViewController_XB& results)
+// What an action takes of the selected results (a collapsed selected group stands for all its
+// results), else of every result: the results `take` gives something for. With no results, or none
+// taken, the user is told and nothing is taken; when some are left out, the user chooses to go on
+// with the others or not.
+template <typename Taken, typename Take>
+std::vector<Taken> userSelected(SearchResultsViewController_XB& results, Take take)
 {
     std::vector<NSObject*> chosen = results.p_selectedResults();
     if (chosen.empty())
@@ -78,17 +42,17 @@ std::vector<TimelineInstance_XB*> f_userSelectedInstanceResults(SearchResultsVie
         tell("There are no search results", nullptr);
         return {};
     }
-    std::vector<TimelineInstance_XB*> instances;
+    std::vector<Taken> taken;
     for (NSObject* result : chosen)
-        if (TimelineInstance_XB* instance = f_searchResultTimelineInstance(result))
-            instances.push_back(instance);
-    if (instances.empty()) {
+        if (Taken one = take(result))
+            taken.push_back(one);
+    if (taken.empty()) {
         tell("No valid instances",
              "The selected search results don't contain any valid instances. Only instances from timelines, sorters, "
              "and movie organisers can be used.");
         return {};
     }
-    if (instances.size() < chosen.size()) {
+    if (taken.size() < chosen.size()) {
         const platform::Alert ask{translatedUTF8("Some search results can not be used."),
                                   translatedUTF8("Only instances from timelines, sorters, and movie organisers can be "
                                                  "used. All other search results will be ignored."),
@@ -97,7 +61,19 @@ std::vector<TimelineInstance_XB*> f_userSelectedInstanceResults(SearchResultsVie
         if (platform::prompts().runAlert(ask) != 0)
             return {};
     }
-    return instances;
+    return taken;
+}
+
+}  // namespace
+
+std::vector<TimelineInstance_XB*> f_userSelectedInstanceResults(SearchResultsViewController_XB& results)
+{
+    return userSelected<TimelineInstance_XB*>(results, f_searchResultTimelineInstance);
+}
+
+std::vector<KQInstanceData*> f_userSelectedInstanceData(SearchResultsViewController_XB& results)
+{
+    return userSelected<KQInstanceData*>(results, f_searchResultInstanceData);
 }
 
 SInt32 f_makeMovieFromInstances(const std::vector<TimelineInstance_XB*>& instances)
@@ -115,15 +91,28 @@ SInt32 f_makeMovieFromInstances(const std::vector<TimelineInstance_XB*>& instanc
     return list.PREP_ITEM__Create_Movie_from_Items___v2(&none, window, windowRef, 11, 0, CFSTR("searchWindow"));
 }
 
-void f_sendInstancesToSorter(const std::vector<TimelineInstance_XB*>& instances)
+void f_sendResultsToSorter(const std::vector<KQInstanceData*>& instances)
 {
-    withOnlyTheseSelected(instances, [](WindowRef timeline) {
-        SORTER_or_TRANSCRIPTION___Copy_all_selected_instances_from_Timelines_to_Spreadsheet_Window(timeline, 0, false);
-    });
+    if (instances.empty())
+        return;
+    KQSpreadsheetWrapper* sorter = KQSpreadsheetWrapper::frontVisibleSpreadsheetOfType(KQSpreadsheetType_Sorter);
+    if (!sorter)
+        sorter = KQSpreadsheetWrapper::createNewSpreadsheetOfType_makeVisible(KQSpreadsheetType_Sorter, true);
+    if (!sorter)
+        return;
+    for (const KQInstanceData* instance : instances)
+        sorter->appendRowWithInstanceData(instance);
 }
 
-void f_sendInstancesToOrganiser(const std::vector<TimelineInstance_XB*>& instances)
+void f_sendResultsToOrganiser(const std::vector<KQInstanceData*>& instances)
 {
-    withOnlyTheseSelected(instances,
-                          [](WindowRef timeline) { Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(timeline); });
+    if (instances.empty())
+        return;
+    KQMovieOrganiserWrapper* organiser = KQMovieOrganiserWrapper::frontVisibleMovieOrganiser();
+    if (!organiser)
+        organiser = KQMovieOrganiserWrapper::createNewMovieOrganiserAndMakeVisible(true);
+    if (!organiser)
+        return;
+    for (const KQInstanceData* instance : instances)
+        organiser->appendRowWithInstanceData(instance);
 }

@@ -1,7 +1,7 @@
 #include "analysis/search/result_groups.h"
 
 #include "analysis/search/replaceable_items.h"
-#include "analysis/search/sorter_instance.h"
+#include "objects/sorter_instance.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
@@ -9,6 +9,7 @@
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/index_set.h"
 #include "movie/organiser/organiser_model.h"
+#include "objects/movie_organiser_wrapper.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/cf/url.h"
 #include "ui/logging.h"
@@ -520,8 +521,9 @@ void f_focusSearchResult(NSObject* item)
     } else if (auto* organiserRow = dynamic_cast<MovieOrganiserRow_XB*>(object)) {
         revealOrganiserRow(organiserRow->p_organiser(), organiserRow->p_rowIndex());
     } else if (auto* sorterRow = dynamic_cast<SorterInstance_XB*>(object)) {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sorterRow->p_windowRef()); sheet && sorterRow->p_isInSheet()) {
-            sheet->Scroll_Cell_into_View_if_Necessary(1, static_cast<SInt32>(sorterRow->p_rowIndex()) + 1);
+        if (KQSpreadsheetRowWrapper* row = sorterRow->spreadsheetRow()) {
+            if (KQSpreadsheetCellWrapper* first = row->cellAtColumnIndex(0))
+                first->scrollIntoView();
             SelectWindow(sorterRow->p_windowRef());
         }
     } else if (auto* cell = dynamic_cast<SearchSpreadsheetCell_XB*>(object)) {
@@ -543,11 +545,22 @@ TimelineInstance_XB* f_searchResultTimelineInstance(const NSObject* item)
 
 KQInstanceData* f_searchResultInstanceData(const NSObject* item)
 {
-    const TimelineInstance_XB* instance = f_searchResultTimelineInstance(item);
-    if (!instance)
-        return nullptr;
-    KQTimelineWrapper* timeline = KQTimelineWrapper::wrap(instance->p_timeline()->p_underlyingTimeline());
-    KQTimelineRowWrapper* row = timeline ? timeline->rowAtIndex(instance->p_rowIndex()) : nullptr;
-    KQTimelineInstanceWrapper* wrapped = row ? row->instanceAtIndex(instance->p_instanceIndex()) : nullptr;
-    return wrapped ? wrapped->instanceData() : nullptr;
+    if (const TimelineInstance_XB* instance = f_searchResultTimelineInstance(item)) {
+        KQTimelineWrapper* timeline = KQTimelineWrapper::wrap(instance->p_timeline()->p_underlyingTimeline());
+        KQTimelineRowWrapper* row = timeline ? timeline->rowAtIndex(instance->p_rowIndex()) : nullptr;
+        KQTimelineInstanceWrapper* wrapped = row ? row->instanceAtIndex(instance->p_instanceIndex()) : nullptr;
+        return wrapped ? wrapped->instanceData() : nullptr;
+    }
+    const NSObject* object = shown(item);
+    if (auto* sorterRow = dynamic_cast<const SorterInstance_XB*>(object)) {
+        KQSpreadsheetRowWrapper* row = sorterRow->spreadsheetRow();
+        return row ? row->instanceData() : nullptr;
+    }
+    if (auto* clip = dynamic_cast<const MovieOrganiserInstance_XB*>(object); clip && clipIsAvailable(clip)) {
+        KQMovieOrganiserWrapper* organiser = KQMovieOrganiserWrapper::wrap(clip->p_organiser()->p_underlyingOrganiser());
+        KQMovieOrganiserRowWrapper* row = organiser ? organiser->rowAtIndex(clip->p_rowIndex()) : nullptr;
+        KQMovieOrganiserInstanceWrapper* wrapped = row ? row->instanceAtIndex(clip->p_instanceIndex()) : nullptr;
+        return wrapped ? wrapped->instanceData() : nullptr;
+    }
+    return nullptr;
 }

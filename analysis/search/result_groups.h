@@ -123,8 +123,8 @@ bool p_searchResultIsSelected(const NSObject* item);
 void setP_searchResultIsSelected(NSObject* item, bool selected);
 // Reveals the item in its window.
 void f_focusSearchResult(NSObject* item);
-// The plain values of a timeline instance result (autoreleased); nil for any other kind or when the
-// instance is gone.
+// The plain values of a timeline instance, sorter row or organiser clip result (autoreleased); nil
+// for any other kind or when the instance is gone.
 KQInstanceData* f_searchResultInstanceData(const NSObject* item);
 // The timeline instance a result shows, while it is there; null for any other kind.
 TimelineInstance_XB* f_searchResultTimelineInstance(const NSObject* item);

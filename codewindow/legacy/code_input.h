@@ -163,6 +163,7 @@ public:
     SInt32 c_show_key_state = 0;    // while the keys ribbon button is held: faded without a hotkey
     SInt32 c_duplicate = 0;         // earlier visible buttons of its type with the same name 1
     SInt32 c_layer_move_flag = 0;
+    SInt32 c_surround_margin = 5;   // reach of the outlines outside the button: what is erased with it
 
     bool isCode() const { return c_object_type == kCodeButtonType; }
     bool isLabel() const { return c_object_type == kLabelButtonType || c_object_type == kGroupLabelButtonType; }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr CGFloat kWidestText = 32000;
-constexpr CGFloat kOutlineReach = 5;   // the widest outline's reach outside the button, with its stroke
 constexpr CGFloat kTextWidthAllowance = 0.3;   // of the font size, added to each measured width
 constexpr SInt32 kHaloThreshold = 98303;       // light text gets a black halo, dark text a white one
 constexpr UInt16 kFadedGrey = 40000;           // the name and frame of a faded button
@@ -182,7 +181,8 @@ void drawEditMarks(CGContextRef context, const Click_Object_class__& button, CGR
 
 CGRect CODE_INPUT__Erase_Rect(const Click_Object_class__& button, CGRect rect)
 {
-    const CGRect outlined = CGRectInset(rect, -kOutlineReach, -kOutlineReach);
+    const CGFloat margin = button.c_surround_margin;
+    const CGRect outlined = CGRectInset(rect, -margin, -margin);
     const CGRect text = layOutText(button, rect).box;
     return text.size.width > 0 && text.size.height > 0 ? CGRectUnion(outlined, text) : outlined;
 }

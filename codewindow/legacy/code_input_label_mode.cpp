@@ -1,9 +1,9 @@
 #include "codewindow/legacy/code_input_label_mode.h"
 
 #include "codewindow/legacy/code_input_coding.h"
+#include "objects/instance_popup_menu_list.h"
 #include "objects/timeline_wrappers.h"
 #include "timeline/model/instance.h"
-#include "timeline/model/label_lists.h"
 #include "timeline/model/label_undo_kinds.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_change.h"
@@ -84,10 +84,12 @@ SInt32 LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(
             const instance_STRUCT* instance = timeline->Get_instance_struct_Handle(row, i);
             if (!instance)
                 break;
-            if (timeline->Get_Instance_Selection(row, i) == 1 && !instance->is_deleted())
-                rowLabelled = XLABEL_GROUPS__Add_xLabels_in_CODE_INPUT_click_object_to_instance(timelineWindow, row, i,
-                                                                                            button) > 0 ||
-                              rowLabelled;
+            if (timeline->Get_Instance_Selection(row, i) != 1 || instance->is_deleted())
+                continue;
+            rowLabelled = XLABEL_GROUPS__Add_xLabels_in_CODE_INPUT_click_object_to_instance(timelineWindow, row, i,
+                                                                                        button) > 0 ||
+                          rowLabelled;
+            Add_string_To_Instance_Popup_Menu_list_if_unique(timelineWindow, CFStringToUTF8(button.primaryName()));
         }
         if (rowLabelled) {
             timeline->changed_since_save = 1;
@@ -95,10 +97,7 @@ SInt32 LABEL_MODE___Add_Labels_Stored_in_click_Object_to_all_selected_instances(
             labelled = true;
         }
     }
-    if (labelled) {
-        // The button's name is offered in the timeline's instance pop-up menu from now on.
-        Add_string_to_Menu_list_text_if_unique(timeline->menu_list_text, CFStringToUTF8(button.primaryName()));
+    if (labelled)
         postInstanceLabelsChanged();
-    }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/package_folders.h"
+#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -97,6 +100,29 @@ int answerWithoutButton(const std::vector<std::string>& buttons)
 QString qText(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+bool anotherWindowStaysOnTop(const QWidget& prompt)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&prompt](const QWidget* window) {
+        return window != &prompt && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
+// A prompt comes in front of the window that asked it: it belongs to the key window (the window
+// manager keeps it above that window), and stays on top while a floating panel does, whose level
+// would otherwise keep the panel in front of the prompt.
+void placeInFrontOfAsker(QWidget& prompt)
+{
+    prompt.setWindowFlag(Qt::WindowStaysOnTopHint, anotherWindowStaysOnTop(prompt));
+    const QWidget* asker = hostWidgetOf(NSWindow::keyWindow());
+    if (!asker)
+        asker = QApplication::activeWindow();
+    if (!asker || !asker->windowHandle())
+        return;
+    prompt.winId();
+    prompt.windowHandle()->setTransientParent(asker->windowHandle());
 }
 
 // The accessory view's controls as widgets: a form of labelled rows. The values are read back
@@ -342,6 +368,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    placeInFrontOfAsker(dialog);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     center->removeObserver(closing);
 
@@ -356,9 +383,42 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     return answer;
 }
 
+// The open panel, where a package folder is a document: opening it, by a double-click, by the
+// confirming button or by typing its path, chooses it, and the panel stays in the package's folder.
+class OpenFileDialog : public QFileDialog {
+public:
+    explicit OpenFileDialog(bool packagesAsFolders) : packagesAsFolders_(packagesAsFolders)
+    {
+        connect(this, &QFileDialog::directoryEntered, this, [this](const QString& entered) { choosePackage(entered); });
+    }
+    // The package chosen; empty when none was.
+    const QString& package() const { return package_; }
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() != 1 || !QFileInfo(chosen.front()).isDir() || !choosePackage(chosen.front()))
+            QFileDialog::accept();
+    }
+
+private:
+    bool choosePackage(const QString& folder)
+    {
+        if (packagesAsFolders_ || !package_.isEmpty() || !isPackageFolderPath(bytesOfShownPath(folder)))
+            return false;
+        package_ = folder;
+        setDirectory(QFileInfo(folder).absolutePath());
+        done(QDialog::Accepted);
+        return true;
+    }
+
+    const bool packagesAsFolders_;
+    QString package_;
+};
+
 OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
 {
-    QFileDialog dialog;
+    OpenFileDialog dialog(request.packagesAsFolders);
     if (!request.accessory.empty())
         dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -376,21 +436,12 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     if (request.showsHiddenFiles)
         dialog.setFilter(dialog.filter() | QDir::Hidden);
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
-    // Opening a package folder chooses it, and the panel stays in the package's folder.
-    QString package;
-    const bool packagesAsFolders = request.packagesAsFolders;
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, &package, packagesAsFolders](const QString& entered) {
-        if (packagesAsFolders || !package.isEmpty() || !isPackageFolderPath(bytesOfShownPath(entered)))
-            return;
-        package = entered;
-        dialog.setDirectory(QFileInfo(entered).absolutePath());
-        static_cast<QDialog&>(dialog).done(QDialog::Accepted);
-    });
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    placeInFrontOfAsker(dialog);
     const bool accepted =
-        dialog.exec() == QDialog::Accepted && (!package.isEmpty() || !dialog.selectedFiles().isEmpty());
+        dialog.exec() == QDialog::Accepted && (!dialog.package().isEmpty() || !dialog.selectedFiles().isEmpty());
     center->removeObserver(closing);
 
     OpenPanelAnswer answer;
@@ -398,7 +449,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     answer.directory = dialog.directory().absolutePath().toStdString();
     if (accepted) {
         answer.confirmed = true;
-        answer.path = bytesOfShownPath(package.isEmpty() ? dialog.selectedFiles().front() : package);
+        answer.path = bytesOfShownPath(dialog.package().isEmpty() ? dialog.selectedFiles().front() : dialog.package());
     }
     return answer;
 }
@@ -434,6 +485,7 @@ AlertAnswer runAccessoryAlert(const Alert& alert)
     NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
     const NSNotificationCenter::Token closing = center->addObserver(
         NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    placeInFrontOfAsker(dialog);
     dialog.exec();
     center->removeObserver(closing);
     return {clicked, accessory->values()};
@@ -464,6 +516,7 @@ public:
         NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
         const NSNotificationCenter::Token closing =
             center->addObserver(NSApplicationWillTerminateNotification, nullptr, [&box](const NSNotification&) { box.reject(); });
+        placeInFrontOfAsker(box);
         box.exec();
         center->removeObserver(closing);
 

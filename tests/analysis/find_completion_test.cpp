@@ -7,6 +7,7 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/legacy_conversion.h"
 #include "objects/older_timeline.h"
+#include "objects/spreadsheet_grid_wrappers.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/view.h"
@@ -108,7 +109,7 @@ TEST_F(FindCompletionLabelsList, LabelsAreTheLastColumnAndGroupsTheOthers)
         {3, NSTextViewAutocompleteLabelGroups_XB, {"Attack", "Pass"}},
         {3, NSTextViewAutocompleteRowNames_XB, {}},
         {3, NSTextViewAutocompleteNothing_XB, {}},
-        {1, NSTextViewAutocompleteLabels_XB, {}},
+        {1, NSTextViewAutocompleteLabels_XB, {"Long", "Short"}} /* a single column is the labels */,
         {1, NSTextViewAutocompleteLabelGroups_XB, {}},
     };
     for (const auto& c : cases) {
@@ -122,7 +123,7 @@ TEST_F(FindCompletionLabelsList, LabelsAreTheLastColumnAndGroupsTheOthers)
             for (SInt32 column = 1; column <= c.columns; ++column)
                 sheet.Set_Cell_To_CFString(column, sheet.c_nu_Rows, completionText(cells[3 - c.columns + column - 1]).get());
         }
-        EXPECT_EQ(collectedNames([&](CompletionStrings_XB* out) { AddStringsOfTypeFromLabelsTree_XB(c.kind, &sheet, out); }),
+        EXPECT_EQ(collectedNames([&](CompletionStrings_XB* out) { AddStringsOfTypeFromLabelsTree_XB(c.kind, KQSpreadsheetWrapper::wrap(&sheet), out); }),
                   c.expected)
             << c.columns << " columns, kind " << c.kind;
     }

@@ -4,6 +4,7 @@
 #include "analysis/matrix/matrix_organiser_window.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_window.h"
+#include "platform/appkit/first_responder.h"
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 
@@ -127,6 +128,19 @@ TEST_F(FindReplaceDialog, SwapsAndKeepsItsTextsAndStartsWithTheBoxesOn)
     EXPECT_EQ(utf8(dialog_->replacement_text->stringValue()), "a");
     EXPECT_EQ(dialog_->case_sensitive->state(), NSControlStateValueOn);
     EXPECT_EQ(dialog_->whole_word->state(), NSControlStateValueOn);
+}
+
+TEST_F(FindReplaceDialog, TabMovesBetweenTheFindAndReplaceFields)
+{
+    ASSERT_NE(dialog_, nullptr);
+    NSWindow* panel = dialog_->NSWindowController::window();
+    NSWindow_makeFirstResponder(panel, dialog_->find_text);
+    panel->selectNextKeyView(nullptr);
+    EXPECT_EQ(NSWindow_firstResponder(panel), dialog_->replacement_text);
+    panel->selectNextKeyView(nullptr);
+    EXPECT_EQ(NSWindow_firstResponder(panel), dialog_->find_text);
+    panel->selectPreviousKeyView(nullptr);
+    EXPECT_EQ(NSWindow_firstResponder(panel), dialog_->replacement_text);
 }
 
 TEST_F(FindReplaceDialog, TargetsTheFrontTimelineOrCodeInputWindow)

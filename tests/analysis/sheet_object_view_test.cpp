@@ -85,6 +85,9 @@ TEST_F(SheetObjectView, VisibleSheetsAreListedAndAClosedOneReadsNothing)
     auto view = CFRef<SheetWindowSpreadsheet_XB*>::adopt(SheetWindowSpreadsheet_XB::initWithWindow(window));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->p_variantType(), KQSpreadsheetType_LabelsList);
+    auto again = CFRef<SheetWindowSpreadsheet_XB*>::adopt(SheetWindowSpreadsheet_XB::initWithWindow(window));
+    EXPECT_TRUE(view->isEqual(again.get())) << "two views of one sheet are equal";
+    EXPECT_EQ(view->hash(), again->hash());
     EXPECT_EQ(view->p_numCols(), 2u);
     EXPECT_EQ(CFStringToUTF8(view->p_cellText(0, 1)), "Long");
     EXPECT_EQ(view->p_cellText(5, 0), nullptr) << "out of range";

@@ -2,7 +2,7 @@
 // search (visible sorter sheets only, the walk ending when the sheet closes).
 #include "analysis/search/instance_search.h"
 #include "analysis/search/result_groups.h"
-#include "analysis/search/sorter_instance.h"
+#include "objects/sorter_instance.h"
 #include "tests/analysis/spreadsheet_fixture.h"
 
 #include <string>
@@ -35,6 +35,12 @@ protected:
         sheet.Set_Cell_To_CFString(label, 2, CFSTR("tackle"));
         return sheet;
     }
+    // A sorter instance over the row (from 0) of the sheet.
+    static CFRef<SorterInstance_XB*> sorterRow(SPREAD_SHEET_class__& sheet, SInt32 row)
+    {
+        return CFRef<SorterInstance_XB*>::adopt(SorterInstance_XB::initWithSpreadsheetRow(
+            KQSpreadsheetRowWrapper::bindToRowNum_ofSpreadsheet(row + 1, &sheet)));
+    }
     static std::vector<std::string> matchedCodes(InstanceSearch_XB* search)
     {
         std::vector<std::string> codes;
@@ -59,7 +65,7 @@ protected:
 TEST_F(SorterRows, ARowGivesItsCodeTimesAndLabels)
 {
     SPREAD_SHEET_class__& sheet = makeSorter();
-    auto first = CFRef<SorterInstance_XB*>::adopt(SorterInstance_XB::initWithSorterWindow_row(sheet.window_ref, 0));
+    auto first = sorterRow(sheet, 0);
     EXPECT_EQ(CFStringToUTF8(first->p_code()), "Attack");
     EXPECT_EQ(first->p_startTime(), 1);
     EXPECT_EQ(first->p_duration(), 3);
@@ -71,7 +77,7 @@ TEST_F(SorterRows, ARowGivesItsCodeTimesAndLabels)
     EXPECT_EQ(first->f_labelAtIndex(2), nullptr);
     EXPECT_EQ(first->p_instanceNote(), nullptr) << "no transcription column";
 
-    auto second = CFRef<SorterInstance_XB*>::adopt(SorterInstance_XB::initWithSorterWindow_row(sheet.window_ref, 1));
+    auto second = sorterRow(sheet, 1);
     EXPECT_EQ(second->p_endTime(), 0) << "no time reference in the row";
     second->setP_selected(true);
     EXPECT_TRUE(sheet.Is_Row_Selected(2));
@@ -79,11 +85,64 @@ TEST_F(SorterRows, ARowGivesItsCodeTimesAndLabels)
     EXPECT_TRUE(p_searchResultIsSelected(second.get()));
     EXPECT_EQ(CFStringToUTF8(p_searchResultDisplayString(second.get())), "Defence # 0, tackle");
 
-    auto beyond = CFRef<SorterInstance_XB*>::adopt(SorterInstance_XB::initWithSorterWindow_row(sheet.window_ref, 2));
+    auto beyond = sorterRow(sheet, 2);
     EXPECT_FALSE(beyond->p_isInSheet());
     EXPECT_EQ(beyond->p_code(), nullptr);
     EXPECT_EQ(beyond->p_numLabels(), 0u);
     EXPECT_FALSE(p_searchResultIsStillAvailable(beyond.get()));
+}
+
+TEST_F(SorterRows, ARowIsFollowedThroughSortingAndEdits)
+{
+    SPREAD_SHEET_class__& sheet = makeSorter();
+    auto attack = sorterRow(sheet, 0);
+    auto defence = sorterRow(sheet, 1);
+    sheet.Bubble_sort_all_rows_alphabetically(sheet.Get_First_Column_of_Type(kColumnCode), 1, 0, 0);
+    const auto codeAt = [&sheet](SInt32 row) {
+        return CFStringToUTF8(CFRef<CFStringRef>::adopt(sheet.Get_Cell_as_cfString(sheet.Get_First_Column_of_Type(kColumnCode), row)).get());
+    };
+    ASSERT_EQ(codeAt(1), "Defence");
+
+    EXPECT_EQ(attack->p_rowIndex(), 1u);
+    EXPECT_EQ(CFStringToUTF8(attack->p_code()), "Attack");
+    EXPECT_EQ(attack->p_duration(), 3);
+    EXPECT_EQ(defence->p_rowIndex(), 0u);
+    EXPECT_EQ(CFStringToUTF8(defence->p_code()), "Defence");
+
+    attack->setP_code(CFSTR("Counter"));
+    EXPECT_EQ(codeAt(2), "Counter");
+    EXPECT_EQ(attack->f_labelAtIndex(5), nullptr) << "out of range";
+    EXPECT_EQ(attack->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("x"), nullptr)), 0u);
+    EXPECT_EQ(attack->p_numLabels(), 2u) << "labels are not added through a sorter row";
+
+    sheet.Delete_Row_PERMANENTLY(2);
+    EXPECT_FALSE(attack->p_isInSheet()) << "its row has gone";
+    EXPECT_EQ(attack->p_code(), nullptr);
+    EXPECT_EQ(attack->p_startTime(), 0);
+    EXPECT_EQ(CFStringToUTF8(defence->p_code()), "Defence");
+}
+
+TEST_F(SorterRows, AFoundRowStaysItsRowWhenTheSorterIsSorted)
+{
+    SPREAD_SHEET_class__& sheet = makeSorter();
+    ShowWindow(sheet.window_ref);
+    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    search->setP_searchSource(InstanceSearchSourceAllWindows);
+    search->setP_filter(labelContains(CFSTR("goal")).get());
+    search->f_rewind();
+    CFRef<NSObject*> found;
+    bool matched = false;
+    while (NSObject* object = search->f_nextObject(&matched))
+        if (matched)
+            found = CFRef<NSObject*>::retain(object);
+    ASSERT_TRUE(found);
+
+    sheet.Bubble_sort_all_rows_alphabetically(sheet.Get_First_Column_of_Type(kColumnCode), 1, 0, 0);
+    EXPECT_TRUE(p_searchResultIsStillAvailable(found.get()));
+    EXPECT_EQ(CFStringToUTF8(p_searchResultDisplayString(found.get())).rfind("Attack", 0), 0u);
+    setP_searchResultIsSelected(found.get(), true);
+    EXPECT_TRUE(sheet.Is_Row_Selected(2)) << "the Attack row, now second";
+    EXPECT_FALSE(sheet.Is_Row_Selected(1));
 }
 
 TEST_F(SorterRows, TheWindowSourcesSearchVisibleSorterSheetsOnly)

@@ -6,6 +6,7 @@
 #include "analysis/search/search_results_view.h"
 #include "analysis/search/text_search.h"
 #include "analysis/spreadsheet/sheet_object_view.h"
+#include "analysis/spreadsheet/spread_sheet.h"
 #include "core/main_thread.h"
 #include "movie/organiser/organiser_model.h"
 #include "core/window_services.h"
@@ -24,6 +25,7 @@
 #include <QTreeView>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -686,6 +688,36 @@ TEST_F(OrganiserResults, FindListsTheClipAndSelectingItSelectsTheClip)
     NSWindow::fromWindowRef(outline->window()->windowRef_())->close();
 }
 
+// Found clips and sorter rows go to a sorter and to an organiser as their plain values.
+TEST_F(OrganiserResults, FoundClipsAndSorterRowsAreSentToASorterAndAnOrganiser)
+{
+    Create_new_ns_FIND_Window();
+    SearchResultsViewController_XB* results = Find_Window_Results();
+    const auto find = [results](const char* label) {
+        EXPECT_TRUE(Find_Window_Set_Instance_Criteria(label, 0, 2, InstanceSearchSourceAllWindows));
+        EXPECT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+        EXPECT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+        return results->p_numResults();
+    };
+    ASSERT_EQ(find("Goal"), 1u);
+    ASSERT_TRUE(Find_Window_Perform("sendResultsToSorter:"));
+    const std::unique_ptr<SPREAD_SHEET_class__> sorter(
+        SPREAD_SHEET_class__::of(SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_Sorter)));
+    ASSERT_NE(sorter, nullptr);
+    ASSERT_EQ(sorter->c_nu_Rows, 1);
+    const SInt32 code = sorter->Get_First_Column_of_Type(kColumnCode);
+    EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(sorter->Get_Cell_as_cfString(code, 1)).get()), "Attack");
+
+    ASSERT_EQ(find("Goal"), 2u) << "the clip and the sorter row made from it";
+    const SInt32 rowsBefore = organiser_->Nu_Rows();
+    ASSERT_TRUE(Find_Window_Perform("sendResultsToOrganiser:"));
+    SInt32 clips = 0;
+    for (SInt32 row = rowsBefore + 1; row <= organiser_->Nu_Rows(); ++row)
+        clips += organiser_->Get_Number_Of_Instances_In_row_Abs(row);
+    EXPECT_EQ(clips, 2) << "one clip per result, in the organiser in front";
+    NSWindow::fromWindowRef(results->p_outlineView()->window()->windowRef_())->close();
+}
+
 // The window sources of the instance search walk the clips of a shown organiser, the timeline
 // sources do not, and the find window lists the clips it finds.
 TEST_F(OrganiserResults, TheWindowSourcesOfTheInstanceSearchFindTheClips)
@@ -757,6 +789,14 @@ TEST_F(OrganiserResults, ViewsWalkRowsAndClipsAndEditAClip)
     EXPECT_EQ(CFStringToUTF8(clip->p_instanceNote()), "Fast break");
     clip->setP_instanceNote(nullptr);
     EXPECT_EQ(clip->p_instanceNote(), nullptr);
+
+    clip->setP_selected(true);
+    EXPECT_TRUE(clip->p_selected());
+    EXPECT_EQ(organiser_->c_last_selected_row, 1) << "the organiser remembers the clip selected last";
+    EXPECT_EQ(organiser_->c_last_selected_instance, 1);
+    const UInt32 labels = clip->p_numLabels();
+    EXPECT_EQ(clip->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("Extra"), nullptr)), NSNotFound);
+    EXPECT_EQ(clip->p_numLabels(), labels) << "labels are not added through a clip object";
 
     EXPECT_EQ(rows[0]->f_instanceAtIndex(5)->p_code(), nullptr) << "a clip that is not there reads nothing";
     organiser_->c_needs_saving = 0;

@@ -13,6 +13,7 @@
 #include "movie/window/full_screen.h"
 #include "movie/window/movie_display.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/first_responder.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
@@ -133,6 +134,19 @@ TEST_F(InjectedInput, WhileTheAgreementIsOpenOnlyItsWindowTakesEvents)
     seen_.clear();
     platform::injectMouseClick(inOther, 0);
     EXPECT_EQ(seen_.size(), 2u);
+}
+
+// Return presses the agreement's default button, Accept, also while its text has the focus.
+TEST_F(InjectedInput, ReturnAcceptsTheAgreement)
+{
+    End_User_Agreement_Dialog__v2_1005(1);
+    ASSERT_TRUE(testsupport::runUntil([] { return CL__End_User_Agreement_Controller_Y_::currentManager() != nullptr; }));
+    CL__End_User_Agreement_Controller_Y_* agreement = CL__End_User_Agreement_Controller_Y_::currentManager();
+    NSWindow_makeFirstResponder(agreement->window(), agreement->textView());
+    ASSERT_TRUE(platform::injectKeyStroke(kReturnKeyCode, 0));
+    EXPECT_TRUE(CL__End_User_Agreement_Controller_Y_::agreementAccepted());
+    if (CL__End_User_Agreement_Controller_Y_* open = CL__End_User_Agreement_Controller_Y_::currentManager())
+        open->acceptButton()->performClick();
 }
 
 // With a movie window in front, a space typed into a toolkit alert's field is text, not a movie

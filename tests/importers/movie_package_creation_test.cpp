@@ -9,7 +9,9 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
+#include "platform/appkit/document_controller.h"
 #include "support/environment.h"
+#include "support/timeline_documents.h"
 #include "timeline/documents/timeline_file.h"
 #include "timeline/model/time_line.h"
 
@@ -71,6 +73,29 @@ TEST_F(MoviePackageTest, TheCommandNeverReplacesAFolderHoldingTheMovie)
     ASSERT_EQ(prompts.shownPanels().size(), 1u);
     EXPECT_EQ(prompts.shownPanels()[0].request.proposedName, "Game.WQpkg");
     EXPECT_EQ(prompts.shownPanels()[0].request.requiredExtension, "WQpkg");
+}
+
+TEST_F(MoviePackageTest, TheCommandOpensTheNewPackageAsTheNewestRecentDocument)
+{
+    NSDocumentController* documents = NSDocumentController::sharedDocumentController();
+    documents->clearRecentDocuments();
+    const fs::path source = movie("Game.mp4");
+    const fs::path package = folder.path() / "Game.WQpkg";
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.queueOpenPanelAnswer({true, source.string()});
+    prompts.queueSavePanelAnswer({true, package.string(), false});
+    KQNewMoviePackage();
+
+    const std::vector<Time_Line__*> opened = testsupport::openTimelines();
+    EXPECT_EQ(opened.size(), 1u);
+    for (Time_Line__* timeline : opened)
+        delete timeline;
+    const auto urls = CFRef<CFArrayRef>::adopt(documents->recentDocumentURLs());
+    ASSERT_EQ(CFArrayGetCount(urls.get()), 1);
+    const auto newest = CFRef<CFStringRef>::adopt(
+        CFURLCopyFileSystemPath(static_cast<CFURLRef>(CFArrayGetValueAtIndex(urls.get(), 0)), kCFURLPOSIXPathStyle));
+    EXPECT_EQ(CFStringToUTF8(newest.get()), package.string());
+    documents->clearRecentDocuments();
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include "movie/organiser/organiser_model.h"
 #include "objects/front_windows_report.h"
 #include "objects/instance_label.h"
+#include "objects/instance_popup_menu_list.h"
 #include "objects/movie_organiser_wrapper.h"
+#include "platform/appkit/input_injection.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/events.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +177,25 @@ KQInstanceData* attackValues()
     return data;
 }
 
+TEST_F(OrganiserWrapper, ClipsSentDuringOneUserEventShareARow)
+{
+    ASSERT_NE(organiser_, nullptr);
+    testsupport::ScopedFakeClock clock;
+    ShowWindow(window_);
+    SelectWindow(window_);
+    constexpr UInt16 kShiftKeyCode = 56;
+    const auto userEvent = [] {
+        ASSERT_TRUE(platform::injectKey(kShiftKeyCode, shiftKey, true));
+        ASSERT_TRUE(platform::injectKey(kShiftKeyCode, 0, false));
+    };
+    userEvent();
+    wrapper()->appendRowWithInstanceData(attackValues());
+    clock.advance(0.5);
+    wrapper()->appendRowWithInstanceData(attackValues());
+    ASSERT_EQ(wrapper()->rowCount(), 1u) << "one event, one code: one row, however long the sending takes";
+    EXPECT_EQ(wrapper()->rowAtIndex(0)->instanceCount(), 2u);
+}
+
 TEST_F(OrganiserWrapper, AClipFromInstanceValuesReadsBackTheSameValues)
 {
     ASSERT_NE(organiser_, nullptr);
@@ -248,6 +270,24 @@ TEST_F(OrganiserWrapper, ClipsOfOneCodeShareTheRowMadeDuringTheSameEvent)
         EXPECT_EQ(row->rowNum() == 1, c.sameRow);
         EXPECT_EQ(organiser->rowCount(), before + (c.sameRow ? 0 : 1));
     }
+}
+
+TEST_F(OrganiserWrapper, LabelsJoinTheInstanceMenuListOnce)
+{
+    ASSERT_NE(organiser_, nullptr);
+    organiser_->c_popup_menu_list_STORAGE_Hnd = "Shot";
+    struct Case {
+        const char* label;
+        SInt32 result;
+        const char* list;
+    };
+    for (const Case& c : {Case{"Pass", 0, "Shot\rPass\r"}, Case{"Pass", 0, "Shot\rPass\r"}, Case{"\rShot\r", 0, "Shot\rPass\r"},
+                          Case{"\r\r", -1, "Shot\rPass\r"}, Case{"Goal\r", 0, "Shot\rPass\rGoal\r"}}) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Add_string_To_Instance_Popup_Menu_list_if_unique(window_, c.label), c.result);
+        EXPECT_EQ(organiser_->c_popup_menu_list_STORAGE_Hnd, c.list);
+    }
+    EXPECT_EQ(Add_string_To_Instance_Popup_Menu_list_if_unique(nullptr, "Pass"), 0) << "no list: nothing added";
 }
 
 }  // namespace

@@ -1,20 +1,28 @@
 #include "platform/appkit/prompt.h"
 
+#include "platform/appkit/package_folders.h"
+#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/window.h"
+
 #include "support/environment.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 
 using platform::Alert;
 
@@ -74,6 +82,46 @@ TEST(PromptService, ClosingTheMessageBoxChoosesCancel)
             box->close();
     });
     EXPECT_EQ(platform::systemPrompts().runAlert({"Save changes?", "", {"Save", "Cancel", "Don't Save"}}), 1);
+}
+
+// A prompt asked from the key window belongs to that window, and stays on top while a floating
+// panel does: a floating panel that is key would otherwise hide the question it asked.
+TEST(PromptService, AlertsComeInFrontOfTheKeyWindow)
+{
+    struct Case {
+        NSInteger level;
+        bool accessory;
+        bool onTop;
+    };
+    const Case cases[] = {
+        {NSFloatingWindowLevel, false, true},
+        {NSFloatingWindowLevel, true, true},
+        {NSNormalWindowLevel, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.accessory ? ", accessory" : ""));
+        auto* asker = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+        asker->setLevel(c.level);
+        asker->makeKeyAndOrderFront();
+        ASSERT_NE(platform::hostWidgetOf(asker), nullptr);
+        const QWindow* askerWindow = platform::hostWidgetOf(asker)->windowHandle();
+        const QWindow* transientParent = nullptr;
+        bool staysOnTop = !c.onTop;
+        QTimer::singleShot(0, [&] {
+            QWidget* prompt = QApplication::activeModalWidget();
+            ASSERT_NE(prompt, nullptr);
+            transientParent = prompt->windowHandle()->transientParent();
+            staysOnTop = prompt->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            prompt->close();
+        });
+        Alert alert{"Replace all?", "", {"Replace", "Cancel"}};
+        if (c.accessory)
+            alert.accessory = {{platform::AccessoryControl::Kind::checkBox, "In every sheet"}};
+        platform::systemPrompts().runAlertWithAccessory(alert);
+        EXPECT_EQ(transientParent, askerWindow);
+        EXPECT_EQ(staysOnTop, c.onTop);
+        asker->close();
+    }
 }
 
 TEST(AccessoryView, Utf8PrefixEndsOnACharacterBoundary)
@@ -221,4 +269,53 @@ TEST(AccessoryView, SavePanelExtensionFollowsTheChosenEntry)
     ASSERT_TRUE(answer.confirmed);
     EXPECT_EQ(std::filesystem::path(answer.path).filename(), "Match.mov");
     EXPECT_EQ(answer.accessory.at(0).choice, 1);
+}
+
+// Return on a typed folder path: a package folder is chosen as the document, unless packages are
+// to be entered; any other folder is entered.
+TEST(OpenPanel, ReturnOnATypedPackagePathChoosesThePackage)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("qm_open_panel_" + std::to_string(getpid()));
+    fs::create_directories(root / "Game.WQpkg");
+    fs::create_directories(root / "Games");
+    platform::setPackageFolderExtensions({"WQpkg"});
+    struct Case {
+        const char* typed;
+        bool packagesAsFolders;
+        bool chosen;
+        fs::path shownAfter;
+    };
+    const Case cases[] = {
+        {"Game.WQpkg", false, true, root},
+        {"Game.WQpkg", true, false, root / "Game.WQpkg"},
+        {"Games", false, false, root / "Games"},
+    };
+    for (const Case& c : cases) {
+        platform::OpenPanelRequest request;
+        request.directory = root.string();
+        request.packagesAsFolders = c.packagesAsFolders;
+        request.accessory.resize(1);
+        request.accessory[0].kind = platform::AccessoryControl::Kind::checkBox;
+        request.accessory[0].label = "Labels";
+        QTimer::singleShot(0, [&] {
+            QWidget* panel = QApplication::activeModalWidget();
+            ASSERT_NE(panel, nullptr);
+            auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            name->setText(QString::fromStdString((root / c.typed).string()));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(name, &press);
+            if (panel->isVisible())
+                panel->close();
+        });
+        const platform::OpenPanelAnswer answer = platform::systemPrompts().runOpenPanel(request);
+        EXPECT_EQ(answer.confirmed, c.chosen) << c.typed;
+        if (c.chosen)
+            EXPECT_EQ(answer.path, (root / c.typed).string());
+        EXPECT_EQ(answer.directory, c.shownAfter.string()) << c.typed;
+    }
+    platform::setPackageFolderExtensions({});
+    fs::remove_all(root);
 }
