@@ -280,6 +280,7 @@ void Recorder_WX::windowWillClose()
     releaseCaptureTimer(captureViewTimer_);
     capture_view_menu_ = CFRef<NSMenu*>();
     releaseCaptureTimer(check_virtual_mem_timer_);
+    releaseMemoryPurgePanel();
     if (!movie_started_)
         clean_up_capture();
     else
