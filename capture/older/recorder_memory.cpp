@@ -14,6 +14,7 @@
 #include "capture/capture_window_views.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/panel.h"
 #include "platform/toolbox/memory_figures.h"
 #include "ui/window_registry.h"
@@ -84,7 +85,7 @@ bool Recorder_WX::HD_camera() const
 
 void Recorder_WX::check_free_mem()
 {
-    if (checked_free_mem_)
+    if (recorderRefusedOffMainThread("check_free_mem") || checked_free_mem_)
         return;
     const double available = freeMemoryReading()();
     if (available < 0 || available >= kLowFreeMemoryMB)
@@ -109,6 +110,8 @@ void Recorder_WX::startVirtualMemoryWatch()
 
 void Recorder_WX::virtual_mem_problem()
 {
+    if (recorderRefusedOffMainThread("virtual_mem_problem"))
+        return;
     const double first = processMemoryReading()();
     if (first <= kPauseExportsMB || first > kImplausibleMB)
         return;
@@ -120,6 +123,8 @@ void Recorder_WX::virtual_mem_problem()
 
 void Recorder_WX::confirmVirtualMemoryAfterWaiting(double first)
 {
+    if (recorderRefusedOffMainThread("confirmVirtualMemoryAfterWaiting"))
+        return;
     switch (recorderVirtualMemoryAction(first, processMemoryReading()())) {
     case RecorderMemoryAction::stopCapture:
         stopCaptureWithVirtualMemoryTooHigh();
@@ -153,12 +158,15 @@ void Recorder_WX::pauseExportWithVirtualMemoryTooHigh()
 
 void Recorder_WX::start_capture_mem_purge()
 {
+    if (recorderRefusedOffMainThread("start_capture_mem_purge"))
+        return;
     NSWindow* shown = window();
     if (!shown || !HD_camera() || !FILE__Does_Desktop_File_Exist(kPurgeFlag))
         return;
     NSPanel* panel = memoryPurgePanel();
     shown->beginSheet(panel);
     WINDOW_LIST_PRV__Add_Window(panel, RECORDER_PANEL_WINDOW, this, RECORDER_PANEL_WINDOW);
+    platform::eventPump().processPendingEvents();   // the panel is drawn before the purge holds the thread
     do_start_capture_mem_purge();
     WINDOW_LIST_PRV__Remove_Window(panel);
     shown->endSheet(panel);
@@ -167,6 +175,8 @@ void Recorder_WX::start_capture_mem_purge()
 
 void Recorder_WX::do_start_capture_mem_purge()
 {
+    if (recorderRefusedOffMainThread("do_start_capture_mem_purge"))
+        return;
     const double before = freeMemoryReading()();
     MEMORY_Purge(kPurgeSeconds, freeMemoryReading(), MEMORY__Get_Total_Physical_RAM_MB());
     const double after = freeMemoryReading()();

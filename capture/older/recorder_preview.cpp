@@ -35,14 +35,6 @@ double nativeFactor(SInt32 code)
     return code >= 5 && code <= 8 ? kNativeFactors[static_cast<size_t>(code - 5)] : 0;
 }
 
-bool refusedOffMainThread(const char* name)
-{
-    if (core::isMainThread())
-        return false;
-    std::fprintf(stderr, "%s is main thread only!\n", name);
-    return true;
-}
-
 // The setter of each proportion code, 1 to 8.
 using ProportionSetter = void (Recorder_WX::*)(bool);
 constexpr std::array<ProportionSetter, 8> kProportionSetters{
@@ -258,7 +250,7 @@ SInt32 Recorder_WX::proportions() const
 
 bool Recorder_WX::hasProportion(SInt32 code, const char* name) const
 {
-    return !refusedOffMainThread(name) && view_proportions_ == code;
+    return !recorderRefusedOffMainThread(name) && view_proportions_ == code;
 }
 
 bool Recorder_WX::view_camera() const { return hasProportion(1, "view_camera"); }

@@ -55,6 +55,8 @@ class Recorder_WX;
 // movie's size times 1, 1/4, 1/2 or 2, centred (the whole view while the movie has no size); any
 // other code the whole view.
 NSRect recorderPreviewBounds(SInt32 code, NSSize view, NSSize movie, NSRect own);
+// Off the main thread: the console line "<operation> is main thread only!" and true.
+bool recorderRefusedOffMainThread(const char* operation);
 // What two readings of the process's virtual memory, 5 s apart, call for: readings above 30,000 MB
 // are ignored; both above 3,500 MB stop the capture, else both above 2,500 MB pause the exports.
 enum class RecorderMemoryAction { none, pauseExports, stopCapture };
