@@ -326,13 +326,13 @@ void Recorder_WX::refreshMovieSize()
 void Recorder_WX::increaseMovieSize()
 {
     if (preview_view_)
-        setView_proportions(recorderNextPreviewStep(true, preview_view_->pictureFrame().size, movie_dimensions()));
+        setView_proportions(recorderNextPreviewStep(true, previewBounds().size, movie_dimensions()));
 }
 
 void Recorder_WX::reduceMovieSize()
 {
     if (preview_view_)
-        setView_proportions(recorderNextPreviewStep(false, preview_view_->pictureFrame().size, movie_dimensions()));
+        setView_proportions(recorderNextPreviewStep(false, previewBounds().size, movie_dimensions()));
 }
 
 NSRect recorderResizedWindowFrame(const RecorderWindowResize& resize)

@@ -39,7 +39,7 @@ void Recorder_WX::checkVideoFrames(double seconds)
 
 void Recorder_WX::checkVideoReceived(UInt32 frames, SInt32 count)
 {
-    if (!recording() || my_pause_ || movie_count_ > count + 1)
+    if (!recording() || pausing() || movie_count_ > count + 1)
         return;
     const double recorded = session_ ? session_->movieFileOutput().recordedDuration() : 0;
     if (movie_frames_ > frames + 1 && recorded > kShortestRecordedPart)
