@@ -38,8 +38,9 @@ double nativeFactor(SInt32 code)
 // The setter of each proportion code, 1 to 8.
 using ProportionSetter = void (Recorder_WX::*)(bool);
 constexpr std::array<ProportionSetter, 8> kProportionSetters{
-    &Recorder_WX::setView_camera,    &Recorder_WX::setView_window,     &Recorder_WX::setView_4x3,      &Recorder_WX::setView_16x9,
-    &Recorder_WX::setViewNative,     &Recorder_WX::setViewNativeQuarter, &Recorder_WX::setViewNativeHalf, &Recorder_WX::setViewNative2x};
+    &Recorder_WX::setView_camera, &Recorder_WX::setView_window,       &Recorder_WX::setView_4x3,       &Recorder_WX::setView_16x9,
+    &Recorder_WX::setViewNative,  &Recorder_WX::setViewNativeQuarter, &Recorder_WX::setViewNativeHalf, &Recorder_WX::setViewNative2x,
+};
 
 // The screen's visible frame holding the window's centre (screen 0 when none holds it); the zero
 // rectangle without screens.

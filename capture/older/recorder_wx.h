@@ -375,7 +375,8 @@ public:
     void toggle_record();
     void toggle_play();
 
-    // Video watchdogs. Whether the camera's pictures are watched (every camera: none is a deck).
+    // Video watchdogs. Whether the pictures are watched: every camera, of the decks that take
+    // commands only the ADVC-55.
     bool deviceToCheckVideoFrames() const;
     // seconds from now: without two pictures and 0.1 s recorded since, the part is closed, the next
     // one starts with the next picture and the error level rises by 10; then it checks again in 5 s.

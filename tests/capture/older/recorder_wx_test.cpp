@@ -1178,6 +1178,11 @@ TEST_F(OlderRecorderTest, APartWithoutNewPicturesSoonAfterItStartsCountsAsAnErro
         {"25 pictures a second", "testsrc2=size=160x120:rate=25,realtime[out0]", false},
         {"a picture every 2 s", "testsrc2=size=160x120:rate=0.5,realtime[out0]", true},
     };
+    RecordingLink link;   // the parts need no timeline here
+    Recorder_WX::setTimelineLink(&link);
+    struct Unlink {
+        ~Unlink() { Recorder_WX::setTimelineLink(nullptr); }
+    } unlink;
     const double bound = 30 * testsupport::kSlowdown;
     for (const Row& row : rows) {
         const CaptureSource camera{"lavfi", row.graph, {}};
