@@ -9,6 +9,9 @@
 #include "platform/cf/date.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "timeline/window/window_closing.h"
+#include "core/window_types.h"
+#include "ui/front_windows.h"
 #include "ui/dialog_items.h"
 #include "ui/preferences_folder.h"
 
@@ -105,7 +108,7 @@ TEST_F(CountdownRecording, ACountdownStartsARecordingThatStopsByItself)
     ASSERT_EQ(prompts_.shown().size(), 1u);
     EXPECT_EQ(prompts_.shown()[0].alert.messageText, "Capturing was stopped by the countdown timer.");
     if (Capture_VX2_class__* window = GRABBER__Front_Window(); window && window->recording_timeline_window)
-        NSWindow::fromWindowRef(window->recording_timeline_window)->close();
+        EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(window->recording_timeline_window), 1);
 }
 
 TEST_F(CountdownRecording, ACalledOffCountdownLeavesNoPackage)
@@ -125,6 +128,8 @@ TEST_F(CountdownRecording, ACalledOffCountdownLeavesNoPackage)
     EXPECT_EQ(g_CAPTURING, 0);
     ASSERT_NE(GRABBER__Front_Window(), nullptr);
     EXPECT_EQ(GRABBER__Front_Window()->recording_timeline_window, nullptr);
+    EXPECT_EQ(Front_Window_Of_Type(SOURCE_MOVIE_WINDOW), nullptr);   // the timeline went with its movie
+    EXPECT_EQ(Front_Window_Of_Type(TIMELINE_WINDOW), nullptr);
 }
 
 }  // namespace
