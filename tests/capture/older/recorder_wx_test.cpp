@@ -33,7 +33,9 @@
 #include "remote/outbound_connections.h"
 #include "core/window_types.h"
 #include "platform/appkit/panel.h"
+#include "timeline/window/window_closing.h"
 #include "ui/floating_toolbar.h"
+#include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +100,18 @@ protected:
         EXPECT_EQ(Recorder_WX::numberOfWindows(), 0);
         Recorder_WX::setDeviceProvider(nullptr);
         Recorder_WX::setFreeSpaceOverride(std::nullopt);
+        closeTimelines();
         fs::remove_all(folder_);
+    }
+    // The captures' timelines close through their check, which deletes them with their movies.
+    static void closeTimelines()
+    {
+        while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW)) {
+            if (TIMELINE__Close_Window_with_Save_Check(timeline) != 1) {
+                ADD_FAILURE() << "a capture's timeline stays open";
+                return;
+            }
+        }
     }
     Recorder_WX* open(bool withCamera)
     {
@@ -134,6 +147,37 @@ struct ObserverTokens {
         for (auto token : tokens)
             NSNotificationCenter::defaultCenter()->removeObserver(token);
     }
+};
+
+// Records what the recorder hands to the capture timeline.
+class RecordingLink final : public RecorderTimelineLink {
+public:
+    bool createTimeline(Recorder_WX&, const std::string&) override { return canCreate; }
+    bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return canCreate; }
+    int includeMoviePart(Recorder_WX&, const std::string&, UInt32 position, const std::string& path, double, double* captureLength,
+                         QTTime cut, std::optional<RecorderSMPTETime>) override
+    {
+        *captureLength = position * secondsPerPart;
+        parts.push_back({position, fs::path(path).filename().string(), cut});
+        return 1;
+    }
+    void captureCompleted(Recorder_WX&, const std::string& package) override { completed.push_back(package); }
+
+    struct Part {
+        UInt32 position;
+        std::string name;
+        QTTime cut;
+    };
+    bool canCreate = true;
+    double secondsPerPart = 0;   // the capture length told for each part; 0 tells none
+    std::vector<Part> parts;
+    std::vector<std::string> completed;
+};
+
+// The recorder hands its parts to the link while this lives.
+struct LinkedTimeline {
+    explicit LinkedTimeline(RecorderTimelineLink& link) { Recorder_WX::setTimelineLink(&link); }
+    ~LinkedTimeline() { Recorder_WX::setTimelineLink(nullptr); }
 };
 
 TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
@@ -318,6 +362,8 @@ TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
 {
     longestPart_.setInteger(1);
     shortestPart_.setInteger(0);
+    RecordingLink link;   // at once, so the timeline's time leaves the parts' length alone
+    const LinkedTimeline linked(link);
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
     EXPECT_EQ(recorder->auto_update(), 0.0);   // nothing recorded yet
@@ -375,31 +421,6 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
     EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
 }
-
-// Records what the recorder hands to the capture timeline.
-class RecordingLink final : public RecorderTimelineLink {
-public:
-    bool createTimeline(Recorder_WX&, const std::string&) override { return canCreate; }
-    bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return canCreate; }
-    int includeMoviePart(Recorder_WX&, const std::string&, UInt32 position, const std::string& path, double, double* captureLength,
-                         QTTime cut, std::optional<RecorderSMPTETime>) override
-    {
-        *captureLength = position * secondsPerPart;
-        parts.push_back({position, fs::path(path).filename().string(), cut});
-        return 1;
-    }
-    void captureCompleted(Recorder_WX&, const std::string& package) override { completed.push_back(package); }
-
-    struct Part {
-        UInt32 position;
-        std::string name;
-        QTTime cut;
-    };
-    bool canCreate = true;
-    double secondsPerPart = 0;   // the capture length told for each part; 0 tells none
-    std::vector<Part> parts;
-    std::vector<std::string> completed;
-};
 
 TEST_F(OlderRecorderTest, EachFinishedPartGoesToTheTimelineWithTheCutOfThePartBefore)
 {
@@ -1179,10 +1200,7 @@ TEST_F(OlderRecorderTest, APartWithoutNewPicturesSoonAfterItStartsCountsAsAnErro
         {"a picture every 2 s", "testsrc2=size=160x120:rate=0.5,realtime[out0]", true},
     };
     RecordingLink link;   // the parts need no timeline here
-    Recorder_WX::setTimelineLink(&link);
-    struct Unlink {
-        ~Unlink() { Recorder_WX::setTimelineLink(nullptr); }
-    } unlink;
+    const LinkedTimeline linked(link);
     const double bound = 30 * testsupport::kSlowdown;
     for (const Row& row : rows) {
         const CaptureSource camera{"lavfi", row.graph, {}};
@@ -1255,10 +1273,7 @@ TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
     chosen.confirmed = true;
     chosen.path = package.string();
     RecordingLink link;
-    Recorder_WX::setTimelineLink(&link);
-    struct Unlink {
-        ~Unlink() { Recorder_WX::setTimelineLink(nullptr); }
-    } unlink;
+    const LinkedTimeline linked(link);
 
     // Parts without a movie that can be read: told, nothing records.
     testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
