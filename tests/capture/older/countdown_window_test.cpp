@@ -72,7 +72,7 @@ std::string timeOfDayIn(double seconds)
 size_t windowsOfType(SInt32 type)
 {
     const std::vector<NSWindow*> windows = NSWindow::windows();
-    return static_cast<size_t>(std::count_if(windows.begin(), windows.end(), [type](NSWindow* window) { return windowType_F(window) == type; }));
+    return static_cast<size_t>(std::count_if(windows.begin(), windows.end(), [type](NSWindow* window) { return windowType_FB(window) == type; }));
 }
 
 class CountdownRecording : public testing::Test {

@@ -406,8 +406,7 @@ TEST_F(GrabberWindowTest, ARecordingStopsWhenTheBatteryRunsLow)
     for (const auto& shown : prompts_.shown())
         told = told || shown.alert.messageText == "Capturing was stopped because the battery was too low.";
     EXPECT_TRUE(told);
-    if (WindowRef timeline = GRABBER__Front_Window() ? GRABBER__Front_Window()->recording_timeline_window : nullptr)
-        NSWindow::fromWindowRef(timeline)->close();
+    closeTimelines();
     fs::remove_all(folder);
 }
 
