@@ -17,6 +17,7 @@
 #include "core/time.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
+#include "core/window_services.h"
 #include "core/file_paths.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "movie/player/movie_control.h"
@@ -478,12 +479,14 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
     }
 }
 
-// A count-down called off: the new package and its timeline go again.
+// A count-down called off: the new package and its timeline go again, the timeline with its movie
+// and without a question, since its package goes.
 void abandonCountdown(Capture_VX2_class__& window)
 {
-    if (IsValidWindowPtr(window.recording_timeline_window))
-        NSWindow::fromWindowRef(window.recording_timeline_window)->close();
+    const WindowRef recorded = window.recording_timeline_window;
     window.recording_timeline_window = nullptr;
+    if (IsValidWindowPtr(recorded))
+        delete Class_TiLi(recorded);
     std::error_code failure;
     if (!fs::remove_all(window.package_file_ref.package, failure) || failure)
         Msg(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
@@ -646,7 +649,7 @@ SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers)
         return 1;
     case 'w':
         if (WindowRef front = FrontNonFloatingWindow(); front && CAPTURE__Close_Window_if_Allowed_during_capture(front))
-            NSWindow::fromWindowRef(front)->close();
+            WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow::fromWindowRef(front));
         return 1;
     default:
         return 0;

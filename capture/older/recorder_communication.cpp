@@ -3,7 +3,6 @@
 // capture ends.
 #include "capture/older/recorder_wx.h"
 
-#include "core/main_thread.h"
 #include "core/translation.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/string.h"
@@ -17,14 +16,6 @@ namespace {
 bool communicationPreference(CFStringRef key)
 {
     return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), key);
-}
-
-bool refusedOffMainThread(const char* name)
-{
-    if (core::isMainThread())
-        return false;
-    std::fprintf(stderr, "%s is main thread only!\n", name);
-    return true;
 }
 
 std::string commText(CFStringRef english, CFStringRef comment)
@@ -43,14 +34,14 @@ std::string withCamera(CFStringRef english, CFStringRef comment)
 
 bool Recorder_WX::can_communicate() const
 {
-    if (refusedOffMainThread("can_communicate"))
+    if (recorderRefusedOffMainThread("can_communicate"))
         return false;
     return COMM__client_connections().canSendRecordCommands();
 }
 
 bool Recorder_WX::can_amx() const
 {
-    if (refusedOffMainThread("can_amx") || recording())
+    if (recorderRefusedOffMainThread("can_amx") || recording())
         return false;
     return communicationPreference(CFSTR("use_amx")) && COMM__client_connections().canSendRecordCommands();
 }
@@ -78,7 +69,7 @@ std::string Recorder_WX::communication_small_description() const
 
 void Recorder_WX::update_comm(const NSNotification&)
 {
-    if (refusedOffMainThread("update_comm"))
+    if (recorderRefusedOffMainThread("update_comm"))
         return;
     communication_ = g_COMM_recording;
     showState();
@@ -86,14 +77,14 @@ void Recorder_WX::update_comm(const NSNotification&)
 
 void Recorder_WX::comm_recording_stop()
 {
-    if (refusedOffMainThread("comm_recording_stop"))
+    if (recorderRefusedOffMainThread("comm_recording_stop"))
         return;
     COMM__client_connections().send_Packet_Record_stop();
 }
 
 void Recorder_WX::setRecording_comm(bool record)
 {
-    if (refusedOffMainThread("setRecording_comm"))
+    if (recorderRefusedOffMainThread("setRecording_comm"))
         return;
     if (record != recording())
         setRecording_quick(record);
@@ -107,7 +98,7 @@ void Recorder_WX::setRecording_comm(bool record)
 
 void Recorder_WX::setRecording_comm_remote(bool record)
 {
-    if (refusedOffMainThread("setRecording_comm_remote"))
+    if (recorderRefusedOffMainThread("setRecording_comm_remote"))
         return;
     if (record) {
         sendRecordCommand();

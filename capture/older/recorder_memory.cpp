@@ -1,15 +1,26 @@
 // The older recorder's memory watchdogs for high-definition capture: a warning when the system has
-// little memory left as a capture begins (once per window), and a check every 15 s of this
-// process's virtual memory, confirmed after 5 s, that stops a capture grown too large.
+// little memory left as a capture begins (once per window), memory pushed out of other programs as
+// a capture starts when the desktop flag asks for it, and a check every 15 s of this process's
+// memory, confirmed after 5 s, that pauses the live exports or stops a capture grown too large.
+// The process's memory is its resident memory: the address space of a 64-bit process passes these
+// limits without any pressure on memory.
 #include "capture/older/recorder_wx.h"
 
 #include "capture/capture_timers.h"
+#include "core/file_existence.h"
+#include "core/memory_purge.h"
 #include "core/translation.h"
+#include "core/window_types.h"
+#include "capture/capture_window_views.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
+#include "platform/appkit/event_pump.h"
+#include "platform/appkit/panel.h"
 #include "platform/toolbox/memory_figures.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -20,16 +31,19 @@ constexpr double kImplausibleMB = 30000;
 constexpr double kVirtualMemorySeconds = 15;
 constexpr double kConfirmSeconds = 5;
 constexpr double kHDPixels = 690000;
+constexpr double kPurgeSeconds = 5;
+const CFStringRef kPurgeFlag = CFSTR("FLAGS/<PURGE MEMORY WHEN CAPTURE STARTS>");
+constexpr NSRect kPurgePanelRect{{0, 0}, {320, 80}};
 
 std::function<double()>& freeMemoryReading()
 {
-    static std::function<double()> reading = SystemAvailableMemoryMB;
+    static std::function<double()> reading = MEMORY__Get_Total_System_Memory_Free_MB;
     return reading;
 }
 
-std::function<double()>& virtualMemoryReading()
+std::function<double()>& processMemoryReading()
 {
-    static std::function<double()> reading = ProcessVirtualMemoryMB;
+    static std::function<double()> reading = MEMORY_APP__MB;
     return reading;
 }
 
@@ -58,10 +72,10 @@ RecorderMemoryAction recorderVirtualMemoryAction(double first, double second)
     return RecorderMemoryAction::none;
 }
 
-void Recorder_WX::setMemoryReadings(std::function<double()> freeMB, std::function<double()> virtualMB)
+void Recorder_WX::setMemoryReadings(std::function<double()> freeMB, std::function<double()> processMB)
 {
-    freeMemoryReading() = freeMB ? std::move(freeMB) : std::function<double()>(SystemAvailableMemoryMB);
-    virtualMemoryReading() = virtualMB ? std::move(virtualMB) : std::function<double()>(ProcessVirtualMemoryMB);
+    freeMemoryReading() = freeMB ? std::move(freeMB) : std::function<double()>(MEMORY__Get_Total_System_Memory_Free_MB);
+    processMemoryReading() = processMB ? std::move(processMB) : std::function<double()>(MEMORY_APP__MB);
 }
 
 bool Recorder_WX::HD_camera() const
@@ -71,7 +85,7 @@ bool Recorder_WX::HD_camera() const
 
 void Recorder_WX::check_free_mem()
 {
-    if (checked_free_mem_)
+    if (recorderRefusedOffMainThread("check_free_mem") || checked_free_mem_)
         return;
     const double available = freeMemoryReading()();
     if (available < 0 || available >= kLowFreeMemoryMB)
@@ -96,7 +110,9 @@ void Recorder_WX::startVirtualMemoryWatch()
 
 void Recorder_WX::virtual_mem_problem()
 {
-    const double first = virtualMemoryReading()();
+    if (recorderRefusedOffMainThread("virtual_mem_problem"))
+        return;
+    const double first = processMemoryReading()();
     if (first <= kPauseExportsMB || first > kImplausibleMB)
         return;
     NSTimer::scheduledTimerWithTimeInterval(kConfirmSeconds, false, [this, first](NSTimer*) {
@@ -107,17 +123,14 @@ void Recorder_WX::virtual_mem_problem()
 
 void Recorder_WX::confirmVirtualMemoryAfterWaiting(double first)
 {
-    switch (recorderVirtualMemoryAction(first, virtualMemoryReading()())) {
+    if (recorderRefusedOffMainThread("confirmVirtualMemoryAfterWaiting"))
+        return;
+    switch (recorderVirtualMemoryAction(first, processMemoryReading()())) {
     case RecorderMemoryAction::stopCapture:
         stopCaptureWithVirtualMemoryTooHigh();
         break;
     case RecorderMemoryAction::pauseExports:
-        if (pauseAllExports()) {
-            platform::Alert alert;
-            alert.messageText = memoryText(CFSTR("Export paused because virtual memory is too high"), CFSTR("Alert"));
-            alert.informativeText = virtualMemoryAdvice();
-            platform::prompts().runAlert(alert);
-        }
+        pauseExportWithVirtualMemoryTooHigh();
         break;
     case RecorderMemoryAction::none:
         break;
@@ -131,4 +144,68 @@ void Recorder_WX::stopCaptureWithVirtualMemoryTooHigh()
     alert.messageText = memoryText(CFSTR("Capture stopped because virtual memory is too high"), CFSTR("Alert"));
     alert.informativeText = virtualMemoryAdvice();
     platform::prompts().runAlert(alert);
+}
+
+void Recorder_WX::pauseExportWithVirtualMemoryTooHigh()
+{
+    if (!pauseAllExports())
+        return;
+    platform::Alert alert;
+    alert.messageText = memoryText(CFSTR("Export paused because virtual memory is too high"), CFSTR("Alert"));
+    alert.informativeText = virtualMemoryAdvice();
+    platform::prompts().runAlert(alert);
+}
+
+void Recorder_WX::start_capture_mem_purge()
+{
+    if (recorderRefusedOffMainThread("start_capture_mem_purge"))
+        return;
+    NSWindow* shown = window();
+    if (!shown || !HD_camera() || !FILE__Does_Desktop_File_Exist(kPurgeFlag))
+        return;
+    NSPanel* panel = memoryPurgePanel();
+    shown->beginSheet(panel);
+    WINDOW_LIST_PRV__Add_Window(panel, RECORDER_PANEL_WINDOW, this, RECORDER_PANEL_WINDOW);
+    platform::eventPump().processPendingEvents();   // the panel is drawn before the purge holds the thread
+    do_start_capture_mem_purge();
+    WINDOW_LIST_PRV__Remove_Window(panel);
+    shown->endSheet(panel);
+    panel->orderOut();
+}
+
+void Recorder_WX::do_start_capture_mem_purge()
+{
+    if (recorderRefusedOffMainThread("do_start_capture_mem_purge"))
+        return;
+    const double before = freeMemoryReading()();
+    MEMORY_Purge(kPurgeSeconds, freeMemoryReading(), MEMORY__Get_Total_Physical_RAM_MB());
+    const double after = freeMemoryReading()();
+    std::fprintf(stderr, "capture memory purge: free memory %.0f MB before, %.0f MB after, gained %.0f MB\n", before, after,
+                 after - before);
+}
+
+NSPanel* Recorder_WX::memoryPurgePanel()
+{
+    if (free_mem_panel_)
+        return free_mem_panel_;
+    free_mem_panel_ = new NSPanel(kPurgePanelRect, NSWindowStyleMaskTitled);
+    free_mem_panel_->setReleasedWhenClosed(false);
+    auto* content = new NSView(kPurgePanelRect);
+    NSWindow_setContentView(free_mem_panel_, content);
+    content->release();
+    NSTextField* label = addCaptureLabel(content, NSMakeRect(20, 44, 280, 22));
+    label->setStringValue(KQTranslate(CFSTR("Freeing memory for the capture..."), CFSTR("capture window")));
+    NSProgressIndicator* progress = addCaptureView(content, new NSProgressIndicator(NSMakeRect(20, 20, 280, 12)));
+    progress->setIndeterminate(true);
+    progress->startAnimation(nullptr);
+    return free_mem_panel_;
+}
+
+void Recorder_WX::releaseMemoryPurgePanel()
+{
+    if (!free_mem_panel_)
+        return;
+    free_mem_panel_->close();
+    free_mem_panel_->release();
+    free_mem_panel_ = nullptr;
 }

@@ -20,13 +20,12 @@
 #include "platform/media/movie.h"
 #include "platform/media/status_names.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/memory_figures.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -66,15 +65,6 @@ void scheduleOnce(NSTimer** slot, double seconds, std::function<void()> work)
     *slot = NSTimer::scheduledTimerWithTimeInterval(seconds, false, [work = std::move(work)](NSTimer*) { work(); });
     if (*slot)
         (*slot)->retain();
-}
-
-// The program's resident memory: what it really holds, not its address space.
-double residentMemoryMB()
-{
-    std::ifstream statm("/proc/self/statm");
-    unsigned long long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void showPackageError(const CapturePackageError& error)
@@ -127,6 +117,7 @@ bool Recorder_WX::freeSpaceAllowsStart()
 bool Recorder_WX::create_timeline()
 {
     behind_live_ = false;
+    start_capture_mem_purge();
     return timelineLink().createTimeline(*this, saveURL_);
 }
 
@@ -482,7 +473,7 @@ bool Recorder_WX::can_update()
         const long shortest = Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("min_update_time"));
         const double least = shortest ? shortest : longest;
         if (duration < minumumUpdateDuration() || longest == 0 || (least > 0 && duration < least)
-            || (residentMemoryMB() > kLargeMemoryMB && duration < kPartUnderMemoryPressure))
+            || (MEMORY_APP__MB() > kLargeMemoryMB && duration < kPartUnderMemoryPressure))
             return false;
     }
     return recording() && !pausing();
@@ -493,7 +484,7 @@ double Recorder_WX::auto_update()
     const long longest = Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time"));
     if (longest == 0)
         return 0;
-    if (residentMemoryMB() > kLargeMemoryMB)
+    if (MEMORY_APP__MB() > kLargeMemoryMB)
         return std::max<double>(kPartUnderMemoryPressure, longest);
     if (movie_count_ < 2)
         return 0;

@@ -5,6 +5,7 @@
 #include "capture/older/recorder_wx.h"
 
 #include "capture/recorder_defaults.h"
+#include "core/main_thread.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
@@ -15,6 +16,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/capture_preview_view.h"
 #include "platform/toolbox/window.h"
+#include "ui/floating_toolbar.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +33,41 @@ constexpr std::array<double, 4> kNativeFactors{1, 0.25, 0.5, 2};
 double nativeFactor(SInt32 code)
 {
     return code >= 5 && code <= 8 ? kNativeFactors[static_cast<size_t>(code - 5)] : 0;
+}
+
+// The setter of each proportion code, 1 to 8.
+using ProportionSetter = void (Recorder_WX::*)(bool);
+constexpr std::array<ProportionSetter, 8> kProportionSetters{
+    &Recorder_WX::setView_camera, &Recorder_WX::setView_window,       &Recorder_WX::setView_4x3,       &Recorder_WX::setView_16x9,
+    &Recorder_WX::setViewNative,  &Recorder_WX::setViewNativeQuarter, &Recorder_WX::setViewNativeHalf, &Recorder_WX::setViewNative2x,
+};
+
+// The screen's visible frame holding the window's centre (screen 0 when none holds it); the zero
+// rectangle without screens.
+NSRect visibleFrameOf(NSRect frame)
+{
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    if (screens.empty())
+        return NSZeroRect;
+    const NSPoint centre = NSMakePoint(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2);
+    for (const platform::ScreenFrames& screen : screens) {
+        const NSRect& f = screen.frame;
+        if (centre.x >= f.origin.x && centre.y >= f.origin.y && centre.x < f.origin.x + f.size.width && centre.y < f.origin.y + f.size.height)
+            return screen.visibleFrame;
+    }
+    return screens.front().visibleFrame;
+}
+
+// The frame's top edge brought down onto the visible frame, its height no taller than it.
+NSRect constrainedToScreen(NSRect frame, NSRect visible)
+{
+    if (visible.size.width <= 0 || visible.size.height <= 0)
+        return frame;
+    const double top = visible.origin.y + visible.size.height;
+    frame.size.height = std::min<double>(frame.size.height, visible.size.height);
+    if (frame.origin.y + frame.size.height > top)
+        frame.origin.y = top - frame.size.height;
+    return frame;
 }
 
 constexpr UniChar kEscapeCharacter = 0x1B;
@@ -203,12 +240,54 @@ SInt32 Recorder_WX::storedViewProportions()
 
 void Recorder_WX::setView_proportions(SInt32 code)
 {
+    if (code >= 1 && code <= 8)
+        (this->*kProportionSetters[static_cast<size_t>(code - 1)])(true);
+}
+
+SInt32 Recorder_WX::proportions() const
+{
+    return core::isMainThread() ? view_proportions_ : 1;
+}
+
+bool Recorder_WX::hasProportion(SInt32 code, const char* name) const
+{
+    return !recorderRefusedOffMainThread(name) && view_proportions_ == code;
+}
+
+bool Recorder_WX::view_camera() const { return hasProportion(1, "view_camera"); }
+bool Recorder_WX::view_window() const { return hasProportion(2, "view_window"); }
+bool Recorder_WX::view_4x3() const { return hasProportion(3, "view_4x3"); }
+bool Recorder_WX::view_16x9() const { return hasProportion(4, "view_16x9"); }
+bool Recorder_WX::viewNative() const { return hasProportion(5, "viewNative"); }
+bool Recorder_WX::viewNativeQuarter() const { return hasProportion(6, "viewNativeQuarter"); }
+bool Recorder_WX::viewNativeHalf() const { return hasProportion(7, "viewNativeHalf"); }
+bool Recorder_WX::viewNative2x() const { return hasProportion(8, "viewNative2x"); }
+
+void Recorder_WX::setView_camera(bool on) { chooseShapeProportion(1, on); }
+void Recorder_WX::setView_window(bool on) { chooseShapeProportion(2, on); }
+void Recorder_WX::setView_4x3(bool on) { chooseShapeProportion(3, on); }
+void Recorder_WX::setView_16x9(bool on) { chooseShapeProportion(4, on); }
+void Recorder_WX::setViewNative(bool on) { chooseMovieSizeProportion(5, on); }
+void Recorder_WX::setViewNativeQuarter(bool on) { chooseMovieSizeProportion(6, on); }
+void Recorder_WX::setViewNativeHalf(bool on) { chooseMovieSizeProportion(7, on); }
+void Recorder_WX::setViewNative2x(bool on) { chooseMovieSizeProportion(8, on); }
+
+void Recorder_WX::chooseShapeProportion(SInt32 code, bool on)
+{
+    if (on)
+        view_proportions_ = code;
+    setRecorderDefaultsInteger(kViewProportionsKey, view_proportions_);
+    showPreviewPlacement();
+}
+
+void Recorder_WX::chooseMovieSizeProportion(SInt32 code, bool on)
+{
+    if (!on)
+        return;
     view_proportions_ = code;
     setRecorderDefaultsInteger(kViewProportionsKey, code);
-    if (code >= 5 && code <= 8) {
-        const NSSize movie = movie_dimensions();
-        resizeWindowWithPreviewSize(NSMakeSize(movie.width * nativeFactor(code), movie.height * nativeFactor(code)));
-    }
+    const NSSize movie = movie_dimensions();
+    resizeWindowWithPreviewSize(NSMakeSize(movie.width * nativeFactor(code), movie.height * nativeFactor(code)));
     showPreviewPlacement();
 }
 
@@ -248,13 +327,39 @@ void Recorder_WX::refreshMovieSize()
 void Recorder_WX::increaseMovieSize()
 {
     if (preview_view_)
-        setView_proportions(recorderNextPreviewStep(true, preview_view_->pictureFrame().size, movie_dimensions()));
+        setView_proportions(recorderNextPreviewStep(true, previewBounds().size, movie_dimensions()));
 }
 
 void Recorder_WX::reduceMovieSize()
 {
     if (preview_view_)
-        setView_proportions(recorderNextPreviewStep(false, preview_view_->pictureFrame().size, movie_dimensions()));
+        setView_proportions(recorderNextPreviewStep(false, previewBounds().size, movie_dimensions()));
+}
+
+NSRect recorderResizedWindowFrame(const RecorderWindowResize& resize)
+{
+    const NSRect& frame = resize.frame;
+    const double width = std::clamp<double>(resize.wanted.width - resize.preview.width + frame.size.width, resize.minimum.width,
+                                            std::max(resize.minimum.width, resize.maximum.width));
+    double height = std::clamp<double>(resize.wanted.height - resize.preview.height + frame.size.height, resize.minimum.height,
+                                       std::max(resize.minimum.height, resize.maximum.height));
+    double y = frame.origin.y + frame.size.height - height;   // the top edge stays
+    if (y < 0) {
+        height += y;
+        y = 0;
+    }
+    NSRect placed = constrainedToScreen(NSMakeRect(frame.origin.x, y, width, height), resize.screen);
+    if (placed.origin.y != y && NSIntersectsRect(placed, resize.toolbar))
+        placed.size.height = resize.toolbar.origin.y - placed.origin.y;
+    return placed;
+}
+
+NSRect Recorder_WX::toolbarRect()
+{
+    Rect bounds{};
+    if (g_TOOLBAR_is_floating || !g_TOOLBAR_windPtr || GetWindowBounds(g_TOOLBAR_windPtr, kWindowStructureRgn, &bounds) != noErr)
+        return NSZeroRect;
+    return NSMakeRect(bounds.left, platform::mainScreenHeight() - bounds.bottom, bounds.right - bounds.left, bounds.bottom - bounds.top);
 }
 
 void Recorder_WX::resizeWindowWithPreviewSize(NSSize size)
@@ -262,17 +367,18 @@ void Recorder_WX::resizeWindowWithPreviewSize(NSSize size)
     NSWindow* shown = window();
     if (!shown || !preview_view_)
         return;
-    const NSRect frame = shown->frame();
-    const NSSize preview = preview_view_->frame().size;
-    const NSSize minimum = shown->frameRectForContentRect(NSMakeRect(0, 0, shown->contentMinSize().width, shown->contentMinSize().height)).size;
-    const double width = std::max<double>(size.width - preview.width + frame.size.width, minimum.width);
-    double height = std::max<double>(size.height - preview.height + frame.size.height, minimum.height);
-    double y = frame.origin.y + frame.size.height - height;   // the top edge stays
-    if (y < 0) {
-        height += y;
-        y = 0;
-    }
-    shown->setFrame_display(NSMakeRect(frame.origin.x, y, width, height), true);
+    const auto frameSize = [shown](NSSize content) {
+        return shown->frameRectForContentRect(NSMakeRect(0, 0, content.width, content.height)).size;
+    };
+    RecorderWindowResize resize;
+    resize.frame = shown->frame();
+    resize.preview = preview_view_->frame().size;
+    resize.wanted = size;
+    resize.minimum = frameSize(shown->contentMinSize());
+    resize.maximum = frameSize(shown->contentMaxSize());
+    resize.screen = visibleFrameOf(resize.frame);
+    resize.toolbar = toolbarRect();
+    shown->setFrame_display(recorderResizedWindowFrame(resize), true);
 }
 
 void Recorder_WX::chooseViewProportions(NSObject*)

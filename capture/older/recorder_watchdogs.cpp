@@ -39,17 +39,15 @@ void Recorder_WX::checkVideoFrames(double seconds)
 
 void Recorder_WX::checkVideoReceived(UInt32 frames, SInt32 count)
 {
-    if (!recording() || my_pause_ || movie_count_ > count + 1)
+    if (!recording() || pausing() || movie_count_ > count + 1)
         return;
-    const UInt32 arrived = movie_frames_ - frames;
-    const double framesPerSecond = current_frames_per_second_;
-    const double recorded = framesPerSecond > 0 ? arrived / framesPerSecond : 0;
-    if (arrived > 1 && recorded > kShortestRecordedPart)
+    const double recorded = session_ ? session_->movieFileOutput().recordedDuration() : 0;
+    if (movie_frames_ > frames + 1 && recorded > kShortestRecordedPart)
         return;
-    handleVideoNotReceived();
+    handleVideoNotRecevied();
 }
 
-void Recorder_WX::handleVideoNotReceived()
+void Recorder_WX::handleVideoNotRecevied()
 {
     if (session_) {
         std::lock_guard outputGuard(outputLock_);

@@ -7,6 +7,7 @@
 #include "capture/older/recorder_timeline.h"
 #include "capture/recorder_window_controller.h"
 #include "core/capture_package.h"
+#include "core/main_thread.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/main_queue.h"
@@ -84,6 +85,14 @@ const Recorder_WX::Device* findDeviceWithID(const std::vector<Recorder_WX::Devic
 }
 
 }  // namespace
+
+bool recorderRefusedOffMainThread(const char* operation)
+{
+    if (core::isMainThread())
+        return false;
+    std::fprintf(stderr, "%s is main thread only!\n", operation);
+    return true;
+}
 
 // Class level.
 
@@ -280,6 +289,7 @@ void Recorder_WX::windowWillClose()
     releaseCaptureTimer(captureViewTimer_);
     capture_view_menu_ = CFRef<NSMenu*>();
     releaseCaptureTimer(check_virtual_mem_timer_);
+    releaseMemoryPurgePanel();
     if (!movie_started_)
         clean_up_capture();
     else

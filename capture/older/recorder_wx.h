@@ -43,6 +43,7 @@
 
 class CapturePreviewView;
 class NSNotification;
+class NSPanel;
 class NSProgressIndicator;
 class NSWindowController_mutliple_progress_WX;
 class clipwright_controller_WX;
@@ -54,6 +55,8 @@ class Recorder_WX;
 // movie's size times 1, 1/4, 1/2 or 2, centred (the whole view while the movie has no size); any
 // other code the whole view.
 NSRect recorderPreviewBounds(SInt32 code, NSSize view, NSSize movie, NSRect own);
+// Off the main thread: the console line "<operation> is main thread only!" and true.
+bool recorderRefusedOffMainThread(const char* operation);
 // What two readings of the process's virtual memory, 5 s apart, call for: readings above 30,000 MB
 // are ignored; both above 3,500 MB stop the capture, else both above 2,500 MB pause the exports.
 enum class RecorderMemoryAction { none, pauseExports, stopCapture };
@@ -64,6 +67,21 @@ RecorderMemoryAction recorderVirtualMemoryAction(double first, double second);
 double recorderAudioMeterValue(const std::vector<float>& levels);
 // The share of the disk, in percent, that the movie will take: 100 when nothing is free.
 double recorderSavingPercent(UInt64 movieSize, UInt64 freeSpace);
+
+// The window frame that gives the preview the wanted size: the window keeps its margins around
+// the preview, stays within its minimum and maximum frame sizes and keeps its top edge (cut at the
+// bottom of screen 0); its top edge is then brought onto the screen, and when that moved it and it
+// meets the docked toolbar, the window's top is cut to the toolbar's lower edge.
+struct RecorderWindowResize {
+    NSRect frame{};      // the window's frame now
+    NSSize preview{};    // the preview's size now
+    NSSize wanted{};     // the preview's wanted size
+    NSSize minimum{};    // the window's frame size limits
+    NSSize maximum{};
+    NSRect screen{};     // the visible frame of the window's screen; empty: none
+    NSRect toolbar{};    // the docked toolbar; empty: none
+};
+NSRect recorderResizedWindowFrame(const RecorderWindowResize& resize);
 
 // The movie-size code of the next step up or down from a picture of that size: 6 (1/4), 7 (1/2),
 // 5 (1) or 8 (2); 5 while the movie has no size.
@@ -258,8 +276,33 @@ public:
     SInt32 view_proportions() const { return view_proportions_; }
 
     // The preview's proportion, 1 to 8 (see recorderPreviewBounds): stored for every recorder; the
-    // movie-size codes 5 to 8 size the window to the picture.
+    // movie-size codes 5 to 8 size the window to the picture. By code: the code's setter with true.
     void setView_proportions(SInt32 code);
+    // The code; 1 off the main thread.
+    SInt32 proportions() const;
+    // Whether the code is 1 (view_camera) ... 8 (viewNative2x); false off the main thread.
+    bool view_camera() const;
+    bool view_window() const;
+    bool view_4x3() const;
+    bool view_16x9() const;
+    bool viewNative() const;
+    bool viewNativeQuarter() const;
+    bool viewNativeHalf() const;
+    bool viewNative2x() const;
+    // The shapes 1 to 4: true chooses the code; either way the code is stored and the preview redrawn.
+    void setView_camera(bool on);
+    void setView_window(bool on);
+    void setView_4x3(bool on);
+    void setView_16x9(bool on);
+    // The movie sizes 5 to 8: true chooses and stores the code and sizes the window for the movie's
+    // dimensions times 1, 1/4, 1/2 or 2; false does nothing.
+    void setViewNative(bool on);
+    void setViewNativeQuarter(bool on);
+    void setViewNativeHalf(bool on);
+    void setViewNative2x(bool on);
+    // The docked toolbar's frame (origin at the bottom left of screen 0); empty when the toolbar
+    // floats or has no window.
+    static NSRect toolbarRect();
     // The stored code, 1 when none is stored or it is not positive.
     static SInt32 storedViewProportions();
     // The movie-size codes follow new movie dimensions.
@@ -267,7 +310,7 @@ public:
     // The next larger or smaller movie-size step.
     void increaseMovieSize();
     void reduceMovieSize();
-    // The window keeps its margins around the preview, its top edge and its minimum size.
+    // The window takes the frame that gives the preview that size (recorderResizedWindowFrame).
     void resizeWindowWithPreviewSize(NSSize size);
     CapturePreviewView* previewView() const { return preview_view_; }
     // The preview's context menu: the eight proportions, the current one checked; null once the
@@ -332,7 +375,8 @@ public:
     void toggle_record();
     void toggle_play();
 
-    // Video watchdogs. Whether the camera's pictures are watched (every camera: none is a deck).
+    // Video watchdogs. Whether the pictures are watched: every camera, of the decks that take
+    // commands only the ADVC-55.
     bool deviceToCheckVideoFrames() const;
     // seconds from now: without two pictures and 0.1 s recorded since, the part is closed, the next
     // one starts with the next picture and the error level rises by 10; then it checks again in 5 s.
@@ -341,9 +385,17 @@ public:
     bool HD_camera() const;
     // Below 500 MB of free system memory: the "Low free memory" alert, once per window.
     void check_free_mem();
-    // For tests: the free system memory and the process's virtual memory in MB (null: the system's).
-    static void setMemoryReadings(std::function<double()> freeMB, std::function<double()> virtualMB);
-    // Every 15 s: virtual memory confirmed too high 5 s later stops the capture with an alert.
+    // For tests: the free system memory and the process's memory in MB (null: the system's).
+    static void setMemoryReadings(std::function<double()> freeMB, std::function<double()> processMB);
+    // For an HD camera, when the desktop flag "FLAGS/<PURGE MEMORY WHEN CAPTURE STARTS>" exists:
+    // other programs' memory is pushed out for up to 5 s (leaving the system its floor, see
+    // MEMORY_Purge) while the purge panel (window type 150) hangs from the window.
+    void start_capture_mem_purge();
+    void do_start_capture_mem_purge();
+    // The purge panel, made at the first purge; null before.
+    NSPanel* free_mem_panel() const { return free_mem_panel_; }
+    // Every 15 s: the process's memory, confirmed too high 5 s later, pauses the live exports
+    // (above 2,500 MB) or stops the capture (above 3,500 MB) with an alert.
     void virtual_mem_problem();
     void confirmVirtualMemoryAfterWaiting(double first);
     // Every second while the window is open: whether the idle camera still sends samples.
@@ -553,11 +605,18 @@ private:
     void showPreviewPlacement();
     void startVirtualMemoryWatch();
     void stopCaptureWithVirtualMemoryTooHigh();
+    // Only when exports were paused: the alert that tells why.
+    void pauseExportWithVirtualMemoryTooHigh();
+    NSPanel* memoryPurgePanel();
+    void releaseMemoryPurgePanel();
     void checkVideoReceived(UInt32 frames, SInt32 count);
-    void handleVideoNotReceived();
+    void handleVideoNotRecevied();
     void checkVideoSamples(double seconds);
     void checkVideoSampleReceived(UInt64 hostTime);
     void chooseViewProportions(NSObject* sender);
+    bool hasProportion(SInt32 code, const char* name) const;
+    void chooseShapeProportion(SInt32 code, bool on);
+    void chooseMovieSizeProportion(SInt32 code, bool on);
     // A new package's live movies, when live coding and live capture are on: "live.mov" and the
     // first part's; false (after an alert) when one cannot be made.
     bool startLiveMovies();
@@ -617,6 +676,7 @@ private:
     bool videoHasSampleBuffer_ = true;
     NSTimer* check_virtual_mem_timer_ = nullptr;   // retained while an HD capture is watched
     bool checked_free_mem_ = false;
+    NSPanel* free_mem_panel_ = nullptr;   // owned; shown while memory is purged
     bool window_is_setting_up_ = false;
 
     // Session.

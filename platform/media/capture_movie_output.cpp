@@ -5,6 +5,7 @@
 #include "platform/media/capture_library.h"
 #include "platform/media/ffmpeg_handles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -128,6 +129,8 @@ public:
         originSet_ = true;
     }
     const CaptureError& error() const { return error_; }
+    // Ticks from the part's beginning to the end of the latest sample given to it.
+    SInt64 recordedTicks() const { return recordedTicks_; }
 
     // Creates the file (never over an existing one) and writes the movie's header.
     bool open(const CaptureSourceFormat& format, const CaptureCompression& compression)
@@ -181,6 +184,7 @@ public:
         const AVFrame* frame = sample.frame ? sample.frame->frame : nullptr;
         if (!frame)
             return true;
+        recordedTicks_ = std::max(recordedTicks_, sample.presentationTime + sample.duration - origin_);
         if (sample.mediaType == CaptureMediaType::Video && video_)
             return writeVideo(frame, sample.presentationTime - origin_);
         if (sample.mediaType == CaptureMediaType::Audio && audio_)
@@ -428,6 +432,7 @@ private:
     std::unique_ptr<SwrContext, CaptureSwrDeleter> resampler_;
     std::unique_ptr<AVAudioFifo, CaptureFifoDeleter> fifo_;
     bool started_ = false;
+    SInt64 recordedTicks_ = 0;
     bool originSet_ = false;
     SInt64 origin_ = 0;
     SInt64 lastVideoTicks_ = -1;
@@ -532,6 +537,12 @@ std::string CaptureMovieFileOutput::outputFile() const
 {
     std::lock_guard lock(mutex_);
     return part_ ? part_->path() : std::string();
+}
+
+double CaptureMovieFileOutput::recordedDuration() const
+{
+    std::lock_guard lock(mutex_);
+    return part_ ? static_cast<double>(part_->recordedTicks()) / kCaptureTimeScale : 0;
 }
 
 void CaptureMovieFileOutput::write(const CaptureSample& sample)

@@ -96,6 +96,8 @@ public:
     bool isRecording() const;
     // The file being written; empty when not recording.
     std::string outputFile() const;
+    // Seconds recorded into the current part so far; 0 when not recording.
+    double recordedDuration() const;
 
     // The session's output thread hands every sample here after the sample handler.
     void write(const CaptureSample& sample);

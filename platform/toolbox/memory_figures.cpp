@@ -1,5 +1,6 @@
 #include "platform/toolbox/memory_figures.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,12 +29,22 @@ double megabytes(double kilobytes)
 
 }  // namespace
 
-double SystemAvailableMemoryMB()
+double MEMORY__Get_Total_System_Memory_Free_MB()
 {
     return megabytes(kilobytesField("/proc/meminfo", "MemAvailable:"));
 }
 
-double ProcessVirtualMemoryMB()
+double MEMORY__Get_Total_Physical_RAM_MB()
 {
-    return megabytes(kilobytesField("/proc/self/status", "VmSize:"));
+    return megabytes(kilobytesField("/proc/meminfo", "MemTotal:"));
+}
+
+double MEMORY_APP__Virtual_Memory_MB()
+{
+    return std::max(0.0, megabytes(kilobytesField("/proc/self/status", "VmSize:")));
+}
+
+double MEMORY_APP__MB()
+{
+    return std::max(0.0, megabytes(kilobytesField("/proc/self/status", "VmRSS:")));
 }

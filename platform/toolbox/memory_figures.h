@@ -2,6 +2,11 @@
 #pragma once
 
 // Memory the system can still give out (MemAvailable), in MB; -1 when it cannot be read.
-double SystemAvailableMemoryMB();
-// The virtual memory of this process (VmSize), in MB; -1 when it cannot be read.
-double ProcessVirtualMemoryMB();
+double MEMORY__Get_Total_System_Memory_Free_MB();
+// All the machine's memory (MemTotal), in MB; -1 when it cannot be read.
+double MEMORY__Get_Total_Physical_RAM_MB();
+// The virtual size of this process (VmSize), in MB; 0 when it cannot be read. A 64-bit process
+// reserves far more address space than it uses, so this says little about memory pressure.
+double MEMORY_APP__Virtual_Memory_MB();
+// The memory this process really holds (VmRSS), in MB; 0 when it cannot be read.
+double MEMORY_APP__MB();

@@ -5,6 +5,7 @@
 
 #include "capture/capture_timeline.h"
 #include "core/flags.h"
+#include "core/window_types.h"
 #include "loopback_feed.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/user_defaults.h"
@@ -16,6 +17,8 @@
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/window_closing.h"
+#include "ui/front_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,13 @@ protected:
         if (KQIPRecorderWindowController* open = KQIPSessionManager::sharedManager().currentIPRecordingWindowController()) {
             open->ipRecorderManager().stopIPCapturing();
             open->window()->close();
+        }
+        // The captures' timelines close through their check, which deletes them with their movies.
+        while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW)) {
+            if (TIMELINE__Close_Window_with_Save_Check(timeline) != 1) {
+                ADD_FAILURE() << "a capture's timeline stays open";
+                break;
+            }
         }
         platform::setKeychain(nullptr);
         fs::remove_all(folder_);

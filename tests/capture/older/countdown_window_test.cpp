@@ -9,11 +9,15 @@
 #include "platform/cf/date.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "timeline/window/window_closing.h"
+#include "core/window_types.h"
+#include "ui/window_registry.h"
 #include "ui/dialog_items.h"
 #include "ui/preferences_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -65,6 +69,12 @@ std::string timeOfDayIn(double seconds)
     return countdownTimeOfDay(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
 }
 
+size_t windowsOfType(SInt32 type)
+{
+    const std::vector<NSWindow*> windows = NSWindow::windows();
+    return static_cast<size_t>(std::count_if(windows.begin(), windows.end(), [type](NSWindow* window) { return windowType_FB(window) == type; }));
+}
+
 class CountdownRecording : public testing::Test {
 protected:
     void SetUp() override
@@ -105,11 +115,13 @@ TEST_F(CountdownRecording, ACountdownStartsARecordingThatStopsByItself)
     ASSERT_EQ(prompts_.shown().size(), 1u);
     EXPECT_EQ(prompts_.shown()[0].alert.messageText, "Capturing was stopped by the countdown timer.");
     if (Capture_VX2_class__* window = GRABBER__Front_Window(); window && window->recording_timeline_window)
-        NSWindow::fromWindowRef(window->recording_timeline_window)->close();
+        EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(window->recording_timeline_window), 1);
 }
 
 TEST_F(CountdownRecording, ACalledOffCountdownLeavesNoPackage)
 {
+    const size_t movieWindows = windowsOfType(SOURCE_MOVIE_WINDOW);
+    const size_t timelineWindows = windowsOfType(TIMELINE_WINDOW);
     ASSERT_NE(Create_new_Count_Down_Timer_Class_Window(), nullptr);
     ASSERT_TRUE(COUNTDOWN__Set_Times(timeOfDayIn(600), timeOfDayIn(1200)));
     prompts_.queueSavePanelAnswer({.confirmed = true, .path = (folder_ / "Called off.WQpkg").string()});
@@ -125,6 +137,8 @@ TEST_F(CountdownRecording, ACalledOffCountdownLeavesNoPackage)
     EXPECT_EQ(g_CAPTURING, 0);
     ASSERT_NE(GRABBER__Front_Window(), nullptr);
     EXPECT_EQ(GRABBER__Front_Window()->recording_timeline_window, nullptr);
+    EXPECT_EQ(windowsOfType(SOURCE_MOVIE_WINDOW), movieWindows);   // the timeline went with its movie
+    EXPECT_EQ(windowsOfType(TIMELINE_WINDOW), timelineWindows);
 }
 
 }  // namespace

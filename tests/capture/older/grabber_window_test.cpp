@@ -17,6 +17,7 @@
 #include "timeline/documents/new_timeline.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/window_closing.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"
 #include "ui/preferences_folder.h"
@@ -51,6 +52,12 @@ protected:
     {
         while (Capture_VX2_class__* open = GRABBER__Front_Window())
             NSWindow::fromWindowRef(open->window_ref)->close();
+    }
+    // Timelines close through their check, which deletes them with their movies.
+    static void closeTimelines()
+    {
+        while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW))
+            ASSERT_EQ(TIMELINE__Close_Window_with_Save_Check(timeline), 1);
     }
     static Capture_VX2_class__* openWindow()
     {
@@ -222,8 +229,7 @@ TEST_F(GrabberWindowTest, TheFullScreenWindowRecordsIntoAPackage)
     QTMovie* joined = QTMovie::movieWithURL(url.get());
     ASSERT_NE(joined, nullptr);
     EXPECT_GT(static_cast<double>(joined->duration().timeValue) / joined->duration().timeScale, 1.0);
-    while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW))
-        NSWindow::fromWindowRef(timeline)->close();
+    closeTimelines();
     fs::remove_all(folder);
 }
 
@@ -343,7 +349,7 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     Time_Line__* timeline = timelineOfWindow(window->recording_timeline_window);
     ASSERT_NE(timeline, nullptr);
     EXPECT_NEAR(timeline->movie_duration, seconds, 0.01);
-    NSWindow::fromWindowRef(window->recording_timeline_window)->close();
+    closeTimelines();
     fs::remove_all(folder);
 }
 
@@ -400,8 +406,7 @@ TEST_F(GrabberWindowTest, ARecordingStopsWhenTheBatteryRunsLow)
     for (const auto& shown : prompts_.shown())
         told = told || shown.alert.messageText == "Capturing was stopped because the battery was too low.";
     EXPECT_TRUE(told);
-    if (WindowRef timeline = GRABBER__Front_Window() ? GRABBER__Front_Window()->recording_timeline_window : nullptr)
-        NSWindow::fromWindowRef(timeline)->close();
+    closeTimelines();
     fs::remove_all(folder);
 }
 
@@ -449,8 +454,42 @@ TEST_F(GrabberWindowTest, TheCloseBoxOfTheTimelineBeingRecordedIsIgnoredWhileOth
     Capture_VX2_class__* window = GRABBER__Front_Window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(fs::is_regular_file(folder / "Close box.WQpkg" / "Close box.mov"));
-    if (IsValidWindowPtr(window->recording_timeline_window))
-        NSWindow::fromWindowRef(window->recording_timeline_window)->close();
+    closeTimelines();
+    fs::remove_all(folder);
+}
+
+// Command-W during a recording closes another timeline in front as its close box does: with the
+// question about its changes, and with its movie.
+TEST_F(GrabberWindowTest, CommandWDuringARecordingClosesAnotherTimelineWithItsQuestion)
+{
+    char pattern[] = "/tmp/grabber_command_w_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    Quillmatch_Preferences::setString_forPane_withKey_withString(
+        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    ASSERT_NE(openWindow(), nullptr);
+    NSWindow* other = Do_new_Time_Line_Window_from_menu(true, true);
+    ASSERT_NE(other, nullptr);
+
+    bool otherClosed = false;
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* window = GRABBER__Front_Window();
+        if (!g_CAPTURING || !window || window->movie_parts.count() != 1)
+            return;
+        SelectWindow(other->windowRef_());
+        prompts_.queueAnswer(1);   // No: closed without being saved
+        EXPECT_EQ(Do_Key_Down_while_Capturing('w', cmdKey), 1);
+        otherClosed = !NSWindow::isLive(other);
+        CAPTURE__Quick_Stop(0);
+        timer->invalidate();
+    });
+    CAPTURE__Quick_start(0, CFSTR("Command W"));
+    driver->invalidate();
+    EXPECT_TRUE(otherClosed);
+    ASSERT_EQ(prompts_.shown().size(), 1u);
+    EXPECT_NE(prompts_.shown()[0].alert.messageText.find("Do you wish to save changes"), std::string::npos);
+    closeTimelines();
     fs::remove_all(folder);
 }
 

@@ -31,6 +31,12 @@
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/key_value_observing.h"
 #include "remote/outbound_connections.h"
+#include "core/window_types.h"
+#include "platform/appkit/panel.h"
+#include "timeline/window/window_closing.h"
+#include "ui/floating_toolbar.h"
+#include "ui/front_windows.h"
+#include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +100,18 @@ protected:
         EXPECT_EQ(Recorder_WX::numberOfWindows(), 0);
         Recorder_WX::setDeviceProvider(nullptr);
         Recorder_WX::setFreeSpaceOverride(std::nullopt);
+        closeTimelines();
         fs::remove_all(folder_);
+    }
+    // The captures' timelines close through their check, which deletes them with their movies.
+    static void closeTimelines()
+    {
+        while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW)) {
+            if (TIMELINE__Close_Window_with_Save_Check(timeline) != 1) {
+                ADD_FAILURE() << "a capture's timeline stays open";
+                return;
+            }
+        }
     }
     Recorder_WX* open(bool withCamera)
     {
@@ -137,6 +154,37 @@ struct ObserverTokens {
         for (auto token : tokens)
             NSNotificationCenter::defaultCenter()->removeObserver(token);
     }
+};
+
+// Records what the recorder hands to the capture timeline.
+class RecordingLink final : public RecorderTimelineLink {
+public:
+    bool createTimeline(Recorder_WX&, const std::string&) override { return canCreate; }
+    bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return canCreate; }
+    int includeMoviePart(Recorder_WX&, const std::string&, UInt32 position, const std::string& path, double, double* captureLength,
+                         QTTime cut, std::optional<RecorderSMPTETime>) override
+    {
+        *captureLength = position * secondsPerPart;
+        parts.push_back({position, fs::path(path).filename().string(), cut});
+        return 1;
+    }
+    void captureCompleted(Recorder_WX&, const std::string& package) override { completed.push_back(package); }
+
+    struct Part {
+        UInt32 position;
+        std::string name;
+        QTTime cut;
+    };
+    bool canCreate = true;
+    double secondsPerPart = 0;   // the capture length told for each part; 0 tells none
+    std::vector<Part> parts;
+    std::vector<std::string> completed;
+};
+
+// The recorder hands its parts to the link while this lives.
+struct LinkedTimeline {
+    explicit LinkedTimeline(RecorderTimelineLink& link) { Recorder_WX::setTimelineLink(&link); }
+    ~LinkedTimeline() { Recorder_WX::setTimelineLink(nullptr); }
 };
 
 TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
@@ -322,6 +370,8 @@ TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
 {
     longestPart_.setInteger(1);
     shortestPart_.setInteger(0);
+    RecordingLink link;   // at once, so the timeline's time leaves the parts' length alone
+    const LinkedTimeline linked(link);
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
     EXPECT_EQ(recorder->auto_update(), 0.0);   // nothing recorded yet
@@ -379,31 +429,6 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
     EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
 }
-
-// Records what the recorder hands to the capture timeline.
-class RecordingLink final : public RecorderTimelineLink {
-public:
-    bool createTimeline(Recorder_WX&, const std::string&) override { return canCreate; }
-    bool openTimelineForAppending(Recorder_WX&, const std::string&) override { return canCreate; }
-    int includeMoviePart(Recorder_WX&, const std::string&, UInt32 position, const std::string& path, double, double* captureLength,
-                         QTTime cut, std::optional<RecorderSMPTETime>) override
-    {
-        *captureLength = position * secondsPerPart;
-        parts.push_back({position, fs::path(path).filename().string(), cut});
-        return 1;
-    }
-    void captureCompleted(Recorder_WX&, const std::string& package) override { completed.push_back(package); }
-
-    struct Part {
-        UInt32 position;
-        std::string name;
-        QTTime cut;
-    };
-    bool canCreate = true;
-    double secondsPerPart = 0;   // the capture length told for each part; 0 tells none
-    std::vector<Part> parts;
-    std::vector<std::string> completed;
-};
 
 TEST_F(OlderRecorderTest, EachFinishedPartGoesToTheTimelineWithTheCutOfThePartBefore)
 {
@@ -874,6 +899,119 @@ TEST(OlderRecorderPreview, SizeStepsGoToTheNextMovieSize)
     EXPECT_EQ(recorderNextPreviewStep(true, NSMakeSize(640, 360), NSMakeSize(0, 0)), 5);
 }
 
+// Screen 0 is 1600 x 1000, its visible frame all of it; the window has a preview of 560 x 315.
+TEST(OlderRecorderPreview, TheWindowGivesThePreviewItsSizeKeepingItsTopOnTheScreenAndBelowTheToolbar)
+{
+    const NSRect screen = NSMakeRect(0, 0, 1600, 1000);
+    const NSRect toolbar = NSMakeRect(0, 940, 1600, 60);
+    struct Case {
+        const char* name;
+        NSRect frame;
+        NSSize wanted;
+        NSSize maximum;
+        NSRect toolbar;
+        NSRect expected;
+    };
+    const NSSize none = NSMakeSize(1e9, 1e9);
+    const Case cases[] = {
+        {"grows, top kept", NSMakeRect(100, 300, 560, 671), NSMakeSize(640, 360), none, NSZeroRect, NSMakeRect(100, 255, 640, 716)},
+        {"near the bottom: cut at the screen's bottom", NSMakeRect(100, 50, 560, 671), NSMakeSize(560, 615), none, NSZeroRect,
+         NSMakeRect(100, 0, 560, 721)},
+        {"no movie size yet: the minimum", NSMakeRect(100, 300, 560, 671), NSMakeSize(0, 0), none, NSZeroRect, NSMakeRect(100, 575, 560, 396)},
+        {"the maximum", NSMakeRect(100, 300, 560, 671), NSMakeSize(2000, 2000), NSMakeSize(800, 800), NSZeroRect,
+         NSMakeRect(100, 171, 800, 800)},
+        {"top above the screen: moved down", NSMakeRect(100, 500, 560, 671), NSMakeSize(560, 315), none, NSZeroRect,
+         NSMakeRect(100, 329, 560, 671)},
+        {"moved down onto the toolbar: cut below it", NSMakeRect(100, 500, 560, 671), NSMakeSize(560, 315), none, toolbar,
+         NSMakeRect(100, 329, 560, 611)},
+        {"not moved: the toolbar is not looked at", NSMakeRect(100, 300, 560, 671), NSMakeSize(560, 315), none, toolbar,
+         NSMakeRect(100, 300, 560, 671)},
+    };
+    for (const Case& c : cases) {
+        RecorderWindowResize resize;
+        resize.frame = c.frame;
+        resize.preview = NSMakeSize(560, 315);
+        resize.wanted = c.wanted;
+        resize.minimum = NSMakeSize(560, 396);
+        resize.maximum = c.maximum;
+        resize.screen = screen;
+        resize.toolbar = c.toolbar;
+        EXPECT_EQ(recorderResizedWindowFrame(resize), c.expected) << c.name;
+    }
+}
+
+TEST(OlderRecorderPreview, TheToolbarRectIsTheDockedToolbarsFrame)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 900)}}};
+    platform::setScreenService(&screens);
+    auto* toolbar = new NSWindow(NSMakeRect(0, 800, 1440, 60), NSWindowStyleMaskBorderless);
+    toolbar->setFrame_display(NSMakeRect(0, 800, 1440, 60), false);
+    struct Restore {
+        NSWindow* toolbar;
+        ~Restore()
+        {
+            g_TOOLBAR_windPtr = nullptr;
+            g_TOOLBAR_is_floating = 0;
+            toolbar->close();
+            toolbar->release();
+            platform::setScreenService(nullptr);
+        }
+    } restore{toolbar};
+    toolbar->setReleasedWhenClosed(false);
+
+    EXPECT_EQ(Recorder_WX::toolbarRect(), NSZeroRect);   // no toolbar
+    g_TOOLBAR_windPtr = toolbar->windowRef_();
+    EXPECT_EQ(Recorder_WX::toolbarRect(), NSMakeRect(0, 800, 1440, 60));
+    g_TOOLBAR_is_floating = 1;
+    EXPECT_EQ(Recorder_WX::toolbarRect(), NSZeroRect);
+}
+
+// Each code's setter chooses it and stores it; its getter alone answers true. The shapes store
+// the current code even when told false; the movie sizes then do nothing.
+TEST_F(OlderRecorderTest, EachProportionHasItsSetterAndGetter)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    using Setter = void (Recorder_WX::*)(bool);
+    using Getter = bool (Recorder_WX::*)() const;
+    const std::array<std::pair<Setter, Getter>, 8> codes{{
+        {&Recorder_WX::setView_camera, &Recorder_WX::view_camera},
+        {&Recorder_WX::setView_window, &Recorder_WX::view_window},
+        {&Recorder_WX::setView_4x3, &Recorder_WX::view_4x3},
+        {&Recorder_WX::setView_16x9, &Recorder_WX::view_16x9},
+        {&Recorder_WX::setViewNative, &Recorder_WX::viewNative},
+        {&Recorder_WX::setViewNativeQuarter, &Recorder_WX::viewNativeQuarter},
+        {&Recorder_WX::setViewNativeHalf, &Recorder_WX::viewNativeHalf},
+        {&Recorder_WX::setViewNative2x, &Recorder_WX::viewNative2x},
+    }};
+    for (SInt32 code = 1; code <= 8; ++code) {
+        (recorder->*codes[static_cast<size_t>(code - 1)].first)(true);
+        EXPECT_EQ(recorder->proportions(), code);
+        EXPECT_EQ(Recorder_WX::storedViewProportions(), code);
+        EXPECT_EQ(recorder->proportionsPopUp()->indexOfSelectedItem(), code - 1);
+        for (SInt32 other = 1; other <= 8; ++other)
+            EXPECT_EQ((recorder->*codes[static_cast<size_t>(other - 1)].second)(), other == code) << code << " asked " << other;
+    }
+
+    recorder->setView_window(true);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+    recorder->setViewNative(false);
+    EXPECT_EQ(Recorder_WX::storedViewProportions(), 1);   // nothing stored
+    recorder->setView_4x3(false);
+    EXPECT_EQ(recorder->proportions(), 2);
+    EXPECT_EQ(Recorder_WX::storedViewProportions(), 2);
+
+    bool windowOffMain = true;
+    SInt32 codeOffMain = 0;
+    std::thread([&] {
+        windowOffMain = recorder->view_window();
+        codeOffMain = recorder->proportions();
+    }).join();
+    EXPECT_FALSE(windowOffMain);
+    EXPECT_EQ(codeOffMain, 1);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+}
+
 TEST_F(OlderRecorderTest, ThePreviewShowsTheCameraInTheChosenProportionRememberedForTheNextWindow)
 {
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
@@ -1144,6 +1282,42 @@ TEST_F(OlderRecorderTest, AnIdleCameraThatStopsSendingIsNoLongerARecordingDevice
     EXPECT_FALSE(recorder_->captureButton()->isEnabled());
 }
 
+// The pictures are watched for a while after a part starts: a camera that keeps sending goes on,
+// one whose next picture comes too late has its part closed and the error level raised.
+TEST_F(OlderRecorderTest, APartWithoutNewPicturesSoonAfterItStartsCountsAsAnError)
+{
+    struct Row {
+        const char* name;
+        const char* graph;
+        bool error;
+    };
+    const Row rows[] = {
+        {"25 pictures a second", "testsrc2=size=160x120:rate=25,realtime[out0]", false},
+        {"a picture every 2 s", "testsrc2=size=160x120:rate=0.5,realtime[out0]", true},
+    };
+    RecordingLink link;   // the parts need no timeline here
+    const LinkedTimeline linked(link);
+    const double bound = 30 * testsupport::kSlowdown;
+    for (const Row& row : rows) {
+        const CaptureSource camera{"lavfi", row.graph, {}};
+        Recorder_WX::setDeviceProvider([camera] { return std::vector<CaptureDeviceInfo>{{camera, "Camera", true, false}}; });
+        recorder_ = Recorder_WX::capture_window();
+        ASSERT_NE(recorder_, nullptr);
+        ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->movie_dimensions().width > 0; }, bound)) << row.name;
+        recorder_->setRecording_quick(true);
+        ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->movie_frames() > 0; }, bound)) << row.name;
+        const SInt32 errors = recorder_->number_of_errors();
+        recorder_->checkVideoFrames(0.5);
+        const double checked = CFAbsoluteTimeGetCurrent() + 1.0;
+        testsupport::runUntil([&] { return CFAbsoluteTimeGetCurrent() > checked; }, 2.0);
+        EXPECT_EQ(recorder_->number_of_errors() > errors, row.error) << row.name;
+        recorder_->setRecording(false);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !recorder_->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+        recorder_->window()->close();
+        recorder_ = nullptr;
+    }
+}
+
 TEST(OlderRecorderMemory, TwoVirtualMemoryReadingsDecide)
 {
     struct Case {
@@ -1197,10 +1371,7 @@ TEST_F(OlderRecorderTest, AnExistingCaptureGoesOnFromTheEndOfItsMovie)
     chosen.confirmed = true;
     chosen.path = package.string();
     RecordingLink link;
-    Recorder_WX::setTimelineLink(&link);
-    struct Unlink {
-        ~Unlink() { Recorder_WX::setTimelineLink(nullptr); }
-    } unlink;
+    const LinkedTimeline linked(link);
 
     // Without a movie that can be read: told, nothing records.
     struct Refused {
@@ -1355,6 +1526,78 @@ TEST_F(OlderRecorderTest, MountingErrorsPauseTheExportsUntilTheCaptureCompletes)
     EXPECT_TRUE(recorder->resumeAllExports());
     EXPECT_TRUE(exports.list.pause_all_enable());
     EXPECT_FALSE(recorder->resumeAllExports());
+}
+
+// Memory readings of the test for as long as it runs; the system's again afterwards.
+struct ScopedMemoryReadings {
+    ScopedMemoryReadings(std::function<double()> freeMB, std::function<double()> processMB)
+    {
+        Recorder_WX::setMemoryReadings(std::move(freeMB), std::move(processMB));
+    }
+    ~ScopedMemoryReadings() { Recorder_WX::setMemoryReadings(nullptr, nullptr); }
+};
+
+TEST_F(OlderRecorderTest, ProcessMemoryConfirmedTooHighPausesTheExportsAndSaysSoOnlyWhenOneWasPaused)
+{
+    StalledExports exports;
+    ScopedMemoryReadings readings(nullptr, [] { return 3000.0; });
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    recorder->confirmVirtualMemoryAfterWaiting(3600);   // nothing to pause
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+
+    const UInt32 id = exports.list.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+        (folder_ / "Out.mov").string(), (folder_ / "In.mov").string(), "", false, false);
+    exports.list.progress_export_percent(id, 0.1);
+    ASSERT_TRUE(exports.list.pause_all_enable());
+    testsupport::scriptedPrompts().queueAnswer(0);
+    recorder->confirmVirtualMemoryAfterWaiting(3600);
+    EXPECT_FALSE(exports.list.pause_all_enable());
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Export paused because virtual memory is too high");
+    EXPECT_TRUE(recorder->resumeAllExports());
+}
+
+// The purge runs only for an HD camera with the desktop flag, under its panel: a sheet of the
+// window registered as window type 150 while memory is filled, gone afterwards. The free memory
+// read stays far below the floor that the purge leaves to the system, so no memory is taken.
+TEST_F(OlderRecorderTest, AnHDCameraWithThePurgeFlagPushesMemoryOutUnderItsPanel)
+{
+    const CaptureSource hdCamera{"lavfi", "testsrc2=size=1280x720:rate=5,realtime[out0]", {}};
+    Recorder_WX::setDeviceProvider([hdCamera] { return std::vector<CaptureDeviceInfo>{{hdCamera, "HD camera", true, false}}; });
+    recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder_, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->HD_camera(); }, 30 * testsupport::kSlowdown));
+
+    int readings = 0;
+    int readingsUnderPanel = 0;
+    ScopedMemoryReadings memory(
+        [&] {
+            ++readings;
+            NSPanel* panel = recorder_->free_mem_panel();
+            if (panel && recorder_->window()->attachedSheet() == panel && panel->isVisible()
+                && windowType_F(panel) == RECORDER_PANEL_WINDOW)
+                ++readingsUnderPanel;
+            return 100.0;
+        },
+        nullptr);
+    const fs::path flag = fs::path(std::getenv("HOME")) / "Desktop" / "FLAGS" / "<PURGE MEMORY WHEN CAPTURE STARTS>";
+    fs::remove(flag);
+    recorder_->start_capture_mem_purge();
+    EXPECT_EQ(readings, 0);
+    EXPECT_EQ(recorder_->free_mem_panel(), nullptr);
+
+    fs::create_directories(flag.parent_path());
+    std::ofstream(flag).put('\n');
+    recorder_->start_capture_mem_purge();
+    fs::remove_all(flag.parent_path());
+    EXPECT_EQ(readings, 3);   // before, the one block refused, after
+    EXPECT_EQ(readingsUnderPanel, 3);
+    NSPanel* panel = recorder_->free_mem_panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(recorder_->window()->attachedSheet(), nullptr);
+    EXPECT_EQ(windowType_F(panel), 0);
 }
 
 // A camera without its own sound records in the intermediate compression; the sound compression
