@@ -4,6 +4,7 @@
 #include "capture/capture_timeline.h"
 #include "core/capture_package.h"
 #include "core/file_paths.h"
+#include "core/file_support.h"
 #include "core/translation.h"
 #include "core/words_lines.h"
 #include "movie/movie_box.h"

@@ -12,6 +12,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
+#include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
