@@ -3,7 +3,8 @@
 // frame of it, in an offscreen application, against a bare loop in the same run: a QWidget shown full
 // screen that paints one frame, decoded by libavformat/libavcodec (file and decoder opened
 // beforehand) and converted by libswscale in the measured time. Both report the median and the
-// fastest start in ms (median_ms, min_ms; goal: a median of at most 100 ms). The movie is written at
+// fastest start in ms (median_ms, min_ms; goal: a median of at most 100 ms); the presentation also
+// the median of the request's own call (request_median_ms). The movie is written at
 // the start of the run and removed at its end.
 #include "movie/movie_display_state.h"
 #include "movie/window/full_screen_handover.h"
@@ -113,8 +114,14 @@ CFRef<QTMovie*> openMovie(const std::string& path)
     return CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
 }
 
+// The ms of the request itself and to the first painted frame.
+struct Start {
+    double requestMs = 0;
+    double firstFrameMs = 0;
+};
+
 // Presents the movie and waits for its first painted frame; then ends the presentation.
-std::optional<double> presentOnce(const std::string& path)
+std::optional<Start> presentOnce(const std::string& path)
 {
     const CFRef<QTMovie*> movie = openMovie(path);
     if (!movie)
@@ -124,6 +131,7 @@ std::optional<double> presentOnce(const std::string& path)
     const WindowRef window = FULL_SCREEN__Present_Movie(movie.get(), nullptr, 0);
     if (!window)
         return std::nullopt;
+    const double requestMs = timer.nsecsElapsed() / 1e6;
     FirstFramePaint probe(movie.get()->quickTimeMovie(),
                           NSWindow_contentView(NSWindow::fromWindowRef(window))->widget_()->window());
     qApp->installEventFilter(&probe);
@@ -132,7 +140,7 @@ std::optional<double> presentOnce(const std::string& path)
     movie.get()->stop();
     KQExitFullScreenMode();
     QApplication::processEvents();
-    return elapsed;
+    return elapsed ? std::optional<Start>(Start{requestMs, *elapsed}) : std::nullopt;
 }
 
 void BM_PresentFullScreenToFirstFrame(benchmark::State& state)
@@ -144,11 +152,16 @@ void BM_PresentFullScreenToFirstFrame(benchmark::State& state)
     }
     registerMovieHooks();
     std::vector<double> times;
+    std::vector<double> requests;
     for (auto _ : state) {
-        if (const auto elapsed = presentOnce(path))
-            times.push_back(*elapsed);
+        if (const auto start = presentOnce(path)) {
+            times.push_back(start->firstFrameMs);
+            requests.push_back(start->requestMs);
+        }
     }
     state.counters["frames_not_shown"] = static_cast<double>(kStarts - static_cast<int>(times.size()));
+    std::sort(requests.begin(), requests.end());
+    state.counters["request_median_ms"] = requests.empty() ? 0 : requests[requests.size() / 2];
     reportTimes(state, std::move(times));
 }
 BENCHMARK(BM_PresentFullScreenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(kStarts)->UseRealTime();

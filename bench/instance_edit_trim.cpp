@@ -2,7 +2,8 @@
 // (the end moved to the movie's current time, as Edit > Mark end time does) and undoing it, with the
 // events that follow both handled, against a bare loop that sets the two times of one record in a
 // vector of 100,000 and restores them. Both report the median and the fastest trim and undo in ms
-// (median_ms, min_ms; goal: a median of at most 5 ms). The source movie is a blank reference movie
+// (median_ms, min_ms; goal: a median of at most 5 ms); refused counts trims or undos that answered
+// a failure. The source movie is a blank reference movie
 // written at the start of the run and removed at its end.
 #include "movie/source_movie.h"
 #include "movie/window/instance_edit_movie.h"
