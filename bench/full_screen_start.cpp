@@ -11,6 +11,7 @@
 #include "movie/window/registration.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/base.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie_pictures.h"
@@ -123,6 +124,7 @@ struct Start {
 // Presents the movie and waits for its first painted frame; then ends the presentation.
 std::optional<Start> presentOnce(const std::string& path)
 {
+    const NSAutoreleasePool pool;
     const CFRef<QTMovie*> movie = openMovie(path);
     if (!movie)
         return std::nullopt;
