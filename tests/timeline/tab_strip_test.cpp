@@ -227,7 +227,8 @@ TEST_F(TabStrip, ANewSheetShownSendsThePlayingMovieBackIntoTheLoop)
         SetMovieTimeValue(movie(), 70 * 600);
         WindowRef sheet = Create_New_MULTICELL_Window(1, 1, Rect{0, 0, 0, 0}, 1, show, KQSpreadsheetType_Statistical, 0);
         ASSERT_NE(sheet, nullptr);
-        EXPECT_NEAR(movieTime(), after, 0.1) << show;
+        // The movie keeps playing while the sheet is made: a second's margin tells 70 from 40.
+        EXPECT_NEAR(movieTime(), after, 1.0) << show;
         StopMovie(movie());
         DisposeWindow(sheet);
     }

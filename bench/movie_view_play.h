@@ -1,0 +1,168 @@
+// Playing a movie file through the movie engine and a movie view in an offscreen window, and the
+// bare libavformat/libavcodec loop it is measured against: decoding a video stream with as many
+// decoder threads and one QImage conversion (libswscale to RGB32) per frame.
+#pragma once
+
+#include "platform/appkit/view.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/string.h"
+#include "platform/cf/url.h"
+#include "platform/media/movie_model.h"
+#include "platform/media/movie_pictures.h"
+#include "platform/media/movie_view.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include "process_cpu.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+inline int benchDecoderThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+// Decodes the first frames of a video stream of the file (the best one, or the one of that number
+// among the video streams) and converts each into a new RGB32 QImage. Returns the frames decoded.
+inline long bareDecodeVideo(const std::string& path, int videoStream, long wanted)
+{
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0)
+        return 0;
+    avformat_find_stream_info(input, nullptr);
+    const int stream = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, videoStream, -1, nullptr, 0);
+    if (stream < 0) {
+        avformat_close_input(&input);
+        return 0;
+    }
+    const AVCodec* codec = avcodec_find_decoder(input->streams[stream]->codecpar->codec_id);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context, input->streams[stream]->codecpar);
+    context->thread_count = benchDecoderThreads();
+    context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    avcodec_open2(context, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* scaler = nullptr;
+    long frames = 0;
+    auto drain = [&] {
+        while (avcodec_receive_frame(context, frame) >= 0) {
+            scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                          frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            QImage image(frame->width, frame->height, QImage::Format_RGB32);
+            uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
+            int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
+            benchmark::DoNotOptimize(image.constBits());
+            ++frames;
+            av_frame_unref(frame);
+        }
+    };
+    while (frames < wanted && av_read_frame(input, packet) >= 0) {
+        if (packet->stream_index == stream && avcodec_send_packet(context, packet) >= 0)
+            drain();
+        av_packet_unref(packet);
+    }
+    if (frames < wanted) {
+        avcodec_send_packet(context, nullptr);
+        drain();
+    }
+    sws_freeContext(scaler);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&input);
+    return frames;
+}
+
+// Counts the paints of the view's widget and the new frames of every track they show.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(Movie movie) : movie_(movie) {}
+    long paints = 0;
+    long framesShown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        ++paints;
+        for (const auto& picture : platform::media::moviePictures(movie_)) {
+            const void*& last = lastFrames_[picture.track];
+            if (picture.frame && picture.frame.get() != last)
+                ++framesShown;
+            last = picture.frame.get();
+        }
+        return false;
+    }
+
+private:
+    Movie movie_;
+    std::map<Track, const void*> lastFrames_;
+};
+
+struct ViewPlay {
+    double cpuSeconds = 0;
+    long framesShown = 0;
+    long paints = 0;
+};
+
+// Plays the file in a new window of the view's size (arranged first, when asked): a lead-in that
+// fills the engine's frame pools and cache, not measured, then the measured seconds in real time.
+inline ViewPlay playThroughView(const std::string& path, double width, double height, int leadInSeconds,
+                                int seconds, const std::function<void(Movie)>& arrange = {})
+{
+    const NSRect frame = NSMakeRect(0, 0, width, height + QTMovieView::kControllerBarHeight);
+    auto* window = new NSWindow(frame, NSWindowStyleMaskTitled);
+    auto* view = new QTMovieView(frame);
+    NSWindow_setContentView(window, view);
+    view->release();
+    window->makeKeyAndOrderFront();
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+    const auto movie = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(url.get()));
+    if (arrange)
+        arrange(movie.get()->quickTimeMovie());
+    view->setMovie(movie.get());
+    QApplication::processEvents();
+    platform::media::waitForMoviePictures(movie.get()->quickTimeMovie(), 10);
+    QApplication::processEvents();
+
+    movie.get()->play();
+    QEventLoop leadIn;
+    QTimer::singleShot(leadInSeconds * 1000, &leadIn, &QEventLoop::quit);
+    leadIn.exec();
+    PaintCounter counter(movie.get()->quickTimeMovie());
+    view->widget_()->installEventFilter(&counter);
+    const double started = ownCpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ViewPlay played{ownCpuSeconds() - started, 0, 0};
+    movie.get()->stop();
+    view->widget_()->removeEventFilter(&counter);
+    played.framesShown = counter.framesShown;
+    played.paints = counter.paints;
+    view->setMovie(nullptr);
+    window->close();
+    QApplication::processEvents();
+    return played;
+}
