@@ -14,6 +14,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/developer_log.h"
+#include "platform/media/movie_pictures.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
 #include "ui/best_screen.h"
@@ -73,6 +74,8 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     if (g_FULL_SCREEN__MOVIES_ON || !given || GetMovieDuration(given) <= 0 ||
         MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0) != 0)
         return nullptr;
+    // The movie's pictures are decoded while the window is being made.
+    platform::media::moviePictures(given);
     const bool switched = KQFullScreenDisplayWillPresent(q_full_screen() + 1);
     Movie_Display_Class__* display = Movie_Display_Object(ref);
     display->variation = MOVIE_DISPLAY_FULL_SCREEN;
