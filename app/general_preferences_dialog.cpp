@@ -172,8 +172,9 @@ Floating_Dialog_Class_PREFERENCES_v2::Floating_Dialog_Class_PREFERENCES_v2()
 
 void Floating_Dialog_Class_PREFERENCES_v2::loadWindow()
 {
-    auto* panel = new KQReturnPressesDefaultButton<NSPanel>(NSMakeRect(0, 0, kStartWidth, 400),
-                              NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
+    auto* panel = new KQReturnPressesDefaultButton<NSPanel>(
+        NSMakeRect(0, 0, kStartWidth, 400),
+        NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
     panel->setReleasedWhenClosed(false);
     panel->setHidesOnDeactivate(true);
     panel->setTitle(translatedMessage(CFSTR("Preferences")).get());

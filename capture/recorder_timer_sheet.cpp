@@ -104,7 +104,8 @@ void KQRecorderTimerWindowController::setDuration(double seconds)
 
 void KQRecorderTimerWindowController::loadWindow()
 {
-    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kTimerSheetWidth, kTimerSheetHeight), NSWindowStyleMaskTitled);
+    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kTimerSheetWidth, kTimerSheetHeight),
+                                                             NSWindowStyleMaskTitled);
     sheet->setReleasedWhenClosed(false);
     sheet->setTitle(KQTranslate(CFSTR("Recording timer"), CFSTR("capture timer")));
     auto* content = new NSView(NSMakeRect(0, 0, kTimerSheetWidth, kTimerSheetHeight));

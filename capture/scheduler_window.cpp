@@ -170,7 +170,8 @@ scheduler_window_controller::scheduler_window_controller() : eventName(scheduler
 
 void scheduler_window_controller::windowDidLoad()
 {
-    window_ = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kSchedulerWidth, kSchedulerHeight), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+    window_ = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kSchedulerWidth, kSchedulerHeight),
+                                                         NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
     window_->setReleasedWhenClosed(false);
     window_->setTitle(KQTranslate(CFSTR("iCal Capture"), CFSTR("scheduler window")));
     window_->setDelegate(this);

@@ -200,7 +200,8 @@ std::vector<XBCodeWindowButtonRenameSheetController::Rename> XBCodeWindowButtonR
 
 void XBCodeWindowButtonRenameSheetController::loadWindow()
 {
-    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled);
+    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight),
+                                                             NSWindowStyleMaskTitled);
     sheet->setReleasedWhenClosed(false);
     sheet->setTitle(translated("Batch Rename"));
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));

@@ -75,7 +75,8 @@ public:
 
     void loadWindow() override
     {
-        auto* made = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled);
+        auto* made = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight),
+                                                                NSWindowStyleMaskTitled);
         made->setReleasedWhenClosed(false);
         made->setTitle(CFSTR("Matrix settings"));
         auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));

@@ -34,7 +34,8 @@ NSWindow* openAgreement()
 
 const WindowCase kWindows[] = {
     {"about", [] { return KQAboutWindowController::showAboutWindow()->window(); }, [](NSWindow* w) { w->close(); }},
-    {"agreement", openAgreement, [](NSWindow*) { CL__End_User_Agreement_Controller_Y_::currentManager()->finish_Up(); }},
+    {"agreement", openAgreement,
+     [](NSWindow*) { CL__End_User_Agreement_Controller_Y_::currentManager()->finish_Up(); }},
 };
 
 }  // namespace

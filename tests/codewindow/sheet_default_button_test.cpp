@@ -45,7 +45,8 @@ TEST_F(SheetDefaultButton, ReturnAndEnterPressItOnceInEachSheet)
         std::function<NSWindow*()> open;
         std::function<void()> close;
     } sheets[] = {
-        {"settings", [this] { return openSettings(); }, [this] { controller_->p_settingsSheet()->closeSheet(nullptr); }},
+        {"settings", [this] { return openSettings(); },
+         [this] { controller_->p_settingsSheet()->closeSheet(nullptr); }},
         {"mass rename", [this] { return openRename(); }, [this] { rename_->cancel(nullptr); }},
     };
     for (const auto& row : sheets)

@@ -136,8 +136,9 @@ Floating_Dialog_INSTANCE_ADJUSTMENTS__::Floating_Dialog_INSTANCE_ADJUSTMENTS__()
 
 void Floating_Dialog_INSTANCE_ADJUSTMENTS__::loadWindow()
 {
-    auto* panel = new KQReturnPressesDefaultButton<NSPanel>(NSMakeRect(0, 0, kWidth, kHeight),
-                              NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
+    auto* panel = new KQReturnPressesDefaultButton<NSPanel>(
+        NSMakeRect(0, 0, kWidth, kHeight),
+        NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
     panel->setReleasedWhenClosed(false);
     panel->setTitle(translatedMessage(CFSTR("Instance adjustments")).get());
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));

@@ -68,7 +68,8 @@ Timeline__Settings__::~Timeline__Settings__()
 
 void Timeline__Settings__::loadWindow()
 {
-    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled);
+    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight),
+                                                             NSWindowStyleMaskTitled);
     sheet->setReleasedWhenClosed(false);
     sheet->setTitle(CFSTR("Timeline settings"));
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
