@@ -13,6 +13,8 @@ namespace {
 constexpr UInt16 kReturnKeyCode = 36;
 constexpr UInt16 kEnterKeyCode = 76;
 
+}  // namespace
+
 class SheetDefaultButton : public ShownCodeWindow {
 protected:
     NSWindow* openSettings()
@@ -35,8 +37,6 @@ protected:
 
     CFRef<XBCodeWindowButtonRenameSheetController*> rename_;
 };
-
-}  // namespace
 
 TEST_F(SheetDefaultButton, ReturnAndEnterPressItOnceInEachSheet)
 {

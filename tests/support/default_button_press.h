@@ -1,11 +1,11 @@
-// Return typed into a window while a view that is not a button has the focus: how many times the
+// Return sent to a window while a view that is not a button has the focus: how many times the
 // window's default button (key equivalent Return) sent its action. The button's target is a
 // counter for the duration, so the window stays as it was.
 #pragma once
 
 #include "platform/appkit/controls.h"
 #include "platform/appkit/first_responder.h"
-#include "platform/appkit/input_injection.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 
@@ -53,7 +53,7 @@ inline NSView* nonButtonFocusOf(NSWindow* window)
     return view ? view : content;
 }
 
-// -1 when the window has no default button or the key could not be injected.
+// -1 when the window has no default button.
 inline int actionsSentByReturn(NSWindow* window, UInt16 keyCode)
 {
     NSButton* button = defaultButtonOf(window);
@@ -64,9 +64,10 @@ inline int actionsSentByReturn(NSWindow* window, UInt16 keyCode)
     button->setTarget(&counter);
     window->makeKeyAndOrderFront();
     NSWindow_makeFirstResponder(window, nonButtonFocusOf(window));
-    const bool injected = platform::injectKeyStroke(keyCode, 0);
+    const NSEvent* key = NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("\r"), CFSTR("\r"), false, keyCode);
+    window->sendEvent(key);
     button->setTarget(target);
-    return injected ? counter.count : -1;
+    return counter.count;
 }
 
 }  // namespace testsupport
