@@ -7,13 +7,14 @@
 #pragma once
 
 #include "platform/appkit/text_view.h"
+#include "ui/default_button.h"
 #include "ui/window_bases.h"
 
 inline constexpr NSInteger kAboutShowOnStartupCheckBoxTag = 1337;
 
-class KQAboutWindow : public KQWindow {
+class KQAboutWindow : public KQReturnPressesDefaultButton<KQWindow> {
 public:
-    using KQWindow::KQWindow;
+    using KQReturnPressesDefaultButton<KQWindow>::KQReturnPressesDefaultButton;
     bool canBecomeKeyWindow() const override { return true; }
 };
 

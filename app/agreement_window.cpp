@@ -3,7 +3,6 @@
 #include "app/agreement.h"
 #include "app/delegate_actions.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/event.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
@@ -40,33 +39,7 @@ void placeAt(NSView* view, CGFloat x, CGFloat y)
     view->setFrame(f);
 }
 
-bool isReturnOrEnter(const NSEvent* event)
-{
-    constexpr UInt16 kReturnKeyCode = 36, kEnterKeyCode = 76;
-    return event && (event->keyCode() == kReturnKeyCode || event->keyCode() == kEnterKeyCode);
-}
-
-NSButton* defaultButtonIn(NSView* view)
-{
-    if (!view)
-        return nullptr;
-    for (NSView* subview : view->subviews()) {
-        auto* button = dynamic_cast<NSButton*>(subview);
-        if (button && button->isEnabled() && CFEqual(button->keyEquivalent(), CFSTR("\r")))
-            return button;
-    }
-    return nullptr;
-}
-
 }  // namespace
-
-void KQEulaWindow::keyDown(const NSEvent* event)
-{
-    if (NSButton* button = isReturnOrEnter(event) ? defaultButtonIn(NSWindow_contentView(this)) : nullptr)
-        button->performClick();
-    else
-        NSWindow::keyDown(event);
-}
 
 CL__End_User_Agreement_Controller_Y_* CL__End_User_Agreement_Controller_Y_::defaultManager()
 {

@@ -11,12 +11,12 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/window_controller.h"
+#include "ui/default_button.h"
 
-// Return or Enter that no view takes presses the window's default button (key equivalent Return).
-class KQEulaWindow : public NSWindow {
+// Return or Enter that no view takes presses the window's default button, Accept.
+class KQEulaWindow : public KQReturnPressesDefaultButton<NSWindow> {
 public:
-    using NSWindow::NSWindow;
-    void keyDown(const NSEvent* event) override;
+    using KQReturnPressesDefaultButton<NSWindow>::KQReturnPressesDefaultButton;
 };
 
 class CL__End_User_Agreement_Controller_Y_ : public NSWindowController {

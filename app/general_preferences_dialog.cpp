@@ -11,6 +11,7 @@
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/cf/encoding.h"
 #include "timeline/window/window_groups.h"
+#include "ui/default_button.h"
 #include "ui/preference_store.h"
 #include "ui/screen_rects.h"
 #include "ui/window_registry.h"
@@ -171,8 +172,9 @@ Floating_Dialog_Class_PREFERENCES_v2::Floating_Dialog_Class_PREFERENCES_v2()
 
 void Floating_Dialog_Class_PREFERENCES_v2::loadWindow()
 {
-    auto* panel = new NSPanel(NSMakeRect(0, 0, kStartWidth, 400),
-                              NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
+    auto* panel = new KQReturnPressesDefaultButton<NSPanel>(
+        NSMakeRect(0, 0, kStartWidth, 400),
+        NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
     panel->setReleasedWhenClosed(false);
     panel->setHidesOnDeactivate(true);
     panel->setTitle(translatedMessage(CFSTR("Preferences")).get());

@@ -6,6 +6,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "ui/cocoa_translation.h"
+#include "ui/default_button.h"
 #include "ui/time_picker.h"
 
 namespace {
@@ -103,7 +104,8 @@ void KQRecorderTimerWindowController::setDuration(double seconds)
 
 void KQRecorderTimerWindowController::loadWindow()
 {
-    auto* sheet = new NSWindow(NSMakeRect(0, 0, kTimerSheetWidth, kTimerSheetHeight), NSWindowStyleMaskTitled);
+    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kTimerSheetWidth, kTimerSheetHeight),
+                                                             NSWindowStyleMaskTitled);
     sheet->setReleasedWhenClosed(false);
     sheet->setTitle(KQTranslate(CFSTR("Recording timer"), CFSTR("capture timer")));
     auto* content = new NSView(NSMakeRect(0, 0, kTimerSheetWidth, kTimerSheetHeight));

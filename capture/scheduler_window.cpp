@@ -7,6 +7,7 @@
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/appkit/workspace.h"
 #include "platform/cf/string.h"
+#include "ui/default_button.h"
 #include "ui/modal_panel.h"
 #include "ui/window_registry.h"
 
@@ -169,7 +170,8 @@ scheduler_window_controller::scheduler_window_controller() : eventName(scheduler
 
 void scheduler_window_controller::windowDidLoad()
 {
-    window_ = new NSWindow(NSMakeRect(0, 0, kSchedulerWidth, kSchedulerHeight), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+    window_ = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kSchedulerWidth, kSchedulerHeight),
+                                                         NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
     window_->setReleasedWhenClosed(false);
     window_->setTitle(KQTranslate(CFSTR("iCal Capture"), CFSTR("scheduler window")));
     window_->setDelegate(this);

@@ -10,6 +10,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "ui/cocoa_translation.h"
+#include "ui/default_button.h"
 
 namespace {
 
@@ -93,7 +94,8 @@ std::vector<XBCodeWindowSettingsSheetController::FillType> XBCodeWindowSettingsS
 
 void XBCodeWindowSettingsSheetController::loadWindow()
 {
-    auto* sheet = new NSWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled);
+    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight),
+                                                             NSWindowStyleMaskTitled);
     sheet->setReleasedWhenClosed(false);
     sheet->setTitle(CFSTR("Code window settings"));
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));

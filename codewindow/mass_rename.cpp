@@ -10,6 +10,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "ui/cocoa_translation.h"
+#include "ui/default_button.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -199,7 +200,8 @@ std::vector<XBCodeWindowButtonRenameSheetController::Rename> XBCodeWindowButtonR
 
 void XBCodeWindowButtonRenameSheetController::loadWindow()
 {
-    auto* sheet = new NSWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled);
+    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight),
+                                                             NSWindowStyleMaskTitled);
     sheet->setReleasedWhenClosed(false);
     sheet->setTitle(translated("Batch Rename"));
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));

@@ -12,6 +12,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "ui/cocoa_translation.h"
+#include "ui/default_button.h"
 #include "ui/named_actions.h"
 #include "ui/window_registry.h"
 
@@ -74,7 +75,8 @@ public:
 
     void loadWindow() override
     {
-        auto* made = new NSWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled);
+        auto* made = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight),
+                                                                NSWindowStyleMaskTitled);
         made->setReleasedWhenClosed(false);
         made->setTitle(CFSTR("Matrix settings"));
         auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));

@@ -16,6 +16,7 @@
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
 #include "ui/colour_box_chooser.h"
+#include "ui/default_button.h"
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
@@ -145,8 +146,9 @@ public:
     CodeButtonEditorWindow(WindowRef codeWindow, SInt32 number)
         : model_(std::make_unique<Floating_CLICK_OBJECT_Editor_Window_Class__>(codeWindow, number))
     {
-        panel_ = new NSPanel(NSMakeRect(0, 0, kWidth, kHeight),
-                             NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
+        panel_ = new KQReturnPressesDefaultButton<NSPanel>(
+            NSMakeRect(0, 0, kWidth, kHeight),
+            NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
         panel_->setReleasedWhenClosed(false);
         CFStringRef title = CFStringCreateCopy(nullptr, KQTranslate(CFSTR("Edit button..."), nullptr));
         Create_Unique_Window_Name(title);

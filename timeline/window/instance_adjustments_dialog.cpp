@@ -10,6 +10,7 @@
 #include "platform/appkit/window_frame_autosave.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "ui/default_button.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/window_registry.h"
@@ -135,8 +136,9 @@ Floating_Dialog_INSTANCE_ADJUSTMENTS__::Floating_Dialog_INSTANCE_ADJUSTMENTS__()
 
 void Floating_Dialog_INSTANCE_ADJUSTMENTS__::loadWindow()
 {
-    auto* panel = new NSPanel(NSMakeRect(0, 0, kWidth, kHeight),
-                              NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
+    auto* panel = new KQReturnPressesDefaultButton<NSPanel>(
+        NSMakeRect(0, 0, kWidth, kHeight),
+        NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskUtilityWindow);
     panel->setReleasedWhenClosed(false);
     panel->setTitle(translatedMessage(CFSTR("Instance adjustments")).get());
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));

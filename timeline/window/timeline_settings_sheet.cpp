@@ -7,6 +7,7 @@
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
+#include "ui/default_button.h"
 #include "ui/messages.h"
 #include "ui/named_actions.h"
 #include "ui/play_head_line_window.h"
@@ -67,7 +68,8 @@ Timeline__Settings__::~Timeline__Settings__()
 
 void Timeline__Settings__::loadWindow()
 {
-    auto* sheet = new NSWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled);
+    auto* sheet = new KQReturnPressesDefaultButton<NSWindow>(NSMakeRect(0, 0, kWidth, kHeight),
+                                                             NSWindowStyleMaskTitled);
     sheet->setReleasedWhenClosed(false);
     sheet->setTitle(CFSTR("Timeline settings"));
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
