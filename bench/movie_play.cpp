@@ -83,24 +83,7 @@ void playThroughTheView(benchmark::State& state, const MovieShape& shape)
     }
     long bareFrames = 0;
     const double bare = bareCPUPerFrame(path, shape.framesWritten(), &bareFrames);
-    double cpuPerFrame = 0;
-    long shown = 0;
-    long paints = 0;
-    for (auto _ : state) {
-        const ViewPlay played = playThroughView(path, shape.width, shape.height, kLeadInSeconds, kSeconds);
-        shown += played.framesShown;
-        paints += played.paints;
-        cpuPerFrame += played.cpuSeconds / static_cast<double>(std::max(played.framesShown, 1L));
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    cpuPerFrame /= iterations;
-    state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1000;
-    state.counters["bare_cpu_ms_per_frame"] = bare * 1000;
-    state.counters["ratio"] = cpuPerFrame / bare;
-    state.counters["frames_shown"] = static_cast<double>(shown) / iterations;
-    state.counters["frames_missed"] = std::max(0.0, shape.frames() - static_cast<double>(shown) / iterations);
-    state.counters["paints"] = static_cast<double>(paints) / iterations;
-    state.counters["bare_frames"] = static_cast<double>(bareFrames);
+    reportPlayThroughView(state, path, shape.width, shape.height, kLeadInSeconds, kSeconds, shape.frames(), bare, bareFrames);
 }
 
 void BM_Play720p25ThroughTheView(benchmark::State& state)

@@ -166,3 +166,29 @@ inline ViewPlay playThroughView(const std::string& path, double width, double he
     QApplication::processEvents();
     return played;
 }
+
+// Runs the benchmark's iterations through playThroughView and reports the CPU per frame shown
+// against the bare loop's, the frames shown, missed (of the frames expected) and the paints.
+inline void reportPlayThroughView(benchmark::State& state, const std::string& path, double width, double height,
+                                  int leadInSeconds, int seconds, double expectedFrames, double bare,
+                                  long bareFrames, const std::function<void(Movie)>& arrange = {})
+{
+    double cpuPerFrame = 0;
+    long shown = 0;
+    long paints = 0;
+    for (auto _ : state) {
+        const ViewPlay played = playThroughView(path, width, height, leadInSeconds, seconds, arrange);
+        shown += played.framesShown;
+        paints += played.paints;
+        cpuPerFrame += played.cpuSeconds / static_cast<double>(std::max(played.framesShown, 1L));
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    cpuPerFrame /= iterations;
+    state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1000;
+    state.counters["bare_cpu_ms_per_frame"] = bare * 1000;
+    state.counters["ratio"] = cpuPerFrame / bare;
+    state.counters["frames_shown"] = static_cast<double>(shown) / iterations;
+    state.counters["frames_missed"] = std::max(0.0, expectedFrames - static_cast<double>(shown) / iterations);
+    state.counters["paints"] = static_cast<double>(paints) / iterations;
+    state.counters["bare_frames"] = static_cast<double>(bareFrames);
+}

@@ -104,25 +104,8 @@ void BM_PlayFourAnglesThroughTheView(benchmark::State& state)
     const long framesPerAngle = static_cast<long>(kFramesPerSecond) * seconds;
     long bareFrames = 0;
     const double bare = bareCPUPerFrame(path, static_cast<long>(kFramesPerSecond) * (kLeadInSeconds + seconds), &bareFrames);
-    double cpuPerFrame = 0;
-    long shown = 0;
-    long paints = 0;
-    for (auto _ : state) {
-        const ViewPlay played = playThroughView(path, kWidth, kHeight, kLeadInSeconds, seconds, layOutInAGrid);
-        shown += played.framesShown;
-        paints += played.paints;
-        cpuPerFrame += played.cpuSeconds / static_cast<double>(std::max(played.framesShown, 1L));
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    cpuPerFrame /= iterations;
-    state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1000;
-    state.counters["bare_cpu_ms_per_frame"] = bare * 1000;
-    state.counters["ratio"] = cpuPerFrame / bare;
-    state.counters["frames_shown"] = static_cast<double>(shown) / iterations;
-    state.counters["frames_missed"] =
-        std::max(0.0, static_cast<double>(kAngles * framesPerAngle) - static_cast<double>(shown) / iterations);
-    state.counters["paints"] = static_cast<double>(paints) / iterations;
-    state.counters["bare_frames"] = static_cast<double>(bareFrames);
+    reportPlayThroughView(state, path, kWidth, kHeight, kLeadInSeconds, seconds, static_cast<double>(kAngles * framesPerAngle),
+                          bare, bareFrames, layOutInAGrid);
 }
 BENCHMARK(BM_PlayFourAnglesThroughTheView)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
