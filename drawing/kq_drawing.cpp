@@ -86,7 +86,8 @@ NSObject* KQDrawing::decode(NSCoder* decoder)
     if (objects)
         for (CFIndex i = 0; i < CFArrayGetCount(objects); ++i)
             drawing->addObject(CFArrayGetValueAtIndex(objects, i));
-    drawing->duration_ = decoder->decodeDoubleForKey(CFSTR("duration"));
+    if (decoder->containsValueForKey(CFSTR("duration")))
+        drawing->duration_ = decoder->decodeDoubleForKey(CFSTR("duration"));
     drawing->width_ = decoder->decodeDoubleForKey(CFSTR("width"));
     drawing->height_ = decoder->decodeDoubleForKey(CFSTR("height"));
     return drawing;

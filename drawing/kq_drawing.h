@@ -1,6 +1,7 @@
 // A drawing made over video: its drawing objects (property-list values: strings, numbers, data,
-// arrays and dictionaries with string keys), its duration in seconds, its size and the fill painted
-// under the objects (a colour fill until set otherwise). Reference counted like every object of the
+// arrays and dictionaries with string keys; the shaped objects of sketchwork/shaped_object.h are
+// drawn), its duration in seconds (unlimited at first), its size and the fill painted under the
+// objects (a white colour fill until set otherwise). Reference counted like every object of the
 // layer; copy() makes an independent deep copy that the caller owns. Keyed coding stores "objects",
 // "duration", "width" and "height" (not the background fill); decoding allows only property-list
 // classes. Main thread only.
@@ -9,6 +10,11 @@
 #include "drawing/sketchwork/fill.h"
 #include "platform/cf/array.h"
 #include "platform/cf/keyed_archive.h"
+
+#include <limits>
+
+// A duration that stands for an unlimited length.
+inline constexpr double KQDrawingDurationUnlimited = std::numeric_limits<double>::max();
 
 class KQDrawing : public NSObject, public NSCoding {
 public:
@@ -41,7 +47,7 @@ private:
     static NSObject* decode(NSCoder* decoder);
 
     CFRef<CFMutableArrayRef> objects_;
-    double duration_ = 0;
+    double duration_ = KQDrawingDurationUnlimited;
     double width_ = 0;
     double height_ = 0;
     CFRef<ZBFill*> backgroundFill_;

@@ -13,13 +13,22 @@ ZBImage* ZBImage::imageWithImageObject(CGImageRef image) { return image ? new ZB
 
 CFTypeID ZBImage::typeID() const { return kImageTypeID; }
 
+ZBFill::ZBFill() : color_(CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(1, 1, 1, 1))) {}
+
 ZBFill* ZBFill::make() { return new ZBFill(); }
+
+void ZBFill::setFillColor(CGColorRef color)
+{
+    if (color)
+        color_ = CFRef<CGColorRef>::retain(color);
+}
 
 void ZBFill::setFillImage(ZBImage* image) { image_ = CFRef<ZBImage*>::retain(image); }
 
 void ZBFill::setUpObjectWithSelf(ZBFill& other) const
 {
     other.fillType_ = fillType_;
+    other.color_ = color_;
     other.image_ = image_;
     other.imageFillType_ = imageFillType_;
 }

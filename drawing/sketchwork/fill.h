@@ -1,8 +1,9 @@
 // The fill values of the drawing framework, as far as the drawings use them: an image value that
-// wraps a platform image, and a fill with its kind, its image and the way the image fills the
-// shape. Reference counted like every object of the layer. Main thread only.
+// wraps a platform image, and a fill with its kind, its colour (opaque white at first), its image
+// and the way the image fills the shape. Reference counted like every object of the layer. Main thread only.
 #pragma once
 
+#include "platform/appkit/color.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/base.h"
 
@@ -42,19 +43,24 @@ public:
 
     SInt32 fillType() const { return fillType_; }
     void setFillType(SInt32 type) { fillType_ = type; }
+    // Never null. Not owned by the caller.
+    CGColorRef fillColor() const { return color_.get(); }
+    // Retained; null leaves the colour as it is.
+    void setFillColor(CGColorRef color);
     // Retained; null when none. Not owned by the caller.
     ZBImage* fillImage() const { return image_.get(); }
     void setFillImage(ZBImage* image);
     SInt32 imageFillType() const { return imageFillType_; }
     void setImageFillType(SInt32 type) { imageFillType_ = type; }
-    // Gives the other fill this fill's kind, image and image fill kind.
+    // Gives the other fill this fill's kind, colour, image and image fill kind.
     void setUpObjectWithSelf(ZBFill& other) const;
 
     CFTypeID typeID() const override;
 
 private:
-    ZBFill() = default;
+    ZBFill();
     SInt32 fillType_ = kZBFillTypeColor;
+    CFRef<CGColorRef> color_;
     CFRef<ZBImage*> image_;
     SInt32 imageFillType_ = kZBImageFillOriginal;
 };

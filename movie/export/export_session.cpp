@@ -1,6 +1,8 @@
 #include "movie/export/export_session.h"
 
 #include "core/translation.h"
+#include "drawing/drawing_snapshotter.h"
+#include "drawing/movie_drawings.h"
 #include "movie/angles.h"
 #include "movie/export/movie_overlay_text.h"
 #include "movie/movie_resize.h"
@@ -298,14 +300,50 @@ std::shared_ptr<KQMovieOverlayText> KQExportSession::makeOverlayTextOnMainThread
 }
 
 void KQExportSession::processFrame(platform::media::StillFrame& frame, QTTime presentationTime,
-                                   KQMovieOverlayText* overlay) const
+                                   KQMovieOverlayText* overlay, NSInteger* snapshotterChapter,
+                                   std::unique_ptr<KQDrawingSnapshotter>* drawingSnapshotter) const
 {
-    if (!overlay)
+    if (overlay) {
+        const double settingsHeight = videoCompression && videoCompression->height > 0 ? videoCompression->height : 0;
+        const float scale = settingsHeight > 0 ? static_cast<float>(frame.height() / settingsHeight) : 1.0f;
+        frame.drawWithGraphics([&](NSGraphicsContext* graphics) {
+            overlay->addTextToContext(graphics->CGContext(), presentationTime, scale);
+        });
+    }
+    if (allowDrawings)
+        drawChapterDrawing(frame, presentationTime, snapshotterChapter, drawingSnapshotter);
+}
+
+void KQExportSession::drawChapterDrawing(platform::media::StillFrame& frame, QTTime presentationTime,
+                                         NSInteger* snapshotterChapter,
+                                         std::unique_ptr<KQDrawingSnapshotter>* drawingSnapshotter) const
+{
+    if (!movie_)
         return;
-    const double settingsHeight = videoCompression && videoCompression->height > 0 ? videoCompression->height : 0;
-    const float scale = settingsHeight > 0 ? static_cast<float>(frame.height() / settingsHeight) : 1.0f;
+    const QTTime drawingTime{presentationTime.timeValue + 2, presentationTime.timeScale, presentationTime.flags};
+    double seconds = 0;
+    if (!QTGetTimeInterval(drawingTime, &seconds))
+        return;
+    const auto chapter = static_cast<NSInteger>(QTMovie_KQMovieDrawings::kq_chapterAtTime(movie_, drawingTime));
+    if (chapter != *snapshotterChapter) {
+        *snapshotterChapter = chapter;
+        drawingSnapshotter->reset();
+        const KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie_, chapter);
+        const KQDrawing* drawing = info ? info->drawing() : nullptr;
+        if (drawing && (!drawing->isEmpty() || info->showDrawingBackground()))
+            *drawingSnapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(
+                drawing, info->showDrawingBackground(), true);
+    }
+    double chapterStart = 0;
+    if (!*drawingSnapshotter || !QTGetTimeInterval(movie_->startTimeOfChapter(chapter), &chapterStart))
+        return;
+    const auto image = CFRef<CGImageRef>::adopt((*drawingSnapshotter)->createImageAtTime(seconds - chapterStart));
+    if (!image)
+        return;
     frame.drawWithGraphics([&](NSGraphicsContext* graphics) {
-        overlay->addTextToContext(graphics->CGContext(), presentationTime, scale);
+        CGContextDrawImage(graphics->CGContext(),
+                           CGRectMake(0, 0, static_cast<CGFloat>(frame.width()), static_cast<CGFloat>(frame.height())),
+                           image.get());
     });
 }
 
@@ -487,20 +525,28 @@ void KQExportSession::exportAssetToPump(Movie asset)
     std::weak_ptr<KQExportSession> weak = self_;
     auto self = self_.lock();
     std::shared_ptr<KQMovieOverlayText> overlay = overlayText ? overlayText : makeOverlayTextOnMainThread();
-    if (overlay) {
-        pump->frameHandler = [weak, overlay](platform::media::StillFrame& frame, double seconds) {
+    // The chapter of the current snapshotter and that snapshotter, for this export only.
+    struct DrawingState {
+        NSInteger chapter = -1;
+        std::unique_ptr<KQDrawingSnapshotter> snapshotter;
+    };
+    auto drawingState = std::make_shared<DrawingState>();
+    if (overlay || allowDrawings) {
+        pump->frameHandler = [weak, overlay, drawingState](platform::media::StillFrame& frame, double seconds) {
             constexpr long kScale = 90000;
             dispatch_sync_main([&] {
                 auto session = weak.lock();
                 if (session && !session->cancel_)
-                    session->processFrame(frame, QTMakeTime(std::llround(seconds * kScale), kScale), overlay.get());
+                    session->processFrame(frame, QTMakeTime(std::llround(seconds * kScale), kScale), overlay.get(),
+                                          &drawingState->chapter, &drawingState->snapshotter);
             });
         };
     }
     pump->cancelHandler = [self] { return self->cancel_.load(); };
     pump->pauseHandler = [self] { return self->pause_.load(); };
-    pump->errorHandler = [weak](OSErr error) {
-        dispatch_async_main([weak, error] {
+    pump->errorHandler = [weak, drawingState](OSErr error) {
+        dispatch_async_main([weak, error, drawingState] {
+            drawingState->snapshotter.reset();
             if (auto session = weak.lock())
                 session->processError(mediaError(error));
         });
@@ -515,9 +561,11 @@ void KQExportSession::exportAssetToPump(Movie asset)
                 session->delegate->exportSession_progress(session.get(), session->progress_);
         });
     };
-    const bool copyOnly = !videoCompression && !audioCompression && pumpSettings().frameRate == 0 && !overlay;
-    pump->exportURL(outputURL, copyOnly ? std::nullopt : std::optional(pumpSettings()), [weak] {
-        dispatch_async_main([weak] {
+    const bool copyOnly =
+        !videoCompression && !audioCompression && pumpSettings().frameRate == 0 && !pump->frameHandler;
+    pump->exportURL(outputURL, copyOnly ? std::nullopt : std::optional(pumpSettings()), [weak, drawingState] {
+        dispatch_async_main([weak, drawingState] {
+            drawingState->snapshotter.reset();
             auto session = weak.lock();
             if (!session)
                 return;

@@ -3,12 +3,14 @@
 // worker thread. The session builds what the pump reads: the source itself, or a composition of
 // the pieces of its tracks on one time line (video shown piece by piece, the earlier piece on top
 // where two overlap; sound pieces on as few sound tracks as hold them without overlap), scaled to
-// the settings' size. It reports progress, pauses, cancels and ends with one call of its completion
+// the settings' size. While it writes it can burn into every frame the overlay text of the movie
+// window it comes from and the drawings of the source movie's chapters. It reports progress, pauses, cancels and ends with one call of its completion
 // handler on the main thread. Sessions of one export run one after another in a session list.
 // Created and driven on the main thread.
 #pragma once
 
 #include "movie/export/track_ranges.h"
+#include "platform/appkit/geometry.h"
 #include "platform/media/movie.h"
 #include "platform/media/movie_flatten.h"
 #include "platform/media/qttime.h"
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class KQDrawingSnapshotter;
 class KQMovieOverlayText;
 class NSWindow;
 class QTMovie;
@@ -126,14 +129,21 @@ public:
     std::shared_ptr<KQMovieOverlayText> makeOverlayText();
     // The same made on the main thread, waiting for it from any other.
     std::shared_ptr<KQMovieOverlayText> makeOverlayTextOnMainThread();
-    // Draws the overlay text of the presentation time into the frame. Main thread.
-    void processFrame(platform::media::StillFrame& frame, QTTime presentationTime, KQMovieOverlayText* overlay) const;
+    // Draws into the frame the overlay text of the presentation time, then, with allowDrawings, the
+    // drawing of the source movie's chapter two time units later over the whole frame. The
+    // snapshotter is made once per chapter: the chapter and the snapshotter are the export's own,
+    // passed from frame to frame (-1 and none at first). Main thread.
+    void processFrame(platform::media::StillFrame& frame, QTTime presentationTime, KQMovieOverlayText* overlay,
+                      NSInteger* snapshotterChapter,
+                      std::unique_ptr<KQDrawingSnapshotter>* drawingSnapshotter) const;
 
     std::string outputURL;
     std::optional<KQVideoCompression> videoCompression;
     std::optional<KQAudioCompression> audioCompression;
     QTTime frameDuration{0, 0, 0};   // scale 0: invalid
     UInt32 exportAngle = 0;
+    // Burn the drawings of the source movie's chapters into the frames.
+    bool allowDrawings = false;
     Completion completionHandler;
     KQExportSessionDelegate* delegate = nullptr;
     // Prepared by the caller; made when the export starts otherwise.
@@ -165,6 +175,8 @@ private:
     void exportURLs();
     void exportAsset();
     void exportAssetToPump(Movie asset);
+    void drawChapterDrawing(platform::media::StillFrame& frame, QTTime presentationTime, NSInteger* snapshotterChapter,
+                            std::unique_ptr<KQDrawingSnapshotter>* drawingSnapshotter) const;
     platform::media::ExportSettings pumpSettings() const;
     void finish(bool success);
 

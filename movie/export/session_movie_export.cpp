@@ -8,8 +8,8 @@
 
 namespace {
 
-std::shared_ptr<KQExportSession> sessionFor(QTMovie* movie, const std::string& outputPath, bool overlayText,
-                                            NSWindow* window,
+std::shared_ptr<KQExportSession> sessionFor(QTMovie* movie, const std::string& outputPath, bool drawings,
+                                            bool overlayText, NSWindow* window,
                                             const std::optional<KQVideoCompression>& videoSettings,
                                             const std::optional<KQAudioCompression>& audioSettings)
 {
@@ -18,6 +18,7 @@ std::shared_ptr<KQExportSession> sessionFor(QTMovie* movie, const std::string& o
     session->videoCompression = videoSettings;
     session->audioCompression = audioSettings;
     session->frameDuration = QTMakeTime(1001, 30000);
+    session->allowDrawings = drawings;
     if (overlayText && window)
         session->addOverlayTextUsingSourceWindow(window);
     return session;
@@ -36,28 +37,29 @@ bool QTMovie_KQExport::canExportAVF(QTMovie* movie)
     return video && KQNumVisibleAngles(movie) == 1;
 }
 
-UInt32 QTMovie_KQExport::exportAVFToURL(QTMovie* movie, const std::string& outputPath, bool overlayText, NSWindow* window,
+UInt32 QTMovie_KQExport::exportAVFToURL(QTMovie* movie, const std::string& outputPath, bool drawings, bool overlayText,
+                                        NSWindow* window,
                                         const std::optional<KQVideoCompression>& videoSettings,
                                         const std::optional<KQAudioCompression>& audioSettings,
                                         std::function<void(bool)> completionHandler)
 {
     auto list = std::make_shared<KQExportSessionList>(
-        sessionFor(movie, outputPath, overlayText, window, videoSettings, audioSettings));
+        sessionFor(movie, outputPath, drawings, overlayText, window, videoSettings, audioSettings));
     list->completionHandler = std::move(completionHandler);
     return KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
         list, std::filesystem::path(outputPath).stem().string(), outputPath, true);
 }
 
 UInt32 QTMovie_KQExport::exportAVFToURL_exportId(QTMovie* movie, const std::string& outputPath, UInt32 exportId,
-                                                 bool overlayText, NSWindow* window,
+                                                 bool drawings, bool overlayText, NSWindow* window,
                                                  const std::optional<KQVideoCompression>& videoSettings,
                                                  const std::optional<KQAudioCompression>& audioSettings,
                                                  std::function<void(bool)> completionHandler)
 {
     if (exportId == 0)
-        return exportAVFToURL(movie, outputPath, overlayText, window, videoSettings, audioSettings,
+        return exportAVFToURL(movie, outputPath, drawings, overlayText, window, videoSettings, audioSettings,
                               std::move(completionHandler));
-    auto session = sessionFor(movie, outputPath, overlayText, window, videoSettings, audioSettings);
+    auto session = sessionFor(movie, outputPath, drawings, overlayText, window, videoSettings, audioSettings);
     session->completionHandler = std::move(completionHandler);
     KQExportController::defaultManager()->addExportSession_withExportId(session, exportId);
     return exportId;

@@ -1,7 +1,8 @@
 // Exporting a movie of this program (its tracks edited pieces of other movies, in angles) through
 // an export session: the angle it shows is laid out as one composition and written at 29.97 frames
 // a second with the settings given, as a new row of the export list or under an existing export
-// id; with overlay text and a window, the overlay text the window shows is burnt in. Main thread.
+// id; with drawings the drawings of its chapters, and with overlay text and a window the overlay
+// text the window shows, are burnt in. Main thread.
 #pragma once
 
 #include "movie/export/export_session.h"
@@ -14,13 +15,14 @@ struct QTMovie_KQExport {
     static bool canExportAVF(QTMovie* movie);
     // A new row of the export list, named by the output file; the block gets true when written.
     // The export id.
-    static UInt32 exportAVFToURL(QTMovie* movie, const std::string& outputPath, bool overlayText, NSWindow* window,
+    static UInt32 exportAVFToURL(QTMovie* movie, const std::string& outputPath, bool drawings, bool overlayText,
+                                 NSWindow* window,
                                  const std::optional<KQVideoCompression>& videoSettings,
                                  const std::optional<KQAudioCompression>& audioSettings,
                                  std::function<void(bool)> completionHandler);
     // With export id 0 as above; otherwise the session joins the id's row.
     static UInt32 exportAVFToURL_exportId(QTMovie* movie, const std::string& outputPath, UInt32 exportId,
-                                          bool overlayText, NSWindow* window,
+                                          bool drawings, bool overlayText, NSWindow* window,
                                           const std::optional<KQVideoCompression>& videoSettings,
                                           const std::optional<KQAudioCompression>& audioSettings,
                                           std::function<void(bool)> completionHandler);

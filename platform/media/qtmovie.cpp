@@ -3,6 +3,7 @@
 
 #include "platform/media/export_settings.h"
 #include "platform/media/ffmpeg_library.h"
+#include "platform/media/movie_chapters.h"
 #include "platform/media/movie_flatten.h"
 #include "platform/media/reference_movie.h"
 
@@ -350,4 +351,45 @@ void QTMovie::task()
     if (delegate && delegate->movieShouldTask(this))
         return;
     MoviesTask(movie_, 0);
+}
+
+NSInteger QTMovie::chapterCount() const
+{
+    return static_cast<NSInteger>(GetMovieChapters(movie_).size());
+}
+
+NSInteger QTMovie::chapterIndexForTime(QTTime time) const
+{
+    const std::vector<MovieChapter> chapters = GetMovieChapters(movie_);
+    if (chapters.empty() || (time.flags & kQTTimeIsIndefinite) || time.timeScale <= 0)
+        return -1;
+    const auto scale = static_cast<long double>(GetMovieTimeScale(movie_));
+    const auto held = std::upper_bound(chapters.begin(), chapters.end(), time, [&](QTTime t, const MovieChapter& chapter) {
+        return static_cast<long double>(t.timeValue) * scale < static_cast<long double>(chapter.start) * t.timeScale;
+    });
+    return held == chapters.begin() ? 0 : static_cast<NSInteger>(held - chapters.begin()) - 1;
+}
+
+QTTime QTMovie::startTimeOfChapter(NSInteger index) const
+{
+    const std::vector<MovieChapter> chapters = GetMovieChapters(movie_);
+    if (chapters.empty() && index == 0)
+        return QTZeroTime;
+    if (index < 0 || index >= static_cast<NSInteger>(chapters.size()))
+        return {0, 1, kQTTimeIsIndefinite};
+    return QTMakeTime(chapters[static_cast<std::size_t>(index)].start, GetMovieTimeScale(movie_));
+}
+
+void QTMovie::setAssociatedObject(const void* key, CFTypeRef value)
+{
+    if (value)
+        associated_[key] = CFRef<CFTypeRef>::retain(value);
+    else
+        associated_.erase(key);
+}
+
+CFTypeRef QTMovie::associatedObject(const void* key) const
+{
+    const auto found = associated_.find(key);
+    return found == associated_.end() ? nullptr : found->second.get();
 }

@@ -14,6 +14,7 @@
 #include "platform/media/movie_model.h"
 #include "platform/media/qttime.h"
 
+#include <map>
 #include <string>
 
 // Posted by the default notification centre with the QTMovie as object, on the main thread.
@@ -179,6 +180,19 @@ public:
     CFArrayRef tracksOfMediaType(CFStringRef mediaType);
     bool isEditable() const { return editable_; }
 
+    // Chapters (movie_chapters.h): their number; the index of the chapter that holds the time (the
+    // last one starting at or before it, 0 before the first), -1 for a movie without chapters or an
+    // indefinite time; the start of a chapter in the movie's time scale (zero time for chapter 0 of
+    // a movie without chapters), the indefinite time for an index that is not a chapter.
+    NSInteger chapterCount() const;
+    NSInteger chapterIndexForTime(QTTime time) const;
+    QTTime startTimeOfChapter(NSInteger index) const;
+
+    // Values attached under a key object (compared by identity), retained while attached and
+    // released with the movie; a null value removes the key. Not owned by the caller.
+    void setAssociatedObject(const void* key, CFTypeRef value);
+    CFTypeRef associatedObject(const void* key) const;
+
     // The delegate (not retained; null when none). Setting it announces a change of the key
     // "delegate" to key-value observers.
     NSObject* delegate() const { return delegate_; }
@@ -201,4 +215,5 @@ private:
     QTTimeRange selection_{QTZeroTime, QTZeroTime};
     CFRef<CFMutableDictionaryRef> otherAttributes_;   // keys the movie keeps as given
     NSObject* delegate_ = nullptr;
+    std::map<const void*, CFRef<CFTypeRef>> associated_;
 };

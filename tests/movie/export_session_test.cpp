@@ -2,17 +2,25 @@
 // joined and laid out, files written with the durations and tracks asked for, progress, cancel and
 // errors reaching the export list.
 #include "core/durations.h"
+#include "drawing/drawing_snapshotter.h"
+#include "drawing/movie_drawings.h"
+#include "drawing/sketchwork/shaped_object.h"
 #include "movie/export/export_controller.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_session.h"
 #include "movie/export/track_ranges.h"
 #include "platform/media/movie_editing.h"
+#include "platform/media/movie_chapters.h"
 #include "platform/media/qtmovie.h"
+#include "platform/media/still_frame.h"
+#include "platform/media/still_movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -362,6 +370,140 @@ TEST_F(ExportSessionTest, ErrorsReachTheUserWithTheirOwnOrTheConversionText)
     EXPECT_FALSE(run(*unreadable));
     ASSERT_TRUE(unreadable->error());
     EXPECT_EQ(unreadable->error()->recoverySuggestion, "Unable to export movie");
+}
+
+// A grey movie of 4 s at 64 × 48 whose second chapter starts at 2 s; with a drawing, it is attached
+// to that chapter.
+CFRef<QTMovie*> chapteredGreyMovie(const std::string& file, KQDrawing* secondChapterDrawing, bool showBackground)
+{
+    platform::media::StillFrame grey(64, 48);
+    grey.fill({128, 128, 128});
+    EXPECT_TRUE(platform::media::WriteStillMovie(file, {{&grey, 4, 600}}, 600));
+    Movie model = nullptr;
+    EXPECT_EQ(NewMovieFromPath(file, &model), noErr);
+    const TimeValue scale = GetMovieTimeScale(model);
+    EXPECT_EQ(AddMovieChapterTrack(model, {{0, 2 * scale, "First"}, {2 * scale, 2 * scale, "Second"}}), noErr);
+    auto movie = CFRef<QTMovie*>::adopt(new QTMovie(model, ""));
+    if (secondChapterDrawing) {
+        const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+        info->setDrawing(secondChapterDrawing);
+        info->setShowDrawingBackground(showBackground);
+        QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), info.get(), 1);
+    }
+    return movie;
+}
+
+// A 64 × 48 drawing; with a red rectangle over its left half unless empty.
+CFRef<KQDrawing*> leftHalfDrawing(bool empty)
+{
+    auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(64, 48);
+    ZBShapedObject rectangle;
+    rectangle.frame = CGRectMake(0, 0, 32, 48);
+    rectangle.fillColor = ZBShapedObject::RGBA{1, 0, 0, 1};
+    if (!empty)
+        drawing->addObject(CFRef<CFDictionaryRef>::adopt(rectangle.copyValue()).get());
+    return drawing;
+}
+
+enum class Seen { grey, red, white, other };
+
+Seen seen(UInt32 pixel)
+{
+    const int red = (pixel >> 16) & 0xFF;
+    const int green = (pixel >> 8) & 0xFF;
+    const int blue = pixel & 0xFF;
+    if (red - green > 100 && red - blue > 100)
+        return Seen::red;
+    if (std::min({red, green, blue}) > 215)
+        return Seen::white;
+    if (std::max({std::abs(red - 128), std::abs(green - 128), std::abs(blue - 128)}) < 30)
+        return Seen::grey;
+    return Seen::other;
+}
+
+// The drawing of the frame's chapter goes over the frame only when drawings are allowed; the first
+// chapter, without drawing, and an empty drawing that hides its background leave frames as they are.
+TEST_F(ExportSessionTest, ChapterDrawingsAreBurntIntoTheFramesOfTheirChapterWhenAllowed)
+{
+    if (!platform::media::TestPatternH264Available())
+        GTEST_SKIP() << "no H.264 encoder";
+    struct Case {
+        const char* name;
+        bool allowDrawings;
+        bool emptyDrawing;
+        bool showBackground;
+        Seen secondLeft;
+        Seen secondRight;
+    } cases[] = {
+        {"drawn", true, false, false, Seen::red, Seen::grey},
+        {"not allowed", false, false, false, Seen::grey, Seen::grey},
+        {"empty", true, true, false, Seen::grey, Seen::grey},
+        {"empty with background", true, true, true, Seen::white, Seen::white},
+        {"drawn over background", true, false, true, Seen::red, Seen::white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawing = leftHalfDrawing(c.emptyDrawing);
+        const auto movie = chapteredGreyMovie(path(std::string(c.name) + " source.mov"), drawing.get(), c.showBackground);
+        auto session = KQExportSession::initWithMovie(movie.get());
+        session->outputURL = path(std::string(c.name) + ".mov");
+        session->videoCompression = KQVideoCompression{64, 48, "main", "", 12, 400000};
+        session->frameDuration = QTMakeTime(1001, 30000);
+        session->allowDrawings = c.allowDrawings;
+        ASSERT_TRUE(run(*session));
+        Movie out = open(std::string(c.name) + ".mov");
+        ASSERT_NE(out, nullptr);
+        const auto at = [&](double seconds) {
+            return platform::media::MoviePictureAtTime(out, static_cast<TimeValue>(seconds * GetMovieTimeScale(out)), 64, 48);
+        };
+        const platform::media::StillFrame first = at(1.0);
+        const platform::media::StillFrame second = at(3.0);
+        EXPECT_EQ(seen(first.pixel(16, 24)), Seen::grey);
+        EXPECT_EQ(seen(first.pixel(48, 24)), Seen::grey);
+        EXPECT_EQ(seen(second.pixel(16, 24)), c.secondLeft);
+        EXPECT_EQ(seen(second.pixel(48, 24)), c.secondRight);
+        DisposeMovie(out);
+    }
+}
+
+// The drawing time is two units after the frame's: a frame that starts at the chapter's start, or
+// a little before, already shows its drawing. The snapshotter is made once for the chapter and drops at the next.
+TEST_F(ExportSessionTest, AFrameAtAChaptersStartShowsItsDrawingFromOneSnapshotter)
+{
+    const auto drawing = leftHalfDrawing(false);
+    const auto movie = chapteredGreyMovie(path("boundary.mov"), drawing.get(), false);
+    auto session = KQExportSession::initWithMovie(movie.get());
+    session->allowDrawings = true;
+    NSInteger chapter = -1;
+    std::unique_ptr<KQDrawingSnapshotter> snapshotter;
+    const KQDrawingSnapshotter* made = nullptr;
+    constexpr long kScale = 90000;
+    struct Case {
+        long long value;
+        NSInteger chapter;
+        bool drawn;
+    } cases[] = {
+        {2 * kScale - 4, 0, false},
+        {2 * kScale - 3, 1, true},   // two units for the drawing time, one more for the chapter lookup
+        {2 * kScale, 1, true},
+        {3 * kScale, 1, true},
+        {kScale, 0, false},
+    };
+    for (const Case& c : cases) {
+        platform::media::StillFrame frame(64, 48);
+        frame.fill({128, 128, 128});
+        session->processFrame(frame, QTMakeTime(c.value, kScale), nullptr, &chapter, &snapshotter);
+        EXPECT_EQ(chapter, c.chapter) << c.value;
+        EXPECT_EQ(seen(frame.pixel(16, 24)), c.drawn ? Seen::red : Seen::grey) << c.value;
+        EXPECT_EQ(seen(frame.pixel(48, 24)), Seen::grey) << c.value;
+        EXPECT_EQ(snapshotter != nullptr, c.chapter == 1) << c.value;
+        if (snapshotter && made) {
+            EXPECT_EQ(snapshotter.get(), made) << "one snapshotter for the chapter";
+        }
+        if (snapshotter)
+            made = snapshotter.get();
+    }
 }
 
 TEST_F(ExportSessionTest, AnAssetGoesThroughACompositionOnlyWhenItMust)

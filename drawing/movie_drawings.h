@@ -1,0 +1,46 @@
+// The drawings of a movie's chapters: per chapter (numbered from 0; a movie without chapters has
+// the single chapter 0) the drawing shown over it, whether changes to it can be kept and whether
+// its background is painted. The table lives with the movie object, in memory only: it is never
+// written into the movie file. Main thread only.
+#pragma once
+
+#include "drawing/kq_drawing.h"
+#include "platform/media/qtmovie.h"
+
+#include <map>
+
+class KQMovieChapterInfo : public NSObject {
+public:
+    // A new info without drawing (one reference, owned by the caller).
+    static KQMovieChapterInfo* make();
+
+    // Null when none. Not owned by the caller.
+    KQDrawing* drawing() const { return drawing_.get(); }
+    // Retained.
+    void setDrawing(KQDrawing* drawing);
+    bool drawingCanBeSaved() const { return drawingCanBeSaved_; }
+    void setDrawingCanBeSaved(bool canBeSaved) { drawingCanBeSaved_ = canBeSaved; }
+    bool showDrawingBackground() const { return showDrawingBackground_; }
+    void setShowDrawingBackground(bool show) { showDrawingBackground_ = show; }
+
+    CFTypeID typeID() const override;
+
+private:
+    KQMovieChapterInfo() = default;
+    CFRef<KQDrawing*> drawing_;
+    bool drawingCanBeSaved_ = false;
+    bool showDrawingBackground_ = false;
+};
+
+struct QTMovie_KQMovieDrawings {
+    // The chapter's info; null when none is stored. Not owned by the caller.
+    static KQMovieChapterInfo* kq_infoForChapter(const QTMovie* movie, NSInteger chapter);
+    // Stores the info (retained) for the chapter, replacing any earlier one; nothing for a null info.
+    static void kq_setInfo_forChapter(QTMovie* movie, KQMovieChapterInfo* info, NSInteger chapter);
+    // Every stored info by chapter; empty when none.
+    static std::map<NSInteger, CFRef<KQMovieChapterInfo*>> kq_infoByChapter(const QTMovie* movie);
+    // The chapter that holds the time, taken one unit later at time scales above 100, so that a
+    // frame a unit before a chapter's start shows that chapter; 0 for a movie of fewer than two
+    // chapters, never beyond the last chapter.
+    static NSUInteger kq_chapterAtTime(const QTMovie* movie, QTTime time);
+};

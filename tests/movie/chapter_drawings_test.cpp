@@ -1,0 +1,191 @@
+// Drawings of movie chapters: which chapter a time falls in, the infos a movie keeps, and the
+// pictures a snapshotter renders of a drawing.
+#include "drawing/drawing_snapshotter.h"
+#include "drawing/movie_drawings.h"
+#include "drawing/sketchwork/shaped_object.h"
+#include "platform/appkit/graphics.h"
+#include "platform/media/movie_chapters.h"
+#include "platform/media/still_frame.h"
+#include "platform/media/still_movie.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::media::FrameColour;
+using platform::media::StillFrame;
+
+// A movie of one still picture lasting the seconds, with chapters starting at the given seconds.
+CFRef<QTMovie*> chapteredMovie(const std::string& file, double seconds, const std::vector<double>& starts)
+{
+    StillFrame still(32, 24);
+    EXPECT_TRUE(platform::media::WriteStillMovie(file, {{&still, 1, static_cast<SInt32>(seconds * 600)}}, 600));
+    Movie movie = nullptr;
+    EXPECT_EQ(NewMovieFromPath(file, &movie), noErr);
+    const double scale = GetMovieTimeScale(movie);
+    std::vector<MovieChapter> chapters;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const double end = i + 1 < starts.size() ? starts[i + 1] : seconds;
+        chapters.push_back({static_cast<TimeValue>(starts[i] * scale), static_cast<TimeValue>((end - starts[i]) * scale),
+                            "Chapter " + std::to_string(i + 1)});
+    }
+    EXPECT_EQ(AddMovieChapterTrack(movie, chapters), noErr);
+    return CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
+}
+
+// A shaped object's value: a filled rectangle or ellipse, optionally shown only in a span.
+CFRef<CFDictionaryRef> shape(SInt32 kind, CGRect frame, ZBShapedObject::RGBA fill,
+                             std::optional<ZBShapedObject::Span> span = std::nullopt)
+{
+    ZBShapedObject object;
+    object.shape = kind;
+    object.frame = frame;
+    object.fillColor = fill;
+    object.span = span;
+    return CFRef<CFDictionaryRef>::adopt(object.copyValue());
+}
+
+// The picture composited over a frame of the base colour, as an export draws it over a frame.
+StillFrame over(CGImageRef image, SInt32 width, SInt32 height, FrameColour base)
+{
+    StillFrame frame(width, height);
+    frame.fill(base);
+    frame.drawWithGraphics([&](NSGraphicsContext* graphics) {
+        CGContextDrawImage(graphics->CGContext(), CGRectMake(0, 0, width, height), image);
+    });
+    return frame;
+}
+
+constexpr FrameColour kGrey{128, 128, 128};
+constexpr UInt32 kGreyPixel = 0xFF808080;
+constexpr UInt32 kWhitePixel = 0xFFFFFFFF;
+constexpr UInt32 kRedPixel = 0xFFFF0000;
+
+class ChapterDrawings : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quillmatch-chapter-drawings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    static std::string path(const std::string& name) { return (folder_ / name).string(); }
+    static inline fs::path folder_;
+};
+
+TEST_F(ChapterDrawings, ATimeBelongsToTheChapterItFallsInOrOneUnitLaterAboveScale100)
+{
+    const CFRef<QTMovie*> three = chapteredMovie(path("three.mov"), 40, {0, 10, 25});
+    const CFRef<QTMovie*> one = chapteredMovie(path("one.mov"), 40, {0});
+    StillFrame still(32, 24);
+    ASSERT_TRUE(platform::media::WriteStillMovie(path("none.mov"), {{&still, 1, 6000}}, 600));
+    Movie plain = nullptr;
+    ASSERT_EQ(NewMovieFromPath(path("none.mov"), &plain), noErr);
+    const CFRef<QTMovie*> none = CFRef<QTMovie*>::adopt(new QTMovie(plain, ""));
+    struct Case {
+        const QTMovie* movie;
+        QTTime time;
+        NSUInteger chapter;
+    } cases[] = {
+        {three.get(), QTMakeTime(6000, 600), 1},
+        {three.get(), QTMakeTime(5999, 600), 1},   // one unit before the start
+        {three.get(), QTMakeTime(5998, 600), 0},
+        {three.get(), QTMakeTime(999, 100), 0},    // scale 100: the time itself
+        {three.get(), QTMakeTime(250000, 10000), 2},
+        {three.get(), QTMakeTime(60, 1), 2},       // beyond the end: the last chapter
+        {one.get(), QTMakeTime(30, 1), 0},
+        {none.get(), QTMakeTime(3, 1), 0},
+        {nullptr, QTMakeTime(3, 1), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QTMovie_KQMovieDrawings::kq_chapterAtTime(c.movie, c.time), c.chapter)
+            << c.time.timeValue << "/" << c.time.timeScale;
+    double seconds = -1;
+    EXPECT_TRUE(QTGetTimeInterval(three->startTimeOfChapter(2), &seconds));
+    EXPECT_DOUBLE_EQ(seconds, 25);
+    EXPECT_TRUE(QTGetTimeInterval(none->startTimeOfChapter(0), &seconds)) << "the single chapter of a movie without";
+    EXPECT_DOUBLE_EQ(seconds, 0);
+    EXPECT_FALSE(QTGetTimeInterval(three->startTimeOfChapter(3), &seconds));
+}
+
+TEST_F(ChapterDrawings, AMovieKeepsOneInfoPerChapterForItsLife)
+{
+    const CFRef<QTMovie*> movie = chapteredMovie(path("infos.mov"), 4, {0, 2});
+    EXPECT_TRUE(QTMovie_KQMovieDrawings::kq_infoByChapter(movie.get()).empty());
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 1), nullptr);
+    const auto first = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+    const auto second = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), first.get(), 1);
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), second.get(), 1);
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), nullptr, 0);
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 1), second.get()) << "replaced";
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 0), nullptr);
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoByChapter(movie.get()).size(), 1u);
+}
+
+TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
+{
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(40, 30);
+    drawing->addObject(shape(kZBShapeRectangle, CGRectMake(0, 0, 20, 10), {1, 0, 0, 1}).get());
+    const auto blue = CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(0, 0, 1, 1));
+    const auto blueBackground = CFRef<KQDrawing*>::adopt(drawing->copy());
+    blueBackground->backgroundFill()->setFillColor(blue.get());
+    struct Case {
+        const KQDrawing* drawing;
+        bool background;
+        bool foreground;
+        UInt32 topLeft;       // inside the rectangle, 20 × 10 at the top left
+        UInt32 bottomRight;
+    } cases[] = {
+        {drawing.get(), true, false, kWhitePixel, kWhitePixel},
+        {drawing.get(), false, false, kGreyPixel, kGreyPixel},   // fully transparent
+        {drawing.get(), false, true, kRedPixel, kGreyPixel},
+        {drawing.get(), true, true, kRedPixel, kWhitePixel},
+        {blueBackground.get(), true, true, kRedPixel, 0xFF0000FF},
+    };
+    for (const Case& c : cases) {
+        const auto snapshotter =
+            KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(c.drawing, c.background, c.foreground);
+        ASSERT_NE(snapshotter, nullptr);
+        const auto image = CFRef<CGImageRef>::adopt(snapshotter->createImageAtTime(0));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(CGImageGetWidth(image.get()), 40u);
+        EXPECT_EQ(CGImageGetHeight(image.get()), 30u);
+        const StillFrame frame = over(image.get(), 40, 30, kGrey);
+        EXPECT_EQ(frame.pixel(5, 3), c.topLeft) << c.background << c.foreground;
+        EXPECT_EQ(frame.pixel(35, 25), c.bottomRight) << c.background << c.foreground;
+    }
+}
+
+TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
+{
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(40, 30);
+    drawing->setDuration(10);
+    drawing->addObject(shape(kZBShapeEllipse, CGRectMake(0, 0, 20, 30), {1, 0, 0, 1}, ZBShapedObject::Span{0, 1}).get());
+    drawing->addObject(shape(kZBShapeRectangle, CGRectMake(20, 0, 20, 30), {1, 0, 0, 1}, ZBShapedObject::Span{9.5, 0.5}).get());
+    const auto snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing.get(), false, true);
+    drawing->setDuration(1);   // the snapshotter renders its own copy
+    struct Case {
+        double seconds;
+        bool left;
+        bool right;
+    } cases[] = {{-1, true, false}, {1, true, false}, {5, false, false}, {10, false, true}, {100, false, true}};
+    for (const Case& c : cases) {
+        const auto image = CFRef<CGImageRef>::adopt(snapshotter->createImageAtTime(c.seconds));
+        const StillFrame frame = over(image.get(), 40, 30, kGrey);
+        EXPECT_EQ(frame.pixel(10, 15) == kRedPixel, c.left) << c.seconds;
+        EXPECT_EQ(frame.pixel(30, 15) == kRedPixel, c.right) << c.seconds;
+        EXPECT_EQ(frame.pixel(1, 1), kGreyPixel) << "outside the ellipse";
+    }
+    const auto sizeless = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    const auto nothing = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(sizeless.get(), true, true);
+    EXPECT_EQ(nothing->createImageAtTime(0), nullptr);
+}
+
+}  // namespace
