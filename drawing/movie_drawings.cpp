@@ -68,3 +68,27 @@ NSUInteger QTMovie_KQMovieDrawings::kq_chapterAtTime(const QTMovie* movie, QTTim
     const NSInteger index = movie->chapterIndexForTime(time);
     return static_cast<NSUInteger>(std::clamp<NSInteger>(index, 0, count - 1));
 }
+
+void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef context, CGRect rect, NSInteger* chapter,
+                          std::unique_ptr<KQDrawingSnapshotter>* snapshotter)
+{
+    double seconds = 0;
+    if (!movie || !QTGetTimeInterval(time, &seconds))
+        return;
+    const auto current = static_cast<NSInteger>(QTMovie_KQMovieDrawings::kq_chapterAtTime(movie, time));
+    if (current != *chapter) {
+        *chapter = current;
+        snapshotter->reset();
+        const KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, current);
+        const KQDrawing* drawing = info ? info->drawing() : nullptr;
+        if (drawing && (!drawing->isEmpty() || info->showDrawingBackground()))
+            *snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(
+                drawing, info->showDrawingBackground(), true);
+    }
+    double chapterStart = 0;
+    if (!*snapshotter || !QTGetTimeInterval(movie->startTimeOfChapter(current), &chapterStart))
+        return;
+    const auto image = CFRef<CGImageRef>::adopt((*snapshotter)->createImageAtTime(seconds - chapterStart));
+    if (image)
+        CGContextDrawImage(context, rect, image.get());
+}

@@ -4,10 +4,12 @@
 // written into the movie file. Main thread only.
 #pragma once
 
+#include "drawing/drawing_snapshotter.h"
 #include "drawing/kq_drawing.h"
 #include "platform/media/qtmovie.h"
 
 #include <map>
+#include <memory>
 
 class KQMovieChapterInfo : public NSObject {
 public:
@@ -44,3 +46,11 @@ struct QTMovie_KQMovieDrawings {
     // chapters, never beyond the last chapter.
     static NSUInteger kq_chapterAtTime(const QTMovie* movie, QTTime time);
 };
+
+// Draws the drawing of the movie's chapter at the time over the rectangle, as exports burn it into
+// frames: when the chapter differs from *chapter it becomes *chapter and *snapshotter is made anew
+// for its drawing (none for a chapter without drawing, or whose drawing is empty and hides its
+// background), so that one snapshotter serves all frames of a chapter; the picture is the
+// drawing's at the time less the chapter's start.
+void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef context, CGRect rect, NSInteger* chapter,
+                          std::unique_ptr<KQDrawingSnapshotter>* snapshotter);

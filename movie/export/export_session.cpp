@@ -1,7 +1,6 @@
 #include "movie/export/export_session.h"
 
 #include "core/translation.h"
-#include "drawing/drawing_snapshotter.h"
 #include "drawing/movie_drawings.h"
 #include "movie/angles.h"
 #include "movie/export/movie_overlay_text.h"
@@ -321,29 +320,10 @@ void KQExportSession::drawChapterDrawing(platform::media::StillFrame& frame, QTT
     if (!movie_)
         return;
     const QTTime drawingTime{presentationTime.timeValue + 2, presentationTime.timeScale, presentationTime.flags};
-    double seconds = 0;
-    if (!QTGetTimeInterval(drawingTime, &seconds))
-        return;
-    const auto chapter = static_cast<NSInteger>(QTMovie_KQMovieDrawings::kq_chapterAtTime(movie_, drawingTime));
-    if (chapter != *snapshotterChapter) {
-        *snapshotterChapter = chapter;
-        drawingSnapshotter->reset();
-        const KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie_, chapter);
-        const KQDrawing* drawing = info ? info->drawing() : nullptr;
-        if (drawing && (!drawing->isEmpty() || info->showDrawingBackground()))
-            *drawingSnapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(
-                drawing, info->showDrawingBackground(), true);
-    }
-    double chapterStart = 0;
-    if (!*drawingSnapshotter || !QTGetTimeInterval(movie_->startTimeOfChapter(chapter), &chapterStart))
-        return;
-    const auto image = CFRef<CGImageRef>::adopt((*drawingSnapshotter)->createImageAtTime(seconds - chapterStart));
-    if (!image)
-        return;
     frame.drawWithGraphics([&](NSGraphicsContext* graphics) {
-        CGContextDrawImage(graphics->CGContext(),
-                           CGRectMake(0, 0, static_cast<CGFloat>(frame.width()), static_cast<CGFloat>(frame.height())),
-                           image.get());
+        KQDrawChapterDrawing(movie_, drawingTime, graphics->CGContext(),
+                             CGRectMake(0, 0, static_cast<CGFloat>(frame.width()), static_cast<CGFloat>(frame.height())),
+                             snapshotterChapter, drawingSnapshotter);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "movie/export/movie_file_export.h"
 
 #include "core/translation.h"
+#include "drawing/movie_drawings.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_queue.h"
 #include "movie/export/movie_export_view.h"
@@ -58,6 +59,7 @@ struct FrontMovie {
     std::string file;             // the file it plays; empty for a movie made in memory
     bool edited = false;          // changed since it was opened
     bool showsOverlayText = false;
+    bool hasDrawings = false;     // a chapter of the movie has a drawing that is not empty
     std::string title;
     NSWindow* window = nullptr;
 };
@@ -76,6 +78,8 @@ FrontMovie frontMovie()
     const Movie_Display_State* state = Movie_Display_State_of_Window(window);
     front.edited = state && state->needs_Save;
     front.showsOverlayText = state && state->overlay_Text_Off == 0 && Find_TEXT_Track_with_LAYER(movie, kTextLayerSourceInstances);
+    for (const auto& [chapter, info] : QTMovie_KQMovieDrawings::kq_infoByChapter(front.movie))
+        front.hasDrawings = front.hasDrawings || (info->drawing() && !info->drawing()->isEmpty());
     front.title = host && host->title() ? CFStringToUTF8(host->title()) : std::string();
     front.window = host;
     return front;
@@ -98,18 +102,19 @@ SInt32 queueMovieFile(QTMovie* movie, const std::string& source, const std::stri
     return 0;
 }
 
-// Writes the movie as it is in memory, with its overlay text burnt in when asked, and queues that.
-SInt32 queueMovieInMemory(QTMovie* movie, const std::string& exportPath, bool overlayText, SInt32 type,
-                          const KQExportSettings& settings)
+// Writes the movie as it is in memory, with its overlay text and its chapter drawings burnt in when
+// asked, and queues that.
+SInt32 queueMovieInMemory(QTMovie* movie, const std::string& exportPath, bool overlayText, bool includeDrawings,
+                          SInt32 type, const KQExportSettings& settings)
 {
     const UInt32 id = QTMovie_WX::q_export_id_with_ExportType_with_ExportSettings_export_path_source_path_delete_path_show_window(
         type, settings, exportPath, "", false, true);
     if (id == 0 ||
-        !q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
-            movie, exportPath, type, settings, id, overlayText)) {
+        !q_writeToFile_withExportType_withExportSettings_exportID_overlayText_includeDrawings_window_finishBlock(
+            movie, exportPath, type, settings, id, overlayText, includeDrawings)) {
         auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
         if (const ExportListRow* row = id != 0 ? list->row(id) : nullptr; row && (row->cancelling || row->complete))
-            return 1;   // cancelled by the user while the overlay text was burnt in
+            return 1;   // cancelled by the user while the overlay text or drawings were burnt in
         if (id != 0)
             list->errorExport(id, "The movie could not be written.");
         Msg_cf(KQTranslate(CFSTR("The export could not be prepared."), CFSTR("Alert")));
@@ -134,6 +139,7 @@ namespace {
 struct ExportChoice {
     std::string path;
     bool overlayText = false;
+    bool includeDrawings = false;
     SInt32 type = kQuickTimeMovieType;
     KQExportSettings settings;
 };
@@ -147,6 +153,7 @@ ExportChoice askExport(const FrontMovie& front, bool formats)
                                             : std::filesystem::path(source).stem().string();
     KQExportMovieViewController view;
     view.allowOverlayText = front.showsOverlayText;
+    view.allowIncludeDrawings = front.hasDrawings;
     view.hideAVFExport();
     view.loadSettingsFromUserDefaults();
     const std::string proposed = (stem.empty() ? std::string("Movie") : stem) + " export.mov";
@@ -172,6 +179,7 @@ ExportChoice askExport(const FrontMovie& front, bool formats)
     view.take_answer(answer.accessory);
     view.saveSettingsToUserDefaults();
     choice.overlayText = view.overlayText;
+    choice.includeDrawings = view.includeDrawings;
     // The source movie's codec keeps the QuickTime export with the settings saved for it.
     const OSType chosen = view.movie_type();
     choice.type = chosen == 0 ? SInt32(kQuickTimeMovieType) : SInt32(chosen);
@@ -195,8 +203,9 @@ SInt32 EXPORT__Export_Front_Movie_through_Queue()
     const ExportChoice choice = askExport(front, true);
     if (choice.path.empty())
         return 1;
-    return front.file.empty() || front.edited || choice.overlayText
-               ? queueMovieInMemory(front.movie, choice.path, choice.overlayText, choice.type, choice.settings)
+    return front.file.empty() || front.edited || choice.overlayText || choice.includeDrawings
+               ? queueMovieInMemory(front.movie, choice.path, choice.overlayText, choice.includeDrawings, choice.type,
+                                    choice.settings)
                : queueMovieFile(front.movie, front.file, choice.path, choice.type, choice.settings);
 }
 

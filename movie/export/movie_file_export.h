@@ -3,8 +3,9 @@
 // and the user is told when the export has completed, failed or been cancelled; the folder goes
 // then. A movie without a file, or one edited since it was opened, is exported as it is in memory
 // (movie/export/qtmovie_export.h). When the window shows the movie's overlay text, the panel offers
-// "Overlay text" (remembered as "convertMovie.overlayText") to burn it into the export
-// (movie/export/overlay_flattening.h). Main thread.
+// "Overlay text" (remembered as "convertMovie.overlayText"), and when a chapter of the movie has a
+// drawing that is not empty, "Include drawings" (remembered as "convertMovie.includeDrawings"), to
+// burn them into the export (movie/export/overlay_flattening.h). Main thread.
 #pragma once
 
 #include "platform/toolbox/types.h"

@@ -2,6 +2,7 @@
 
 #include "core/error_log.h"
 #include "core/hooks.h"
+#include "drawing/movie_drawings.h"
 #include "movie/export/export_list.h"
 #include "movie/making/segment_insertion.h"
 #include "movie/media_info.h"
@@ -78,22 +79,43 @@ QTMovie* oneRedFrameMovie(const std::string& path, SInt32 width, SInt32 height)
     return new QTMovie(movie, path);
 }
 
-// The frame at the time with the overlay text of its chapter drawn in; black when the movie shows
-// no picture there.
-StillFrame frameWithOverlay(Movie movie, TimeValue time, SInt32 width, SInt32 height, const Overlay& overlay)
+// The drawing of the chapter being flattened: its chapter and snapshotter.
+struct ChapterDrawing {
+    NSInteger chapter = -1;
+    std::unique_ptr<KQDrawingSnapshotter> snapshotter;
+};
+
+// The overlay text of the overlay's chapter at the time, drawn over the frame.
+void drawOverlayText(StillFrame& frame, Movie movie, TimeValue time, const Overlay& overlay)
 {
-    StillFrame frame = platform::media::MoviePictureAtTime(movie, time, width, height);
-    if (!frame.valid())
-        frame = StillFrame(width, height);
     const double scale = GetMovieTimeScale(movie);
     const long chapter = OVERLAY__TEXT_and_DRAWING__Get_movie_Segment_from_current_Movie_Time__702(
         time / scale, GetMovieDuration(movie) / scale, overlay.get());
     if (chapter < 0 || chapter >= overlay->count())
-        return frame;
+        return;
     CFStringRef text = overlay->items[static_cast<std::size_t>(chapter)].overlay_text.get();
     frame.drawWithGraphics([&](NSGraphicsContext* graphics) {
-        OVERLAY_TEXT__Draw_Text_over_Picture(text, movie, NSMakeSize(width, height), 1, graphics);
+        OVERLAY_TEXT__Draw_Text_over_Picture(text, movie, NSMakeSize(frame.width(), frame.height()), 1, graphics);
     });
+}
+
+// The frame at the time with the overlay text (with an overlay) and then the chapter drawing (with
+// a drawing state) drawn in; black when the movie shows no picture there.
+StillFrame flattenedFrame(const QTMovie* source, TimeValue time, SInt32 width, SInt32 height, const Overlay& overlay,
+                          ChapterDrawing* drawing)
+{
+    Movie movie = source->quickTimeMovie();
+    StillFrame frame = platform::media::MoviePictureAtTime(movie, time, width, height);
+    if (!frame.valid())
+        frame = StillFrame(width, height);
+    if (overlay)
+        drawOverlayText(frame, movie, time, overlay);
+    if (drawing) {
+        frame.drawWithGraphics([&](NSGraphicsContext* graphics) {
+            KQDrawChapterDrawing(source, QTMakeTime(time, GetMovieTimeScale(movie)), graphics->CGContext(),
+                                 CGRectMake(0, 0, width, height), &drawing->chapter, &drawing->snapshotter);
+        });
+    }
     return frame;
 }
 
@@ -172,9 +194,14 @@ QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string
     // The window may close while events are handled: the movie stays until the end.
     const CFRef<QTMovie*> keep = CFRef<QTMovie*>::retain(source);
     Movie movie = source ? source->quickTimeMovie() : nullptr;
-    const Overlay overlay(movie ? OVERLAY_TEXT__Read_Overlay_Track(movie, true) : nullptr);
-    if (!overlay || overlay->count() == 0)
+    Overlay overlay(movie && format.overlayText ? OVERLAY_TEXT__Read_Overlay_Track(movie, true) : nullptr);
+    if (overlay && overlay->count() == 0)
+        overlay.reset();
+    if (!movie || (!overlay && !format.includeDrawings))
         return nullptr;
+    std::optional<ChapterDrawing> drawing;
+    if (format.includeDrawings)
+        drawing.emplace();
     if (format.codec.size() != 4 || !platform::media::StillCodecAvailable(platform::media::fourCharCodeOf(format.codec))) {
         log("flattenOverlaysUsingCodec cannot write the codec " + format.codec);
         return nullptr;
@@ -224,7 +251,8 @@ QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string
         }
         if (length <= 0) {
             log("flattenOverlaysUsingCodec No frame length?");
-        } else if (!writer.add(frameWithOverlay(movie, time, width, height, overlay), static_cast<SInt32>(length))) {
+        } else if (!writer.add(flattenedFrame(source, time, width, height, overlay, drawing ? &*drawing : nullptr),
+                               static_cast<SInt32>(length))) {
             log("flattenOverlaysUsingCodec could not add the frame at " + std::to_string(time));
             return fail();
         }
@@ -241,11 +269,11 @@ QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string
     return flattened;
 }
 
-bool q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
+bool q_writeToFile_withExportType_withExportSettings_exportID_overlayText_includeDrawings_window_finishBlock(
     QTMovie* movie, const std::string& exportPath, SInt32 type, const KQExportSettings& settings, UInt32 exportId,
-    bool overlayText, std::function<void()> block)
+    bool overlayText, bool includeDrawings, std::function<void()> block)
 {
-    if (!overlayText)
+    if (!overlayText && !includeDrawings)
         return QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
             movie, exportPath, type, settings, exportId, std::move(block));
     auto* list = NSWindowController_mutliple_progress_WX::sharedManager();
@@ -255,6 +283,8 @@ bool q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window
         exportId = list->get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
             exportPath, exportPath, "", false, true);
     KQFlatteningFormat format;
+    format.overlayText = overlayText;
+    format.includeDrawings = includeDrawings;
     format.size = sizeWithExportType(movie, type, settings);
     if (type == 0)
         format.codec = codecTypeString(movie ? movie->quickTimeMovie() : nullptr).value_or("jpeg");
@@ -264,7 +294,8 @@ bool q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window
     const CFRef<QTMovie*> flattened = CFRef<QTMovie*>::adopt(flattenOverlaysUsingCodec(movie, exportId, &file, format));
     if (!flattened) {
         if (madeId)
-            list->errorExport(exportId, "The overlay text could not be burnt in.");
+            list->errorExport(exportId, overlayText ? "The overlay text could not be burnt in."
+                                                    : "The drawings could not be burnt in.");
         return false;
     }
     KQRemoveTemporaryExportPathsWhenOver(exportId, {file});

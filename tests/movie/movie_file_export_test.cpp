@@ -3,6 +3,8 @@
 // temporary file that goes when its export is over.
 #include "movie/export/movie_file_export.h"
 
+#include "drawing/movie_drawings.h"
+#include "drawing/sketchwork/shaped_object.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
@@ -11,6 +13,9 @@
 #include "movie/export/qtmovie_export.h"
 #include "movie/window/movie_display.h"
 #include "platform/media/export_settings.h"
+#include "platform/media/movie_chapters.h"
+#include "platform/media/still_frame.h"
+#include "platform/media/still_movie.h"
 #include "platform/media/reference_movie.h"
 
 #include "movie_windows_fixture.h"
@@ -45,6 +50,45 @@ CFRef<CFDictionaryRef> writingAttributes(CFStringRef key)
     const void* values[] = {kCFBooleanTrue};
     return CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(nullptr, keys, values, key ? 1 : 0,
                                                             &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+// A grey movie file of 4 s at 64 × 48 whose second chapter starts at 2 s, opened; with a drawing,
+// that chapter shows it.
+CFRef<QTMovie*> chapteredGreyMovie(const std::string& file, KQDrawing* secondChapterDrawing)
+{
+    platform::media::StillFrame grey(64, 48);
+    grey.fill({128, 128, 128});
+    EXPECT_TRUE(platform::media::WriteStillMovie(file, {{&grey, 4, 600}}, 600));
+    Movie model = nullptr;
+    EXPECT_EQ(NewMovieFromPath(file, &model), noErr);
+    const TimeValue scale = GetMovieTimeScale(model);
+    EXPECT_EQ(AddMovieChapterTrack(model, {{0, 2 * scale, "First"}, {2 * scale, 2 * scale, "Second"}}), noErr);
+    auto movie = CFRef<QTMovie*>::adopt(new QTMovie(model, file));
+    if (secondChapterDrawing) {
+        const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+        info->setDrawing(secondChapterDrawing);
+        QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), info.get(), 1);
+    }
+    return movie;
+}
+
+// A 64 × 48 drawing with a red rectangle over its left half, or empty.
+CFRef<KQDrawing*> leftHalfDrawing(bool empty)
+{
+    auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(64, 48);
+    ZBShapedObject rectangle;
+    rectangle.frame = CGRectMake(0, 0, 32, 48);
+    rectangle.fillColor = ZBShapedObject::RGBA{1, 0, 0, 1};
+    if (!empty)
+        drawing->addObject(CFRef<CFDictionaryRef>::adopt(rectangle.copyValue()).get());
+    return drawing;
+}
+
+bool isRed(UInt32 pixel)
+{
+    const int red = (pixel >> 16) & 0xFF;
+    return red - static_cast<int>((pixel >> 8) & 0xFF) > 100 && red - static_cast<int>(pixel & 0xFF) > 100;
 }
 
 TEST_F(MovieFileExportTest, SavePanelStartsInTheRememberedFolderAndRemembersItsOwn)
@@ -330,6 +374,73 @@ TEST_F(MovieFileExportTest, TheCodecTypeIsTheFourCharactersOfTheVideoCodec)
     for (const Case& c : cases)
         EXPECT_EQ(codecTypeString(c.movie), c.codec) << c.name;
     DisposeMovie(empty);
+}
+
+// The panel offers to include drawings only when a chapter of the movie has a drawing that is not
+// empty; ticked, the choice is remembered and the movie is exported from memory with the drawings
+// burnt in rather than from its own file.
+TEST_F(MovieFileExportTest, ThePanelOffersToIncludeTheChapterDrawingsWhereThereAreSome)
+{
+    auto* defaults = NSUserDefaults::standardUserDefaults();
+    defaults->removeObjectForKey(CFSTR("convertMovie.includeDrawings"));
+    auto* exports = NSWindowController_mutliple_progress_WX::sharedManager();
+    auto& prompts = testsupport::scriptedPrompts();
+    struct Case {
+        const char* name;
+        bool drawing;
+        bool empty;
+        bool offered;
+    } cases[] = {{"no drawing", false, false, false}, {"empty drawing", true, true, false}, {"drawn", true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawing = leftHalfDrawing(c.empty);
+        const auto movie = chapteredGreyMovie(path((std::string(c.name) + " source.mov").c_str()),
+                                              c.drawing ? drawing.get() : nullptr);
+        showInDisplayWindow(movie.get());
+        prompts.reset();
+        platform::SavePanelAnswer reply{true, path((std::string(c.name) + ".mov").c_str()), false, {}, folder_.string()};
+        platform::AccessoryControl ticked;
+        ticked.choice = 1;
+        reply.accessory = {platform::AccessoryControl{}, ticked};
+        prompts.queueSavePanelAnswer(reply);
+        prompts.queueAnswer(1);   // the message telling how the export ended
+        ASSERT_EQ(EXPORT__Export_Front_Movie_through_Queue(), 0);
+        const platform::AccessoryView& shown = prompts.shownPanels().back().request.accessory;
+        const bool offered = std::any_of(shown.begin(), shown.end(), [](const platform::AccessoryControl& control) {
+            return control.kind == platform::AccessoryControl::Kind::checkBox && control.label == "Include drawings";
+        });
+        EXPECT_EQ(offered, c.offered);
+        const ExportListRow row = exports->rows().back();
+        EXPECT_EQ(row.sourcePath.empty(), c.offered) << "from memory only with the drawings";
+        EXPECT_EQ(defaults->boolForKey(CFSTR("convertMovie.includeDrawings")), c.offered);
+        exports->cancel_progress(row.exportId);
+        EXPECT_TRUE(testsupport::runUntil([&] { return exports->row(row.exportId)->complete; }, 60));
+        testsupport::runUntil([&] { return prompts.shown().size() == 1; }, 5);
+    }
+    prompts.reset();
+    defaults->removeObjectForKey(CFSTR("convertMovie.includeDrawings"));
+}
+
+// Flattening with the drawings burns each chapter's drawing into the frames of that chapter only.
+TEST_F(MovieFileExportTest, FlatteningBurnsTheChapterDrawingsIntoTheirChapter)
+{
+    const auto drawing = leftHalfDrawing(false);
+    const auto movie = chapteredGreyMovie(path("flattened drawing source.mov"), drawing.get());
+    std::string file;
+    KQFlatteningFormat format;
+    format.overlayText = false;
+    EXPECT_EQ(flattenOverlaysUsingCodec(movie.get(), 0, &file, format), nullptr) << "nothing to burn in";
+    format.includeDrawings = true;
+    const CFRef<QTMovie*> flattened = CFRef<QTMovie*>::adopt(flattenOverlaysUsingCodec(movie.get(), 0, &file, format));
+    ASSERT_NE(flattened, nullptr);
+    Movie made = flattened->quickTimeMovie();
+    const auto at = [&](double seconds) {
+        return platform::media::MoviePictureAtTime(made, static_cast<TimeValue>(seconds * GetMovieTimeScale(made)), 64, 48);
+    };
+    EXPECT_FALSE(isRed(at(1.0).pixel(16, 24)));
+    EXPECT_TRUE(isRed(at(3.0).pixel(16, 24)));
+    EXPECT_FALSE(isRed(at(3.0).pixel(48, 24)));
+    KQRemoveTemporaryExportPath(file);
 }
 
 }  // namespace

@@ -392,10 +392,10 @@ TEST_F(OverlayTextWindow, FlatteningWithoutTextOrCancelledQueuesNothingAndLeaves
     const CFRef<QTMovie*> plain = openMovie("wide.mov");
     std::string file;
     EXPECT_EQ(flattenOverlaysUsingCodec(plain.get(), 0, &file), nullptr);
-    EXPECT_FALSE(q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
-        plain.get(), path("no text.mov"), KQWriteExportAsReferenceMovie, {}, 0, true));
-    EXPECT_TRUE(q_writeToFile_withExportType_withExportSettings_exportID_overlayText_window_finishBlock(
-        plain.get(), path("plain.mov"), KQWriteExportAsReferenceMovie, {}, 0, false));
+    EXPECT_FALSE(q_writeToFile_withExportType_withExportSettings_exportID_overlayText_includeDrawings_window_finishBlock(
+        plain.get(), path("no text.mov"), KQWriteExportAsReferenceMovie, {}, 0, true, false));
+    EXPECT_TRUE(q_writeToFile_withExportType_withExportSettings_exportID_overlayText_includeDrawings_window_finishBlock(
+        plain.get(), path("plain.mov"), KQWriteExportAsReferenceMovie, {}, 0, false, false));
     EXPECT_TRUE(std::filesystem::exists(path("plain.mov")));
     EXPECT_FALSE(std::filesystem::exists(path("no text.mov")));
 
