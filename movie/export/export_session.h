@@ -4,9 +4,9 @@
 // the pieces of its tracks on one time line (video shown piece by piece, the earlier piece on top
 // where two overlap; sound pieces on as few sound tracks as hold them without overlap), scaled to
 // the settings' size. While it writes it can burn into every frame the overlay text of the movie
-// window it comes from and the drawings of the source movie's chapters. It reports progress, pauses, cancels and ends with one call of its completion
-// handler on the main thread. Sessions of one export run one after another in a session list.
-// Created and driven on the main thread.
+// window it comes from and the drawings of the source movie's chapters. It reports progress,
+// pauses, cancels and ends with one call of its completion handler on the main thread. Sessions of
+// one export run one after another in a session list. Created and driven on the main thread.
 #pragma once
 
 #include "movie/export/track_ranges.h"

@@ -19,7 +19,7 @@ using platform::media::FrameColour;
 using platform::media::StillFrame;
 
 // A movie of one still picture lasting the seconds, with chapters starting at the given seconds.
-CFRef<QTMovie*> chapteredMovie(const std::string& file, double seconds, const std::vector<double>& starts)
+CFRef<QTMovie*> movieWithChapters(const std::string& file, double seconds, const std::vector<double>& starts)
 {
     StillFrame still(32, 24);
     EXPECT_TRUE(platform::media::WriteStillMovie(file, {{&still, 1, static_cast<SInt32>(seconds * 600)}}, 600));
@@ -37,7 +37,7 @@ CFRef<QTMovie*> chapteredMovie(const std::string& file, double seconds, const st
 }
 
 // A shaped object's value: a filled rectangle or ellipse, optionally shown only in a span.
-CFRef<CFDictionaryRef> shape(SInt32 kind, CGRect frame, ZBShapedObject::RGBA fill,
+CFRef<CFDictionaryRef> shapeValue(SInt32 kind, CGRect frame, ZBShapedObject::RGBA fill,
                              std::optional<ZBShapedObject::Span> span = std::nullopt)
 {
     ZBShapedObject object;
@@ -49,7 +49,7 @@ CFRef<CFDictionaryRef> shape(SInt32 kind, CGRect frame, ZBShapedObject::RGBA fil
 }
 
 // The picture composited over a frame of the base colour, as an export draws it over a frame.
-StillFrame over(CGImageRef image, SInt32 width, SInt32 height, FrameColour base)
+StillFrame composited(CGImageRef image, SInt32 width, SInt32 height, FrameColour base)
 {
     StillFrame frame(width, height);
     frame.fill(base);
@@ -59,10 +59,10 @@ StillFrame over(CGImageRef image, SInt32 width, SInt32 height, FrameColour base)
     return frame;
 }
 
-constexpr FrameColour kGrey{128, 128, 128};
-constexpr UInt32 kGreyPixel = 0xFF808080;
-constexpr UInt32 kWhitePixel = 0xFFFFFFFF;
-constexpr UInt32 kRedPixel = 0xFFFF0000;
+constexpr FrameColour kGreyBase{128, 128, 128};
+constexpr UInt32 kGreyARGB = 0xFF808080;
+constexpr UInt32 kWhiteARGB = 0xFFFFFFFF;
+constexpr UInt32 kRedARGB = 0xFFFF0000;
 
 class ChapterDrawings : public testing::Test {
 protected:
@@ -79,8 +79,8 @@ protected:
 
 TEST_F(ChapterDrawings, ATimeBelongsToTheChapterItFallsInOrOneUnitLaterAboveScale100)
 {
-    const CFRef<QTMovie*> three = chapteredMovie(path("three.mov"), 40, {0, 10, 25});
-    const CFRef<QTMovie*> one = chapteredMovie(path("one.mov"), 40, {0});
+    const CFRef<QTMovie*> three = movieWithChapters(path("three.mov"), 40, {0, 10, 25});
+    const CFRef<QTMovie*> one = movieWithChapters(path("one.mov"), 40, {0});
     StillFrame still(32, 24);
     ASSERT_TRUE(platform::media::WriteStillMovie(path("none.mov"), {{&still, 1, 6000}}, 600));
     Movie plain = nullptr;
@@ -114,7 +114,7 @@ TEST_F(ChapterDrawings, ATimeBelongsToTheChapterItFallsInOrOneUnitLaterAboveScal
 
 TEST_F(ChapterDrawings, AMovieKeepsOneInfoPerChapterForItsLife)
 {
-    const CFRef<QTMovie*> movie = chapteredMovie(path("infos.mov"), 4, {0, 2});
+    const CFRef<QTMovie*> movie = movieWithChapters(path("infos.mov"), 4, {0, 2});
     EXPECT_TRUE(QTMovie_KQMovieDrawings::kq_infoByChapter(movie.get()).empty());
     EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 1), nullptr);
     const auto first = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
@@ -131,7 +131,7 @@ TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
 {
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
     drawing->setSize(40, 30);
-    drawing->addObject(shape(kZBShapeRectangle, CGRectMake(0, 0, 20, 10), {1, 0, 0, 1}).get());
+    drawing->addObject(shapeValue(kZBShapeRectangle, CGRectMake(0, 0, 20, 10), {1, 0, 0, 1}).get());
     const auto blue = CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(0, 0, 1, 1));
     const auto blueBackground = CFRef<KQDrawing*>::adopt(drawing->copy());
     blueBackground->backgroundFill()->setFillColor(blue.get());
@@ -142,11 +142,11 @@ TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
         UInt32 topLeft;       // inside the rectangle, 20 × 10 at the top left
         UInt32 bottomRight;
     } cases[] = {
-        {drawing.get(), true, false, kWhitePixel, kWhitePixel},
-        {drawing.get(), false, false, kGreyPixel, kGreyPixel},   // fully transparent
-        {drawing.get(), false, true, kRedPixel, kGreyPixel},
-        {drawing.get(), true, true, kRedPixel, kWhitePixel},
-        {blueBackground.get(), true, true, kRedPixel, 0xFF0000FF},
+        {drawing.get(), true, false, kWhiteARGB, kWhiteARGB},
+        {drawing.get(), false, false, kGreyARGB, kGreyARGB},   // fully transparent
+        {drawing.get(), false, true, kRedARGB, kGreyARGB},
+        {drawing.get(), true, true, kRedARGB, kWhiteARGB},
+        {blueBackground.get(), true, true, kRedARGB, 0xFF0000FF},
     };
     for (const Case& c : cases) {
         const auto snapshotter =
@@ -156,7 +156,7 @@ TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(CGImageGetWidth(image.get()), 40u);
         EXPECT_EQ(CGImageGetHeight(image.get()), 30u);
-        const StillFrame frame = over(image.get(), 40, 30, kGrey);
+        const StillFrame frame = composited(image.get(), 40, 30, kGreyBase);
         EXPECT_EQ(frame.pixel(5, 3), c.topLeft) << c.background << c.foreground;
         EXPECT_EQ(frame.pixel(35, 25), c.bottomRight) << c.background << c.foreground;
     }
@@ -167,8 +167,8 @@ TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
     drawing->setSize(40, 30);
     drawing->setDuration(10);
-    drawing->addObject(shape(kZBShapeEllipse, CGRectMake(0, 0, 20, 30), {1, 0, 0, 1}, ZBShapedObject::Span{0, 1}).get());
-    drawing->addObject(shape(kZBShapeRectangle, CGRectMake(20, 0, 20, 30), {1, 0, 0, 1}, ZBShapedObject::Span{9.5, 0.5}).get());
+    drawing->addObject(shapeValue(kZBShapeEllipse, CGRectMake(0, 0, 20, 30), {1, 0, 0, 1}, ZBShapedObject::Span{0, 1}).get());
+    drawing->addObject(shapeValue(kZBShapeRectangle, CGRectMake(20, 0, 20, 30), {1, 0, 0, 1}, ZBShapedObject::Span{9.5, 0.5}).get());
     const auto snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing.get(), false, true);
     drawing->setDuration(1);   // the snapshotter renders its own copy
     struct Case {
@@ -178,10 +178,10 @@ TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
     } cases[] = {{-1, true, false}, {1, true, false}, {5, false, false}, {10, false, true}, {100, false, true}};
     for (const Case& c : cases) {
         const auto image = CFRef<CGImageRef>::adopt(snapshotter->createImageAtTime(c.seconds));
-        const StillFrame frame = over(image.get(), 40, 30, kGrey);
-        EXPECT_EQ(frame.pixel(10, 15) == kRedPixel, c.left) << c.seconds;
-        EXPECT_EQ(frame.pixel(30, 15) == kRedPixel, c.right) << c.seconds;
-        EXPECT_EQ(frame.pixel(1, 1), kGreyPixel) << "outside the ellipse";
+        const StillFrame frame = composited(image.get(), 40, 30, kGreyBase);
+        EXPECT_EQ(frame.pixel(10, 15) == kRedARGB, c.left) << c.seconds;
+        EXPECT_EQ(frame.pixel(30, 15) == kRedARGB, c.right) << c.seconds;
+        EXPECT_EQ(frame.pixel(1, 1), kGreyARGB) << "outside the ellipse";
     }
     const auto sizeless = CFRef<KQDrawing*>::adopt(KQDrawing::make());
     const auto nothing = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(sizeless.get(), true, true);

@@ -2,24 +2,19 @@
 // joined and laid out, files written with the durations and tracks asked for, progress, cancel and
 // errors reaching the export list.
 #include "core/durations.h"
-#include "drawing/drawing_snapshotter.h"
-#include "drawing/movie_drawings.h"
-#include "drawing/sketchwork/shaped_object.h"
 #include "movie/export/export_controller.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_session.h"
 #include "movie/export/track_ranges.h"
 #include "platform/media/movie_editing.h"
-#include "platform/media/movie_chapters.h"
 #include "platform/media/qtmovie.h"
-#include "platform/media/still_frame.h"
-#include "platform/media/still_movie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"
 
+#include "chapter_drawing_fixtures.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -27,6 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using chapterdrawings::Seen;
+using chapterdrawings::leftHalfDrawing;
+using chapterdrawings::seen;
 
 constexpr long kScale = 600;
 
@@ -372,56 +370,6 @@ TEST_F(ExportSessionTest, ErrorsReachTheUserWithTheirOwnOrTheConversionText)
     EXPECT_EQ(unreadable->error()->recoverySuggestion, "Unable to export movie");
 }
 
-// A grey movie of 4 s at 64 × 48 whose second chapter starts at 2 s; with a drawing, it is attached
-// to that chapter.
-CFRef<QTMovie*> chapteredGreyMovie(const std::string& file, KQDrawing* secondChapterDrawing, bool showBackground)
-{
-    platform::media::StillFrame grey(64, 48);
-    grey.fill({128, 128, 128});
-    EXPECT_TRUE(platform::media::WriteStillMovie(file, {{&grey, 4, 600}}, 600));
-    Movie model = nullptr;
-    EXPECT_EQ(NewMovieFromPath(file, &model), noErr);
-    const TimeValue scale = GetMovieTimeScale(model);
-    EXPECT_EQ(AddMovieChapterTrack(model, {{0, 2 * scale, "First"}, {2 * scale, 2 * scale, "Second"}}), noErr);
-    auto movie = CFRef<QTMovie*>::adopt(new QTMovie(model, ""));
-    if (secondChapterDrawing) {
-        const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
-        info->setDrawing(secondChapterDrawing);
-        info->setShowDrawingBackground(showBackground);
-        QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), info.get(), 1);
-    }
-    return movie;
-}
-
-// A 64 × 48 drawing; with a red rectangle over its left half unless empty.
-CFRef<KQDrawing*> leftHalfDrawing(bool empty)
-{
-    auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    drawing->setSize(64, 48);
-    ZBShapedObject rectangle;
-    rectangle.frame = CGRectMake(0, 0, 32, 48);
-    rectangle.fillColor = ZBShapedObject::RGBA{1, 0, 0, 1};
-    if (!empty)
-        drawing->addObject(CFRef<CFDictionaryRef>::adopt(rectangle.copyValue()).get());
-    return drawing;
-}
-
-enum class Seen { grey, red, white, other };
-
-Seen seen(UInt32 pixel)
-{
-    const int red = (pixel >> 16) & 0xFF;
-    const int green = (pixel >> 8) & 0xFF;
-    const int blue = pixel & 0xFF;
-    if (red - green > 100 && red - blue > 100)
-        return Seen::red;
-    if (std::min({red, green, blue}) > 215)
-        return Seen::white;
-    if (std::max({std::abs(red - 128), std::abs(green - 128), std::abs(blue - 128)}) < 30)
-        return Seen::grey;
-    return Seen::other;
-}
-
 // The drawing of the frame's chapter goes over the frame only when drawings are allowed; the first
 // chapter, without drawing, and an empty drawing that hides its background leave frames as they are.
 TEST_F(ExportSessionTest, ChapterDrawingsAreBurntIntoTheFramesOfTheirChapterWhenAllowed)
@@ -445,7 +393,7 @@ TEST_F(ExportSessionTest, ChapterDrawingsAreBurntIntoTheFramesOfTheirChapterWhen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto drawing = leftHalfDrawing(c.emptyDrawing);
-        const auto movie = chapteredGreyMovie(path(std::string(c.name) + " source.mov"), drawing.get(), c.showBackground);
+        const auto movie = chapterdrawings::greyMovie(path(std::string(c.name) + " source.mov"), drawing.get(), c.showBackground);
         auto session = KQExportSession::initWithMovie(movie.get());
         session->outputURL = path(std::string(c.name) + ".mov");
         session->videoCompression = KQVideoCompression{64, 48, "main", "", 12, 400000};
@@ -472,7 +420,7 @@ TEST_F(ExportSessionTest, ChapterDrawingsAreBurntIntoTheFramesOfTheirChapterWhen
 TEST_F(ExportSessionTest, AFrameAtAChaptersStartShowsItsDrawingFromOneSnapshotter)
 {
     const auto drawing = leftHalfDrawing(false);
-    const auto movie = chapteredGreyMovie(path("boundary.mov"), drawing.get(), false);
+    const auto movie = chapterdrawings::greyMovie(path("boundary.mov"), drawing.get(), false);
     auto session = KQExportSession::initWithMovie(movie.get());
     session->allowDrawings = true;
     NSInteger chapter = -1;

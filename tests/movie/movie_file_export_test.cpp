@@ -3,8 +3,6 @@
 // temporary file that goes when its export is over.
 #include "movie/export/movie_file_export.h"
 
-#include "drawing/movie_drawings.h"
-#include "drawing/sketchwork/shaped_object.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
@@ -13,11 +11,9 @@
 #include "movie/export/qtmovie_export.h"
 #include "movie/window/movie_display.h"
 #include "platform/media/export_settings.h"
-#include "platform/media/movie_chapters.h"
-#include "platform/media/still_frame.h"
-#include "platform/media/still_movie.h"
 #include "platform/media/reference_movie.h"
 
+#include "chapter_drawing_fixtures.h"
 #include "movie_windows_fixture.h"
 #include "platform/appkit/local_navigation.h"
 #include "platform/appkit/user_defaults.h"
@@ -30,6 +26,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using chapterdrawings::Seen;
+using chapterdrawings::leftHalfDrawing;
+using chapterdrawings::seen;
 
 class MovieFileExportTest : public MovieWindowsTest {};
 
@@ -50,45 +49,6 @@ CFRef<CFDictionaryRef> writingAttributes(CFStringRef key)
     const void* values[] = {kCFBooleanTrue};
     return CFRef<CFDictionaryRef>::adopt(CFDictionaryCreate(nullptr, keys, values, key ? 1 : 0,
                                                             &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
-}
-
-// A grey movie file of 4 s at 64 × 48 whose second chapter starts at 2 s, opened; with a drawing,
-// that chapter shows it.
-CFRef<QTMovie*> chapteredGreyMovie(const std::string& file, KQDrawing* secondChapterDrawing)
-{
-    platform::media::StillFrame grey(64, 48);
-    grey.fill({128, 128, 128});
-    EXPECT_TRUE(platform::media::WriteStillMovie(file, {{&grey, 4, 600}}, 600));
-    Movie model = nullptr;
-    EXPECT_EQ(NewMovieFromPath(file, &model), noErr);
-    const TimeValue scale = GetMovieTimeScale(model);
-    EXPECT_EQ(AddMovieChapterTrack(model, {{0, 2 * scale, "First"}, {2 * scale, 2 * scale, "Second"}}), noErr);
-    auto movie = CFRef<QTMovie*>::adopt(new QTMovie(model, file));
-    if (secondChapterDrawing) {
-        const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
-        info->setDrawing(secondChapterDrawing);
-        QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie.get(), info.get(), 1);
-    }
-    return movie;
-}
-
-// A 64 × 48 drawing with a red rectangle over its left half, or empty.
-CFRef<KQDrawing*> leftHalfDrawing(bool empty)
-{
-    auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    drawing->setSize(64, 48);
-    ZBShapedObject rectangle;
-    rectangle.frame = CGRectMake(0, 0, 32, 48);
-    rectangle.fillColor = ZBShapedObject::RGBA{1, 0, 0, 1};
-    if (!empty)
-        drawing->addObject(CFRef<CFDictionaryRef>::adopt(rectangle.copyValue()).get());
-    return drawing;
-}
-
-bool isRed(UInt32 pixel)
-{
-    const int red = (pixel >> 16) & 0xFF;
-    return red - static_cast<int>((pixel >> 8) & 0xFF) > 100 && red - static_cast<int>(pixel & 0xFF) > 100;
 }
 
 TEST_F(MovieFileExportTest, SavePanelStartsInTheRememberedFolderAndRemembersItsOwn)
@@ -394,7 +354,7 @@ TEST_F(MovieFileExportTest, ThePanelOffersToIncludeTheChapterDrawingsWhereThereA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto drawing = leftHalfDrawing(c.empty);
-        const auto movie = chapteredGreyMovie(path((std::string(c.name) + " source.mov").c_str()),
+        const auto movie = chapterdrawings::greyMovie(path((std::string(c.name) + " source.mov").c_str()),
                                               c.drawing ? drawing.get() : nullptr);
         showInDisplayWindow(movie.get());
         prompts.reset();
@@ -425,7 +385,7 @@ TEST_F(MovieFileExportTest, ThePanelOffersToIncludeTheChapterDrawingsWhereThereA
 TEST_F(MovieFileExportTest, FlatteningBurnsTheChapterDrawingsIntoTheirChapter)
 {
     const auto drawing = leftHalfDrawing(false);
-    const auto movie = chapteredGreyMovie(path("flattened drawing source.mov"), drawing.get());
+    const auto movie = chapterdrawings::greyMovie(path("flattened drawing source.mov"), drawing.get());
     std::string file;
     KQFlatteningFormat format;
     format.overlayText = false;
@@ -437,9 +397,9 @@ TEST_F(MovieFileExportTest, FlatteningBurnsTheChapterDrawingsIntoTheirChapter)
     const auto at = [&](double seconds) {
         return platform::media::MoviePictureAtTime(made, static_cast<TimeValue>(seconds * GetMovieTimeScale(made)), 64, 48);
     };
-    EXPECT_FALSE(isRed(at(1.0).pixel(16, 24)));
-    EXPECT_TRUE(isRed(at(3.0).pixel(16, 24)));
-    EXPECT_FALSE(isRed(at(3.0).pixel(48, 24)));
+    EXPECT_EQ(seen(at(1.0).pixel(16, 24)), Seen::grey);
+    EXPECT_EQ(seen(at(3.0).pixel(16, 24)), Seen::red);
+    EXPECT_EQ(seen(at(3.0).pixel(48, 24)), Seen::grey);
     KQRemoveTemporaryExportPath(file);
 }
 
