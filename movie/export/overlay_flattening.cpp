@@ -16,6 +16,7 @@
 #include "platform/media/still_movie.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
