@@ -195,7 +195,8 @@ TEST_F(ShownTimelineTest, SelectedCopiesCarryTheirRowNameInTheirTextAndAHeadingL
     timeline_->Add_Instance(1, 30, 40, 0, 0);
     timeline_->XLABEL__Add_CF_Array(1, 2, text("Shot").get(), 1, 14, 0, nullptr);
     const std::string note = "on goal";
-    Handle source = timeline_->Get_instance_struct_Handle(1, 2)->note_text;
+    Handle source = nullptr;
+    ASSERT_EQ(timeline_->Get_Handle_To_Instance_Text(1, 2, source), 1);
     SetHandleSize(source, static_cast<Size>(note.size()));
     std::copy(note.begin(), note.end(), *source);
     timeline_->Set_Instance_Selection(1, 2, 1);

@@ -44,7 +44,7 @@ TEST_F(InRecordUndo, RestoringTwiceGivesBackEveryTimeAndTheMarkedTexts)
     record(1, 1).start_time = 40;   // moved past its neighbour: the row is out of start order
     record(1, 1).end_time = 45;
     timeline.Delete_Instance(2, 1, 0);
-    const Handle before = record(1, 2).note_text_undo;
+    const Handle before = record(1, 2).note_text_undo = NewHandle(1);
     ASSERT_NE(before, record(1, 2).note_text);
     record(1, 2).note_text_undo_flag = 1;
 

@@ -3,7 +3,10 @@
 
 #include "platform/toolbox/events.h"
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,42 @@ TEST_F(LabelsTest, AddingOutsideTheTimeline)
     EXPECT_EQ(addLabel(3, 1, "Pass"), 0);
     EXPECT_EQ(addLabel(1, 0, "Pass"), 0);
     EXPECT_EQ(addLabel(2, 2, "Pass"), -1);
+}
+
+// Labels of one path share their texts; renaming one leaves every other label of that path as it was.
+TEST_F(LabelsTest, RenamingALabelLeavesTheOthersOfItsPathAsTheyWere)
+{
+    struct Edit {
+        const char* name;
+        std::function<void(Time_Line__&)> apply;
+        std::vector<std::string> renamed;
+    };
+    const std::vector<Edit> edits = {
+        {"set name", [](Time_Line__& t) { t.XLABEL__Set_Name_AbsPos__CF(1, 1, 1, CFSTR("Miss")); }, {"Miss", "Attack"}},
+        {"set byte name", [](Time_Line__& t) { t.Set_XLabel_Name_AbsPos(1, 1, 1, PSTR("Post")); }, {"Post", "Attack"}},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        for (const auto& [row, instance] : {std::pair(1, 1), std::pair(1, 2), std::pair(2, 1)}) {
+            record(row, instance).labels.clear();
+            addLabel(row, instance, nullptr, Path{"Goal", "Attack"});
+        }
+        addLabel(2, 1, "Goal");
+        ASSERT_EQ(record(1, 1).labels[0]->c_LABELS_mut_array.get(), record(2, 1).labels[0]->c_LABELS_mut_array.get());
+
+        edit.apply(timeline);
+        const xLabels_class__& renamed = *record(1, 1).labels[0];
+        EXPECT_EQ(strings(renamed.c_LABELS_mut_array.get()), edit.renamed);
+        EXPECT_EQ(CFStringToUTF8(renamed.c_label_cfMut.get()), edit.renamed[0]);
+        for (const xLabels_class__* other : {record(1, 2).labels[0].get(), record(2, 1).labels[0].get()}) {
+            EXPECT_EQ(strings(other->c_LABELS_mut_array.get()), (std::vector<std::string>{"Goal", "Attack"}));
+            EXPECT_EQ(CFStringToUTF8(other->c_label_cfMut.get()), "Goal");
+            EXPECT_EQ(timeline::labelByteText(*other), "Goal");
+        }
+        const xLabels_class__& named = *record(2, 1).labels[1];
+        EXPECT_EQ(strings(named.c_LABELS_mut_array.get()), (std::vector<std::string>{"Goal"}));
+        EXPECT_EQ(CFStringToUTF8(named.c_label_cfMut.get()), "Goal");
+    }
 }
 
 TEST_F(LabelsTest, LabelModeMarksOverlappingInstancesExceptDuringImport)

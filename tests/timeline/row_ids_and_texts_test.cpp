@@ -2,6 +2,7 @@
 // the reliability index of two codings.
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "timeline/model/legacy_label_texts.h"
 #include "timeline/window/timeline_commands.h"
 #include "timeline_fixture.h"
 
@@ -86,8 +87,11 @@ TEST_F(TimelineTest, InstanceTextIsSetAppendedAndCutToItsLongestLength)
 {
     rows(1);
     add(1, 1, 2);
+    EXPECT_EQ(Do_Any_Instances_Have_Old_Label_Format(timeline), 0) << "a new instance has an empty text";
+    EXPECT_EQ(Get_Number_of_labels_In_Instance__DEP_but_keep(timeline, 1, 1), 0);
     Handle text = nullptr;
     ASSERT_EQ(timeline.Get_Handle_To_Instance_Text(1, 1, text), 1);
+    EXPECT_EQ(GetHandleSize(text), 0);
     EXPECT_EQ(timeline.Set_Instance_Text(1, 1, PSTR("first")), 0);
     EXPECT_EQ(timeline.Add_Str255_To_Code_W_Instance_Note(1, 1, PSTR(" more")), 0);
     EXPECT_EQ(textOf(text), "first more");

@@ -204,7 +204,8 @@ std::vector<Copied> rowContent(const Time_Line__& timeline, const char* name)
         EXPECT_EQ(std::pair(r.undo_start_time, r.undo_end_time), std::pair(r.start_time, r.end_time));
         EXPECT_EQ(r.unique_ID()[0], 0);
         EXPECT_EQ(r.selected, 0);
-        EXPECT_TRUE(r.note_text && r.note_text_undo && GetHandleSize(r.note_text) + GetHandleSize(r.note_text_undo) == 0);
+        for (const Handle text : {r.note_text, r.note_text_undo})
+            EXPECT_TRUE(!text || GetHandleSize(text) == 0) << "no instance text";
     }
     return content;
 }

@@ -719,11 +719,11 @@ void loadRows(const Legacy_Timeline_Text& text, Time_Line__& timeline)
                 for (const std::string& label : instance.labels)
                     if (CFRef<CFStringRef> cf = stringOfBytes(label))
                         timeline.XLABEL__Add_CF_Array(r, n, cf.get(), 1, 0, 0, nullptr);
-            if (!instance.older_label_text.empty()) {
+            if (const Handle note = instance.older_label_text.empty() ? nullptr : record->noteText()) {
                 const std::string& older = instance.older_label_text;
-                SetHandleSize(record->note_text, static_cast<Size>(older.size()));
+                SetHandleSize(note, static_cast<Size>(older.size()));
                 if (MemError() == noErr)
-                    std::memcpy(*record->note_text, older.data(), older.size());
+                    std::memcpy(*note, older.data(), older.size());
             }
             if (!instance.unique_ID.empty()) {
                 Str255 id;

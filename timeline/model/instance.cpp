@@ -24,19 +24,6 @@ constexpr SInt32 kMostLoggedTooShortRefusals = 20;
 
 SInt32 sg_too_short_refusals = 0;
 
-// A new record with its empty texts; null when memory runs out.
-std::unique_ptr<instance_STRUCT> newRecord()
-{
-    auto record = std::unique_ptr<instance_STRUCT>(new (std::nothrow) instance_STRUCT);
-    if (!record)
-        return nullptr;
-    record->note_text = NewHandle(0);
-    record->note_text_undo = NewHandle(0);
-    if (!record->note_text || !record->note_text_undo)
-        return nullptr;
-    return record;
-}
-
 }  // namespace
 
 void* instance_STRUCT::operator new(std::size_t size, const std::nothrow_t&) noexcept
@@ -60,8 +47,17 @@ void instance_STRUCT::setDrawing(CFDataRef drawing)
 
 instance_STRUCT::~instance_STRUCT()
 {
-    DisposeHandle(note_text);
-    DisposeHandle(note_text_undo);
+    if (note_text)
+        DisposeHandle(note_text);
+    if (note_text_undo)
+        DisposeHandle(note_text_undo);
+}
+
+Handle instance_STRUCT::noteText()
+{
+    if (!note_text)
+        note_text = NewHandle(0);
+    return note_text;
 }
 
 SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 undoable, SInt32 limit_to_movie)
@@ -90,7 +86,7 @@ SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 un
     row_struct& record_row = *rows_[row - 1];
     std::unique_ptr<instance_STRUCT> record;
     try {
-        record = newRecord();
+        record.reset(new (std::nothrow) instance_STRUCT);
         if (!record) {
             Bug(PSTR("Cannot allocate instance."));
             return 0;

@@ -102,8 +102,8 @@ struct instance_STRUCT {
     UInt8 sort_flag = 0;
     SInt32 fake = 0;
     SInt32 merged = 0;                 // 1 on an instance that absorbed another
-    Handle note_text = nullptr;        // at most kMaximumInstanceTextBytes; owned
-    Handle note_text_undo = nullptr;   // owned
+    Handle note_text = nullptr;        // at most kMaximumInstanceTextBytes; owned; null until used: empty
+    Handle note_text_undo = nullptr;   // owned; null: empty
     double undo_click_time = 0;
     CFRef<CFStringRef> free_text_undo;
     CFRef<CFStringRef> xml_source_path;   // the XML file the instance was imported from
@@ -130,6 +130,9 @@ struct instance_STRUCT {
     // The unique id: empty until the timeline stamps or sets it (Time_Line__::Set_Instance_Unique_ID_if_0,
     // Time_Line__::Set_Instance_Unique_ID), so that the timeline's index of ids stays true.
     ConstStr255Param unique_ID() const { return reinterpret_cast<ConstStr255Param>(unique_ID_.data()); }
+
+    // The instance text for writing, made empty on first use; null when memory runs out.
+    Handle noteText();
 
     bool is_deleted() const { return start_time >= kInstanceDeletedTime; }
     bool is_visible() const { return start_time < kInstanceDeletedTime && end_time < kInstanceDeletedTime; }

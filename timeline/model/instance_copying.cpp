@@ -180,11 +180,11 @@ SInt32 Time_Line__::Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_ins
                 continue;
             source = Get_instance_struct_Handle(row, i);
             const std::string heading = std::string(name) + " : " + std::to_string(i);
-            if (source->note_text && copy->note_text) {
-                appendBytes(copy->note_text, std::string(name) + "  :" + std::to_string(i) + "\a");
-                appendBytes(copy->note_text,
-                            std::string_view(*source->note_text,
-                                             static_cast<std::size_t>(std::min(GetHandleSize(source->note_text), kMostSourceTextBytes))));
+            if (const Handle text = copy->noteText()) {
+                appendBytes(text, std::string(name) + "  :" + std::to_string(i) + "\a");
+                if (source->note_text)
+                    appendBytes(text, std::string_view(*source->note_text,
+                                                       static_cast<std::size_t>(std::min(GetHandleSize(source->note_text), kMostSourceTextBytes))));
             } else {
                 Show_cStr("Copying instance text.", 0);
             }

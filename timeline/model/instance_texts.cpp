@@ -28,8 +28,8 @@ void appendToText(Handle text, const unsigned char* bytes, Size count)
 
 SInt32 Time_Line__::Get_Handle_To_Instance_Text(SInt32 row, SInt32 instance, Handle& text) const
 {
-    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
-    text = record ? record->note_text : nullptr;
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    text = record ? record->noteText() : nullptr;
     if (!text) {
         Bug(PSTR("No instance text - Get_Handle_To_Instance_Text"));
         return 0;

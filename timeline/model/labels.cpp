@@ -291,6 +291,35 @@ bool labelPathsMatch(CFArrayRef a, CFArrayRef b)
     return true;
 }
 
+std::size_t labelPathHash(CFArrayRef path)
+{
+    std::size_t hash = static_cast<std::size_t>(CFArrayGetCount(path));
+    for (CFIndex n = 0; n < CFArrayGetCount(path); ++n)
+        hash = hash * 31 + CFHash(CFArrayGetValueAtIndex(path, n));
+    return hash;
+}
+
+const LabelTextPool::Texts& LabelTextPool::intern(CFRef<CFMutableArrayRef> path)
+{
+    if (const auto found = texts_.find(path.get()); found != texts_.end())
+        return found->second;
+    dropUnusedWhenGrown();
+    const CFArrayRef key = path.get();
+    auto text = MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, pathElement(key, 0)));
+    return texts_.emplace(key, Texts{std::move(text), std::move(path)}).first->second;
+}
+
+void LabelTextPool::dropUnusedWhenGrown()
+{
+    constexpr std::size_t kLeastDropped = 64;
+    if (texts_.size() < std::max(2 * kept_after_drop_, kLeastDropped))
+        return;
+    std::erase_if(texts_, [](const auto& entry) {
+        return CFGetRetainCount(entry.second.text.get()) == 1 && CFGetRetainCount(entry.second.path.get()) == 1;
+    });
+    kept_after_drop_ = texts_.size();
+}
+
 void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target, bool skipDuplicates)
 {
     // The source may be the target: only the labels present at the start are visited.
@@ -389,14 +418,13 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
     label->label_type = type;
     label->label_code = second_value;
     label->undo_state = undo_value;
-    if (cleanPath)
-        label->c_label_cfMut = MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, pathElement(cleanPath, 0)));
-    else {
-        label->c_label_cfMut = cleanText;
+    if (!cleanPath) {
         cleanPath = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
         CFArrayAppendValue(cleanPath, Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, cleanText)).get());
     }
-    label->c_LABELS_mut_array = std::move(cleanPath);
+    const timeline::LabelTextPool::Texts& texts = label_texts_.intern(std::move(cleanPath));
+    label->c_label_cfMut = texts.text;
+    label->c_LABELS_mut_array = texts.path;
     refreshByteText(*label);
     record->labels.push_back(std::move(label));
     record->changed();

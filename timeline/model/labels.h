@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class NSWindow;
@@ -72,6 +73,34 @@ namespace timeline {
 
 // Whether two label paths match (see above); false when either is null or empty.
 bool labelPathsMatch(CFArrayRef a, CFArrayRef b);
+// A hash of the path's elements, equal for paths that match.
+std::size_t labelPathHash(CFArrayRef path);
+
+// The texts of the labels added to one timeline: one path and one string (its element 0) per
+// distinct path, compared by value, so that the labels of one name share them; stored texts are
+// never changed in place. Main thread only.
+class LabelTextPool {
+public:
+    struct Texts {
+        CFRef<CFMutableStringRef> text;
+        CFRef<CFMutableArrayRef> path;
+    };
+    // The pool's texts for the path (not empty), which the pool keeps the first time.
+    const Texts& intern(CFRef<CFMutableArrayRef> path);
+
+private:
+    // Forgets the texts no label holds any longer, once the pool has doubled since the last time.
+    void dropUnusedWhenGrown();
+
+    struct Hash {
+        std::size_t operator()(CFArrayRef path) const { return labelPathHash(path); }
+    };
+    struct Equal {
+        bool operator()(CFArrayRef a, CFArrayRef b) const { return CFEqual(a, b); }
+    };
+    std::unordered_map<CFArrayRef, Texts, Hash, Equal> texts_;   // keyed by the held path
+    std::size_t kept_after_drop_ = 0;
+};
 
 // Appends to target a copy of every visible label of source that has a path, in order: type,
 // code, visibility, marker, texts and path copied, undo state 1. With skipDuplicates, a label

@@ -88,10 +88,6 @@ SInt32 Get_Number_of_labels_In_Instance__DEP_but_keep(const Time_Line__& timelin
     const instance_STRUCT* record = recordOf(timeline, row, instance);
     if (!record)
         return 0;
-    if (!record->note_text) {
-        Bug(PSTR("No text handle - Get_Number_of_labels_In_Instance"));
-        return -1;
-    }
     return timeline::olderLabelCount(textOf(record->note_text));
 }
 
@@ -107,10 +103,6 @@ SInt32 UNUSED___Get_Nth_Label_in_instance(const Time_Line__& timeline, SInt32 ro
     const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
     if (!record) {
         Bug(PSTR("Instance number out of range - Get_Nth_ Label_in_instance."));
-        return -1;
-    }
-    if (!record->note_text) {
-        Bug(PSTR("No text handle - Get_Nth_ Label_in_instance."));
         return -1;
     }
     std::string_view text = textOf(record->note_text);

@@ -25,11 +25,10 @@ std::string olderLabel(std::string_view text, SInt32 n, unsigned char& terminato
 
 }  // namespace timeline
 
-// The instance's older label count: 0 for a row or instance out of range or an empty text, -1
-// without a text handle.
+// The instance's older label count: 0 for a row or instance out of range or an empty text.
 SInt32 Get_Number_of_labels_In_Instance__DEP_but_keep(const Time_Line__& timeline, SInt32 row, SInt32 instance);
-// text_out (a byte string) receives the n-th label: 0; 1 for n out of range; -1 without a text
-// handle or for a row or instance out of range.
+// text_out (a byte string) receives the n-th label: 0; 1 for n out of range; -1 for a row or
+// instance out of range.
 SInt32 UNUSED___Get_Nth_Label_in_instance(const Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 n,
                                           StringPtr text_out, unsigned char& terminator_out);
 // 1 when some instance (deleted ones included) has a non-empty older text, else 0.

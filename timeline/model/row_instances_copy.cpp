@@ -32,10 +32,7 @@ bool sameFreeText(CFStringRef live, CFStringRef copied)
 
 std::size_t LabelPathPool::Hash::operator()(CFArrayRef path) const
 {
-    std::size_t hash = static_cast<std::size_t>(CFArrayGetCount(path));
-    for (CFIndex n = 0; n < CFArrayGetCount(path); ++n)
-        hash = hash * 31 + CFHash(CFArrayGetValueAtIndex(path, n));
-    return hash;
+    return timeline::labelPathHash(path);
 }
 
 CFArrayRef LabelPathPool::intern(CFArrayRef live)

@@ -335,8 +335,8 @@ public:
 
     // ---- Instance text (instance_texts.cpp) ----
 
-    // text = the instance's text handle (owned by the instance): 1; 0 with null (logged) for a
-    // missing instance.
+    // text = the instance's text handle (owned by the instance, made on first use): 1; 0 with null
+    // (logged) for a missing instance or when memory runs out.
     SInt32 Get_Handle_To_Instance_Text(SInt32 row, SInt32 instance, Handle& text) const;
     // The text becomes, respectively gains at its end, the bytes; then it is cut to
     // kMaximumInstanceTextBytes. 0, or 1 for a missing instance.
@@ -1741,6 +1741,7 @@ private:
     const row_struct* selection_cleared_except_ = nullptr;
 
     std::vector<std::unique_ptr<row_struct>> rows_;   // row n is rows_[n - 1]
+    timeline::LabelTextPool label_texts_;             // the texts of the labels added here
 
     // Instances by id: one entry per record with a non-empty id, keyed by a view of the record's
     // own id bytes (so an entry leaves before its record's id changes or its record goes).
