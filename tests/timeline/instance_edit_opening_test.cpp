@@ -45,6 +45,8 @@ protected:
             cell.c_Movie_End = 10.0 * row + 5;
         }
         autoPlay_ = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Movies"), CFSTR("auto_play_movies_created"));
+        // A movie left playing would move off its opening time before a loaded machine reads it.
+        Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("auto_play_movies_created"), false);
     }
     ~InstanceEditOpening() override
     {
