@@ -4,8 +4,9 @@
 // bare loop in the same run: libavformat/libavcodec decoding the same frames with as many decoder
 // threads, and one QImage conversion (libswscale to RGB32) per frame. Both measure the CPU time of
 // the whole process (every thread) and report it per frame shown (cpu_ms_per_frame,
-// bare_cpu_ms_per_frame, ratio: goal at most 1.3), with the frames shown, the paints of the view
-// and the frames the player fell behind by (frames_missed). The movies are written at the start of
+// bare_cpu_ms_per_frame, ratio: goal at most 1.3), and that of decoding (decode_ms_per_frame,
+// bare_decode_ms_per_frame, decode_ratio), with the frames shown, the paints of the view and the
+// frames the player skipped (frames_dropped). The movies are written at the start of
 // the run and removed at its end, unless QUILL_BENCH_MOVIE_720P25 and QUILL_BENCH_MOVIE_1080P60 name
 // movies of those shapes to play instead. Without a sound device (as in CI) the player decodes no
 // sound.
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -65,15 +65,6 @@ std::string moviePath(const MovieShape& shape)
     return platform::media::WriteTestPatternMovie(file, pattern) ? file : std::string();
 }
 
-// The bare loop over the first frames of the file (as many as the player plays): CPU seconds per
-// frame.
-double bareCPUPerFrame(const std::string& path, long wanted, long* frames)
-{
-    const double started = ownCpuSeconds();
-    *frames = bareDecodeVideo(path, -1, wanted);
-    return (ownCpuSeconds() - started) / static_cast<double>(std::max(*frames, 1L));
-}
-
 void playThroughTheView(benchmark::State& state, const MovieShape& shape)
 {
     const std::string path = moviePath(shape);
@@ -81,9 +72,10 @@ void playThroughTheView(benchmark::State& state, const MovieShape& shape)
         state.SkipWithError("no H.264 movie");
         return;
     }
-    long bareFrames = 0;
-    const double bare = bareCPUPerFrame(path, shape.framesWritten(), &bareFrames);
-    reportPlayThroughView(state, path, shape.width, shape.height, kLeadInSeconds, kSeconds, shape.frames(), bare, bareFrames);
+    // The bare loop over the first frames of the file (as many as the player plays).
+    BareDecode bare;
+    bareDecodeVideo(path, -1, shape.framesWritten(), bare);
+    reportPlayThroughView(state, path, shape.width, shape.height, kLeadInSeconds, kSeconds, shape.frames(), bare);
 }
 
 void BM_Play720p25ThroughTheView(benchmark::State& state)

@@ -1,6 +1,9 @@
 // Playing a movie file through the movie engine and a movie view in an offscreen window, and the
 // bare libavformat/libavcodec loop it is measured against: decoding a video stream with as many
-// decoder threads and one QImage conversion (libswscale to RGB32) per frame.
+// decoder threads and one QImage conversion (libswscale to RGB32) per frame. Both are measured as
+// CPU time of the whole process per frame, and as decoding time per frame: the engine's is the CPU
+// time of every thread but the main one (which converts and paints), the bare loop's is the whole
+// process's less its conversions.
 #pragma once
 
 #include "platform/appkit/view.h"
@@ -10,6 +13,7 @@
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/movie_view.h"
+#include "platform/media/video_frame_source.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -29,6 +33,7 @@ extern "C" {
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,18 +44,27 @@ inline int benchDecoderThreads()
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
+// What bare loops did: frames decoded and converted, CPU seconds of the whole process, and of those
+// the seconds spent converting.
+struct BareDecode {
+    long frames = 0;
+    double cpuSeconds = 0;
+    double convertSeconds = 0;
+};
+
 // Decodes the first frames of a video stream of the file (the best one, or the one of that number
-// among the video streams) and converts each into a new RGB32 QImage. Returns the frames decoded.
-inline long bareDecodeVideo(const std::string& path, int videoStream, long wanted)
+// among the video streams) and converts each into a new RGB32 QImage, adding to the totals.
+inline void bareDecodeVideo(const std::string& path, int videoStream, long wanted, BareDecode& totals)
 {
+    const double started = ownCpuSeconds();
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0)
-        return 0;
+        return;
     avformat_find_stream_info(input, nullptr);
     const int stream = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, videoStream, -1, nullptr, 0);
     if (stream < 0) {
         avformat_close_input(&input);
-        return 0;
+        return;
     }
     const AVCodec* codec = avcodec_find_decoder(input->streams[stream]->codecpar->codec_id);
     AVCodecContext* context = avcodec_alloc_context3(codec);
@@ -64,13 +78,17 @@ inline long bareDecodeVideo(const std::string& path, int videoStream, long wante
     long frames = 0;
     auto drain = [&] {
         while (avcodec_receive_frame(context, frame) >= 0) {
-            scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                          frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            QImage image(frame->width, frame->height, QImage::Format_RGB32);
-            uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
-            int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
-            benchmark::DoNotOptimize(image.constBits());
+            const double converting = threadCpuSeconds();
+            {
+                scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                              frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                QImage image(frame->width, frame->height, QImage::Format_RGB32);
+                uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
+                int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+                sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
+                benchmark::DoNotOptimize(image.constBits());
+            }
+            totals.convertSeconds += threadCpuSeconds() - converting;
             ++frames;
             av_frame_unref(frame);
         }
@@ -89,15 +107,18 @@ inline long bareDecodeVideo(const std::string& path, int videoStream, long wante
     av_packet_free(&packet);
     avcodec_free_context(&context);
     avformat_close_input(&input);
-    return frames;
+    totals.frames += frames;
+    totals.cpuSeconds += ownCpuSeconds() - started;
 }
 
-// Counts the paints of the view's widget and the new frames of every track they show.
+// Counts the paints of the view's widget, the new frames of every track they show, and the frames
+// that a track skipped between two it showed (found by the frames' times and durations).
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(Movie movie) : movie_(movie) {}
     long paints = 0;
     long framesShown = 0;
+    long framesDropped = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -106,23 +127,31 @@ protected:
             return false;
         ++paints;
         for (const auto& picture : platform::media::moviePictures(movie_)) {
-            const void*& last = lastFrames_[picture.track];
-            if (picture.frame && picture.frame.get() != last)
-                ++framesShown;
-            last = picture.frame.get();
+            std::shared_ptr<const platform::media::VideoFrame>& last = lastFrames_[picture.track];
+            if (!picture.frame || picture.frame == last)
+                continue;
+            ++framesShown;
+            if (last && last->duration > 0 && picture.frame->time > last->time) {
+                const double steps = static_cast<double>(picture.frame->time - last->time) / static_cast<double>(last->duration);
+                framesDropped += std::max(0L, std::lround(steps) - 1);
+            }
+            last = picture.frame;
         }
         return false;
     }
 
 private:
     Movie movie_;
-    std::map<Track, const void*> lastFrames_;
+    std::map<Track, std::shared_ptr<const platform::media::VideoFrame>> lastFrames_;
 };
 
 struct ViewPlay {
     double cpuSeconds = 0;
+    double mainThreadSeconds = 0;
     long framesShown = 0;
+    long framesDropped = 0;
     long paints = 0;
+    long picturesDecoded = 0;
 };
 
 // Plays the file in a new window of the view's size (arranged first, when asked): a lead-in that
@@ -152,14 +181,20 @@ inline ViewPlay playThroughView(const std::string& path, double width, double he
     leadIn.exec();
     PaintCounter counter(movie.get()->quickTimeMovie());
     view->widget_()->installEventFilter(&counter);
+    const long decodedBefore = platform::media::VideoFrameSource::decodedPictureCount();
     const double started = ownCpuSeconds();
+    const double mainStarted = threadCpuSeconds();
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    ViewPlay played{ownCpuSeconds() - started, 0, 0};
+    ViewPlay played;
+    played.cpuSeconds = ownCpuSeconds() - started;
+    played.mainThreadSeconds = threadCpuSeconds() - mainStarted;
+    played.picturesDecoded = platform::media::VideoFrameSource::decodedPictureCount() - decodedBefore;
     movie.get()->stop();
     view->widget_()->removeEventFilter(&counter);
     played.framesShown = counter.framesShown;
+    played.framesDropped = counter.framesDropped;
     played.paints = counter.paints;
     view->setMovie(nullptr);
     window->close();
@@ -167,28 +202,46 @@ inline ViewPlay playThroughView(const std::string& path, double width, double he
     return played;
 }
 
-// Runs the benchmark's iterations through playThroughView and reports the CPU per frame shown
-// against the bare loop's, the frames shown, missed (of the frames expected) and the paints.
+// Runs the benchmark's iterations through playThroughView and reports against the bare loops: CPU
+// per frame shown of the whole process (cpu_ms_per_frame, bare_cpu_ms_per_frame, ratio) and of
+// decoding (decode_ms_per_frame, bare_decode_ms_per_frame, decode_ratio); the frames shown, expected
+// and dropped, the paints and the pictures decoded.
 inline void reportPlayThroughView(benchmark::State& state, const std::string& path, double width, double height,
-                                  int leadInSeconds, int seconds, double expectedFrames, double bare,
-                                  long bareFrames, const std::function<void(Movie)>& arrange = {})
+                                  int leadInSeconds, int seconds, double expectedFrames, const BareDecode& bare,
+                                  const std::function<void(Movie)>& arrange = {})
 {
     double cpuPerFrame = 0;
+    double decodePerFrame = 0;
     long shown = 0;
+    long dropped = 0;
     long paints = 0;
+    long decoded = 0;
     for (auto _ : state) {
         const ViewPlay played = playThroughView(path, width, height, leadInSeconds, seconds, arrange);
+        const auto frames = static_cast<double>(std::max(played.framesShown, 1L));
         shown += played.framesShown;
+        dropped += played.framesDropped;
         paints += played.paints;
-        cpuPerFrame += played.cpuSeconds / static_cast<double>(std::max(played.framesShown, 1L));
+        decoded += played.picturesDecoded;
+        cpuPerFrame += played.cpuSeconds / frames;
+        decodePerFrame += (played.cpuSeconds - played.mainThreadSeconds) / frames;
     }
     const double iterations = static_cast<double>(state.iterations());
+    const double bareFrames = static_cast<double>(std::max(bare.frames, 1L));
+    const double bareCPU = bare.cpuSeconds / bareFrames;
+    const double bareDecode = (bare.cpuSeconds - bare.convertSeconds) / bareFrames;
     cpuPerFrame /= iterations;
+    decodePerFrame /= iterations;
     state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1000;
-    state.counters["bare_cpu_ms_per_frame"] = bare * 1000;
-    state.counters["ratio"] = cpuPerFrame / bare;
+    state.counters["bare_cpu_ms_per_frame"] = bareCPU * 1000;
+    state.counters["ratio"] = cpuPerFrame / bareCPU;
+    state.counters["decode_ms_per_frame"] = decodePerFrame * 1000;
+    state.counters["bare_decode_ms_per_frame"] = bareDecode * 1000;
+    state.counters["decode_ratio"] = decodePerFrame / bareDecode;
     state.counters["frames_shown"] = static_cast<double>(shown) / iterations;
-    state.counters["frames_missed"] = std::max(0.0, expectedFrames - static_cast<double>(shown) / iterations);
+    state.counters["frames_expected"] = expectedFrames;
+    state.counters["frames_dropped"] = static_cast<double>(dropped) / iterations;
     state.counters["paints"] = static_cast<double>(paints) / iterations;
-    state.counters["bare_frames"] = static_cast<double>(bareFrames);
+    state.counters["pictures_decoded"] = static_cast<double>(decoded) / iterations;
+    state.counters["bare_frames"] = static_cast<double>(bare.frames);
 }

@@ -349,19 +349,26 @@ void MoviePlayer::scheduleFollow()
     const auto [start, end] = activeRange(*movie_);
     SInt64 units = rate > 0 ? end - time : time - start + 1;
     bool decoding = false;
+    bool unshown = false;
     {
         std::lock_guard guard(worker_->lock);
-        for (const FrameStore& frames : worker_->store) {
-            if (const StoredFrame* stored = storedAt(frames, time))
+        for (size_t track = 0; track < worker_->store.size(); ++track) {
+            if (const StoredFrame* stored = storedAt(worker_->store[track], time)) {
                 units = std::min(units, rate > 0 ? stored->end - time : time - stored->start + 1);
-            else
+                unshown = unshown || (track < tracks_.size() && stored->frame != tracks_[track].shown);
+            } else {
                 decoding = true;
+            }
         }
     }
     const double seconds = static_cast<double>(std::max<SInt64>(units, 1)) / (std::abs(rate) * movie_->timeScale);
     int interval = static_cast<int>(std::min<double>(std::ceil(seconds * 1000), kLongestFollow));
     if (decoding)
         interval = std::min(interval, kDecodingFollow);
+    // A frame that became current while the last ones were shown (a slow paint) is shown at once,
+    // not skipped for the next.
+    if (unshown)
+        interval = kShortestFollow;
     ticker_->timer.start(std::max(interval, kShortestFollow));
 }
 

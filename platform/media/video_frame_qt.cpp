@@ -2,6 +2,7 @@
 #include "platform/media/video_frame_qt.h"
 
 #include "platform/media/ffmpeg.h"
+#include "platform/media/ffmpeg_handles.h"
 #include "platform/media/ffmpeg_library.h"
 
 extern "C" {
@@ -12,6 +13,19 @@ extern "C" {
 #include <cstdlib>
 
 namespace platform::media {
+
+// The libswscale contexts of conversions, made for the first frame and kept while the sizes stay,
+// and the planes of a frame resized before its conversion.
+struct FrameScalers {
+    FrameScalers() = default;
+    ~FrameScalers();
+    FrameScalers(const FrameScalers&) = delete;
+    FrameScalers& operator=(const FrameScalers&) = delete;
+
+    SwsContext* resizer = nullptr;
+    SwsContext* converter = nullptr;
+    FrameHandle resized;
+};
 
 namespace {
 
@@ -55,51 +69,87 @@ void setColours(SwsContext* scaler, bool fullRange)
     ffmpeg().sws_setColorspaceDetails(scaler, coefficients, fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
 }
 
-// Converts the frame, scaled to size, into the RGB32 pixels from first on (rows stride bytes apart)
-// with the scaler, made or reused for the job; false when no scaler can be made.
-bool convertInto(const VideoFrame& frame, uchar* first, qsizetype stride, QSize size, SwsContext*& scaler)
+// A frame of the size, its planes allocated; null when out of memory.
+FrameHandle framePlanes(QSize size)
 {
-    scaler = ffmpeg().sws_getCachedContext(scaler, frame.width, frame.height, AV_PIX_FMT_YUV420P, size.width(), size.height(),
-                                  AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!scaler)
+    FrameHandle planes(ffmpeg().av_frame_alloc());
+    if (!planes)
+        return nullptr;
+    planes->format = AV_PIX_FMT_YUV420P;
+    planes->width = size.width();
+    planes->height = size.height();
+    return ffmpeg().av_frame_get_buffer(planes.get(), 0) >= 0 ? std::move(planes) : nullptr;
+}
+
+// The frame's planes resized to size by the scalers' resizer (made or reused for the job), in their
+// frame of that size; false when no scaler or frame can be made.
+bool resizeInto(const VideoFrame& frame, QSize size, FrameScalers& scalers)
+{
+    if (!scalers.resized || scalers.resized->width != size.width() || scalers.resized->height != size.height())
+        scalers.resized = framePlanes(size);
+    scalers.resizer = ffmpeg().sws_getCachedContext(scalers.resizer, frame.width, frame.height, AV_PIX_FMT_YUV420P, size.width(),
+                                                    size.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    return scalers.resized && scalers.resizer
+        && ffmpeg().sws_scale(scalers.resizer, frame.planes, frame.strides, 0, frame.height, scalers.resized->data,
+                              scalers.resized->linesize) >= 0;
+}
+
+// Converts the frame, scaled to size, into the RGB32 pixels from first on (rows stride bytes apart);
+// false when no scaler can be made. A frame of another size is resized as YUV first and then
+// converted at its new size: libswscale's planar scaler and its same-size YUV to RGB path together
+// cost about half of scaling into RGB in one pass.
+bool convertInto(const VideoFrame& frame, uchar* first, qsizetype stride, QSize size, FrameScalers& scalers)
+{
+    const std::uint8_t* const* planes = frame.planes;
+    const int* strides = frame.strides;
+    if (size != QSize(frame.width, frame.height)) {
+        if (!resizeInto(frame, size, scalers))
+            return false;
+        planes = scalers.resized->data;
+        strides = scalers.resized->linesize;
+    }
+    scalers.converter = ffmpeg().sws_getCachedContext(scalers.converter, size.width(), size.height(), AV_PIX_FMT_YUV420P, size.width(),
+                                                      size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scalers.converter)
         return false;
-    setColours(scaler, frame.fullRange);
+    setColours(scalers.converter, frame.fullRange);
     uint8_t* destination[4] = {first, nullptr, nullptr, nullptr};
     int destinationStride[4] = {static_cast<int>(stride), 0, 0, 0};
-    ffmpeg().sws_scale(scaler, frame.planes, frame.strides, 0, frame.height, destination, destinationStride);
+    ffmpeg().sws_scale(scalers.converter, planes, strides, 0, size.height(), destination, destinationStride);
     return true;
 }
 
 // Converts the frame into the padded image (scaled to its size).
-bool convertInto(const VideoFrame& frame, QImage& image, SwsContext*& scaler)
+bool convertInto(const VideoFrame& frame, QImage& image, FrameScalers& scalers)
 {
-    return convertInto(frame, image.bits(), image.bytesPerLine(), image.size(), scaler);
+    return convertInto(frame, image.bits(), image.bytesPerLine(), image.size(), scalers);
 }
 
-QImage convert(const VideoFrame& frame, QSize size, SwsContext*& scaler)
+QImage convert(const VideoFrame& frame, QSize size, FrameScalers& scalers)
 {
     if (!convertible(frame) || size.isEmpty())
         return {};
     QImage image = paddedImage(size);
-    return !image.isNull() && convertInto(frame, image, scaler) ? image : QImage();
+    return !image.isNull() && convertInto(frame, image, scalers) ? image : QImage();
 }
 
 }  // namespace
 
+FrameScalers::~FrameScalers()
+{
+    ffmpeg().sws_freeContext(resizer);
+    ffmpeg().sws_freeContext(converter);
+}
+
 QImage toImage(const VideoFrame& frame, QSize size)
 {
-    SwsContext* scaler = nullptr;
-    QImage image = convert(frame, size.isValid() ? size : QSize(frame.width, frame.height), scaler);
-    ffmpeg().sws_freeContext(scaler);
-    return image;
+    FrameScalers scalers;
+    return convert(frame, size.isValid() ? size : QSize(frame.width, frame.height), scalers);
 }
 
-FrameImages::FrameImages() = default;
+FrameImages::FrameImages() : scalers_(std::make_unique<FrameScalers>()) {}
 
-FrameImages::~FrameImages()
-{
-    ffmpeg().sws_freeContext(scaler_);
-}
+FrameImages::~FrameImages() = default;
 
 QImage FrameImages::image(const std::shared_ptr<const VideoFrame>& frame, QSize size)
 {
@@ -113,8 +163,8 @@ QImage FrameImages::image(const std::shared_ptr<const VideoFrame>& frame, QSize 
     // image for every frame would cost the system new pages each time.
     auto reused = std::find_if(kept_.begin(), kept_.end(),
                                [&](const Kept& kept) { return !kept.used && kept.size == size && kept.image.isDetached(); });
-    if (reused == kept_.end() || !frame || !convertible(*frame) || !convertInto(*frame, reused->image, scaler_)) {
-        kept_.push_back({frame, size, frame ? convert(*frame, size, scaler_) : QImage()});
+    if (reused == kept_.end() || !frame || !convertible(*frame) || !convertInto(*frame, reused->image, *scalers_)) {
+        kept_.push_back({frame, size, frame ? convert(*frame, size, *scalers_) : QImage()});
         return kept_.back().image;
     }
     reused->frame = frame;
@@ -136,7 +186,7 @@ bool FrameImages::convertOnto(const VideoFrame& frame, QImage& image, QRect rect
     overrunPixels_.resize(static_cast<size_t>(rect.height() * overrun));
     for (int row = 0; row < rect.height(); ++row)
         std::copy_n(top + row * stride + rowEnd, overrun, overrunPixels_.data() + row * overrun);
-    const bool converted = convertInto(frame, top + static_cast<qsizetype>(rect.left()) * kBytesPerPixel, stride, rect.size(), scaler_);
+    const bool converted = convertInto(frame, top + static_cast<qsizetype>(rect.left()) * kBytesPerPixel, stride, rect.size(), *scalers_);
     for (int row = 0; row < rect.height(); ++row)
         std::copy_n(overrunPixels_.data() + row * overrun, overrun, top + row * stride + rowEnd);
     return converted;

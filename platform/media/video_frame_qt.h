@@ -14,12 +14,14 @@ struct SwsContext;
 
 namespace platform::media {
 
+struct FrameScalers;
+
 // The frame as an RGB32 image (BT.601 colours) of the frame's size, or scaled to size when one is
 // given; a null image for an empty frame or size.
 QImage toImage(const VideoFrame& frame, QSize size = {});
 
 // Images of the frames that a view paints: each frame is converted (and scaled) once for as long as
-// it keeps being asked for at the same size, with one scaler kept between frames. One thread.
+// it keeps being asked for at the same size, with its scalers kept between frames. One thread.
 class FrameImages {
 public:
     FrameImages();
@@ -45,7 +47,7 @@ private:
         bool used = true;
     };
     std::vector<Kept> kept_;
-    SwsContext* scaler_ = nullptr;
+    std::unique_ptr<FrameScalers> scalers_;
     std::vector<uchar> overrunPixels_;   // convertOnto's keeping of the pixels right of each row
 };
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace platform::media;
@@ -204,6 +208,29 @@ TEST_F(MoviePlayerTest, APlayingMovieAnnouncesItsPicturesAsTheClockMoves)
     EXPECT_TRUE(testsupport::runUntil([&announced] { return announced == 10; })) << announced;
     clock.advance(1);
     EXPECT_TRUE(testsupport::runUntil([&announced, &ended] { return ended && announced == 24; })) << announced;
+}
+
+// A paint that lasts into the next frame is followed at once by that frame, rather than skipping it
+// for the one after. Here the observer of frame 6 lasts until three quarters into frame 7, on the
+// system clock at an eighth of the speed (320 ms a frame): 80 ms before frame 8.
+TEST_F(MoviePlayerTest, AFrameThatBecameCurrentDuringASlowPaintIsStillShown)
+{
+    MoviePointer movie = open("pattern.mov");
+    std::vector<int> announced;
+    addMovieObserver(*movie, [&announced, &movie](MovieChange change) {
+        if (change != MovieChange::pictures || moviePictures(movie.get()).empty())
+            return;
+        announced.push_back(media_test::readFrameNumber(toImage(*moviePictures(movie.get()).front().frame)));
+        while (announced.back() == 6 && GetMovieTime(movie.get(), nullptr) < 7 * 24 + 18)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    SetMovieTimeValue(movie.get(), 5 * 24);
+    ASSERT_TRUE(waitForMoviePictures(movie.get(), 20));
+    SetMovieRate(movie.get(), X2Fix(0.125));
+    EXPECT_TRUE(testsupport::runUntil([&announced] { return !announced.empty() && announced.back() >= 8; }));
+    StopMovie(movie.get());
+    EXPECT_NE(std::find(announced.begin(), announced.end(), 6), announced.end());
+    EXPECT_NE(std::find(announced.begin(), announced.end(), 7), announced.end());
 }
 
 TEST_F(MoviePlayerTest, DisposingOfAMovieWhileItsWorkerDecodesIsSafe)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -44,6 +45,51 @@ TEST(VideoFrameImage, MapsLumaLevelsByRange)
         EXPECT_NEAR(qGray(image.pixel(3, 2)), test.grey, 3) << int(test.y) << " " << test.fullRange;
     }
     EXPECT_TRUE(toImage(VideoFrame{}).isNull());
+}
+
+// A 16 x 8 picture, red on its left half and white on its right half, in the levels of its range.
+VideoFrame redAndWhite(std::vector<std::uint8_t>& bytes, bool fullRange)
+{
+    constexpr int kStride = 32;
+    bytes.assign(kStride * 8 + 2 * kStride * 4, 0);
+    VideoFrame frame;
+    frame.width = 16;
+    frame.height = 8;
+    frame.fullRange = fullRange;
+    const int plane[3] = {0, kStride * 8, kStride * 8 + kStride * 4};
+    // BT.601 red and white: Y, Cb, Cr.
+    const std::uint8_t red[3] = {static_cast<std::uint8_t>(fullRange ? 76 : 81), static_cast<std::uint8_t>(fullRange ? 85 : 90),
+                                 static_cast<std::uint8_t>(fullRange ? 255 : 240)};
+    const std::uint8_t white[3] = {static_cast<std::uint8_t>(fullRange ? 255 : 235), 128, 128};
+    for (int p = 0; p < 3; ++p) {
+        frame.planes[p] = bytes.data() + plane[p];
+        frame.strides[p] = kStride;
+        const int width = p ? 8 : 16;
+        for (int y = 0; y < (p ? 4 : 8); ++y)
+            for (int x = 0; x < width; ++x)
+                bytes[plane[p] + y * kStride + x] = x < width / 2 ? red[p] : white[p];
+    }
+    return frame;
+}
+
+// Scaled down, up or to odd sizes, the picture keeps its colours in their places in either range.
+TEST(VideoFrameImage, ScalingKeepsColoursInTheirPlaces)
+{
+    const auto near = [](QRgb pixel, QRgb wanted) {
+        return std::abs(qRed(pixel) - qRed(wanted)) <= 12 && std::abs(qGreen(pixel) - qGreen(wanted)) <= 12
+            && std::abs(qBlue(pixel) - qBlue(wanted)) <= 12;
+    };
+    for (bool fullRange : {false, true})
+        for (QSize size : {QSize(8, 4), QSize(32, 16), QSize(13, 7), QSize(50, 3)}) {
+            std::vector<std::uint8_t> bytes;
+            const QImage image = toImage(redAndWhite(bytes, fullRange), size);
+            ASSERT_EQ(image.size(), size);
+            const int middle = size.height() / 2;
+            EXPECT_TRUE(near(image.pixel(0, middle), qRgb(255, 0, 0))) << fullRange << " " << size.width() << "x" << size.height()
+                                                                        << " " << std::hex << image.pixel(0, middle);
+            EXPECT_TRUE(near(image.pixel(size.width() - 1, middle), qRgb(255, 255, 255)))
+                << fullRange << " " << size.width() << "x" << size.height() << " " << std::hex << image.pixel(size.width() - 1, middle);
+        }
 }
 
 // Converted into a rectangle of a window-like image, the picture fills the rectangle and every other
