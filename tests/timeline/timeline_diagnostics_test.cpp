@@ -3,12 +3,14 @@
 #include "shown_timeline_fixture.h"
 
 #include "movie/window/source_movie_window.h"
+#include "core/numeric.h"
 #include "timeline/model/instance.h"
 #include "timeline/window/timeline_diagnostics.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -55,6 +57,9 @@ TEST_F(TimelineDiagnostics, RandomLabelOfFiveLettersGoesOnEverySelectedVisibleIn
 TEST_F(TimelineDiagnostics, RandomInstancesFillEveryRowOfTheViewAndSortThem)
 {
     timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
+    // A fixed sequence in which no two instances of a row overlap (sorting would merge those).
+    Random_01();
+    srandom(7);
     const SInt32 added = DoMenu_Random_Instances();
     EXPECT_GT(added, 0);
     EXPECT_LE(added, 3 * 300);
