@@ -342,6 +342,7 @@ void Recorder_WX::startRecording()
         movie_started_ = false;
         return;
     }
+    limitPartsToFreeSpace();
     if (!create_timeline()) {
         std::fprintf(stderr, "Could not create timeline with path %s\n", saveURL_.c_str());
         movie_started_ = false;
@@ -370,6 +371,7 @@ void Recorder_WX::startRecording_existing()
         movie_started_ = false;
         return;
     }
+    limitPartsToFreeSpace();
     if (!open_timeline()) {
         std::fprintf(stderr, "Could not open timeline with path %s\n", saveURL_.c_str());
         movie_started_ = false;
@@ -384,6 +386,12 @@ void Recorder_WX::startRecording_existing()
     start_extra_export(extra_package_path(false));
     announce(CFSTR("RECORDER_didStart_notification"), this);
     showState();
+}
+
+void Recorder_WX::limitPartsToFreeSpace()
+{
+    if (session_)
+        session_->movieFileOutput().setMaximumRecordedFileSize(free_space());
 }
 
 // The package's movie, loaded whole, gives the capture its start: the capture time, the time shown

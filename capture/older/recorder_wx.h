@@ -595,6 +595,8 @@ private:
     bool create_timeline();
     bool open_timeline();
     void startRecording_existing();
+    // No part of the capture may outgrow the free space of its disk.
+    void limitPartsToFreeSpace();
     bool continueExistingMovie();
     void stopAtOnce();
     void check_end_of_tape();

@@ -577,6 +577,45 @@ TEST_F(OlderRecorderTest, AStartIsRefusedWithTheReason)
     EXPECT_EQ(alerts().size(), 3u);
 }
 
+TEST_F(OlderRecorderTest, APartReachingTheFreeSpaceEndsTheCaptureReadableAndTellsWhy)
+{
+    struct Case {
+        UInt64 freeSpace;   // when the second part starts
+        bool ends;
+    };
+    const Case cases[] = {{150000, true}, {0, false}};   // 0: the volume gave no answer, no limit
+    const double bound = 60 * testsupport::kSlowdown;
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.freeSpace);
+        testsupport::scriptedPrompts().reset();
+        Recorder_WX::setFreeSpaceOverride(5242880);
+        recorder->setRecording_quick(true);
+        ASSERT_TRUE(recorder->recording());
+        ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, bound));
+        Recorder_WX::setFreeSpaceOverride(row.freeSpace);
+        ASSERT_TRUE(testsupport::runUntil([&] { return recorder->update_movie(); }, bound));
+        const auto ended = [&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); };
+        if (!row.ends) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 150; }, bound));
+            EXPECT_TRUE(recorder->recording());
+            recorder->setRecording(false);
+        }
+        ASSERT_TRUE(testsupport::runUntil(ended, bound));
+        const fs::path second = fs::path(recorder->saveURL()) / "MOVIE DATA folder" / "captured movie part 000002.mov";
+        EXPECT_EQ(alerts(), row.ends ? std::vector<std::string>{"Capture stopped because there is not enough room on the device"}
+                                     : std::vector<std::string>{});
+        if (row.ends)
+            EXPECT_LE(fs::file_size(second), row.freeSpace);
+        for (const fs::path& part : {second.parent_path() / "captured movie part 000001.mov", second}) {
+            const std::string frames = testsupport::commandOutput(
+                "ffprobe -v error -select_streams v -count_packets -show_entries stream=nb_read_packets -of csv=p=0 '" + part.string() + "'");
+            EXPECT_GT(std::atoi(frames.c_str()), 0) << part << ": " << frames;
+        }
+    }
+}
+
 // The export queue of a live export whose helper starts and never ends, so that every job stays
 // listed in the order queued.
 struct StalledExports {
