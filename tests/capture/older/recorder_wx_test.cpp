@@ -146,6 +146,14 @@ void makeMovie(const fs::path& file, int seconds)
                                + file.string() + "'");
 }
 
+// Asks for the next part until the recorder takes the request, and then no more: the sample
+// handling makes the change later.
+bool askForNextPart(Recorder_WX& recorder, double bound)
+{
+    bool asked = false;
+    return testsupport::runUntil([&] { return asked || (asked = recorder.update_movie()); }, bound);
+}
+
 // Observers removed however the test ends, so none outlives the variables it writes to.
 struct ObserverTokens {
     std::vector<NSNotificationCenter::Token> tokens;
@@ -209,7 +217,7 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
     const double bound = 60 * testsupport::kSlowdown;
     for (UInt32 part = 1; part <= 2; ++part) {
         ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= part * 12; }, bound));
-        ASSERT_TRUE(testsupport::runUntil([&] { return recorder->update_movie(); }, bound));
+        ASSERT_TRUE(askForNextPart(*recorder, bound));
     }
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 4 && !recorder->doing_update(); }, bound))
         << "parts " << recorder->movie_count() << ", updating " << recorder->doing_update() << ", frames "
@@ -281,7 +289,7 @@ TEST_F(OlderRecorderTest, ALiveCodingMovieGrowsForEachPartFromThePicturesAndTheS
 
     const double bound = 60 * testsupport::kSlowdown;
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, bound));
-    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->update_movie(); }, bound));
+    ASSERT_TRUE(askForNextPart(*recorder, bound));
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->current_movie() && recorder->current_movie()->path() == recorder->live_movie_path(2); },
                                       bound));
     const UInt32 frames = recorder->movie_frames() + 12;
@@ -606,8 +614,7 @@ TEST_F(OlderRecorderTest, APartReachingTheFreeSpaceEndsTheCaptureReadableAndTell
         const UInt32 framesBefore = recorder->movie_frames();   // counted over the recorder's life
         ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= framesBefore + 12; }, bound));
         Recorder_WX::setFreeSpaceOverride(row.freeSpace);
-        bool changeAsked = false;   // asked once: the sample handling makes the change later
-        ASSERT_TRUE(testsupport::runUntil([&] { return changeAsked || (changeAsked = recorder->update_movie()); }, bound));
+        ASSERT_TRUE(askForNextPart(*recorder, bound));
         const fs::path parts = fs::path(recorder->saveURL()) / "MOVIE DATA folder";
         const fs::path second = parts / "captured movie part 000002.mov";
         if (!row.ends) {
@@ -1400,8 +1407,7 @@ TEST_F(OlderRecorderTest, AFramesCheckActsOnItsOwnCaptureAndKeepsThePartNumbersW
         EXPECT_EQ(recorder_->number_of_errors(), 0);
     }
 
-    bool changeAsked = false;   // possible once the first part has taken its second picture
-    ASSERT_TRUE(testsupport::runUntil([&] { return changeAsked || (changeAsked = recorder_->update_movie()); }, bound));
+    ASSERT_TRUE(askForNextPart(*recorder_, bound));   // taken once the first part has its second picture
     const SInt32 errors = recorder_->number_of_errors();
     const UInt32 frames = recorder_->movie_frames();
     recorder_->checkVideoFrames(0.1);   // the change waits for the next picture, 2 s away
