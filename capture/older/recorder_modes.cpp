@@ -9,6 +9,7 @@
 #include "core/file_refusals.h"
 #include "core/translation.h"
 #include "movie/qtmovie_tracks.h"
+#include "platform/appkit/controls.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
@@ -342,6 +343,7 @@ void Recorder_WX::startRecording()
         movie_started_ = false;
         return;
     }
+    limitPartsToFreeSpace();
     if (!create_timeline()) {
         std::fprintf(stderr, "Could not create timeline with path %s\n", saveURL_.c_str());
         movie_started_ = false;
@@ -370,6 +372,7 @@ void Recorder_WX::startRecording_existing()
         movie_started_ = false;
         return;
     }
+    limitPartsToFreeSpace();
     if (!open_timeline()) {
         std::fprintf(stderr, "Could not open timeline with path %s\n", saveURL_.c_str());
         movie_started_ = false;
@@ -384,6 +387,14 @@ void Recorder_WX::startRecording_existing()
     start_extra_export(extra_package_path(false));
     announce(CFSTR("RECORDER_didStart_notification"), this);
     showState();
+}
+
+void Recorder_WX::limitPartsToFreeSpace()
+{
+    if (progress_saving_)
+        progress_saving_->setDoubleValue(0);
+    if (session_)
+        session_->movieFileOutput().setMaximumRecordedFileSize(free_space());
 }
 
 // The package's movie, loaded whole, gives the capture its start: the capture time, the time shown
@@ -425,24 +436,29 @@ void Recorder_WX::stopAtOnce()
     user_start_capture_ = false;
     {
         std::lock_guard recorderGuard(recorderLock_);
-        // The part being switched to is dropped with its empty file when the output has not made
-        // the switch yet or has written nothing into it.
-        const std::string current = session_ ? session_->movieFileOutput().outputFile() : std::string();
-        const bool reported = session_ && session_->movieFileOutput().stopRecording();
-        const bool updatingDropped = !updating_to_path_.empty() && (current != updating_to_path_ || !reported);
-        if (updatingDropped && movieList_.remove_last_entered(updating_to_path_))
-            --movie_count_;
-        if (!record_url_.empty()) {
-            --movie_count_;
-            record_url_.clear();
-        }
-        updating_to_path_.clear();
+        stopOutputDroppingUnmadeSwitch();
     }
-    doing_update_ = false;
     start_pause_ = false;
     start_recording_ = false;
     user_stop_capture_ = true;
     finish_capture();
+}
+
+void Recorder_WX::stopOutputDroppingUnmadeSwitch()
+{
+    // The part being switched to is dropped with its empty file when the output has not made the
+    // switch yet or has written nothing into it.
+    const std::string current = session_ ? session_->movieFileOutput().outputFile() : std::string();
+    const bool reported = session_ && session_->movieFileOutput().stopRecording();
+    const bool updatingDropped = !updating_to_path_.empty() && (current != updating_to_path_ || !reported);
+    if (updatingDropped && movieList_.remove_last_entered(updating_to_path_))
+        --movie_count_;
+    if (!record_url_.empty()) {
+        --movie_count_;
+        record_url_.clear();
+    }
+    updating_to_path_.clear();
+    doing_update_ = false;
 }
 
 void Recorder_WX::check_end_of_tape()

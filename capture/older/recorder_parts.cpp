@@ -125,6 +125,7 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
         std::lock_guard guard(recorderLock_);
         updating_to_path_.clear();
     }
+    ++capture_number_;
     fail_safe_finish_capture_count_ = 0;
     fail_safe_capture_update_depth_count_ = 0;
     capture_update_depth_ = 0;

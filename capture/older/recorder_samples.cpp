@@ -146,6 +146,7 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
             }
             updating_to_path_ = path;
             record_url_.clear();
+            output.setMaximumRecordedFileSize(record_file_size_);
             output.startRecordingToFile(path, this);   // a file that cannot be made is reported at once
         } else if (!updating_to_path_.empty() && updating_to_path_ == filePath) {
             if (switchedWhileRecording_)

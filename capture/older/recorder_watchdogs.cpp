@@ -31,15 +31,17 @@ void Recorder_WX::checkVideoFrames(double seconds)
         return;
     const UInt32 frames = movie_frames_;
     const SInt32 count = movie_count_;
-    NSTimer::scheduledTimerWithTimeInterval(seconds, false, [this, frames, count](NSTimer*) {
+    const UInt32 capture = capture_number_;
+    NSTimer::scheduledTimerWithTimeInterval(seconds, false, [this, frames, count, capture](NSTimer*) {
         if (std::find(recorders().begin(), recorders().end(), this) != recorders().end())
-            checkVideoReceived(frames, count);
+            checkVideoReceived(frames, count, capture);
     });
 }
 
-void Recorder_WX::checkVideoReceived(UInt32 frames, SInt32 count)
+// A check left from an earlier capture has nothing to watch: the part numbers start again.
+void Recorder_WX::checkVideoReceived(UInt32 frames, SInt32 count, UInt32 capture)
 {
-    if (!recording() || pausing() || movie_count_ > count + 1)
+    if (capture != capture_number_ || !recording() || pausing() || movie_count_ > count + 1)
         return;
     const double recorded = session_ ? session_->movieFileOutput().recordedDuration() : 0;
     if (movie_frames_ > frames + 1 && recorded > kShortestRecordedPart)
@@ -52,8 +54,8 @@ void Recorder_WX::handleVideoNotRecevied()
     if (session_) {
         std::lock_guard outputGuard(outputLock_);
         std::lock_guard guard(recorderLock_);
-        // The next picture starts the next part, numbered on from this one.
-        session_->movieFileOutput().stopRecording();
+        // The next picture starts the next part, numbered on from the last one begun.
+        stopOutputDroppingUnmadeSwitch();
         start_recording_ = true;
     }
     processErrorLevel(kNoVideoErrorLevel);

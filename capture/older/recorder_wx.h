@@ -380,6 +380,7 @@ public:
     bool deviceToCheckVideoFrames() const;
     // seconds from now: without two pictures and 0.1 s recorded since, the part is closed, the next
     // one starts with the next picture and the error level rises by 10; then it checks again in 5 s.
+    // A check whose capture has ended does nothing.
     void checkVideoFrames(double seconds);
     // Memory watchdogs of high-definition capture (pictures of more than 690,000 pixels).
     bool HD_camera() const;
@@ -595,8 +596,13 @@ private:
     bool create_timeline();
     bool open_timeline();
     void startRecording_existing();
+    // No part of the capture may outgrow the free space of its disk; the saving bar starts empty.
+    void limitPartsToFreeSpace();
     bool continueExistingMovie();
     void stopAtOnce();
+    // Stops the output. A part switched to that the output has not begun is dropped with its number
+    // and its movie list entry, so that the next part takes that number. Both locks held.
+    void stopOutputDroppingUnmadeSwitch();
     void check_end_of_tape();
     void stop_recording_main_thread();
     // Runs on the main queue while this recorder is alive.
@@ -609,7 +615,7 @@ private:
     void pauseExportWithVirtualMemoryTooHigh();
     NSPanel* memoryPurgePanel();
     void releaseMemoryPurgePanel();
-    void checkVideoReceived(UInt32 frames, SInt32 count);
+    void checkVideoReceived(UInt32 frames, SInt32 count, UInt32 capture);
     void handleVideoNotRecevied();
     void checkVideoSamples(double seconds);
     void checkVideoSampleReceived(UInt64 hostTime);
@@ -718,6 +724,7 @@ private:
     std::optional<UInt64> commToken_;   // the default centre's communication observer
     bool behind_live_ = false;
     std::atomic<SInt32> movie_count_{1};
+    UInt32 capture_number_ = 0;   // counts the prepared packages: a watchdog belongs to one capture
     std::string record_url_;          // under recorderLock_
     std::string updating_to_path_;    // under recorderLock_
     bool switchedWhileRecording_ = false;   // under recorderLock_: the new part begins at the next sample

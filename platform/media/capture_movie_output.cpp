@@ -21,6 +21,7 @@ namespace platform::media {
 struct CaptureWriteBudget {
     std::atomic<SInt64> remaining{-1};   // bytes still writable; < 0 unlimited
     std::atomic<SInt64> perPart{-1};     // bytes each part may write before an I/O error; < 0 unlimited
+    std::atomic<UInt64> maximumPartSize{0};   // taken by each part as it is made; 0 unlimited
 };
 
 bool CaptureError::diskFull() const
@@ -104,7 +105,10 @@ std::string timecodeNow(AVRational frameRate)
 // One part file: its encoders and muxer over a file descriptor of its own.
 class CaptureMovieFileOutput::Part {
 public:
-    Part(std::string path, std::shared_ptr<CaptureWriteBudget> budget) : path_(std::move(path)), budget_(std::move(budget)) {}
+    Part(std::string path, std::shared_ptr<CaptureWriteBudget> budget)
+        : path_(std::move(path)), budget_(std::move(budget)), maximumSize_(budget_->maximumPartSize.load())
+    {
+    }
     ~Part()
     {
         if (muxer_ && muxer_->pb) {
@@ -217,9 +221,17 @@ public:
 private:
     bool fail(int code, const std::string& what)
     {
+        if (!error_.code && sizeReached_)
+            error_ = {ENOSPC, path_ + ": the part reached its maximum size"};
         if (!error_.code)
             error_ = errorFor(ioError_ ? ioError_ : code, what);
         return false;
+    }
+
+    // Whether size more bytes would take the part past its maximum size.
+    bool passesMaximumSize(int size) const
+    {
+        return maximumSize_ > 0 && static_cast<UInt64>(bytesWritten_) + static_cast<UInt64>(size) > maximumSize_;
     }
 
     bool openVideo(const CaptureSourceFormat& format, const CaptureCompression& compression)
@@ -383,6 +395,11 @@ private:
     {
         auto* part = static_cast<Part*>(opaque);
         CaptureWriteBudget& budget = *part->budget_;
+        if (part->passesMaximumSize(size)) {
+            part->sizeReached_ = true;
+            part->ioError_ = AVERROR(ENOSPC);
+            return part->ioError_;
+        }
         if (budget.remaining.load() >= 0 && budget.remaining.fetch_sub(size) < size) {
             budget.remaining = 0;
             part->ioError_ = AVERROR(ENOSPC);
@@ -422,6 +439,8 @@ private:
     int fd_ = -1;
     int ioError_ = 0;
     SInt64 bytesWritten_ = 0;
+    UInt64 maximumSize_ = 0;
+    bool sizeReached_ = false;
     CaptureError error_;
     std::unique_ptr<AVFormatContext, CaptureMuxerDeleter> muxer_;
     CodecHandle video_;
@@ -467,6 +486,11 @@ void CaptureMovieFileOutput::setFaults(const CaptureOutputFaults& faults)
 {
     budget_->remaining = faults.bytesBeforeDiskFull;
     budget_->perPart = faults.bytesPerPartBeforeIOError;
+}
+
+void CaptureMovieFileOutput::setMaximumRecordedFileSize(UInt64 bytes)
+{
+    budget_->maximumPartSize = bytes;
 }
 
 void CaptureMovieFileOutput::setSourceFormat(const CaptureSourceFormat& format)

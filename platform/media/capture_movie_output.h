@@ -82,6 +82,9 @@ public:
 
     void setCompression(const CaptureCompression& compression);
     void setFaults(const CaptureOutputFaults& faults);
+    // The most bytes a part started after this call may hold; 0 for no limit. A part that would
+    // pass it ends as on a full disk (ENOSPC), readable up to its last whole fragment.
+    void setMaximumRecordedFileSize(UInt64 bytes);
     // The session gives the formats of its inputs before it runs; parts get a stream for each.
     void setSourceFormat(const CaptureSourceFormat& format);
 

@@ -146,6 +146,14 @@ void makeMovie(const fs::path& file, int seconds)
                                + file.string() + "'");
 }
 
+// Asks for the next part until the recorder takes the request, and then no more: the sample
+// handling makes the change later.
+bool askForNextPart(Recorder_WX& recorder, double bound)
+{
+    bool asked = false;
+    return testsupport::runUntil([&] { return asked || (asked = recorder.update_movie()); }, bound);
+}
+
 // Observers removed however the test ends, so none outlives the variables it writes to.
 struct ObserverTokens {
     std::vector<NSNotificationCenter::Token> tokens;
@@ -209,7 +217,7 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
     const double bound = 60 * testsupport::kSlowdown;
     for (UInt32 part = 1; part <= 2; ++part) {
         ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= part * 12; }, bound));
-        ASSERT_TRUE(testsupport::runUntil([&] { return recorder->update_movie(); }, bound));
+        ASSERT_TRUE(askForNextPart(*recorder, bound));
     }
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 4 && !recorder->doing_update(); }, bound))
         << "parts " << recorder->movie_count() << ", updating " << recorder->doing_update() << ", frames "
@@ -281,7 +289,7 @@ TEST_F(OlderRecorderTest, ALiveCodingMovieGrowsForEachPartFromThePicturesAndTheS
 
     const double bound = 60 * testsupport::kSlowdown;
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, bound));
-    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->update_movie(); }, bound));
+    ASSERT_TRUE(askForNextPart(*recorder, bound));
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->current_movie() && recorder->current_movie()->path() == recorder->live_movie_path(2); },
                                       bound));
     const UInt32 frames = recorder->movie_frames() + 12;
@@ -575,6 +583,60 @@ TEST_F(OlderRecorderTest, AStartIsRefusedWithTheReason)
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
                                       30 * testsupport::kSlowdown));
     EXPECT_EQ(alerts().size(), 3u);
+}
+
+// A part that would outgrow the free space measured when it began ends there, readable, and the
+// capture stops with the reason; when the volume gives no answer the parts have no limit. The rows
+// run in turn in one recorder: a capture that ended at its limit leaves the next one alone.
+TEST_F(OlderRecorderTest, APartReachingTheFreeSpaceEndsTheCaptureReadableAndTellsWhy)
+{
+    constexpr UInt64 kLimit = 150000;
+    struct Case {
+        UInt64 freeSpace;   // when the second part starts; 0: the volume gave no answer
+        bool ends;
+    };
+    const Case cases[] = {{kLimit, true}, {0, false}};
+    const double bound = 60 * testsupport::kSlowdown;
+    const auto sizeOf = [](const fs::path& file) {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(file, error);
+        return error ? 0 : size;
+    };
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.freeSpace);
+        testsupport::scriptedPrompts().reset();
+        Recorder_WX::setFreeSpaceOverride(5242880);
+        recorder->setRecording_quick(true);
+        ASSERT_TRUE(recorder->recording());
+        EXPECT_EQ(recorder->progress_saving()->doubleValue(), 0);
+        const UInt32 framesBefore = recorder->movie_frames();   // counted over the recorder's life
+        ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= framesBefore + 12; }, bound));
+        Recorder_WX::setFreeSpaceOverride(row.freeSpace);
+        ASSERT_TRUE(askForNextPart(*recorder, bound));
+        const fs::path parts = fs::path(recorder->saveURL()) / "MOVIE DATA folder";
+        const fs::path second = parts / "captured movie part 000002.mov";
+        if (!row.ends) {
+            // It outgrows the other row's limit, unless the capture moves on to another part.
+            ASSERT_TRUE(testsupport::runUntil([&] { return sizeOf(second) > kLimit || recorder->movie_count() > 3; }, bound));
+            EXPECT_GT(sizeOf(second), kLimit);
+            EXPECT_TRUE(recorder->recording());
+            recorder->setRecording(false);
+        }
+        ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+        EXPECT_EQ(alerts(), row.ends ? std::vector<std::string>{"Capture stopped because there is not enough room on the device"}
+                                     : std::vector<std::string>{});
+        if (row.ends) {
+            EXPECT_LE(sizeOf(second), row.freeSpace);
+        }
+        EXPECT_FALSE(fs::exists(parts / "captured movie part 000003.mov"));
+        for (const fs::path& part : {parts / "captured movie part 000001.mov", second}) {
+            const std::string frames = testsupport::commandOutput(
+                "ffprobe -v error -select_streams v -count_packets -show_entries stream=nb_read_packets -of csv=p=0 '" + part.string() + "'");
+            EXPECT_GT(std::atoi(frames.c_str()), 0) << part << ": " << frames;
+        }
+    }
 }
 
 // The export queue of a live export whose helper starts and never ends, so that every job stays
@@ -1316,6 +1378,47 @@ TEST_F(OlderRecorderTest, APartWithoutNewPicturesSoonAfterItStartsCountsAsAnErro
         recorder_->window()->close();
         recorder_ = nullptr;
     }
+}
+
+// A frames check still pending when its capture ends does nothing in the next capture of the
+// window, whose part numbers start again, even while that capture waits for its first picture. A
+// check that stops a part while the change to the next one waits for a picture leaves no gap in
+// the part numbers.
+TEST_F(OlderRecorderTest, AFramesCheckActsOnItsOwnCaptureAndKeepsThePartNumbersWhole)
+{
+    RecordingLink link;   // the parts need no timeline here
+    const LinkedTimeline linked(link);
+    const double bound = 30 * testsupport::kSlowdown;
+    const CaptureSource camera{"lavfi", "testsrc2=size=160x120:rate=0.5,realtime=limit=10[out0]", {}};   // a picture every 2 s
+    Recorder_WX::setDeviceProvider([camera] { return std::vector<CaptureDeviceInfo>{{camera, "Camera", true, false, nullptr}}; });
+    recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder_, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->movie_dimensions().width > 0; }, bound));
+    const auto ended = [&] { return !recorder_->movie_started() && !Recorder_WX::is_finishing_capture(); };
+    recorder_->setRecording_quick(true);
+    recorder_->checkVideoFrames(1.0);
+    recorder_->setRecording(false);   // before its first part: it ends at once
+    ASSERT_TRUE(testsupport::runUntil(ended, bound));
+    recorder_->setRecording_quick(true);
+    ASSERT_TRUE(recorder_->recording());
+    const double started = CFAbsoluteTimeGetCurrent();
+    testsupport::runUntil([&] { return CFAbsoluteTimeGetCurrent() > started + 1.5; }, 3.0);
+    if (CFAbsoluteTimeGetCurrent() < started + 5.0) {   // before the capture's own check may count its wait
+        EXPECT_EQ(recorder_->number_of_errors(), 0);
+    }
+
+    ASSERT_TRUE(askForNextPart(*recorder_, bound));   // taken once the first part has its second picture
+    const SInt32 errors = recorder_->number_of_errors();
+    const UInt32 frames = recorder_->movie_frames();
+    recorder_->checkVideoFrames(0.1);   // the change waits for the next picture, 2 s away
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->number_of_errors() > errors; }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->movie_frames() > frames; }, bound));   // a part began
+    const fs::path parts = fs::path(recorder_->saveURL()) / "MOVIE DATA folder";
+    EXPECT_EQ(recorder_->movie_count(), 3);
+    EXPECT_TRUE(fs::exists(parts / "captured movie part 000002.mov"));
+    EXPECT_FALSE(fs::exists(parts / "captured movie part 000003.mov"));
+    recorder_->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil(ended, bound));
 }
 
 TEST(OlderRecorderMemory, TwoVirtualMemoryReadingsDecide)
