@@ -142,7 +142,7 @@ void Search_and_Open_all_Timelines_in_Folder()
 {
     MOVIE__Stop_All_Movies();
     for (NSWindow* window : NSWindow::orderedWindows())
-        if (windowType_F(window) == TIMELINE_WINDOW)
+        if (windowType_FB(window) == TIMELINE_WINDOW)
             if (Time_Line__* timeline = Class_TiLi(window->windowRef_()))
                 timeline->Deselect_all_instances(1);
     g_folder_search_counts = {};

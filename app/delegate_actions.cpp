@@ -163,7 +163,7 @@ void stripDrawingsFromSelectedInstances()
 // other window does nothing.
 void toggleFullScreen()
 {
-    switch (windowType_F(NSWindow::keyWindow())) {
+    switch (windowType_FB(NSWindow::keyWindow())) {
     case MOVIE_DISPLAY_WINDOW:
     case TIMELINE_WINDOW:
     case SOURCE_MOVIE_WINDOW:

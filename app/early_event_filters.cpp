@@ -136,7 +136,7 @@ SInt32 EVENT__Handle_special_keys_for___EDIT_INSTANCE_MOVIE___SPREADSHEET___MO_a
     }
     WindowRef focus = nullptr;
     NSWindow* host = WINDOW_FOCUS__GetUserFocusWindow(focus);
-    const SInt32 type = host ? windowType_F(host) : windowType_F(focus);
+    const SInt32 type = host ? windowType_FB(host) : windowType_F(focus);
     // A sheet moves its focus or its row selection.
     if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(host ? host->windowRef_() : focus)) {
         sheet->KEY_DOWN__Handle_special_Keys(static_cast<UInt8>(character), g_EventRef->carbonModifiers, 0);

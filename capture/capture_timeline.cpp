@@ -440,7 +440,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, last);
         timeline->Update_window();
     }
-    if (g_target->memory.tooHigh(MEMORY_APP__Virtual_Memory_MB())) {
+    if (g_target->memory.tooHigh(MEMORY_APP__MB())) {
         g_target->lowMemoryStop = true;
         RECORDER__stop_capture();
     }

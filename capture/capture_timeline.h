@@ -22,9 +22,10 @@ class Time_Line__;
 // An instance coded while the recorder had no time yet ends here until the capture completes.
 inline constexpr double kCaptureOpenEndedTime = 35999900.0;
 
-// Watches the program's virtual memory, read after each part: the fifth reading in a row above
-// 3,500 MB, and every one after it, calls for the capture to stop. Readings of 30,000 MB or more
-// are taken as wrong and break the row like a low one.
+// Watches the memory the program holds (its resident size; its virtual size is mostly reserved
+// address space), read after each part: the fifth reading in a row above 3,500 MB, and every one
+// after it, calls for the capture to stop. Readings of 30,000 MB or more are taken as wrong and
+// break the row like a low one.
 inline constexpr double kCaptureMemoryLimitMB = 3500;
 inline constexpr double kCaptureMemoryImplausibleMB = 30000;
 inline constexpr SInt32 kCaptureMemoryReadingsToStop = 5;

@@ -36,7 +36,7 @@ NSWindow* visible(WindowRef window)
 NSWindow* frontTimelineWindow()
 {
     for (NSWindow* window : NSWindow::orderedWindows())
-        if (windowType_F(window) == TIMELINE_WINDOW && Class_TiLi(window->windowRef_()))
+        if (windowType_FB(window) == TIMELINE_WINDOW && Class_TiLi(window->windowRef_()))
             return window;
     return nullptr;
 }

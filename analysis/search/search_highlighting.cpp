@@ -229,7 +229,7 @@ SInt32 SEARCH__Highlight_and_Make_Movies_for_ALL_Timelines(const LegacySearchReq
     std::vector<WindowRef> found;
     for (NSWindow* window : NSWindow::orderedWindows()) {
         const WindowRef ref = window->windowRef_();
-        if (windowType_F(window) != TIMELINE_WINDOW || !Class_TiLi(ref))
+        if (windowType_FB(window) != TIMELINE_WINDOW || !Class_TiLi(ref))
             continue;
         if (SEARCH__Highlight_Instances(ref, request) == 0 && Class_TiLi(ref)->Get_Number_Of_Selected_Instances() > 0)
             found.push_back(ref);

@@ -123,3 +123,21 @@ void Recorder_WX::toggle_play()
     if (remoteActionAllowed())
         setPausing(!pausing());
 }
+
+void Recorder_WX::volume_plus()
+{
+    auto* monitor = my_audioPreviewOutput();
+    if (!monitor || !remoteActionAllowed())
+        return;
+    const float volume = monitor->volume();
+    monitor->setVolume(volume < 0.9f ? volume + 0.1f : 1.0f);
+}
+
+void Recorder_WX::volume_minus()
+{
+    auto* monitor = my_audioPreviewOutput();
+    if (!monitor || !remoteActionAllowed())
+        return;
+    const float volume = monitor->volume();
+    monitor->setVolume(volume > 0.1f ? volume - 0.1f : 0.0f);
+}

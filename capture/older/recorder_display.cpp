@@ -59,6 +59,13 @@ bool Recorder_WX::hasSoundConnection() const
     return selectedAudio_.has_value() || selectedVideoDeviceProvidesAudio();
 }
 
+platform::media::CaptureAudioPreviewOutput* Recorder_WX::my_audioPreviewOutput()
+{
+    if (recorderRefusedOffMainThread("my_audioPreviewOutput"))
+        return nullptr;
+    return audioPreviewOutput_.get();
+}
+
 void Recorder_WX::updateAudioLevels()
 {
     if (!audioLevelMeter_)

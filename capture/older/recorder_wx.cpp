@@ -10,6 +10,7 @@
 #include "core/main_thread.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
@@ -254,6 +255,7 @@ void Recorder_WX::windowDidLoad()
     window()->setDelegate(this);
     NSNotificationCenter::defaultCenter()->addObserver(NSWindowWillCloseNotification, static_cast<const void*>(window()),
                                                        [this](const NSNotification&) { windowWillClose(); });
+    makeAudioMonitor();
     NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("CAPTURE__allow_apple_remote"));
     setSelectedAudioDevice(default_audio_device());
     setSelectedVideoDevice(default_video_device());
@@ -334,6 +336,8 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
         {CFSTR("stopDevice:"), [](Recorder_WX& r) { r.stopDevice(); }},
         {CFSTR("toggle_record:"), [](Recorder_WX& r) { r.toggle_record(); }},
         {CFSTR("toggle_play:"), [](Recorder_WX& r) { r.toggle_play(); }},
+        {CFSTR("volume_plus:"), [](Recorder_WX& r) { r.volume_plus(); }},
+        {CFSTR("volume_minus:"), [](Recorder_WX& r) { r.volume_minus(); }},
         {CFSTR("pause:"), [](Recorder_WX& r) { r.setPausing(!r.pausing()); }},
         {CFSTR("update:"), [](Recorder_WX& r) { r.update_movie(); }},
         {CFSTR("live_coding:"),
@@ -557,6 +561,8 @@ void Recorder_WX::makeSession()
     endSession();
     if (!selectedVideo_ && !selectedAudio_)
         return;
+    if (audioPreviewOutput_)
+        audioPreviewOutput_->reset();   // the sound of other devices
     auto session = std::make_unique<platform::media::CaptureSession>();
     std::string error;
     if (selectedVideo_ && !session->addInput(selectedVideo_->source, &error)) {
@@ -570,7 +576,11 @@ void Recorder_WX::makeSession()
     if (!selectedVideo_ && !selectedAudio_)
         return;
     session->movieFileOutput().setCompression(partCompression());
-    session->setSampleHandler([this](const platform::media::CaptureSample& sample) { captureOutput_didOutputSampleBuffer(sample); });
+    session->setSampleHandler([this, monitor = audioPreviewOutput_.get()](const platform::media::CaptureSample& sample) {
+        if (monitor)
+            monitor->take(sample);
+        captureOutput_didOutputSampleBuffer(sample);
+    });
     session->setInputEndHandler([this](const std::string& reason) {
         onMain([reason](Recorder_WX& recorder) {
             recorder.capture_information_ = reason;
@@ -582,6 +592,14 @@ void Recorder_WX::makeSession()
     recordsVideo_ = selectedVideo_.has_value();
     session_ = std::move(session);
     session_->startRunning();
+}
+
+// Made once, before any session: the sessions' output threads feed it until the recorder goes.
+void Recorder_WX::makeAudioMonitor()
+{
+    willChangeValueForKey(this, CFSTR("my_audioPreviewOutput"));
+    audioPreviewOutput_ = std::make_unique<platform::media::CaptureAudioPreviewOutput>();
+    didChangeValueForKey(this, CFSTR("my_audioPreviewOutput"));
 }
 
 void Recorder_WX::endSession()

@@ -25,6 +25,7 @@
 #include "objects/info_panel_window.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
+#include "platform/media/capture_audio_preview.h"
 #include "platform/media/capture_movie_output.h"
 #include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
@@ -369,11 +370,17 @@ public:
     bool isDeviceFastforwarding() const;
     void setDeviceFastforwarding(bool winding);
     bool isTimer_Moving() const;
-    // Remote control: whether a remote was found (never here), and its record and pause toggles,
-    // which act only while the window is key and "CAPTURE__allow_apple_remote" is on (off at load).
+    // Remote control: whether a remote was found (never here), and its record and pause toggles and
+    // monitor volume steps, which act only while the window is key and "CAPTURE__allow_apple_remote"
+    // is on (off at load). A step is 0.1, ending at 1 and 0.
     bool can_allow_apple_remote() const;
     void toggle_record();
     void toggle_play();
+    void volume_plus();
+    void volume_minus();
+    // The monitor playing the session's sound, made silent when the window loads and kept while
+    // the devices change; null before that and off the main thread.
+    platform::media::CaptureAudioPreviewOutput* my_audioPreviewOutput();
 
     // Video watchdogs. Whether the pictures are watched: every camera, of the decks that take
     // commands only the ADVC-55.
@@ -558,6 +565,7 @@ private:
     void prepare_vars();
     void makeSession();
     void endSession();
+    void makeAudioMonitor();
     void clean_up_capture();
     void windowWillClose();
     void showState();
@@ -687,6 +695,7 @@ private:
 
     // Session.
     platform::media::CapturePreview preview_;   // outlives the sessions that feed it
+    std::unique_ptr<platform::media::CaptureAudioPreviewOutput> audioPreviewOutput_;   // the same
     std::unique_ptr<platform::media::CaptureSession> session_;
     std::vector<Device> videoDevices_;
     std::vector<Device> audioDevices_;

@@ -283,8 +283,10 @@ void MoviePlayer::Worker::run(const std::function<void()>& picturesReady)
     }
 }
 
+// The worker is not made with make_shared: a picture call still queued when the player ends (at
+// quit it never runs) keeps only the shared count through its weak reference, not the worker.
 MoviePlayer::MoviePlayer(Movie movie)
-    : movie_(movie), worker_(std::make_shared<Worker>()), sound_(std::make_unique<MovieSound>(movie))
+    : movie_(movie), worker_(new Worker), sound_(std::make_unique<MovieSound>(movie))
 {
     ticker_ = std::make_unique<Ticker>();
     ticker_->timer.setSingleShot(true);

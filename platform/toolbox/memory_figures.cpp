@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -27,6 +28,21 @@ double megabytes(double kilobytes)
     return kilobytes < 0 ? -1 : kilobytes / 1024;
 }
 
+constexpr const char* kProcessStatus = "/proc/self/status";
+
+std::mutex g_statusLock;
+std::string g_statusFile = kProcessStatus;
+
+double processKilobytesField(const std::string& field)
+{
+    std::string path;
+    {
+        std::lock_guard lock(g_statusLock);
+        path = g_statusFile;
+    }
+    return kilobytesField(path.c_str(), field);
+}
+
 }  // namespace
 
 double MEMORY__Get_Total_System_Memory_Free_MB()
@@ -41,10 +57,16 @@ double MEMORY__Get_Total_Physical_RAM_MB()
 
 double MEMORY_APP__Virtual_Memory_MB()
 {
-    return std::max(0.0, megabytes(kilobytesField("/proc/self/status", "VmSize:")));
+    return std::max(0.0, megabytes(processKilobytesField("VmSize:")));
 }
 
 double MEMORY_APP__MB()
 {
-    return std::max(0.0, megabytes(kilobytesField("/proc/self/status", "VmRSS:")));
+    return std::max(0.0, megabytes(processKilobytesField("VmRSS:")));
+}
+
+void MEMORY_APP__setStatusFile(const std::string& path)
+{
+    std::lock_guard lock(g_statusLock);
+    g_statusFile = path.empty() ? kProcessStatus : path;
 }

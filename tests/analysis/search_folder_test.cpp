@@ -87,6 +87,10 @@ TEST_F(SearchFolder, OpensTheTimelinesWithMatchesAndSelectsThem)
 
     search("Defence");
     EXPECT_EQ(openTimelines().size(), 2u) << "timelines open already are not opened again";
+
+    search("no such label");
+    for (Time_Line__* timeline : openTimelines())
+        EXPECT_EQ(timeline->Get_Number_Of_Selected_Instances(), 0) << "a search clears the selections of the open timelines first";
 }
 
 TEST_F(SearchFolder, RowsThatFailTheirCheckAskForNoFolder)

@@ -191,6 +191,16 @@ TEST_F(SearchHighlighting, RefusesWithAMessageAndChangesNothing)
     EXPECT_EQ(selected(), (Places{{2, 1}})) << "only the selected row is searched";
 }
 
+// Searching every timeline reaches the open timeline windows, which are registered by their window
+// reference; without a movie to make of the matches it says none was found.
+TEST_F(SearchHighlighting, SearchingAllTimelinesSelectsTheMatchesOfEachOpenTimeline)
+{
+    select({{1, 2}});
+    EXPECT_EQ(SEARCH__Highlight_and_Make_Movies_for_ALL_Timelines(request({"shot"})), 0);
+    EXPECT_EQ(selected(), (Places{{1, 1}, {2, 2}}));
+    EXPECT_EQ(shownMessages(), std::vector<std::string>{"No matches found."});
+}
+
 TEST(SearchHighlightingAlone, NeedsATimelineWithInstancesInFront)
 {
     testsupport::scriptedPrompts().reset();

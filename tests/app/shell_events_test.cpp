@@ -7,7 +7,10 @@
 #include "core/flags.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"
+#include "core/input_state.h"
 #include "support/environment.h"
+#include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/screen_updates.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +165,29 @@ TEST(EarlyFilters, MenuShortcutBlockedOnlyForShiftControlEquals)
     EXPECT_EQ(Block_Menu_Keyboard_combination(&key), 1);
     key.carbonModifiers = shiftKey | controlKey | cmdKey;
     EXPECT_EQ(Block_Menu_Keyboard_combination(&key), 0);
+}
+
+// Enter in a key timeline window, which is registered by its window reference, is left to the
+// timeline's key-down dispatch; in a window of no such type it is not taken here.
+TEST(EarlyFilters, SpecialKeysOfAKeyTimelineAreLeftToItsKeyDownDispatch)
+{
+    OpaqueEventRef enter;
+    enter.eventClass = kEventClassKeyboard;
+    enter.eventKind = kEventRawKeyDown;
+    enter.character = 3;
+    enter.keyCode = 76;
+    g_EventRef = &enter;
+    NSWindow* host = nullptr;
+    const WindowRef timelineWindow = Create_new_TIMELINE_Window(0, host);
+    ASSERT_NE(host, nullptr);
+    host->makeKeyAndOrderFront();
+    EXPECT_EQ(EVENT__Handle_special_keys_for___EDIT_INSTANCE_MOVIE___SPREADSHEET___MO_and_TL(3, 76), 1);
+    auto* plain = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    plain->makeKeyAndOrderFront();
+    EXPECT_EQ(EVENT__Handle_special_keys_for___EDIT_INSTANCE_MOVIE___SPREADSHEET___MO_and_TL(3, 76), 0);
+    plain->close();
+    delete Class_TiLi(timelineWindow);
+    g_EventRef = nullptr;
 }
 
 TEST(EarlyFilters, RepeatedEventIsTaken)

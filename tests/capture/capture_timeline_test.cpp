@@ -21,6 +21,7 @@
 #include "platform/media/reference_movie.h"
 #include "platform/media/qttrack.h"
 #include "platform/media/test_pattern_writer.h"
+#include "platform/toolbox/memory_figures.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/model/instance.h"
@@ -36,6 +37,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -336,6 +338,41 @@ TEST_F(CaptureTimelineTest, WithoutTimelineUpdatesThePartsArriveAtCompletion)
     EXPECT_TRUE(GetMovieActive(timeline->Get_Source_QuickTime_Movie()));
     EXPECT_TRUE(IsWindowVisible(window));
     TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// The memory guard reads what the program holds: a large virtual size with little resident memory,
+// as every 64-bit process with the media libraries has, lets the capture run on.
+TEST_F(CaptureTimelineTest, OnlyResidentMemoryAboveTheLimitStopsTheCapture)
+{
+    struct Restore {
+        ~Restore() { MEMORY_APP__setStatusFile(""); }
+    } restore;
+    struct Row {
+        int virtualMB, residentMB;
+        bool stops;
+    };
+    const Row rows[] = {{8000, 500, false}, {8000, 4000, true}};
+    const fs::path status = folder_ / "status";
+    for (const Row& row : rows) {
+        std::ofstream(status) << "Name:\tquillmatch\nVmSize:\t" << row.virtualMB * 1024 << " kB\nVmRSS:\t" << row.residentMB * 1024
+                              << " kB\n";
+        MEMORY_APP__setStatusFile(status.string());
+        const std::string name = std::to_string(row.virtualMB) + "/" + std::to_string(row.residentMB);
+        const fs::path package = folder_ / ("Memory" + std::to_string(row.residentMB) + ".WQpkg");
+        const FSRef reference = packageWithParts(package, kCaptureMemoryReadingsToStop);
+        WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+        ASSERT_NE(window, nullptr) << name;
+        for (SInt32 part = 1; part <= kCaptureMemoryReadingsToStop; ++part)
+            EXPECT_EQ(addPart(window, reference, package, part), 1) << name;
+        testsupport::scriptedPrompts().reset();
+        CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
+        bool told = false;
+        for (const auto& shown : testsupport::scriptedPrompts().shown())
+            told = told || shown.alert.messageText == "Capture stopped because virtual memory is too low."
+                   || shown.alert.informativeText == "Capture stopped because virtual memory is too low.";
+        EXPECT_EQ(told, row.stops) << name;
+        TIMELINE__Close_Window_with_Save_Check(window);
+    }
 }
 
 // Exports wait for a part while it is the newest of a running capture (the next part's cut may

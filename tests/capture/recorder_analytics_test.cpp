@@ -12,6 +12,7 @@
 #include "platform/cf/number.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "support/timeline_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,7 @@ TEST(CaptureAnalytics, TheOlderRecordersStartInANewPackageIsNotToAnExistingOne)
     EXPECT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
                                       60 * testsupport::kSlowdown));
     recorder->window()->close();
+    testsupport::closeTimelines();
     Recorder_WX::setDeviceProvider(nullptr);
 }
 

@@ -16,6 +16,7 @@
 #include "remote/outbound_connections.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "support/timeline_documents.h"
 #include "ui/time_picker.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,7 @@ protected:
     {
         if (KQRecorderWindowController* open = KQRecorderWindowController::current())
             open->window()->close();
+        testsupport::closeTimelines();
         ZBRecorderManager::defaultManager().setDeviceProvider(nullptr);
         NSUserDefaults::standardUserDefaults()->removeObjectForKey(KQRecorderTimerMenuListKey);
         COMM__connections::setTransport(nullptr);

@@ -23,6 +23,7 @@
 #include "movie/window/source_movie_window.h"
 #include "platform/cf/number.h"
 #include "support/scoped_preference.h"
+#include "support/timeline_documents.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
@@ -78,6 +79,7 @@ protected:
     {
         if (KQRecorderWindowController* open = KQRecorderWindowController::current())
             open->window()->close();
+        testsupport::closeTimelines();
         ZBRecorderManager::defaultManager().setDeviceProvider(nullptr);
         for (auto token : tokens_)
             NSNotificationCenter::defaultCenter()->removeObserver(token);

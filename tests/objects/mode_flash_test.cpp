@@ -159,6 +159,23 @@ TEST_F(ModeFlash, WhileCapturingTheModeShowsCentredOverTheWindowItConcerns)
     }
 }
 
+// The timeline window is registered by its window reference; shown in front without its movie, the
+// label mode shows over it.
+TEST_F(ModeFlash, WhileCapturingTheLabelModeShowsOverTheShownTimeline)
+{
+    g_CAPTURING_HD = 1;
+    ShowWindow(window_);
+    SelectWindow(window_);
+    CODE_WINDOW__Flash_mode_change(nullptr, kNoticeModeLabel);
+    Notice* notice = Notice::lastNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(CFStringToUTF8(notice->text()), "Label mode");
+    const NSRect frame = notice->getFlaggingWindow()->frame();
+    const NSRect target = NSWindow::fromWindowRef(window_)->frame();
+    EXPECT_EQ(frame.origin.x + 150, target.origin.x + target.size.width / 2);
+    EXPECT_EQ(frame.origin.y + 150, target.origin.y + target.size.height / 2);
+}
+
 TEST_F(ModeFlash, NothingShowsWhileTheCaptureCompletes)
 {
     g_CAPTURING_HD = 1;

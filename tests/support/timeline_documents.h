@@ -1,5 +1,5 @@
-// Helpers for tests of timeline documents: a small timeline file on disk, the open timelines, and
-// running a main-menu command by its number.
+// Helpers for tests of timeline documents: a small timeline file on disk, the open timelines,
+// closing them, and running a main-menu command by its number.
 #pragma once
 
 #include "app/command_dispatcher.h"
@@ -8,6 +8,8 @@
 #include "platform/cf/plist.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_dictionary.h"
+#include "timeline/window/window_closing.h"
+#include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,18 @@ inline std::vector<Time_Line__*> openTimelines()
             found.push_back(timeline);
     }
     return found;
+}
+
+// Closes every timeline window through its close check, which deletes the timeline with its movie
+// window and player; a test failure when one stays open.
+inline void closeTimelines()
+{
+    while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW)) {
+        if (TIMELINE__Close_Window_with_Save_Check(timeline) != 1) {
+            ADD_FAILURE() << "a timeline stays open";
+            return;
+        }
+    }
 }
 
 // Runs the main-menu command of that number; a test failure when there is none.

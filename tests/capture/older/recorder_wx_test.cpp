@@ -2189,4 +2189,88 @@ TEST_F(OlderRecorderDeckTest, RemoteTogglesActOnlyInTheKeyRecorderWindowWhenAllo
     EXPECT_FALSE(fs::exists(folder_ / "Game0002.WQpkg"));
 }
 
+// The remote's volume steps go through the window's actions; a closed gate (the window not key,
+// remote use off) changes nothing.
+TEST_F(OlderRecorderDeckTest, RemoteVolumeStepsStopAtFullAndSilentAndNeedTheOpenGate)
+{
+    Recorder_WX* recorder = open(false);   // no device: the monitor stays closed whatever its volume
+    ASSERT_NE(recorder, nullptr);
+    auto* monitor = recorder->my_audioPreviewOutput();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->volume(), 0.0f);
+    auto* other = new NSWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskTitled);
+    other->setReleasedWhenClosed(false);
+    struct Row {
+        float start;
+        CFStringRef action;
+        bool key, allowed;
+        float volume;
+    };
+    const Row rows[] = {
+        {0.95f, CFSTR("volume_plus:"), true, true, 1.0f},
+        {1.0f, CFSTR("volume_plus:"), true, true, 1.0f},
+        {0.5f, CFSTR("volume_plus:"), true, true, 0.6f},
+        {0.05f, CFSTR("volume_minus:"), true, true, 0.0f},
+        {0.5f, CFSTR("volume_minus:"), true, true, 0.4f},
+        {0.5f, CFSTR("volume_plus:"), false, true, 0.5f},
+        {0.5f, CFSTR("volume_minus:"), true, false, 0.5f},
+    };
+    for (const Row& row : rows) {
+        monitor->setVolume(row.start);
+        (row.key ? recorder->window() : other)->makeKeyAndOrderFront();
+        NSUserDefaults::standardUserDefaults()->setBool_forKey(row.allowed, CFSTR("CAPTURE__allow_apple_remote"));
+        ASSERT_TRUE(recorder->tryToPerform_with(row.action, nullptr));
+        EXPECT_FLOAT_EQ(monitor->volume(), row.volume) << CFStringToUTF8(row.action) << " from " << row.start;
+    }
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("CAPTURE__allow_apple_remote"));
+    monitor->setVolume(0);
+    other->close();
+    other->release();
+
+    // Ten steps each way from silent to full and back.
+    recorder->window()->makeKeyAndOrderFront();
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("CAPTURE__allow_apple_remote"));
+    for (int step = 0; step < 10; ++step)
+        recorder->volume_plus();
+    EXPECT_EQ(monitor->volume(), 1.0f);
+    for (int step = 0; step < 10; ++step)
+        recorder->volume_minus();
+    EXPECT_EQ(monitor->volume(), 0.0f);
+    NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("CAPTURE__allow_apple_remote"));
+}
+
+// With a camera and a separate sound input the monitor plays the incoming sound once turned up,
+// and stays, with its volume, when the sound input is chosen anew.
+TEST_F(OlderRecorderTest, TheAudioMonitorPlaysTheSessionsSound)
+{
+    const std::vector<CaptureDeviceInfo> devices{
+        {{"lavfi", "testsrc2=size=160x120:rate=25,realtime[out0]", {}}, "Test camera", true, false},
+        {{"lavfi", "sine=frequency=440:sample_rate=48000,arealtime[out0]", {}}, "Test sound input", false, true},
+    };
+    Recorder_WX::setDeviceProvider([devices] { return devices; });
+    recorder_ = Recorder_WX::capture_window();
+    ASSERT_NE(recorder_, nullptr);
+    ASSERT_NE(recorder_->selectedAudioDevice(), nullptr);
+    auto* monitor = recorder_->my_audioPreviewOutput();
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(monitor->volume(), 0.0f);
+    std::thread([&] { EXPECT_EQ(recorder_->my_audioPreviewOutput(), nullptr); }).join();
+
+    const auto heardSound = [monitor] {
+        std::vector<float> samples(512, 0.0f);
+        monitor->pull(samples.data(), 256);
+        return std::any_of(samples.begin(), samples.end(), [](float sample) { return sample != 0; });
+    };
+    EXPECT_FALSE(heardSound());
+    monitor->setVolume(0.5f);
+    const double bound = 20 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil(heardSound, bound));
+
+    ASSERT_TRUE(recorder_->setSelectedAudioDevice(recorder_->selectedAudioDevice()));
+    EXPECT_EQ(recorder_->my_audioPreviewOutput(), monitor);
+    EXPECT_EQ(monitor->volume(), 0.5f);
+    ASSERT_TRUE(testsupport::runUntil(heardSound, bound));
+    monitor->setVolume(0);
+}
+
 }  // namespace

@@ -6,6 +6,9 @@
 #include "movie/window/full_screen_sync.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/notification_center.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/window_registry.h"
 
 #include "movie/movie_windows_fixture.h"
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -126,6 +130,22 @@ TEST_F(FullScreenNotices, TheFullScreenActionPresentsTheFrontMovieFromMovieWindo
     closePresentations();
     WINDOW_LIST_PRV__Remove_Window(codeWindow);
     codeWindow->close();
+}
+
+// A timeline window, registered by its window reference, in front presents the front movie too.
+TEST_F(FullScreenNotices, TheFullScreenActionPresentsFromATimelineWindowInFront)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    showInDisplayWindow(movie.get());
+    NSWindow* host = nullptr;
+    const WindowRef timelineWindow = Create_new_TIMELINE_Window(0, host);
+    const std::unique_ptr<Time_Line__> timeline(Class_TiLi(timelineWindow));
+    ASSERT_NE(timeline, nullptr);
+    ShowWindow(timelineWindow);
+    host->makeKeyAndOrderFront();
+    ASSERT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("toggleFullScreen:"), nullptr));
+    EXPECT_TRUE(testsupport::runUntil([] { return FULL_SCREEN__Presentation_Window() != nullptr; }));
+    closePresentations();
 }
 
 }  // namespace
