@@ -83,8 +83,12 @@ TEST_F(FullScreenNotices, ABlackCoverFadesToShowThePresentation)
     const QImage covered = content->widget_()->grab().toImage();
     EXPECT_EQ(qGray(covered.pixel(covered.width() / 2, covered.height() / 2)), 0);
     EXPECT_TRUE(testsupport::runUntil([&] { return cover->superview() == nullptr; }, 2.0));
-    const QImage shown = content->widget_()->grab().toImage();
-    EXPECT_GT(qGray(shown.pixel(shown.width() / 2, shown.height() / 2)), 0) << "the movie shows";
+    // A loaded machine may still be decoding the first picture when the cover has gone.
+    const auto movieShows = [&] {
+        const QImage shown = content->widget_()->grab().toImage();
+        return qGray(shown.pixel(shown.width() / 2, shown.height() / 2)) > 0;
+    };
+    EXPECT_TRUE(testsupport::runUntil(movieShows, 5.0 * testsupport::kSlowdown)) << "the movie shows";
 }
 
 TEST_F(FullScreenNotices, APresentationCarriesTheInstanceMarkersOfItsHomeWindow)
