@@ -2,6 +2,7 @@
 
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
+#include "capture/full_screen_part.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/instance_movie_growth.h"
 #include "capture/recorder_defaults.h"
@@ -20,8 +21,13 @@
 #include "core/window_services.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/movie_handles.h"
+#include "movie/movie_info.h"
 #include "movie/player/movie_control.h"
 #include "movie/qtmovie_tracks.h"
+#include "movie/track_geometry.h"
+#include "movie/track_offsets.h"
+#include "movie/window/movie_resizing.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event_pump.h"
@@ -39,6 +45,7 @@
 #include "platform/toolbox/memory_figures.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/complete_opening.h"
+#include "timeline/documents/edit_list_requests.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
 #include "timeline/model/instance.h"
@@ -47,6 +54,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_groups.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -54,6 +62,8 @@
 #include "ui/window_drawing.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -82,6 +92,9 @@ struct CaptureTarget {
     bool lowMemoryStop = false;       // the guard stopped the capture
     bool withoutTimelineUpdates = false;   // parts reach the timeline only at completion
     bool appending = false;                // the timeline held a recording before this capture
+    bool placedBesideMovie = false;        // the zoom-layout flags were set with the first addition
+    double captureWidth = 0;               // the picture size of the capture; 0 until a part shows it
+    double captureHeight = 0;
 };
 
 std::optional<CaptureTarget> g_target;
@@ -195,10 +208,20 @@ void setTimelineShown(Time_Line__& timeline, bool shown)
         apply(timeline.window_ref);
 }
 
-// The first part gives the movie its picture size.
-void fitMovieToFirstPart(Time_Line__& timeline, QTMovie& movie, const QTMovie& part)
+// The timeline's two zoom-layout flags: while set, zooming places the timeline beside its movie
+// window at the bottom of the screen.
+void setZoomLayoutFlags(Time_Line__& timeline, bool on)
 {
-    const NSSize size = part.naturalSize();
+    timeline.window_state().c_place_beside_movie = on ? 1 : 0;
+    timeline.window_state().c_place_at_screen_bottom = on ? 1 : 0;
+}
+
+// The first part gives the movie its picture size: the capture's, else the part's own.
+void fitMovieToFirstPart(Time_Line__& timeline, QTMovie& movie, const QTMovie& part, const CaptureTarget& target)
+{
+    const NSSize size = target.captureWidth > 0 && target.captureHeight > 0
+                            ? NSMakeSize(target.captureWidth, target.captureHeight)
+                            : part.naturalSize();
     if (size.width <= 0 || size.height <= 0)
         return;
     movie.setCurrentSize(size);
@@ -223,21 +246,86 @@ QTTimeRange rangeAfterCut(QTTime length, QTTime cut, bool first)
     return QTMakeTimeRange(QTMakeTime(skipped, length.timeScale), QTMakeTime(length.timeValue - skipped, length.timeScale));
 }
 
-// Appends one part file to the timeline's movie; false when the part cannot be opened.
-bool appendPart(Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part& added, bool first)
+// The capture's picture size, once, from the first part that shows pictures: their height, and
+// the width at the proportions of the capture frame in "movie_information.plist" (4:3 when the
+// file gives none).
+void noteCaptureSize(CaptureTarget& target, QTMovie& part)
 {
+    if (target.captureWidth != 0)
+        return;
+    const CaptureSize frame = MOVIE_INFO__load_capture_size((fs::path(target.package) / "movie_information.plist").string());
+    const double ratio = MOVIE__Get_Ideal_movie_ratio(10.0 * frame.width, 10.0 * frame.height);
+    SInt32 width = 0, height = 0;
+    Get_Source_Width_Height_of_video_track(TRACK__get_First_Video_Track(part.quickTimeMovie(), 1), &width, &height);
+    const double captureWidth = std::floor(ratio * height);
+    if (height <= 0 || height > SHRT_MAX || !(captureWidth >= 1 && captureWidth <= SHRT_MAX))
+        return;
+    target.captureHeight = height;
+    target.captureWidth = captureWidth;
+}
+
+// The part's pictures at the capture's proportions: each video track keeps its height and takes
+// the width that goes with it; the part's box becomes the capture size.
+void fitPartToCaptureSize(const CaptureTarget& target, QTMovie& part)
+{
+    if (target.captureWidth <= 0 || target.captureHeight <= 0)
+        return;
+    const Movie movie = part.quickTimeMovie();
+    for (SInt32 n = 1; Track track = Get_Nth_Track_of_Type(movie, VideoMediaType, n); ++n) {
+        Fixed width = 0, height = 0;
+        GetTrackDimensions(track, &width, &height);
+        SetTrackDimensions(track, X2Fix(Fix2X(height) * target.captureWidth / target.captureHeight), height);
+    }
+    const Rect box{0, 0, static_cast<SInt16>(target.captureHeight), static_cast<SInt16>(target.captureWidth)};
+    SetMovieBox(movie, &box);
+}
+
+// The parallel copy of the capture's movie takes every part as the movie does, from the same range
+// (without the stretch the part repeats of the one before); it is made with the first part, in the
+// part's time scale when that part is the recording's first.
+void addToParallelCopy(Source_Movie& source, const QTMovie& part, QTTimeRange range, bool first)
+{
+    if (!source.parallel_qt_movie) {
+        source.parallel_qt_movie = CFRef<QTMovie*>::adopt(QTMOVIE__New_Movie(false));
+        QTMovie& copy = *source.parallel_qt_movie;
+        copy.setIdling(false);
+        copy.setEditable(true);
+        copy.gotoBeginning();
+        if (first)
+            SetMovieTimeScale(copy.quickTimeMovie(), GetMovieTimeScale(part.quickTimeMovie()));
+    }
+    QTMovie& copy = *source.parallel_qt_movie;
+    copy.insertSegmentOfMovie_timeRange_atTime(&part, range, copy.duration());
+}
+
+// Appends one part file to the timeline's movie; false when the part cannot be opened.
+bool appendPart(CaptureTarget& target, Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part& added)
+{
+    const bool first = target.firstPart;
     QTMovie* part = QTMovie::movieWithURL(added.url.get());
     const QTTime length = part ? captureMoviePartLength(*part) : QTTime{};
     if (!part || length.timeValue <= 0 || length.timeScale <= 0) {
         std::fprintf(stderr, "updateTimelineWithMovieURL %s\n", CFStringToUTF8(CFURLGetString(added.url.get())).c_str());
         return false;
     }
+    noteCaptureSize(target, *part);
+    fitPartToCaptureSize(target, *part);
     movie.setEditable(true);
     const bool closeToEnd = MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1) != 0;
     const bool playing = movie.rate() != 0;
-    movie.insertSegmentOfMovie_timeRange_atTime(part, rangeAfterCut(length, added.cutOfPrevious, first), movie.duration());
-    if (first)
-        fitMovieToFirstPart(timeline, movie, *part);
+    const QTTimeRange range = rangeAfterCut(length, added.cutOfPrevious, first);
+    movie.insertSegmentOfMovie_timeRange_atTime(part, range, movie.duration());
+    if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class())
+        addToParallelCopy(*source, *part, range, first);
+    if (!target.placedBesideMovie) {
+        setZoomLayoutFlags(timeline, true);
+        target.placedBesideMovie = true;
+    }
+    if (first) {
+        fitMovieToFirstPart(timeline, movie, *part, target);
+        setZoomLayoutFlags(timeline, false);
+    }
+    KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(timeline.window_ref, range, part);
     timeline.movie_duration = secondsOf(movie.duration());
     timeline.MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(first ? 1 : 0);
     if (playing && closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1))
@@ -271,6 +359,14 @@ void listSharedPart(Time_Line__& timeline, const CaptureTarget::Part& added)
     CFArrayAppendValue(list, CFURLGetString(added.url.get()));
     const auto cut = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(Capture_Share_Cut_Text(secondsOf(added.cutOfPrevious))));
     CFArrayAppendValue(list, cut.get());
+}
+
+// Whether the capture into the window still runs with its timeline and movie window open.
+bool captureWindowsOpen(WindowRef timelineWindow)
+{
+    Time_Line__* timeline = g_target && g_target->window == timelineWindow ? timelineOf(timelineWindow) : nullptr;
+    Source_Movie_Class__* source = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
+    return source && source->qt_movie && source->window_ref && Window_Exists(source->window_ref);
 }
 
 // The timeline and its movie written into the package as they are now.
@@ -412,12 +508,20 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
     }
     g_adding = true;
     SInt32 last = 0;
-    while (!g_target->waiting.empty()) {
+    for (bool firstRecord = true; !g_target->waiting.empty(); firstRecord = false) {
+        if (!firstRecord) {
+            // Between parts the analyst's events go on; closing the windows ends the work.
+            platform::eventPump().dispatchNextEvent(0);
+            if (!captureWindowsOpen(timelineWindow))
+                break;
+            timeline = timelineOf(timelineWindow);
+            movie = sourceMovieOf(*timeline);
+        }
         auto next = g_target->waiting.begin();
         const SInt32 number = next->first;
         const CaptureTarget::Part added = next->second;
         g_target->waiting.erase(next);
-        if (!appendPart(*timeline, *movie, added, g_target->firstPart))
+        if (!appendPart(*g_target, *timeline, *movie, added))
             continue;
         updateLinkedInstanceEditMovieDuration(*timeline);
         if (g_target->firstPart) {
@@ -433,12 +537,15 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef = timelineWindow;
     }
     g_adding = false;
+    if (!captureWindowsOpen(timelineWindow))
+        return 1;
     if (last > 0) {
         if (duration)
             *duration = timeline->movie_duration;
         saveProgress(timelineWindow, *movie);
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, last);
         timeline->Update_window();
+        Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 0, 0);
     }
     if (g_target->memory.tooHigh(MEMORY_APP__Virtual_Memory_MB())) {
         g_target->lowMemoryStop = true;
@@ -515,6 +622,30 @@ void applyAudioDelay(Time_Line__& timeline, QTMovie& movie)
     timeline.movie_duration = secondsOf(movie.duration());
 }
 
+// The movie and its window take the capture's picture size (when known).
+void resizeToCaptureSize(Time_Line__& timeline, QTMovie& movie)
+{
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (g_target && g_target->captureWidth > 0 && g_target->captureHeight > 0)
+        MOVIE_RESIZE__to_proportions(&movie, source ? source->window_ref : nullptr, movie.quickTimeMovie(),
+                                     g_target->captureWidth, g_target->captureHeight);
+}
+
+// The completed movie counts in 600ths of a second, at the capture's picture size; the view keeps
+// its start, play-head and end, going through the end once so that the new units take effect.
+void settleCompletedMovie(Time_Line__& timeline, QTMovie& movie)
+{
+    resizeToCaptureSize(timeline, movie);
+    double start = 0, play = 0, end = 0;
+    timeline.Get_Movie_Times(start, play, end);
+    SetMovieTimeScale(movie.quickTimeMovie(), kDefaultMovieTimeScale);
+    timeline.movie_duration = secondsOf(movie.duration());
+    double atEnd = end, last = end, first = start;
+    timeline.Set_Movie_Times(first, atEnd, last, 0);
+    timeline.Set_Movie_Times(start, play, end, 0);
+    resizeToCaptureSize(timeline, movie);
+}
+
 // "Completing capture" over the timeline window while completion runs; the caller disposes of it.
 WindowRef showCompletingMessage(WindowRef timelineWindow)
 {
@@ -573,10 +704,12 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         addLeftoverParts(timelineWindow, package, path);
     const bool lowMemoryStop = g_target && g_target->lowMemoryStop;
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
+        setZoomLayoutFlags(*timeline, false);
         markListedPartsFinished(*timeline);
         if (QTMovie* movie = sourceMovieOf(*timeline)) {
             applyAudioDelay(*timeline, *movie);
             CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
+            settleCompletedMovie(*timeline, *movie);
             CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(*timeline);
             saveProgress(timelineWindow, *movie);
             writeSingleMovieFileLater(*movie, path);
@@ -587,6 +720,8 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         setTimelineShown(*timeline, true);
         SelectWindow(timelineWindow);
         timeline->ZOOM_VIEW__Zoom_out_fully();
+        Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 1, 0);
+        Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 1, 1);
     }
     if (Front_CODE_INPUT_window_is_in_MODE(kCodingModeCapture))
         CODING_MODE__Start_EDIT_Mode_ALL();
