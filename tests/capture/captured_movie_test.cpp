@@ -61,7 +61,7 @@ public:
     bool waitForFinish()
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 60s, [this] { return finished_; });
+        return changed_.wait_for(lock, 30s * testsupport::kSlowdown, [this] { return finished_; });
     }
 
 private:
@@ -105,17 +105,30 @@ protected:
         manager.setMoviePartDuration(1.0);
         session.startRunning();
         manager.startRecordingWithOrientation(0);
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (manager.recordedDuration() < static_cast<SInt64>(3.5 * kCaptureTimeScale) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(2ms);
+        const bool reached = waitForHalfOfFourthPart(manager);
+        const UInt32 completed = manager.moviePartNumber();
         manager.stopRecording();
         ASSERT_TRUE(parts.waitForFinish());
+        ASSERT_TRUE(reached) << "parts completed: " << completed;
         session.stopRunning();
         while (fs::exists(folder / partName(recordedParts_ + 1)))
             ++recordedParts_;
         ASSERT_GE(recordedParts_, 4) << "three whole seconds and the rest of the recording";
         for (int n = 1; n <= recordedParts_; ++n)
             ASSERT_GT(pictureSeconds(folder / partName(n)), 0) << partName(n);
+    }
+    // Three whole parts and half a second of the fourth; a loaded machine rolls over parts late, so
+    // the parts are waited for rather than the recorded time.
+    static bool waitForHalfOfFourthPart(ZBRecorderAssetWritersManager& manager)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 60s * testsupport::kSlowdown;
+        const auto reached = [&] {
+            return manager.moviePartNumber() >= 3 && manager.recordingStatus() == kZBRecordingRecording
+                   && manager.recordedMoviePartDuration() >= kCaptureTimeScale / 2;
+        };
+        while (!reached() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+        return reached();
     }
     static void TearDownTestSuite()
     {
