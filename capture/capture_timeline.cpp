@@ -22,12 +22,14 @@
 #include "movie/export/qtmovie_export.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/movie_handles.h"
+#include "movie/movie_box.h"
 #include "movie/movie_info.h"
 #include "movie/player/movie_control.h"
 #include "movie/qtmovie_tracks.h"
 #include "movie/track_geometry.h"
 #include "movie/track_offsets.h"
 #include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event_pump.h"
@@ -216,24 +218,30 @@ void setZoomLayoutFlags(Time_Line__& timeline, bool on)
     timeline.window_state().c_place_at_screen_bottom = on ? 1 : 0;
 }
 
-// The first part gives the movie its picture size: the capture's, else the part's own.
+// The first part gives the movie its picture size: the capture's, else the part's own. The movie
+// window shows it at that size, halved while wider than 500 pixels, and fits it.
 void fitMovieToFirstPart(Time_Line__& timeline, QTMovie& movie, const QTMovie& part, const CaptureTarget& target)
 {
+    constexpr SInt32 kWidestShownFirstPart = 500;
+    constexpr int kMostHalvings = 10;
     const NSSize size = target.captureWidth > 0 && target.captureHeight > 0
                             ? NSMakeSize(target.captureWidth, target.captureHeight)
                             : part.naturalSize();
-    if (size.width <= 0 || size.height <= 0)
+    if (size.width < 1 || size.height < 1 || size.width > SHRT_MAX || size.height > SHRT_MAX)
         return;
     movie.setCurrentSize(size);
+    SInt32 width = static_cast<SInt32>(size.width), height = static_cast<SInt32>(size.height);
+    for (int halvings = 0; halvings < kMostHalvings && width > kWidestShownFirstPart; ++halvings) {
+        width /= 2;
+        height /= 2;
+    }
+    Rect box{};
+    GetMovieBox_(movie.quickTimeMovie(), &box);
+    box.bottom = static_cast<SInt16>(box.top + height);
+    box.right = static_cast<SInt16>(box.left + width);
     Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
-    if (!source || !source->ns_window)
-        return;
-    NSWindow* window = source->ns_window;
-    const NSRect frame = window->frame();
-    const NSRect content = window->contentRectForFrameRect(frame);
-    NSRect grown = window->frameRectForContentRect(NSMakeRect(content.origin.x, content.origin.y, size.width, size.height));
-    grown.origin.y = frame.origin.y + frame.size.height - grown.size.height;   // the top edge stays
-    window->setFrame_display(grown, true);
+    if (source && source->window_ref)
+        MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(source->window_ref, movie.quickTimeMovie(), box);
 }
 
 // The part's range after the stretch it repeats of the part before (none for the first part or a

@@ -393,6 +393,33 @@ TEST_F(CapturedMovieTest, LivePartsShowAtTheCaptureSizeAndReachTheParallelCopy)
     ASSERT_TRUE(source->parallel_qt_movie);
     EXPECT_NEAR(seconds(source->parallel_qt_movie->duration()), seconds(movie.duration()), 0.002);
     EXPECT_EQ(Class_TiLi(window)->window_state().c_place_beside_movie, 0) << "the first part's resize is over";
+    EXPECT_EQ(source->c_movie_width, 213) << "the movie window fits the first part";
+    EXPECT_EQ(source->c_movie_height, 120);
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// A first part wider than 500 pixels shows halved until it is not, and its window fits it.
+TEST_F(CapturedMovieTest, AWideFirstPartShowsHalvedUntilItIsAtMost500PixelsWide)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    ASSERT_TRUE(captureSaveInfo(package_.string(), {1280, 720}, {1280, 720}, {1280, 720}, {}, 1400000000));
+    const fs::path wide = parts() / partName(recordedParts_ + 1);
+    testsupport::commandOutput("ffmpeg -v error -f lavfi -i testsrc2=size=1280x720:rate=10:duration=1 -y '" + wide.string() + "'");
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(addPart(window, *reference, recordedParts_ + 1), 1);
+
+    const Source_Movie_Class__* source = Class_TiLi(window)->Get_Source_Movie_Class();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->c_movie_width, 320) << "1280 halved twice";
+    EXPECT_EQ(source->c_movie_height, 180);
+    Rect box{};
+    GetMovieBox_(source->qt_movie->quickTimeMovie(), &box);
+    EXPECT_EQ(box.right - box.left, 320);
+    EXPECT_EQ(box.bottom - box.top, 180);
+    EXPECT_EQ(firstVideoTrackSize(source->qt_movie->quickTimeMovie()).width, 1280) << "the pictures keep the capture size";
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 
