@@ -49,6 +49,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/edit_list_requests.h"
 #include "timeline/documents/empty_package.h"
+#include "timeline/documents/package_placing.h"
 #include "timeline/documents/saving.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/rows.h"
@@ -126,14 +127,19 @@ std::string existingPackage(const FSRef* package)
     return path;
 }
 
+// The file path of a file URL string, percent escapes removed; none for no URL.
+std::optional<std::string> pathOfURLText(CFStringRef text)
+{
+    const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text, nullptr) : nullptr);
+    return url ? core::files::utf8Path(url.get()) : std::nullopt;
+}
+
 // The window of the open timeline read from that file, or null.
 WindowRef openTimelineWindow(const fs::path& file)
 {
     WindowRef found = nullptr;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        const CFStringRef text = timeline.timeline_file.url_path_cf;
-        const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text, nullptr) : nullptr);
-        const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
+        const std::optional<std::string> path = pathOfURLText(timeline.timeline_file.url_path_cf);
         std::error_code failure;
         if (!found && path && fs::equivalent(*path, file, failure))
             found = timeline.window_ref;
@@ -377,11 +383,17 @@ bool captureWindowsOpen(WindowRef timelineWindow)
     return source && source->qt_movie && source->window_ref && Window_Exists(source->window_ref);
 }
 
-// The timeline and its movie written into the package as they are now.
-void saveProgress(WindowRef window, QTMovie& movie)
+// The movie written into its file in the package, when it has one.
+void writeMovieFile(QTMovie& movie)
 {
     if (movie.canUpdateMovieFile())
         movie.updateMovieFile();
+}
+
+// The timeline and its movie written into the package as they are now.
+void saveProgress(WindowRef window, QTMovie& movie)
+{
+    writeMovieFile(movie);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, window, 0);
 }
 
@@ -580,6 +592,26 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
     return changed;
 }
 
+SInt32 CAPTURE_HD__Save_Timeline_on_completion(WindowRef timelineWindow)
+{
+    Time_Line__* timeline = timelineOf(timelineWindow);
+    if (!timeline)
+        return -1;
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
+    const File_Reference__& movieFile = timeline->c_file_ref__linked_Movie;
+    const std::optional<std::string> folder = pathOfURLText(movieFile.url_parent_PATH_cf);
+    const std::optional<std::string> movie = pathOfURLText(movieFile.url_path_cf);
+    if (!folder || !movie)
+        return 0;
+    fs::path package(*folder);
+    if (package.filename().empty())
+        package = package.parent_path();
+    if (Package_Relink_Timeline(*timeline, package.string(), package.stem().string() + ".TLcodes", *movie) != 0)
+        return -1;
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
+    return 0;
+}
+
 namespace {
 
 // Once the capture ends no part is the newest any more: every listed part file that exists is an
@@ -589,8 +621,7 @@ void markListedPartsFinished(Time_Line__& timeline)
     CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
     for (CFIndex index = 0; list && index < CFArrayGetCount(list); index += 2) {
         const auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(list, index));
-        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, text, nullptr));
-        const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
+        const std::optional<std::string> path = pathOfURLText(text);
         if (!path || FileTypeCodeAtPath(*path) == kMovieFileType || !fs::exists(*path))
             continue;
         std::fprintf(stderr, "file was not 'MooP' %ld\n", static_cast<long>(index / 2 + 1));
@@ -719,7 +750,8 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
             CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
             settleCompletedMovie(*timeline, *movie);
             CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(*timeline);
-            saveProgress(timelineWindow, *movie);
+            CAPTURE_HD__Save_Timeline_on_completion(timelineWindow);
+            writeMovieFile(*movie);
             writeSingleMovieFileLater(*movie, path);
         }
     }

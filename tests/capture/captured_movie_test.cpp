@@ -8,6 +8,7 @@
 #include "capture/asset_writers_manager.h"
 #include "capture/capture_package.h"
 #include "capture/capture_timeline.h"
+#include "core/file_support.h"
 #include "core/files_test_folder.h"
 #include "movie/movie_display_state.h"
 #include "movie/track_geometry.h"
@@ -21,6 +22,7 @@
 #include "platform/media/reference_movie.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "timeline/documents/package_placing.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
@@ -420,6 +422,31 @@ TEST_F(CapturedMovieTest, AWideFirstPartShowsHalvedUntilItIsAtMost500PixelsWide)
     EXPECT_EQ(box.right - box.left, 320);
     EXPECT_EQ(box.bottom - box.top, 180);
     EXPECT_EQ(firstVideoTrackSize(source->qt_movie->quickTimeMovie()).width, 1280) << "the pictures keep the capture size";
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// A capture's timeline kept elsewhere is saved there at completion and then inside the package,
+// under the package's name, which becomes its file.
+TEST_F(CapturedMovieTest, CompletionSavesTheTimelineInsideThePackageUnderItsName)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(addPart(window, *reference, 1), 1);
+    Time_Line__& timeline = *Class_TiLi(window);
+    const fs::path movie = package_ / "Match.mov";
+    ASSERT_TRUE(fs::exists(movie));
+    ASSERT_EQ(Package_Relink_Timeline(timeline, folder_.path().string(), "Elsewhere.TLcodes", movie.string()), 0);
+    fs::remove(package_ / "Match.TLcodes");
+
+    CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
+    EXPECT_TRUE(fs::exists(folder_.path() / "Elsewhere.TLcodes"));
+    EXPECT_TRUE(fs::exists(package_ / "Match.TLcodes"));
+    const auto file = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline.timeline_file.url_path_cf, nullptr));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(core::files::utf8Path(file.get()), (package_ / "Match.TLcodes").string());
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 
