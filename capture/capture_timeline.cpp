@@ -2,6 +2,7 @@
 
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
+#include "capture/full_screen_part.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/instance_movie_growth.h"
 #include "capture/recorder_defaults.h"
@@ -20,8 +21,15 @@
 #include "core/window_services.h"
 #include "movie/export/qtmovie_export.h"
 #include "movie/layer/front_movie_start.h"
+#include "movie/movie_handles.h"
+#include "movie/movie_box.h"
+#include "movie/movie_info.h"
 #include "movie/player/movie_control.h"
 #include "movie/qtmovie_tracks.h"
+#include "movie/track_geometry.h"
+#include "movie/track_offsets.h"
+#include "movie/window/movie_resizing.h"
+#include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event_pump.h"
@@ -39,7 +47,9 @@
 #include "platform/toolbox/memory_figures.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/complete_opening.h"
+#include "timeline/documents/edit_list_requests.h"
 #include "timeline/documents/empty_package.h"
+#include "timeline/documents/package_placing.h"
 #include "timeline/documents/saving.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/rows.h"
@@ -47,6 +57,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_groups.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -54,6 +65,8 @@
 #include "ui/window_drawing.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -82,6 +95,9 @@ struct CaptureTarget {
     bool lowMemoryStop = false;       // the guard stopped the capture
     bool withoutTimelineUpdates = false;   // parts reach the timeline only at completion
     bool appending = false;                // the timeline held a recording before this capture
+    bool placedBesideMovie = false;        // the zoom-layout flags were set with the first addition
+    double captureWidth = 0;               // the picture size of the capture; 0 until a part shows it
+    double captureHeight = 0;
 };
 
 std::optional<CaptureTarget> g_target;
@@ -111,14 +127,19 @@ std::string existingPackage(const FSRef* package)
     return path;
 }
 
+// The file path of a file URL string, percent escapes removed; none for no URL.
+std::optional<std::string> pathOfURLText(CFStringRef text)
+{
+    const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text, nullptr) : nullptr);
+    return url ? core::files::utf8Path(url.get()) : std::nullopt;
+}
+
 // The window of the open timeline read from that file, or null.
 WindowRef openTimelineWindow(const fs::path& file)
 {
     WindowRef found = nullptr;
     For_Each_Timeline([&](Time_Line__& timeline) {
-        const CFStringRef text = timeline.timeline_file.url_path_cf;
-        const auto url = CFRef<CFURLRef>::adopt(text ? CFURLCreateWithString(nullptr, text, nullptr) : nullptr);
-        const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
+        const std::optional<std::string> path = pathOfURLText(timeline.timeline_file.url_path_cf);
         std::error_code failure;
         if (!found && path && fs::equivalent(*path, file, failure))
             found = timeline.window_ref;
@@ -195,22 +216,38 @@ void setTimelineShown(Time_Line__& timeline, bool shown)
         apply(timeline.window_ref);
 }
 
-// The first part gives the movie its picture size.
-void fitMovieToFirstPart(Time_Line__& timeline, QTMovie& movie, const QTMovie& part)
+// The timeline's two zoom-layout flags: while set, zooming places the timeline beside its movie
+// window at the bottom of the screen.
+void setZoomLayoutFlags(Time_Line__& timeline, bool on)
 {
-    const NSSize size = part.naturalSize();
-    if (size.width <= 0 || size.height <= 0)
+    timeline.window_state().c_place_beside_movie = on ? 1 : 0;
+    timeline.window_state().c_place_at_screen_bottom = on ? 1 : 0;
+}
+
+// The first part gives the movie its picture size: the capture's, else the part's own. The movie
+// window shows it at that size, halved while wider than 500 pixels, and fits it.
+void fitMovieToFirstPart(Time_Line__& timeline, QTMovie& movie, const QTMovie& part, const CaptureTarget& target)
+{
+    constexpr SInt32 kWidestShownFirstPart = 500;
+    constexpr int kMostHalvings = 10;
+    const NSSize size = target.captureWidth > 0 && target.captureHeight > 0
+                            ? NSMakeSize(target.captureWidth, target.captureHeight)
+                            : part.naturalSize();
+    if (size.width < 1 || size.height < 1 || size.width > SHRT_MAX || size.height > SHRT_MAX)
         return;
     movie.setCurrentSize(size);
+    SInt32 width = static_cast<SInt32>(size.width), height = static_cast<SInt32>(size.height);
+    for (int halvings = 0; halvings < kMostHalvings && width > kWidestShownFirstPart; ++halvings) {
+        width /= 2;
+        height /= 2;
+    }
+    Rect box{};
+    GetMovieBox_(movie.quickTimeMovie(), &box);
+    box.bottom = static_cast<SInt16>(box.top + height);
+    box.right = static_cast<SInt16>(box.left + width);
     Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
-    if (!source || !source->ns_window)
-        return;
-    NSWindow* window = source->ns_window;
-    const NSRect frame = window->frame();
-    const NSRect content = window->contentRectForFrameRect(frame);
-    NSRect grown = window->frameRectForContentRect(NSMakeRect(content.origin.x, content.origin.y, size.width, size.height));
-    grown.origin.y = frame.origin.y + frame.size.height - grown.size.height;   // the top edge stays
-    window->setFrame_display(grown, true);
+    if (source && source->window_ref)
+        MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(source->window_ref, movie.quickTimeMovie(), box);
 }
 
 // The part's range after the stretch it repeats of the part before (none for the first part or a
@@ -223,21 +260,86 @@ QTTimeRange rangeAfterCut(QTTime length, QTTime cut, bool first)
     return QTMakeTimeRange(QTMakeTime(skipped, length.timeScale), QTMakeTime(length.timeValue - skipped, length.timeScale));
 }
 
-// Appends one part file to the timeline's movie; false when the part cannot be opened.
-bool appendPart(Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part& added, bool first)
+// The capture's picture size, once, from the first part that shows pictures: their height, and
+// the width at the proportions of the capture frame in "movie_information.plist" (4:3 when the
+// file gives none).
+void noteCaptureSize(CaptureTarget& target, QTMovie& part)
 {
+    if (target.captureWidth != 0)
+        return;
+    const CaptureSize frame = MOVIE_INFO__load_capture_size((fs::path(target.package) / "movie_information.plist").string());
+    const double ratio = MOVIE__Get_Ideal_movie_ratio(10.0 * frame.width, 10.0 * frame.height);
+    SInt32 width = 0, height = 0;
+    Get_Source_Width_Height_of_video_track(TRACK__get_First_Video_Track(part.quickTimeMovie(), 1), &width, &height);
+    const double captureWidth = std::floor(ratio * height);
+    if (height <= 0 || height > SHRT_MAX || !(captureWidth >= 1 && captureWidth <= SHRT_MAX))
+        return;
+    target.captureHeight = height;
+    target.captureWidth = captureWidth;
+}
+
+// The part's pictures at the capture's proportions: each video track keeps its height and takes
+// the width that goes with it; the part's box becomes the capture size.
+void fitPartToCaptureSize(const CaptureTarget& target, QTMovie& part)
+{
+    if (target.captureWidth <= 0 || target.captureHeight <= 0)
+        return;
+    const Movie movie = part.quickTimeMovie();
+    for (SInt32 n = 1; Track track = Get_Nth_Track_of_Type(movie, VideoMediaType, n); ++n) {
+        Fixed width = 0, height = 0;
+        GetTrackDimensions(track, &width, &height);
+        SetTrackDimensions(track, X2Fix(Fix2X(height) * target.captureWidth / target.captureHeight), height);
+    }
+    const Rect box{0, 0, static_cast<SInt16>(target.captureHeight), static_cast<SInt16>(target.captureWidth)};
+    SetMovieBox(movie, &box);
+}
+
+// The parallel copy of the capture's movie takes every part as the movie does, from the same range
+// (without the stretch the part repeats of the one before); it is made with the first part, in the
+// part's time scale when that part is the recording's first.
+void addToParallelCopy(Source_Movie& source, const QTMovie& part, QTTimeRange range, bool first)
+{
+    if (!source.parallel_qt_movie) {
+        source.parallel_qt_movie = CFRef<QTMovie*>::adopt(QTMOVIE__New_Movie(false));
+        QTMovie& copy = *source.parallel_qt_movie;
+        copy.setIdling(false);
+        copy.setEditable(true);
+        copy.gotoBeginning();
+        if (first)
+            SetMovieTimeScale(copy.quickTimeMovie(), GetMovieTimeScale(part.quickTimeMovie()));
+    }
+    QTMovie& copy = *source.parallel_qt_movie;
+    copy.insertSegmentOfMovie_timeRange_atTime(&part, range, copy.duration());
+}
+
+// Appends one part file to the timeline's movie; false when the part cannot be opened.
+bool appendPart(CaptureTarget& target, Time_Line__& timeline, QTMovie& movie, const CaptureTarget::Part& added)
+{
+    const bool first = target.firstPart;
     QTMovie* part = QTMovie::movieWithURL(added.url.get());
     const QTTime length = part ? captureMoviePartLength(*part) : QTTime{};
     if (!part || length.timeValue <= 0 || length.timeScale <= 0) {
         std::fprintf(stderr, "updateTimelineWithMovieURL %s\n", CFStringToUTF8(CFURLGetString(added.url.get())).c_str());
         return false;
     }
+    noteCaptureSize(target, *part);
+    fitPartToCaptureSize(target, *part);
     movie.setEditable(true);
     const bool closeToEnd = MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1) != 0;
     const bool playing = movie.rate() != 0;
-    movie.insertSegmentOfMovie_timeRange_atTime(part, rangeAfterCut(length, added.cutOfPrevious, first), movie.duration());
-    if (first)
-        fitMovieToFirstPart(timeline, movie, *part);
+    const QTTimeRange range = rangeAfterCut(length, added.cutOfPrevious, first);
+    movie.insertSegmentOfMovie_timeRange_atTime(part, range, movie.duration());
+    if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class())
+        addToParallelCopy(*source, *part, range, first);
+    if (!target.placedBesideMovie) {
+        setZoomLayoutFlags(timeline, true);
+        target.placedBesideMovie = true;
+    }
+    if (first) {
+        fitMovieToFirstPart(timeline, movie, *part, target);
+        setZoomLayoutFlags(timeline, false);
+    }
+    KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(timeline.window_ref, range, part);
     timeline.movie_duration = secondsOf(movie.duration());
     timeline.MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(first ? 1 : 0);
     if (playing && closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1))
@@ -273,11 +375,25 @@ void listSharedPart(Time_Line__& timeline, const CaptureTarget::Part& added)
     CFArrayAppendValue(list, cut.get());
 }
 
-// The timeline and its movie written into the package as they are now.
-void saveProgress(WindowRef window, QTMovie& movie)
+// Whether the capture into the window still runs with its timeline and movie window open.
+bool captureWindowsOpen(WindowRef timelineWindow)
+{
+    Time_Line__* timeline = g_target && g_target->window == timelineWindow ? timelineOf(timelineWindow) : nullptr;
+    Source_Movie_Class__* source = timeline ? timeline->Get_Source_Movie_Class() : nullptr;
+    return source && source->qt_movie && source->window_ref && Window_Exists(source->window_ref);
+}
+
+// The movie written into its file in the package, when it has one.
+void writeMovieFile(QTMovie& movie)
 {
     if (movie.canUpdateMovieFile())
         movie.updateMovieFile();
+}
+
+// The timeline and its movie written into the package as they are now.
+void saveProgress(WindowRef window, QTMovie& movie)
+{
+    writeMovieFile(movie);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, window, 0);
 }
 
@@ -412,12 +528,20 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
     }
     g_adding = true;
     SInt32 last = 0;
-    while (!g_target->waiting.empty()) {
+    for (bool firstRecord = true; !g_target->waiting.empty(); firstRecord = false) {
+        if (!firstRecord) {
+            // Between parts the analyst's events go on; closing the windows ends the work.
+            platform::eventPump().dispatchNextEvent(0);
+            if (!captureWindowsOpen(timelineWindow))
+                break;
+            timeline = timelineOf(timelineWindow);
+            movie = sourceMovieOf(*timeline);
+        }
         auto next = g_target->waiting.begin();
         const SInt32 number = next->first;
         const CaptureTarget::Part added = next->second;
         g_target->waiting.erase(next);
-        if (!appendPart(*timeline, *movie, added, g_target->firstPart))
+        if (!appendPart(*g_target, *timeline, *movie, added))
             continue;
         updateLinkedInstanceEditMovieDuration(*timeline);
         if (g_target->firstPart) {
@@ -433,12 +557,15 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
         g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef = timelineWindow;
     }
     g_adding = false;
+    if (!captureWindowsOpen(timelineWindow))
+        return 1;
     if (last > 0) {
         if (duration)
             *duration = timeline->movie_duration;
         saveProgress(timelineWindow, *movie);
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, last);
         timeline->Update_window();
+        Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 0, 0);
     }
     if (g_target->memory.tooHigh(MEMORY_APP__MB())) {
         g_target->lowMemoryStop = true;
@@ -465,6 +592,26 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
     return changed;
 }
 
+SInt32 CAPTURE_HD__Save_Timeline_on_completion(WindowRef timelineWindow)
+{
+    Time_Line__* timeline = timelineOf(timelineWindow);
+    if (!timeline)
+        return -1;
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
+    const File_Reference__& movieFile = timeline->c_file_ref__linked_Movie;
+    const std::optional<std::string> folder = pathOfURLText(movieFile.url_parent_PATH_cf);
+    const std::optional<std::string> movie = pathOfURLText(movieFile.url_path_cf);
+    if (!folder || !movie)
+        return 0;
+    fs::path package(*folder);
+    if (package.filename().empty())
+        package = package.parent_path();
+    if (Package_Relink_Timeline(*timeline, package.string(), package.stem().string() + ".TLcodes", *movie) != 0)
+        return -1;
+    TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
+    return 0;
+}
+
 namespace {
 
 // Once the capture ends no part is the newest any more: every listed part file that exists is an
@@ -474,8 +621,7 @@ void markListedPartsFinished(Time_Line__& timeline)
     CFMutableArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
     for (CFIndex index = 0; list && index < CFArrayGetCount(list); index += 2) {
         const auto text = static_cast<CFStringRef>(CFArrayGetValueAtIndex(list, index));
-        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, text, nullptr));
-        const std::optional<std::string> path = url ? core::files::utf8Path(url.get()) : std::nullopt;
+        const std::optional<std::string> path = pathOfURLText(text);
         if (!path || FileTypeCodeAtPath(*path) == kMovieFileType || !fs::exists(*path))
             continue;
         std::fprintf(stderr, "file was not 'MooP' %ld\n", static_cast<long>(index / 2 + 1));
@@ -513,6 +659,30 @@ void applyAudioDelay(Time_Line__& timeline, QTMovie& movie)
         return;
     set_offset_for_audio_tracks(movie.quickTimeMovie(), delay);
     timeline.movie_duration = secondsOf(movie.duration());
+}
+
+// The movie and its window take the capture's picture size (when known).
+void resizeToCaptureSize(Time_Line__& timeline, QTMovie& movie)
+{
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (g_target && g_target->captureWidth > 0 && g_target->captureHeight > 0)
+        MOVIE_RESIZE__to_proportions(&movie, source ? source->window_ref : nullptr, movie.quickTimeMovie(),
+                                     g_target->captureWidth, g_target->captureHeight);
+}
+
+// The completed movie counts in 600ths of a second, at the capture's picture size; the view keeps
+// its start, play-head and end, going through the end once so that the new units take effect.
+void settleCompletedMovie(Time_Line__& timeline, QTMovie& movie)
+{
+    resizeToCaptureSize(timeline, movie);
+    double start = 0, play = 0, end = 0;
+    timeline.Get_Movie_Times(start, play, end);
+    SetMovieTimeScale(movie.quickTimeMovie(), kDefaultMovieTimeScale);
+    timeline.movie_duration = secondsOf(movie.duration());
+    double atEnd = end, last = end, first = start;
+    timeline.Set_Movie_Times(first, atEnd, last, 0);
+    timeline.Set_Movie_Times(start, play, end, 0);
+    resizeToCaptureSize(timeline, movie);
 }
 
 // "Completing capture" over the timeline window while completion runs; the caller disposes of it.
@@ -573,12 +743,15 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         addLeftoverParts(timelineWindow, package, path);
     const bool lowMemoryStop = g_target && g_target->lowMemoryStop;
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
+        setZoomLayoutFlags(*timeline, false);
         markListedPartsFinished(*timeline);
         if (QTMovie* movie = sourceMovieOf(*timeline)) {
             applyAudioDelay(*timeline, *movie);
             CAPTURE_HD___inset_track_with___START_CAPTURE_DATE___(timelineWindow);
+            settleCompletedMovie(*timeline, *movie);
             CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(*timeline);
-            saveProgress(timelineWindow, *movie);
+            CAPTURE_HD__Save_Timeline_on_completion(timelineWindow);
+            writeMovieFile(*movie);
             writeSingleMovieFileLater(*movie, path);
         }
     }
@@ -587,6 +760,8 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         setTimelineShown(*timeline, true);
         SelectWindow(timelineWindow);
         timeline->ZOOM_VIEW__Zoom_out_fully();
+        Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 1, 0);
+        Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 1, 1);
     }
     if (Front_CODE_INPUT_window_is_in_MODE(kCodingModeCapture))
         CODING_MODE__Start_EDIT_Mode_ALL();

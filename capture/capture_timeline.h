@@ -73,6 +73,10 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
 // information says the capture completed, g_CAPTURING_HD is cleared; a capture the memory guard
 // stopped says so. 0.
 SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow);
+// Saves the timeline (no dialog), then once more inside the folder that holds its movie (the
+// package), under the folder's name with the extension ".TLcodes", which becomes its file. 0; -1
+// without a timeline or when that file cannot be named.
+SInt32 CAPTURE_HD__Save_Timeline_on_completion(WindowRef timelineWindow);
 // Sets the open-ended instances' ends to the movie's duration; the number changed.
 SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline);
 

@@ -13,6 +13,7 @@ struct Source_Movie {
     NSWindow* ns_window = nullptr;
     WindowRef window_ref = nullptr;
     CFRef<QTMovie*> qt_movie;               // the attached movie, retained; null before attaching
+    CFRef<QTMovie*> parallel_qt_movie;      // a capture's parallel copy of the movie; null until a part arrives
     CFRef<CFStringRef> movie_file_name;     // name of the movie file
     FSVolumeRefNum movie_vRefNum = 0;       // classic location of the movie file; 0 when it has none
     SInt32 movie_parID = 0;

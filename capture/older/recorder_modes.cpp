@@ -56,13 +56,20 @@ void announce(CFStringRef name, const void* object)
     NSNotificationCenter::defaultCenter()->postNotificationName(name, object);
 }
 
+// Invalidates and releases the timer kept in *slot, if any.
+void cancelTimer(NSTimer** slot)
+{
+    if (!*slot)
+        return;
+    (*slot)->invalidate();
+    (*slot)->release();
+    *slot = nullptr;
+}
+
 // A one-shot timer kept in *slot (retained), replacing any there.
 void scheduleOnce(NSTimer** slot, double seconds, std::function<void()> work)
 {
-    if (*slot) {
-        (*slot)->invalidate();
-        (*slot)->release();
-    }
+    cancelTimer(slot);
     *slot = NSTimer::scheduledTimerWithTimeInterval(seconds, false, [work = std::move(work)](NSTimer*) { work(); });
     if (*slot)
         (*slot)->retain();
@@ -590,6 +597,7 @@ void Recorder_WX::capture_completed()
     if (fail_safe_capture_update_depth_count_ > kCompletionWaits)
         std::fprintf(stderr, "Capture_completed fail safe count reached. Should NOT happen!!\n");
     fail_safe_capture_update_depth_count_ = 0;
+    cancelTimer(&tapeTimer_);   // the stop is done: its end-of-tape check would stop the next capture
     last_update_movie_.reset();
     timelineLink().captureCompleted(*this, saveURL_);
     endLiveExports();

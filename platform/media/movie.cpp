@@ -304,6 +304,23 @@ TimeScale GetMovieTimeScale(Movie movie)
     return movie ? movie->timeScale : 0;
 }
 
+void SetMovieTimeScale(Movie movie, TimeScale scale)
+{
+    if (!movie || scale <= 0 || scale == movie->timeScale)
+        return;
+    const TimeScale old = movie->timeScale;
+    for (const auto& track : movie->tracks)
+        track->edits = platform::media::editsCovering(*track, 0, platform::media::trackDuration(*track), old, scale);
+    platform::media::PlayState& play = movie->play;
+    play.anchorTime = rescale(play.anchorTime, old, scale);
+    if (play.segmentStart >= 0) {
+        play.segmentStart = rescale(play.segmentStart, old, scale);
+        play.segmentDuration = rescale(play.segmentDuration, old, scale);
+    }
+    movie->timeScale = scale;
+    platform::media::movieChanged(*movie, platform::media::MovieChange::edits);
+}
+
 TimeValue GetMovieDuration(Movie movie)
 {
     return movie ? platform::media::clampToTimeValue(platform::media::movieDuration(*movie)) : 0;

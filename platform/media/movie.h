@@ -84,6 +84,10 @@ void DisposeMovie(Movie movie);
 OSErr NewMovieFromPath(const std::string& path, Movie* movie);
 
 TimeScale GetMovieTimeScale(Movie movie);
+// Gives the movie another time scale: every edit, the play position and the active segment are
+// counted in the new units, so the movie keeps its length in seconds to the nearest new unit.
+// Nothing for null or a scale of 0 or less.
+void SetMovieTimeScale(Movie movie, TimeScale scale);
 // The duration of the longest track; 0 for null.
 TimeValue GetMovieDuration(Movie movie);
 void GetMovieBox(Movie movie, Rect* box);

@@ -222,6 +222,8 @@ void QTMovie::setAttribute_forKey(CFTypeRef value, CFStringRef key)
         setMuted(boolOf(value));
     else if (is(key, QTMoviePreferredRateAttribute) && isNumber(value))
         SetMoviePreferredRate(movie_, X2Fix(doubleOf(value)));
+    else if (is(key, QTMovieTimeScaleAttribute) && isNumber(value))
+        SetMovieTimeScale(movie_, static_cast<TimeScale>(doubleOf(value)));
     else if (NSSize size; is(key, QTMovieCurrentSizeAttribute) && sizeOf(value, size))
         setCurrentSize(size);
     else if (is(key, QTMovieCurrentTimeAttribute) && CFGetTypeID(value) == CFStringGetTypeID())

@@ -8,7 +8,13 @@
 #include "capture/asset_writers_manager.h"
 #include "capture/capture_package.h"
 #include "capture/capture_timeline.h"
+#include "core/file_support.h"
 #include "core/files_test_folder.h"
+#include "movie/movie_display_state.h"
+#include "movie/track_geometry.h"
+#include "movie/window/full_screen_handover.h"
+#include "movie/window/source_movie_window.h"
+#include "platform/appkit/window.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "platform/media/capture_session.h"
@@ -16,8 +22,10 @@
 #include "platform/media/reference_movie.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "timeline/documents/package_placing.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_closing.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +63,7 @@ public:
     bool waitForFinish()
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 60s, [this] { return finished_; });
+        return changed_.wait_for(lock, 30s * testsupport::kSlowdown, [this] { return finished_; });
     }
 
 private:
@@ -99,17 +107,30 @@ protected:
         manager.setMoviePartDuration(1.0);
         session.startRunning();
         manager.startRecordingWithOrientation(0);
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (manager.recordedDuration() < static_cast<SInt64>(3.5 * kCaptureTimeScale) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(2ms);
+        const bool reached = waitForHalfOfFourthPart(manager);
+        const UInt32 completed = manager.moviePartNumber();
         manager.stopRecording();
         ASSERT_TRUE(parts.waitForFinish());
+        ASSERT_TRUE(reached) << "parts completed: " << completed;
         session.stopRunning();
         while (fs::exists(folder / partName(recordedParts_ + 1)))
             ++recordedParts_;
         ASSERT_GE(recordedParts_, 4) << "three whole seconds and the rest of the recording";
         for (int n = 1; n <= recordedParts_; ++n)
             ASSERT_GT(pictureSeconds(folder / partName(n)), 0) << partName(n);
+    }
+    // Three whole parts and half a second of the fourth; a loaded machine rolls over parts late, so
+    // the parts are waited for rather than the recorded time.
+    static bool waitForHalfOfFourthPart(ZBRecorderAssetWritersManager& manager)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 60s * testsupport::kSlowdown;
+        const auto reached = [&] {
+            return manager.moviePartNumber() >= 3 && manager.recordingStatus() == kZBRecordingRecording
+                   && manager.recordedMoviePartDuration() >= kCaptureTimeScale / 2;
+        };
+        while (!reached() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+        return reached();
     }
     static void TearDownTestSuite()
     {
@@ -138,6 +159,13 @@ protected:
     void writeCutTimes(const std::string& text) const { std::ofstream(package_ / "cut_times.txt", std::ios::binary) << text; }
     static std::string record(int part, const std::string& cut) { return partName(part) + "\n" + cut + "\n:\n"; }
     static double seconds(QTTime time) { return static_cast<double>(time.timeValue) / time.timeScale; }
+    // Adds the recorded part to the capture's timeline, with the stretch it repeats of the part before.
+    long addPart(WindowRef window, const FSRef& reference, int part, QTTime cutOfPrevious = QTZeroTime) const
+    {
+        double duration = 0;
+        return CAPTURE_HD__Update_Timeline_to_include_movie_part(
+            window, &reference, part, captureFileURL((parts() / partName(part)).string(), false).get(), &duration, cutOfPrevious);
+    }
 
     static files_test::TemporaryFolder* recording_;
     static int recordedParts_;
@@ -331,6 +359,170 @@ TEST_F(CapturedMovieTest, CompletionTellsOfPartsLeftOutOfTheMovie)
     EXPECT_NE(shownTexts().find(partName(2)), std::string::npos) << shownTexts();
     EXPECT_NEAR(Class_TiLi(window)->movie_duration, recorded() - lengths_[1], 0.002);
     EXPECT_TRUE(fs::exists(parts() / partName(2)));
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// The size of the movie's first video track.
+NSSize firstVideoTrackSize(Movie movie)
+{
+    Fixed width = 0, height = 0;
+    GetTrackDimensions(Get_Nth_Track_of_Type(movie, VideoMediaType, 1), &width, &height);
+    return NSMakeSize(Fix2X(width), Fix2X(height));
+}
+
+// While the timeline follows the recording, the first part fixes the capture's picture size: the
+// pictures' height and the capture frame's proportions; every part shows at it. The parallel copy
+// of the movie takes every part with the same cut, so it stays as long as the movie.
+TEST_F(CapturedMovieTest, LivePartsShowAtTheCaptureSizeAndReachTheParallelCopy)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    ASSERT_TRUE(captureSaveInfo(package_.string(), {160, 120}, {160, 120}, {3840, 2160}, {}, 1400000000));
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    Source_Movie_Class__* source = Class_TiLi(window)->Get_Source_Movie_Class();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->parallel_qt_movie) << "made with the first part";
+    for (int n = 1; n <= recordedParts_; ++n)
+        ASSERT_EQ(addPart(window, *reference, n, n == 3 ? QTMakeTime(150, 600) : QTZeroTime), 1) << "part " << n;
+
+    QTMovie& movie = *source->qt_movie;
+    const NSSize size = firstVideoTrackSize(movie.quickTimeMovie());
+    EXPECT_EQ(size.width, 213) << "16:9 at the pictures' height";
+    EXPECT_EQ(size.height, 120);
+    EXPECT_NEAR(seconds(movie.duration()), recorded() - 0.25, 0.002);
+    ASSERT_TRUE(source->parallel_qt_movie);
+    EXPECT_NEAR(seconds(source->parallel_qt_movie->duration()), seconds(movie.duration()), 0.002);
+    EXPECT_EQ(Class_TiLi(window)->window_state().c_place_beside_movie, 0) << "the first part's resize is over";
+    EXPECT_EQ(source->c_movie_width, 213) << "the movie window fits the first part";
+    EXPECT_EQ(source->c_movie_height, 120);
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// A first part wider than 500 pixels shows halved until it is not, and its window fits it.
+TEST_F(CapturedMovieTest, AWideFirstPartShowsHalvedUntilItIsAtMost500PixelsWide)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    ASSERT_TRUE(captureSaveInfo(package_.string(), {1280, 720}, {1280, 720}, {1280, 720}, {}, 1400000000));
+    const fs::path wide = parts() / partName(recordedParts_ + 1);
+    testsupport::commandOutput("ffmpeg -v error -f lavfi -i testsrc2=size=1280x720:rate=10:duration=1 -y '" + wide.string() + "'");
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(addPart(window, *reference, recordedParts_ + 1), 1);
+
+    const Source_Movie_Class__* source = Class_TiLi(window)->Get_Source_Movie_Class();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->c_movie_width, 320) << "1280 halved twice";
+    EXPECT_EQ(source->c_movie_height, 180);
+    Rect box{};
+    GetMovieBox_(source->qt_movie->quickTimeMovie(), &box);
+    EXPECT_EQ(box.right - box.left, 320);
+    EXPECT_EQ(box.bottom - box.top, 180);
+    EXPECT_EQ(firstVideoTrackSize(source->qt_movie->quickTimeMovie()).width, 1280) << "the pictures keep the capture size";
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// A capture's timeline kept elsewhere is saved there at completion and then inside the package,
+// under the package's name, which becomes its file.
+TEST_F(CapturedMovieTest, CompletionSavesTheTimelineInsideThePackageUnderItsName)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(addPart(window, *reference, 1), 1);
+    Time_Line__& timeline = *Class_TiLi(window);
+    const fs::path movie = package_ / "Match.mov";
+    ASSERT_TRUE(fs::exists(movie));
+    ASSERT_EQ(Package_Relink_Timeline(timeline, folder_.path().string(), "Elsewhere.TLcodes", movie.string()), 0);
+    fs::remove(package_ / "Match.TLcodes");
+
+    CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
+    EXPECT_TRUE(fs::exists(folder_.path() / "Elsewhere.TLcodes"));
+    EXPECT_TRUE(fs::exists(package_ / "Match.TLcodes"));
+    const auto file = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, timeline.timeline_file.url_path_cf, nullptr));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(core::files::utf8Path(file.get()), (package_ / "Match.TLcodes").string());
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// The time scale of the reference movie file; -1 when it cannot be read.
+TimeScale movieFileScale(const fs::path& path)
+{
+    Movie movie = nullptr;
+    if (ReadReferenceMovie(path.string(), &movie) != noErr || !movie)
+        return -1;
+    const TimeScale scale = GetMovieTimeScale(movie);
+    DisposeMovie(movie);
+    return scale;
+}
+
+// Completion leaves the movie, also one that counted in other units, in 600ths of a second at its
+// length, saves it so, and asks for the XML edit list inside the package and beside it.
+TEST_F(CapturedMovieTest, CompletionLeavesTheMovieIn600thsAndWritesTheEditListsInAndBesideThePackage)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    const ScopedPreference xmlList{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_xml_edit_list"), true};
+    const ScopedPreference beside{CFSTR("Edit_list"), CFSTR("Save_beside_package_after_capture_xml"), true};
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    for (int n = 1; n <= recordedParts_; ++n)
+        ASSERT_EQ(addPart(window, *reference, n), 1);
+    Time_Line__* timeline = Class_TiLi(window);
+    const Movie movie = timeline->Get_Source_QuickTime_Movie();
+    SetMovieTimeScale(movie, 30000);
+    ASSERT_EQ(GetMovieTimeScale(movie), 30000);
+    const fs::path inside = package_ / "XML edit list.xml";
+    const fs::path besidePackage = package_.parent_path() / "XML edit list.xml";
+
+    CAPTURE_HD__Capture_Completed__MAIN(&*reference, window);
+    EXPECT_EQ(GetMovieTimeScale(movie), 600);
+    EXPECT_NEAR(static_cast<double>(GetMovieDuration(movie)) / 600, recorded(), 0.002);
+    EXPECT_NEAR(timeline->movie_duration, recorded(), 0.002);
+    EXPECT_EQ(movieFileScale(package_ / "Match.mov"), 600);
+    EXPECT_TRUE(testsupport::runUntil([&] { return fs::exists(inside) && fs::exists(besidePackage); }, 5.0))
+        << "inside " << fs::exists(inside) << ", beside " << fs::exists(besidePackage);
+    EXPECT_EQ(timeline->window_state().c_place_beside_movie, 0);
+    EXPECT_EQ(timeline->window_state().c_place_at_screen_bottom, 0);
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// A full-screen presentation of the capture's movie file gets each new part two seconds after the
+// timeline, two more seconds later; one that shows the timeline's own movie has it already and
+// does not get it twice.
+TEST_F(CapturedMovieTest, AFullScreenCopyOfTheMovieGetsEachPartOnce)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(addPart(window, *reference, 1), 1);
+    QTMovie& own = *Class_TiLi(window)->Get_Source_Movie_Class()->qt_movie;
+    const auto file = static_cast<CFStringRef>(own.attributeForKey(QTMovieFileNameAttribute));
+    ASSERT_NE(file, nullptr);
+
+    ASSERT_NE(FULL_SCREEN__Present_Movie(&own, nullptr, 0), nullptr);
+    ASSERT_EQ(addPart(window, *reference, 2), 1);
+    testsupport::runUntil([] { return false; }, 4.5);
+    EXPECT_NEAR(seconds(own.duration()), lengths_[0] + lengths_[1], 0.002) << "the timeline's own movie, once";
+    KQExitFullScreenMode();
+
+    const auto copy = CFRef<QTMovie*>::retain(QTMovie::movieWithURL(captureFileURL(CFStringToUTF8(file), false).get()));
+    ASSERT_TRUE(copy);
+    ASSERT_NEAR(seconds(copy->duration()), lengths_[0] + lengths_[1], 0.002);
+    ASSERT_NE(FULL_SCREEN__Present_Movie(copy.get(), nullptr, 0), nullptr);
+    ASSERT_EQ(addPart(window, *reference, 3), 1);
+    EXPECT_TRUE(testsupport::runUntil([&] { return seconds(copy->duration()) > lengths_[0] + lengths_[1] + 0.1; }, 6.0));
+    EXPECT_NEAR(seconds(copy->duration()), seconds(own.duration()), 0.002);
+    EXPECT_EQ(firstVideoTrackSize(copy->quickTimeMovie()).width, firstVideoTrackSize(own.quickTimeMovie()).width);
+    KQExitFullScreenMode();
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 

@@ -5,6 +5,7 @@
 #include "capture/recorder_window_controller.h"
 
 #include "capture/capture_date.h"
+#include "capture/capture_package.h"
 #include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
@@ -19,7 +20,9 @@
 #include "movie/export/export_list.h"
 #include "movie/export/export_queue.h"
 #include "movie/export/helper_launcher.h"
+#include "movie/movie_info.h"
 #include "movie/quiet_export_environment.h"
+#include "movie/track_geometry.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/cf/number.h"
 #include "support/scoped_preference.h"
@@ -447,6 +450,17 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     ASSERT_TRUE(started && captureDate);
     EXPECT_NEAR(*captureDate, *started, 0.01);
     EXPECT_GT(CAPTURE_HD__Get_Total_Capture_Time(), 1.0);   // coding takes its times from the recording
+    const Source_Movie_Class__& source = *timeline->Get_Source_Movie_Class();
+    ASSERT_TRUE(source.parallel_qt_movie);
+    EXPECT_EQ(source.parallel_qt_movie->duration().timeValue * 600 / source.parallel_qt_movie->duration().timeScale,
+              source.qt_movie->duration().timeValue * 600 / source.qt_movie->duration().timeScale)
+        << "the parallel copy has every part";
+    const CaptureSize frame = MOVIE_INFO__load_capture_size((package / "movie_information.plist").string());
+    Fixed width = 0, height = 0;
+    GetTrackDimensions(Get_Nth_Track_of_Type(source.qt_movie->quickTimeMovie(), VideoMediaType, 1), &width, &height);
+    EXPECT_EQ(Fix2X(height), 120);
+    EXPECT_NEAR(Fix2X(width), MOVIE__Get_Ideal_movie_ratio(10.0 * frame.width, 10.0 * frame.height) * 120, 1.0)
+        << "the pictures show at the capture frame's proportions";
     const SInt32 row = timeline->Add_Row();
     ASSERT_GT(timeline->Add_Instance(row, 0.5, kCaptureOpenEndedTime, 0, 0), 0);
 
@@ -456,6 +470,7 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     EXPECT_EQ(shareValue(package, CFSTR("capture_terminated_correctly")), 1);
     EXPECT_TRUE(fs::is_regular_file(package / "Match.TLcodes"));
     EXPECT_TRUE(fs::is_regular_file(package / "Match.mov"));
+    EXPECT_EQ(GetMovieTimeScale(timeline->Get_Source_QuickTime_Movie()), 600);
     const instance_STRUCT* coded = timeline->Get_instance_struct_Handle(row, 1);
     ASSERT_NE(coded, nullptr);
     EXPECT_DOUBLE_EQ(coded->end_time, timeline->movie_duration);

@@ -19,6 +19,7 @@ public:
     void setBool(bool value) const { Quillmatch_Preferences::setBool_forPane_withKey_withBool(pane_, key_, value); }
     void setInteger(long value) const { Quillmatch_Preferences::setInteger_forPane_withKey_withInteger(pane_, key_, value); }
     void setDouble(double value) const { Quillmatch_Preferences::setDouble_forPane_withKey_withDouble(pane_, key_, value); }
+    void setString(CFStringRef value) const { Quillmatch_Preferences::setString_forPane_withKey_withString(pane_, key_, value); }
 
 private:
     CFStringRef pane_;

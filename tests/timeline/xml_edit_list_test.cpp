@@ -7,10 +7,12 @@
 #include "platform/appkit/window.h"
 #include "timeline/blank_movie.h"
 #include "timeline/documents/edit_list_commands.h"
+#include "timeline/documents/edit_list_requests.h"
 #include "timeline/documents/edit_list_tsv.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/timeline_fixture.h"
+#include "support/scoped_preference.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
@@ -416,6 +418,71 @@ TEST_F(EditListTest, AListOpenedFromDiskFillsANewTimelineWindow)
     EXPECT_EQ(describe(*opened), describe(timeline));
     EXPECT_EQ(prompts.shown().size(), 0u);
     NSWindow::fromWindowRef(window)->close();
+}
+
+// Edit lists asked for by capture: written into the timeline's folder, or the folder the
+// preferences name, or beside the package; named by the preferences; unforced requests at most
+// every 5 seconds.
+TEST_F(EditListCommandTest, RequestsWriteTheEnabledListsWhereThePreferencesSay)
+{
+    fill();
+    const fs::path package = folder.path() / "Match.WQpkg";
+    fs::create_directories(package);
+    const auto parent = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cf(package.string()).get(), kCFURLPOSIXPathStyle, true));
+    timeline.timeline_file.url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(parent.get()));
+    const std::string id = "1234567890123";
+    timeline.unique_ID[0] = static_cast<UInt8>(id.size());
+    std::copy(id.begin(), id.end(), timeline.unique_ID + 1);
+    window->setTitle(cf("Match").get());
+    ScopedPreference xml{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_xml_edit_list"), true};
+    ScopedPreference tab{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_excel_edit_list"), false};
+    ScopedPreference beside{CFSTR("Edit_list"), CFSTR("Save_beside_package_after_capture_xml"), false};
+    ScopedPreference titled{CFSTR("Edit_list"), CFSTR("Use_package_name_xml"), false};
+    ScopedPreference name{CFSTR("Edit_list"), CFSTR("XML_file_name")};
+    ScopedPreference directory{CFSTR("Edit_list"), CFSTR("Directory_for_timeline_share_xml_edit_list")};
+    const std::string request = "Write XML edit list <Timeline_ID>" + id + "</Timeline_ID>";
+    const std::string forced = request + " <FORCE>1</FORCE>";
+    const std::string besideForced = forced + " <SAVE_BESIDE_PACKAGE_IF_REQUIRED>1</SAVE_BESIDE_PACKAGE_IF_REQUIRED>";
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::string message;
+        fs::path written;   // empty: nothing
+    };
+    const Case cases[] = {
+        {"the default folder \"Capture Package\"", [&] { directory.setString(CFSTR("Capture Package")); }, forced,
+         package / "XML edit list.xml"},
+        {"unforced within 5 s", [] {}, request, {}},
+        {"unforced after 5 s", [&] { clock.advance(5.0); }, request, package / "XML edit list.xml"},
+        {"a folder that does not exist", [&] { directory.setString(cf((folder.path() / "gone").string()).get()); }, forced,
+         package / "XML edit list.xml"},
+        {"an existing folder", [&] { directory.setString(cf(folder.path().string()).get()); }, forced,
+         folder.path() / "XML edit list.xml"},
+        {"beside the package without the preference", [&] { directory.setString(CFSTR("Capture Package")); }, besideForced,
+         package / "XML edit list.xml"},
+        {"beside the package", [&] { beside.setBool(true); }, besideForced, folder.path() / "XML edit list.xml"},
+        {"a name of two characters", [&] { beside.setBool(false); name.setString(CFSTR("ab")); }, forced,
+         package / "XML edit list.xml"},
+        {"a name of its own", [&] { name.setString(CFSTR("List.xml")); }, forced, package / "List.xml"},
+        {"the window's title", [&] { titled.setBool(true); }, forced, package / "Match.xml"},
+        {"the tab-separated list too", [&] { xml.setBool(false); tab.setBool(true); }, forced, package / "Capture Edit List.xls"},
+        {"another timeline", [] {}, "Write XML edit list <Timeline_ID>9999999999999</Timeline_ID> <FORCE>1</FORCE>", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& place : {package, folder.path()})
+            for (const char* file : {"XML edit list.xml", "List.xml", "Match.xml", "Capture Edit List.xls"})
+                fs::remove(place / file);
+        c.set();
+        EXPECT_EQ(XML__Export__XML_or_EXCEL__Edit_list__for_Timeline_to_PACKAGE_during_capture__907(cf(c.message).get()), 0);
+        std::vector<fs::path> found;
+        for (const fs::path& place : {package, folder.path()})
+            for (const auto& entry : fs::directory_iterator(place))
+                if (entry.is_regular_file())
+                    found.push_back(entry.path());
+        EXPECT_EQ(found, c.written.empty() ? std::vector<fs::path>{} : std::vector<fs::path>{c.written});
+    }
+    EXPECT_EQ(XML__Export__XML_or_EXCEL__Edit_list__for_Timeline_to_PACKAGE_during_capture__907(nullptr), -1);
 }
 
 }  // namespace

@@ -757,6 +757,27 @@ TEST_F(OlderRecorderTest, TheFileModesPanelKeepsTheExtraCompressionOptionsForThe
         defaults->removeObjectForKey(key);
 }
 
+// A stop that the next picture ends schedules an end-of-tape check a second later; once the capture
+// has completed, that check must not stop a capture started in the meantime.
+TEST_F(OlderRecorderTest, TheEndOfTapeCheckOfAStopLeavesTheNextCaptureRecording)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const double bound = 30 * testsupport::kSlowdown;
+    recorder->setRecording_quick(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() > 5; }, bound)) << "the first part has begun";
+    const auto stopped = [&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); };
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil(stopped, bound));
+
+    recorder->setRecording_quick(true);
+    ASSERT_TRUE(recorder->movie_started());
+    EXPECT_FALSE(testsupport::runUntil([&] { return !recorder->movie_started(); }, 1.5))
+        << "stopped by the check of the earlier stop";
+    recorder->setRecording(false);
+    EXPECT_TRUE(testsupport::runUntil(stopped, bound));
+}
+
 // With extra compression the capture exports into a sibling package named with "-extra" (numbered
 // when taken, except when appending to a package): its movie-parts folder and options file are
 // made, it gets an export row and is listed as a live export that ends with the capture; without,

@@ -96,6 +96,30 @@ TEST_F(QTMovieAttributes, SettingAttributesChangesTheMovie)
     EXPECT_EQ(movie->naturalSize().width, 320);   // without tracks, the box
 }
 
+// A new time scale counts the edits and the play position in the new units; the length in seconds
+// stays. A scale of 0 or less changes nothing.
+TEST_F(QTMovieAttributes, ANewTimeScaleKeepsTheMovieLengthAndPosition)
+{
+    NSAutoreleasePool pool;
+    CFRef<CFMutableDictionaryRef> attributes = dictionary();
+    CFDictionarySetValue(attributes, QTMovieFileNameAttribute,
+                         CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(pattern("clip.mov", 20).string())).get());
+    CFRef<QTMovie*> movie = opened(attributes);
+    ASSERT_TRUE(movie);
+    movie->setCurrentTime(QTMakeTime(300, 600));
+    for (const double scale : {0.0, -25.0})
+        movie->setAttribute_forKey(NSNumber::numberWithDouble(scale), QTMovieTimeScaleAttribute);
+    EXPECT_EQ(number(movie->attributeForKey(QTMovieTimeScaleAttribute)), 600);
+
+    movie->setAttribute_forKey(NSNumber::numberWithDouble(30000), QTMovieTimeScaleAttribute);
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(movie->attributeForKey(QTMovieDurationAttribute))), "60000/30000");
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(movie->attributeForKey(QTMovieCurrentTimeAttribute))), "15000/30000");
+    const auto video = static_cast<const QTTrack*>(CFArrayGetValueAtIndex(movie->tracksOfMediaType(QTMediaTypeVideo), 0));
+    EXPECT_EQ(video->range().duration.timeValue, 60000);
+    SetMovieTimeScale(movie->quickTimeMovie(), 600);
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(movie->attributeForKey(QTMovieDurationAttribute))), "1200/600");
+}
+
 TEST_F(QTMovieAttributes, PlayingTheSelectionOnlyMakesItTheActiveSegment)
 {
     Movie toolbox = nullptr;
