@@ -147,10 +147,12 @@ protected:
     }
 
     // Records until the recording ends by itself, which it must do with one error of that code.
+    // The recording is asked for first: the source is not paced by the clock, so a slow start
+    // would lose its beginning, or all of it.
     void recordUntilItEndsWith(int code)
     {
-        session_.startRunning();
         manager_.startRecordingWithOrientation(0);
+        session_.startRunning();
         ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
         EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
         ASSERT_EQ(log_.errors.size(), 1u);
