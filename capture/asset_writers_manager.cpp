@@ -580,7 +580,9 @@ void ZBRecorderAssetWritersManager::captureOutputDidFinishRecording(const std::s
         default:
             break;
         }
-        if (recordingStatus_ == kZBRecordingStopping) {
+        if (recordingStatus_ == kZBRecordingStopping && earlierPartClosing_) {
+            earlierPartClosing_ = false;   // the recording finishes with the part written last
+        } else if (recordingStatus_ == kZBRecordingStopping) {
             recordingStatus_ = kZBRecordingFinished;
             stopPending_ = false;
             errorCount_ -= errorCount_ > 0 ? 1 : 0;
@@ -607,8 +609,11 @@ void ZBRecorderAssetWritersManager::inputDidEnd(const std::string& reason)
         delegate_->recorderAssetWritersManager_didFailWithError(this, {EIO, "the capture device stopped: " + reason});
     stopPending_ = false;
     if (output_.isRecording()) {
+        // While switching, the part before the last is still closing: the recording finishes when
+        // the last one reported closes (a last part with nothing in it is dropped unreported).
+        const bool switching = recordingStatus_ == kZBRecordingUpdating;
         recordingStatus_ = kZBRecordingStopping;
-        output_.stopRecording();
+        earlierPartClosing_ = output_.stopRecording() && switching;
         stopTimers();
         return;
     }

@@ -175,6 +175,7 @@ private:
     // Lets a start check that fires after the manager went away do nothing.
     std::shared_ptr<std::atomic<ZBRecorderAssetWritersManager*>> self_;
     bool stopPending_ = false;        // a stop asked while the status could not take it
+    bool earlierPartClosing_ = false;   // stopped while switching: the part before the last still closes
     double moviePartDuration_ = 10.0;
     double minimumMoviePartDuration_ = 0;
     double nextRollOverSeconds_ = 0;  // part length at which an automatic roll-over is next tried

@@ -74,6 +74,8 @@ public:
     void recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
         ZBRecorderAssetWritersManager*, const std::string& path, UInt32, double, UInt32 number) override
     {
+        if (onPartCompleted)
+            onPartCompleted(number);
         note([this, path, number] { parts.emplace_back(path, number); });
     }
 
@@ -92,6 +94,7 @@ public:
     int finished = 0;
     int paused = 0;
     std::function<void()> onResumed;   // called on the recording thread
+    std::function<void(UInt32)> onPartCompleted;   // called on the thread that closes parts
     std::vector<CaptureError> errors;
     std::vector<std::string> failures;   // told as texts
     std::vector<std::pair<std::string, UInt32>> parts;
@@ -147,10 +150,12 @@ protected:
     }
 
     // Records until the recording ends by itself, which it must do with one error of that code.
+    // The recording is asked for first: the source is not paced by the clock, so a slow start
+    // would lose its beginning, or all of it.
     void recordUntilItEndsWith(int code)
     {
-        session_.startRunning();
         manager_.startRecordingWithOrientation(0);
+        session_.startRunning();
         ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
         EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
         ASSERT_EQ(log_.errors.size(), 1u);
@@ -518,6 +523,21 @@ TEST_F(VanishingCameraTest, ACameraThatGoesAwayEndsTheRecordingWithItsPartsIntac
     for (const auto& part : parts)
         total += std::max<SInt64>(0, videoTicks(part.first));
     EXPECT_NEAR(total, 2 * kCaptureTimeScale, kFrameTicks);
+}
+
+// The camera goes away while the first part is still closing: the recording finishes only once the
+// last part has closed, and every part is reported before that.
+TEST_F(VanishingCameraTest, ACameraThatGoesAwayWhileAPartClosesFinishesAfterItsLastPart)
+{
+    log_.onPartCompleted = [this](UInt32 number) {
+        if (number == 1)
+            log_.waitFor([this] { return !log_.errors.empty(); });
+    };
+    recordUntilItEndsWith(EIO);
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].second, 2u);
+    EXPECT_NEAR(videoTicks(parts[0].first) + videoTicks(parts[1].first), 2 * kCaptureTimeScale, kFrameTicks);
 }
 
 // A camera that stopped giving pictures before the recording, beside a microphone that goes on: the

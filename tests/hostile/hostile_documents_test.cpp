@@ -1,7 +1,7 @@
 // Hostile documents of every kind, opened through the program's own open path (the one File >
 // Open, recent items and the command line use), each in a process of its own so that a crash, a
-// hang or a runaway allocation is that document's alone, within 2 s of processor time (10 s on the
-// clock; both four times that under the sanitizers) and 500 MB more resident memory. Sound
+// hang or a runaway allocation is that document's alone, within 2 s of processor time (10 s
+// blocked; both four times that under the sanitizers) and 500 MB more resident memory. Sound
 // documents must open; any other of our own formats must be named in a message, whether it opens
 // in part or is refused (expectedOf). The committed
 // corpus lies in tests/hostile/<kind>/ (made by make_corpus.py); FIFOs, folders, names that are not
@@ -51,9 +51,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Processor time (of all the worker's threads) a document may take; a document that blocks without
-// working is caught by the longer wall-clock bound, which a loaded machine cannot reach by itself.
+// working is caught by the longer bound on the time its main thread neither runs nor waits for a
+// processor, which a loaded machine does not reach by itself.
 constexpr double kSecondsPerDocument = 2.0 * testsupport::kSlowdown;
-constexpr double kWallSecondsPerDocument = 10.0 * testsupport::kSlowdown;
+constexpr double kBlockedSecondsPerDocument = 10.0 * testsupport::kSlowdown;
 constexpr long kMegabytesPerDocument = 500;
 constexpr const char* kCorpus = QUILL_SOURCE_DIR "/tests/hostile";
 
@@ -108,12 +109,21 @@ double processorSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// How long the main thread has run or waited to run, from the scheduler's account of it.
+double mainThreadScheduledSeconds()
+{
+    std::ifstream stats("/proc/self/schedstat");
+    double running = 0, waiting = 0;
+    stats >> running >> waiting;
+    return (running + waiting) / 1e9;
+}
+
 // Ends the process with a result when the document takes too long or too much memory.
 class Watchdog {
 public:
     Watchdog(std::string resultPath, long baselineKilobytes)
         : resultPath_(std::move(resultPath)), baseline_(baselineKilobytes), started_(Clock::now()),
-          thread_([this] { watch(); })
+          processorStart_(processorSeconds()), scheduledStart_(mainThreadScheduledSeconds()), thread_([this] { watch(); })
     {
     }
     ~Watchdog()
@@ -125,16 +135,16 @@ public:
 private:
     void watch()
     {
-        const double processorStart = processorSeconds();
         while (!done_) {
             const double wall = std::chrono::duration<double>(Clock::now() - started_).count();
-            const double processor = processorSeconds() - processorStart;
+            const double blocked = wall - (mainThreadScheduledSeconds() - scheduledStart_);
+            const double processor = processorSeconds() - processorStart_;
             const long grown = (statusKilobytes("VmRSS:") - baseline_) / 1024;
             std::string failure;
             if (processor > kSecondsPerDocument)
                 failure = "timeout " + std::to_string(processor) + " s of processor time";
-            else if (wall > kWallSecondsPerDocument)
-                failure = "timeout " + std::to_string(wall) + " s, blocked";
+            else if (blocked > kBlockedSecondsPerDocument)
+                failure = "timeout " + std::to_string(blocked) + " s blocked of " + std::to_string(wall) + " s";
             else if (grown > kMegabytesPerDocument)
                 failure = "memory " + std::to_string(grown) + " MB";
             if (!failure.empty()) {
@@ -148,6 +158,8 @@ private:
     std::string resultPath_;
     long baseline_;
     Clock::time_point started_;
+    double processorStart_;
+    double scheduledStart_;
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
@@ -479,7 +491,7 @@ TEST(HostileDocuments, EachOpensOrIsRefusedWithAMessageWithinItsLimits)
     std::vector<Worker> finished;
     std::size_t next = 0;
     // The worker's own watchdog ends a slow document; this bound also covers a slow start.
-    const auto bound = std::chrono::seconds(60);
+    const auto bound = std::chrono::duration<double>(60 * testsupport::kSlowdown);
     while (next < waiting.size() || !running.empty()) {
         while (running.size() < parallel && next < waiting.size()) {
             const Entry& entry = waiting[next];

@@ -54,7 +54,7 @@ protected:
         manager_.setFeedURL(feed.url());
         manager_.setPreset("HD 720");
         manager_.connectToIPFeed();
-        return runUntil([&] { return events_.connected; }, 30);
+        return runUntil([&] { return events_.connected; }, 30 * testsupport::kSlowdown);
     }
 
     fs::path folder_;
@@ -127,11 +127,11 @@ TEST_F(IPRecorderManagerTest, RecordsThroughACutOfTheFeedAndConvertsEverySegment
     ASSERT_TRUE(runUntil([&] { return !events_.parts.empty(); }, 90 * testsupport::kSlowdown));
 
     feed.stop();
-    ASSERT_TRUE(runUntil([&] { return events_.lost; }, 30));
+    ASSERT_TRUE(runUntil([&] { return events_.lost; }, 30 * testsupport::kSlowdown));
     EXPECT_TRUE(manager_.isRecording());
     runUntil([] { return false; }, 2);
     ASSERT_TRUE(feed.start());
-    ASSERT_TRUE(runUntil([&] { return events_.restored; }, 10));
+    ASSERT_TRUE(runUntil([&] { return events_.restored; }, 10 * testsupport::kSlowdown));
     const std::size_t partsBeforeStop = events_.parts.size();
     runUntil([] { return false; }, 6);
     manager_.stopIPCapturing();

@@ -1,5 +1,7 @@
 #include "loopback_feed.h"
 
+#include "support/environment.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -7,9 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -17,34 +23,71 @@ namespace testsupport {
 
 namespace {
 
-int freePort()
+// The lowest port the kernel hands out by itself (to clients and to bind on port 0).
+int lowestEphemeralPort()
+{
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 0;
+    return range >> low ? low : 32768;
+}
+
+bool bindable(int port)
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool free = ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(socket);
-    return port;
+    return free;
 }
 
-// Whether a socket listens on the port, from the kernel's table (no connection is made: the
-// server takes one client only).
-bool listening(int port)
+// A free port below the ephemeral range: no client connection (the recorder's own retries while
+// the feed is cut included) and no other test's port 0 can take it between start and stop.
+int freePort()
 {
+    const int high = lowestEphemeralPort();
+    const int low = std::max(1024, high - 16384);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> pick(low, std::max(low, high - 1));
+    for (int tries = 0; tries < 100; ++tries) {
+        const int port = pick(random);
+        if (bindable(port))
+            return port;
+    }
+    return 0;
+}
+
+// The inodes of the process's sockets.
+std::set<std::string> socketInodes(pid_t pid)
+{
+    std::set<std::string> inodes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind("socket:[", 0) == 0)
+            inodes.insert(target.substr(8, target.size() - 9));
+    }
+    return inodes;
+}
+
+// Whether the process serves on the port: listening, or already sending to the client it took
+// (the server closes its listening socket on taking one, which a reconnecting client does at once).
+// Read from the kernel's table: no connection is made, as the server takes one client only.
+bool serving(pid_t pid, int port)
+{
+    const std::set<std::string> inodes = socketInodes(pid);
     std::ifstream table("/proc/net/tcp");
     std::string line;
     char wanted[8];
     std::snprintf(wanted, sizeof wanted, ":%04X", port);
     while (std::getline(table, line)) {
         std::istringstream fields(line);
-        std::string slot, local, remote, state;
-        fields >> slot >> local >> remote >> state;
-        if (state == "0A" && local.size() > 5 && local.substr(local.size() - 5) == wanted)
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if ((state == "0A" || state == "01") && local.size() > 5 && local.substr(local.size() - 5) == wanted
+            && inodes.contains(inode))
             return true;
     }
     return false;
@@ -76,10 +119,15 @@ bool LoopbackFeed::start()
                  "-listen", "1", listen.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    // Up to 20 s: on a loaded machine the encoder can take long to start listening.
-    for (int tries = 0; tries < 800; ++tries) {
-        if (listening(port_))
+    // On a loaded machine the encoder can take long to start serving; one that ends has failed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(20 * kSlowdown);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (serving(pid_, port_))
             return true;
+        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = 0;
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return false;

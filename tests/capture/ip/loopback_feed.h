@@ -1,5 +1,5 @@
 // A camera feed on loopback for the IP capture tests: an ffmpeg process that serves a test picture
-// with sound as an MPEG transport stream over HTTP to one client, on a free port.
+// with sound as an MPEG transport stream over HTTP to one client, on a free port of its own.
 #pragma once
 
 #include <string>
@@ -13,7 +13,8 @@ public:
     // Pictures of the size ("320x240" unless told).
     explicit LoopbackFeed(std::string size = "320x240");
     ~LoopbackFeed();
-    // Starts ffmpeg and waits until it listens; false when it does not within a few seconds.
+    // Starts ffmpeg and waits until it serves; false when it ends first or does not serve within
+    // 20 s (longer in slower builds). The port lies below the ephemeral range; 0 when none is free.
     bool start();
     // Ends ffmpeg (the connection drops).
     void stop();
