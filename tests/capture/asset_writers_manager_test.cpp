@@ -220,6 +220,8 @@ TEST_F(PartWriterTest, RecordsNumberedPartsThatPlayAndAddUpToTheRecording)
     session_.startRunning();
     manager_.startRecordingWithOrientation(0);
     waitForRecorded(3.5);
+    // A loaded machine rolls parts over late: the fourth is under way once three are complete.
+    ASSERT_TRUE(log_.waitFor([this] { return log_.parts.size() >= 3; }));
     stopAndWait();
     umask(previous);
 

@@ -2166,8 +2166,9 @@ TEST_F(OlderRecorderDeckTest, OnlyADeckThatTakesCommandsIsControlledAndFewDecksA
         EXPECT_EQ(controllable, row.deck && !row.readOnly) << row.name;
         EXPECT_EQ(recorder->deviceToCheckVideoFrames(), row.watched) << row.name;
         recorder->setDevicePlaying(true);
-        if (deck)
+        if (deck) {
             EXPECT_EQ(deck->transport_.speed, controllable ? 10000 : 0) << row.name;
+        }
         EXPECT_FALSE(recorder->can_allow_apple_remote());
         recorder->window()->close();
         recorder_ = nullptr;
