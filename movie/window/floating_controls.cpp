@@ -420,9 +420,13 @@ void KQMovieFloatingControlsViewController::fitToWidth(CGFloat width)
 {
     const CGFloat least = kTimeSliderLeft + kLeastTimeSliderWidth + kControlGap + kTimeTextWidth + kTimeRowRightEdge;
     const CGFloat panelWidth = std::clamp(width, least, kPanelWidth);
+    const CGFloat sliderWidth = movieTimeSlider_->frame().size.width;
     view()->setFrameSize(NSMakeSize(panelWidth, view()->frame().size.height));
     layOutButtonRow(panelWidth);
     layOutTimeRow(panelWidth);
+    // The refresh keeps to about one point of the slider's travel.
+    if (movieTimer_ && movieTimeSlider_->frame().size.width != sliderWidth)
+        updateMovieTimeSlider();
 }
 
 void KQMovieFloatingControlsViewController::layOutButtonRow(CGFloat width)

@@ -106,6 +106,7 @@ TEST_F(MovieOverlay, TheControlsFitTheWidthOfTheMovie)
     ASSERT_NE(overlay, nullptr);
     KQMovieFloatingControlsViewController* controls = overlay->movieController();
     controls->showControls();
+    controls->playAction();   // the refresh runs while the movie plays
     NSView* panel = controls->view();
     const struct {
         CGFloat movieWidth, panelWidth;
@@ -127,7 +128,10 @@ TEST_F(MovieOverlay, TheControlsFitTheWidthOfTheMovie)
         EXPECT_EQ(!controls->rateButton()->isHidden(), c.loopAndRate) << c.movieWidth;
         EXPECT_EQ(!controls->volumeButton()->isHidden(), c.volume) << c.movieWidth;
         EXPECT_NE(controls->moviePlayButton()->isHidden(), controls->moviePauseButton()->isHidden()) << c.movieWidth;
-        EXPECT_GE(controls->movieTimeSlider()->frame().size.width, 30) << c.movieWidth;
+        const CGFloat sliderWidth = controls->movieTimeSlider()->frame().size.width;
+        EXPECT_GE(sliderWidth, 30) << c.movieWidth;
+        EXPECT_NEAR(controls->refreshInterval(), std::max(0.02, 4.0 / sliderWidth), 1e-9)
+            << c.movieWidth << ": about a point of the 4 s movie's slider per refresh";
         std::vector<NSRect> shown;
         for (NSView* part : panel->subviews()) {
             if (part->isHidden())
@@ -140,6 +144,7 @@ TEST_F(MovieOverlay, TheControlsFitTheWidthOfTheMovie)
             shown.push_back(at);
         }
     }
+    controls->pauseAction();
 }
 
 TEST_F(MovieOverlay, AWindowWithoutItsMovieGetsNoOverlay)
