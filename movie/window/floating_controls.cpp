@@ -418,10 +418,11 @@ void KQMovieFloatingControlsViewController::loadView()
 
 void KQMovieFloatingControlsViewController::fitToWidth(CGFloat width)
 {
+    NSView* panel = view();   // loads the panel when it has not been
     const CGFloat least = kTimeSliderLeft + kLeastTimeSliderWidth + kControlGap + kTimeTextWidth + kTimeRowRightEdge;
     const CGFloat panelWidth = std::clamp(width, least, kPanelWidth);
     const CGFloat sliderWidth = movieTimeSlider_->frame().size.width;
-    view()->setFrameSize(NSMakeSize(panelWidth, view()->frame().size.height));
+    panel->setFrameSize(NSMakeSize(panelWidth, panel->frame().size.height));
     layOutButtonRow(panelWidth);
     layOutTimeRow(panelWidth);
     // The refresh keeps to about one point of the slider's travel.
