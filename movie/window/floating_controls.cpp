@@ -22,11 +22,19 @@ constexpr float kRateOfStep[] = {0.25f, 0.5f, 0.75f, 1, 2, 3, 4, 5, 6};
 
 const char popoverTypeTag = 0;
 
-// The time slider's width and the total time's place, both moved left by the chapter buttons'
-// width while those show.
-constexpr CGFloat kTimeSliderWidth = 326;
-constexpr CGFloat kTotalTimeLeft = 400;
-constexpr CGFloat kChapterButtonsWidth = 96;
+// The panel at its full width. Its button row keeps kRowEdge free at either end; the time row holds
+// the elapsed time, the slider, the total time and, with chapters, the chapter buttons.
+constexpr CGFloat kPanelWidth = 470;
+constexpr CGFloat kRowEdge = 8;
+constexpr CGFloat kWheelWidth = 150;
+constexpr CGFloat kLeastWheelWidth = 60;
+constexpr CGFloat kTimeSliderLeft = 72;
+constexpr CGFloat kTimeTextWidth = 64;
+constexpr CGFloat kTimeRowRightEdge = 6;
+constexpr CGFloat kLeastTimeSliderWidth = 30;
+constexpr CGFloat kChapterButtonWidth = 30;
+constexpr CGFloat kControlGap = 2;
+constexpr CGFloat kChapterButtonsWidth = 3 * (kChapterButtonWidth + kControlGap);
 // The chapter list's rows, and what its scroll view's frame takes.
 constexpr CGFloat kChapterRowHeight = 18;
 constexpr CGFloat kChapterListFrame = 4;
@@ -365,7 +373,7 @@ void KQMovieFloatingControlsViewController::hideControlsLater()
 
 void KQMovieFloatingControlsViewController::loadView()
 {
-    auto* panel = new KQFloatingControlView(NSMakeRect(0, 0, 470, 66));
+    auto* panel = new KQFloatingControlView(NSMakeRect(0, 0, kPanelWidth, 66));
     setView(panel);
     panel->release();
     panel->setHidden(true);
@@ -378,7 +386,7 @@ void KQMovieFloatingControlsViewController::loadView()
     fastForwardButton_ = button(panel, NSMakeRect(136, 36, 30, 24), "\u25B6\u25B6", "fastForward:", this);
     for (NSButton* toggle : {rewindButton_.get(), fastForwardButton_.get()})
         toggle->setButtonType(NSButtonTypePushOnPushOff);
-    jogShuttleView_ = made(new KQJogShuttleView(NSMakeRect(172, 36, 150, 24)), panel);
+    jogShuttleView_ = made(new KQJogShuttleView(NSMakeRect(172, 36, kWheelWidth, 24)), panel);
     jogShuttleView_->setDelegate(this);
     loopButton_ = button(panel, NSMakeRect(328, 36, 44, 24), "Loop", "loopPlayback:", this);
     loopButton_->setButtonType(NSButtonTypePushOnPushOff);
@@ -386,13 +394,13 @@ void KQMovieFloatingControlsViewController::loadView()
     volumeButton_ = button(panel, NSMakeRect(422, 36, 40, 24), "Vol", "showVolume:", this);
 
     movieTimeElapsed_ = label(panel, NSMakeRect(6, 8, 64, 18), "00:00:00");
-    movieTimeSlider_ = slider(panel, NSMakeRect(72, 6, kTimeSliderWidth, 22), 0, 1, "movieTimeSliderAction:", this);
+    movieTimeSlider_ = slider(panel, NSMakeRect(kTimeSliderLeft, 6, 326, 22), 0, 1, "movieTimeSliderAction:", this);
     movieTimeSlider_->setDelegate(this);
-    movieTimeTotal_ = label(panel, NSMakeRect(kTotalTimeLeft, 8, 64, 18), "00:00:00");
+    movieTimeTotal_ = label(panel, NSMakeRect(400, 8, kTimeTextWidth, 18), "00:00:00");
     // Shown right of the total time, the time slider shortened, while the movie has chapters.
-    previousChapterButton_ = button(panel, NSMakeRect(370, 4, 30, 24), "\u21E4", "previousChapter:", this);
-    chaptersButton_ = button(panel, NSMakeRect(402, 4, 30, 24), "\u2630", "showChapters:", this);
-    nextChapterButton_ = button(panel, NSMakeRect(434, 4, 30, 24), "\u21E5", "nextChapter:", this);
+    previousChapterButton_ = button(panel, NSMakeRect(370, 4, kChapterButtonWidth, 24), "\u21E4", "previousChapter:", this);
+    chaptersButton_ = button(panel, NSMakeRect(402, 4, kChapterButtonWidth, 24), "\u2630", "showChapters:", this);
+    nextChapterButton_ = button(panel, NSMakeRect(434, 4, kChapterButtonWidth, 24), "\u21E5", "nextChapter:", this);
 
     ratePopoverView_ = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 230, 56)));
     rateSlider_ = slider(ratePopoverView_.get(), NSMakeRect(4, 30, 222, 22), -2, 3, "rateSliderAction:", this);
@@ -406,6 +414,95 @@ void KQMovieFloatingControlsViewController::loadView()
     rateSlider_->setCell(sliderCell(false).get());
     makeChapterList();
     update();
+}
+
+void KQMovieFloatingControlsViewController::fitToWidth(CGFloat width)
+{
+    NSView* panel = view();   // loads the panel when it has not been
+    const CGFloat least = kTimeSliderLeft + kLeastTimeSliderWidth + kControlGap + kTimeTextWidth + kTimeRowRightEdge;
+    const CGFloat panelWidth = std::clamp(width, least, kPanelWidth);
+    const CGFloat sliderWidth = movieTimeSlider_->frame().size.width;
+    panel->setFrameSize(NSMakeSize(panelWidth, panel->frame().size.height));
+    layOutButtonRow(panelWidth);
+    layOutTimeRow(panelWidth);
+    // The refresh keeps to about one point of the slider's travel.
+    if (movieTimer_ && movieTimeSlider_->frame().size.width != sliderWidth)
+        updateMovieTimeSlider();
+}
+
+void KQMovieFloatingControlsViewController::layOutButtonRow(CGFloat width)
+{
+    struct Slot {
+        NSView* view;
+        NSView* twin;   // the pause button shares the play button's place
+        CGFloat width;
+        CGFloat gapBefore;
+        bool shown = true;
+    };
+    Slot slots[] = {
+        {rewindButton_.get(), nullptr, 30, kControlGap},
+        {stepBackButton_.get(), nullptr, 30, kControlGap},
+        {moviePlayButton_.get(), moviePauseButton_.get(), 30, kControlGap},
+        {stepForwardButton_.get(), nullptr, 30, kControlGap},
+        {fastForwardButton_.get(), nullptr, 30, kControlGap},
+        {jogShuttleView_.get(), nullptr, kWheelWidth, 6},
+        {loopButton_.get(), nullptr, 44, 6},
+        {rateButton_.get(), nullptr, 46, kControlGap},
+        {volumeButton_.get(), nullptr, 40, kControlGap},
+    };
+    constexpr std::size_t kWheel = 5;
+    // The slots given up in turn while the row is too wide; play and pause always stay.
+    constexpr std::size_t kGivenUp[] = {8, 7, 6, 1, 3, 0, 4};
+    const auto rowWidth = [&slots] {
+        CGFloat sum = 2 * kRowEdge;
+        bool first = true;
+        for (const Slot& slot : slots) {
+            if (!slot.shown)
+                continue;
+            sum += slot.width + (first ? 0 : slot.gapBefore);
+            first = false;
+        }
+        return sum;
+    };
+    Slot& wheel = slots[kWheel];
+    wheel.width = std::min(kWheelWidth, kWheelWidth + width - rowWidth());
+    wheel.shown = wheel.width >= kLeastWheelWidth;
+    for (std::size_t index : kGivenUp) {
+        if (rowWidth() <= width)
+            break;
+        slots[index].shown = false;
+    }
+    CGFloat x = kRowEdge;
+    bool first = true;
+    for (const Slot& slot : slots) {
+        if (!slot.twin)
+            slot.view->setHidden(!slot.shown);
+        if (!slot.shown)
+            continue;
+        x += first ? 0 : slot.gapBefore;
+        first = false;
+        for (NSView* view : {slot.view, slot.twin}) {
+            if (view)
+                view->setFrame(NSMakeRect(x, view->frame().origin.y, slot.width, view->frame().size.height));
+        }
+        x += slot.width;
+    }
+}
+
+void KQMovieFloatingControlsViewController::layOutTimeRow(CGFloat width)
+{
+    const CGFloat withoutSlider = kTimeSliderLeft + kControlGap + kTimeTextWidth + kTimeRowRightEdge;
+    const bool chapterButtons = hasChapters() && width - kChapterButtonsWidth - withoutSlider >= kLeastTimeSliderWidth;
+    const CGFloat sliderWidth = width - withoutSlider - (chapterButtons ? kChapterButtonsWidth : 0);
+    movieTimeSlider_->setFrameSize(NSMakeSize(std::max(kLeastTimeSliderWidth, sliderWidth), movieTimeSlider_->frame().size.height));
+    CGFloat x = kTimeSliderLeft + movieTimeSlider_->frame().size.width + kControlGap;
+    movieTimeTotal_->setFrameOrigin(NSMakePoint(x, movieTimeTotal_->frame().origin.y));
+    x += kTimeTextWidth + kControlGap;
+    for (NSButton* control : {previousChapterButton_.get(), chaptersButton_.get(), nextChapterButton_.get()}) {
+        control->setHidden(!chapterButtons);
+        control->setFrameOrigin(NSMakePoint(x, control->frame().origin.y));
+        x += kChapterButtonWidth + kControlGap;
+    }
 }
 
 bool KQMovieFloatingControlsViewController::tryToPerform_with(CFStringRef action, NSObject* sender)
@@ -792,13 +889,8 @@ void KQMovieFloatingControlsViewController::updateChapters()
         for (const MovieChapter& chapter : GetMovieChapters(movie))
             chapters_.push_back({scale > 0 ? std::optional<double>(chapter.start / scale) : std::nullopt, std::nullopt, chapter.title});
     }
-    if (!chaptersButton_)
-        return;
-    for (NSButton* control : {previousChapterButton_.get(), chaptersButton_.get(), nextChapterButton_.get()})
-        control->setHidden(!hasChapters());
-    const CGFloat shortened = hasChapters() ? kChapterButtonsWidth : 0;
-    movieTimeSlider_->setFrameSize(NSMakeSize(kTimeSliderWidth - shortened, movieTimeSlider_->frame().size.height));
-    movieTimeTotal_->setFrameOrigin(NSMakePoint(kTotalTimeLeft - shortened, movieTimeTotal_->frame().origin.y));
+    if (chaptersButton_)
+        layOutTimeRow(view()->frame().size.width);
 }
 
 double KQMovieFloatingControlsViewController::startTimeOfChapter(long index) const

@@ -90,6 +90,12 @@ public:
 
     // Builds the panel: the controls in a rounded grey view 470 × 66 points.
     void loadView() override;
+    // Lays the panel out for the width the movie view offers, 470 points at most. Narrower, the
+    // time slider and the jog/shuttle wheel shorten; the wheel, then the volume, rate and loop
+    // buttons, then the frame steps and the winding buttons hide while the top row does not fit;
+    // the chapter buttons hide where the time row cannot hold them. The panel keeps the width the
+    // time texts and a short slider need.
+    void fitToWidth(CGFloat width);
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
 
     // Actions.
@@ -173,6 +179,7 @@ public:
     NSButton* stepForwardButton() const { return stepForwardButton_.get(); }
     NSButton* loopButton() const { return loopButton_.get(); }
     NSButton* rateButton() const { return rateButton_.get(); }
+    NSButton* volumeButton() const { return volumeButton_.get(); }
     NSTextField* movieTimeElapsed() const { return movieTimeElapsed_.get(); }
     NSTextField* movieTimeTotal() const { return movieTimeTotal_.get(); }
     KQSlider* movieTimeSlider() const { return movieTimeSlider_.get(); }
@@ -209,6 +216,8 @@ private:
     void stopObserving();
     void goToSeconds(double seconds);
     void makeChapterList();
+    void layOutButtonRow(CGFloat width);
+    void layOutTimeRow(CGFloat width);
 
     CFRef<KQMovieBoard*> board_;
     CFRef<QTMovie*> movie_;

@@ -206,6 +206,7 @@ void KQMovieOverlayWindowController::placeMovieControls()
     for (KQMovieFloatingControlsViewController* controls : {movieController_.get(), timelineController_.get()}) {
         if (!controls)
             continue;
+        controls->fitToWidth(area.width);
         NSView* panel = controls->view();
         const NSSize size = panel->frame().size;
         const CGFloat up = controls == timelineController_.get() ? size.height + 8 : 0;

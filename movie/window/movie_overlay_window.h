@@ -75,7 +75,8 @@ public:
 private:
     KQMovieOverlayWindowController() = default;
     void build(QTMovieView__MD_AM_Y* movieView);
-    // The movie controls centred across the movie, a tenth of the free height up from its bottom.
+    // The movie controls fitted to the movie's width, centred across it, a tenth of the free height
+    // up from its bottom.
     void placeMovieControls();
     // The window shows and hides with the movie's window.
     void followHost();

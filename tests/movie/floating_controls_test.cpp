@@ -55,6 +55,8 @@ protected:
     FloatingControls()
     {
         display_ = showInDisplayWindow(movie_.get());
+        // A movie view wide enough for the whole panel.
+        display_->qt_Movie_View->setFrameSize(NSMakeSize(480, 270));
         controls_ = display_->movieControls();
         if (controls_)
             controls_->showControls();
@@ -383,4 +385,16 @@ TEST_F(FloatingControls, AHundredChaptersScrollInAListOfMostHeight)
     ASSERT_NE(controls_->chaptersPopover(), nullptr);
     EXPECT_EQ(controls_->chapterTable()->numberOfRows(), 100);
     EXPECT_EQ(controls_->chaptersPopover()->contentView()->frame().size.height, Controls::KQMovieFloatingChapterListMaxHeight);
+}
+
+TEST_F(FloatingControlsChaptered, AMovieTooNarrowForTheChapterButtonsHidesThemAndKeepsItsTimes)
+{
+    ASSERT_NE(controls_, nullptr);
+    display_->qt_Movie_View->setFrameSize(NSMakeSize(250, 180));
+    EXPECT_TRUE(controls_->chaptersButton()->isHidden());
+    const NSRect total = controls_->movieTimeTotal()->frame();
+    EXPECT_LE(total.origin.x + total.size.width, controls_->view()->frame().size.width);
+    EXPECT_LE(controls_->view()->frame().size.width, 250);
+    display_->qt_Movie_View->setFrameSize(NSMakeSize(480, 180));
+    EXPECT_FALSE(controls_->chaptersButton()->isHidden());
 }

@@ -4,6 +4,7 @@
 #include "movie_windows_fixture.h"
 
 #include "movie/movie_view.h"
+#include "movie/window/floating_controls.h"
 #include "movie/window/movie_overlay_window.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
@@ -94,6 +95,56 @@ TEST_F(MovieOverlay, OneOverlayLiesOverTheMovieViewWhereverItGoes)
     EXPECT_TRUE(display->c_ns_Window_MD->childWindows().empty() ||
                 std::find(display->c_ns_Window_MD->childWindows().begin(), display->c_ns_Window_MD->childWindows().end(),
                           window) == display->c_ns_Window_MD->childWindows().end());
+}
+
+// However narrow the movie, its controls lie within it: their panel narrows to the movie's width,
+// its shown controls lie within it and apart, and the least needed ones hide first.
+TEST_F(MovieOverlay, TheControlsFitTheWidthOfTheMovie)
+{
+    Movie_Display_Class__* display = showInDisplayWindow(movie_.get());
+    KQMovieOverlayWindowController* overlay = display->movieOverlay();
+    ASSERT_NE(overlay, nullptr);
+    KQMovieFloatingControlsViewController* controls = overlay->movieController();
+    controls->showControls();
+    controls->playAction();   // the refresh runs while the movie plays
+    NSView* panel = controls->view();
+    const struct {
+        CGFloat movieWidth, panelWidth;
+        bool wheel, loopAndRate, volume;
+    } cases[] = {
+        {640, 470, true, true, true},
+        {470, 470, true, true, true},
+        {320, 320, false, true, true},   // a 640-wide capture shown halved
+        {200, 200, false, false, false},
+    };
+    for (const auto& c : cases) {
+        display->qt_Movie_View->setFrameSize(NSMakeSize(c.movieWidth, 180));
+        const NSRect frame = panel->frame();
+        EXPECT_EQ(frame.size.width, c.panelWidth) << c.movieWidth;
+        EXPECT_GE(frame.origin.x, 0) << c.movieWidth;
+        EXPECT_LE(frame.origin.x + frame.size.width, c.movieWidth) << c.movieWidth;
+        EXPECT_EQ(!controls->jogShuttleView()->isHidden(), c.wheel) << c.movieWidth;
+        EXPECT_EQ(!controls->loopButton()->isHidden(), c.loopAndRate) << c.movieWidth;
+        EXPECT_EQ(!controls->rateButton()->isHidden(), c.loopAndRate) << c.movieWidth;
+        EXPECT_EQ(!controls->volumeButton()->isHidden(), c.volume) << c.movieWidth;
+        EXPECT_NE(controls->moviePlayButton()->isHidden(), controls->moviePauseButton()->isHidden()) << c.movieWidth;
+        const CGFloat sliderWidth = controls->movieTimeSlider()->frame().size.width;
+        EXPECT_GE(sliderWidth, 30) << c.movieWidth;
+        EXPECT_NEAR(controls->refreshInterval(), std::max(0.02, 4.0 / sliderWidth), 1e-9)
+            << c.movieWidth << ": about a point of the 4 s movie's slider per refresh";
+        std::vector<NSRect> shown;
+        for (NSView* part : panel->subviews()) {
+            if (part->isHidden())
+                continue;
+            const NSRect at = part->frame();
+            EXPECT_GE(at.origin.x, 0) << c.movieWidth;
+            EXPECT_LE(at.origin.x + at.size.width, frame.size.width) << c.movieWidth;
+            for (const NSRect& other : shown)
+                EXPECT_FALSE(NSIntersectsRect(at, other)) << c.movieWidth << ": controls overlap at x " << at.origin.x;
+            shown.push_back(at);
+        }
+    }
+    controls->pauseAction();
 }
 
 TEST_F(MovieOverlay, AWindowWithoutItsMovieGetsNoOverlay)

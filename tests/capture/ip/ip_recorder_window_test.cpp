@@ -5,7 +5,6 @@
 
 #include "capture/capture_timeline.h"
 #include "core/flags.h"
-#include "core/window_types.h"
 #include "loopback_feed.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/user_defaults.h"
@@ -14,11 +13,10 @@
 #include "platform/security/keychain.h"
 #include "support/capture_share_information.h"
 #include "support/environment.h"
+#include "support/timeline_documents.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
-#include "timeline/window/window_closing.h"
-#include "ui/front_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -112,13 +110,7 @@ protected:
             open->ipRecorderManager().stopIPCapturing();
             open->window()->close();
         }
-        // The captures' timelines close through their check, which deletes them with their movies.
-        while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW)) {
-            if (TIMELINE__Close_Window_with_Save_Check(timeline) != 1) {
-                ADD_FAILURE() << "a capture's timeline stays open";
-                break;
-            }
-        }
+        testsupport::closeTimelines();
         platform::setKeychain(nullptr);
         fs::remove_all(folder_);
     }

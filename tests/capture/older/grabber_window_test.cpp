@@ -5,7 +5,6 @@
 #include "capture/older/grabber_window.h"
 
 #include "capture/state/legacy_capture_state.h"
-#include "core/window_types.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
@@ -14,11 +13,10 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "support/timeline_documents.h"
 #include "timeline/documents/new_timeline.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
-#include "timeline/window/window_closing.h"
-#include "ui/front_windows.h"
 #include "ui/window_order.h"
 #include "ui/preferences_folder.h"
 
@@ -52,12 +50,6 @@ protected:
     {
         while (Capture_VX2_class__* open = GRABBER__Front_Window())
             NSWindow::fromWindowRef(open->window_ref)->close();
-    }
-    // Timelines close through their check, which deletes them with their movies.
-    static void closeTimelines()
-    {
-        while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW))
-            ASSERT_EQ(TIMELINE__Close_Window_with_Save_Check(timeline), 1);
     }
     static Capture_VX2_class__* openWindow()
     {
@@ -229,7 +221,7 @@ TEST_F(GrabberWindowTest, TheFullScreenWindowRecordsIntoAPackage)
     QTMovie* joined = QTMovie::movieWithURL(url.get());
     ASSERT_NE(joined, nullptr);
     EXPECT_GT(static_cast<double>(joined->duration().timeValue) / joined->duration().timeScale, 1.0);
-    closeTimelines();
+    testsupport::closeTimelines();
     fs::remove_all(folder);
 }
 
@@ -349,7 +341,7 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     Time_Line__* timeline = timelineOfWindow(window->recording_timeline_window);
     ASSERT_NE(timeline, nullptr);
     EXPECT_NEAR(timeline->movie_duration, seconds, 0.01);
-    closeTimelines();
+    testsupport::closeTimelines();
     fs::remove_all(folder);
 }
 
@@ -406,7 +398,7 @@ TEST_F(GrabberWindowTest, ARecordingStopsWhenTheBatteryRunsLow)
     for (const auto& shown : prompts_.shown())
         told = told || shown.alert.messageText == "Capturing was stopped because the battery was too low.";
     EXPECT_TRUE(told);
-    closeTimelines();
+    testsupport::closeTimelines();
     fs::remove_all(folder);
 }
 
@@ -454,7 +446,7 @@ TEST_F(GrabberWindowTest, TheCloseBoxOfTheTimelineBeingRecordedIsIgnoredWhileOth
     Capture_VX2_class__* window = GRABBER__Front_Window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(fs::is_regular_file(folder / "Close box.WQpkg" / "Close box.mov"));
-    closeTimelines();
+    testsupport::closeTimelines();
     fs::remove_all(folder);
 }
 
@@ -489,7 +481,7 @@ TEST_F(GrabberWindowTest, CommandWDuringARecordingClosesAnotherTimelineWithItsQu
     EXPECT_TRUE(otherClosed);
     ASSERT_EQ(prompts_.shown().size(), 1u);
     EXPECT_NE(prompts_.shown()[0].alert.messageText.find("Do you wish to save changes"), std::string::npos);
-    closeTimelines();
+    testsupport::closeTimelines();
     fs::remove_all(folder);
 }
 

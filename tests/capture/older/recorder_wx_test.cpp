@@ -23,6 +23,7 @@
 #include "support/capture_share_information.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "support/timeline_documents.h"
 #include "movie/export/export_list.h"
 #include "movie/export/export_options.h"
 #include "movie/export/export_queue.h"
@@ -33,9 +34,7 @@
 #include "remote/outbound_connections.h"
 #include "core/window_types.h"
 #include "platform/appkit/panel.h"
-#include "timeline/window/window_closing.h"
 #include "ui/floating_toolbar.h"
-#include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -100,18 +99,8 @@ protected:
         EXPECT_EQ(Recorder_WX::numberOfWindows(), 0);
         Recorder_WX::setDeviceProvider(nullptr);
         Recorder_WX::setFreeSpaceOverride(std::nullopt);
-        closeTimelines();
+        testsupport::closeTimelines();
         fs::remove_all(folder_);
-    }
-    // The captures' timelines close through their check, which deletes them with their movies.
-    static void closeTimelines()
-    {
-        while (WindowRef timeline = Front_Window_Of_Type(TIMELINE_WINDOW)) {
-            if (TIMELINE__Close_Window_with_Save_Check(timeline) != 1) {
-                ADD_FAILURE() << "a capture's timeline stays open";
-                return;
-            }
-        }
     }
     Recorder_WX* open(bool withCamera)
     {
