@@ -612,10 +612,14 @@ void ZBRecorderAssetWritersManager::inputDidEnd(const std::string& reason)
         // While switching, the part before the last is still closing: the recording finishes when
         // the last one reported closes (a last part with nothing in it is dropped unreported).
         const bool switching = recordingStatus_ == kZBRecordingUpdating;
-        recordingStatus_ = kZBRecordingStopping;
-        earlierPartClosing_ = output_.stopRecording() && switching;
+        const bool reported = output_.stopRecording();
         stopTimers();
-        return;
+        if (reported || switching) {
+            recordingStatus_ = kZBRecordingStopping;
+            earlierPartClosing_ = reported && switching;
+            return;
+        }
+        // A part still waiting for its first picture was dropped: no finish will come.
     }
     recordingStatus_ = kZBRecordingFinished;
     lock.unlock();

@@ -126,6 +126,7 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
         updating_to_path_.clear();
     }
     ++capture_number_;
+    movie_frames_ = 0;   // before the frames check below takes its count
     fail_safe_finish_capture_count_ = 0;
     fail_safe_capture_update_depth_count_ = 0;
     capture_update_depth_ = 0;

@@ -569,4 +569,22 @@ TEST_F(StalledCameraTest, AFirstPartThatDoesNotStartWithinEightSecondsFailsTheSt
     EXPECT_TRUE(completedParts().empty());
 }
 
+// The microphone ends too while the first part still waits for its first picture: the recording
+// finishes at once and says why, and the part with nothing in it leaves no file.
+TEST_F(StalledCameraTest, DevicesThatEndBeforeTheFirstPictureFinishTheRecording)
+{
+    std::string error;
+    ASSERT_TRUE(session_.addInput({"lavfi", "sine=frequency=1000:sample_rate=48000:duration=2,arealtime[out0]", {}}, &error))
+        << error;
+    session_.startRunning();
+    std::this_thread::sleep_for(500ms);   // the pictures have ended
+    manager_.startRecordingWithOrientation(0);
+    ASSERT_TRUE(log_.waitFor([this] { return log_.finished > 0; }));
+    EXPECT_EQ(manager_.recordingStatus(), kZBRecordingFinished);
+    ASSERT_EQ(log_.errors.size(), 1u);
+    EXPECT_EQ(log_.errors[0].code, EIO);
+    EXPECT_TRUE(completedParts().empty());
+    EXPECT_FALSE(fs::exists(folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)));
+}
+
 }  // namespace

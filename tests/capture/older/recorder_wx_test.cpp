@@ -767,6 +767,29 @@ TEST_F(OlderRecorderTest, TheEndOfTapeCheckOfAStopLeavesTheNextCaptureRecording)
     EXPECT_TRUE(testsupport::runUntil(stopped, bound));
 }
 
+// The frames of a capture are its own: a second capture in the same window counts from 0, so the
+// frame rate it shows is that of the camera (25 frames a second).
+TEST_F(OlderRecorderTest, EachCaptureCountsItsOwnFramesForItsFrameRate)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    const double bound = 30 * testsupport::kSlowdown;
+    const auto stopped = [&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); };
+    recorder->setRecording_quick(true);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 50; }, bound));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil(stopped, bound));
+
+    recorder->setRecording_quick(true);
+    ASSERT_TRUE(recorder->movie_started());
+    EXPECT_LT(recorder->movie_frames(), 5u);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 25; }, bound));
+    EXPECT_GT(recorder->fps(), 10.0);
+    EXPECT_LT(recorder->fps(), 40.0);
+    recorder->setRecording(false);
+    EXPECT_TRUE(testsupport::runUntil(stopped, bound));
+}
+
 // With extra compression the capture exports into a sibling package named with "-extra" (numbered
 // when taken, except when appending to a package): its movie-parts folder and options file are
 // made, it gets an export row and is listed as a live export that ends with the capture; without,
