@@ -600,7 +600,7 @@ TEST_F(OlderRecorderTest, APartReachingTheFreeSpaceEndsTheCaptureReadableAndTell
         recorder->setRecording_quick(true);
         ASSERT_TRUE(recorder->recording());
         EXPECT_EQ(recorder->progress_saving()->doubleValue(), 0);
-        const UInt32 framesBefore = recorder->movie_frames();   // counted over the recorder's life
+        const UInt32 framesBefore = recorder->movie_frames();   // frames already in when the recording started
         ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= framesBefore + 12; }, bound));
         Recorder_WX::setFreeSpaceOverride(row.freeSpace);
         ASSERT_TRUE(askForNextPart(*recorder, bound));
