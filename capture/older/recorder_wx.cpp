@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -83,6 +84,16 @@ const Recorder_WX::Device* findDeviceWithID(const std::vector<Recorder_WX::Devic
         if (deviceUniqueID(device) == id)
             return &device;
     return nullptr;
+}
+
+// A key whose value is the getter's text (the getter may be const or not; reading changes nothing).
+template <typename Get>
+NSKeyValueKeys::Getter textKey(Get get)
+{
+    return [get](const NSObject& object) {
+        auto& recorder = const_cast<Recorder_WX&>(dynamic_cast<const Recorder_WX&>(object));
+        return CFRef<CFTypeRef>::adopt(CFStringCreateWithUTF8(std::string((recorder.*get)())));
+    };
 }
 
 }  // namespace
@@ -387,6 +398,71 @@ void Recorder_WX::onMain(std::function<void(Recorder_WX&)> work)
 }
 
 // State.
+
+const NSKeyValueKeys& Recorder_WX::keyValueKeys() const
+{
+    using R = Recorder_WX;
+    static const NSKeyValueKeys keys = [] {
+        NSKeyValueKeys table;
+        table.property("recording", &R::recording)
+            .property("pausing", &R::pausing)
+            .property("live_capture", &R::live_capture)
+            .property("videoHasSampleBuffer", &R::videoHasSampleBuffer)
+            .property("can_Add_recording", &R::can_Add_recording)
+            .property("canCompressVideo", &R::canCompressVideo)
+            .property("canCompressAudio", &R::canCompressAudio)
+            .property("selectedVideoDeviceProvidesAudio", &R::selectedVideoDeviceProvidesAudio)
+            .property("can_amx", &R::can_amx)
+            .property("hasRecordingDevice", &R::hasRecordingDevice)
+            .property("proportions", &R::proportions)
+            .property("view_camera", &R::view_camera, &R::setView_camera)
+            .property("view_window", &R::view_window, &R::setView_window)
+            .property("view_4x3", &R::view_4x3, &R::setView_4x3)
+            .property("view_16x9", &R::view_16x9, &R::setView_16x9)
+            .property("viewNative", &R::viewNative, &R::setViewNative)
+            .property("viewNativeQuarter", &R::viewNativeQuarter, &R::setViewNativeQuarter)
+            .property("viewNativeHalf", &R::viewNativeHalf, &R::setViewNativeHalf)
+            .property("viewNative2x", &R::viewNative2x, &R::setViewNative2x)
+            .add("can_update",
+                 [](const NSObject& object) {
+                     return platform::kvc::boxBool(const_cast<R&>(dynamic_cast<const R&>(object)).can_update());
+                 })
+            .add("communication_small_description", textKey(&R::communication_small_description))
+            .add("mediaFormatSummary", textKey(&R::mediaFormatSummary))
+            .add("audioFormatSummary", textKey(&R::audioFormatSummary))
+            .add("videoFormatSummary", textKey(&R::videoFormatSummary))
+            .add("timeline_path", textKey(&R::timeline_path))
+            .add("movie_path_description", textKey(&R::movie_path_description))
+            .add("file_name", textKey(&R::file_name))
+            .add("live_capture_description", textKey(&R::live_capture_description))
+            .add("view_ratio_description", textKey(&R::view_ratio_description));
+
+        table.affectedBy("can_update", {"recording", "pausing"})
+            .affectedBy("canCompressVideo", {"recording", "selectedVideoDevice"})
+            .affectedBy("canCompressAudio", {"recording", "selectedVideoDeviceProvidesAudio", "audio_from_muxed_device"})
+            .affectedBy("hasRecordingDevice", {"selectedVideoDevice", "selectedAudioDevice", "videoHasSampleBuffer"})
+            .affectedBy("recording", {"recording_quick", "recording_comm_remote", "alternate_key"})
+            .affectedBy("selectedVideoDeviceProvidesAudio", {"selectedVideoDevice"})
+            .affectedBy("live_capture_description", {"live_capture"})
+            .affectedBy("view_ratio_description", {"proportions"})
+            .affectedBy("proportions", {"view_camera", "view_window", "view_4x3", "view_16x9", "viewNative",
+                                        "viewNativeQuarter", "viewNativeHalf", "viewNative2x"});
+        for (const char* key : {"can_amx", "communication_small_description", "timeline_path", "movie_path_description",
+                                "file_name", "can_Add_recording"})
+            table.affectedBy(key, {"recording"});
+        for (const char* key : {"mediaFormatSummary", "audioFormatSummary", "videoFormatSummary"})
+            table.affectedBy(key, {"selectedVideoDevice", "selectedAudioDevice"});
+        // Each proportion changes with every other one.
+        static const char* const proportionKeys[] = {"view_camera", "view_window", "view_4x3", "view_16x9",
+                                                     "viewNative", "viewNativeQuarter", "viewNativeHalf", "viewNative2x"};
+        for (const char* key : proportionKeys)
+            for (const char* other : proportionKeys)
+                if (std::string_view(other) != key)
+                    table.affectedBy(key, {other});
+        return table;
+    }();
+    return keys;
+}
 
 bool Recorder_WX::recording() const
 {

@@ -24,6 +24,7 @@
 #include "diagnostics/analytics_attributes.h"
 #include "objects/info_panel_window.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/window.h"
 #include "platform/media/capture_audio_preview.h"
 #include "platform/media/capture_movie_output.h"
@@ -116,6 +117,7 @@ struct RecorderPartFacts {
 };
 
 class Recorder_WX final : public KQWindowController,
+                          public NSKeyValueCoding,
                           public KQInspectorFocusResponder,
                           public KQInspectorFocusOwner,
                           private NSWindowDelegate,
@@ -155,6 +157,8 @@ public:
     // Windows > "Show inspector" over this window shows the capture information panel.
     NSObject* inspectorFocusOwner() override { return this; }
     KQInspectorMode* willGainFocusOfInspector(KQInspectorWindow* inspector) override;
+
+    const NSKeyValueKeys& keyValueKeys() const override;
 
     // State.
     bool recording() const;

@@ -44,6 +44,9 @@ struct Watch {
     const std::u16string& key() const { return observation->keys[depth]; }
 };
 
+// The change of the object's key has begun on this thread and not finished.
+bool isPendingChange(const NSObject* object, const std::u16string& key);
+
 // Announces a dependent key of an object whenever a key path it depends on changes.
 class DependencyForwarder final : public NSKeyValueObserver {
 public:
@@ -60,17 +63,31 @@ public:
             addObserver_forKeyPath_options_context(object_, this, keyPath, NSKeyValueObservingOptionPrior, nullptr);
         }
     }
-    void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef change, void*) override
+    // A key already being announced on this thread (keys that depend on each other) is not
+    // announced again, so its change ends with the change that began it.
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject*, CFDictionaryRef change,
+                                                        void*) override
     {
-        if (CFDictionaryContainsKey(change, NSKeyValueChangeNotificationIsPriorKey))
-            willChangeValueForKey(object_, key_);
-        else
+        std::vector<bool>& begun = forwarding_[keyPath->characters()];
+        if (CFDictionaryContainsKey(change, NSKeyValueChangeNotificationIsPriorKey)) {
+            const bool forward = !isPendingChange(object_, key_->characters());
+            begun.push_back(forward);
+            if (forward)
+                willChangeValueForKey(object_, key_);
+            return;
+        }
+        const bool forward = begun.empty() || begun.back();
+        if (!begun.empty())
+            begun.pop_back();
+        if (forward)
             didChangeValueForKey(object_, key_);
     }
 
 private:
     NSObject* object_;
     CFRef<CFStringRef> key_;
+    // Per key path, per change begun and not yet finished: whether this key was announced.
+    std::map<std::u16string, std::vector<bool>> forwarding_;
 };
 
 using ObjectKey = std::pair<const NSObject*, std::u16string>;
@@ -83,6 +100,12 @@ struct PendingChange {
     std::vector<std::pair<Watch, CFRef<CFTypeRef>>> watches;   // with the old values
 };
 thread_local std::vector<PendingChange> tPending;
+
+bool isPendingChange(const NSObject* object, const std::u16string& key)
+{
+    return std::any_of(tPending.begin(), tPending.end(),
+                       [&](const PendingChange& pending) { return pending.object == object && pending.key == key; });
+}
 
 class Registry {
 public:

@@ -30,6 +30,7 @@
 #include "movie/export/save_views.h"
 #include "movie/quiet_export_environment.h"
 #include "platform/appkit/distributed_notification_center.h"
+#include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/key_value_observing.h"
 #include "remote/outbound_connections.h"
 #include "core/window_types.h"
@@ -45,6 +46,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <cstring>
@@ -1104,6 +1106,59 @@ TEST_F(OlderRecorderTest, EachProportionHasItsSetterAndGetter)
     }).join();
     EXPECT_FALSE(windowOffMain);
     EXPECT_EQ(codeOffMain, 1);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
+}
+
+// Counts the changes it is told of.
+class ChangeCounter final : public NSKeyValueObserver {
+public:
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef, void*) override { ++told; }
+    int told = 0;
+};
+
+TEST_F(OlderRecorderTest, DependentKeysAreToldOfTheKeysTheyDependOn)
+{
+    Recorder_WX* recorder = open(false);
+    ASSERT_NE(recorder, nullptr);
+    recorder->setView_camera(true);
+    // A change by key (as a binding makes it) or one the recorder announces.
+    const auto setByKey = [recorder](CFStringRef key) { setValue_forKey(recorder, kCFBooleanTrue, key); };
+    const auto announce = [recorder](CFStringRef key) {
+        willChangeValueForKey(recorder, key);
+        didChangeValueForKey(recorder, key);
+    };
+    const struct {
+        CFStringRef observed;
+        std::function<void()> change;
+        bool told;
+    } cases[] = {
+        {CFSTR("view_16x9"), [&] { setByKey(CFSTR("view_4x3")); }, true},
+        {CFSTR("viewNative2x"), [&] { setByKey(CFSTR("view_window")); }, true},
+        {CFSTR("proportions"), [&] { setByKey(CFSTR("viewNativeHalf")); }, true},
+        {CFSTR("view_ratio_description"), [&] { setByKey(CFSTR("view_16x9")); }, true},   // through proportions
+        {CFSTR("can_update"), [&] { announce(CFSTR("pausing")); }, true},
+        {CFSTR("can_update"), [&] { announce(CFSTR("recording")); }, true},
+        {CFSTR("can_amx"), [&] { announce(CFSTR("recording")); }, true},
+        {CFSTR("timeline_path"), [&] { announce(CFSTR("recording")); }, true},
+        {CFSTR("recording"), [&] { announce(CFSTR("alternate_key")); }, true},
+        {CFSTR("hasRecordingDevice"), [&] { announce(CFSTR("videoHasSampleBuffer")); }, true},
+        {CFSTR("videoFormatSummary"), [&] { announce(CFSTR("selectedAudioDevice")); }, true},
+        {CFSTR("live_capture_description"), [&] { announce(CFSTR("live_capture")); }, true},
+        {CFSTR("view_16x9"), [&] { announce(CFSTR("recording")); }, false},
+        {CFSTR("can_amx"), [&] { announce(CFSTR("pausing")); }, false},
+    };
+    for (const auto& c : cases) {
+        ChangeCounter counter;
+        addObserver_forKeyPath_options_context(recorder, &counter, c.observed, 0, nullptr);
+        c.change();
+        removeObserver_forKeyPath(recorder, &counter, c.observed);
+        EXPECT_EQ(counter.told > 0, c.told) << CFStringToUTF8(c.observed);
+    }
+
+    EXPECT_TRUE(platform::kvc::isTrue(valueForKey(recorder, CFSTR("view_16x9")).get()));
+    EXPECT_FALSE(platform::kvc::isTrue(valueForKey(recorder, CFSTR("view_4x3")).get()));
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(valueForKey(recorder, CFSTR("view_ratio_description")).get())),
+              recorder->view_ratio_description());
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("CAPTURE__view_proportions"));
 }
 

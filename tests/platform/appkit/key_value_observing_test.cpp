@@ -174,6 +174,55 @@ TEST(KeyValueObserving, DependentKeysFollowTheirKeyPaths)
     removeObserver_forKeyPath(holder, &recorder, CFSTR("buttonWidth"));
 }
 
+// Three choices of which one is on; each depends on the other two.
+class Choice : public NSObject, public NSKeyValueCoding {
+public:
+    CFTypeID typeID() const override { return 0x4B43484F; }   // 'KCHO'
+    const NSKeyValueKeys& keyValueKeys() const override
+    {
+        static const NSKeyValueKeys keys = NSKeyValueKeys()
+                                               .property("first", &Choice::first, &Choice::setFirst)
+                                               .property("second", &Choice::second, &Choice::setSecond)
+                                               .property("third", &Choice::third, &Choice::setThird)
+                                               .affectedBy("first", {"second", "third"})
+                                               .affectedBy("second", {"first", "third"})
+                                               .affectedBy("third", {"first", "second"});
+        return keys;
+    }
+    bool first() const { return on_ == 1; }
+    bool second() const { return on_ == 2; }
+    bool third() const { return on_ == 3; }
+    void setFirst(bool on) { choose(1, on); }
+    void setSecond(bool on) { choose(2, on); }
+    void setThird(bool on) { choose(3, on); }
+
+private:
+    void choose(int choice, bool on)
+    {
+        if (on)
+            on_ = choice;
+    }
+    int on_ = 0;
+};
+
+TEST(KeyValueObserving, KeysDependingOnEachOtherAreToldOncePerChange)
+{
+    const auto choice = CFRef<Choice*>::adopt(new Choice);
+    Recorder recorder;
+    addObserver_forKeyPath_options_context(choice, &recorder, CFSTR("second"),
+                                           NSKeyValueObservingOptionPrior | NSKeyValueObservingOptionNew, nullptr);
+    addObserver_forKeyPath_options_context(choice, &recorder, CFSTR("third"), NSKeyValueObservingOptionNew, nullptr);
+    for (CFStringRef key : {CFSTR("first"), CFSTR("second"), CFSTR("first")}) {
+        recorder.notices.clear();
+        ASSERT_TRUE(setValue_forKey(choice, kCFBooleanTrue, key));
+        const std::string second = CFEqual(key, CFSTR("second")) ? "YES" : "NO";
+        EXPECT_EQ(recorder.notices, (std::vector<std::string>{"second prior", "second new=" + second, "third new=NO"}))
+            << CFStringToUTF8(key);
+    }
+    removeObserver_forKeyPath(choice, &recorder, CFSTR("second"));
+    removeObserver_forKeyPath(choice, &recorder, CFSTR("third"));
+}
+
 TEST(KeyValueObserving, NestedAnnouncementsOfOneKeyCountOnce)
 {
     const auto button = makeButton(10);
