@@ -362,7 +362,7 @@ void keepOnScreen(NSWindow* window)
 // The place of a window that the user has just moved, by its type.
 void tidyMovedWindow(NSWindow* window)
 {
-    switch (windowType_FB(window)) {
+    switch (windowType_F(window)) {
     case MOVIE_DISPLAY_WINDOW:
         keepOnScreen(window);
         KQMovieControllerThumbNSWindow::unPauseThumbUpdatesBecauseMoving(window);

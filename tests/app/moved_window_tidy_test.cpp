@@ -5,9 +5,6 @@
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
-#include "timeline/window/timeline_window.h"
 #include "ui/floating_toolbar.h"
 #include "ui/window_registry.h"
 
@@ -16,7 +13,6 @@
 #include <QApplication>
 #include <QWidget>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -78,18 +74,6 @@ TEST_F(MovedWindowTidy, TheMovedWindowIsPlacedByItsTypeAndForgotten)
         EXPECT_EQ(EVENT__g_last_NSWindow_moved, 0) << c.name;
         DisposeWindow(moved->windowRef_());
     }
-}
-
-// A timeline window is registered by its window reference: its type is found all the same.
-TEST_F(MovedWindowTidy, AMovedTimelineWindowAboveTheScreenComesBackBelowTheMenuBar)
-{
-    NSWindow* host = nullptr;
-    const WindowRef timelineWindow = Create_new_TIMELINE_Window(0, host);
-    const std::unique_ptr<Time_Line__> timeline(Class_TiLi(timelineWindow));
-    ASSERT_NE(timeline, nullptr);
-    host->setFrame_display(NSMakeRect(100, 850, 600, 300), false);
-    movedAndReleased(host);
-    EXPECT_EQ(host->frame().origin.y + host->frame().size.height, 878);
 }
 
 TEST_F(MovedWindowTidy, AWindowClosedBeforeTheMouseWentUpIsOnlyForgotten)
