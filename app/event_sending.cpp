@@ -362,7 +362,7 @@ void keepOnScreen(NSWindow* window)
 // The place of a window that the user has just moved, by its type.
 void tidyMovedWindow(NSWindow* window)
 {
-    switch (windowType_F(window)) {
+    switch (windowType_FB(window)) {
     case MOVIE_DISPLAY_WINDOW:
         keepOnScreen(window);
         KQMovieControllerThumbNSWindow::unPauseThumbUpdatesBecauseMoving(window);
@@ -382,6 +382,24 @@ void tidyMovedWindow(NSWindow* window)
     }
 }
 
+// Whether a move of the window is one the user made. Bars, lines and overlays attached to a window
+// follow its moves: theirs would replace the window the user dragged before it is tidied. A movie
+// or timeline window stays movable on its own while grouped with another.
+bool movedByUser(NSWindow* window)
+{
+    if (!window->parentWindow())
+        return true;
+    switch (windowType_FB(window)) {
+    case MOVIE_DISPLAY_WINDOW:
+    case INSTANCE_EDIT_POPUP_MOVIE_WINDOW:
+    case TIMELINE_WINDOW:
+    case SOURCE_MOVIE_WINDOW:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 void EVENT__Observe_Moved_Windows()
@@ -391,7 +409,9 @@ void EVENT__Observe_Moved_Windows()
         return;
     observed = true;
     NSNotificationCenter::defaultCenter()->addObserver(NSWindowDidMoveNotification, nullptr, [](const NSNotification& notice) {
-        EVENT__g_last_NSWindow_moved = static_cast<const NSWindow*>(notice.object())->windowNumber();
+        auto* window = const_cast<NSWindow*>(static_cast<const NSWindow*>(notice.object()));
+        if (movedByUser(window))
+            EVENT__g_last_NSWindow_moved = window->windowNumber();
     });
 }
 

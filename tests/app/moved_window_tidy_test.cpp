@@ -5,6 +5,9 @@
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/window.h"
+#include "timeline/model/time_line.h"
+#include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/floating_toolbar.h"
 #include "ui/window_registry.h"
 
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -76,6 +80,19 @@ TEST_F(MovedWindowTidy, TheMovedWindowIsPlacedByItsTypeAndForgotten)
     }
 }
 
+// A timeline window is registered by its window reference: its type is found all the same.
+TEST_F(MovedWindowTidy, AMovedTimelineWindowAboveTheScreenComesBackBelowTheMenuBar)
+{
+    NSWindow* host = nullptr;
+    const WindowRef timelineWindow = Create_new_TIMELINE_Window(0, host);
+    const std::unique_ptr<Time_Line__> timeline(Class_TiLi(timelineWindow));
+    ASSERT_NE(timeline, nullptr);
+    host->setFrame_display(NSMakeRect(-40, 850, 600, 300), false);
+    movedAndReleased(host);
+    EXPECT_EQ(host->frame().origin.y + host->frame().size.height, 878);
+    EXPECT_GE(host->frame().origin.x, 0);
+}
+
 TEST_F(MovedWindowTidy, AWindowClosedBeforeTheMouseWentUpIsOnlyForgotten)
 {
     NSWindow* moved = window(SPREAD_SHEET_WINDOW, NSMakeRect(100, 700, 300, 200));
@@ -107,4 +124,36 @@ TEST_F(MovedWindowTidy, AWindowTheWindowManagerMovesIsTheOneTidiedAfterwards)
     EXPECT_EQ(EVENT__g_last_NSWindow_moved, moved->windowNumber());
     EVENT__Tidy_up_Window_positions_if_dragging_is_just_finished(nullptr);
     EXPECT_EQ(EVENT__g_last_NSWindow_moved, 0);
+}
+
+
+// Windows attached to a moved window follow it; the window the user moved is the one tidied, while
+// a grouped movie window moved on its own is tidied itself.
+TEST_F(MovedWindowTidy, AttachedWindowsFollowingAMoveLeaveTheMovedWindowToBeTidied)
+{
+    EVENT__Observe_Moved_Windows();
+    NSWindow* moved = window(SPREAD_SHEET_WINDOW, NSMakeRect(100, 500, 300, 200));
+    NSWindow* bar = window(COCOA_CONTROLLER_WINDOW, NSMakeRect(100, 480, 300, 20));
+    NSWindow* movie = window(SOURCE_MOVIE_WINDOW, NSMakeRect(500, 500, 300, 200));
+    for (NSWindow* shown : {moved, bar, movie}) {
+        shown->orderFront();
+        if (shown != moved)
+            moved->addChildWindow_ordered(shown, NSWindowAbove);
+    }
+    QApplication::processEvents();
+    const auto wmMove = [](NSWindow* window) {
+        QWidget* host = platform::hostWidgetOf(window);
+        ASSERT_NE(host, nullptr);
+        host->move(host->pos() + QPoint(30, 10));
+        QApplication::processEvents();
+    };
+
+    EVENT__g_last_NSWindow_moved = 0;
+    wmMove(moved);
+    wmMove(bar);
+    EXPECT_EQ(EVENT__g_last_NSWindow_moved, moved->windowNumber()) << "a bar following its window";
+
+    EVENT__g_last_NSWindow_moved = 0;
+    wmMove(movie);
+    EXPECT_EQ(EVENT__g_last_NSWindow_moved, movie->windowNumber()) << "a grouped movie window dragged alone";
 }
