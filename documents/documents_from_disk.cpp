@@ -143,10 +143,14 @@ void openPackageTimeline(const FSRef* package)
 {
     const std::vector<std::string> timelines = PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(
         CFStringToUTF8(FILE__Copy_FSRef_to_NSString(package)));
+    if (timelines.empty()) {
+        if (TIMELINE_SHARE__Open_ALL_Timeline_Share_Files_in_Directory__804(package) == 0)
+            Msg(PSTR("No timeline was found in the package."));
+        return;
+    }
     FSRef timeline{};
-    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timelines.empty() ? "" : timelines.front()));
-    if (!timelines.empty() && FILE__Copy_NSString_to_FSRef(path.get(), &timeline) == 0 &&
-        !TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(&timeline))
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timelines.front()));
+    if (FILE__Copy_NSString_to_FSRef(path.get(), &timeline) == 0 && !TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(&timeline))
         Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&timeline, 0);
 }
 

@@ -303,19 +303,40 @@ TEST_F(CapturePackage, ListedNamesStayInsideTheMovieDataFolder)
     EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before);
 }
 
+// A package being recorded opens as a follower of its share file; a package without a timeline
+// falls back on its share files too; a package with neither says so.
 TEST_F(CapturePackage, APackageStillBeingRecordedOpensAsAFollower)
 {
     part(1, 600);
-    writeShare(shareText(1, {{0.5, 0.75}}));
-    for (const int completed : {1, 0}) {
+    struct Case {
+        const char* name;
+        int completed;
+        bool shareFile;
+        int followers;   // added by the opening
+        bool told;       // that no timeline was found
+    };
+    const Case cases[] = {
+        {"completed, no timeline: its share file", 1, true, 1, false},
+        {"being recorded: its share file", 0, true, 1, false},
+        {"being recorded before its share file", 0, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        testsupport::scriptedPrompts().reset();
+        fs::remove(share());
+        if (c.shareFile)
+            writeShare(shareText(1, {{0.5, 0.75}}));
         std::ofstream(package_ / "timeline_share_information.plist")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>capture_completed</key>"
-            << "<integer>" << completed << "</integer></dict></plist>\n";
+            << "<integer>" << c.completed << "</integer></dict></plist>\n";
         FSRef package = refOf(package_);
         const SInt32 before = TIMELINE_SHARE__Number_of_followers();
         SInt32 alreadyOpen = 0;
         Open_File_From_Disk(&package, alreadyOpen);
-        EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before + (completed == 0 ? 1 : 0)) << completed;
+        EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before + c.followers) << c.name;
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        EXPECT_EQ(shown.size(), c.told ? 1u : 0u) << c.name;
+        if (c.told && !shown.empty())
+            EXPECT_EQ(shown.front().alert.messageText, "No timeline was found in the package.") << c.name;
     }
 }
 

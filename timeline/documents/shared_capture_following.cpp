@@ -474,15 +474,21 @@ bool TIMELINE_SHARE__Open_Package_Being_Recorded(const FSRef* package)
     if (!completed || CFGetTypeID(completed) != CFNumberGetTypeID() ||
         !CFNumberGetValue(static_cast<CFNumberRef>(completed), kCFNumberSInt32Type, &value) || value != 0)
         return false;
+    return TIMELINE_SHARE__Open_ALL_Timeline_Share_Files_in_Directory__804(package) > 0;
+}
+
+SInt32 TIMELINE_SHARE__Open_ALL_Timeline_Share_Files_in_Directory__804(const FSRef* folder)
+{
+    SInt32 opened = 0;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
+    for (const auto& entry : fs::directory_iterator(folder ? shareFilePath(folder) : std::string(), error)) {
         if (entry.path().extension() != ".TLshare")
             continue;
         const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(entry.path().string()));
         const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, false));
         FSRef file{};
-        if (url && CFURLGetFSRef(url.get(), &file))
-            TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file);
+        if (url && CFURLGetFSRef(url.get(), &file) && TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file) == 0)
+            ++opened;
     }
-    return true;
+    return opened;
 }

@@ -44,8 +44,11 @@ SInt32 TIMELINE_SHARE__Number_of_followers();
 
 // Opens a movie package that is still being recorded ("capture_completed" 0 in its
 // "timeline_share_information.plist") as followers of each of its share files. True when the package
-// is such a one (its files were then handed to the opening above); false for any other package.
+// is such a one and a share file of it opened; false otherwise.
 bool TIMELINE_SHARE__Open_Package_Being_Recorded(const FSRef* package);
+// Opens each share file (extension "TLshare") of the folder as above: the number that opened
+// (a file still being written counts; it opens once complete).
+SInt32 TIMELINE_SHARE__Open_ALL_Timeline_Share_Files_in_Directory__804(const FSRef* folder);
 
 // Adds the share's rows and instances to the timeline, every time moved by offset seconds: rows
 // found or added by name (an unnamed row by the default name of its place) take the file's colours;
