@@ -4,6 +4,7 @@
 #include "capture/older/recorder_wx.h"
 
 #include "core/translation.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/string.h"
 #include "remote/outbound_connections.h"
@@ -72,6 +73,8 @@ void Recorder_WX::update_comm(const NSNotification&)
     if (recorderRefusedOffMainThread("update_comm"))
         return;
     communication_ = g_COMM_recording;
+    announceChanges({CFSTR("can_amx"), CFSTR("communication_small_description"), CFSTR("can_communicate"), CFSTR("recording"),
+                     CFSTR("pausing")});
     showState();
 }
 
@@ -86,6 +89,7 @@ void Recorder_WX::setRecording_comm(bool record)
 {
     if (recorderRefusedOffMainThread("setRecording_comm"))
         return;
+    const NSKeyValueChangeScope change(this, CFSTR("recording_comm"));
     if (record != recording())
         setRecording_quick(record);
     if (record)
@@ -100,6 +104,7 @@ void Recorder_WX::setRecording_comm_remote(bool record)
 {
     if (recorderRefusedOffMainThread("setRecording_comm_remote"))
         return;
+    const NSKeyValueChangeScope change(this, CFSTR("recording_comm_remote"));
     if (record) {
         sendRecordCommand();
         disable_unused_capture_buttons();
@@ -109,6 +114,30 @@ void Recorder_WX::setRecording_comm_remote(bool record)
     }
     communication_ = record;
     showState();
+}
+
+bool Recorder_WX::camera_1() const
+{
+    return g_COMM_camera == 1;
+}
+
+bool Recorder_WX::camera_2() const
+{
+    return g_COMM_camera == 2;
+}
+
+void Recorder_WX::setCamera_1(bool on)
+{
+    const NSKeyValueChangeScope change(this, CFSTR("camera_1"));
+    if (on)
+        g_COMM_camera = 1;
+}
+
+void Recorder_WX::setCamera_2(bool on)
+{
+    const NSKeyValueChangeScope change(this, CFSTR("camera_2"));
+    if (on)
+        g_COMM_camera = 2;
 }
 
 bool Recorder_WX::pausing() const
@@ -160,9 +189,12 @@ void Recorder_WX::stopObservingCommunication()
 void Recorder_WX::endCommunication()
 {
     comm_recording_stop();
-    g_COMM_paused = false;
-    communication_ = false;
-    my_pause_ = false;
+    {
+        const NSKeyValueChangeScope change(this, CFSTR("pausing"));
+        g_COMM_paused = false;
+        communication_ = false;
+        my_pause_ = false;
+    }
     show_all_capture_buttons();
     showState();
 }

@@ -4,6 +4,7 @@
 
 #include "core/translation.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/string.h"
 
@@ -148,6 +149,7 @@ std::optional<std::string> Recorder_WX::default_audio_compression() const
 
 void Recorder_WX::setSelectedVideoCompression(const std::optional<CompressionChoice>& choice)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("selectedVideoCompression"));
     videoCompression_ = choice;
     storeName("video", selectedVideoDevice(), choice);
     if (session_)
@@ -157,6 +159,7 @@ void Recorder_WX::setSelectedVideoCompression(const std::optional<CompressionCho
 
 void Recorder_WX::setSelectedAudioCompression(const std::optional<CompressionChoice>& choice)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("selectedAudioCompression"));
     if (!canCompressAudio())
         return;
     audioCompression_ = choice;
@@ -195,6 +198,8 @@ bool Recorder_WX::allowsExtraCompression() const
 // A device chosen comes back with the compressions last used with it.
 void Recorder_WX::restoreCompressions()
 {
+    const NSKeyValueChangeScope videoChange(this, CFSTR("selectedVideoCompression"));
+    const NSKeyValueChangeScope soundChange(this, CFSTR("selectedAudioCompression"));
     videoCompression_ = compression_with_video_name(default_video_compression());
     audioCompression_ = canCompressAudio() ? compression_with_audio_name(default_audio_compression()) : std::nullopt;
     if (session_)

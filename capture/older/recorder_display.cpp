@@ -13,22 +13,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 
 namespace {
 
 constexpr double kMeterFullScale = 20;
 constexpr float kAbsentLevel = -10000;   // a level at or below this is a silent or absent channel
 constexpr double kMinimumInformationInterval = 0.6;
-
-// Each key's change announced, will-change then did-change, in order.
-void announceChanges(NSObject* object, std::initializer_list<CFStringRef> keys)
-{
-    for (CFStringRef key : keys) {
-        willChangeValueForKey(object, key);
-        didChangeValueForKey(object, key);
-    }
-}
 
 std::string displayText(CFStringRef english, CFStringRef comment)
 {
@@ -52,6 +42,14 @@ double recorderAudioMeterValue(const std::vector<float>& levels)
 double recorderSavingPercent(UInt64 movieSize, UInt64 freeSpace)
 {
     return freeSpace == 0 ? 100 : static_cast<double>(movieSize) / (static_cast<double>(movieSize) + freeSpace) * 100;
+}
+
+void Recorder_WX::announceChanges(std::initializer_list<CFStringRef> keys)
+{
+    for (CFStringRef key : keys) {
+        willChangeValueForKey(this, key);
+        didChangeValueForKey(this, key);
+    }
 }
 
 bool Recorder_WX::hasSoundConnection() const
@@ -116,14 +114,14 @@ void Recorder_WX::updateInfo()
         last_updateInfo_ = now;
         const double captured = movie_time();
         if (captured > 0) {
-            announceChanges(this, {CFSTR("movie_time_left_description")});
+            announceChanges({CFSTR("movie_time_left_description")});
             if (progress_saving_)
                 progress_saving_->setDoubleValue(recorderSavingPercent(movie_size(), free_space()));
-            announceChanges(this, {CFSTR("movie_size_description"), CFSTR("movie_size_small_description"),
-                                   CFSTR("free_space_description"), CFSTR("free_space_small_description"),
-                                   CFSTR("movie_time_description"), CFSTR("total_maximum_movie_time_description"),
-                                   CFSTR("data_rate_description"), CFSTR("data_rate_small_description"), CFSTR("fps"),
-                                   CFSTR("current_fps_description"), CFSTR("can_update")});
+            announceChanges({CFSTR("movie_size_description"), CFSTR("movie_size_small_description"),
+                             CFSTR("free_space_description"), CFSTR("free_space_small_description"),
+                             CFSTR("movie_time_description"), CFSTR("total_maximum_movie_time_description"),
+                             CFSTR("data_rate_description"), CFSTR("data_rate_small_description"), CFSTR("fps"),
+                             CFSTR("current_fps_description"), CFSTR("can_update")});
             const double after = auto_update();
             if (after > 0 && currentPartDuration() >= after && can_update())
                 update_movie();
@@ -131,7 +129,7 @@ void Recorder_WX::updateInfo()
         }
     }
     if (isTimer_Moving())
-        announceChanges(this, {CFSTR("time_code_description"), CFSTR("time_code_small_description")});
+        announceChanges({CFSTR("time_code_description"), CFSTR("time_code_small_description")});
     bounds_changed();
     showState();
 }

@@ -4,6 +4,7 @@
 #include "capture/older/recorder_wx.h"
 
 #include "core/translation.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/string.h"
@@ -30,6 +31,7 @@ UInt32 g_picturesSinceWrite = 0;   // shared by every recorder: pictures since a
 
 void Recorder_WX::setLive_capture(bool live)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("live_capture"));
     if (recording() || live == live_capture_)
         return;
     live_capture_ = live;
@@ -40,7 +42,10 @@ void Recorder_WX::setLive_capture(bool live)
 void Recorder_WX::applyLiveCaptureDefault()
 {
     setLive_capture(NSUserDefaults::standardUserDefaults()->boolForKey(kLiveCaptureKey));
-    live_capture_ = false;   // a new window starts without; the default keeps its value
+    {
+        const NSKeyValueChangeScope change(this, CFSTR("live_capture"));
+        live_capture_ = false;   // a new window starts without; the default keeps its value
+    }
     refresh_compression();
 }
 

@@ -10,6 +10,7 @@
 #include "core/translation.h"
 #include "movie/qtmovie_tracks.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
@@ -150,6 +151,7 @@ bool Recorder_WX::commonGuards(bool record)
 
 void Recorder_WX::setRecording(bool record)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("recording"));
     alternate_key_ = (GetCurrentKeyModifiers() & optionKey) != 0;
     if (!record) {
         if (communication_)
@@ -234,6 +236,7 @@ void Recorder_WX::startInNewPackage(const std::string& package, bool removing, b
 // removed to make room.
 void Recorder_WX::setRecording_quick(bool record)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("recording_quick"));
     if (!commonGuards(record))
         return;
     doing_update_ = false;
@@ -283,6 +286,7 @@ void Recorder_WX::start_recording_quick_with_folder_file_name(const std::string&
 
 void Recorder_WX::setRecording_add(bool record)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("recording_add"));
     if (!commonGuards(record))
         return;
     if (saveURL_.empty()) {
@@ -303,6 +307,7 @@ void Recorder_WX::setRecording_add(bool record)
 
 void Recorder_WX::setRecording_existing(bool record)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("recording_existing"));
     if (!commonGuards(record))
         return;
     doing_update_ = false;
@@ -362,7 +367,10 @@ void Recorder_WX::startRecording()
     }
     disable_unused_capture_buttons();
     user_start_capture_ = true;
-    start_recording_ = true;
+    {
+        const NSKeyValueChangeScope change(this, CFSTR("recording"));
+        start_recording_ = true;
+    }
     start_extra_export(extra_package_path(true));
     announce(CFSTR("RECORDER_didStart_notification"), this);
     showState();
@@ -390,7 +398,10 @@ void Recorder_WX::startRecording_existing()
         return;
     }
     user_start_capture_ = true;
-    start_recording_ = true;
+    {
+        const NSKeyValueChangeScope change(this, CFSTR("recording"));
+        start_recording_ = true;
+    }
     start_extra_export(extra_package_path(false));
     announce(CFSTR("RECORDER_didStart_notification"), this);
     showState();
@@ -540,8 +551,15 @@ void Recorder_WX::update()
             recorder->update_movie();
 }
 
+std::string Recorder_WX::pause_title() const
+{
+    return modeText(pausing() ? CFSTR("Resume") : CFSTR("Pause"),
+                    CFSTR("The title for the pause button in the toolbar. Make it one word"));
+}
+
 void Recorder_WX::setPausing(bool pause)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("pausing"));
     if (!recording())
         return;
     tellPause(pause);
@@ -575,7 +593,11 @@ void Recorder_WX::finish_capture()
         finishCounted_ = true;
     }
     fail_safe_finish_capture_count_ = 0;
-    my_pause_ = false;
+    {
+        const NSKeyValueChangeScope change(this, CFSTR("pausing"));
+        my_pause_ = false;
+        markCopiesPaused(false);
+    }
     movie_started_ = false;
     endLiveMovie();
     behind_live_ = false;

@@ -225,6 +225,8 @@ QTTime Recorder_WX::cut_time_for_existing_movie(const std::string& path)
 void Recorder_WX::didFinishRecording(const std::string& path)
 {
     const QTTime cut = cut_time_for_existing_movie(path);
+    announceChanges({CFSTR("recording"), CFSTR("movie_update_time_description"), CFSTR("time_code_description"),
+                     CFSTR("time_code_small_description")});
     if (!movie_started_) {
         std::fprintf(stderr, "Movie is nil in didFinishRecordingToOutputFileAtURL?\n");
         return;

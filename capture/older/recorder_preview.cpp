@@ -9,6 +9,7 @@
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
@@ -40,6 +41,11 @@ using ProportionSetter = void (Recorder_WX::*)(bool);
 constexpr std::array<ProportionSetter, 8> kProportionSetters{
     &Recorder_WX::setView_camera, &Recorder_WX::setView_window,       &Recorder_WX::setView_4x3,       &Recorder_WX::setView_16x9,
     &Recorder_WX::setViewNative,  &Recorder_WX::setViewNativeQuarter, &Recorder_WX::setViewNativeHalf, &Recorder_WX::setViewNative2x,
+};
+// The key of each code, announced by its setter.
+const std::array<CFStringRef, 8> kProportionKeys{
+    CFSTR("view_camera"), CFSTR("view_window"),       CFSTR("view_4x3"),       CFSTR("view_16x9"),
+    CFSTR("viewNative"),  CFSTR("viewNativeQuarter"), CFSTR("viewNativeHalf"), CFSTR("viewNative2x"),
 };
 
 // The screen's visible frame holding the window's centre (screen 0 when none holds it); the zero
@@ -274,6 +280,7 @@ void Recorder_WX::setViewNative2x(bool on) { chooseMovieSizeProportion(8, on); }
 
 void Recorder_WX::chooseShapeProportion(SInt32 code, bool on)
 {
+    const NSKeyValueChangeScope change(this, kProportionKeys[static_cast<size_t>(code - 1)]);
     if (on)
         view_proportions_ = code;
     setRecorderDefaultsInteger(kViewProportionsKey, view_proportions_);
@@ -282,6 +289,7 @@ void Recorder_WX::chooseShapeProportion(SInt32 code, bool on)
 
 void Recorder_WX::chooseMovieSizeProportion(SInt32 code, bool on)
 {
+    const NSKeyValueChangeScope change(this, kProportionKeys[static_cast<size_t>(code - 1)]);
     if (!on)
         return;
     view_proportions_ = code;

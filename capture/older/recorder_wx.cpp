@@ -17,6 +17,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/media/capture_preview_view.h"
@@ -26,7 +27,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -94,6 +97,36 @@ NSKeyValueKeys::Getter textKey(Get get)
         auto& recorder = const_cast<Recorder_WX&>(dynamic_cast<const Recorder_WX&>(object));
         return CFRef<CFTypeRef>::adopt(CFStringCreateWithUTF8(std::string((recorder.*get)())));
     };
+}
+
+// An immutable dictionary of texts.
+CFRef<CFTypeRef> textDictionary(std::initializer_list<std::pair<CFStringRef, std::string>> entries)
+{
+    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    for (const auto& [key, text] : entries)
+        CFDictionarySetValue(dictionary, key, utf8String(text).get());
+    return CFRef<CFTypeRef>::adopt(CFDictionaryCreateCopy(kCFAllocatorDefault, dictionary));
+}
+
+CFRef<CFTypeRef> deviceValue(const Recorder_WX::Device* device)
+{
+    if (!device)
+        return {};
+    return textDictionary({{CFSTR("uniqueID"), deviceUniqueID(*device)}, {CFSTR("localizedDisplayName"), device->name}});
+}
+
+CFRef<CFTypeRef> compressionValue(const std::optional<Recorder_WX::CompressionChoice>& choice)
+{
+    if (!choice)
+        return {};
+    return textDictionary({{CFSTR("localizedDisplayName"), choice->name}});
+}
+
+// A key whose value is made from the recorder by the function.
+NSKeyValueKeys::Getter objectKey(CFRef<CFTypeRef> (*make)(const Recorder_WX& recorder))
+{
+    return [make](const NSObject& object) { return make(dynamic_cast<const Recorder_WX&>(object)); };
 }
 
 }  // namespace
@@ -404,9 +437,18 @@ const NSKeyValueKeys& Recorder_WX::keyValueKeys() const
     using R = Recorder_WX;
     static const NSKeyValueKeys keys = [] {
         NSKeyValueKeys table;
-        table.property("recording", &R::recording)
-            .property("pausing", &R::pausing)
-            .property("live_capture", &R::live_capture)
+        table.property("recording", &R::recording, &R::setRecording)
+            .property("recording_quick", &R::recording, &R::setRecording_quick)
+            .property("recording_add", &R::recording, &R::setRecording_add)
+            .property("recording_existing", &R::recording, &R::setRecording_existing)
+            .property("recording_comm", &R::recording, &R::setRecording_comm)
+            .property("recording_comm_remote", &R::recording, &R::setRecording_comm_remote)
+            .property("can_pause", &R::recording)
+            .property("pausing", &R::pausing, &R::setPausing)
+            .property("camera_1", &R::camera_1, &R::setCamera_1)
+            .property("camera_2", &R::camera_2, &R::setCamera_2)
+            .property("live_capture", &R::live_capture, &R::setLive_capture)
+            .property("audio_from_muxed_device", &R::audio_from_muxed_device)
             .property("videoHasSampleBuffer", &R::videoHasSampleBuffer)
             .property("can_Add_recording", &R::can_Add_recording)
             .property("canCompressVideo", &R::canCompressVideo)
@@ -432,6 +474,19 @@ const NSKeyValueKeys& Recorder_WX::keyValueKeys() const
             .add("audioFormatSummary", textKey(&R::audioFormatSummary))
             .add("videoFormatSummary", textKey(&R::videoFormatSummary))
             .add("timeline_path", textKey(&R::timeline_path))
+            .add("movie_path", textKey(&R::timeline_path))
+            .add("pause_title", textKey(&R::pause_title))
+            .add("selectedVideoDevice", objectKey([](const R& recorder) { return deviceValue(recorder.selectedVideoDevice()); }))
+            .add("selectedAudioDevice", objectKey([](const R& recorder) { return deviceValue(recorder.selectedAudioDevice()); }))
+            .add("controllableDevice", objectKey([](const R& recorder) {
+                     return recorder.controllableDevice() ? deviceValue(recorder.selectedVideoDevice()) : CFRef<CFTypeRef>();
+                 }))
+            .add("selectedVideoCompression",
+                 objectKey([](const R& recorder) { return compressionValue(recorder.selectedVideoCompression()); }))
+            .add("selectedAudioCompression",
+                 objectKey([](const R& recorder) { return compressionValue(recorder.selectedAudioCompression()); }))
+            .add("video_compressions",
+                 objectKey([](const R& recorder) { return platform::kvc::box(recorder.videoCompressionPopUp()); }))
             .add("movie_path_description", textKey(&R::movie_path_description))
             .add("file_name", textKey(&R::file_name))
             .add("live_capture_description", textKey(&R::live_capture_description))
@@ -443,14 +498,21 @@ const NSKeyValueKeys& Recorder_WX::keyValueKeys() const
             .affectedBy("hasRecordingDevice", {"selectedVideoDevice", "selectedAudioDevice", "videoHasSampleBuffer"})
             .affectedBy("recording", {"recording_quick", "recording_comm_remote", "alternate_key"})
             .affectedBy("selectedVideoDeviceProvidesAudio", {"selectedVideoDevice"})
+            .affectedBy("controllableDevice", {"selectedVideoDevice"})
+            .affectedBy("camera_1", {"camera_2"})
+            .affectedBy("camera_2", {"camera_1"})
+            .affectedBy("pause_title", {"pausing"})
+            // Observers of "video_compressions.menu" are told through the pop-up's key.
+            .affectedBy("video_compressions", {"show_device_native"})
             .affectedBy("live_capture_description", {"live_capture"})
             .affectedBy("view_ratio_description", {"proportions"})
             .affectedBy("proportions", {"view_camera", "view_window", "view_4x3", "view_16x9", "viewNative",
                                         "viewNativeQuarter", "viewNativeHalf", "viewNative2x"});
-        for (const char* key : {"can_amx", "communication_small_description", "timeline_path", "movie_path_description",
-                                "file_name", "can_Add_recording"})
+        for (const char* key : {"can_amx", "can_pause", "recording_quick", "recording_comm_remote", "recording_comm",
+                                "recording_existing", "communication_small_description", "timeline_path", "movie_path",
+                                "movie_path_description", "file_name", "can_Add_recording"})
             table.affectedBy(key, {"recording"});
-        for (const char* key : {"mediaFormatSummary", "audioFormatSummary", "videoFormatSummary"})
+        for (const char* key : {"mediaFormatSummary", "audio_from_muxed_device", "audioFormatSummary", "videoFormatSummary"})
             table.affectedBy(key, {"selectedVideoDevice", "selectedAudioDevice"});
         // Each proportion changes with every other one.
         static const char* const proportionKeys[] = {"view_camera", "view_window", "view_4x3", "view_16x9",
@@ -479,6 +541,7 @@ std::string Recorder_WX::capture_button_title() const
 
 void Recorder_WX::setAlternateKey(bool down)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("alternate_key"));
     alternate_key_ = down;
     showState();
 }
@@ -515,7 +578,7 @@ void Recorder_WX::showState()
     comm_button_->setEnabled(hasRecordingDevice() && !isRecording && can_communicate());
     comm_remote_button_->setEnabled(!isRecording && can_communicate());
     comm_label_->setStringValue(utf8String(communication_small_description()).get());
-    pause_button_->setTitle(KQTranslate(my_pause_ ? CFSTR("Resume") : CFSTR("Pause"), CFSTR("capture window")));
+    pause_button_->setTitle(utf8String(pause_title()).get());
     pause_button_->setEnabled(isRecording);
     update_button_->setEnabled(isRecording && !my_pause_);
     video_popup_->setEnabled(!isRecording);
@@ -569,7 +632,10 @@ void Recorder_WX::error_main_thread(const std::string& reason)
         });
         return;
     }
-    doing_update_ = false;
+    {
+        const NSKeyValueChangeScope change(this, CFSTR("recording"));
+        doing_update_ = false;
+    }
     showState();
 }
 
@@ -624,6 +690,17 @@ const Recorder_WX::Device* Recorder_WX::default_audio_device() const
 bool Recorder_WX::selectedVideoDeviceProvidesAudio() const
 {
     return selectedVideo_ && selectedVideo_->hasAudio;
+}
+
+SInt32 Recorder_WX::audio_from_muxed_device() const
+{
+    if (recorderRefusedOffMainThread("audio_from_muxed_device") || !selectedVideoDeviceProvidesAudio() || !session_)
+        return 1;
+    if (selectedAudio_)
+        for (size_t i = 0; i < audioDevices_.size(); ++i)
+            if (deviceUniqueID(audioDevices_[i]) == deviceUniqueID(*selectedAudio_))
+                return 3 + static_cast<SInt32>(i);
+    return 0;   // the device's own sound, always recorded here
 }
 
 bool Recorder_WX::hasRecordingDevice() const
@@ -689,6 +766,8 @@ void Recorder_WX::endSession()
 
 bool Recorder_WX::setSelectedVideoDevice(const Device* device)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("selectedVideoDevice"));
+    const NSKeyValueChangeScope soundChange(this, CFSTR("selectedAudioDevice"));   // it may follow the video device
     if (recording())
         return false;
     const std::optional<Device> chosen = device ? std::optional<Device>(*device) : std::nullopt;
@@ -713,6 +792,7 @@ bool Recorder_WX::setSelectedVideoDevice(const Device* device)
 
 bool Recorder_WX::setSelectedAudioDevice(const Device* device)
 {
+    const NSKeyValueChangeScope change(this, CFSTR("selectedAudioDevice"));
     if (recording())
         return false;
     const std::optional<Device> chosen = device ? std::optional<Device>(*device) : std::nullopt;

@@ -36,6 +36,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -158,6 +159,10 @@ public:
     NSObject* inspectorFocusOwner() override { return this; }
     KQInspectorMode* willGainFocusOfInspector(KQInspectorWindow* inspector) override;
 
+    // The recorder's keys and the keys each one changes with. The setters of the settable keys
+    // announce their own key, whoever calls them. Devices and compressions, which are not objects
+    // here, answer a dictionary: a device {"uniqueID", "localizedDisplayName"}, a compression
+    // {"localizedDisplayName"}; none answers null.
     const NSKeyValueKeys& keyValueKeys() const override;
 
     // State.
@@ -185,6 +190,7 @@ public:
     NSTextField* informationLabel() const { return information_label_; }
     NSTextField* statusLabel() const { return status_label_; }
     NSButton* captureButton() const { return capture_button_; }
+    NSButton* pauseButton() const { return pause_button_; }
     NSButton* communicationButton() const { return comm_button_; }
     NSButton* communicationOnlyButton() const { return comm_remote_button_; }
     NSTextField* communicationLabel() const { return comm_label_; }
@@ -196,6 +202,10 @@ public:
     const Device* selectedVideoDevice() const { return selectedVideo_ ? &*selectedVideo_ : nullptr; }
     const Device* selectedAudioDevice() const { return selectedAudio_ ? &*selectedAudio_ : nullptr; }
     bool selectedVideoDeviceProvidesAudio() const;
+    // Where a muxed device's sound comes from: 1 when the video device brings no sound (or no
+    // session runs), 3 + the position of a separate sound device in the list when one is
+    // selected, else 0 (the device's own sound). 1 off the main thread.
+    SInt32 audio_from_muxed_device() const;
     const Device* default_video_device() const;
     const Device* default_audio_device() const;
     // Null removes the input; false (after an alert) when the device cannot be opened.
@@ -233,6 +243,8 @@ public:
     // update_movie of every shown recorder that can update.
     static void update();
     void setPausing(bool pause);
+    // The pause button's label: "Resume" while pausing, else "Pause" (translated).
+    std::string pause_title() const;
     static constexpr double KQRecorderFirstUpdateTime = 4.0;
 
     // The capture package.
@@ -359,6 +371,12 @@ public:
     void setRecording_comm(bool record);
     // The copies alone record; this recorder counts as recording until told to stop.
     void setRecording_comm_remote(bool record);
+    // Whether this machine stands for control-system camera 1 or 2; true chooses the camera, false
+    // leaves the choice as it is.
+    bool camera_1() const;
+    bool camera_2() const;
+    void setCamera_1(bool on);
+    void setCamera_2(bool on);
 
     // Deck control: the selected video device when it has transport controls that take commands,
     // else null; without one the setters do nothing and the queries answer false. Playing is
@@ -574,6 +592,8 @@ private:
     void windowWillClose();
     void showState();
     void showStatusValues();
+    // Each key's change announced, will-change then did-change, in order.
+    void announceChanges(std::initializer_list<CFStringRef> keys);
     // Every second: while a part is written, the disk bar, the automatic part change and the
     // length limit; then the texts.
     void updateInfo();

@@ -199,6 +199,7 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
     ASSERT_TRUE(recorder->hasRecordingDevice());
+    EXPECT_EQ(recorder->audio_from_muxed_device(), 0);   // the camera's own sound
     EXPECT_EQ(recorder->capture_button_title(), "Capture");
     recorder->setRecording_quick(true);
     EXPECT_EQ(recorder->saveURL(), (folder_ / "Game0001.WQpkg").string());
@@ -388,11 +389,13 @@ TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
     recorder->setPausing(true);
     EXPECT_TRUE(recorder->pausing());
     EXPECT_FALSE(recorder->can_update());
+    EXPECT_EQ(CFStringToUTF8(recorder->pauseButton()->title()), "Resume");
     const UInt32 frames = recorder->movie_frames();
     testsupport::runUntil([] { return false; }, 0.3);
     EXPECT_LE(recorder->movie_frames(), frames + 1);   // nothing is written while paused
     recorder->setPausing(false);
     EXPECT_EQ(recorder->movie_count(), before + 1);   // resumed in a new part
+    EXPECT_EQ(CFStringToUTF8(recorder->pauseButton()->title()), "Pause");
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() > frames + 5; }, bound));
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
@@ -1116,6 +1119,30 @@ public:
     int told = 0;
 };
 
+// A key's value as "key=text", "key=YES", "key=NO", "key=<integer>" or "key=(none)".
+std::string keyValueText(CFStringRef key, CFTypeRef value)
+{
+    std::string text = "(none)";
+    long long number = 0;
+    if (value == kCFBooleanTrue || value == kCFBooleanFalse)
+        text = value == kCFBooleanTrue ? "YES" : "NO";
+    else if (value && CFGetTypeID(value) == CFStringGetTypeID())
+        text = CFStringToUTF8(static_cast<CFStringRef>(value));
+    else if (value && platform::kvc::unboxInteger(value, number))
+        text = std::to_string(number);
+    return CFStringToUTF8(key) + "=" + text;
+}
+
+// Keeps each change it is told of with the new value.
+class ChangeLog final : public NSKeyValueObserver {
+public:
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject*, CFDictionaryRef change, void*) override
+    {
+        changes.push_back(keyValueText(keyPath, CFDictionaryGetValue(change, NSKeyValueChangeNewKey)));
+    }
+    std::vector<std::string> changes;
+};
+
 TEST_F(OlderRecorderTest, DependentKeysAreToldOfTheKeysTheyDependOn)
 {
     Recorder_WX* recorder = open(false);
@@ -1130,30 +1157,72 @@ TEST_F(OlderRecorderTest, DependentKeysAreToldOfTheKeysTheyDependOn)
     const struct {
         CFStringRef observed;
         std::function<void()> change;
-        bool told;
+        int told;
     } cases[] = {
-        {CFSTR("view_16x9"), [&] { setByKey(CFSTR("view_4x3")); }, true},
-        {CFSTR("viewNative2x"), [&] { setByKey(CFSTR("view_window")); }, true},
-        {CFSTR("proportions"), [&] { setByKey(CFSTR("viewNativeHalf")); }, true},
-        {CFSTR("view_ratio_description"), [&] { setByKey(CFSTR("view_16x9")); }, true},   // through proportions
-        {CFSTR("can_update"), [&] { announce(CFSTR("pausing")); }, true},
-        {CFSTR("can_update"), [&] { announce(CFSTR("recording")); }, true},
-        {CFSTR("can_amx"), [&] { announce(CFSTR("recording")); }, true},
-        {CFSTR("timeline_path"), [&] { announce(CFSTR("recording")); }, true},
-        {CFSTR("recording"), [&] { announce(CFSTR("alternate_key")); }, true},
-        {CFSTR("hasRecordingDevice"), [&] { announce(CFSTR("videoHasSampleBuffer")); }, true},
-        {CFSTR("videoFormatSummary"), [&] { announce(CFSTR("selectedAudioDevice")); }, true},
-        {CFSTR("live_capture_description"), [&] { announce(CFSTR("live_capture")); }, true},
-        {CFSTR("view_16x9"), [&] { announce(CFSTR("recording")); }, false},
-        {CFSTR("can_amx"), [&] { announce(CFSTR("pausing")); }, false},
+        {CFSTR("view_16x9"), [&] { setByKey(CFSTR("view_4x3")); }, 1},
+        {CFSTR("viewNative2x"), [&] { setByKey(CFSTR("view_window")); }, 1},
+        {CFSTR("proportions"), [&] { setByKey(CFSTR("viewNativeHalf")); }, 1},
+        {CFSTR("view_ratio_description"), [&] { setByKey(CFSTR("view_16x9")); }, 1},   // through proportions
+        {CFSTR("view_ratio_description"), [&] { recorder->setView_proportions(4); }, 1},
+        {CFSTR("can_update"), [&] { announce(CFSTR("pausing")); }, 1},
+        {CFSTR("can_update"), [&] { announce(CFSTR("recording")); }, 1},
+        {CFSTR("can_amx"), [&] { announce(CFSTR("recording")); }, 1},
+        {CFSTR("timeline_path"), [&] { announce(CFSTR("recording")); }, 1},
+        {CFSTR("movie_path"), [&] { announce(CFSTR("recording")); }, 1},
+        {CFSTR("recording"), [&] { announce(CFSTR("alternate_key")); }, 1},
+        {CFSTR("recording"), [&] { recorder->setAlternateKey(false); }, 1},
+        {CFSTR("hasRecordingDevice"), [&] { announce(CFSTR("videoHasSampleBuffer")); }, 1},
+        {CFSTR("videoFormatSummary"), [&] { announce(CFSTR("selectedAudioDevice")); }, 1},
+        {CFSTR("live_capture_description"), [&] { announce(CFSTR("live_capture")); }, 1},
+        {CFSTR("live_capture_description"), [&] { recorder->setLive_capture(recorder->live_capture()); }, 1},
+        {CFSTR("view_16x9"), [&] { announce(CFSTR("recording")); }, 0},
+        {CFSTR("can_amx"), [&] { announce(CFSTR("pausing")); }, 0},
+        {CFSTR("camera_1"), [&] { announce(CFSTR("recording")); }, 0},
+        // Keys that depend on each other: each is told once.
+        {CFSTR("recording"), [&] { announce(CFSTR("recording_comm_remote")); }, 1},
+        {CFSTR("recording_comm_remote"), [&] { announce(CFSTR("recording")); }, 1},
+        {CFSTR("camera_2"), [&] { recorder->setCamera_1(true); }, 1},
+        {CFSTR("camera_1"), [&] { setByKey(CFSTR("camera_2")); }, 1},
+        // The setters announce their key, also when they are called directly.
+        {CFSTR("recording_quick"), [&] { recorder->setRecording(false); }, 1},
+        {CFSTR("can_pause"), [&] { recorder->setRecording(false); }, 1},
+        {CFSTR("recording"), [&] { recorder->setRecording_quick(false); }, 1},
+        {CFSTR("recording_existing"), [&] { recorder->setRecording_quick(false); }, 1},
+        {CFSTR("recording_comm"), [&] { recorder->setRecording_comm(false); }, 1},
+        {CFSTR("pause_title"), [&] { recorder->setPausing(false); }, 1},
+        {CFSTR("can_update"), [&] { recorder->setPausing(false); }, 1},
+        {CFSTR("pause_title"), [&] {
+             NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("communication_changed_notification"), nullptr);
+         }, 1},
+        {CFSTR("hasRecordingDevice"), [&] { recorder->setSelectedAudioDevice(nullptr); }, 1},
+        {CFSTR("controllableDevice"), [&] { recorder->setSelectedVideoDevice(nullptr); }, 1},
+        {CFSTR("audio_from_muxed_device"), [&] { recorder->setSelectedVideoDevice(nullptr); }, 1},   // both devices
+        {CFSTR("video_compressions.menu"), [&] { announce(CFSTR("show_device_native")); }, 1},
     };
     for (const auto& c : cases) {
         ChangeCounter counter;
         addObserver_forKeyPath_options_context(recorder, &counter, c.observed, 0, nullptr);
         c.change();
         removeObserver_forKeyPath(recorder, &counter, c.observed);
-        EXPECT_EQ(counter.told > 0, c.told) << CFStringToUTF8(c.observed);
+        EXPECT_EQ(counter.told, c.told) << CFStringToUTF8(c.observed);
     }
+    EXPECT_TRUE(recorder->camera_2());
+    recorder->setCamera_1(false);   // leaves the camera chosen
+    EXPECT_EQ(g_COMM_camera, 2);
+    recorder->setCamera_1(true);
+
+    const struct {
+        CFStringRef key;
+        std::string value;
+    } values[] = {
+        {CFSTR("camera_1"), "camera_1=YES"},       {CFSTR("camera_2"), "camera_2=NO"},
+        {CFSTR("recording_comm"), "recording_comm=NO"}, {CFSTR("can_pause"), "can_pause=NO"},
+        {CFSTR("pause_title"), "pause_title=Pause"}, {CFSTR("movie_path"), "movie_path="},
+        {CFSTR("audio_from_muxed_device"), "audio_from_muxed_device=1"},   // no device brings sound
+        {CFSTR("selectedVideoDevice"), "selectedVideoDevice=(none)"},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(keyValueText(v.key, valueForKey(recorder, v.key).get()), v.value);
 
     EXPECT_TRUE(platform::kvc::isTrue(valueForKey(recorder, CFSTR("view_16x9")).get()));
     EXPECT_FALSE(platform::kvc::isTrue(valueForKey(recorder, CFSTR("view_4x3")).get()));
@@ -1820,6 +1889,13 @@ TEST_F(OlderRecorderTest, CompressionsAreWrittenAndRememberedPerDevice)
     ASSERT_NE(recorder, nullptr);
     ASSERT_TRUE(recorder->setSelectedAudioDevice(&devices[1]));
     ASSERT_EQ(recorder->selectedVideoCompression().value_or(Recorder_WX::CompressionChoice{}).name, "ProRes 422");
+    const auto textAt = [recorder](CFStringRef path) {
+        const CFRef<CFTypeRef> value = valueForKeyPath(recorder, path);
+        return value ? CFStringToUTF8(static_cast<CFStringRef>(value.get())) : std::string("(none)");
+    };
+    EXPECT_EQ(textAt(CFSTR("selectedVideoCompression.localizedDisplayName")), "ProRes 422");
+    EXPECT_EQ(textAt(CFSTR("selectedAudioDevice.localizedDisplayName")), "Microphone");
+    EXPECT_EQ(recorder->audio_from_muxed_device(), 1);   // the camera brings no sound
     recorder->videoCompressionPopUp()->selectItemAtIndex(0);
     ASSERT_TRUE(recorder->videoCompressionPopUp()->performClick());
     EXPECT_TRUE(recorder->selectedVideoCompression());   // a plain camera always compresses
@@ -2034,6 +2110,9 @@ TEST_F(OlderRecorderCommunicationTest, CommunicationOnlyCommandsTheCopiesWithout
     addRecordingPeer();
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
+    ChangeLog log;
+    for (CFStringRef key : {CFSTR("recording"), CFSTR("pause_title")})
+        addObserver_forKeyPath_options_context(recorder, &log, key, NSKeyValueObservingOptionNew, nullptr);
     ASSERT_TRUE(recorder->tryToPerform_with(CFSTR("communication_capture_remote:"), nullptr));
     EXPECT_EQ(sent_, std::vector<std::string>{"record"});
     EXPECT_TRUE(recorder->communication());
@@ -2056,6 +2135,9 @@ TEST_F(OlderRecorderCommunicationTest, CommunicationOnlyCommandsTheCopiesWithout
     EXPECT_EQ(sent_, (std::vector<std::string>{"record", "record_stop"}));
     EXPECT_FALSE(recorder->recording());
     EXPECT_TRUE(fs::is_empty(folder_));
+    EXPECT_EQ(log.changes, (std::vector<std::string>{"recording=YES", "pause_title=Resume", "pause_title=Pause", "recording=NO"}));
+    for (CFStringRef key : {CFSTR("recording"), CFSTR("pause_title")})
+        removeObserver_forKeyPath(recorder, &log, key);
 }
 
 TEST_F(OlderRecorderCommunicationTest, CommunicationCaptureRecordsHereAndTellsTheCopiesThePackageThenStopsBothOnce)
@@ -2231,6 +2313,7 @@ TEST_F(OlderRecorderDeckTest, OnlyADeckThatTakesCommandsIsControlledAndFewDecksA
         ASSERT_NE(recorder, nullptr);
         const bool controllable = recorder->controllableDevice() != nullptr;
         EXPECT_EQ(controllable, row.deck && !row.readOnly) << row.name;
+        EXPECT_EQ(!platform::kvc::isNil(valueForKey(recorder, CFSTR("controllableDevice")).get()), controllable) << row.name;
         EXPECT_EQ(recorder->deviceToCheckVideoFrames(), row.watched) << row.name;
         recorder->setDevicePlaying(true);
         if (deck) {
