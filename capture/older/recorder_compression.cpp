@@ -99,7 +99,7 @@ bool Recorder_WX::canCompressVideo() const
 
 bool Recorder_WX::canCompressAudio() const
 {
-    return !recording() && !selectedVideoDeviceProvidesAudio();
+    return !recording() && (!selectedVideoDeviceProvidesAudio() || audio_from_muxed_device() != 1);
 }
 
 std::vector<Recorder_WX::CompressionChoice> Recorder_WX::videoCompressions() const

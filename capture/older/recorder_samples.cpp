@@ -33,14 +33,18 @@ std::string Recorder_WX::movie_part_path() const
 
 void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sample)
 {
-    preview_.take(sample);
+    // The level meter, the sound format and the live movie follow the first sound connection:
+    // a sound device mixed in with a muxed device's sound is only written to the parts.
+    const bool mixedInSound = sample.mediaType == CaptureMediaType::Audio && sample.soundConnection != 0;
+    if (!mixedInSound)
+        preview_.take(sample);
     if (sample.mediaType == CaptureMediaType::Video) {
         sampleHostTime_ = sample.hostTime ? sample.hostTime : 1;   // 0 means no video sample yet
         const bool widthChanged = videoWidth_.exchange(sample.width) != sample.width;
         const bool heightChanged = videoHeight_.exchange(sample.height) != sample.height;
         if (widthChanged || heightChanged)   // the connection's format changed: movie sizes follow it
             onMain([](Recorder_WX& recorder) { recorder.refreshMovieSize(); });
-    } else {
+    } else if (!mixedInSound) {
         audioSampleRate_ = sample.sampleRate;
         audioChannels_ = sample.channels;
     }
@@ -158,7 +162,8 @@ void Recorder_WX::captureOutput_didOutputSampleBuffer(const CaptureSample& sampl
             current_frames_per_second_ = sample.duration > 0 ? static_cast<double>(kCaptureTimeScale) / sample.duration : 0;
     }
 
-    offerLiveSample(sample, !filePath.empty());
+    if (!mixedInSound)
+        offerLiveSample(sample, !filePath.empty());
     if (!g_handlingSample)
         std::fprintf(stderr, "didOutputSampleBuffer overlap at end\n");
     g_handlingSample = false;

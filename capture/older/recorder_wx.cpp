@@ -44,6 +44,11 @@ Recorder_WX::DeviceProvider g_deviceProvider;
 
 RecorderTimelineLink* g_timelineLink = nullptr;   // null: the capture timeline
 
+std::vector<Recorder_WX::Device> availableDevices()
+{
+    return g_deviceProvider ? g_deviceProvider() : platform::media::CaptureDevices();
+}
+
 CFRef<CFStringRef> utf8String(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
@@ -67,6 +72,16 @@ void fillDevicePopUp(NSPopUpButton* popup, const std::vector<Recorder_WX::Device
     for (size_t i = 0; i < devices.size(); ++i)
         if (selected && devices[i].source.device == selected->source.device && devices[i].name == selected->name)
             popup->selectItemAtIndex(static_cast<NSInteger>(i + (withNone ? 1 : 0)));
+}
+
+// The muxed device's sound choice last made; 0 (its own sound) when none was.
+UInt32 storedMuxedSoundChoice()
+{
+    CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(CFSTR("CAPTURE__audioMuxed_index"));
+    SInt64 index = 0;
+    if (!value || CFGetTypeID(value) != CFNumberGetTypeID() || !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt64Type, &index))
+        return 0;
+    return static_cast<UInt32>(index);
 }
 
 std::string stringUserDefault(CFStringRef key)
@@ -121,6 +136,14 @@ CFRef<CFTypeRef> compressionValue(const std::optional<Recorder_WX::CompressionCh
     if (!choice)
         return {};
     return textDictionary({{CFSTR("localizedDisplayName"), choice->name}});
+}
+
+CFRef<CFTypeRef> textArray(const std::vector<std::string>& texts)
+{
+    const auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
+    for (const std::string& text : texts)
+        CFArrayAppendValue(array.get(), utf8String(text).get());
+    return CFRef<CFTypeRef>::adopt(CFArrayCreateCopy(kCFAllocatorDefault, array.get()));
 }
 
 // A key whose value is made from the recorder by the function.
@@ -400,16 +423,7 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
                  r.setSelectedVideoDevice(&device);
              }
          }},
-        {CFSTR("selectAudioDevice:"),
-         [](Recorder_WX& r) {
-             const NSInteger index = r.audio_popup_->indexOfSelectedItem() - 1;
-             if (index < 0 || static_cast<size_t>(index) >= r.audioDevices_.size()) {
-                 r.setSelectedAudioDevice(nullptr);
-                 return;
-             }
-             const Device device = r.audioDevices_[static_cast<size_t>(index)];
-             r.setSelectedAudioDevice(&device);
-         }},
+        {CFSTR("selectAudioDevice:"), [](Recorder_WX& r) { r.selectFromAudioPopUp(); }},
     };
     if (performCaptureViewMenuAction(action, sender))
         return true;
@@ -448,7 +462,8 @@ const NSKeyValueKeys& Recorder_WX::keyValueKeys() const
             .property("camera_1", &R::camera_1, &R::setCamera_1)
             .property("camera_2", &R::camera_2, &R::setCamera_2)
             .property("live_capture", &R::live_capture, &R::setLive_capture)
-            .property("audio_from_muxed_device", &R::audio_from_muxed_device)
+            .property("audio_from_muxed_device", &R::audio_from_muxed_device, &R::setAudio_from_muxed_device)
+            .add("audio_choices_for_muxed_devices", objectKey([](const R& recorder) { return textArray(recorder.audio_choices_for_muxed_devices()); }))
             .property("videoHasSampleBuffer", &R::videoHasSampleBuffer)
             .property("can_Add_recording", &R::can_Add_recording)
             .property("canCompressVideo", &R::canCompressVideo)
@@ -584,7 +599,7 @@ void Recorder_WX::showState()
     video_popup_->setEnabled(!isRecording);
     live_coding_box_->setEnabled(!isRecording);
     live_coding_box_->setState(live_coding2_ ? NSControlStateValueOn : NSControlStateValueOff);
-    audio_popup_->setEnabled(!isRecording && !selectedVideoDeviceProvidesAudio());
+    audio_popup_->setEnabled(!isRecording);
     video_compression_popup_->setEnabled(canCompressVideo());
     audio_compression_popup_->setEnabled(canCompressAudio());
 
@@ -643,27 +658,33 @@ void Recorder_WX::error_main_thread(const std::string& reason)
 
 void Recorder_WX::refreshDevices()
 {
-    const std::vector<Device> all = g_deviceProvider ? g_deviceProvider() : platform::media::CaptureDevices();
+    const std::vector<Device> all = availableDevices();
     videoDevices_.clear();
-    audioDevices_.clear();
     for (const Device& device : all)
         if (device.hasVideo && !device.hasAudio)
             videoDevices_.push_back(device);
     for (const Device& device : all)
         if (device.hasVideo && device.hasAudio)
             videoDevices_.push_back(device);   // muxed devices after the cameras
-    for (const Device& device : all)
-        if (!device.hasVideo && device.hasAudio)
-            audioDevices_.push_back(device);
     if (selectedVideo_ && !findDeviceWithID(videoDevices_, deviceUniqueID(*selectedVideo_)) && session_) {
         window_is_setting_up_ = true;
         setSelectedVideoDevice(default_video_device());
         window_is_setting_up_ = false;
     }
+    fillDevicePopUp(video_popup_, videoDevices_, selectedVideoDevice(), false);
+    refresh_audio_devices();
+}
+
+void Recorder_WX::refresh_audio_devices()
+{
+    const std::vector<Device> all = availableDevices();
+    audioDevices_.clear();
+    for (const Device& device : all)
+        if (!device.hasVideo && device.hasAudio)
+            audioDevices_.push_back(device);
     if (selectedAudio_ && !findDeviceWithID(audioDevices_, deviceUniqueID(*selectedAudio_)) && session_)
         setSelectedAudioDevice(default_audio_device());
-    fillDevicePopUp(video_popup_, videoDevices_, selectedVideoDevice(), false);
-    fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
+    fillAudioPopUp();
 }
 
 const Recorder_WX::Device* Recorder_WX::default_video_device() const
@@ -692,15 +713,94 @@ bool Recorder_WX::selectedVideoDeviceProvidesAudio() const
     return selectedVideo_ && selectedVideo_->hasAudio;
 }
 
+std::vector<std::string> Recorder_WX::audio_choices_for_muxed_devices() const
+{
+    std::vector<std::string> choices{recorderText(CFSTR("From video device"), CFSTR("capture window")),
+                                     recorderText(CFSTR("None"), CFSTR("capture window"))};
+    if (!audioDevices_.empty())
+        choices.emplace_back("-");
+    const std::string mix = recorderText(CFSTR("Mix %@"), CFSTR("capture window"));
+    for (const Device& device : audioDevices_) {
+        std::string choice = mix;
+        if (const size_t at = choice.find("%@"); at != std::string::npos)
+            choice.replace(at, 2, device.name);
+        choices.push_back(std::move(choice));
+    }
+    return choices;
+}
+
 SInt32 Recorder_WX::audio_from_muxed_device() const
 {
     if (recorderRefusedOffMainThread("audio_from_muxed_device") || !selectedVideoDeviceProvidesAudio() || !session_)
         return 1;
     if (selectedAudio_)
-        for (size_t i = 0; i < audioDevices_.size(); ++i)
-            if (deviceUniqueID(audioDevices_[i]) == deviceUniqueID(*selectedAudio_))
-                return 3 + static_cast<SInt32>(i);
-    return 0;   // the device's own sound, always recorded here
+        if (const Device* mixed = findDeviceWithID(audioDevices_, deviceUniqueID(*selectedAudio_)))
+            return 3 + static_cast<SInt32>(mixed - audioDevices_.data());
+    const platform::media::CaptureMovieFileOutput& output = session_->movieFileOutput();
+    return output.soundConnectionCount() > 0 && output.isSoundConnectionEnabled(0) ? 0 : 1;
+}
+
+void Recorder_WX::setAudio_from_muxed_device(UInt32 index)
+{
+    if (recorderRefusedOffMainThread("setAudio_from_muxed_device"))
+        return;
+    if (!selectedVideoDeviceProvidesAudio())
+        std::fprintf(stderr, "Trying to change when not a muxed device\n");
+    if (!selectedVideoDeviceProvidesAudio() || !session_) {
+        std::fprintf(stderr, "setAudio_from_muxed_device: Unable to set audio\n");
+        return;
+    }
+    const NSKeyValueChangeScope change(this, CFSTR("audio_from_muxed_device"));
+    muxedSoundEnabled_ = index != 1;
+    applyMuxedSoundChoice();
+    std::optional<Device> mixed;
+    if (index >= 3 && index - 3 < audioDevices_.size())
+        mixed = audioDevices_[index - 3];
+    if (mixed || selectedAudio_)   // removing no device leaves the session as it is
+        setSelectedAudioDevice(mixed ? &*mixed : nullptr);
+    const SInt64 stored = index;
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(
+        CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &stored)).get(), CFSTR("CAPTURE__audioMuxed_index"));
+    fillAudioPopUp();
+}
+
+void Recorder_WX::applyMuxedSoundChoice()
+{
+    if (!session_ || !selectedVideoDeviceProvidesAudio())
+        return;
+    platform::media::CaptureMovieFileOutput& output = session_->movieFileOutput();
+    for (SInt32 connection = 0; connection < output.soundConnectionCount(); ++connection)
+        output.setSoundConnectionEnabled(connection, muxedSoundEnabled_);
+}
+
+void Recorder_WX::fillAudioPopUp()
+{
+    if (!audio_popup_)
+        return;
+    if (!selectedVideoDeviceProvidesAudio()) {
+        fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
+        return;
+    }
+    audio_popup_->removeAllItems();
+    for (const std::string& choice : audio_choices_for_muxed_devices())
+        audio_popup_->addItemWithTitle(utf8String(choice).get());
+    audio_popup_->selectItemAtIndex(audio_from_muxed_device());
+}
+
+void Recorder_WX::selectFromAudioPopUp()
+{
+    const NSInteger index = audio_popup_->indexOfSelectedItem();
+    if (selectedVideoDeviceProvidesAudio()) {
+        if (index >= 0)
+            setAudio_from_muxed_device(static_cast<UInt32>(index));
+        return;
+    }
+    if (index < 1 || static_cast<size_t>(index) > audioDevices_.size()) {
+        setSelectedAudioDevice(nullptr);
+        return;
+    }
+    const Device device = audioDevices_[static_cast<size_t>(index) - 1];
+    setSelectedAudioDevice(&device);
 }
 
 bool Recorder_WX::hasRecordingDevice() const
@@ -717,12 +817,13 @@ void Recorder_WX::makeSession()
     if (audioPreviewOutput_)
         audioPreviewOutput_->reset();   // the sound of other devices
     auto session = std::make_unique<platform::media::CaptureSession>();
+    session->setSoundConnectionPerInput(true);   // a muxed device's sound and a sound device mixed in
     std::string error;
     if (selectedVideo_ && !session->addInput(selectedVideo_->source, &error)) {
         selectedVideo_.reset();
         alert(error, false);
     }
-    if (selectedAudio_ && !selectedVideoDeviceProvidesAudio() && !session->addInput(selectedAudio_->source, &error)) {
+    if (selectedAudio_ && !session->addInput(selectedAudio_->source, &error)) {
         selectedAudio_.reset();
         alert(error, false);
     }
@@ -730,7 +831,7 @@ void Recorder_WX::makeSession()
         return;
     session->movieFileOutput().setCompression(partCompression());
     session->setSampleHandler([this, monitor = audioPreviewOutput_.get()](const platform::media::CaptureSample& sample) {
-        if (monitor)
+        if (monitor && sample.soundConnection == 0)   // the monitor plays the first sound connection
             monitor->take(sample);
         captureOutput_didOutputSampleBuffer(sample);
     });
@@ -745,6 +846,7 @@ void Recorder_WX::makeSession()
     recordsVideo_ = selectedVideo_.has_value();
     session_ = std::move(session);
     session_->startRunning();
+    applyMuxedSoundChoice();
 }
 
 // Made once, before any session: the sessions' output threads feed it until the recorder goes.
@@ -775,7 +877,7 @@ bool Recorder_WX::setSelectedVideoDevice(const Device* device)
     selectedVideo_ = chosen;
     watchDeck(controllableDevice() ? selectedVideo_->deck : nullptr);
     if (selectedVideoDeviceProvidesAudio())
-        selectedAudio_.reset();   // the sound comes from the video device
+        selectedAudio_.reset();   // the device's sound choice below adds one when it mixes
     else if (oldProvidedAudio)
         if (const Device* sound = default_audio_device())
             selectedAudio_ = *sound;
@@ -783,8 +885,12 @@ bool Recorder_WX::setSelectedVideoDevice(const Device* device)
     const bool opened = !chosen || selectedVideo_.has_value();
     if (opened && chosen)
         NSUserDefaults::standardUserDefaults()->setObject_forKey(utf8String(deviceUniqueID(*chosen)).get(), CFSTR("CAPTURE__video_device_ID"));
+    if (selectedVideoDeviceProvidesAudio()) {
+        refresh_audio_devices();
+        setAudio_from_muxed_device(storedMuxedSoundChoice());
+    }
     fillDevicePopUp(video_popup_, videoDevices_, selectedVideoDevice(), false);
-    fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
+    fillAudioPopUp();
     restoreCompressions();
     showState();
     return opened;
@@ -805,7 +911,7 @@ bool Recorder_WX::setSelectedAudioDevice(const Device* device)
         if (!NSUserDefaults::standardUserDefaults()->synchronize())
             std::fprintf(stderr, "setSelectedAudioDevice: Unable to save pref data\n");
     }
-    fillDevicePopUp(audio_popup_, audioDevices_, selectedAudioDevice(), true);
+    fillAudioPopUp();
     restoreCompressions();
     showState();
     return opened;

@@ -197,15 +197,25 @@ public:
 
     // Devices.
     void refreshDevices();
+    void refresh_audio_devices();
     const std::vector<Device>& videoDevices() const { return videoDevices_; }
     const std::vector<Device>& audioDevices() const { return audioDevices_; }
     const Device* selectedVideoDevice() const { return selectedVideo_ ? &*selectedVideo_ : nullptr; }
     const Device* selectedAudioDevice() const { return selectedAudio_ ? &*selectedAudio_ : nullptr; }
     bool selectedVideoDeviceProvidesAudio() const;
-    // Where a muxed device's sound comes from: 1 when the video device brings no sound (or no
-    // session runs), 3 + the position of a separate sound device in the list when one is
-    // selected, else 0 (the device's own sound). 1 off the main thread.
+    // Where the sound of a video device that brings sound comes from, as an index of
+    // audio_choices_for_muxed_devices: "From video device", "None", "-" (when there are sound
+    // devices) and "Mix <sound device>" for each sound device.
+    std::vector<std::string> audio_choices_for_muxed_devices() const;
+    // 1 when the video device brings no sound, no session runs or its sound connection is
+    // disabled (or missing); 3 + the position of a separate sound device in the list when one is
+    // selected; else 0. 1 off the main thread.
     SInt32 audio_from_muxed_device() const;
+    // The sound connections are enabled unless the index is 1; below 3 the separate sound device
+    // is removed, from 3 on sound device index - 3 is mixed in (none beyond the list). The index is
+    // kept as the user default "CAPTURE__audioMuxed_index". Refused, with console lines, for a
+    // video device that brings no sound or without a session.
+    void setAudio_from_muxed_device(UInt32 index);
     const Device* default_video_device() const;
     const Device* default_audio_device() const;
     // Null removes the input; false (after an alert) when the device cannot be opened.
@@ -516,6 +526,7 @@ public:
     void check_compression_is_valid();
     NSPopUpButton* videoCompressionPopUp() const { return video_compression_popup_; }
     NSPopUpButton* audioCompressionPopUp() const { return audio_compression_popup_; }
+    NSPopUpButton* audioDevicePopUp() const { return audio_popup_; }
 
     // The live coding movie: while live coding and live capture are on, each part has a movie in
     // the package's "LiveMovie" folder, named as the part, that grows from the newest camera
@@ -598,6 +609,12 @@ private:
     // length limit; then the texts.
     void updateInfo();
     bool hasSoundConnection() const;
+    // The audio pop-up: the sound devices, or for a video device that brings sound the choices of
+    // its sound.
+    void fillAudioPopUp();
+    void selectFromAudioPopUp();
+    // The session's sound connections follow the muxed device's sound choice.
+    void applyMuxedSoundChoice();
     void alert(const std::string& reason, bool stopAfterwards);
     // Shows the "Capture Alert" of an error that stopped the capture, then closes the window when
     // the Capture preference asks for it (main thread).
@@ -725,6 +742,7 @@ private:
     std::vector<Device> audioDevices_;
     std::optional<Device> selectedVideo_;
     std::optional<Device> selectedAudio_;
+    bool muxedSoundEnabled_ = true;   // the sound connections of a muxed device's session are enabled
     std::shared_ptr<platform::media::DeckTransportControls> watchedDeck_;
     std::atomic<bool> recordsVideo_{false};   // the session has a camera
     // The formats the devices deliver, from their samples; 0 until known.

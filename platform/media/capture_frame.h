@@ -4,6 +4,8 @@
 #include "platform/media/ffmpeg.h"
 #include "platform/media/capture_session.h"
 
+#include <vector>
+
 namespace platform::media {
 
 // The capture clock as a time base.
@@ -19,9 +21,12 @@ struct CaptureSourceFormat {
     int width = 0;
     int height = 0;
     AVRational frameRate{0, 1};
-    bool hasAudio = false;
-    int sampleRate = 0;
-    int channels = 0;
+    // The sound connections: one for each input that delivers sound, in the order of the inputs.
+    struct Sound {
+        int sampleRate = 0;
+        int channels = 0;
+    };
+    std::vector<Sound> sounds;
 };
 
 }  // namespace platform::media

@@ -104,6 +104,17 @@ std::string timecodeNow(AVRational frameRate)
 
 // One part file: its encoders and muxer over a file descriptor of its own.
 class CaptureMovieFileOutput::Part {
+    // The track of one sound connection: its encoder, stream, converter and the samples waiting
+    // for a whole encoder frame.
+    struct SoundTrack {
+        SInt32 connection = 0;
+        CodecHandle encoder;
+        AVStream* stream = nullptr;
+        std::unique_ptr<SwrContext, CaptureSwrDeleter> resampler;
+        std::unique_ptr<AVAudioFifo, CaptureFifoDeleter> fifo;
+        SInt64 nextSample = 0;
+    };
+
 public:
     Part(std::string path, std::shared_ptr<CaptureWriteBudget> budget)
         : path_(std::move(path)), budget_(std::move(budget)), maximumSize_(budget_->maximumPartSize.load())
@@ -136,8 +147,9 @@ public:
     // Ticks from the part's beginning to the end of the latest sample given to it.
     SInt64 recordedTicks() const { return recordedTicks_; }
 
-    // Creates the file (never over an existing one) and writes the movie's header.
-    bool open(const CaptureSourceFormat& format, const CaptureCompression& compression)
+    // Creates the file (never over an existing one) and writes the movie's header: a sound track
+    // for each enabled sound connection.
+    bool open(const CaptureSourceFormat& format, const CaptureCompression& compression, const std::vector<bool>& soundEnabled)
     {
         if (!captureLibrary()) {
             error_ = {ENOSYS, "libavdevice is missing"};
@@ -152,10 +164,13 @@ public:
         if (ffmpeg().avformat_alloc_output_context2(&muxer, nullptr, "mov", path_.c_str()) < 0 || !muxer)
             return fail(AVERROR(ENOMEM), "cannot make the movie");
         muxer_.reset(muxer);
-        if ((format.hasVideo && !openVideo(format, compression)) || (format.hasAudio && !openAudio(format, compression)))
+        if (format.hasVideo && !openVideo(format, compression))
             return false;
-        if (!format.hasVideo && !format.hasAudio)
-            return fail(AVERROR(EINVAL), "the session has no video and no sound");
+        for (size_t connection = 0; connection < format.sounds.size(); ++connection)
+            if (soundEnabled[connection] && !openSound(static_cast<SInt32>(connection), format.sounds[connection], compression))
+                return false;
+        if (!format.hasVideo && sounds_.empty())
+            return fail(AVERROR(EINVAL), "the session has no video and no sound to record");
         auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(kCaptureIoBufferSize));
         muxer_->pb = captureLibrary()->ioAllocContext(buffer, kCaptureIoBufferSize, 1, this, nullptr, &Part::writeBytes, &Part::seekBytes);
         if (!muxer_->pb) {
@@ -191,8 +206,10 @@ public:
         recordedTicks_ = std::max(recordedTicks_, sample.presentationTime + sample.duration - origin_);
         if (sample.mediaType == CaptureMediaType::Video && video_)
             return writeVideo(frame, sample.presentationTime - origin_);
-        if (sample.mediaType == CaptureMediaType::Audio && audio_)
-            return writeAudio(frame, sample.presentationTime - origin_);
+        if (sample.mediaType == CaptureMediaType::Audio)
+            for (SoundTrack& track : sounds_)
+                if (track.connection == sample.soundConnection)
+                    return writeAudio(track, frame, sample.presentationTime - origin_);
         return true;
     }
 
@@ -200,9 +217,9 @@ public:
     CaptureError finish()
     {
         if (!error_.code && muxer_) {
-            if (audio_) {
-                drainFifo(true);
-                encode(audio_.get(), audioStream_, nullptr);
+            for (SoundTrack& track : sounds_) {
+                drainFifo(track, true);
+                encode(track.encoder.get(), track.stream, nullptr);
             }
             if (video_)
                 encode(video_.get(), videoStream_, nullptr);
@@ -271,28 +288,30 @@ private:
         return true;
     }
 
-    bool openAudio(const CaptureSourceFormat& format, const CaptureCompression& compression)
+    bool openSound(SInt32 connection, const CaptureSourceFormat::Sound& format, const CaptureCompression& compression)
     {
         const EncoderEntry* entry = entryFor(kAudioEncoders, compression.audioEncoder);
         const AVCodec* codec = entry ? ffmpeg().avcodec_find_encoder_by_name(entry->encoder) : nullptr;
         if (!codec)
             return fail(AVERROR_ENCODER_NOT_FOUND, "no " + compression.audioEncoder + " encoder");
-        audio_.reset(ffmpeg().avcodec_alloc_context3(codec));
-        audio_->sample_fmt = static_cast<AVSampleFormat>(entry->format);
-        audio_->sample_rate = format.sampleRate;
-        ffmpeg().av_channel_layout_default(&audio_->ch_layout, std::max(1, format.channels));
-        audio_->bit_rate = compression.audioBitRate;
-        audio_->time_base = {1, format.sampleRate};
-        audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        const int result = ffmpeg().avcodec_open2(audio_.get(), codec, nullptr);
+        SoundTrack& track = sounds_.emplace_back();
+        track.connection = connection;
+        track.encoder.reset(ffmpeg().avcodec_alloc_context3(codec));
+        AVCodecContext* audio = track.encoder.get();
+        audio->sample_fmt = static_cast<AVSampleFormat>(entry->format);
+        audio->sample_rate = format.sampleRate;
+        ffmpeg().av_channel_layout_default(&audio->ch_layout, std::max(1, format.channels));
+        audio->bit_rate = compression.audioBitRate;
+        audio->time_base = {1, format.sampleRate};
+        audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        const int result = ffmpeg().avcodec_open2(audio, codec, nullptr);
         if (result < 0)
             return fail(result, "cannot open the " + compression.audioEncoder + " encoder");
-        audioStream_ = ffmpeg().avformat_new_stream(muxer_.get(), nullptr);
-        audioStream_->time_base = audio_->time_base;
-        ffmpeg().avcodec_parameters_from_context(audioStream_->codecpar, audio_.get());
-        fifo_.reset(ffmpeg().av_audio_fifo_alloc(audio_->sample_fmt, audio_->ch_layout.nb_channels,
-                                                 std::max(audio_->frame_size, 1024) * 4));
-        return fifo_ != nullptr || fail(AVERROR(ENOMEM), "no memory for sound");
+        track.stream = ffmpeg().avformat_new_stream(muxer_.get(), nullptr);
+        track.stream->time_base = audio->time_base;
+        ffmpeg().avcodec_parameters_from_context(track.stream->codecpar, audio);
+        track.fifo.reset(ffmpeg().av_audio_fifo_alloc(audio->sample_fmt, audio->ch_layout.nb_channels, std::max(audio->frame_size, 1024) * 4));
+        return track.fifo != nullptr || fail(AVERROR(ENOMEM), "no memory for sound");
     }
 
     bool writeVideo(const AVFrame* frame, SInt64 ticks)
@@ -326,49 +345,51 @@ private:
         return encode(video_.get(), videoStream_, picture.get());
     }
 
-    bool writeAudio(const AVFrame* frame, SInt64 ticks)
+    bool writeAudio(SoundTrack& track, const AVFrame* frame, SInt64 ticks)
     {
-        if (!resampler_) {
+        AVCodecContext* audio = track.encoder.get();
+        if (!track.resampler) {
             SwrContext* resampler = nullptr;
-            ffmpeg().swr_alloc_set_opts2(&resampler, &audio_->ch_layout, audio_->sample_fmt, audio_->sample_rate,
+            ffmpeg().swr_alloc_set_opts2(&resampler, &audio->ch_layout, audio->sample_fmt, audio->sample_rate,
                                          const_cast<AVChannelLayout*>(&frame->ch_layout), static_cast<AVSampleFormat>(frame->format), frame->sample_rate,
                                          0, nullptr);
-            resampler_.reset(resampler);
-            if (!resampler_ || ffmpeg().swr_init(resampler_.get()) < 0)
+            track.resampler.reset(resampler);
+            if (!track.resampler || ffmpeg().swr_init(track.resampler.get()) < 0)
                 return fail(AVERROR(EINVAL), "cannot convert the sound");
-            nextAudioSample_ = std::max<SInt64>(0, ffmpeg().av_rescale_q(ticks, kCaptureTicks, audio_->time_base));
+            track.nextSample = std::max<SInt64>(0, ffmpeg().av_rescale_q(ticks, kCaptureTicks, audio->time_base));
         }
-        const int capacity = ffmpeg().swr_get_out_samples(resampler_.get(), frame->nb_samples);
+        const int capacity = ffmpeg().swr_get_out_samples(track.resampler.get(), frame->nb_samples);
         FrameHandle converted(ffmpeg().av_frame_alloc());
-        converted->format = audio_->sample_fmt;
+        converted->format = audio->sample_fmt;
         converted->nb_samples = std::max(1, capacity);
-        ffmpeg().av_channel_layout_copy(&converted->ch_layout, &audio_->ch_layout);
+        ffmpeg().av_channel_layout_copy(&converted->ch_layout, &audio->ch_layout);
         if (ffmpeg().av_frame_get_buffer(converted.get(), 0) < 0)
             return fail(AVERROR(ENOMEM), "no memory for sound");
-        const int count = ffmpeg().swr_convert(resampler_.get(), converted->data, converted->nb_samples,
+        const int count = ffmpeg().swr_convert(track.resampler.get(), converted->data, converted->nb_samples,
                                                const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (count < 0)
             return fail(count, "cannot convert the sound");
-        ffmpeg().av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted->data), count);
-        return drainFifo(false);
+        ffmpeg().av_audio_fifo_write(track.fifo.get(), reinterpret_cast<void**>(converted->data), count);
+        return drainFifo(track, false);
     }
 
-    // Encodes whole encoder frames from the FIFO; at the end also the rest.
-    bool drainFifo(bool atEnd)
+    // Encodes whole encoder frames from the track's FIFO; at the end also the rest.
+    bool drainFifo(SoundTrack& track, bool atEnd)
     {
-        const int frameSize = audio_->frame_size > 0 ? audio_->frame_size : 1024;
-        while (ffmpeg().av_audio_fifo_size(fifo_.get()) >= (atEnd ? 1 : frameSize)) {
+        AVCodecContext* audio = track.encoder.get();
+        const int frameSize = audio->frame_size > 0 ? audio->frame_size : 1024;
+        while (ffmpeg().av_audio_fifo_size(track.fifo.get()) >= (atEnd ? 1 : frameSize)) {
             FrameHandle chunk(ffmpeg().av_frame_alloc());
-            chunk->format = audio_->sample_fmt;
-            chunk->nb_samples = std::min(frameSize, ffmpeg().av_audio_fifo_size(fifo_.get()));
-            chunk->sample_rate = audio_->sample_rate;
-            ffmpeg().av_channel_layout_copy(&chunk->ch_layout, &audio_->ch_layout);
+            chunk->format = audio->sample_fmt;
+            chunk->nb_samples = std::min(frameSize, ffmpeg().av_audio_fifo_size(track.fifo.get()));
+            chunk->sample_rate = audio->sample_rate;
+            ffmpeg().av_channel_layout_copy(&chunk->ch_layout, &audio->ch_layout);
             if (ffmpeg().av_frame_get_buffer(chunk.get(), 0) < 0)
                 return fail(AVERROR(ENOMEM), "no memory for sound");
-            ffmpeg().av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(chunk->data), chunk->nb_samples);
-            chunk->pts = nextAudioSample_;
-            nextAudioSample_ += chunk->nb_samples;
-            if (!encode(audio_.get(), audioStream_, chunk.get()))
+            ffmpeg().av_audio_fifo_read(track.fifo.get(), reinterpret_cast<void**>(chunk->data), chunk->nb_samples);
+            chunk->pts = track.nextSample;
+            track.nextSample += chunk->nb_samples;
+            if (!encode(audio, track.stream, chunk.get()))
                 return false;
         }
         return true;
@@ -444,19 +465,15 @@ private:
     CaptureError error_;
     std::unique_ptr<AVFormatContext, CaptureMuxerDeleter> muxer_;
     CodecHandle video_;
-    CodecHandle audio_;
     AVStream* videoStream_ = nullptr;
-    AVStream* audioStream_ = nullptr;
     std::unique_ptr<SwsContext, CaptureSwsDeleter> scaler_;
-    std::unique_ptr<SwrContext, CaptureSwrDeleter> resampler_;
-    std::unique_ptr<AVAudioFifo, CaptureFifoDeleter> fifo_;
+    std::vector<SoundTrack> sounds_;
     bool started_ = false;
     SInt64 recordedTicks_ = 0;
     bool originSet_ = false;
     SInt64 origin_ = 0;
     SInt64 lastVideoTicks_ = -1;
     SInt32 fieldMode_ = 0;
-    SInt64 nextAudioSample_ = 0;
 };
 
 CaptureMovieFileOutput::CaptureMovieFileOutput()
@@ -497,6 +514,26 @@ void CaptureMovieFileOutput::setSourceFormat(const CaptureSourceFormat& format)
 {
     std::lock_guard lock(mutex_);
     *format_ = format;
+    soundEnabled_.assign(format.sounds.size(), true);
+}
+
+SInt32 CaptureMovieFileOutput::soundConnectionCount() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<SInt32>(soundEnabled_.size());
+}
+
+bool CaptureMovieFileOutput::isSoundConnectionEnabled(SInt32 connection) const
+{
+    std::lock_guard lock(mutex_);
+    return connection >= 0 && static_cast<size_t>(connection) < soundEnabled_.size() && soundEnabled_[static_cast<size_t>(connection)];
+}
+
+void CaptureMovieFileOutput::setSoundConnectionEnabled(SInt32 connection, bool enabled)
+{
+    std::lock_guard lock(mutex_);
+    if (connection >= 0 && static_cast<size_t>(connection) < soundEnabled_.size())
+        soundEnabled_[static_cast<size_t>(connection)] = enabled;
 }
 
 void CaptureMovieFileOutput::startRecordingToFile(const std::string& path, CaptureRecordingDelegate* delegate)
@@ -504,7 +541,7 @@ void CaptureMovieFileOutput::startRecordingToFile(const std::string& path, Captu
     std::unique_lock lock(mutex_);
     auto part = std::make_unique<Part>(path, budget_);
     part->delegate = delegate;
-    if (!part->open(*format_, compression_)) {
+    if (!part->open(*format_, compression_, soundEnabled_)) {
         const CaptureError error = part->error();
         const bool created = part->createdFile();
         part.reset();
@@ -575,7 +612,9 @@ void CaptureMovieFileOutput::write(const CaptureSample& sample)
     if (!part_)
         return;
     const bool waiting = !part_->started();
-    const bool written = part_->write(sample);
+    const bool leftOut = sample.mediaType == CaptureMediaType::Audio
+                         && static_cast<size_t>(sample.soundConnection) < soundEnabled_.size() && !soundEnabled_[static_cast<size_t>(sample.soundConnection)];
+    const bool written = leftOut || part_->write(sample);
     const bool first = waiting && part_->started();
     const std::string path = part_->path();
     CaptureRecordingDelegate* delegate = part_->delegate;

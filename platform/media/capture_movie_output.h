@@ -86,7 +86,14 @@ public:
     // pass it ends as on a full disk (ENOSPC), readable up to its last whole fragment.
     void setMaximumRecordedFileSize(UInt64 bytes);
     // The session gives the formats of its inputs before it runs; parts get a stream for each.
+    // Every sound connection is enabled then.
     void setSourceFormat(const CaptureSourceFormat& format);
+    // The session's sound connections (capture_session.h). The samples of a disabled connection
+    // are left out of the part being written, and a part made while it is disabled has no track
+    // for it; the sample handler still sees them. An unknown connection counts as disabled.
+    SInt32 soundConnectionCount() const;
+    bool isSoundConnectionEnabled(SInt32 connection) const;
+    void setSoundConnectionEnabled(SInt32 connection, bool enabled);
 
     // Makes a new file at path and records into it: at once when not recording, otherwise from
     // the sample after the one being handled (the current part closes then). A file that cannot
@@ -116,6 +123,7 @@ private:
     mutable std::mutex mutex_;
     CaptureCompression compression_;
     std::unique_ptr<CaptureSourceFormat> format_;
+    std::vector<bool> soundEnabled_;   // by sound connection
     std::shared_ptr<struct CaptureWriteBudget> budget_;
     std::unique_ptr<Part> part_;
     std::unique_ptr<Part> next_;   // the part of a switch, made current after the next write

@@ -40,6 +40,7 @@ struct CaptureInput {
     CaptureSourceHandle demuxer;
     std::vector<CodecHandle> decoders;   // by stream index; null for streams left out
     bool live = true;                    // a device paced by its clock (not lavfi)
+    SInt32 soundConnection = -1;         // the session's sound connection of its sound; -1 none
     SInt64 offset = 0;                   // ticks added to its times; set by the first packet
     bool offsetKnown = false;
 };
@@ -143,6 +144,7 @@ std::vector<CaptureDeviceInfo> CaptureDevices()
 struct CaptureSession::State {
     std::vector<std::unique_ptr<CaptureInput>> inputs;
     CaptureSourceFormat format;
+    bool soundConnectionPerInput = false;
     std::mutex handlerMutex;   // held while a handler runs, so that replacing one waits for it
     SampleHandler sampleHandler;
     InputEndHandler inputEndHandler;
@@ -220,6 +222,7 @@ struct CaptureSession::State {
             sample.sampleRate = frame->sample_rate;
             sample.channels = frame->ch_layout.nb_channels;
             sample.sampleCount = frame->nb_samples;
+            sample.soundConnection = input.soundConnection;
             if (frame->sample_rate > 0)
                 sample.duration = ffmpeg().av_rescale_q(frame->nb_samples, {1, frame->sample_rate}, kCaptureTicks);
         }
@@ -289,7 +292,8 @@ bool CaptureSession::addInput(const CaptureSource& source, std::string* error)
         const AVCodecParameters* parameters = stream->codecpar;
         input->decoders.emplace_back();
         const bool video = parameters->codec_type == AVMEDIA_TYPE_VIDEO && !sessionFormat.hasVideo;
-        const bool audio = parameters->codec_type == AVMEDIA_TYPE_AUDIO && !sessionFormat.hasAudio;
+        const bool audio = parameters->codec_type == AVMEDIA_TYPE_AUDIO && input->soundConnection < 0
+                           && (state_->soundConnectionPerInput || sessionFormat.sounds.empty());
         const AVCodec* codec = (video || audio) ? ffmpeg().avcodec_find_decoder(parameters->codec_id) : nullptr;
         if (!codec)
             continue;
@@ -303,9 +307,8 @@ bool CaptureSession::addInput(const CaptureSource& source, std::string* error)
             sessionFormat.height = parameters->height;
             sessionFormat.frameRate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
         } else {
-            sessionFormat.hasAudio = true;
-            sessionFormat.sampleRate = parameters->sample_rate;
-            sessionFormat.channels = parameters->ch_layout.nb_channels;
+            input->soundConnection = static_cast<SInt32>(sessionFormat.sounds.size());
+            sessionFormat.sounds.push_back({parameters->sample_rate, parameters->ch_layout.nb_channels});
         }
         input->decoders.back() = std::move(decoder);
     }
@@ -317,6 +320,11 @@ bool CaptureSession::addInput(const CaptureSource& source, std::string* error)
     input->demuxer = std::move(opened);
     state_->inputs.push_back(std::move(input));
     return true;
+}
+
+void CaptureSession::setSoundConnectionPerInput(bool perInput)
+{
+    state_->soundConnectionPerInput = perInput;
 }
 
 void CaptureSession::setSampleHandler(SampleHandler handler)

@@ -2,7 +2,9 @@
 // PulseAudio and ALSA sound) or FFmpeg's lavfi test sources, read on a thread per input, with
 // every sample handed in arrival order to one output thread. There the sample handler sees it
 // first, then the session's movie file output (capture_movie_output.h) writes it into the part
-// being recorded. A lavfi source runs unpaced, as fast as the output takes its samples.
+// being recorded. A lavfi source runs unpaced, as fast as the output takes its samples. The sound
+// (the first sound stream) of the first input that delivers sound is sound connection 0; with a
+// connection per input, each further input's sound is the next connection, else it is left out.
 // Times are ticks of kCaptureTimeScale from the session's start. Any thread.
 #pragma once
 
@@ -66,6 +68,7 @@ struct CaptureSample {
     SInt32 sampleRate = 0;         // audio
     SInt32 channels = 0;
     SInt32 sampleCount = 0;
+    SInt32 soundConnection = 0;    // audio: the session's sound connection it came through
     const CaptureFrame* frame = nullptr;   // valid during the handler's call
 };
 
@@ -86,6 +89,9 @@ public:
     // Opens the source; false with a readable reason in *error when the device cannot be opened
     // or gives no video and no sound. Only before startRunning.
     bool addInput(const CaptureSource& source, std::string* error = nullptr);
+    // Whether the inputs added after this call each give a sound connection; off: only the first
+    // input that delivers sound does.
+    void setSoundConnectionPerInput(bool perInput);
     void setSampleHandler(SampleHandler handler);
     // The picture size of the opened video input; 0 x 0 without one.
     std::pair<SInt32, SInt32> videoSize() const;

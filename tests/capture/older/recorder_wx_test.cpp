@@ -2445,4 +2445,105 @@ TEST_F(OlderRecorderTest, TheAudioMonitorPlaysTheSessionsSound)
     monitor->setVolume(0);
 }
 
+// The sound of a camera that brings its own: recorded, left out of the parts, or recorded with a
+// separate sound device in a track of its own; the choice is kept for the next time the camera is
+// chosen. A camera without sound refuses the choice.
+TEST_F(OlderRecorderTest, AMuxedDevicesSoundIsRecordedLeftOutOrMixedAsChosenAndRemembered)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const auto forget = [defaults] {
+        for (CFStringRef key : {CFSTR("CAPTURE__audioMuxed_index"), CFSTR("CAPTURE__audio_device_ID"), CFSTR("CAPTURE__video_device_ID")})
+            defaults->removeObjectForKey(key);
+    };
+    forget();
+    const std::vector<CaptureDeviceInfo> devices{
+        {{"lavfi", "testsrc2=size=160x120:rate=25,realtime", {}}, "Plain camera", true, false},
+        {pacedTestCamera(), "Camera with sound", true, true},
+        {{"lavfi", "sine=frequency=440:sample_rate=44100,arealtime", {}}, "First microphone", false, true},
+        {{"lavfi", "sine=frequency=880:sample_rate=48000,arealtime", {}}, "Second microphone", false, true}};
+    Recorder_WX::setDeviceProvider([devices] { return devices; });
+    Recorder_WX* recorder = Recorder_WX::capture_window();
+    recorder_ = recorder;
+    ASSERT_NE(recorder, nullptr);
+    ASSERT_TRUE(recorder->setSelectedVideoDevice(&devices[1]));
+    EXPECT_EQ(recorder->audio_from_muxed_device(), 0);   // no choice stored: the camera's own sound
+    EXPECT_EQ(recorder->audio_choices_for_muxed_devices(),
+              (std::vector<std::string>{"From video device", "None", "-", "Mix First microphone", "Mix Second microphone"}));
+    NSPopUpButton* popUp = recorder->audioDevicePopUp();
+    ASSERT_EQ(popUp->numberOfItems(), 5);
+    EXPECT_EQ(popUp->indexOfSelectedItem(), 0);
+
+    const auto soundDevice = [recorder] {
+        return recorder->selectedAudioDevice() ? recorder->selectedAudioDevice()->name : std::string("(none)");
+    };
+    const double bound = 60 * testsupport::kSlowdown;
+    int package = 0;
+    const auto soundsOfAPart = [&] {
+        recorder->setRecording_quick(true);
+        const bool recorded = testsupport::runUntil([&] { return recorder->movie_frames() >= 10; }, bound);
+        recorder->setRecording(false);
+        const bool finished = testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound);
+        char name[32];
+        std::snprintf(name, sizeof name, "Game%04d.WQpkg", ++package);
+        const fs::path part = folder_ / name / "MOVIE DATA folder" / "captured movie part 000001.mov";
+        return recorded && finished ? testsupport::commandOutput("ffprobe -v error -select_streams a -show_entries stream=sample_rate -of csv=p=0 '"
+                                                                 + part.string() + "' 2>&1")
+                                    : std::string("(not recorded)");
+    };
+    const struct {
+        UInt32 index;
+        SInt32 answer;            // audio_from_muxed_device afterwards
+        std::string soundDevice;  // the separate sound device
+        std::optional<std::string> sounds;       // the sound tracks of a part recorded then (sample rates); none: not recorded
+    } cases[] = {
+        {1, 1, "(none)", ""},
+        {0, 0, "(none)", "48000\n"},
+        {3, 3, "First microphone", "48000\n44100\n"},   // the camera's, then the microphone's
+        {4, 4, "Second microphone", std::nullopt},
+        {9, 0, "(none)", std::nullopt},   // beyond the sound devices: none mixed in, the camera's sound kept
+        {2, 0, "(none)", std::nullopt},   // the separator acts as the camera's own sound
+    };
+    for (const auto& c : cases) {
+        recorder->setAudio_from_muxed_device(c.index);
+        EXPECT_EQ(recorder->audio_from_muxed_device(), c.answer) << c.index;
+        EXPECT_EQ(soundDevice(), c.soundDevice) << c.index;
+        EXPECT_EQ(recorder->canCompressAudio(), c.answer != 1) << c.index;
+        EXPECT_EQ(popUp->indexOfSelectedItem(), c.answer) << c.index;
+        if (c.sounds)
+            EXPECT_EQ(soundsOfAPart(), *c.sounds) << c.index;
+    }
+    EXPECT_TRUE(alerts().empty());
+
+    // The pop-up makes the choice, and the camera comes back with it.
+    popUp->selectItemAtIndex(4);
+    ASSERT_TRUE(popUp->performClick());
+    EXPECT_EQ(soundDevice(), "Second microphone");
+    ASSERT_TRUE(recorder->setSelectedVideoDevice(&devices[0]));
+    ASSERT_TRUE(recorder->setSelectedAudioDevice(&devices[2]));
+    ASSERT_TRUE(recorder->setSelectedVideoDevice(&devices[1]));
+    EXPECT_EQ(recorder->audio_from_muxed_device(), 4);
+    EXPECT_EQ(soundDevice(), "Second microphone");
+    recorder->setAudio_from_muxed_device(1);
+    ASSERT_TRUE(recorder->setSelectedVideoDevice(&devices[0]));
+    ASSERT_TRUE(recorder->setSelectedVideoDevice(&devices[1]));
+    EXPECT_EQ(recorder->audio_from_muxed_device(), 1);
+    EXPECT_EQ(soundDevice(), "(none)");
+
+    // A camera without sound: console lines, nothing changed.
+    ASSERT_TRUE(recorder->setSelectedVideoDevice(&devices[0]));
+    ASSERT_TRUE(recorder->setSelectedAudioDevice(&devices[3]));
+    testing::internal::CaptureStderr();
+    recorder->setAudio_from_muxed_device(0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Trying to change when not a muxed device\nsetAudio_from_muxed_device: Unable to set audio\n");
+    EXPECT_EQ(soundDevice(), "Second microphone");
+    EXPECT_EQ(recorder->audio_from_muxed_device(), 1);
+    EXPECT_TRUE(recorder->canCompressAudio());
+    CFTypeRef stored = defaults->objectForKey(CFSTR("CAPTURE__audioMuxed_index"));
+    SInt32 index = -1;
+    ASSERT_TRUE(stored && CFNumberGetValue(static_cast<CFNumberRef>(stored), kCFNumberSInt32Type, &index));
+    EXPECT_EQ(index, 1);
+    forget();
+}
+
 }  // namespace
