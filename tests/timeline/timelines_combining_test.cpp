@@ -25,6 +25,9 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -139,6 +142,42 @@ TEST_F(CombiningTest, EditingACopiedLabelLeavesTheOtherTimelinesLabelAsItWas)
             EXPECT_EQ(labelState(inCombined ? combined : source, 1, 1), edit.edited);
             EXPECT_EQ(labelState(inCombined ? source : combined, 1, 1), "Goal|Goal|Goal/Attack/");
         }
+    }
+}
+
+// The free texts of the row's visible instances, in slot order ("-" for none).
+std::vector<std::string> freeTexts(const Time_Line__& timeline, SInt32 row)
+{
+    std::vector<std::string> texts;
+    for (SInt32 n = 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+        const instance_STRUCT& record = *timeline.Get_instance_struct_Handle(row, n);
+        if (record.is_visible())
+            texts.push_back(record.free_text ? CFStringToUTF8(record.free_text.get()) : "-");
+    }
+    return texts;
+}
+
+// Copies share their free texts with the source; merging overlapping instances on either side
+// joins the texts into the survivor and leaves the other timeline's texts as they were.
+TEST_F(CombiningTest, MergingCopiedInstancesLeavesTheOtherTimelinesFreeTextsAsTheyWere)
+{
+    for (const bool inCombined : {true, false}) {
+        SCOPED_TRACE(inCombined ? "merged in the combined timeline" : "merged in the source");
+        Time_Line__ source;
+        const SInt32 row = source.Get_or_Add_row_with_Name_cf(named("Shot").get());
+        for (const auto& [start, end, note] : {std::tuple{2.0, 8.0, "first"}, std::tuple{4.0, 10.0, "second"}}) {
+            const SInt32 n = source.Add_Instance(row, start, end, 0, 0);
+            source.Get_instance_struct_Handle(row, n)->free_text =
+                CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, named(note).get()));
+        }
+        Time_Line__ combined;
+        TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(source, combined, 0, false);
+
+        Time_Line__& merged = inCombined ? combined : source;
+        merged.Get_instance_struct_Handle(1, 2)->creation_time = merged.Get_instance_struct_Handle(1, 1)->creation_time + 1;
+        merged.Rationalise_Redundant_Overlapping_Instances(1, 0);
+        EXPECT_EQ(freeTexts(merged, 1), std::vector<std::string>{"second \rfirst"});
+        EXPECT_EQ(freeTexts(inCombined ? source : combined, 1), (std::vector<std::string>{"first", "second"}));
     }
 }
 

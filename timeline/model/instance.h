@@ -79,7 +79,7 @@ struct instance_STRUCT {
     // What a copy of the instance takes from it lies next to its times, so that a long copy reads
     // few lines of each record (timeline/model/instance_copying.h).
     xLabels_list labels;
-    CFRef<CFMutableStringRef> free_text;
+    CFRef<CFMutableStringRef> free_text;   // may be shared with copies: replaced, never changed in place
     SelectionMark selected;
     double movie_part_time = 0;
     double first_movie_part = 0;

@@ -15,13 +15,15 @@ void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target)
 {
     if (!source.free_text)
         return;
-    if (target.free_text) {
-        CFStringAppend(target.free_text.get(), CFSTR(" \r"));
-        CFStringAppend(target.free_text.get(), source.free_text.get());
+    if (!target.free_text) {
+        target.free_text = source.free_text;
         return;
     }
-    target.free_text =
-        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, source.free_text.get()));
+    // The target's text may be shared: the joined text is a new one.
+    auto joined = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, target.free_text.get()));
+    CFStringAppend(joined.get(), CFSTR(" \r"));
+    CFStringAppend(joined.get(), source.free_text.get());
+    target.free_text = std::move(joined);
 }
 
 void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
@@ -71,11 +73,13 @@ std::size_t copiedBytes(const instance_STRUCT& record)
             prefetchBytes(label.get(), sizeof(xLabels_class__));
     }
     if (const instance_STRUCT* r = at(kTextsAhead)) {
+        // Their counts of owners grow with the copy.
         for (const auto& label : r->labels) {
-            // Their counts of owners grow with the copy.
             __builtin_prefetch(label->c_label_cfMut.get(), 1);
             __builtin_prefetch(label->c_LABELS_mut_array.get(), 1);
         }
+        if (r->free_text)
+            __builtin_prefetch(r->free_text.get(), 1);
     }
 }
 

@@ -27,8 +27,8 @@ struct Visible_Span {
     }
 };
 
-// Appends the source's free text to the target's, " " and a carriage return between them; a
-// target without a free text takes a copy.
+// Appends the source's free text to the target's, " " and a carriage return between them, as a new
+// text; a target without a free text shares the source's.
 void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target);
 // What a copy of an instance takes from its source: the visible labels, the free text and the
 // fields of the movie part it was recorded in.

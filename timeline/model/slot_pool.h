@@ -28,6 +28,7 @@ public:
         if (slot) {
             free_ = slot->next;
             ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
+            prefetchForWriting(free_);
         }
         return slot;
     }
@@ -59,6 +60,16 @@ private:
         for (std::size_t i = kSlotsPerBlock; i-- > 0;)
             release(&block[i]);
         blocks_.push_back(std::move(block));
+    }
+
+    // The next slot taken is filled soon after: its lines are asked for ahead, to be written.
+    static void prefetchForWriting(const Slot* slot) noexcept
+    {
+        if (!slot)
+            return;
+        const auto* bytes = reinterpret_cast<const char*>(slot);
+        for (std::size_t at = 0; at < sizeof(Slot); at += 64)
+            __builtin_prefetch(bytes + at, 1);
     }
 
     // Lists the slot as free; only its link stays readable.
