@@ -204,7 +204,8 @@ bool nearlyEqual(const QImage& a, const QImage& b)
 
 // The player converts each track's frames at the size the view draws them, and the view shows them
 // as its own conversion would; after a resize the view converts the pictures itself until the
-// player's are of the new size; a view that lets go of its movie ends the conversions.
+// player's are of the new size; a view that lets go of its movie ends the conversions. A view that
+// draws through OpenGL has the player convert nothing.
 TEST_F(MovieViewTest, ShowsTheFramesThatThePlayerConvertedAtTheirSizeAndConvertsOthersItself)
 {
     CFRef<QTMovie*> movie = openMovie();
@@ -247,6 +248,13 @@ TEST_F(MovieViewTest, ShowsTheFramesThatThePlayerConvertedAtTheirSizeAndConverts
 
     grab(view);
     setFrame(movie.get(), 7);
+    if (view->drawsWithOpenGL_()) {
+        // Through OpenGL the card converts: the player converts nothing.
+        grab(view);
+        for (const TrackPicture& picture : pictures())
+            EXPECT_FALSE(picture.image);
+        return;
+    }
     EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1); }, 10));
     for (const auto& [inView, converted] : shown(1))
         EXPECT_TRUE(nearlyEqual(inView, converted));
