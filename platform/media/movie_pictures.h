@@ -16,8 +16,9 @@ namespace platform::media {
 struct TrackPicture {
     Track track = nullptr;
     std::shared_ptr<const VideoFrame> frame;
-    // The frame converted to RGB at the size last set for the track (setMoviePictureSizes) when it
-    // was decoded; null when no size was set or the conversion is not done yet.
+    // The frame converted to RGB at the size set for the track (setMoviePictureSizes) once the
+    // player got to it; null before, without a size, or when the conversion failed. It may be of a
+    // size set before.
     std::shared_ptr<const RGBFrame> image;
     SInt16 layer = 0;
     double left = 0;
@@ -39,9 +40,9 @@ struct TrackPictureSize {
     SInt32 height = 0;
 };
 
-// The sizes at which a view draws the tracks' pictures: the player converts the frames that it
-// decodes for those tracks to RGB pictures of that size (TrackPicture::image), so that showing one
-// only copies it. Replaces the sizes set before; no sizes end the conversions.
+// The sizes at which a view draws the tracks' pictures: the player converts those tracks' frames
+// that show now or next to RGB pictures of that size (TrackPicture::image) on a thread of its own,
+// so that showing one only copies it. Replaces the sizes set before; no sizes end the conversions.
 void setMoviePictureSizes(Movie movie, std::vector<TrackPictureSize> sizes);
 
 // Waits until the pictures of the current time are decoded (for tests, frame grabs and exports),
