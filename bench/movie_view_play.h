@@ -1,9 +1,12 @@
 // Playing a movie file through the movie engine and a movie view in an offscreen window, and the
 // bare libavformat/libavcodec loop it is measured against: decoding a video stream with as many
-// decoder threads and one QImage conversion (libswscale to RGB32) per frame. Both are measured as
-// CPU time of the whole process per frame, and as decoding time per frame: the engine's is the CPU
-// time of every thread but the main one (which converts and paints), the bare loop's is the whole
-// process's less its conversions.
+// decoder threads and one QImage conversion (libswscale to RGB32 at the size shown) per frame. Both
+// are measured as CPU time of the whole process per frame, and split into decoding, converting and
+// (for the engine) the main thread's work. Conversions are timed on their threads' clocks: the
+// engine's off the main thread (RGBFrameConverter) and the bare loop's. Decoding is all the CPU
+// time but those conversions and the engine's main thread (which paints, and converts the pictures
+// that the converter did not): libavcodec decodes on threads of its own, which a thread clock around
+// the decoding calls would not see.
 #pragma once
 
 #include "platform/appkit/view.h"
@@ -13,6 +16,7 @@
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/movie_view.h"
+#include "platform/media/video_frame_qt.h"
 #include "platform/media/video_frame_source.h"
 
 extern "C" {
@@ -53,8 +57,9 @@ struct BareDecode {
 };
 
 // Decodes the first frames of a video stream of the file (the best one, or the one of that number
-// among the video streams) and converts each into a new RGB32 QImage, adding to the totals.
-inline void bareDecodeVideo(const std::string& path, int videoStream, long wanted, BareDecode& totals)
+// among the video streams) and converts each into a new RGB32 QImage of the size shown (the frame's
+// when empty), adding to the totals.
+inline void bareDecodeVideo(const std::string& path, int videoStream, long wanted, BareDecode& totals, QSize shown = {})
 {
     const double started = ownCpuSeconds();
     AVFormatContext* input = nullptr;
@@ -80,9 +85,10 @@ inline void bareDecodeVideo(const std::string& path, int videoStream, long wante
         while (avcodec_receive_frame(context, frame) >= 0) {
             const double converting = threadCpuSeconds();
             {
+                const QSize size = shown.isEmpty() ? QSize(frame->width, frame->height) : shown;
                 scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                              frame->width, frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-                QImage image(frame->width, frame->height, QImage::Format_RGB32);
+                                              size.width(), size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                QImage image(size, QImage::Format_RGB32);
                 uint8_t* destination[4] = {image.bits(), nullptr, nullptr, nullptr};
                 int destinationStride[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
                 sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, destination, destinationStride);
@@ -148,6 +154,7 @@ private:
 struct ViewPlay {
     double cpuSeconds = 0;
     double mainThreadSeconds = 0;
+    double convertSeconds = 0;   // off the main thread
     long framesShown = 0;
     long framesDropped = 0;
     long paints = 0;
@@ -184,12 +191,14 @@ inline ViewPlay playThroughView(const std::string& path, double width, double he
     const long decodedBefore = platform::media::VideoFrameSource::decodedPictureCount();
     const double started = ownCpuSeconds();
     const double mainStarted = threadCpuSeconds();
+    const double convertStarted = platform::media::RGBFrameConverter::convertingSeconds();
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     ViewPlay played;
     played.cpuSeconds = ownCpuSeconds() - started;
     played.mainThreadSeconds = threadCpuSeconds() - mainStarted;
+    played.convertSeconds = platform::media::RGBFrameConverter::convertingSeconds() - convertStarted;
     played.picturesDecoded = platform::media::VideoFrameSource::decodedPictureCount() - decodedBefore;
     movie.get()->stop();
     view->widget_()->removeEventFilter(&counter);
@@ -203,15 +212,19 @@ inline ViewPlay playThroughView(const std::string& path, double width, double he
 }
 
 // Runs the benchmark's iterations through playThroughView and reports against the bare loops: CPU
-// per frame shown of the whole process (cpu_ms_per_frame, bare_cpu_ms_per_frame, ratio) and of
-// decoding (decode_ms_per_frame, bare_decode_ms_per_frame, decode_ratio); the frames shown, expected
-// and dropped, the paints and the pictures decoded.
+// per frame shown of the whole process (cpu_ms_per_frame, bare_cpu_ms_per_frame, ratio), of
+// decoding (decode_ms_per_frame, bare_decode_ms_per_frame, decode_ratio), of the conversions off the
+// engine's main thread and the bare loop's (convert_ms_per_frame, bare_convert_ms_per_frame) and of the
+// engine's main thread (main_ms_per_frame); the frames shown, expected and dropped, the paints and
+// the pictures decoded.
 inline void reportPlayThroughView(benchmark::State& state, const std::string& path, double width, double height,
                                   int leadInSeconds, int seconds, double expectedFrames, const BareDecode& bare,
                                   const std::function<void(Movie)>& arrange = {})
 {
     double cpuPerFrame = 0;
     double decodePerFrame = 0;
+    double convertPerFrame = 0;
+    double mainPerFrame = 0;
     long shown = 0;
     long dropped = 0;
     long paints = 0;
@@ -224,7 +237,9 @@ inline void reportPlayThroughView(benchmark::State& state, const std::string& pa
         paints += played.paints;
         decoded += played.picturesDecoded;
         cpuPerFrame += played.cpuSeconds / frames;
-        decodePerFrame += (played.cpuSeconds - played.mainThreadSeconds) / frames;
+        decodePerFrame += (played.cpuSeconds - played.mainThreadSeconds - played.convertSeconds) / frames;
+        convertPerFrame += played.convertSeconds / frames;
+        mainPerFrame += played.mainThreadSeconds / frames;
     }
     const double iterations = static_cast<double>(state.iterations());
     const double bareFrames = static_cast<double>(std::max(bare.frames, 1L));
@@ -232,12 +247,17 @@ inline void reportPlayThroughView(benchmark::State& state, const std::string& pa
     const double bareDecode = (bare.cpuSeconds - bare.convertSeconds) / bareFrames;
     cpuPerFrame /= iterations;
     decodePerFrame /= iterations;
+    convertPerFrame /= iterations;
+    mainPerFrame /= iterations;
     state.counters["cpu_ms_per_frame"] = cpuPerFrame * 1000;
     state.counters["bare_cpu_ms_per_frame"] = bareCPU * 1000;
     state.counters["ratio"] = cpuPerFrame / bareCPU;
     state.counters["decode_ms_per_frame"] = decodePerFrame * 1000;
     state.counters["bare_decode_ms_per_frame"] = bareDecode * 1000;
     state.counters["decode_ratio"] = decodePerFrame / bareDecode;
+    state.counters["convert_ms_per_frame"] = convertPerFrame * 1000;
+    state.counters["bare_convert_ms_per_frame"] = bare.convertSeconds / bareFrames * 1000;
+    state.counters["main_ms_per_frame"] = mainPerFrame * 1000;
     state.counters["frames_shown"] = static_cast<double>(shown) / iterations;
     state.counters["frames_expected"] = expectedFrames;
     state.counters["frames_dropped"] = static_cast<double>(dropped) / iterations;

@@ -2,11 +2,12 @@
 // 2 x 2 grid) through the movie engine and a movie view in an offscreen window, in real time on the
 // system clock (after a lead-in of 4 s that fills the engine's frame pools and cache, which is not
 // measured), against four bare loops in the same run: libavformat/libavcodec decoding each track with
-// as many decoder threads, and one QImage conversion (libswscale to RGB32) per frame. Reported per
-// frame of any angle: the time of decoding (decode_ms_per_frame against bare_decode_ms_per_frame,
-// decode_ratio: goal at most 1.1) and the CPU time of the whole process (cpu_ms_per_frame,
-// bare_cpu_ms_per_frame, ratio), with the frames shown over the four angles and the frames the
-// player skipped (frames_dropped, goal 0). QUILL_BENCH_MULTI_ANGLE_SECONDS sets another measured
+// as many decoder threads, and one QImage conversion (libswscale to RGB32 at the angle's size in the
+// view) per frame. Reported per frame of any angle: the time of decoding (decode_ms_per_frame against
+// bare_decode_ms_per_frame, decode_ratio: goal at most 1.1), of converting (convert_ms_per_frame off
+// the engine's main thread, bare_convert_ms_per_frame), of the main thread (main_ms_per_frame) and the
+// CPU time of the whole process (cpu_ms_per_frame, bare_cpu_ms_per_frame, ratio), with the frames
+// shown over the four angles and the frames the player skipped (frames_dropped, goal 0). QUILL_BENCH_MULTI_ANGLE_SECONDS sets another measured
 // duration. The movie is written by the ffmpeg program from four lavfi sources at the start of the
 // run and removed at its end.
 #include "platform/media/movie.h"
@@ -83,12 +84,12 @@ void layOutInAGrid(Movie movie)
     SetMovieBox(movie, &box);
 }
 
-// The four bare loops, one after the other.
+// The four bare loops, one after the other, converting to the size of an angle in the view.
 BareDecode bareDecodeAngles(const std::string& path, long wantedPerAngle)
 {
     BareDecode bare;
     for (int angle = 0; angle < kAngles; ++angle)
-        bareDecodeVideo(path, angle, wantedPerAngle, bare);
+        bareDecodeVideo(path, angle, wantedPerAngle, bare, QSize(kWidth / 2, kHeight / 2));
     return bare;
 }
 

@@ -1,9 +1,10 @@
 // The movie player: pictures decoded on a worker thread ahead of the play-head, handed to the main
-// thread through a store of frames by movie time.
+// thread through a store of frames by movie time, where a converter thread adds their RGB pictures.
 #include "platform/media/movie_player.h"
 
 #include "platform/appkit/main_queue.h"
 #include "platform/media/movie_timeline.h"
+#include "platform/media/video_frame_qt.h"
 #include "platform/media/video_frame_source.h"
 
 #include <QtCore/QTimer>
@@ -32,6 +33,9 @@ constexpr int kStoppedAhead = 2;
 constexpr int kRefillAhead = kPlayingAhead / 2;
 // Frames kept per track in the store.
 constexpr size_t kStoredFrames = 16;
+// Frames of each track converted to RGB pictures ahead of the one that shows now: enough for the
+// converter to stay ahead, few enough to bound the memory of the pictures.
+constexpr long kConvertedAhead = 4;
 // A playing movie's time is followed at the next frame edge of its tracks (or the end of what it
 // plays), in milliseconds: at least the first, at most the second (for clocks that change pace).
 constexpr int kShortestFollow = 1;
@@ -40,10 +44,13 @@ constexpr int kLongestFollow = 100;
 constexpr int kDecodingFollow = 20;
 
 // A frame and the movie times [start, end) during which it shows; a null frame shows nothing there.
+// With it, once converted, its RGB picture of its track's size (null when that failed).
 struct StoredFrame {
     SInt64 start = 0;
     SInt64 end = 0;
     std::shared_ptr<const VideoFrame> frame;
+    std::shared_ptr<const RGBFrame> image;
+    QSize convertedSize;
     bool holds(SInt64 time) const { return start <= time && time < end; }
 };
 
@@ -72,13 +79,13 @@ public:
     {
         const long segment = timeline_->segmentAt(time);
         if (segment < 0)
-            return {std::max(time, timeline_->end() + 1), LLONG_MAX, nullptr};
+            return {std::max(time, timeline_->end() + 1), LLONG_MAX, nullptr, nullptr, {}};
         const TimelineSegment& played = timeline_->segment(segment);
         if (played.plays() && !played.edit.media->waitForFrameIndex(played.edit.stream, stop_))
-            return {time, time + 1, nullptr};
+            return {time, time + 1, nullptr, nullptr, {}};
         VideoFrameSource* source = played.plays() ? sourceFor(played.edit) : nullptr;
         const auto span = timeline_->frameSpanAt(time);
-        StoredFrame stored{span.first, span.second, nullptr};
+        StoredFrame stored{span.first, span.second, nullptr, nullptr, {}};
         if (source)
             stored.frame = source->frameAt(timeline_->mediaShownAt(segment, time));
         return stored;
@@ -118,15 +125,18 @@ struct MoviePlayer::Worker {
     std::mutex lock;
     std::condition_variable wake;       // the worker: a new request, new tracks or stop
     std::condition_variable decoded;    // waiters: a frame stored
+    std::condition_variable converting; // the converter: a frame stored, new sizes or stop
     bool stop = false;
     std::stop_source stopping;          // requested with stop: ends waits for frame indexes
     UInt64 version = 0;                 // of timelines; the store belongs to it
     std::vector<TrackTimeline> timelines;
     std::vector<FrameStore> store;
+    std::vector<QSize> pictureSizes;    // by track; empty: no conversion
     SInt64 target = 0;
     double rate = 0;
     UInt64 serial = 0;                  // of requests
     std::thread thread;
+    std::thread converter;              // made when sizes are first set
     bool alive = true;                  // main thread only: false once the player is going
     FrameSources probed;                // the movie's probed sources; the worker's own once it runs
 
@@ -145,6 +155,12 @@ struct MoviePlayer::Worker {
     bool nextJob(Job& job);
     bool decodeCurrent(Job& job);
     void decodeAhead(Job& job);
+    // Converts the stored frames to RGB pictures of their tracks' sizes until stopped.
+    void runConversions();
+    // The stored frame nearest the play-head (the one that shows now, or up to kConvertedAhead after
+    // it in the direction of the rate) that lacks the picture of its track's size, waited for; false
+    // once stopped. The lock is held.
+    bool nextConversion(std::unique_lock<std::mutex>& guard, size_t& track, StoredFrame& stored);
     std::optional<StoredFrame> storedFrame(size_t track, SInt64 time);
     void put(UInt64 forVersion, size_t track, StoredFrame stored);
     bool superseded(UInt64 forSerial);
@@ -158,6 +174,7 @@ struct MoviePlayer::VideoTrack {
     Track track = nullptr;
     TrackTimeline timeline;
     std::shared_ptr<const VideoFrame> shown;
+    std::shared_ptr<const RGBFrame> shownImage;
 };
 
 struct MoviePlayer::Ticker {
@@ -186,6 +203,7 @@ void MoviePlayer::Worker::put(UInt64 forVersion, size_t track, StoredFrame store
             frames.pop_back();
     }
     decoded.notify_all();
+    converting.notify_one();
 }
 
 bool MoviePlayer::Worker::superseded(UInt64 forSerial)
@@ -273,6 +291,64 @@ void MoviePlayer::Worker::decodeAhead(Job& job)
     }
 }
 
+bool MoviePlayer::Worker::nextConversion(std::unique_lock<std::mutex>& guard, size_t& track, StoredFrame& stored)
+{
+    const StoredFrame* found = nullptr;
+    converting.wait(guard, [&] {
+        found = nullptr;
+        long nearest = kConvertedAhead + 1;
+        for (size_t index = 0; index < store.size() && index < pictureSizes.size() && !stop; ++index) {
+            const FrameStore& frames = store[index];
+            const QSize size = pictureSizes[index];
+            const auto now = std::find_if(frames.begin(), frames.end(), [this](const StoredFrame& stored) { return stored.holds(target); });
+            if (size.isEmpty() || now == frames.end())
+                continue;
+            const long first = now - frames.begin();
+            for (long steps = 0; steps < nearest; ++steps) {
+                const long at = rate < 0 ? first - steps : first + steps;
+                if (at < 0 || at >= static_cast<long>(frames.size()))
+                    break;
+                const StoredFrame& candidate = frames[static_cast<size_t>(at)];
+                if (candidate.frame && candidate.convertedSize != size) {
+                    found = &candidate;
+                    track = index;
+                    nearest = steps;
+                }
+            }
+        }
+        return stop || found;
+    });
+    if (stop)
+        return false;
+    stored = *found;
+    return true;
+}
+
+void MoviePlayer::Worker::runConversions()
+{
+    std::vector<std::unique_ptr<RGBFrameConverter>> converters;
+    std::unique_lock guard(lock);
+    size_t track = 0;
+    StoredFrame stored;
+    while (nextConversion(guard, track, stored)) {
+        const UInt64 forVersion = version;
+        const QSize size = pictureSizes[track];
+        while (converters.size() <= track)
+            converters.push_back(std::make_unique<RGBFrameConverter>());
+        guard.unlock();
+        std::shared_ptr<const RGBFrame> image = converters[track]->convert(*stored.frame, size);
+        guard.lock();
+        if (forVersion != version || track >= store.size())
+            continue;
+        auto same = std::find_if(store[track].begin(), store[track].end(),
+                                 [&stored](const StoredFrame& kept) { return kept.start == stored.start && kept.frame == stored.frame; });
+        if (same != store[track].end()) {
+            same->image = std::move(image);
+            same->convertedSize = size;
+        }
+    }
+}
+
 void MoviePlayer::Worker::run(const std::function<void()>& picturesReady)
 {
     Job job;
@@ -314,8 +390,11 @@ MoviePlayer::~MoviePlayer()
     }
     worker_->stopping.request_stop();
     worker_->wake.notify_all();
+    worker_->converting.notify_all();
     if (worker_->thread.joinable())
         worker_->thread.join();
+    if (worker_->converter.joinable())
+        worker_->converter.join();
 }
 
 SInt64 MoviePlayer::pictureTime()
@@ -379,7 +458,7 @@ void MoviePlayer::refreshTracks()
     std::vector<VideoTrack> tracks;
     for (const auto& track : movie_->tracks)
         if (track->mediaType == VideoMediaType && track->enabled)
-            tracks.push_back({track.get(), TrackTimeline(*track, movie_->timeScale, movieDuration(*movie_)), nullptr});
+            tracks.push_back({track.get(), TrackTimeline(*track, movie_->timeScale, movieDuration(*movie_)), nullptr, nullptr});
     const bool same = std::equal(tracks.begin(), tracks.end(), tracks_.begin(), tracks_.end(),
                                  [](const VideoTrack& a, const VideoTrack& b) {
                                      return a.track == b.track && a.timeline == b.timeline;
@@ -389,8 +468,11 @@ void MoviePlayer::refreshTracks()
     for (VideoTrack& track : tracks) {
         auto kept = std::find_if(tracks_.begin(), tracks_.end(),
                                  [&track](const VideoTrack& old) { return old.track == track.track; });
-        if (kept != tracks_.end())
-            track.shown = kept->shown;   // until the new timeline's frame is decoded
+        if (kept != tracks_.end()) {
+            // Until the new timeline's frame is decoded.
+            track.shown = kept->shown;
+            track.shownImage = kept->shownImage;
+        }
     }
     tracks_ = std::move(tracks);
     {
@@ -400,6 +482,7 @@ void MoviePlayer::refreshTracks()
         for (const VideoTrack& track : tracks_)
             worker_->timelines.push_back(track.timeline);
         worker_->store.assign(tracks_.size(), {});
+        passPictureSizes();
         ++worker_->serial;
     }
     if (!tracks_.empty() && !worker_->thread.joinable()) {
@@ -416,6 +499,33 @@ void MoviePlayer::refreshTracks()
     worker_->wake.notify_all();
 }
 
+void MoviePlayer::passPictureSizes()
+{
+    worker_->pictureSizes.assign(tracks_.size(), QSize());
+    for (size_t track = 0; track < tracks_.size(); ++track)
+        for (const TrackPictureSize& size : pictureSizes_)
+            if (size.track == tracks_[track].track)
+                worker_->pictureSizes[track] = QSize(size.width, size.height);
+}
+
+void MoviePlayer::setPictureSizes(std::vector<TrackPictureSize> sizes)
+{
+    const auto same = [](const TrackPictureSize& a, const TrackPictureSize& b) {
+        return a.track == b.track && a.width == b.width && a.height == b.height;
+    };
+    if (std::equal(sizes.begin(), sizes.end(), pictureSizes_.begin(), pictureSizes_.end(), same))
+        return;
+    pictureSizes_ = std::move(sizes);
+    refreshTracks();
+    {
+        std::lock_guard guard(worker_->lock);
+        passPictureSizes();
+    }
+    if (!pictureSizes_.empty() && !worker_->converter.joinable())
+        worker_->converter = std::thread([worker = worker_] { worker->runConversions(); });
+    worker_->converting.notify_all();
+}
+
 void MoviePlayer::request(SInt64 time)
 {
     {
@@ -428,6 +538,7 @@ void MoviePlayer::request(SInt64 time)
         const bool playingOn = rate != 0 && rate == worker_->rate && worker_->storedAhead(time, rate, kRefillAhead);
         worker_->target = time;
         worker_->rate = rate;
+        worker_->converting.notify_one();
         if (playingOn)
             return;
         ++worker_->serial;
@@ -454,13 +565,13 @@ void MoviePlayer::announceIfNew()
 
 namespace {
 
-TrackPicture placed(Track track, std::shared_ptr<const VideoFrame> frame)
+TrackPicture placed(Track track, std::shared_ptr<const VideoFrame> frame, std::shared_ptr<const RGBFrame> image)
 {
     Fixed width = 0;
     Fixed height = 0;
     GetTrackDimensions(track, &width, &height);
     const auto& matrix = track->matrix.matrix;
-    TrackPicture picture{track, std::move(frame), track->layer};
+    TrackPicture picture{track, std::move(frame), std::move(image), track->layer};
     picture.left = Fix2X(matrix[2][0]);
     picture.top = Fix2X(matrix[2][1]);
     picture.width = Fix2X(width) * Fix2X(matrix[0][0]);
@@ -476,12 +587,14 @@ std::vector<TrackPicture> MoviePlayer::picturesAt(SInt64 time)
     {
         std::lock_guard guard(worker_->lock);
         for (size_t track = 0; track < tracks_.size() && track < worker_->store.size(); ++track)
-            if (const StoredFrame* stored = storedAt(worker_->store[track], time))
+            if (const StoredFrame* stored = storedAt(worker_->store[track], time)) {
                 tracks_[track].shown = stored->frame;
+                tracks_[track].shownImage = stored->image;
+            }
     }
     for (const VideoTrack& track : tracks_)
         if (track.shown)
-            pictures.push_back(placed(track.track, track.shown));
+            pictures.push_back(placed(track.track, track.shown, track.shownImage));
     if (pictures.size() > 1)
         std::stable_sort(pictures.begin(), pictures.end(),
                          [](const TrackPicture& a, const TrackPicture& b) { return a.layer > b.layer; });
@@ -516,6 +629,12 @@ MoviePlayer& moviePlayer(Movie movie)
 std::vector<TrackPicture> moviePictures(Movie movie)
 {
     return movie ? moviePlayer(movie).pictures() : std::vector<TrackPicture>{};
+}
+
+void setMoviePictureSizes(Movie movie, std::vector<TrackPictureSize> sizes)
+{
+    if (movie && (movie->player || !sizes.empty()))
+        moviePlayer(movie).setPictureSizes(std::move(sizes));
 }
 
 bool waitForMoviePictures(Movie movie, double timeoutSeconds)

@@ -1,5 +1,6 @@
 // The player of a movie: decodes the pictures of its enabled video tracks on a worker thread, ahead
-// of the play-head in the direction of the rate, and plays its enabled sound tracks (movie_sound.h).
+// of the play-head in the direction of the rate, converts them to RGB on a second thread at the
+// sizes a view draws them (when told), and plays its enabled sound tracks (movie_sound.h).
 // One per movie, made on first use and kept with the movie (MovieRecord::player), which destroys it
 // (worker stopped and joined first). The player observes the movie; its calls stay on the main
 // thread and never wait for decoding, except waitForPictures.
@@ -24,6 +25,8 @@ public:
     // moviePictures and waitForMoviePictures (movie_pictures.h).
     std::vector<TrackPicture> pictures();
     bool waitForPictures(double timeoutSeconds);
+    // setMoviePictureSizes (movie_pictures.h).
+    void setPictureSizes(std::vector<TrackPictureSize> sizes);
 
 private:
     struct Worker;
@@ -36,6 +39,8 @@ private:
     // Follows the playing movie again at its next frame edge; nothing while it is stopped.
     void scheduleFollow();
     void refreshTracks();
+    // Hands the picture sizes of the tracks to the worker; the lock is held.
+    void passPictureSizes();
     void request(SInt64 time);
     void picturesDecoded();
     std::vector<TrackPicture> picturesAt(SInt64 time);
@@ -46,6 +51,7 @@ private:
     std::shared_ptr<Worker> worker_;
     std::vector<VideoTrack> tracks_;
     std::vector<std::shared_ptr<const VideoFrame>> announced_;
+    std::vector<TrackPictureSize> pictureSizes_;
     struct Ticker;
     std::unique_ptr<Ticker> ticker_;
     std::unique_ptr<MovieSound> sound_;

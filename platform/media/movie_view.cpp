@@ -57,15 +57,38 @@ QImage* writableTarget(QPainter& painter, const QRectF& rect, QRect& deviceRect)
     return allowed == QRegion(deviceRect) ? static_cast<QImage*>(device) : nullptr;
 }
 
-// Draws the picture's frame at the target's size in device pixels, converted straight into the
-// painter's image where it may be, else converted to an image that is copied (never resampled).
+// The size in device pixels of where the picture goes.
+QSize deviceSize(const MoviePicture& picture, qreal pixelRatio)
+{
+    return (picture.target.size() * pixelRatio).toSize();
+}
+
+// Draws the picture's frame at the target's size in device pixels: the player's RGB picture when it
+// has that size, else converted straight into the painter's image where it may be, else converted
+// to an image; either image is copied, never resampled.
 void drawImage(QPainter& painter, platform::media::FrameImages& images, const MoviePicture& picture, qreal pixelRatio)
 {
+    const QSize size = deviceSize(picture, pixelRatio);
+    if (const platform::media::RGBFrame* ready = picture.image.get(); ready && QSize(ready->width, ready->height) == size) {
+        painter.drawImage(picture.target, QImage(ready->pixels, ready->width, ready->height, ready->stride, QImage::Format_RGB32));
+        return;
+    }
     QRect deviceRect;
     if (QImage* target = picture.frame ? writableTarget(painter, picture.target, deviceRect) : nullptr)
         if (images.convertOnto(*picture.frame, *target, deviceRect))
             return;
-    painter.drawImage(picture.target, images.image(picture.frame, (picture.target.size() * pixelRatio).toSize()));
+    painter.drawImage(picture.target, images.image(picture.frame, size));
+}
+
+// Tells the movie's player the sizes at which the pictures are drawn.
+void reportPictureSizes(Movie movie, const std::vector<MoviePicture>& pictures, qreal pixelRatio)
+{
+    std::vector<platform::media::TrackPictureSize> sizes;
+    for (const MoviePicture& picture : pictures) {
+        const QSize size = deviceSize(picture, pixelRatio);
+        sizes.push_back({picture.track, size.width(), size.height()});
+    }
+    platform::media::setMoviePictureSizes(movie, std::move(sizes));
 }
 
 }  // namespace
@@ -106,8 +129,10 @@ void QTMovieView::observeMovie()
 
 void QTMovieView::forgetMovie()
 {
-    if (Movie movie = movie_ ? movie_.get()->quickTimeMovie() : nullptr)
+    if (Movie movie = movie_ ? movie_.get()->quickTimeMovie() : nullptr) {
         platform::media::removeMovieObserver(*movie, movieObserver_);
+        platform::media::setMoviePictureSizes(movie, {});
+    }
     movieObserver_ = 0;
     if (playTimer_)
         static_cast<NSTimer*>(playTimer_.get())->invalidate();
@@ -341,7 +366,8 @@ MovieContent QTMovieViewPainting::currentContent(QTMovieView& view)
                       rect.height() * scale.height());
     };
     for (const platform::media::TrackPicture& track : pictures)
-        content.pictures.push_back({track.frame, place(QRectF(track.left, track.top, track.width, track.height)), track.layer});
+        content.pictures.push_back(
+            {track.frame, place(QRectF(track.left, track.top, track.width, track.height)), track.layer, track.track, track.image});
     for (const platform::media::TrackText& text : texts)
         if (text.sample)
             content.texts.push_back({text.sample, place(text.rect), scale, text.layer});
@@ -371,6 +397,8 @@ void QTMovieViewPainting::paintMovieArea(QTMovieView& view, QPainter& painter, b
     if (!view.frameImages_)
         view.frameImages_ = std::make_unique<platform::media::FrameImages>();
     const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    if (!drawPicture && view.movie_)
+        reportPictureSizes(view.movie_.get()->quickTimeMovie(), content.pictures, pixelRatio);
     painter.save();
     painter.setClipRect(areaRect, Qt::IntersectClip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -16,11 +16,14 @@
 class QDropEvent;
 class QPainter;
 
-// One picture of the movie at its current time: a track's frame and where it goes in the widget.
+// One picture of the movie at its current time: a track's frame (and its RGB picture when the
+// player converted one) and where it goes in the widget.
 struct MoviePicture {
     std::shared_ptr<const platform::media::VideoFrame> frame;
     QRectF target;   // widget coordinates (y down)
     SInt16 layer = 0;
+    Track track = nullptr;
+    std::shared_ptr<const platform::media::RGBFrame> image;
 };
 
 // One text track's sample at the movie's current time, where it goes in the widget and the widget
@@ -44,6 +47,8 @@ struct QTMovieViewPainting {
     static MovieContent currentContent(QTMovieView& view);
     // Black over the movie area, then (when asked) the content back to front by layer: pictures
     // through drawPicture, texts with the painter, a picture before a text of the same layer.
+    // Without drawPicture the pictures are drawn as images, and the player is told their sizes so
+    // that it converts the next frames at those sizes as it decodes them.
     static void paintMovieArea(QTMovieView& view, QPainter& painter, bool withContent,
                                const std::function<void(const MoviePicture&)>& drawPicture = {});
     static void paintControllerBar(QTMovieView& view, QPainter& painter);

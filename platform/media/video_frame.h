@@ -1,6 +1,6 @@
 // A decoded picture, 8-bit YUV 4:2:0 (three planes: Y at full size, Cb and Cr at half width and
-// height, rounded up), with its time in its stream's time base. Immutable and shareable; the planes
-// live as long as the frame.
+// height, rounded up), with its time in its stream's time base, and a picture converted to RGB for
+// showing. Immutable and shareable; the pixels live as long as the picture.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -27,6 +27,15 @@ struct VideoFrame {
         long chromaRows = (height + 1) / 2;
         return static_cast<long>(strides[0]) * height + (static_cast<long>(strides[1]) + strides[2]) * chromaRows;
     }
+};
+
+// A picture converted to RGB32 (rows of 0xffRRGGBB words) at the size that it is shown.
+struct RGBFrame {
+    const std::uint8_t* pixels = nullptr;
+    int stride = 0;                 // bytes from one row to the next
+    SInt32 width = 0;
+    SInt32 height = 0;
+    std::shared_ptr<const void> storage;   // owns the pixels
 };
 
 }  // namespace platform::media

@@ -10,7 +10,9 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <ctime>
 
 namespace platform::media {
 
@@ -34,18 +36,40 @@ namespace {
 constexpr int kPixelBlock = 16;
 constexpr int kBytesPerPixel = 4;
 
+std::atomic<long long> gConvertingNanoseconds{0};
+
+long long threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 bool convertible(const VideoFrame& frame)
 {
     return frame.width > 0 && frame.height > 0 && frame.planes[0] && frame.planes[1] && frame.planes[2];
 }
 
+// The row stride of RGB32 pixels of the width, padded for libswscale.
+int paddedStride(int width)
+{
+    return FFALIGN(width, kPixelBlock) * kBytesPerPixel;
+}
+
+// Pixels of size at paddedStride, followed by a spare block, from av_malloc; null when out of memory.
+uchar* paddedPixels(QSize size)
+{
+    const size_t bytes = static_cast<size_t>(paddedStride(size.width())) * size.height() + kPixelBlock * kBytesPerPixel;
+    return static_cast<uchar*>(ffmpeg().av_malloc(bytes));
+}
+
 // An image of size whose rows and end are padded for libswscale; null when out of memory.
 QImage paddedImage(QSize size)
 {
-    const int stride = FFALIGN(size.width(), kPixelBlock) * kBytesPerPixel;
-    const size_t bytes = static_cast<size_t>(stride) * size.height() + kPixelBlock * kBytesPerPixel;
-    auto* pixels = static_cast<uchar*>(ffmpeg().av_malloc(bytes));
-    return pixels ? QImage(pixels, size.width(), size.height(), stride, QImage::Format_RGB32, [](void* data) { ffmpeg().av_free(data); }, pixels) : QImage();
+    uchar* pixels = paddedPixels(size);
+    return pixels ? QImage(pixels, size.width(), size.height(), paddedStride(size.width()), QImage::Format_RGB32,
+                           [](void* data) { ffmpeg().av_free(data); }, pixels)
+                  : QImage();
 }
 
 // BT.601 colours from the frame's range to full-range RGB; the scaler's tables are made again only
@@ -190,6 +214,52 @@ bool FrameImages::convertOnto(const VideoFrame& frame, QImage& image, QRect rect
     for (int row = 0; row < rect.height(); ++row)
         std::copy_n(overrunPixels_.data() + row * overrun, overrun, top + row * stride + rowEnd);
     return converted;
+}
+
+RGBFrameConverter::RGBFrameConverter() : scalers_(std::make_unique<FrameScalers>()) {}
+
+RGBFrameConverter::~RGBFrameConverter() = default;
+
+// The pooled picture of size that nobody else holds, or a new one; null when out of memory. Free
+// pictures of other sizes leave the pool.
+RGBFrameConverter::Pooled* RGBFrameConverter::freePicture(QSize size)
+{
+    const auto free = [](const Pooled& pooled) { return pooled.picture.use_count() == 1; };
+    std::erase_if(pool_, [&](const Pooled& pooled) {
+        return free(pooled) && QSize(pooled.picture->width, pooled.picture->height) != size;
+    });
+    auto found = std::find_if(pool_.begin(), pool_.end(), free);
+    if (found != pool_.end()) {
+        // The last holder let go on another thread: its reads of the pixels come before our writes.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        return &*found;
+    }
+    uchar* pixels = paddedPixels(size);
+    if (!pixels)
+        return nullptr;
+    auto picture = std::make_shared<RGBFrame>();
+    picture->pixels = pixels;
+    picture->stride = paddedStride(size.width());
+    picture->width = size.width();
+    picture->height = size.height();
+    picture->storage = std::shared_ptr<const void>(pixels, [](const void* data) { ffmpeg().av_free(const_cast<void*>(data)); });
+    return &pool_.emplace_back(Pooled{std::move(picture), pixels});
+}
+
+std::shared_ptr<const RGBFrame> RGBFrameConverter::convert(const VideoFrame& frame, QSize size)
+{
+    if (!convertible(frame) || size.isEmpty())
+        return nullptr;
+    const long long started = threadCpuNanoseconds();
+    Pooled* pooled = freePicture(size);
+    const bool converted = pooled && convertInto(frame, pooled->pixels, pooled->picture->stride, size, *scalers_);
+    gConvertingNanoseconds += threadCpuNanoseconds() - started;
+    return converted ? pooled->picture : nullptr;
+}
+
+double RGBFrameConverter::convertingSeconds()
+{
+    return static_cast<double>(gConvertingNanoseconds.load()) / 1e9;
 }
 
 void FrameImages::forget()

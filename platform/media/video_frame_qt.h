@@ -1,4 +1,5 @@
-// Decoded pictures as toolkit images, for the offscreen drawing path and tests.
+// Decoded pictures as toolkit images, for the offscreen drawing path and tests, and as RGB pictures
+// converted on the player's worker.
 #pragma once
 
 #include "platform/media/video_frame.h"
@@ -49,6 +50,32 @@ private:
     std::vector<Kept> kept_;
     std::unique_ptr<FrameScalers> scalers_;
     std::vector<uchar> overrunPixels_;   // convertOnto's keeping of the pixels right of each row
+};
+
+// Converts frames to RGB pictures for another thread to show, reusing the pixels of a picture that
+// nobody holds any more for the next of its size. One thread at a time.
+class RGBFrameConverter {
+public:
+    RGBFrameConverter();
+    ~RGBFrameConverter();
+    RGBFrameConverter(const RGBFrameConverter&) = delete;
+    RGBFrameConverter& operator=(const RGBFrameConverter&) = delete;
+
+    // The frame as an RGB picture of size (pixels), the same as toImage's; null for an empty frame
+    // or size, or when out of memory.
+    std::shared_ptr<const RGBFrame> convert(const VideoFrame& frame, QSize size);
+    // Thread CPU seconds that the converters of the process spent converting so far (statistics).
+    static double convertingSeconds();
+
+private:
+    struct Pooled {
+        std::shared_ptr<RGBFrame> picture;
+        uchar* pixels = nullptr;
+    };
+    Pooled* freePicture(QSize size);
+
+    std::vector<Pooled> pool_;
+    std::unique_ptr<FrameScalers> scalers_;
 };
 
 }  // namespace platform::media

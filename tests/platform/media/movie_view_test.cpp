@@ -8,6 +8,7 @@
 #include "platform/media/media_test_folder.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_pictures.h"
+#include "platform/media/video_frame_qt.h"
 #include "platform/media/video_frame_source.h"
 #include "support/environment.h"
 
@@ -19,6 +20,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <functional>
@@ -182,6 +185,96 @@ TEST_F(MovieViewTest, PlacesEachVideoTrackByItsMatrix)
     const QImage image = grab(view);
     EXPECT_EQ(media_test::readFrameNumber(image.copy(0, 0, kWidth, kHeight)), 3);
     EXPECT_EQ(media_test::readFrameNumber(image.copy(kWidth, 0, kWidth, kHeight)), 13);
+}
+
+// Whether two images of one size differ by at most two levels in any colour of any pixel.
+bool nearlyEqual(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2)
+                return false;
+        }
+    return true;
+}
+
+// The player converts each track's frames at the size the view draws them, and the view shows them
+// as its own conversion would; after a resize the view converts the pictures itself until the
+// player's are of the new size; a view that lets go of its movie ends the conversions. A view that
+// draws through OpenGL has the player convert nothing.
+TEST_F(MovieViewTest, ShowsTheFramesThatThePlayerConvertedAtTheirSizeAndConvertsOthersItself)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    // A second track beside the first at half its size, ten frames later in the same file.
+    Movie model = movie.get()->quickTimeMovie();
+    auto beside = std::make_unique<TrackRecord>(*model->tracks[0]);
+    Edit& edit = beside->edits.at(0);
+    edit.mediaStart += 10 * edit.timeBase.den / (25 * edit.timeBase.num);
+    edit.duration -= 10 * 24;
+    MatrixRecord matrix;
+    matrix.matrix[0][0] = X2Fix(0.5);
+    matrix.matrix[1][1] = X2Fix(0.5);
+    matrix.matrix[2][0] = X2Fix(kWidth);
+    SetTrackMatrix(beside.get(), &matrix);
+    model->tracks.push_back(std::move(beside));
+    const Rect box{0, 0, kHeight, kWidth * 3 / 2};
+    SetMovieBox(model, &box);
+
+    QTMovieView* view = addView({kWidth * 3 / 2, kHeight + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+    const auto pictures = [&] { return moviePictures(model); };
+    // Each track's rectangle in the view at the scale, with the size of the player's picture of it.
+    const auto shown = [&](double scale) {
+        const QImage image = grab(view);
+        std::vector<std::pair<QImage, QImage>> seen;
+        for (const TrackPicture& picture : pictures()) {
+            const QRect rect = QRectF(picture.left * scale, picture.top * scale, picture.width * scale, picture.height * scale).toRect();
+            seen.emplace_back(image.copy(rect), toImage(*picture.frame, rect.size()));
+        }
+        return seen;
+    };
+    const auto convertedAt = [&](double scale) {
+        const std::vector<TrackPicture> now = pictures();
+        return now.size() == 2 && std::all_of(now.begin(), now.end(), [scale](const TrackPicture& picture) {
+                   return picture.image && picture.image->width == std::lround(picture.width * scale)
+                       && picture.image->height == std::lround(picture.height * scale);
+               });
+    };
+
+    grab(view);
+    setFrame(movie.get(), 7);
+    if (view->drawsWithOpenGL_()) {
+        // Through OpenGL the card converts: the player converts nothing.
+        grab(view);
+        for (const TrackPicture& picture : pictures())
+            EXPECT_FALSE(picture.image);
+        return;
+    }
+    EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1); }, 10));
+    for (const auto& [inView, converted] : shown(1))
+        EXPECT_TRUE(nearlyEqual(inView, converted));
+
+    view->setFrameSize({kWidth * 9 / 4, kHeight * 3 / 2 + QTMovieView::kControllerBarHeight});
+    ASSERT_TRUE(convertedAt(1));
+    for (const auto& [inView, converted] : shown(1.5))
+        EXPECT_TRUE(nearlyEqual(inView, converted));
+    EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1.5); }, 10));
+    setFrame(movie.get(), 12);
+    EXPECT_TRUE(testsupport::runUntil([&] { return convertedAt(1.5); }, 10));
+    for (const auto& [inView, converted] : shown(1.5))
+        EXPECT_TRUE(nearlyEqual(inView, converted));
+    EXPECT_EQ(media_test::readFrameNumber(grab(view).copy(0, 0, kWidth * 3 / 2, kHeight * 3 / 2).scaled(kWidth, kHeight)), 12);
+
+    view->setMovie(nullptr);
+    setFrame(movie.get(), 30);
+    ASSERT_TRUE(waitForMoviePictures(model, 20));
+    for (const TrackPicture& picture : pictures())
+        EXPECT_FALSE(picture.image);
 }
 
 struct TextSampleSpec {

@@ -1,4 +1,5 @@
-// Decoded pictures as images: levels by range, empty frames, and conversion into part of an image.
+// Decoded pictures as images: levels by range, empty frames, conversion into part of an image, and
+// conversion to RGB pictures for another thread.
 #include "platform/media/video_frame_qt.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 namespace {
 
 using platform::media::FrameImages;
+using platform::media::RGBFrame;
+using platform::media::RGBFrameConverter;
 using platform::media::toImage;
 using platform::media::VideoFrame;
 
@@ -123,6 +126,49 @@ TEST(VideoFrameImage, ConvertsOntoARectangleOfAnImageAndNothingElse)
     FrameImages images;
     EXPECT_FALSE(images.convertOnto(grey(bytes, 235, false), image, QRect(0, 0, 16, 4)));
     EXPECT_EQ(image.pixel(0, 0), outside);
+}
+
+// The RGB picture's pixels as an image (sharing them).
+QImage imageOf(const RGBFrame& picture)
+{
+    return QImage(picture.pixels, picture.width, picture.height, picture.stride, QImage::Format_RGB32);
+}
+
+// At any size, the converter's picture has the pixels that toImage gives; nothing for an empty
+// frame or size.
+TEST(VideoFrameImage, ConverterGivesTheImagesOfToImage)
+{
+    RGBFrameConverter converter;
+    for (bool fullRange : {false, true})
+        for (QSize size : {QSize(16, 8), QSize(32, 16), QSize(13, 7), QSize(16, 8)}) {
+            std::vector<std::uint8_t> bytes;
+            const VideoFrame frame = redAndWhite(bytes, fullRange);
+            const std::shared_ptr<const RGBFrame> picture = converter.convert(frame, size);
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(imageOf(*picture), toImage(frame, size)) << fullRange << " " << size.width() << "x" << size.height();
+        }
+    std::vector<std::uint8_t> bytes;
+    EXPECT_FALSE(converter.convert(VideoFrame{}, QSize(8, 4)));
+    EXPECT_FALSE(converter.convert(grey(bytes, 16, false), QSize()));
+}
+
+// A picture still held is never written over; one that nobody holds any more takes the next frame.
+TEST(VideoFrameImage, ConverterReusesOnlyThePicturesThatNobodyHolds)
+{
+    RGBFrameConverter converter;
+    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const RGBFrame> white = converter.convert(grey(bytes, 235, false), QSize(8, 4));
+    const std::shared_ptr<const RGBFrame> black = converter.convert(grey(bytes, 16, false), QSize(8, 4));
+    ASSERT_TRUE(white && black);
+    EXPECT_NE(white->pixels, black->pixels);
+    EXPECT_EQ(imageOf(*white).pixel(3, 2), qRgb(255, 255, 255));
+    const std::uint8_t* released = white->pixels;
+    white.reset();
+    const std::shared_ptr<const RGBFrame> mid = converter.convert(grey(bytes, 126, false), QSize(8, 4));
+    ASSERT_TRUE(mid);
+    EXPECT_EQ(mid->pixels, released);
+    EXPECT_NEAR(qGray(imageOf(*mid).pixel(3, 2)), 128, 3);
+    EXPECT_EQ(imageOf(*black).pixel(3, 2), qRgb(0, 0, 0));
 }
 
 }  // namespace
