@@ -4,6 +4,7 @@
 #include "capture/older/recorder_wx.h"
 
 #include "capture/older/capture_info_panel.h"
+#include "capture/recorder_entry.h"
 #include "core/capture_package.h"
 #include "core/flags.h"
 #include "platform/media/capture_preview_view.h"
@@ -211,6 +212,7 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
         ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= part * 12; }, bound));
         ASSERT_TRUE(askForNextPart(*recorder, bound));
     }
+    EXPECT_NEAR(RECORDER__capture_time(), recorder->movie_time(), 0.5);   // coding takes its times from the recording
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 4 && !recorder->doing_update(); }, bound))
         << "parts " << recorder->movie_count() << ", updating " << recorder->doing_update() << ", frames "
         << recorder->movie_frames();
