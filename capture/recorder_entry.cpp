@@ -119,7 +119,7 @@ double RECORDER__capture_time()
     if (KQRecorderWindowController* recorder = KQRecorderWindowController::current())
         return recorder->movieDuration();
     if (KQIPRecorderWindowController* ip = KQIPSessionManager::sharedManager().currentIPRecordingWindowController())
-        return ip->movieDuration();
+        return ip->recordedDuration();
     return -1.0;
 }
 
