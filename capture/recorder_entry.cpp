@@ -113,9 +113,11 @@ void RECORDER__pause_or_resume_capture()
 
 double RECORDER__capture_time()
 {
-    for (Recorder_WX* older : Recorder_WX::recorders())
-        if (NSWindow* window = older->isWindowLoaded() ? older->window() : nullptr; window && (window->isVisible() || window->isMiniaturized()))
+    for (Recorder_WX* older : Recorder_WX::recorders()) {
+        NSWindow* window = older->isWindowLoaded() ? older->window() : nullptr;
+        if (window && (window->isVisible() || window->isMiniaturized()))
             return older->movie_time();
+    }
     if (KQRecorderWindowController* recorder = KQRecorderWindowController::current())
         return recorder->movieDuration();
     if (KQIPRecorderWindowController* ip = KQIPSessionManager::sharedManager().currentIPRecordingWindowController())

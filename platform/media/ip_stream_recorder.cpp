@@ -241,7 +241,6 @@ struct IPStreamRecorder::Reader {
         if (runStart >= 0)
             earlierRuns += runEnd - runStart;
         runStart = -1;
-        runEnd = 0;
     }
 
     // Counts the packet's time into the seconds recorded: the pictures' time, the sound's without them.
