@@ -116,6 +116,7 @@ void registerHooks()
     });
     MATRIX__capture_calls().capturing_and_behind = RECORDER__capturing_and_behind;
     CAPTURE_HD__Set_Part_Update_Signal(CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part);
+    CAPTURE_HD__Set_Capture_Time_Source(RECORDER__capture_time);
 
     // The export list window shows every export.
     KQExportListWindowController::showForExports();

@@ -1,6 +1,7 @@
 #include "capture/recorder_entry.h"
 
 #include "capture/capture_package.h"
+#include "capture/ip/ip_session_manager.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
@@ -112,8 +113,16 @@ void RECORDER__pause_or_resume_capture()
 
 double RECORDER__capture_time()
 {
-    KQRecorderWindowController* recorder = KQRecorderWindowController::current();
-    return recorder ? recorder->movieDuration() : -1.0;
+    for (Recorder_WX* older : Recorder_WX::recorders()) {
+        NSWindow* window = older->isWindowLoaded() ? older->window() : nullptr;
+        if (window && (window->isVisible() || window->isMiniaturized()))
+            return older->movie_time();
+    }
+    if (KQRecorderWindowController* recorder = KQRecorderWindowController::current())
+        return recorder->movieDuration();
+    if (KQIPRecorderWindowController* ip = KQIPSessionManager::sharedManager().currentIPRecordingWindowController())
+        return ip->recordedDuration();
+    return -1.0;
 }
 
 bool RECORDER__timeline_is_capturing(const Time_Line__* timeline)

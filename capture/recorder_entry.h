@@ -31,8 +31,11 @@ void RECORDER__stop_capture();
 void RECORDER__pause_capture(bool pause);
 void RECORDER__pause_or_resume_capture();
 
-// The running capture's time in seconds (package movie before this recording included); -1 when
-// no capture window is open.
+// The running capture's time in seconds (package movie before this recording included) of the
+// first capture window found: a shown or miniaturised older recorder, the newer recorder, the IP
+// capture window (the seconds of the feed it recorded, so that instances coded after a cut of the
+// feed stay on their pictures); -1 when no capture window is open. Coding during a capture times
+// instances by it.
 double RECORDER__capture_time();
 // Whether a recording runs into the timeline (into any timeline for null).
 bool RECORDER__timeline_is_capturing(const Time_Line__* timeline);

@@ -91,6 +91,11 @@ double KQIPRecorderManager::movieDuration() const
     return startSeconds_ > 0 ? nowSeconds() - startSeconds_ : 0;
 }
 
+double KQIPRecorderManager::recordedDuration() const
+{
+    return recorder_ ? recorder_->recordedSeconds() : 0;
+}
+
 void KQIPRecorderManager::log(const std::string& line)
 {
     if (captureDelegate_)

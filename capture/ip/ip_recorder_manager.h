@@ -75,6 +75,9 @@ public:
     bool isRecording() const { return captureStatus_ == kIPCaptureRecording; }
     // Seconds since the recording started; 0 before.
     double movieDuration() const;
+    // Seconds of the feed recorded, the length the parts add up to: the time the feed was lost is
+    // not in it. 0 before the recording and once the connection has gone.
+    double recordedDuration() const;
     SInt32 currentFramerate() const { return currentFramerate_; }
     // The folder of the segments of the current connection; empty before one.
     const std::string& segmentFolder() const { return segmentFolder_; }

@@ -52,6 +52,7 @@ public:
     // Whether a capture runs: recording, or stopped and still turning its last segments into parts.
     bool recording() const;
     double movieDuration() const { return manager_.movieDuration(); }
+    double recordedDuration() const { return manager_.recordedDuration(); }
     bool behindLive() const { return behindLive_; }
     // The capture timeline's window while it is open; null otherwise.
     NSWindow* timelineWindow() const;

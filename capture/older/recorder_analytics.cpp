@@ -38,7 +38,7 @@ KQAnalyticsAttributes Recorder_WX::commonAvalyticsAttributes(const std::map<std:
     const Device* audio = selectedAudioDevice();
     pairs["type"] = "QTKit";
     pairs["videoDevice"] = video ? video->name : "none";
-    pairs["audioDevice"] = audio ? audio->name : selectedVideoDeviceProvidesAudio() ? "From video device" : "none";
+    pairs["audioDevice"] = audio ? audio->name : selectedVideoDeviceProvidesAudio() && muxedSoundEnabled_ ? "From video device" : "none";
     pairs["isSingleCapture"] = interval == 0 ? "1" : "0";
     pairs["movieSegmentInterval"] = qtkitNumberText(interval);
     pairs["videoCompression"] = videoCompression_ ? videoCompression_->name : "none";

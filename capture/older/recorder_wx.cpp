@@ -131,6 +131,15 @@ CFRef<CFTypeRef> deviceValue(const Recorder_WX::Device* device)
     return textDictionary({{CFSTR("uniqueID"), deviceUniqueID(*device)}, {CFSTR("localizedDisplayName"), device->name}});
 }
 
+// The devices' dictionaries, in the list's order.
+CFRef<CFTypeRef> deviceListValue(const std::vector<Recorder_WX::Device>& devices)
+{
+    const auto array = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
+    for (const Recorder_WX::Device& device : devices)
+        CFArrayAppendValue(array.get(), deviceValue(&device).get());
+    return CFRef<CFTypeRef>::adopt(CFArrayCreateCopy(kCFAllocatorDefault, array.get()));
+}
+
 CFRef<CFTypeRef> compressionValue(const std::optional<Recorder_WX::CompressionChoice>& choice)
 {
     if (!choice)
@@ -491,6 +500,8 @@ const NSKeyValueKeys& Recorder_WX::keyValueKeys() const
             .add("timeline_path", textKey(&R::timeline_path))
             .add("movie_path", textKey(&R::timeline_path))
             .add("pause_title", textKey(&R::pause_title))
+            .add("videoDevices", objectKey([](const R& recorder) { return deviceListValue(recorder.videoDevices()); }))
+            .add("audioDevices", objectKey([](const R& recorder) { return deviceListValue(recorder.audioDevices()); }))
             .add("selectedVideoDevice", objectKey([](const R& recorder) { return deviceValue(recorder.selectedVideoDevice()); }))
             .add("selectedAudioDevice", objectKey([](const R& recorder) { return deviceValue(recorder.selectedAudioDevice()); }))
             .add("controllableDevice", objectKey([](const R& recorder) {
@@ -659,13 +670,17 @@ void Recorder_WX::error_main_thread(const std::string& reason)
 void Recorder_WX::refreshDevices()
 {
     const std::vector<Device> all = availableDevices();
-    videoDevices_.clear();
+    std::vector<Device> cameras;
     for (const Device& device : all)
         if (device.hasVideo && !device.hasAudio)
-            videoDevices_.push_back(device);
+            cameras.push_back(device);
     for (const Device& device : all)
         if (device.hasVideo && device.hasAudio)
-            videoDevices_.push_back(device);   // muxed devices after the cameras
+            cameras.push_back(device);   // muxed devices after the cameras
+    {
+        const NSKeyValueChangeScope change(this, CFSTR("videoDevices"));
+        videoDevices_ = std::move(cameras);
+    }
     if (selectedVideo_ && !findDeviceWithID(videoDevices_, deviceUniqueID(*selectedVideo_)) && session_) {
         window_is_setting_up_ = true;
         setSelectedVideoDevice(default_video_device());
@@ -678,10 +693,14 @@ void Recorder_WX::refreshDevices()
 void Recorder_WX::refresh_audio_devices()
 {
     const std::vector<Device> all = availableDevices();
-    audioDevices_.clear();
+    std::vector<Device> sound;
     for (const Device& device : all)
         if (!device.hasVideo && device.hasAudio)
-            audioDevices_.push_back(device);
+            sound.push_back(device);
+    {
+        const NSKeyValueChangeScope change(this, CFSTR("audioDevices"));
+        audioDevices_ = std::move(sound);
+    }
     if (selectedAudio_ && !findDeviceWithID(audioDevices_, deviceUniqueID(*selectedAudio_)) && session_)
         setSelectedAudioDevice(default_audio_device());
     fillAudioPopUp();

@@ -132,6 +132,7 @@ public:
     static int numberOfWindows();
     // Recorders alive, their windows shown or closed while a capture finishes.
     static int recordersAlive();
+    static const std::vector<Recorder_WX*>& recorders();
     // The first recorder whose window is shown, or null.
     static Recorder_WX* shownRecorder();
     // The visible recorder window recording into that package path, or null.
@@ -637,7 +638,6 @@ private:
     void stopObservingCommunication();
     bool freeSpaceAllowsStart();
     double currentPartDuration();
-    static const std::vector<Recorder_WX*>& recorders();
     void startInNewPackage(const std::string& package, bool removing, bool stopLater);
     // The file mode's options, also stored for the other modes; the other modes take the stored ones.
     void keepCompressionOptions(const CFRef<CFDictionaryRef>& options);

@@ -92,6 +92,11 @@ struct IPStreamRecorder::Reader {
     int muxAudio = -1;
     Clock::time_point deadline;
     bool recordingReported = false;
+    // The feed time the open muxer has recorded (first start, last end; none before its first
+    // packet) and the seconds of the muxers closed before it.
+    double runStart = -1;
+    double runEnd = 0;
+    double earlierRuns = 0;
 
     explicit Reader(IPStreamRecorder& recorder) : owner(recorder) {}
 
@@ -233,6 +238,22 @@ struct IPStreamRecorder::Reader {
         ffmpeg().av_write_trailer(muxer.get());
         muxer.reset();
         owner.segments_ = nextSegmentIndex();
+        if (runStart >= 0)
+            earlierRuns += runEnd - runStart;
+        runStart = -1;
+    }
+
+    // Counts the packet's time into the seconds recorded: the pictures' time, the sound's without them.
+    void countRecordedTime(const AVPacket& source)
+    {
+        if (source.stream_index != (video >= 0 ? video : audio))
+            return;
+        const double base = av_q2d(input->streams[source.stream_index]->time_base);
+        const double start = static_cast<double>(source.pts != AV_NOPTS_VALUE ? source.pts : source.dts) * base;
+        if (runStart < 0)
+            runStart = runEnd = start;
+        runEnd = std::max(runEnd, start + static_cast<double>(source.duration) * base);
+        owner.recordedSeconds_ = earlierRuns + runEnd - runStart;
     }
 
     // Copies the packet into the segments, the first from a key frame of the pictures on.
@@ -251,6 +272,7 @@ struct IPStreamRecorder::Reader {
         }
         if (source.pts == AV_NOPTS_VALUE && source.dts == AV_NOPTS_VALUE)
             return;
+        countRecordedTime(source);
         const int target = isVideo ? muxVideo : muxAudio;
         AVStream* from = input->streams[source.stream_index];
         source.stream_index = target;

@@ -91,6 +91,8 @@ public:
     int resolutionHeight() const { return height_; }
     // Segments written since recording started.
     int segmentCount() const { return segments_; }
+    // Seconds of the feed recorded since recording started; the time the feed was lost is not in it.
+    double recordedSeconds() const { return recordedSeconds_; }
 
 private:
     struct Reader;
@@ -113,6 +115,7 @@ private:
     std::atomic<int> width_{0};
     std::atomic<int> height_{0};
     std::atomic<int> segments_{0};
+    std::atomic<double> recordedSeconds_{0};
     std::thread thread_;
 };
 

@@ -134,11 +134,14 @@ TEST_F(IPRecorderManagerTest, RecordsThroughACutOfTheFeedAndConvertsEverySegment
     ASSERT_TRUE(runUntil([&] { return events_.restored; }, 10 * testsupport::kSlowdown));
     const std::size_t partsBeforeStop = events_.parts.size();
     runUntil([] { return false; }, 6);
+    const double recorded = manager_.recordedDuration();
+    EXPECT_LT(recorded, manager_.movieDuration() - 1) << "the time the feed was lost is not recorded";
     manager_.stopIPCapturing();
     ASSERT_TRUE(runUntil([&] { return events_.stopped; }, 120 * testsupport::kSlowdown));
 
     EXPECT_GT(events_.parts.size(), partsBeforeStop);
     std::set<UInt32> counts;
+    double partsLength = 0;
     for (const auto& [url, count] : events_.parts) {
         counts.insert(count);
         char name[64];
@@ -146,10 +149,12 @@ TEST_F(IPRecorderManagerTest, RecordsThroughACutOfTheFeedAndConvertsEverySegment
         EXPECT_EQ(fs::path(url).filename(), name);
         double duration = 0;
         EXPECT_TRUE(testsupport::ffprobeReads(url, &duration)) << url;
+        partsLength += duration;
         if (duration > 1)   // a stretch cut short by the loss may hold no sound
             EXPECT_NE(testsupport::ffprobeStreams(url).find("aac,LC,44100,2"), std::string::npos) << url;
     }
     EXPECT_EQ(counts.size(), events_.parts.size());
+    EXPECT_NEAR(partsLength, recorded, 1.0) << "the parts hold what was recorded until the stop was asked for";
     EXPECT_EQ(*counts.begin(), 1u);
     EXPECT_EQ(*counts.rbegin(), counts.size());   // no number left out
     EXPECT_FALSE(fs::exists(segments));

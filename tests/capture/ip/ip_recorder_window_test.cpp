@@ -4,6 +4,7 @@
 #include "capture/ip/ip_session_manager.h"
 
 #include "capture/capture_timeline.h"
+#include "capture/recorder_entry.h"
 #include "core/flags.h"
 #include "loopback_feed.h"
 #include "platform/appkit/controls.h"
@@ -182,6 +183,8 @@ TEST_F(IPWindowTest, RecordsAFeedIntoAPackageAndItsTimelineThenClosesItself)
     EXPECT_GT(timeline->movie_duration, 1.0);
     EXPECT_GE(shareValue(package, CFSTR("last_movie_part_added_to_timeline")), 1);
     EXPECT_FALSE(window->behindLive());
+    EXPECT_NEAR(RECORDER__capture_time(), window->recordedDuration(), 0.5);   // coding takes its times from the recording
+    EXPECT_GT(window->recordedDuration(), 1.0);
     const SInt32 row = timeline->Add_Row();
     ASSERT_GT(timeline->Add_Instance(row, 0.5, kCaptureOpenEndedTime, 0, 0), 0);
 

@@ -4,6 +4,7 @@
 #include "capture/older/recorder_wx.h"
 
 #include "capture/older/capture_info_panel.h"
+#include "capture/recorder_entry.h"
 #include "core/capture_package.h"
 #include "core/flags.h"
 #include "platform/media/capture_preview_view.h"
@@ -211,6 +212,7 @@ TEST_F(OlderRecorderTest, AQuickCaptureWritesReadablePartsAndTheirCutTimes)
         ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= part * 12; }, bound));
         ASSERT_TRUE(askForNextPart(*recorder, bound));
     }
+    EXPECT_NEAR(RECORDER__capture_time(), recorder->movie_time(), 0.5);   // coding takes its times from the recording
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_count() == 4 && !recorder->doing_update(); }, bound))
         << "parts " << recorder->movie_count() << ", updating " << recorder->doing_update() << ", frames "
         << recorder->movie_frames();
@@ -1119,7 +1121,8 @@ public:
     int told = 0;
 };
 
-// A key's value as "key=text", "key=YES", "key=NO", "key=<integer>" or "key=(none)".
+// A key's value as "key=text", "key=YES", "key=NO", "key=<integer>", "key=[name, ...]" (a list of
+// devices) or "key=(none)".
 std::string keyValueText(CFStringRef key, CFTypeRef value)
 {
     std::string text = "(none)";
@@ -1130,6 +1133,15 @@ std::string keyValueText(CFStringRef key, CFTypeRef value)
         text = CFStringToUTF8(static_cast<CFStringRef>(value));
     else if (value && platform::kvc::unboxInteger(value, number))
         text = std::to_string(number);
+    else if (value && CFGetTypeID(value) == CFArrayGetTypeID()) {
+        const auto devices = static_cast<CFArrayRef>(value);
+        text = "[";
+        for (CFIndex i = 0; i < CFArrayGetCount(devices); ++i) {
+            const auto device = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(devices, i));
+            text += (i ? ", " : "") + CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(device, CFSTR("localizedDisplayName"))));
+        }
+        text += "]";
+    }
     return CFStringToUTF8(key) + "=" + text;
 }
 
@@ -1198,6 +1210,17 @@ TEST_F(OlderRecorderTest, DependentKeysAreToldOfTheKeysTheyDependOn)
         {CFSTR("controllableDevice"), [&] { recorder->setSelectedVideoDevice(nullptr); }, 1},
         {CFSTR("audio_from_muxed_device"), [&] { recorder->setSelectedVideoDevice(nullptr); }, 1},   // both devices
         {CFSTR("video_compressions.menu"), [&] { announce(CFSTR("show_device_native")); }, 1},
+        // Each list is announced once when it is replaced.
+        {CFSTR("videoDevices"), [&] {
+             Recorder_WX::setDeviceProvider([] {
+                 return std::vector<CaptureDeviceInfo>{{{"lavfi", "testsrc2=size=160x120:rate=25", {}}, "Plain camera", true, false},
+                                                       {{"lavfi", "sine=frequency=440", {}}, "Microphone", false, true}};
+             });
+             recorder->refreshDevices();
+         }, 1},
+        {CFSTR("audioDevices"), [&] { recorder->refreshDevices(); }, 1},
+        {CFSTR("audioDevices"), [&] { recorder->refresh_audio_devices(); }, 1},
+        {CFSTR("videoDevices"), [&] { recorder->refresh_audio_devices(); }, 0},
     };
     for (const auto& c : cases) {
         ChangeCounter counter;
@@ -1220,6 +1243,8 @@ TEST_F(OlderRecorderTest, DependentKeysAreToldOfTheKeysTheyDependOn)
         {CFSTR("pause_title"), "pause_title=Pause"}, {CFSTR("movie_path"), "movie_path="},
         {CFSTR("audio_from_muxed_device"), "audio_from_muxed_device=1"},   // no device brings sound
         {CFSTR("selectedVideoDevice"), "selectedVideoDevice=(none)"},
+        {CFSTR("videoDevices"), "videoDevices=[Plain camera]"},
+        {CFSTR("audioDevices"), "audioDevices=[Microphone]"},
     };
     for (const auto& v : values)
         EXPECT_EQ(keyValueText(v.key, valueForKey(recorder, v.key).get()), v.value);
@@ -2495,18 +2520,20 @@ TEST_F(OlderRecorderTest, AMuxedDevicesSoundIsRecordedLeftOutOrMixedAsChosenAndR
         SInt32 answer;            // audio_from_muxed_device afterwards
         std::string soundDevice;  // the separate sound device
         std::optional<std::string> sounds;       // the sound tracks of a part recorded then (sample rates); none: not recorded
+        std::string analyticsSound;              // "audioDevice" of the capture's analytics lines
     } cases[] = {
-        {1, 1, "(none)", ""},
-        {0, 0, "(none)", "48000\n"},
-        {3, 3, "First microphone", "48000\n44100\n"},   // the camera's, then the microphone's
-        {4, 4, "Second microphone", std::nullopt},
-        {9, 0, "(none)", std::nullopt},   // beyond the sound devices: none mixed in, the camera's sound kept
-        {2, 0, "(none)", std::nullopt},   // the separator acts as the camera's own sound
+        {1, 1, "(none)", "", "none"},
+        {0, 0, "(none)", "48000\n", "From_video_device"},
+        {3, 3, "First microphone", "48000\n44100\n", "First_microphone"},   // the camera's, then the microphone's
+        {4, 4, "Second microphone", std::nullopt, "Second_microphone"},
+        {9, 0, "(none)", std::nullopt, "From_video_device"},   // beyond the sound devices: none mixed in, the camera's sound kept
+        {2, 0, "(none)", std::nullopt, "From_video_device"},   // the separator acts as the camera's own sound
     };
     for (const auto& c : cases) {
         recorder->setAudio_from_muxed_device(c.index);
         EXPECT_EQ(recorder->audio_from_muxed_device(), c.answer) << c.index;
         EXPECT_EQ(soundDevice(), c.soundDevice) << c.index;
+        EXPECT_EQ(recorder->commonAvalyticsAttributes({}).dictionary()["audioDevice"], c.analyticsSound) << c.index;
         EXPECT_EQ(recorder->canCompressAudio(), c.answer != 1) << c.index;
         EXPECT_EQ(popUp->indexOfSelectedItem(), c.answer) << c.index;
         if (c.sounds)
