@@ -494,6 +494,9 @@ TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
     EXPECT_EQ(rowTimes(*open[0], "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
     EXPECT_EQ(rowTimes(*open[0], "Pass"), (std::vector<std::pair<double, double>>{{2705, 2706}}));
     EXPECT_EQ(open[0]->being_combined, 0);
+    double start = -1, play = -1, end = -1;
+    open[0]->Get_Movie_Times(start, play, end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0.0, 5700.0)) << "the time bar spans the combined movie";
     const Movie combinedMovie = open[0]->Get_Source_QuickTime_Movie();
     double width = 0, height = 0;
     ASSERT_EQ(USER_DATA_TEXT__Get_Movie_Proportions_Info(combinedMovie, &width, &height), 0);

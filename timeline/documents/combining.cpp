@@ -308,8 +308,9 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
     }
     if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute")))
         script_controller_WX::sharedManager().execute_scripts();
-    combined->view_start = 0;
-    combined->view_end = combined->Get_Source_Movie_or_Fake_Duration_secs();
+    // The view and, with a movie, its active segment span the whole combined duration.
+    double start = 0, play = 0, end = combined->Get_Source_Movie_or_Fake_Duration_secs();
+    combined->Set_Movie_Times(start, play, end, 1);
     combined->changed_since_save = 1;
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(combined->ns_window, window, 0);
     ShowWindow(window);
