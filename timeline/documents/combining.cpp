@@ -22,6 +22,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_appender.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/button_activation.h"
 #include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/messages.h"
@@ -317,6 +318,7 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
     SelectWindow(window);
     combined->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
     combined->Update_window();
+    KQTimelineButtonActivation::activateButtonsOnOpen(combined->ns_window);
     NOTIFICATION__Timeline_Instances_have_been_modified(combined->ns_window);
     return 0;
 }
