@@ -311,6 +311,19 @@ std::string bytesOfShownPath(const QString& shown)
     return path.empty() ? shown.toStdString() : path;
 }
 
+// Shows the panel's message as one of its labels, wrapped to a bounded width: the labels share a
+// column with the name field and the folder menu, which a long line would squeeze.
+void showMessage(QFileDialog& dialog, QFileDialog::DialogLabel which, const char* labelName, const std::string& message)
+{
+    constexpr int kMessageWidth = 220;
+    dialog.setLabelText(which, qText(message));
+    if (auto* label = dialog.findChild<QLabel*>(labelName); label && label->sizeHint().width() > kMessageWidth) {
+        label->setWordWrap(true);
+        label->setMaximumWidth(kMessageWidth);
+        label->setMinimumWidth(kMessageWidth);
+    }
+}
+
 // Makes the extension the one the dialog adds and shows; a typed name that ends in the previous
 // extension takes the new one instead.
 void requireExtension(QFileDialog& dialog, const std::string& extension, const std::string& previous = {})
@@ -333,7 +346,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setWindowTitle(QString::fromStdString(request.title));
-    dialog.setLabelText(QFileDialog::FileName, QString::fromStdString(request.message.empty() ? "Name:" : request.message));
+    showMessage(dialog, QFileDialog::FileName, "fileNameLabel", request.message.empty() ? "Name:" : request.message);
     if (!request.directory.empty())
         dialog.setDirectory(QString::fromStdString(request.directory));
     dialog.selectFile(QString::fromStdString(request.proposedName));
@@ -430,7 +443,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
         dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
     dialog.setWindowTitle(QString::fromStdString(request.title));
     if (!request.message.empty())
-        dialog.setLabelText(QFileDialog::LookIn, QString::fromStdString(request.message));
+        showMessage(dialog, QFileDialog::LookIn, "lookInLabel", request.message);
     if (!request.directory.empty())
         dialog.setDirectory(QString::fromStdString(request.directory));
     if (request.showsHiddenFiles)

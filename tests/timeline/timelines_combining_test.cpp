@@ -19,6 +19,7 @@
 #include "timeline/model/window_timeline.h"
 #include "timeline/open_timelines.h"
 #include "timeline/timeline_fixture.h"
+#include "timeline/window/timeline_toolbar.h"
 #include "ui/preference_store.h"
 
 #include <array>
@@ -494,6 +495,17 @@ TEST_F(CombineCommandTest, WithMoviesTheMoviesFollowOneAnotherInThePackage)
     EXPECT_EQ(rowTimes(*open[0], "Shot"), (std::vector<std::pair<double, double>>{{10, 20}, {2710, 2712}}));
     EXPECT_EQ(rowTimes(*open[0], "Pass"), (std::vector<std::pair<double, double>>{{2705, 2706}}));
     EXPECT_EQ(open[0]->being_combined, 0);
+    double start = -1, play = -1, end = -1;
+    open[0]->Get_Movie_Times(start, play, end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0.0, 5700.0)) << "the time bar spans the combined movie";
+    NSToolbar* toolbar = open[0]->ns_window->toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    for (const char* identifier : {kTimelineItemDatabase, kTimelineItemMakeMovie}) {
+        const NSToolbarItem* item =
+            toolbar->itemWithIdentifier(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(identifier)).get());
+        ASSERT_NE(item, nullptr) << identifier;
+        EXPECT_TRUE(item->isEnabled()) << identifier << ": it has a movie and instances";
+    }
     const Movie combinedMovie = open[0]->Get_Source_QuickTime_Movie();
     double width = 0, height = 0;
     ASSERT_EQ(USER_DATA_TEXT__Get_Movie_Proportions_Info(combinedMovie, &width, &height), 0);

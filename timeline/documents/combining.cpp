@@ -22,6 +22,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_appender.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/button_activation.h"
 #include "timeline/window/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/messages.h"
@@ -308,14 +309,16 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
     }
     if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Scripts"), CFSTR("manuallyExecute")))
         script_controller_WX::sharedManager().execute_scripts();
-    combined->view_start = 0;
-    combined->view_end = combined->Get_Source_Movie_or_Fake_Duration_secs();
+    // The view and, with a movie, its active segment span the whole combined duration.
+    double start = 0, play = 0, end = combined->Get_Source_Movie_or_Fake_Duration_secs();
+    combined->Set_Movie_Times(start, play, end, 1);
     combined->changed_since_save = 1;
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(combined->ns_window, window, 0);
     ShowWindow(window);
     SelectWindow(window);
     combined->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
     combined->Update_window();
+    KQTimelineButtonActivation::activateButtonsOnOpen(combined->ns_window);
     NOTIFICATION__Timeline_Instances_have_been_modified(combined->ns_window);
     return 0;
 }

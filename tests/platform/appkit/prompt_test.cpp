@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <unistd.h>
 
@@ -269,6 +272,57 @@ TEST(AccessoryView, SavePanelExtensionFollowsTheChosenEntry)
     ASSERT_TRUE(answer.confirmed);
     EXPECT_EQ(std::filesystem::path(answer.path).filename(), "Match.mov");
     EXPECT_EQ(answer.accessory.at(0).choice, 1);
+}
+
+// A panel's long message wraps beside the browser instead of widening its label column, so the
+// name field and the folder menu keep a usable width.
+TEST(FilePanels, LongMessageLeavesTheNameFieldItsWidth)
+{
+    const std::string message =
+        "Select timelines or folder with timelines, click 'Add selection' for each and then 'Combine'";
+    struct Case {
+        const char* panel;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"save", [&] {
+             platform::SavePanelRequest request;
+             request.directory = testing::TempDir();
+             request.message = message;
+             platform::systemPrompts().runSavePanel(request);
+         }},
+        {"open", [&] {
+             platform::OpenPanelRequest request;
+             request.directory = testing::TempDir();
+             request.message = message;
+             platform::systemPrompts().runOpenPanel(request);
+         }},
+    };
+    for (const Case& c : cases) {
+        int nameWidth = 0, labelWidth = 0;
+        bool wholeMessage = false;
+        QTimer::singleShot(0, [&] {
+            auto* panel = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(panel, nullptr);
+            panel->resize(640, 450);
+            panel->layout()->activate();
+            auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            nameWidth = name->width();
+            for (const QLabel* label : panel->findChildren<QLabel*>()) {
+                if (label->text().toStdString() == message) {
+                    labelWidth = label->width();
+                    wholeMessage = label->wordWrap() && label->heightForWidth(label->width()) <= label->height();
+                }
+            }
+            panel->reject();
+        });
+        c.run();
+        EXPECT_GE(nameWidth, 300) << c.panel;
+        EXPECT_GT(labelWidth, 0) << c.panel << ": the message is shown";
+        EXPECT_LE(labelWidth, 240) << c.panel;
+        EXPECT_TRUE(wholeMessage) << c.panel;
+    }
 }
 
 // Return on a typed folder path: a package folder is chosen as the document, unless packages are
