@@ -6,6 +6,7 @@
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -60,6 +61,23 @@ void moveToFreePositions(Movie movie, Track track)
     }
 }
 
+// Unpacking tracks that had no cell leaves the first of them without one, and a laid-out movie
+// shows only tracks with a cell: each such track still playing beside a track given a cell takes
+// the next free cell too.
+void giveCellsBesideUnpackedTracks(Movie movie, const std::vector<Track>& hadNoCell)
+{
+    const auto cellOf = [](Track track) { return USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track); };
+    for (Track track : hadNoCell) {
+        if (cellOf(track) != 0)
+            continue;
+        const bool besideAnUnpacked = std::any_of(hadNoCell.begin(), hadNoCell.end(), [&](Track other) {
+            return other != track && cellOf(other) > 0 && overlapInTime(movie, track, other);
+        });
+        if (besideAnUnpacked)
+            USER_DATA_TEXT__Set_Movie_Track_Text(track, kSplicedPositionKey, static_cast<SInt32>(nextFreePosition(movie, track)));
+    }
+}
+
 }  // namespace
 
 bool MOVIE_RESIZE__KQIsThisTrackAnOverlappingTrackForThisSplicedPosition(Movie movie, Track a, Track b)
@@ -95,8 +113,13 @@ void MOVIE_RESIZE__KQUnpackStackIfOverlappingStacks(QTMovie* qtMovie, Movie movi
 {
     movie = movie ? movie : overlapMovie(qtMovie);
     const std::vector<Track> tracks = SPLICED_TRACKS__Video_Tracks(movie, false);
+    std::vector<Track> withoutCell;
+    for (Track track : tracks)
+        if (USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track) == 0)
+            withoutCell.push_back(track);
     for (auto track = tracks.rbegin(); track != tracks.rend(); ++track)
         moveToFreePositions(movie, *track);
+    giveCellsBesideUnpackedTracks(movie, withoutCell);
 }
 
 SInt32 MOVIE_RESIZE__Calculate_Movie_Box_from_USER_DATA_tracks_closest_to_existing_box_height__y702(QTMovie* qtMovie,

@@ -860,4 +860,20 @@ TEST_F(MultiAngleTest, OverlappingTracksOfOneCellMoveToFreeCells)
     EXPECT_EQ(box.bottom - box.top, 192);   // one row of 48, doubled twice to come closest to 240
 }
 
+// Four angles without cells that play at once all get a cell of their own, the first included.
+TEST_F(MultiAngleTest, AnglesWithoutCellsPlayingAtOnceEachGetACell)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+    const Movie quickTime = movie.get()->quickTimeMovie();
+    for (long n = 1; n <= 4; ++n)
+        USER_DATA_TEXT__Set_Movie_Track_Text(videoTrack(quickTime, n), kPosition, 0);
+    EXPECT_EQ(KQCountOverlappingSplicedTracks(movie.get()), 6);
+    MOVIE_RESIZE__KQUnpackStackIfOverlappingStacks(movie.get(), nullptr);
+    std::vector<SInt32> positions;
+    for (long n = 1; n <= 4; ++n)
+        positions.push_back(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(videoTrack(quickTime, n)));
+    EXPECT_EQ(positions, (std::vector<SInt32>{4, 3, 2, 1}));
+    EXPECT_EQ(KQCountOverlappingSplicedTracks(movie.get()), 0);
+}
+
 }  // namespace
