@@ -152,7 +152,6 @@ SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFA
     }
     for (CFIndex i = 0; i < count; ++i)
         sheet->Set_Cell_To_CFString(static_cast<SInt32>(count - i), row, pathElement(path, i));
-    sheet->c_Dirty = 1;
     return 0;
 }
 

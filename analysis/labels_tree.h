@@ -24,7 +24,8 @@ void LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_item
 // The row whose cells (group cells carried down when asked) match the path, or 0.
 SInt32 XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(WindowRef tree_window, CFArrayRef path,
                                                                        SInt32 carry_down);
-// Appends the path as a new row. 0.
+// Appends the path as a new row, leaving the sheet's changed flag alone (the labels of a timeline
+// or an organiser filling their tree are no edit of it). 0.
 SInt32 XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(WindowRef tree_window, CFArrayRef path, SInt32 last_row_check);
 
 // Adds the path of the label at the absolute position to the timeline window's labels tree (made

@@ -352,6 +352,7 @@ SInt32 SPREAD_SHEET_class__::LABELS_MASTER_LIST__Add_Text_To_front_Labels_Master
     if (XLABEL_GROUPS__Get_Row_in_SPREADSHEET_that_Matches_LABELS_Array(list, labels.get(), 1) == 0) {
         XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(list, labels.get(), 0);
         LABELS_TREE__MASTER_LIST___Resort_Alphabetically_All_rows_after_adding_items(list);
+        SPREAD_SHEET_class__::of(list)->c_Dirty = 1;
     }
     return 0;
 }

@@ -35,15 +35,45 @@ void remember(const std::string& directory, CFStringRef key)
         CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(directory)).get(), key);
 }
 
+// The folder shared by every panel, and where it is kept while a panel with a key of its own shows.
+CFStringRef sharedFolderKey()
+{
+    return CFSTR("NSNavLastRootDirectory");
+}
+CFStringRef keptSharedFolderKey()
+{
+    return CFSTR("KQGlobalNavigationLastRootDirectory");
+}
+
+void copyDefault(CFStringRef from, CFStringRef to)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    if (const CFTypeRef value = defaults->objectForKey(from))
+        defaults->setObject_forKey(value, to);
+    else
+        defaults->removeObjectForKey(to);
+}
+
+// Puts back the shared folder kept when the panel opened, so that the next panel without a key of
+// its own starts where the last such panel ended.
+void restoreSharedFolder()
+{
+    const CFTypeRef kept = NSUserDefaults::standardUserDefaults()->objectForKey(keptSharedFolderKey());
+    if (kept && CFGetTypeID(kept) == CFStringGetTypeID())
+        copyDefault(keptSharedFolderKey(), sharedFolderKey());
+}
+
 }  // namespace
 
 void kq_useLocalNavigationWithKey(SavePanelRequest& panel, CFStringRef key)
 {
+    copyDefault(sharedFolderKey(), keptSharedFolderKey());
     useRemembered(panel.directory, key);
 }
 
 void kq_useLocalNavigationWithKey(OpenPanelRequest& panel, CFStringRef key)
 {
+    copyDefault(sharedFolderKey(), keptSharedFolderKey());
     useRemembered(panel.directory, key);
 }
 
@@ -60,11 +90,13 @@ std::string kq_directoryPath(const OpenPanelAnswer& panel)
 void kq_setLocalNavigationWithKey(const SavePanelAnswer& panel, CFStringRef key)
 {
     remember(kq_directoryPath(panel), key);
+    restoreSharedFolder();
 }
 
 void kq_setLocalNavigationWithKey(const OpenPanelAnswer& panel, CFStringRef key)
 {
     remember(kq_directoryPath(panel), key);
+    restoreSharedFolder();
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Remembered panel folders: a panel given a user-defaults key starts in the folder last stored
-// under that key, and its folder is stored there again when it has closed. Main thread.
+// under that key, and its folder is stored there again when it has closed; the folder shared by the
+// panels without a key of their own stays as it was before the panel opened. Main thread.
 #pragma once
 
 #include "platform/appkit/prompt.h"

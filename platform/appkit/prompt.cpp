@@ -6,8 +6,10 @@
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/package_folders.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
+#include "platform/cf/string.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,6 +30,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -338,6 +342,36 @@ void requireExtension(QFileDialog& dialog, const std::string& extension, const s
         name->setText(name->text().left(name->text().size() - ending.size()) + "." + QString::fromStdString(extension));
 }
 
+// The user default holding the folder that the last closed panel showed.
+CFStringRef lastFolderKey()
+{
+    return CFSTR("NSNavLastRootDirectory");
+}
+
+// The folder a panel starts in: the requested one; without one, the folder the last panel showed
+// (a leading "~" expanded), else the Documents folder, else the home folder.
+QString startingFolder(const std::string& requested)
+{
+    if (!requested.empty())
+        return QString::fromStdString(requested);
+    const CFTypeRef stored = NSUserDefaults::standardUserDefaults()->objectForKey(lastFolderKey());
+    QString last = stored && CFGetTypeID(stored) == CFStringGetTypeID()
+                       ? QString::fromStdString(CFStringToUTF8(static_cast<CFStringRef>(stored)))
+                       : QString();
+    if (last.startsWith('~'))
+        last = QDir::homePath() + last.mid(1);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void rememberLastFolder(const std::string& folder)
+{
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(
+        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder)).get(), lastFolderKey());
+}
+
 SavePanelAnswer runFileDialog(const SavePanelRequest& request)
 {
     QFileDialog dialog;
@@ -347,8 +381,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setWindowTitle(QString::fromStdString(request.title));
     showMessage(dialog, QFileDialog::FileName, "fileNameLabel", request.message.empty() ? "Name:" : request.message);
-    if (!request.directory.empty())
-        dialog.setDirectory(QString::fromStdString(request.directory));
+    dialog.setDirectory(startingFolder(request.directory));
     dialog.selectFile(QString::fromStdString(request.proposedName));
     std::string extension = request.requiredExtension;
     requireExtension(dialog, extension);
@@ -388,6 +421,7 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     SavePanelAnswer answer;
     answer.accessory = accessory ? accessory->values() : request.accessory;
     answer.directory = dialog.directory().absolutePath().toStdString();
+    rememberLastFolder(answer.directory);
     if (!accepted)
         return answer;
     answer.confirmed = true;
@@ -444,8 +478,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     dialog.setWindowTitle(QString::fromStdString(request.title));
     if (!request.message.empty())
         showMessage(dialog, QFileDialog::LookIn, "lookInLabel", request.message);
-    if (!request.directory.empty())
-        dialog.setDirectory(QString::fromStdString(request.directory));
+    dialog.setDirectory(startingFolder(request.directory));
     if (request.showsHiddenFiles)
         dialog.setFilter(dialog.filter() | QDir::Hidden);
     AccessoryWidget* accessory = addAccessory(dialog, request.accessory);
@@ -460,6 +493,7 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
     OpenPanelAnswer answer;
     answer.accessory = accessory ? accessory->values() : request.accessory;
     answer.directory = dialog.directory().absolutePath().toStdString();
+    rememberLastFolder(answer.directory);
     if (accepted) {
         answer.confirmed = true;
         answer.path = bytesOfShownPath(dialog.package().isEmpty() ? dialog.selectedFiles().front() : dialog.package());

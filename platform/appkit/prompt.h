@@ -1,7 +1,10 @@
 // The prompt service: message windows and alerts, answered by the button the user chose. The
 // program shows the toolkit's modal message box; tests install ScriptedPrompts, so that no test
 // blocks on a modal dialog. Panels and alerts may carry an accessory view: a few controls of our
-// own shown with them, whose values come back with the answer. Main thread only.
+// own shown with them, whose values come back with the answer. The toolkit's open and save panels
+// start in the folder requested; without one, in the folder that the last closed panel showed (the
+// user default "NSNavLastRootDirectory"), else in the Documents folder, else in the home folder.
+// Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -76,7 +79,7 @@ struct SavePanelRequest {
     std::string title;
     std::string message;                  // shown with the name field; may be empty
     std::string proposedName;             // the name offered
-    std::string directory;                // POSIX path of the folder shown first; empty: the toolkit's choice
+    std::string directory;                // POSIX path of the folder shown first; empty: the last folder shown
     std::string requiredExtension;        // without its dot; added to a chosen name that lacks it; empty: none
     std::string checkboxTitle;            // an accessory checkbox when not empty
     bool checkboxEnabled = true;
@@ -98,7 +101,7 @@ struct SavePanelAnswer {
 struct OpenPanelRequest {
     std::string title;
     std::string message;                  // shown above the files; may be empty
-    std::string directory;                // POSIX path of the folder shown first; empty: the toolkit's choice
+    std::string directory;                // POSIX path of the folder shown first; empty: the last folder shown
     bool chooseFolder = false;
     std::string prompt;                   // the confirming button's title; empty: the toolkit's
     AccessoryView accessory{};            // shown below the files

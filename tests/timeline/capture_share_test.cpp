@@ -252,6 +252,7 @@ TEST_F(CapturePackage, FollowerAppendsNewPartsAndReplacesInstancesOnlyFromACompl
     }
     ASSERT_NE(follower, nullptr);
     EXPECT_EQ(follower->follows_share_file, 1);
+    EXPECT_EQ(CFStringToUTF8(follower->ns_window->title()), "Match") << "titled for its package, as when opened from disk";
     EXPECT_EQ(follower->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline, 3);
     EXPECT_DOUBLE_EQ(follower->movie_duration, 6.0);
     EXPECT_EQ(follower->Get_Number_Of_Instances_In_row_Abs(1), 2);

@@ -101,6 +101,45 @@ TEST_F(ShownTimelineTest, OpeningGivesTheSelectedRowsTheLinkedRowsColour)
     EXPECT_FALSE(sameColour(rowColour(2), kRed));
 }
 
+// The last row of a timeline at the bottom or right edge of a screen keeps the panel wholly on that
+// screen, moved only as far as needed.
+TEST_F(ShownTimelineTest, ThePanelOpensWhollyOnTheScreenOfItsTimeline)
+{
+    const NSRect visible[] = {NSMakeRect(0, 0, 1440, 878), NSMakeRect(1440, 0, 1440, 900)};
+    platform::FixedScreens two{{{NSMakeRect(0, 0, 1440, 900), visible[0]}, {NSMakeRect(1440, 0, 1440, 900), visible[1]}}};
+    platform::setScreenService(&two);
+    while (timeline_->Number_Code_Rows() < 30)
+        timeline_->Add_Row();
+    struct Case {
+        const char* where;
+        SInt16 left, width;   // of the timeline window, put at the bottom of the screen
+        int screen;
+        bool keepsLeft;       // only moved up
+    };
+    const Case cases[] = {
+        {"bottom of the first screen", 100, 800, 0, true},
+        {"bottom of the second screen", 1500, 800, 1, true},
+        {"bottom right of the second screen", 2580, 300, 1, false},
+    };
+    for (const Case& c : cases) {
+        SizeWindow(window_, c.width, 400, false);
+        MoveWindow(window_, c.left, 900 - 400, false);
+        NSPanel__Edit_Row_Name_Y* panel = openPanel(timeline_->Number_Code_Rows());
+        ASSERT_NE(panel, nullptr) << c.where;
+        const NSRect frame = panel->nsWindow_nib->frame();
+        const NSRect area = visible[c.screen];
+        EXPECT_GE(frame.origin.x, area.origin.x) << c.where;
+        EXPECT_LE(frame.origin.x + frame.size.width, area.origin.x + area.size.width) << c.where;
+        EXPECT_GE(frame.origin.y, area.origin.y) << c.where;
+        EXPECT_LE(frame.origin.y + frame.size.height, area.origin.y + area.size.height) << c.where;
+        Rect content{};
+        GetWindowBounds(window_, kWindowContentRgn, &content);
+        if (c.keepsLeft)
+            EXPECT_EQ(frame.origin.x, content.left + timeline_->row_name_column_width()) << c.where;
+    }
+    platform::setScreenService(&screens_);
+}
+
 TEST_F(ShownTimelineTest, OpeningASecondPanelClosesTheFirst)
 {
     NSPanel__Edit_Row_Name_Y* first = openPanel(1);

@@ -567,14 +567,18 @@ SInt32 refusal(CFDictionaryRef dictionary, const std::string& path)
 
 namespace timeline {
 
-// The window's title: the package's name inside a movie package, else the file's, without extension.
 void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file)
 {
     if (!file || timeline.timeline_file.Fill_in_File_Reference_class_using__fsRef(file) != 0)
         return;
     timeline.file_ref = *file;
     FSRef_to_FFSpec(file, &timeline.file_spec);
-    if (!Exists(timeline.window_ref))
+    Set_Window_Title_for_File(timeline, file);
+}
+
+void Set_Window_Title_for_File(Time_Line__& timeline, const FSRef* file)
+{
+    if (!file || !Exists(timeline.window_ref))
         return;
     const std::filesystem::path path(pathOf(file));
     FSRef parent{};

@@ -75,6 +75,9 @@ bool Dictionary_Within_Bounds(CFDictionaryRef dictionary);
 // Points the timeline's file reference (and file_ref, file_spec) at the file and titles its window
 // when it has one.
 void Fill_In_File_Reference(Time_Line__& timeline, const FSRef* file);
+// Titles the timeline's window, when it has one, for the file: the package's name when the file
+// lies in a movie package, else the file's name, without extension.
+void Set_Window_Title_for_File(Time_Line__& timeline, const FSRef* file);
 
 // Applies a dictionary to a timeline without rows, as the file reader does, without a window and
 // without a movie search. 1 applied; 0 refused (selector of 6 or more, bounds, late instances;

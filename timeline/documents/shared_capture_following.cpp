@@ -19,6 +19,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/window.h"
 #include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/opening.h"
 #include "timeline/documents/share_file_v1.h"
 #include "timeline/documents/share_movie_builder.h"
 #include "timeline/documents/shared_timeline_scan.h"
@@ -234,6 +235,7 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
     timeline->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
     replaceInstances(*timeline, share);
     timeline->shared_file.Fill_in_File_Reference_class_using__fsRef(shareFile);
+    timeline::Set_Window_Title_for_File(*timeline, shareFile);
     ShowWindow(timeline->window_ref);
     SelectWindow(timeline->window_ref);
     timeline->Update_window();

@@ -18,6 +18,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
+#include "ui/best_screen.h"
 #include "ui/front_windows.h"
 #include "ui/row_name_editing.h"
 #include "ui/screen_updates.h"
@@ -33,6 +34,17 @@ constexpr CGFloat kPanelHeight = 74;
 constexpr CGFloat kMargin = 8;
 constexpr CGFloat kWellWidth = 44;
 constexpr CGFloat kFieldHeight = 22;
+
+// Puts the panel's top left at the global point, moved as little as needed to lie wholly inside the
+// usable area of the source window's screen.
+void placeTopLeftOnSourceScreen(NSWindow& panel, NSWindow* source, Point topLeft)
+{
+    const NSSize size = panel.frame().size;
+    const NSRect wanted{NSMakePoint(topLeft.h, platform::mainScreenHeight() - topLeft.v - size.height), size};
+    const SInt32 screen = SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(source);
+    panel.setFrameOrigin(screen < 0 ? wanted.origin
+                                    : platform::originInside(wanted, q_SCREEN__Get_Available_Screen_NSRect(screen)));
+}
 
 // The movie organiser of the linked window; null for another window.
 Movie_Organiser_Class__* organiserOf(WindowRef window)
@@ -237,8 +249,7 @@ void NSPanel__Edit_Row_Name_Y::position_edit_window_near_row()
     if (organiserOf(c_linked_Wptr___) && nsWindow_nib) {
         Rect content{};
         GetWindowBounds(c_linked_Wptr___, kWindowContentRgn, &content);
-        const NSRect frame = nsWindow_nib->frame();
-        nsWindow_nib->setFrameOrigin(NSMakePoint(content.left, platform::mainScreenHeight() - content.top - frame.size.height));
+        placeTopLeftOnSourceScreen(*nsWindow_nib, c_linked_nsWind___, Point{content.top, content.left});
         return;
     }
     Time_Line__* timeline = timelineOfWindow(c_linked_Wptr___);
@@ -249,8 +260,7 @@ void NSPanel__Edit_Row_Name_Y::position_edit_window_near_row()
     timeline->Get_Line_Rect_for_Category(c_linked_row, cell);
     Point topLeft{static_cast<SInt16>(cell.top - 5), static_cast<SInt16>(cell.left + timeline->row_name_column_width())};
     QDX_LocalToGlobal(topLeft, c_linked_nsWind___, c_linked_Wptr___);
-    const NSRect frame = nsWindow_nib->frame();
-    nsWindow_nib->setFrameOrigin(NSMakePoint(topLeft.h, platform::mainScreenHeight() - topLeft.v - frame.size.height));
+    placeTopLeftOnSourceScreen(*nsWindow_nib, c_linked_nsWind___, topLeft);
 }
 
 void NSPanel__Edit_Row_Name_Y::redraw_selected_row_in_source_Window()

@@ -1,6 +1,8 @@
 #include "platform/appkit/prompt.h"
 
+#include "platform/appkit/local_navigation.h"
 #include "platform/appkit/package_folders.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 
@@ -10,6 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +22,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -372,4 +378,67 @@ TEST(OpenPanel, ReturnOnATypedPackagePathChoosesThePackage)
     }
     platform::setPackageFolderExtensions({});
     fs::remove_all(root);
+}
+
+// A panel without a folder opens in the one the last panel showed, whatever its kind or button; a
+// panel keeping a folder of its own leaves that shared folder alone; with no last folder left,
+// the Documents folder, else the home folder, never the working folder.
+TEST(FilePanels, APanelWithoutAFolderOpensInTheLastOne)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("qm_last_folder_" + std::to_string(getpid()));
+    const fs::path first = root / "first", second = root / "second", own = root / "own";
+    for (const fs::path& folder : {first, second, own})
+        fs::create_directories(folder);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQ folder of its own"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const std::string fallback = (QFileInfo(documents).isDir() ? documents : QDir::homePath()).toStdString();
+    struct Case {
+        const char* step;
+        bool save;
+        fs::path requested;   // empty: none
+        fs::path movedTo;     // where the user goes before cancelling; empty: nowhere
+        std::string shown;    // where the panel opens
+        bool ownKey = false;
+    };
+    const Case cases[] = {
+        {"a save panel in a folder", true, first, {}, first.string()},
+        {"an open panel then opens there", false, {}, second, first.string()},
+        {"a save panel where the last one ended", true, {}, {}, second.string()},
+        {"a panel with a folder of its own", false, own, root, own.string(), true},
+        {"the shared folder is left as it was", false, {}, {}, second.string()},
+    };
+    auto run = [](const Case& c) {
+        std::string shown;
+        QTimer::singleShot(0, [&] {
+            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(panel, nullptr);
+            shown = panel->directory().absolutePath().toStdString();
+            if (!c.movedTo.empty())
+                panel->setDirectory(QString::fromStdString(c.movedTo.string()));
+            panel->reject();
+        });
+        if (c.save) {
+            platform::SavePanelRequest request;
+            request.directory = c.requested.string();
+            platform::systemPrompts().runSavePanel(request);
+        } else {
+            platform::OpenPanelRequest request;
+            request.directory = c.requested.string();
+            if (c.ownKey)
+                platform::kq_useLocalNavigationWithKey(request, CFSTR("KQ folder of its own"));
+            const platform::OpenPanelAnswer answer = platform::systemPrompts().runOpenPanel(request);
+            if (c.ownKey)
+                platform::kq_setLocalNavigationWithKey(answer, CFSTR("KQ folder of its own"));
+        }
+        return shown;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(run(c), c.shown) << c.step;
+
+    fs::remove_all(root);
+    EXPECT_EQ(run({"no last folder left", true, {}, {}, {}}), fallback);
+    EXPECT_NE(fallback, fs::current_path().string());
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQ folder of its own"));
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("NSNavLastRootDirectory"));
 }
