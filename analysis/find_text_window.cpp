@@ -26,11 +26,6 @@ namespace {
 
 constexpr SInt32 kMostRowsAround = 20;
 
-std::string translated(CFStringRef english)
-{
-    return CFStringToUTF8(KQTranslate(english, nullptr));
-}
-
 std::u16string translatedKeyword(CFStringRef keyword)
 {
     return KQTranslate(keyword, nullptr)->characters();

@@ -97,13 +97,6 @@ NSRect controlFrame(SInt16 type, const Rect& rect)
     return baseType(type) == kEditTextDialogItem ? NSInsetRect(frame, -3, -3) : frame;
 }
 
-Rect rectOfFrame(NSRect frame)
-{
-    return Rect{static_cast<SInt16>(frame.origin.y), static_cast<SInt16>(frame.origin.x),
-                static_cast<SInt16>(frame.origin.y + frame.size.height),
-                static_cast<SInt16>(frame.origin.x + frame.size.width)};
-}
-
 CFRef<CFStringRef> cfText(const std::u16string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(

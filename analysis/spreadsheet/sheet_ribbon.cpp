@@ -104,12 +104,6 @@ const RibbonButton* buttonNumbered(SInt32 number)
     return found == kButtons.end() ? nullptr : &*found;
 }
 
-void pascalOf(const char* text, Str255 out)
-{
-    out[0] = static_cast<UInt8>(std::min<std::size_t>(std::char_traits<char>::length(text), 255));
-    std::copy_n(text, out[0], out + 1);
-}
-
 }  // namespace
 
 void SPREAD_SHEET_class__::Initialise_Buttons(SInt32 variation)

@@ -264,11 +264,6 @@ struct Entry {
     std::string role;        // preference entries: which file it stands for
 };
 
-std::string extensionOf(const std::string& name)
-{
-    return fs::path(name).extension().string();
-}
-
 std::vector<Entry> corpusEntries()
 {
     std::vector<Entry> entries;
