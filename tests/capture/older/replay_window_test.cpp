@@ -4,6 +4,7 @@
 #include "capture/older/replay_window.h"
 
 #include "core/window_types.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
 #include "ui/window_registry.h"
@@ -87,6 +88,34 @@ TEST_F(ReplayWindowTest, PausingHoldsThePictureWhileTheRingGrowsAndLiveFollowsAR
     EXPECT_EQ(windowType_F(window_), 0);
     testsupport::runUntil([] { return false; }, 0.1);
     EXPECT_EQ(CAPT__replay_of(window_), nullptr);
+}
+
+// A press on the timeline's marker at live, dragged to the slider's middle and let go.
+TEST_F(ReplayWindowTest, DraggingTheMarkerPausesOnTheTimeUnderThePointerThenPlaysOn)
+{
+    open();
+    ASSERT_TRUE(framesArrive(10));
+    PreviewInfo* timeline = replay_->timelineView();
+    const CGRect slider = timeline->sliderRect();
+    const auto mouse = [&](NSEventType type, CGFloat x) {
+        const NSPoint at = timeline->convertPoint_toView(NSMakePoint(x, slider.origin.y + 2), nullptr);
+        return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            type, at, 0, 0, 0, nullptr, 0, 1, 1);
+    };
+    timeline->mouseDown(mouse(NSEventTypeLeftMouseDown, slider.origin.x + slider.size.width - 1));
+    EXPECT_TRUE(timeline->isDragging());
+    EXPECT_FALSE(replay_->playback().playing);
+    const SInt64 oldest = replay_->ring().oldestTime();
+    const SInt64 newest = replay_->ring().newestTime();
+    timeline->mouseDragged(mouse(NSEventTypeLeftMouseDragged, slider.origin.x + slider.size.width / 2 - 1));
+    EXPECT_NEAR(timeline->markerPosition(), slider.size.width / 2, 0.01);   // held by the same point
+    EXPECT_NEAR(replay_->playback().paused_time, (oldest + newest) / 2.0, 1.0);
+    EXPECT_EQ(replay_->shownPicture(), replay_->ring().frameAt(replay_->playback().paused_time));
+    timeline->mouseUp(mouse(NSEventTypeLeftMouseUp, slider.origin.x + slider.size.width / 2));
+    EXPECT_FALSE(timeline->isDragging());
+    EXPECT_EQ(timeline->markerPosition(), -1);
+    EXPECT_TRUE(replay_->playback().playing);
+    EXPECT_EQ(replay_->playback().offset, newest - replay_->playback().paused_time);
 }
 
 TEST_F(ReplayWindowTest, WithoutACameraAnAlertAndNoWindow)
