@@ -31,6 +31,7 @@
 #include "capture/older/oldest_capture_window.h"
 #include "capture/state/legacy_capture_state.h"
 #include "capture/older/recorder_wx.h"
+#include "capture/older/replay_window.h"
 #include "capture/older/sound_capture_window.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
@@ -478,6 +479,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {259, nullptr, "Test graphics speed...", [] { Do_Graphics_Speed_Test(); }, false},
     {260, nullptr, "Test ruler", [] { Test_Ruler(); }, false},
     {261, nullptr, "Code matrix organizer", [] { Create_new_Code_Matrix_Organiser_V3(); }, false},
+    {262, nullptr, "Replay window", [] { CAPT__capture(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -172,6 +172,7 @@ constexpr MenuEntry kCaptureItems[] = {
     menuCommand("Open capture window", "r"),
     menuCommand("Open older capture window"),
     menuCommand("Open grabber capture window"),
+    menuCommand("Replay window"),
     menuCommand("Capture preview window"),
     menuCommand("Close capture preview window"),
     menuCommand("Quickstart capture", "r", kCmd | kCtl),

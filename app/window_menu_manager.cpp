@@ -7,6 +7,7 @@
 #include "timeline/window/window_groups.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
+#include "ui/window_type_lookups.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -191,7 +192,8 @@ void KQMenuWindowManager::addCarbonWindows(KQMenuWindowList& list) const
             list.addWindowRef_category(window->windowRef_(), KQMenuWindowCategoryOther);
             break;
         case LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER:
-            list.addWindowRef_category(window->windowRef_(), KQMenuWindowCategoryMatrix);
+            if (WINDOW__is_a_Matrix_window(window->windowRef_()))
+                list.addWindowRef_category(window->windowRef_(), KQMenuWindowCategoryMatrix);
             break;
         default:
             break;

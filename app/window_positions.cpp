@@ -7,6 +7,7 @@
 #include "core/window_types.h"
 #include "core/multibyte_fields.h"
 #include "ui/window_registry.h"
+#include "ui/window_type_lookups.h"
 
 #include <array>
 #include <cstring>
@@ -82,6 +83,14 @@ SInt32 typeOf(NSWindow* window)
 {
     const SInt32 type = windowType_F(window->windowRef_());
     return type != 0 ? type : windowType_F(window);
+}
+
+// A window of a remembered type; of type 142 only a matrix window.
+bool isRememberedWindow(NSWindow* window)
+{
+    const SInt32 type = typeOf(window);
+    return isRemembered(type) &&
+           (type != LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER || WINDOW__is_a_Matrix_window(window->windowRef_()));
 }
 
 // Every closing document window is stored, while the registry still knows its type.
@@ -280,7 +289,7 @@ const Saved_Window_Position* Saved_Window_Position___Entry(long position)
 void Saved_Window_Position___Store_Info_for_A_window_in_class(NSWindow* window, WindowRef windowRef)
 {
     NSWindow* target = windowRef ? NSWindow::fromWindowRef(windowRef) : window;
-    if (!g_table || !target || !NSWindow::isLive(target) || !isRemembered(typeOf(target)))
+    if (!g_table || !target || !NSWindow::isLive(target) || !isRememberedWindow(target))
         return;
     const long position = Saved_Window_Position___Get_First_Free_Position();
     if (position == 0)

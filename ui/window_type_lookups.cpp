@@ -1,7 +1,9 @@
 #include "ui/window_type_lookups.h"
 
 #include "core/window_services.h"
+#include "core/window_types.h"
 #include "ui/command_targets.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 
@@ -13,6 +15,12 @@ NSWindow* NSWindow___from_ANY_WindowRef_withEventCyclingToAllowWindowToAppearInC
 Boolean WINDOW__is_a_Carbon_window(NSWindow* window)
 {
     return NSWindow::isLive(window) && window->carbonClass() != 0;
+}
+
+Boolean WINDOW__is_a_Matrix_window(WindowRef window)
+{
+    return windowType_F(window) == LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER &&
+           Object_Ptr(window, LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER) != nullptr;
 }
 
 NSWindow* WINDOW_LIST__Get_Front_Visible_NSWindow()

@@ -16,5 +16,8 @@ NSWindow* NSWindow___from_ANY_WindowRef_withEventCyclingToAllowWindowToAppearInC
 // True for a live window that the layer made as a plain Carbon window (it has a Carbon window
 // class); false for null and for every other window.
 Boolean WINDOW__is_a_Carbon_window(NSWindow* window);
+// True for a registered window of type 142 that has its object: a matrix window. The capture
+// replay window shares the type without an object; lookups of matrix windows skip it.
+Boolean WINDOW__is_a_Matrix_window(WindowRef window);
 // The first window, front to back, that is visible and of no floating kind; null when none.
 NSWindow* WINDOW_LIST__Get_Front_Visible_NSWindow();

@@ -10,6 +10,7 @@
 #include "platform/appkit/window_controller.h"
 #include "ui/logging.h"
 #include "ui/window_registry.h"
+#include "ui/window_type_lookups.h"
 
 #include <string>
 
@@ -60,10 +61,11 @@ CFOptionFlags compareOptions(bool ignoreCase)
     return ignoreCase ? CFOptionFlags(kCFCompareCaseInsensitive) : 0;
 }
 
-bool isCollectedType(SInt32 type)
+bool isCollected(WindowRef window)
 {
+    const SInt32 type = windowType_F(window);
     return type == TIMELINE_WINDOW || type == CODE_WINDOW_2 || type == MOVIE_ORGANISER_WINDOW ||
-           type == LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER || type == SPREAD_SHEET_WINDOW;
+           WINDOW__is_a_Matrix_window(window) || type == SPREAD_SHEET_WINDOW;
 }
 
 }  // namespace
@@ -222,7 +224,7 @@ void ReplaceSearch_XB::f_populateWindowstoSearch()
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
         if (searchSource_ == kReplaceSearchSourceFrontWindow && !windowsToSearch_.empty())
             return;
-        if (!IsWindowVisible(window) || !isCollectedType(windowType_F(window)))
+        if (!IsWindowVisible(window) || !isCollected(window))
             continue;
         if (ReplaceableWindow_XB* replaceable = f_searchableWindowForWindowRef(window))
             windowsToSearch_.push_back(CFRef<ReplaceableWindow_XB*>::adopt(replaceable));

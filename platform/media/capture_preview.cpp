@@ -1,5 +1,6 @@
 #include "platform/media/capture_preview.h"
 
+#include "platform/appkit/image_qt.h"
 #include "platform/media/capture_frame.h"
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/preview_picture.h"
@@ -116,29 +117,50 @@ std::vector<float> CaptureInterleavedSamples(const CaptureSample& sample)
     return CaptureInterleavedSamples(*sample.frame->frame);
 }
 
-bool CaptureSampleIsBlack(const CaptureSample& sample)
+namespace {
+
+// The sample's picture at its own size as 32-bit ARGB (alpha 255); a null image when it has none
+// or cannot be converted.
+QImage argbPicture(const CaptureSample& sample)
 {
     if (sample.mediaType != CaptureMediaType::Video || !sample.frame || !sample.frame->frame)
-        return false;
+        return {};
     const AVFrame& frame = *sample.frame->frame;
     if (frame.width <= 0 || frame.height <= 0 || frame.format < 0)
-        return false;
+        return {};
     SwsContext* scaler = ffmpeg().sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
                                                  frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
     if (!scaler)
-        return false;
-    const int stride = frame.width * 4;
-    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * static_cast<size_t>(frame.height));
-    uint8_t* planes[1] = {pixels.data()};
-    const int strides[1] = {stride};
+        return {};
+    QImage picture(frame.width, frame.height, QImage::Format_ARGB32_Premultiplied);
+    uint8_t* planes[1] = {picture.bits()};
+    const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
     const int rows = ffmpeg().sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
     ffmpeg().sws_freeContext(scaler);
-    if (rows != frame.height)
+    return rows == frame.height ? picture : QImage();
+}
+
+}  // namespace
+
+bool CaptureSampleIsBlack(const CaptureSample& sample)
+{
+    const QImage picture = argbPicture(sample);
+    if (picture.isNull())
         return false;
-    for (size_t at = 0; at < pixels.size(); at += 4)
-        if (pixels[at] || pixels[at + 1] || pixels[at + 2])
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (std::any_of(row, row + picture.width(), [](QRgb pixel) { return (pixel & 0xFFFFFF) != 0; }))
             return false;
+    }
     return true;
+}
+
+CGImageRef NewCGImageFromCaptureSample(const CaptureSample& sample)
+{
+    if (sample.width > static_cast<SInt32>(kCGImageMaxSide) || sample.height > static_cast<SInt32>(kCGImageMaxSide))
+        return nullptr;
+    QImage picture = argbPicture(sample);
+    return picture.isNull() ? nullptr : new CGImage(std::move(picture));
 }
 
 CapturePreview::CapturePreview() : pictures_(std::make_unique<PreviewPictureMaker>()) {}

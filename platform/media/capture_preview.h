@@ -3,6 +3,7 @@
 // channel for level meters. take() runs on the session's output thread; the rest on any thread.
 #pragma once
 
+#include "platform/appkit/image.h"
 #include "platform/media/capture_session.h"
 
 #include <chrono>
@@ -36,6 +37,10 @@ std::vector<float> CaptureInterleavedSamples(const CaptureSample& sample);
 // blue byte other than 0 (alpha does not count). False for a sound sample, a sample without a
 // picture or one that cannot be converted.
 bool CaptureSampleIsBlack(const CaptureSample& sample);
+// The video sample's picture at its own size as an opaque image (a new image the caller releases);
+// null for a sound sample, a sample without a picture, a side above kCGImageMaxSide or one that
+// cannot be converted. Any thread.
+CGImageRef NewCGImageFromCaptureSample(const CaptureSample& sample);
 
 class CapturePreview {
 public:

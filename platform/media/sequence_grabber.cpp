@@ -61,7 +61,11 @@ bool openSession(ComponentInstance grabber, std::string* error)
         const auto [width, height] = session->videoSize();
         video->sourceBounds = {0, 0, static_cast<SInt16>(height), static_cast<SInt16>(width)};
     }
-    session->setSampleHandler([preview = &grabber->preview](const platform::media::CaptureSample& sample) { preview->take(sample); });
+    session->setSampleHandler([grabber](const platform::media::CaptureSample& sample) {
+        grabber->preview.take(sample);
+        if (grabber->dataProc)
+            grabber->dataProc(sample);
+    });
     grabber->session = std::move(session);
     if (grabber->playThrough)
         grabber->session->startRunning();
@@ -271,6 +275,14 @@ OSErr SGGetVideoCompressorType(SGChannel channel, OSType* type)
     if (!channel || channel->kind != kGrabberVideoChannel)
         return paramErr;
     *type = channel->compressorType;
+    return noErr;
+}
+
+OSErr SGSetDataProc(ComponentInstance grabber, SGDataProc proc)
+{
+    if (!grabber || (grabber->session && grabber->session->isRunning()))
+        return paramErr;
+    grabber->dataProc = std::move(proc);
     return noErr;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ struct SequenceGrabberChannel {
 };
 using SGChannel = SequenceGrabberChannel*;
 
+// Called on the grabber's session thread with every sample, after the preview has taken it.
+using SGDataProc = std::function<void(const platform::media::CaptureSample& sample)>;
+
 struct SequenceGrabberComponent {
     bool initialised = false;
     WindowRef world = nullptr;
@@ -50,6 +54,7 @@ struct SequenceGrabberComponent {
     bool playThrough = false;
     std::vector<std::unique_ptr<SequenceGrabberChannel>> channels;
     platform::media::CapturePreview preview;   // outlives the session that feeds it
+    SGDataProc dataProc;                       // likewise
     std::unique_ptr<platform::media::CaptureSession> session;
     CapturePreviewView* view = nullptr;        // held by the window's content view
 };
@@ -89,6 +94,9 @@ OSErr SGGetChannelSettings(SGChannel channel, GrabberUserData& settings);
 // Moves the channel to the named device of its kind; -1 when there is none.
 OSErr SGSetChannelSettings(ComponentInstance grabber, SGChannel channel, const GrabberUserData& settings);
 OSErr SGGetVideoCompressorType(SGChannel channel, OSType* type);
+// The samples of the grabber's session from now on go to the procedure too (null: no longer);
+// paramErr while the session runs.
+OSErr SGSetDataProc(ComponentInstance grabber, SGDataProc proc);
 // Lets the grabber work; -1 when its session has stopped by itself.
 OSErr SGIdle(ComponentInstance grabber);
 OSErr SGStop(ComponentInstance grabber);

@@ -360,12 +360,12 @@ TEST_F(CommandMenus, OpenRecentListsTheRecentDocumentsToldApartByTheirFolders)
 // Windows of several kinds, registered under their types.
 class WindowList : public CommandMenus {
 protected:
-    NSWindow* open(const char* title, long type, bool carbon = false)
+    NSWindow* open(const char* title, long type, bool carbon = false, void* object = nullptr)
     {
         auto* window = new NSWindow(200, 100);
         if (carbon) {
             window->setCarbonClass(kDocumentWindowClass);
-            WINDOW_LIST_PRV__Add_Window(window->windowRef_(), type, nullptr, type);
+            WINDOW_LIST_PRV__Add_Window(window->windowRef_(), type, object, type);
         } else if (type) {
             WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
         }
@@ -418,7 +418,9 @@ TEST_F(WindowList, CategoriesAndTitlesSorted)
     open("/x/Final.TLcodes", TIMELINE_WINDOW);   // same shown title: listed once
     open("Codes", CODE_WINDOW_2);
     open("Sheet", SPREAD_SHEET_WINDOW, true);
-    open("Matrix one", LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER, true);
+    int matrix = 0;
+    open("Matrix one", LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER, true, &matrix);
+    open("Capture", LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER, true);   // the replay window: same type, no object
     open("Helper", TIMELINE_WINDOW, true);       // a Carbon window of an unlisted type
     open("Source", SOURCE_MOVIE_WINDOW);
     open("Drawing", MOVIE_ORGANISER_WINDOW);

@@ -131,9 +131,12 @@ SInt32 NSApp_terminate___Close_Window(NSWindow* window)
     case RTC_BUTTON_CODE_WINDOW:
         break;
     case LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER:
-        if (!MATRIX__quit(ref))
-            g_Done_so_QUIT = 0;
-        return 0;
+        if (WINDOW__is_a_Matrix_window(ref)) {
+            if (!MATRIX__quit(ref))
+                g_Done_so_QUIT = 0;
+            return 0;
+        }
+        [[fallthrough]];
     default:
         // A window that refuses its close and stays in sight keeps the program running: its owner
         // asked a question that was cancelled.

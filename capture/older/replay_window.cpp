@@ -1,0 +1,360 @@
+#include "capture/older/replay_window.h"
+
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/timer.h"
+#include "platform/appkit/view.h"
+#include "platform/appkit/window_state_notices.h"
+#include "platform/media/capture_preview.h"
+#include "platform/toolbox/window.h"
+#include "ui/alerts.h"
+#include "ui/window_registry.h"
+#include "ui/window_sizes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The picture of the replay window, drawn over its whole bounds.
+class ReplayPictureView : public NSView {
+public:
+    using NSView::NSView;
+    ~ReplayPictureView() override { CGImageRelease(picture_); }
+
+    CGImageRef picture() const { return picture_; }
+    void setPicture(CGImageRef picture)
+    {
+        if (picture == picture_)
+            return;
+        CGImageRelease(picture_);
+        picture_ = CGImageRetain(picture);
+        setNeedsDisplay(true);
+    }
+    bool isOpaque() const override { return true; }
+    void drawRect(NSRect) override
+    {
+        NSGraphicsContext* current = NSGraphicsContext::currentContext();
+        CGContextRef context = current ? current->CGContext() : nullptr;
+        if (!context)
+            return;
+        CGContextSetRGBFillColor(context, 0, 0, 0, 1);
+        CGContextFillRect(context, bounds());
+        if (picture_)
+            CGContextDrawImage(context, bounds(), picture_);
+    }
+
+private:
+    CGImageRef picture_ = nullptr;
+};
+
+namespace {
+
+constexpr SInt16 kLeft = 40;
+constexpr SInt16 kTop = 80;
+constexpr SInt32 kDefaultWidth = 640;   // until the camera's size is known
+constexpr SInt32 kDefaultHeight = 360;
+constexpr double kIdleSeconds = 1.0 / 60;
+constexpr const char* kOpenedSizeName = "Capture";
+constexpr const char* kSavedSizeName = "Preview";
+const CFStringRef kCommandAction = CFSTR("f_replayCommand:");
+
+// The toolbar: the play/pause item, then winding and jumping.
+struct ReplayToolbarItem {
+    const char* identifier;
+    const char* label;
+    UInt32 command;
+};
+constexpr ReplayToolbarItem kToolbarItems[] = {
+    {"com.ostrell.capture.start", "Start", kReplayToStart},
+    {"com.ostrell.capture.rewind", "Rewind", kReplayRewind},
+    {kReplayPlayItem, "Pause", kReplayPause},
+    {"com.ostrell.capture.fastforward", "Fast forward", kReplayFastForward},
+    {"com.ostrell.capture.live", "Live", kReplayToLive},
+};
+
+// Never destroyed: a window still open at exit keeps its record.
+std::vector<std::unique_ptr<CaptureReplay>>& openReplays()
+{
+    static auto* replays = new std::vector<std::unique_ptr<CaptureReplay>>();
+    return *replays;
+}
+
+CFRef<CFStringRef> cfText(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+NSString* translated(const char* english)
+{
+    return KQTranslate(cfText(english).get(), CFSTR("capture window"));
+}
+
+// Sends the toolbar items' commands (their tags) to the window's record.
+class ReplayCommands : public NSResponder {
+public:
+    explicit ReplayCommands(CaptureReplay& replay) : replay_(replay) {}
+    CFTypeID typeID() const override { return 0x52504C43; }   // 'RPLC'
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        auto* item = dynamic_cast<NSToolbarItem*>(sender);
+        return action && CFEqual(action, kCommandAction) && item && replay_.command(static_cast<UInt32>(item->tag()));
+    }
+
+private:
+    CaptureReplay& replay_;
+};
+
+}  // namespace
+
+CaptureReplay::CaptureReplay(WindowRef window, SInt32 width, SInt32 height)
+    : window_(window), width_(width), height_(height),
+      aspect_(static_cast<double>(width) / (height + kReplayTimelineHeight)),
+      alive_(std::make_shared<CaptureReplay*>(this))
+{
+}
+
+CaptureReplay::~CaptureReplay()
+{
+    release();
+}
+
+CGImageRef CaptureReplay::shownPicture() const
+{
+    return picture_ ? picture_->picture() : nullptr;
+}
+
+bool CaptureReplay::startGrabber()
+{
+    grabber_ = OpenDefaultSequenceGrabber();
+    if (!grabber_ || SGInitialize(grabber_) != noErr)
+        return false;
+    std::string error;
+    if (SGNewChannel(grabber_, kGrabberVideoChannel, &video_, &error) != noErr) {
+        std::fprintf(stderr, "SGNewChannel for video %s\n", error.c_str());
+        return false;
+    }
+    if (const OSErr usage = SGSetChannelUsage(video_, seqGrabRecord); usage != noErr)
+        std::fprintf(stderr, "SGSetChannelUsage Error %d\n", static_cast<int>(usage));
+    Rect source{};
+    if (SGGetSrcVideoBounds(video_, &source) == noErr && source.right > source.left && source.bottom > source.top) {
+        width_ = source.right - source.left;
+        height_ = source.bottom - source.top;
+        std::fprintf(stderr, "Resolution w=%hd h=%hd\n", static_cast<short>(width_), static_cast<short>(height_));
+        SizeWindow(window_, static_cast<SInt16>(width_), static_cast<SInt16>(height_ + kReplayTimelineHeight), true);
+        aspect_ = static_cast<double>(width_) / (height_ + kReplayTimelineHeight);
+    }
+    // Frames are decoded on the session's thread and shown on the main thread while the window
+    // lives.
+    SGSetDataProc(grabber_, [alive = std::weak_ptr<CaptureReplay*>(alive_)](const platform::media::CaptureSample& sample) {
+        if (sample.mediaType != platform::media::CaptureMediaType::Video)
+            return;
+        CGImageRef image = platform::media::NewCGImageFromCaptureSample(sample);
+        if (!image)
+            return;
+        dispatch_async_main([alive, image, time = sample.presentationTime] {
+            if (const auto replay = alive.lock())
+                (*replay)->displayFrame(image, time, platform::media::kCaptureTimeScale);
+            CGImageRelease(image);
+        });
+    });
+    idle_timer_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(kIdleSeconds, true, [this](NSTimer*) { idle(); }));
+    return VDSetPlayThruOnOff(grabber_, true) == noErr;
+}
+
+void CaptureReplay::buildViews()
+{
+    NSWindow* host = NSWindow::fromWindowRef(window_);
+    const NSRect content = host->contentRectForFrameRect(host->frame());
+    auto* root = new NSView(NSMakeRect(0, 0, content.size.width, content.size.height));
+    root->setAutoresizesSubviews(true);
+    NSWindow_setContentView(host, root);
+    root->release();
+    picture_ = new ReplayPictureView(NSMakeRect(0, kReplayTimelineHeight, content.size.width,
+                                                std::max<CGFloat>(0, content.size.height - kReplayTimelineHeight)));
+    picture_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    root->addSubview(picture_);
+    picture_->release();
+    timeline_ = new PreviewInfo(NSMakeRect(0, 0, content.size.width, kReplayTimelineHeight));
+    timeline_->setAutoresizingMask(NSViewWidthSizable | NSViewMaxYMargin);
+    timeline_->attach(&ring_, &playback_, [this] { showPicture(ring_.frameAt(playback_.paused_time)); });
+    root->addSubview(timeline_);
+    timeline_->release();
+}
+
+void CaptureReplay::buildToolbar()
+{
+    commands_ = CFRef<NSResponder*>::adopt(new ReplayCommands(*this));
+    toolbar_ = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("com.ostrell.capture.toolbar")));
+    std::vector<CFStringRef> allowed;
+    for (const ReplayToolbarItem& entry : kToolbarItems) {
+        const auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(cfText(entry.identifier).get()));
+        item->setLabel(translated(entry.label));
+        item->setPaletteLabel(item->label());
+        item->setToolTip(item->label());
+        item->setTag(entry.command);
+        item->setTarget(commands_.get());
+        item->setAction(kCommandAction);
+        toolbar_->addItem(item.get());
+        allowed.push_back(item->itemIdentifier());
+    }
+    toolbar_->setAllowedItemIdentifiers(allowed);
+    NSWindow::fromWindowRef(window_)->setToolbar(toolbar_.get());
+    update_Toolbar_items();
+}
+
+void CaptureReplay::update_Toolbar_items()
+{
+    NSToolbarItem* item = toolbar_ ? toolbar_->itemWithIdentifier(cfText(kReplayPlayItem).get()) : nullptr;
+    if (!item)
+        return;
+    const bool playing = playback_.playing;
+    item->setTag(playing ? kReplayPause : kReplayPlay);
+    item->setImage(NSImage::imageNamed(playing ? CFSTR("icon-capture-record-pause") : CFSTR("icon-capture-record-resume")));
+    item->setLabel(translated(playing ? "Pause" : "Play"));
+    item->setToolTip(item->label());
+}
+
+bool CaptureReplay::command(UInt32 id)
+{
+    if (!replayCommand(playback_, id, ring_.oldestTime()))
+        return false;
+    update_Toolbar_items();
+    return true;
+}
+
+void CaptureReplay::displayFrame(CGImageRef image, SInt64 time, SInt64 timeScale)
+{
+    if (!window_)
+        return;
+    ++frame_count_;
+    const bool wasPlaying = playback_.playing;
+    playback_.last_frame_time = time;
+    ring_.add(image, time);
+    ring_.time_scale = timeScale;
+    ring_.shown_time = replayShownTime(playback_, ring_.oldestTime());
+    showPicture(ring_.shown_time == ring_.newestTime() ? image : ring_.frameAt(ring_.shown_time));
+    if (wasPlaying != playback_.playing)
+        update_Toolbar_items();
+}
+
+void CaptureReplay::showPicture(CGImageRef picture)
+{
+    if (picture_)
+        picture_->setPicture(picture);
+    if (timeline_)
+        timeline_->setNeedsDisplay(true);
+}
+
+void CaptureReplay::idle()
+{
+    const OSErr result = SGIdle(grabber_);
+    if (result == noErr || result == last_error_)
+        return;
+    reportError("SGIdle", result);
+    SGStop(grabber_);
+    VDSetPlayThruOnOff(grabber_, true);
+}
+
+void CaptureReplay::reportError(const char* call, OSErr error)
+{
+    last_error_ = error;
+    char title[80];
+    std::snprintf(title, sizeof title, "%s: %d", call, static_cast<int>(error));
+    SetWindowTitleWithCFString(window_, cfText(title).get());
+}
+
+void CaptureReplay::keepAspect()
+{
+    Rect content{};
+    GetWindowBounds(window_, kWindowContentRgn, &content);
+    const NSSize size = replayContentSize(content.right - content.left + content.bottom - content.top, aspect_);
+    SizeWindow(window_, static_cast<SInt16>(size.width), static_cast<SInt16>(size.height), true);
+}
+
+void CaptureReplay::windowWillClose(NSWindow* window)
+{
+    release();
+    window->setDelegate(nullptr);
+    WINDOW_LIST_PRV__Forget_Closing_Window(window, window_);
+    window_ = nullptr;
+    dispatch_async_main([this] {
+        auto& replays = openReplays();
+        replays.erase(std::remove_if(replays.begin(), replays.end(), [this](const auto& each) { return each.get() == this; }),
+                      replays.end());
+    });
+}
+
+void CaptureReplay::release()
+{
+    alive_.reset();
+    for (const UInt64 token : observers_)
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+    observers_.clear();
+    if (idle_timer_)
+        idle_timer_->invalidate();
+    idle_timer_ = {};
+    if (timeline_)
+        timeline_->detach();
+    timeline_ = nullptr;
+    picture_ = nullptr;
+    CloseComponent(grabber_);
+    grabber_ = nullptr;
+    video_ = nullptr;
+}
+
+CaptureReplay* CAPT__capture()
+{
+    const Rect bounds{kTop, kLeft, static_cast<SInt16>(kTop + kDefaultHeight + kReplayTimelineHeight),
+                      static_cast<SInt16>(kLeft + kDefaultWidth)};
+    WindowRef window = nullptr;
+    if (const OSStatus made = CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &window);
+        made != noErr) {
+        std::fprintf(stderr, "Unable to create capture window. err=%d\n", static_cast<int>(made));
+        return nullptr;
+    }
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host) {
+        std::fprintf(stderr, "Window is NULL for capture window\n");
+        return nullptr;
+    }
+    auto& replays = openReplays();
+    replays.push_back(std::make_unique<CaptureReplay>(window, kDefaultWidth, kDefaultHeight));
+    CaptureReplay* replay = replays.back().get();
+    host->setDelegate(replay);
+    WINDOW_LIST_PRV__Add_Window(window, LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER, nullptr, LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER);
+    replay->buildViews();
+    if (!replay->startGrabber()) {
+        Msg_cf(translated("Could not set up capture.  Make sure you have a camera attached and turned on."));
+        host->close();
+        return nullptr;
+    }
+    SetWindowTitleWithCFString(window, translated("Capture"));
+    replay->buildToolbar();
+    GUI__setWindowSize(kOpenedSizeName, window);
+    auto& centre = *NSNotificationCenter::defaultCenter();
+    replay->observers_.push_back(centre.addObserver(NSWindowDidEndLiveResizeNotification, host, [replay](const NSNotification&) {
+        replay->keepAspect();
+        GUI__saveWindowSize(kSavedSizeName, replay->window_);
+    }));
+    replay->observers_.push_back(centre.addObserver(NSWindowDidMoveNotification, host, [replay](const NSNotification&) {
+        GUI__saveWindowSize(kSavedSizeName, replay->window_);
+    }));
+    ShowWindow(window);
+    SelectWindow(window);
+    return replay;
+}
+
+CaptureReplay* CAPT__replay_of(WindowRef window)
+{
+    if (!window)
+        return nullptr;
+    for (const auto& replay : openReplays())
+        if (replay->window() == window)
+            return replay.get();
+    return nullptr;
+}
