@@ -59,8 +59,8 @@ constexpr SInt16 kTop = 80;
 constexpr SInt32 kDefaultWidth = 640;   // until the camera's size is known
 constexpr SInt32 kDefaultHeight = 360;
 constexpr double kIdleSeconds = 1.0 / 60;
-constexpr const char* kOpenedSizeName = "Capture";
-constexpr const char* kSavedSizeName = "Preview";
+// The window opens at the size it was last saved with.
+constexpr const char* kSizeName = "Preview";
 const CFStringRef kCommandAction = CFSTR("f_replayCommand:");
 
 // The toolbar: the play/pause item, then winding and jumping.
@@ -335,14 +335,14 @@ CaptureReplay* CAPT__capture()
     }
     SetWindowTitleWithCFString(window, translated("Capture"));
     replay->buildToolbar();
-    GUI__setWindowSize(kOpenedSizeName, window);
+    GUI__setWindowSize(kSizeName, window);
     auto& centre = *NSNotificationCenter::defaultCenter();
     replay->observers_.push_back(centre.addObserver(NSWindowDidEndLiveResizeNotification, host, [replay](const NSNotification&) {
         replay->keepAspect();
-        GUI__saveWindowSize(kSavedSizeName, replay->window_);
+        GUI__saveWindowSize(kSizeName, replay->window_);
     }));
     replay->observers_.push_back(centre.addObserver(NSWindowDidMoveNotification, host, [replay](const NSNotification&) {
-        GUI__saveWindowSize(kSavedSizeName, replay->window_);
+        GUI__saveWindowSize(kSizeName, replay->window_);
     }));
     ShowWindow(window);
     SelectWindow(window);

@@ -6,10 +6,13 @@
 #include "core/window_types.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/view_hosting.h"
 #include "support/environment.h"
 #include "ui/window_registry.h"
 #include "ui/window_type_lookups.h"
 
+#include <QCoreApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -116,6 +119,23 @@ TEST_F(ReplayWindowTest, DraggingTheMarkerPausesOnTheTimeUnderThePointerThenPlay
     EXPECT_EQ(timeline->markerPosition(), -1);
     EXPECT_TRUE(replay_->playback().playing);
     EXPECT_EQ(replay_->playback().offset, newest - replay_->playback().paused_time);
+}
+
+TEST_F(ReplayWindowTest, OpensAgainWhereItWasLastLeft)
+{
+    open();
+    QWidget* host = platform::hostWidgetOf(NSWindow::fromWindowRef(window_));
+    ASSERT_NE(host, nullptr);
+    host->move(host->pos() + QPoint(70, 50));   // the window manager moves it
+    QCoreApplication::processEvents();
+    Rect left{};
+    GetWindowBounds(window_, kWindowContentRgn, &left);
+    NSWindow::fromWindowRef(window_)->close();
+    open();
+    Rect reopened{};
+    GetWindowBounds(window_, kWindowContentRgn, &reopened);
+    EXPECT_EQ(reopened.left, left.left);
+    EXPECT_EQ(reopened.top, left.top);
 }
 
 TEST_F(ReplayWindowTest, WithoutACameraAnAlertAndNoWindow)
