@@ -19,6 +19,7 @@
 #include "movie/window/full_screen_handover.h"
 #include "movie/window/movie_opening.h"
 #include "movie/window/movie_segments.h"
+#include "movie/window/movie_window_sizes.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"
@@ -380,6 +381,7 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
         return -1;
     }
     object->c_controller_Overlay_Window->updatePosition();
+    followUserResizesOfMovieWindows();
     Movie_Accessibility_Schedule(host);
 
     afterDelayWithObject(kTimeDisplayStartDelay, host, [](Movie_Display_Class__* display) {

@@ -119,7 +119,14 @@ public:
     SInt32 QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, Movie movie, long keepHidden, signed char makeOverlay,
                                            CFStringRef overlayText) override;
     void Set_Movie_Rects();
+    // The movie view takes the largest size of the movie's proportions that the content holds
+    // between the ribbon and the marker strip (the movie's own size in a window zoomed to it), with
+    // its controller bar below, standing on the strip and placed as in the window zoomed to that
+    // size, centred across the content; the controller window follows.
     void QTMOVIE__Reposition_Movie_and_Controller();
+    // After the window's content changed size, by the program or by the user: the movie and
+    // controller are placed again and the controller and ribbon redrawn.
+    void layOutForWindowSize();
     // The overlay window over the movie view (movie/window/movie_overlay_window.h), a child window
     // above the host window. Nothing when there is one over the current movie view (one over a
     // view that a later movie replaced is made anew); without window, movie or view a failed
@@ -186,6 +193,8 @@ private:
 
     // The save question: true when the window may close.
     bool mayCloseAfterSaveQuestion();
+    // The content width of the window zoomed to a movie of that width.
+    SInt16 zoomedWidth(SInt32 movieWidth) const;
 
     std::unique_ptr<MovieViewWindowObject> movieViewObject_;
 };

@@ -12,6 +12,7 @@
 #include "movie/window/controller_window.h"
 #include "core/cocoa_support.h"
 #include "movie/window/movie_overlay_window.h"
+#include "movie/window/movie_window_sizes.h"
 #include "platform/appkit/notification_center.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ namespace {
 constexpr SInt32 kControllerGap = 15;
 constexpr SInt32 kInitialControllerBarHeight = 17;
 constexpr SInt16 kWidthWithoutVideo = 300;
+constexpr SInt32 kMovieSides = 2;   // a pixel left and right of the movie in the zoomed window
 constexpr SInt32 kHideOldControllersLimit = 50;
 constexpr SInt16 kIconWidth = 16;
 constexpr SInt16 kIconHeight = 16;
@@ -119,9 +121,20 @@ void Movie_Display_Class__::QTMOVIE__Reposition_Movie_and_Controller()
     if (!qt_Movie_View)
         return;
     Set_Movie_Rects();
-    qt_Movie_View->setFrameSize({static_cast<CGFloat>(movie_Width),
-                                 static_cast<CGFloat>(movie_Height) + qt_Movie_View->controllerBarHeight()});
-    qt_Movie_View->setFrameOrigin({1, static_cast<CGFloat>(strip_Height)});
+    const Rect port = portRect(window_Ref_MD);
+    Rect zoom{};
+    Get_Zoom_Rect_for_movie_Display_Window(zoom);
+    const SInt32 aroundMovie = zoom.bottom - zoom.top - movie_Height;   // ribbon, strip and controller
+    const SInt32 contentWidth = port.right - port.left;
+    // A presentation has sized its movie for the screen.
+    const MovieSize shown =
+        full_Screen ? MovieSize{movie_Width, movie_Height}
+                    : fittedMovieSize({movie_Width, movie_Height},
+                                      {contentWidth - kMovieSides, port.bottom - port.top - aroundMovie});
+    const SInt32 left = 1 + std::max(0, contentWidth - zoomedWidth(shown.width)) / 2;
+    qt_Movie_View->setFrameSize({static_cast<CGFloat>(shown.width),
+                                 static_cast<CGFloat>(shown.height) + qt_Movie_View->controllerBarHeight()});
+    qt_Movie_View->setFrameOrigin({static_cast<CGFloat>(left), static_cast<CGFloat>(strip_Height)});
     if (c_controller_Overlay_Window)
         c_controller_Overlay_Window->updatePosition();
 }
@@ -166,13 +179,21 @@ void Movie_Display_Class__::Force_Zoom_to_Movie_Size()
         return;
     Rect zoom{};
     Get_Zoom_Rect_for_movie_Display_Window(zoom);
-    SInt16 width = static_cast<SInt16>(zoom.right - zoom.left);
-    const SInt16 height = static_cast<SInt16>(zoom.bottom - zoom.top);
+    SizeWindow(window_Ref_MD, zoomedWidth(movie_Width), static_cast<SInt16>(zoom.bottom - zoom.top), false);
+    layOutForWindowSize();
+}
+
+SInt16 Movie_Display_Class__::zoomedWidth(SInt32 movieWidth) const
+{
     if (MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(q_Movie_MD, VideoMediaType)
             + MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(q_Movie_MD, MPEGMediaType)
         == 0)
-        width = kWidthWithoutVideo;
-    SizeWindow(window_Ref_MD, width, height, false);
+        return kWidthWithoutVideo;
+    return static_cast<SInt16>(std::max(movieWidth + kMovieSides, minimum_Width));
+}
+
+void Movie_Display_Class__::layOutForWindowSize()
+{
     QTMOVIE__Reposition_Movie_and_Controller();
     drawCustomMovieControllerWithChapterMarkersAndThumb();
     MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v2();

@@ -10,6 +10,7 @@
 #include "movie/user_data_text.h"
 #include "movie/window/movie_display.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/cf/developer_log.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/toolbar_speed.h"
@@ -90,6 +91,38 @@ void halveMovieUntilWindowFits(NSWindow* nsWindow, WindowRef window, const NSRec
 }
 
 }  // namespace
+
+MovieSize fittedMovieSize(MovieSize movie, MovieSize room)
+{
+    if (movie.width <= 0 || movie.height <= 0)
+        return movie;
+    const SInt64 width = std::max(0, room.width);
+    const SInt64 height = std::max(0, room.height);
+    if (width * movie.height <= height * movie.width)
+        return {static_cast<SInt32>(width), static_cast<SInt32>(width * movie.height / movie.width)};
+    return {static_cast<SInt32>(height * movie.width / movie.height), static_cast<SInt32>(height)};
+}
+
+void followUserResizesOfMovieWindows()
+{
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    NSNotificationCenter::defaultCenter()->addObserver(
+        CFSTR("NSWindowDidResizeNotification"), nullptr, [](const NSNotification& notice) {
+            const WindowRef window = static_cast<NSWindow*>(const_cast<void*>(notice.object()))->windowRef_();
+            if (Movie_Display_Class__* display = Movie_Display_Object(window)) {
+                if (!display->full_Screen)   // a presentation places its movie itself
+                    display->layOutForWindowSize();
+                return;
+            }
+            if (windowType_F(window) != SOURCE_MOVIE_WINDOW)
+                return;
+            if (auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(window, SOURCE_MOVIE_WINDOW)))
+                source->layOutForWindowSize();
+        });
+}
 
 QTMovie* MOVIE_RESIZE__QTMovie_of_Arranged_Window(WindowRef window)
 {

@@ -19,6 +19,19 @@ SInt32 MOVIE_RESIZE__to_Natural_Bounds(WindowRef window);
 // movie display window through its remembered movie size, a source movie window with its controller
 // bar below. Nothing for another window.
 void MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(WindowRef window, Movie movie, const Rect& box);
+
+struct MovieSize {
+    SInt32 width, height;
+};
+// The largest size of the movie's proportions inside the room; the movie's own size when it has
+// no proportions.
+MovieSize fittedMovieSize(MovieSize movie, MovieSize room);
+
+// Movie display and source movie windows resized by the user or the window manager lay their movie
+// out for the new size, as after the program's own resizing (full-screen presentations excepted);
+// their movie keeps its remembered size. One observer for the process, made by the first call.
+void followUserResizesOfMovieWindows();
+
 // What a second double-or-halve call returns while the first still runs (0xFA110A9F).
 inline constexpr SInt32 kMovieResizeBusy = -99546465;
 

@@ -150,8 +150,11 @@ void Source_Movie_Class__::QTMOVIE__Reposition_Movie_and_Controller()
         return;
     Rect port{};
     GetWindowPortBounds(window_ref, &port);
-    movie_view->setFrame(NSMakeRect(0, c_bottom_ribbon_height, port.right - port.left,
-                                    std::max(0, port.bottom - port.top - c_bottom_ribbon_height)));
+    const SInt32 width = port.right - port.left;
+    const MovieSize shown = fittedMovieSize(
+        {c_movie_width, c_movie_height}, {width, port.bottom - port.top - Bottom_Bar_Height() - c_zoom_extra_height});
+    movie_view->setFrame(NSMakeRect((width - shown.width) / 2, c_bottom_ribbon_height, shown.width,
+                                    shown.height + movie_view->controllerBarHeight() + c_zoom_extra_height));
 }
 
 void Source_Movie_Class__::Get_Zoom_Rect_for_movie_Display_Window(Rect& r) const
@@ -174,6 +177,11 @@ void Source_Movie_Class__::Force_Zoom_to_Movie_Size()
     if (r.right <= r.left)
         return;
     SizeWindow(window_ref, static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top), true);
+    layOutForWindowSize();
+}
+
+void Source_Movie_Class__::layOutForWindowSize()
+{
     QTMOVIE__Reposition_Movie_and_Controller();
     MOVIE_ICON_RIBBON___Draw_Whole_Bottom_Ribbon();
 }
@@ -232,6 +240,7 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
 {
     window = nullptr;
     nsWindow = new NSWindow(kDefaultWidth, kDefaultHeight);
+    nsWindow->setContentColor(RGBColor{0, 0, 0});   // black around the movie
     NSWindow_setContentView(nsWindow, CFRef<NSView*>::adopt(new MovieIconRibbonContentView(
                                           NSMakeRect(0, 0, kDefaultWidth, kDefaultHeight), clickInContent))
                                           .get());
@@ -249,6 +258,7 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
     Str255 name{};
     Create_Unique_Window_Document_Name(name);
     SetWTitle_(window, name);
+    followUserResizesOfMovieWindows();
     Movie_Accessibility_Schedule(nsWindow);
     return 0;
 }

@@ -49,8 +49,13 @@ public:
     SInt32 Bottom_Bar_Height() const;
     // c_movie_rect from the content's size and the movie's.
     void Set_Movie_Rects();
-    // Places the movie: its rectangle; the movie view fills the content above the ribbon.
+    // Places the movie: its rectangle; the movie view, on the ribbon, takes the largest size of the
+    // movie's proportions that the content holds above the ribbon and the controller bar (the
+    // movie's own size in a window zoomed to it), centred across.
     void QTMOVIE__Reposition_Movie_and_Controller();
+    // After the window's content changed size, by the program or by the user: the movie is placed
+    // again and the ribbon redrawn.
+    void layOutForWindowSize();
     // The zoomed window's content rectangle (global, top-left origin): the content's top left (the
     // top not above the screen's top), as high as the movie and its bar plus c_zoom_extra_height,
     // as wide as the movie but at least c_min_window_width. Empty without a window.

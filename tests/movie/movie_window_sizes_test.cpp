@@ -1,18 +1,24 @@
 // The size commands of the movie windows: the box each step gives, a movie display window doubled,
 // halved and restored to its natural size, the native size undoing chosen proportions, fitting the
-// best screen, and the natural bounds at the box's proportions.
+// best screen, the natural bounds at the box's proportions, and the layout of windows that the
+// window manager resizes.
 #include "movie/movie_box.h"
+#include "movie/movie_view.h"
 #include "movie/remembered_windows.h"
+#include "movie/window/controller_window.h"
 #include "movie/window/movie_display.h"
 #include "movie/window/movie_resizing.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
 #include "ui/best_screen.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
+
+#include <QWidget>
 
 #include <string>
 #include <utility>
@@ -82,6 +88,14 @@ protected:
     {
         MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(display.window_Ref_MD, display.q_Movie_MD, Rect{0, 0, height, width});
     }
+
+    // Resizes the toolkit window as the window manager does, to that content size.
+    static void resizeAsTheWindowManager(NSWindow* window, int width, int height)
+    {
+        platform::hostWidgetOf(window)->resize(width, height + static_cast<int>(window->barsAboveContentHeight()));
+    }
+
+    static NSSize contentSize(NSWindow* window) { return window->contentRectForFrameRect(window->frame()).size; }
 
     static std::pair<SInt32, SInt32> boxOf(Movie_Display_Class__& display)
     {
@@ -206,6 +220,47 @@ TEST_F(MovieWindowSizesWindow, NaturalBoundsTakeTheProportionsOfTheBox)
     ASSERT_EQ(Create_new_Source_Movie_Class_Window(source, sourceWindow), 0);
     EXPECT_EQ(MOVIE_RESIZE__Set_the_NATURAL_BOUNDS_to_max_size_given_movieBox_proportions_y510(source), -1);
     EXPECT_EQ(MOVIE_RESIZE__Set_the_NATURAL_BOUNDS_to_max_size_given_movieBox_proportions_y510(nullptr), -1);
+}
+
+// The 64 x 48 movie, zoomed to 66 x 87 (ribbon 20, controller room 19): resized by the window
+// manager, the movie view takes the largest size of the movie's proportions between the ribbon and
+// the controller, standing on the bottom and centred across; the controller bar spans the window.
+// A source movie window's view does the same above its bottom ribbon.
+TEST_F(MovieWindowSizesWindow, AMovieWindowResizedByTheWindowManagerLaysItsMovieOutAgain)
+{
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    NSWindow* window = display->c_ns_Window_MD;
+    const CGFloat bar = display->qt_Movie_View->controllerBarHeight();
+    EXPECT_EQ(display->qt_Movie_View->frame(), NSMakeRect(1, 0, 64, 48 + bar)) << "zoomed to its movie";
+    const struct {
+        const char* what;
+        int width, height;
+        NSRect view;
+    } cases[] = {
+        {"wider: as high as the room", 266, 187, NSMakeRect(34, 0, 197, 148 + bar)},
+        {"taller: as wide as the room", 166, 387, NSMakeRect(1, 0, 164, 123 + bar)},
+        {"smaller than zoomed", 98, 72, NSMakeRect(25, 0, 44, 33 + bar)},
+    };
+    for (const auto& c : cases) {
+        resizeAsTheWindowManager(window, c.width, c.height);
+        ASSERT_EQ(contentSize(window), NSMakeSize(c.width, c.height)) << c.what;
+        EXPECT_EQ(display->qt_Movie_View->frame(), c.view) << c.what;
+        EXPECT_EQ(display->c_controller_Overlay_Window->frame().size.width, c.width) << c.what;
+        EXPECT_EQ(std::make_pair(display->movie_Width, display->movie_Height), std::make_pair(SInt32{64}, SInt32{48}))
+            << c.what;
+    }
+
+    WindowRef sourceRef = nullptr;
+    NSWindow* source = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(sourceRef, source), 0);
+    auto* object = static_cast<Source_Movie_Class__*>(Object_Ptr(sourceRef, SOURCE_MOVIE_WINDOW));
+    object->QTMOVIE__Attach_Movie_to_Window(display->qt_Movie_MD.get(), CFSTR("red"), Rect{0, 0, 48, 64});
+    source->orderFront();
+    resizeAsTheWindowManager(source, 300, 200);
+    ASSERT_EQ(contentSize(source), NSMakeSize(300, 200));
+    // The room above the ribbon (20) and the bar (16) is 300 x 164: 218 x 164 of the movie, centred.
+    EXPECT_EQ(object->movie_view->frame(), NSMakeRect(41, 20, 218, 164 + bar));
 }
 
 }  // namespace
