@@ -8,8 +8,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::chrono::duration<double> kPassTimeout{1.0};
-
 std::u16string quotedDescription(const char* english, const std::u16string& candidate)
 {
     return scriptTranslate(english, kScriptCommandErrorComment) + u" \"" + candidate + u"\" ";
@@ -45,17 +43,17 @@ std::optional<KQScriptParseTextWrapper::Error> KQScriptParseTextWrapper::findSim
     return KQScriptParseTextWrapper(line, rules).findSimpleError();
 }
 
-std::optional<KQScriptParseTextWrapper::Error> KQScriptParseTextWrapper::findSimpleError() const
+std::optional<KQScriptParseTextWrapper::Error> KQScriptParseTextWrapper::findSimpleError(std::chrono::duration<double> passTimeout) const
 {
-    if (auto found = substituteText(letters(), kPassTimeout))
+    if (auto found = substituteText(letters(), passTimeout))
         return found;
-    if (auto found = substituteText(symbols(), kPassTimeout))
+    if (auto found = substituteText(symbols(), passTimeout))
         return found;
-    if (auto found = removeCharacterWithTimeout(kPassTimeout))
+    if (auto found = removeCharacterWithTimeout(passTimeout))
         return found;
-    if (auto found = replaceText(letters(), kPassTimeout))
+    if (auto found = replaceText(letters(), passTimeout))
         return found;
-    return replaceText(symbols(), kPassTimeout);
+    return replaceText(symbols(), passTimeout);
 }
 
 std::optional<KQScriptParseTextWrapper::Error> KQScriptParseTextWrapper::testScript(std::u16string_view trial,

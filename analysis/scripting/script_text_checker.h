@@ -16,6 +16,8 @@
 
 class KQScriptParseTextWrapper {
 public:
+    static constexpr std::chrono::duration<double> kPassTimeout{1.0};
+
     // A working change: its description ("Insert text \",\" ", translated) and the range of the one
     // character of the unchanged line that it concerns.
     struct Error {
@@ -28,7 +30,8 @@ public:
 
     KQScriptParseTextWrapper(std::u16string_view line, const STATS__Rules& rules) : _script(line), _rules(rules) {}
 
-    std::optional<Error> findSimpleError() const;
+    // Each pass gives up after the pass time.
+    std::optional<Error> findSimpleError(std::chrono::duration<double> passTimeout = kPassTimeout) const;
     // The error for the change when the trial text scans and parses.
     std::optional<Error> testScript(std::u16string_view trial, std::int32_t index, const std::u16string& description,
                                     std::chrono::steady_clock::time_point deadline) const;

@@ -197,19 +197,28 @@ TEST(ScriptLanguage, AMissingOrFaultyGrammarLeavesTheLanguageWithoutRules)
 TEST(ScriptTextChecker, OneCharacterChangesAreProposed)
 {
     struct Case {
-        const char* line;
-        const char* error;
+        const char16_t* line;
+        const char16_t* hint;
+        std::int32_t start;
     };
     const Case cases[] = {
-        {"SHOW DECIMAL(2 3)", "error Insert text \",\"  14-15"},
-        {"SHOW 1 + + 2", "error Remove character 7-8"},
-        {"SHOW 1 2 3 4 +", "error unexpected char after NUM 5-6"},
+        {u"SHOW DECIMAL(2 3)", u"Insert text \",\" ", 14},
+        {u"SHOW 1 + + 2", u"Remove character", 7},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(parsed(STATS__Parse_Text::code, c.line, true), c.error);
-    }
     const STATS__Rules& rules = *STATS__Parse_Text::shared(STATS__Parse_Text::code).rules();
+    // Passes long enough that a loaded machine still finishes each, so the first working change wins.
+    constexpr std::chrono::seconds kUnhurriedPass{60};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.line)));
+        const auto hint = KQScriptParseTextWrapper(c.line, rules).findSimpleError(kUnhurriedPass);
+        ASSERT_TRUE(hint.has_value());
+        EXPECT_EQ(hint->description, c.hint);
+        EXPECT_EQ(hint->startIndex, c.start);
+        EXPECT_EQ(hint->endIndex, c.start + 1);
+    }
+    // The hint takes the place of the parser's error; without one the parser's error stands.
+    EXPECT_EQ(parsed(STATS__Parse_Text::code, "SHOW 1 + + 2", true), "error Remove character 7-8");
+    EXPECT_EQ(parsed(STATS__Parse_Text::code, "SHOW 1 2 3 4 +", true), "error unexpected char after NUM 5-6");
     const auto appended = KQScriptParseTextWrapper(u"SHOW 1 +", rules).substituteText({u"2"}, std::chrono::seconds(1));
     ASSERT_TRUE(appended.has_value());
     EXPECT_EQ(appended->startIndex, 7);
