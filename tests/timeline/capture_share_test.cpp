@@ -276,6 +276,15 @@ TEST_F(CapturePackage, FollowerAppendsNewPartsAndReplacesInstancesOnlyFromACompl
     EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 1)->start_time, 4);
     EXPECT_DOUBLE_EQ(follower->Get_instance_struct_Handle(1, 2)->start_time, 7);
     EXPECT_EQ(follower->changed_since_save, 0);
+
+    // Neither what the recording sent nor watching it (the play head moved along many times) is an
+    // edit of the analyst's: closing asks nothing.
+    for (SInt32 x = 200; x < 240; ++x)
+        follower->PLAY_HEAD__Position_Timeline_Cursor_window(x);
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    EXPECT_EQ(follower->Dispose_Time_Line_Window_With_Save_Dialog_Check(), 1);
+    EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(CapturePackage, AnUnfinishedFileOpensOnceComplete)

@@ -62,6 +62,9 @@ void Reset_Auto_Save_Time()
 
 void Time_Line__::dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force)
 {
+    // A follower's timeline belongs to the recording machine: watching it saves nothing.
+    if (follows_share_file)
+        return;
     ++view_change_count;
     if (force)
         view_change_count = std::max(view_change_count, kViewChangesAfterAZoom);
