@@ -200,12 +200,10 @@ bool SPREAD_SHEET_class__::windowShouldClose(NSWindow*)
 
 void SPREAD_SHEET_class__::windowWillClose(NSWindow* window)
 {
-    window->setDelegate(nullptr);
     window->setNextResponder(nullptr);
     NSNotificationCenter::defaultCenter()->removeObserver(c_Resize_Observer);
     c_Resize_Observer = 0;
-    WINDOW_LIST_PRV__Remove_Window(window_ref);
-    window_ref = nullptr;
+    WINDOW_LIST_PRV__Forget_Closing_Window(window, window_ref);
     delete this;
 }
 
