@@ -51,6 +51,15 @@ std::unique_ptr<StreamEncoder> encoderFor(const AVStream& stream, const ExportSe
     return rate > 0 && channels > 0 ? StreamEncoder::sound(rate, channels, globalHeader, settings) : nullptr;
 }
 
+// One picture's time in the encoder's time base; 0 for sound or an unknown rate. A picture packet
+// without a duration would leave the movie's last picture, and a one-picture movie, without length.
+SInt64 pictureDuration(const AVCodecContext& encoder)
+{
+    if (encoder.codec_type != AVMEDIA_TYPE_VIDEO || encoder.framerate.num <= 0 || encoder.framerate.den <= 0)
+        return 0;
+    return ffmpeg().av_rescale_q(1, av_inv_q(encoder.framerate), encoder.time_base);
+}
+
 // Encodes what the track's source gives (then flushes) into the movie.
 OSErr encodeTrack(ConvertedTrack& track, AVFormatContext* movie, const FlattenProgress& progress)
 {
@@ -59,8 +68,11 @@ OSErr encodeTrack(ConvertedTrack& track, AVFormatContext* movie, const FlattenPr
     if (!frame || !packet)
         return memFullErr;
     const AVRational base = track.encoder->context()->time_base;
+    const SInt64 pictureTime = pictureDuration(*track.encoder->context());
     auto drain = [&]() -> OSErr {
         while (track.encoder->receive(packet.get())) {
+            if (packet->duration <= 0)
+                packet->duration = pictureTime;
             packet->stream_index = track.output->index;
             ffmpeg().av_packet_rescale_ts(packet.get(), base, track.output->time_base);
             if (const int written = ffmpeg().av_interleaved_write_frame(movie, packet.get()); written < 0)

@@ -2,7 +2,8 @@
 // picture stream and its first sound stream are decoded and encoded again with the settings given
 // (H.264 pictures of the settings' size, or the segment's own when 0; AAC sound at the settings'
 // rate and channels, or the segment's own when 0), written as one QuickTime movie whose time 0 is
-// the segment's earliest picture or sound. The file is written whole under a fresh name and
+// the segment's earliest picture or sound; every picture, the last included, lasts one picture
+// time of the segment's rate. The file is written whole under a fresh name and
 // renamed over output, so that an old file there is replaced only by a complete movie. Any thread.
 #pragma once
 

@@ -1,6 +1,7 @@
 // The segment converter: a transport-stream segment becomes a movie part with the preset's picture
 // and sound; a segment without sound gives a movie without sound; an old file at the output is
-// replaced; a segment that cannot be read calls the failure block, then the completion block.
+// replaced; every picture keeps its time in the part, down to a segment of a single picture; a
+// segment that cannot be read calls the failure block, then the completion block.
 #include "capture/ip/segment_converter.h"
 
 #include "loopback_feed.h"
@@ -24,11 +25,12 @@ protected:
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
-    fs::path segment(const char* name, bool sound)
+    // A segment of 25 pictures a second, 2 s long unless length says otherwise (ffmpeg options).
+    fs::path segment(const char* name, bool sound, const std::string& length = "-t 2")
     {
         const fs::path path = folder_ / name;
         const std::string command = std::string("ffmpeg -nostdin -loglevel quiet -y -f lavfi -i testsrc2=size=320x240:rate=25 ")
-                                    + (sound ? "-f lavfi -i sine -c:a aac " : "") + "-t 2 -c:v libx264 -g 25 -f mpegts '"
+                                    + (sound ? "-f lavfi -i sine -c:a aac " : "") + length + " -c:v libx264 -g 25 -f mpegts '"
                                     + path.string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
         return path;
@@ -75,6 +77,21 @@ TEST_F(SegmentConverterTest, ASegmentWithoutSoundGivesPicturesOnly)
     const std::string streams = testsupport::ffprobeStreams(output.string());
     EXPECT_NE(streams.find("h264"), std::string::npos) << streams;
     EXPECT_EQ(streams.find("aac"), std::string::npos) << streams;
+}
+
+// A recording stopped just after a cut leaves a last segment of one picture: its part must not be
+// empty, or the timeline cannot take it in.
+TEST_F(SegmentConverterTest, EveryPictureKeepsItsTimeInThePart)
+{
+    for (const int pictures : {1, 2, 5}) {
+        SCOPED_TRACE(pictures);
+        const fs::path output = folder_ / "part.mov";
+        bool completed = false;
+        EXPECT_EQ(convert(segment("stream0.ts", false, "-frames:v " + std::to_string(pictures)), output, &completed), noErr);
+        double duration = 0;
+        EXPECT_TRUE(testsupport::ffprobeReads(output.string(), &duration));
+        EXPECT_NEAR(duration, pictures / 25.0, 0.005);
+    }
 }
 
 TEST_F(SegmentConverterTest, AnUnreadableSegmentFailsThenCompletes)
