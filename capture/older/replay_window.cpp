@@ -109,7 +109,40 @@ private:
     CaptureReplay& replay_;
 };
 
+// The grabber's data callback: sound is ignored; a video sample is converted here, on the
+// session's thread, and shown on the main thread while the window lives.
+void mungGrabDataProc(const platform::media::CaptureSample& sample, const std::weak_ptr<CaptureReplay*>& alive)
+{
+    if (sample.mediaType != platform::media::CaptureMediaType::Video)
+        return;
+    CGImageRef image = platform::media::NewCGImageFromCaptureSample(sample);
+    if (!image)
+        return;
+    dispatch_async_main([alive, image, time = sample.presentationTime] {
+        if (const auto replay = alive.lock())
+            (*replay)->displayAndCompressFrame(image, time, platform::media::kCaptureTimeScale);
+        CGImageRelease(image);
+    });
+}
+
 }  // namespace
+
+OSErr CAPT__get_Video_Src_Native_Resolution(SGChannel video, SInt16* width, SInt16* height)
+{
+    if (const OSErr usage = SGSetChannelUsage(video, seqGrabRecord); usage != noErr)
+        std::fprintf(stderr, "SGSetChannelUsage Error %d\n", static_cast<int>(usage));
+    Rect source{};
+    const OSErr result = SGGetSrcVideoBounds(video, &source);
+    if (result != noErr) {
+        std::fprintf(stderr, "VDIG Error %d\n", static_cast<int>(result));
+        return result;
+    }
+    if (source.right <= source.left || source.bottom <= source.top)
+        return paramErr;
+    *width = static_cast<SInt16>(source.right - source.left);
+    *height = static_cast<SInt16>(source.bottom - source.top);
+    return noErr;
+}
 
 CaptureReplay::CaptureReplay(WindowRef window, SInt32 width, SInt32 height)
     : window_(window), width_(width), height_(height),
@@ -138,31 +171,21 @@ bool CaptureReplay::startGrabber()
         std::fprintf(stderr, "SGNewChannel for video %s\n", error.c_str());
         return false;
     }
-    if (const OSErr usage = SGSetChannelUsage(video_, seqGrabRecord); usage != noErr)
-        std::fprintf(stderr, "SGSetChannelUsage Error %d\n", static_cast<int>(usage));
-    Rect source{};
-    if (SGGetSrcVideoBounds(video_, &source) == noErr && source.right > source.left && source.bottom > source.top) {
-        width_ = source.right - source.left;
-        height_ = source.bottom - source.top;
-        std::fprintf(stderr, "Resolution w=%hd h=%hd\n", static_cast<short>(width_), static_cast<short>(height_));
+    SInt16 width = 0;
+    SInt16 height = 0;
+    if (CAPT__get_Video_Src_Native_Resolution(video_, &width, &height) == noErr) {
+        width_ = width;
+        height_ = height;
+        std::fprintf(stderr, "Resolution w=%hd h=%hd\n", width, height);
         SizeWindow(window_, static_cast<SInt16>(width_), static_cast<SInt16>(height_ + kReplayTimelineHeight), true);
         aspect_ = static_cast<double>(width_) / (height_ + kReplayTimelineHeight);
     }
     // Frames are decoded on the session's thread and shown on the main thread while the window
     // lives.
     SGSetDataProc(grabber_, [alive = std::weak_ptr<CaptureReplay*>(alive_)](const platform::media::CaptureSample& sample) {
-        if (sample.mediaType != platform::media::CaptureMediaType::Video)
-            return;
-        CGImageRef image = platform::media::NewCGImageFromCaptureSample(sample);
-        if (!image)
-            return;
-        dispatch_async_main([alive, image, time = sample.presentationTime] {
-            if (const auto replay = alive.lock())
-                (*replay)->displayFrame(image, time, platform::media::kCaptureTimeScale);
-            CGImageRelease(image);
-        });
+        mungGrabDataProc(sample, alive);
     });
-    idle_timer_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(kIdleSeconds, true, [this](NSTimer*) { idle(); }));
+    idle_timer_ = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(kIdleSeconds, true, [this](NSTimer*) { mgIdleTimer(); }));
     return VDSetPlayThruOnOff(grabber_, true) == noErr;
 }
 
@@ -227,7 +250,7 @@ bool CaptureReplay::command(UInt32 id)
     return true;
 }
 
-void CaptureReplay::displayFrame(CGImageRef image, SInt64 time, SInt64 timeScale)
+void CaptureReplay::displayAndCompressFrame(CGImageRef image, SInt64 time, SInt64 timeScale)
 {
     if (!window_)
         return;
@@ -250,7 +273,7 @@ void CaptureReplay::showPicture(CGImageRef picture)
         timeline_->setNeedsDisplay(true);
 }
 
-void CaptureReplay::idle()
+void CaptureReplay::mgIdleTimer()
 {
     const OSErr result = SGIdle(grabber_);
     if (result == noErr || result == last_error_)

@@ -41,7 +41,7 @@ public:
     // item follows; false for another command.
     bool command(UInt32 id);
     // A decoded frame of the camera at a time of the time scale.
-    void displayFrame(CGImageRef image, SInt64 time, SInt64 timeScale);
+    void displayAndCompressFrame(CGImageRef image, SInt64 time, SInt64 timeScale);
 
     void windowWillClose(NSWindow* window) override;
 
@@ -52,7 +52,7 @@ private:
     void buildToolbar();
     void update_Toolbar_items();
     void showPicture(CGImageRef picture);
-    void idle();
+    void mgIdleTimer();
     void reportError(const char* call, OSErr error);
     void keepAspect();
     void release();
@@ -77,10 +77,12 @@ private:
 };
 
 // Opens a replay window on the first camera: its picture at the camera's size with the timeline
-// below, its size restored from "Capture" and saved as "Preview" when the user moves or resizes
+// below, its place and size restored from and saved as "Preview" when the user moves or resizes
 // it (keeping the picture's proportion). Without a camera the alert "Could not set up capture.
 // Make sure you have a camera attached and turned on." is shown and no window stays. The new
 // window's record, or null.
 CaptureReplay* CAPT__capture();
+// The native picture size of the grabber's video channel: noErr and the size, or the error.
+OSErr CAPT__get_Video_Src_Native_Resolution(SGChannel video, SInt16* width, SInt16* height);
 // The record of an open replay window; null for any other window.
 CaptureReplay* CAPT__replay_of(WindowRef window);
