@@ -2,6 +2,7 @@
 
 #include "capture/older/grabber_parts.h"
 #include "core/window_types.h"
+#include "ui/front_windows.h"
 #include "platform/media/capture_session.h"
 #include "ui/window_registry.h"
 
@@ -55,6 +56,28 @@ SInt32 Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(WindowRef window
         else
             SendBehind(found[n], found[n - 1]);
     }
+    return 0;
+}
+
+bool CAPTURE__Is_window_to_be_put_in_front_of_black_background(WindowRef window)
+{
+    constexpr SInt32 kTypes[] = {CODE_INPUT_WINDOW,    CAPTURE_VX2_WINDOW,   LIVE_CODE_MATRIX_WINDOW,
+                                 SPREAD_SHEET_WINDOW,  CLIENT_CAMERA_WINDOW, LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER,
+                                 FREE_TEXT_ENTRY_WINDOW};
+    if (!window)
+        return false;
+    return std::find(std::begin(kTypes), std::end(kTypes), windowType_F(window)) != std::end(kTypes) ||
+           window == Front_Window_Of_Type(TIMELINE_WINDOW);
+}
+
+SInt32 CAPTURE__Move_All_suitable_windows_forward()
+{
+    std::vector<WindowRef> set;
+    for (WindowRef each = GetWindowList(); each; each = GetNextWindow(each))
+        if (IsWindowVisible(each) && CAPTURE__Is_window_to_be_put_in_front_of_black_background(each))
+            set.push_back(each);
+    for (auto each = set.rbegin(); each != set.rend(); ++each)
+        BringToFront(*each);
     return 0;
 }
 

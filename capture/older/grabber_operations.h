@@ -17,6 +17,11 @@ OSErr Reset_Track_Dimensions(Movie movie, const Rect& rect);
 // Selects the window, then brings the grabber, live matrix, communication, button code and capture
 // windows in front of it in their order. 0; -1 when the window is not valid.
 SInt32 Put_All_suitable_Capture_Windows_in_FRONT_of_this_window(WindowRef window);
+// Whether the window is one brought in front during a recording: a code, grabber, live matrix,
+// spreadsheet, client camera, matrix organiser or free-text window, or the front timeline.
+bool CAPTURE__Is_window_to_be_put_in_front_of_black_background(WindowRef window);
+// Brings the visible windows of that set in front of all others, keeping their order. 0.
+SInt32 CAPTURE__Move_All_suitable_windows_forward();
 
 // The name and picture size of the first camera (720 x 480 until one answers). 0; -1 when there is
 // none or it cannot be opened.

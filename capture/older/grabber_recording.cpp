@@ -18,11 +18,17 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_services.h"
+#include "core/window_types.h"
 #include "core/file_paths.h"
+#include "codewindow/code_window_keys.h"
+#include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_modes.h"
+#include "movie/outputs/printing.h"
 #include "movie/player/movie_control.h"
 #include "movie/user_data_text.h"
+#include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
@@ -31,13 +37,16 @@
 #include "platform/media/capture_movie_output.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
+#include "remote/outbound_connections.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
+#include "ui/front_windows.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/undo_dispatcher.h"
 
 #include <atomic>
 #include <cctype>
@@ -57,6 +66,7 @@ constexpr double kOutputFreeLimitMB = 500;
 constexpr double kVolumeFreeLimitMB = 505;
 constexpr double kMB = 1024.0 * 1024.0;
 constexpr OSType kStartStampKey = 0x53504143;   // 'SPAC'
+constexpr int kStopIdles = 10;
 
 enum class StopReason { none, user, diskFull, battery, failed, countdown };
 
@@ -327,7 +337,7 @@ SInt32 Capture_VX2_class__::Handle_Pause_during_capture()
     Str255 resume{};
     CFStringGetPascalString(KQTranslate(CFSTR("Resume"), CFSTR("capture window")), resume, sizeof resume, kCFStringEncodingMacRoman);
     Change_Button_v4_Name(window_ref, 3, resume);
-    CODING_MODE__Start_EDIT_Mode_ALL();
+    Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE();
     Set_Buttons_For_State(true, true);
     Draw_Ribbon();
     while (pending_command != kGrabberResume && pending_command != kGrabberPause) {
@@ -340,7 +350,7 @@ SInt32 Capture_VX2_class__::Handle_Pause_during_capture()
     }
     pending_command = kGrabberNoCommand;
     MOVIE__Stop_All_Movies();
-    CODING_MODE__Start_CODE_Mode_ALL(0);
+    Prepare_CODE_INPUT_windows_for_RECORD_following_a_PAUSE_during_CAPTURING();
     g_CAPTURING_and_PAUSED = 0;
     Str255 pause{};
     CFStringGetPascalString(KQTranslate(CFSTR("Pause"), CFSTR("capture window")), pause, sizeof pause, kCFStringEncodingMacRoman);
@@ -391,6 +401,60 @@ WindowRef makeTimeline(const GrabberPackage& package)
     }
     return window;
 }
+
+// An old timeline that holds nothing: no visible instance, no source movie and no unsaved change.
+bool isEmptyTimeline(WindowRef window)
+{
+    const Time_Line__* timeline = timelineOfWindow(window);
+    return timeline && !timeline->Is_There_A_Visible_Instance() && !timeline->Get_Source_Movie_Class() &&
+           !timeline->changed_since_save;
+}
+
+bool captureTypeIsRecorder()
+{
+    return Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) > 0;
+}
+
+}  // namespace
+
+void Prepare_CODE_INPUT_windows_and_add_CODES_for_FIRST_RECORD()
+{
+    if (captureTypeIsRecorder()) {
+        CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
+        return;
+    }
+    CODING_MODE__Start_CODE_Mode_ALL(0);
+}
+
+void Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE()
+{
+    CODING_MODE__Start_EDIT_Mode_ALL();
+}
+
+void Prepare_CODE_INPUT_windows_for_RECORD_following_a_PAUSE_during_CAPTURING()
+{
+    CODING_MODE__Start_CODE_Mode_ALL(0);
+}
+
+WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& package)
+{
+    const WindowRef old = Front_Window_Of_Type(TIMELINE_WINDOW);
+    const WindowRef window = makeTimeline(package);
+    if (!window)
+        return nullptr;
+    SetWindowTitleWithCFString(window, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package.name)).get());
+    if (old) {
+        Rect bounds{};
+        GetWindowBounds(old, kWindowStructureRgn, &bounds);
+        MoveWindow(window, bounds.left, bounds.top, false);
+        if (isEmptyTimeline(old))
+            NSWindow::fromWindowRef(old)->close();
+    }
+    CAPTURE__Move_All_suitable_windows_forward();
+    return window;
+}
+
+namespace {
 
 QTMovie* timelineMovie(WindowRef window)
 {
@@ -523,7 +587,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
     SetWindowTitleWithCFString(window_ref, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(
                                                translated(CFSTR("Capturing")) + " '" + package_file_ref.name + "'"))
                                                .get());
-    recording_timeline_window = makeTimeline(package_file_ref);
+    recording_timeline_window = Prepare_for_RECORD__windows_and_window_LAYERS(package_file_ref);
     if (!recording_timeline_window) {
         Msg(translatedMessage(CFSTR("Error: missing Timeline window.")).get());
         g_recordingRuns = false;
@@ -537,7 +601,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
     const WindowRef self = window_ref;
     GrabberRecording recording{*this};
     g_CAPTURING = 1;
-    CODING_MODE__Start_CODE_Mode_ALL(0);
+    Prepare_CODE_INPUT_windows_and_add_CODES_for_FIRST_RECORD();
     Set_Buttons_For_State(true, false);
     Draw_Ribbon();
     StopReason reason = StopReason::none;
@@ -599,14 +663,66 @@ SInt32 CAPTURE__Quick_start(long, CFStringRef name)
     return 0;
 }
 
-SInt32 CAPTURE__Quick_Stop(long)
+SInt32 CAPTURE__Send_PAUSE_communication_to_other_computers()
 {
-    if (Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) > 0 && !g_CAPTURING) {
+    grabberConsole("CAPTURE - PAUSE other computers");
+    COMM__client_connections().send_Packet_Record_pause();
+    return 0;
+}
+
+SInt32 CAPTURE__Send_RESUME_communication_to_other_computers()
+{
+    grabberConsole(" CAPTURE - RESUME other computers");
+    COMM__client_connections().send_Packet_Record_resume();
+    return 0;
+}
+
+namespace {
+
+// The recorder windows are the front end, and no grabber recording runs that they would strand.
+bool recorderIsFrontEnd()
+{
+    return captureTypeIsRecorder() && !g_CAPTURING;
+}
+
+SInt32 pauseOrResumeFrontCapture(bool pause)
+{
+    if (recorderIsFrontEnd()) {
+        RECORDER__pause_capture(pause);
+        return 0;
+    }
+    Capture_VX2_class__* window = GRABBER__Front_Window();
+    if (!window)
+        return -1;
+    window->pending_command = pause ? kGrabberPause : kGrabberResume;
+    return 0;
+}
+
+}  // namespace
+
+SInt32 CAPTURE__Pause_front_Capture_Window()
+{
+    return pauseOrResumeFrontCapture(true);
+}
+
+SInt32 CAPTURE__Resume_front_Capture_Window()
+{
+    return pauseOrResumeFrontCapture(false);
+}
+
+SInt32 CAPTURE__Quick_Stop(long send)
+{
+    if (recorderIsFrontEnd()) {
         RECORDER__stop_capture();
         return 0;
     }
-    if (Capture_VX2_class__* window = GRABBER__Front_Window())
+    if (send)
+        COMM__client_connections().send_Packet_Record_stop();
+    if (Capture_VX2_class__* window = GRABBER__Front_Window()) {
         window->Set_Buttons_For_State(false, false);
+        for (int n = 0; n < kStopIdles; ++n)
+            pumpEvents(0);
+    }
     g_break_out_of_capturing = 1;
     return 0;
 }
@@ -619,39 +735,86 @@ SInt32 CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME()
         RECORDER__pause_or_resume_capture();
         return 0;
     }
-    window->pending_command = g_CAPTURING_and_PAUSED ? kGrabberResume : kGrabberPause;
+    if (g_CAPTURING_and_PAUSED) {
+        CAPTURE__Send_RESUME_communication_to_other_computers();
+        CAPTURE__Resume_front_Capture_Window();
+    } else {
+        CAPTURE__Send_PAUSE_communication_to_other_computers();
+        CAPTURE__Pause_front_Capture_Window();
+    }
     return 0;
 }
 
-SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long)
+SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long send)
 {
     Capture_VX2_class__* window = GRABBER__Front_Window();
     if (!window || !g_CAPTURING || g_CAPTURING_and_PAUSED)
         return -1;
+    if (send)
+        COMM__client_connections().send_Packet_Record_update();
     window->pending_command = kGrabberUpdate;
     ++window->update_request_count;
     return 0;
 }
 
+namespace {
+
+constexpr UInt8 kEscapeCharacter = 27;
+
+void sendOpenToDelegate()
+{
+    grabberConsole("Open...");
+    for (NSResponder* responder : NSApplication::sharedApplication()->actionResponderChain())
+        if (responder->tryToPerform_with(CFSTR("openDocument:"), nullptr))
+            return;
+}
+
+void closeFrontWindowIfAllowed()
+{
+    WindowRef front = FrontNonFloatingWindow();
+    if (!front || !CAPTURE__Close_Window_if_Allowed_during_capture(front))
+        return;
+    WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow::fromWindowRef(front));
+    if (WindowRef next = FrontNonFloatingWindow())
+        NSWindow::fromWindowRef(next)->makeKeyWindow();
+}
+
+// The Command keys of a recording; false for the keys it leaves to the windows.
+bool commandKey(UInt8 character)
+{
+    switch (character) {
+    case 'w': closeFrontWindowIfAllowed(); return true;
+    case '.':
+    case '/': CAPTURE__Quick_Stop(1); return true;
+    case 'k': CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME(); return true;
+    case 'o': sendOpenToDelegate(); return true;
+    case 'p': DoMenu_Do_Print(); return true;
+    case 'u': CAPTURE__Signal_front_Capture_Window_to_UPDATE(1); return true;
+    case 'z': Undo_last_Thing(); return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers)
 {
-    if (!g_CAPTURING || !(modifiers & cmdKey))
+    if (!g_CAPTURING)
         return 0;
+    if (character == kEscapeCharacter)
+        return CLEAR_All_Objects__to_Up_for_Front_CODE_INPUT_Window_with_ESC_KEY() ? 1 : 0;
+    const bool command = (modifiers & cmdKey) != 0;
     const bool shift = (modifiers & shiftKey) != 0;
-    switch (std::tolower(character)) {
-    case '.':
-        if (shift)
-            return 0;
-        CAPTURE__Quick_Stop(1);
+    const auto key = static_cast<UInt8>(std::tolower(character));
+    if (command && shift && (key == ',' || key == '.' || key == '<' || key == '>')) {
+        MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(key == '.' || key == '>' ? 1 : -1);
         return 1;
-    case 'u':
-        CAPTURE__Signal_front_Capture_Window_to_UPDATE(1);
-        return 1;
-    case 'w':
-        if (WindowRef front = FrontNonFloatingWindow(); front && CAPTURE__Close_Window_if_Allowed_during_capture(front))
-            WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow::fromWindowRef(front));
-        return 1;
-    default:
-        return 0;
     }
+    if (command && !shift)
+        return commandKey(key) ? 1 : 0;
+    if ((modifiers & controlKey) && !shift && key == '=') {
+        Create_Code_Note_Entry_Window();
+        return 1;
+    }
+    return 0;
 }

@@ -209,21 +209,40 @@ std::optional<std::string> GRABBER__Load_Device_Setting(CFStringRef file);
 // Asks for one of the devices in a list; the chosen name, or nothing when cancelled.
 std::optional<std::string> GRABBER__Choose_Device(const std::string& title, const std::vector<std::string>& names,
                                                   const std::string& current);
+// The timeline window a recording codes into, linked to the package's new movie and titled with
+// its name: it takes the place of the front timeline, which closes when it holds nothing; then the
+// windows used while recording come to front. Null when it cannot be made.
+WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& package);
+// The code windows' modes for a recording: coding (capture coding with the recorder windows) for
+// the first part, edit while paused, coding again after a resume.
+void Prepare_CODE_INPUT_windows_and_add_CODES_for_FIRST_RECORD();
+void Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE();
+void Prepare_CODE_INPUT_windows_for_RECORD_following_a_PAUSE_during_CAPTURING();
 // Registers the window's kind (clicks, keys, ribbon).
 void GRABBER__Register_Window_Kind();
 
 // Starts a recording at once into the quick-start folder under the name (null: "movie" and the
 // date), in this window or, when the recorder windows are in use, in a recorder window. 0.
 SInt32 CAPTURE__Quick_start(long send, CFStringRef name);
-// Ends the running recording (End). 0.
+// Ends the running recording (End), with send non-zero telling the other computers first. 0.
 SInt32 CAPTURE__Quick_Stop(long send);
-// Pauses a running recording, or resumes a paused one. 0.
+// Pauses (resumes) the recorder windows when they are the front end and no grabber recording
+// runs; otherwise asks the front grabber window's recording. 0; -1 without a grabber window.
+SInt32 CAPTURE__Pause_front_Capture_Window();
+SInt32 CAPTURE__Resume_front_Capture_Window();
+// Tells the other computers to pause (resume) their recording. 0.
+SInt32 CAPTURE__Send_PAUSE_communication_to_other_computers();
+SInt32 CAPTURE__Send_RESUME_communication_to_other_computers();
+// Pauses a running recording, or resumes a paused one, telling the other computers first. 0.
 SInt32 CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME();
-// Closes the current part and goes on in a new one; -1 when not recording or paused.
+// Closes the current part and goes on in a new one, with send non-zero telling the other
+// computers; -1 when not recording or paused.
 SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long send);
-// Keys during a grabber recording, before the windows get them: Command-"." (without Shift) stops,
-// Command-U starts a new part, Command-W closes the front window when that is allowed (Command-K
-// and Command-"/" come through the Capture menu). 1 when the key was taken.
+// Keys during a grabber recording, before the windows get them. Escape lifts the front code
+// window's buttons; with Command: "w" closes the front window when that is allowed, "." and "/"
+// stop, "k" pauses or resumes, "o" opens a document, "p" prints, "u" starts a new part, "z"
+// undoes; Command-Shift "," and "." make the front movie smaller and larger; Control-"=" opens
+// the code-note entry. 1 when the key was taken, else 0 (the windows get it).
 SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers);
 
 // Capture-time operations.

@@ -4,6 +4,7 @@
 // and saves the timeline coded during it.
 #include "capture/older/grabber_window.h"
 
+#include "capture/older/grabber_operations.h"
 #include "capture/state/legacy_capture_state.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/screen_service.h"
@@ -11,6 +12,7 @@
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
+#include "remote/outbound_connections.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
@@ -26,6 +28,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -345,6 +350,96 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     fs::remove_all(folder);
 }
 
+TEST_F(GrabberWindowTest, PauseAndResumeGoToTheRecorderWhenItIsTheFrontEndElseToThisWindow)
+{
+    Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), 0);
+    EXPECT_EQ(CAPTURE__Pause_front_Capture_Window(), -1);   // no grabber window
+    EXPECT_EQ(CAPTURE__Resume_front_Capture_Window(), -1);
+    Capture_VX2_class__* window = openWindow();
+    ASSERT_NE(window, nullptr);
+
+    Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), 1);
+    EXPECT_EQ(CAPTURE__Pause_front_Capture_Window(), 0);
+    EXPECT_EQ(window->pending_command, kGrabberNoCommand);
+    EXPECT_EQ(CAPTURE__Resume_front_Capture_Window(), 0);
+    EXPECT_EQ(window->pending_command, kGrabberNoCommand);
+
+    Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), 0);
+    EXPECT_EQ(CAPTURE__Pause_front_Capture_Window(), 0);
+    EXPECT_EQ(window->pending_command, kGrabberPause);
+    EXPECT_EQ(CAPTURE__Resume_front_Capture_Window(), 0);
+    EXPECT_EQ(window->pending_command, kGrabberResume);
+    window->pending_command = kGrabberNoCommand;
+}
+
+TEST_F(GrabberWindowTest, PauseResumeUpdateAndStopReachTheOtherComputers)
+{
+    std::vector<std::string> sent;
+    COMM__connections::setTransport([&](const COMM__request& request) { sent.push_back(request.command); });
+    const ScopedPreference communicationOn{CFSTR("Communication"), CFSTR("kill_all"), false};
+    COMM__connections& list = COMM__client_connections();
+    list.add_connection("127.0.0.1", 9093, "", 1, true, false);
+    list.set_time_difference("127.0.0.1", 9093, 0);
+    Capture_VX2_class__* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    g_CAPTURING = 1;
+
+    struct Case {
+        const char* what;
+        SInt32 paused;
+        std::function<void()> act;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"pause", 0, [] { CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME(); }, {"record_pause"}},
+        {"resume", 1, [] { CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME(); }, {"record_resume"}},
+        {"update", 0, [] { CAPTURE__Signal_front_Capture_Window_to_UPDATE(1); }, {"record_update"}},
+        {"update unsent", 0, [] { CAPTURE__Signal_front_Capture_Window_to_UPDATE(0); }, {}},
+        {"update while paused", 1, [] { CAPTURE__Signal_front_Capture_Window_to_UPDATE(1); }, {}},
+        {"stop", 0, [] { CAPTURE__Quick_Stop(1); }, {"record_stop"}},
+        {"stop unsent", 0, [] { CAPTURE__Quick_Stop(0); }, {}},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        g_CAPTURING_and_PAUSED = c.paused;
+        c.act();
+        EXPECT_EQ(sent, c.expected) << c.what;
+    }
+    EXPECT_EQ(g_break_out_of_capturing, 1);
+
+    g_CAPTURING = 0;
+    g_CAPTURING_and_PAUSED = 0;
+    g_break_out_of_capturing = 0;
+    window->pending_command = kGrabberNoCommand;
+    COMM__connections::setTransport(nullptr);
+    while (list.num_connections() > 0)
+        list.remove_connection_id(list.get_id(0));
+}
+
+// The front timeline and the grabber window come in front of a timeline behind, in their order.
+TEST_F(GrabberWindowTest, TheWindowSetComesToFrontKeepingItsOrder)
+{
+    Capture_VX2_class__* grabber = openWindow();
+    ASSERT_NE(grabber, nullptr);
+    NSWindow* behind = Do_new_Time_Line_Window_from_menu(true, true);
+    NSWindow* front = Do_new_Time_Line_Window_from_menu(true, true);
+    ASSERT_TRUE(behind && front);
+    SelectWindow(grabber->window_ref);
+    SelectWindow(behind->windowRef_());
+    SelectWindow(front->windowRef_());   // front timeline, a timeline outside the set, the grabber window
+    EXPECT_FALSE(CAPTURE__Is_window_to_be_put_in_front_of_black_background(behind->windowRef_()));
+
+    EXPECT_EQ(CAPTURE__Move_All_suitable_windows_forward(), 0);
+    std::vector<WindowRef> order;
+    for (WindowRef each = GetWindowList(); each; each = GetNextWindow(each))
+        if (each == grabber->window_ref || each == front->windowRef_() || each == behind->windowRef_())
+            order.push_back(each);
+    EXPECT_EQ(order, (std::vector<WindowRef>{front->windowRef_(), grabber->window_ref, behind->windowRef_()}));
+    prompts_.queueAnswer(1);   // No: closed without being saved
+    prompts_.queueAnswer(1);
+    testsupport::closeTimelines();
+}
+
 TEST_F(GrabberWindowTest, TheSettingsCommandsOpenTheWindowFirst)
 {
     prompts_.queueAnswer(1);   // Cancel
@@ -494,10 +589,13 @@ TEST(GrabberKeys, CommandDotStopsARecordingButNotWithShift)
     EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey), 0);   // nothing records
     g_CAPTURING = 1;
     g_break_out_of_capturing = 0;
-    EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey | shiftKey), 0);
+    EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey | shiftKey), 1);   // the front movie grows instead
     EXPECT_EQ(g_break_out_of_capturing, 0);
     EXPECT_EQ(Do_Key_Down_while_Capturing('k', 0), 0);
     EXPECT_EQ(Do_Key_Down_while_Capturing('.', cmdKey), 1);
+    EXPECT_EQ(g_break_out_of_capturing, 1);
+    g_break_out_of_capturing = 0;
+    EXPECT_EQ(Do_Key_Down_while_Capturing('/', cmdKey), 1);
     EXPECT_EQ(g_break_out_of_capturing, 1);
     g_CAPTURING = 0;
     g_break_out_of_capturing = 0;
