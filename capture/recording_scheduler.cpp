@@ -253,9 +253,11 @@ std::optional<GZKQCalendarEvent> KQRecordingScheduler::currentRecordEvent() cons
 
 std::optional<GZKQCalendarEvent> KQRecordingScheduler::nextRecordEvent() const
 {
+    // An event starting this very second is current too: once its recording has ended it is not
+    // the next one, or it would start again at once.
     const double time = schedulerNow();
     for (const GZKQCalendarEvent& event : events_)
-        if (event.start >= time)
+        if (event.start >= time && event.identifier != finishedEventIdentifier_)
             return event;
     return std::nullopt;
 }

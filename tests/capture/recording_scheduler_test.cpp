@@ -98,6 +98,19 @@ TEST_F(RecordingSchedulerTest, EventStartsACaptureAndAChangedEndInTheFileStopsIt
     EXPECT_FALSE(capturing_);
 }
 
+TEST_F(RecordingSchedulerTest, AnEventStartingThisSecondIsNotStartedAgainOnceItsRecordingEnded)
+{
+    const double now = clock_.wallSecondsSince1970();
+    writeEvents({{"\"Kick-off\"", now, now + 3600, ""}});
+    scheduler_.enable();
+    scheduler_.checkNextStartTimeEvent();
+    ASSERT_EQ(started_.size(), 1u);
+    scheduler_.stopRecordingEvent();
+    EXPECT_EQ(stops_, 1);
+    EXPECT_FALSE(testsupport::runUntil([&] { return started_.size() > 1; }, 1.0));
+    EXPECT_FALSE(capturing_);
+}
+
 TEST_F(RecordingSchedulerTest, RemovingTheRunningEventStopsAtOnce)
 {
     const double now = clock_.wallSecondsSince1970();
