@@ -28,7 +28,7 @@
 #include "movie/user_data_text.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
-#include "platform/appkit/application.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
@@ -764,9 +764,8 @@ constexpr UInt8 kEscapeCharacter = 27;
 void sendOpenToDelegate()
 {
     grabberConsole("Open...");
-    for (NSResponder* responder : NSApplication::sharedApplication()->actionResponderChain())
-        if (responder->tryToPerform_with(CFSTR("openDocument:"), nullptr))
-            return;
+    if (NSResponder* delegate = NSMenu::actionResponder())
+        delegate->tryToPerform_with(CFSTR("openDocument:"), nullptr);
 }
 
 void closeFrontWindowIfAllowed()

@@ -35,11 +35,7 @@ void remember(const std::string& directory, CFStringRef key)
         CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(directory)).get(), key);
 }
 
-// The folder shared by every panel, and where it is kept while a panel with a key of its own shows.
-CFStringRef sharedFolderKey()
-{
-    return CFSTR("NSNavLastRootDirectory");
-}
+// Where the folder shared by every panel is kept while a panel with a key of its own shows.
 CFStringRef keptSharedFolderKey()
 {
     return CFSTR("KQGlobalNavigationLastRootDirectory");
@@ -60,20 +56,20 @@ void restoreSharedFolder()
 {
     const CFTypeRef kept = NSUserDefaults::standardUserDefaults()->objectForKey(keptSharedFolderKey());
     if (kept && CFGetTypeID(kept) == CFStringGetTypeID())
-        copyDefault(keptSharedFolderKey(), sharedFolderKey());
+        copyDefault(keptSharedFolderKey(), lastPanelFolderKey());
 }
 
 }  // namespace
 
 void kq_useLocalNavigationWithKey(SavePanelRequest& panel, CFStringRef key)
 {
-    copyDefault(sharedFolderKey(), keptSharedFolderKey());
+    copyDefault(lastPanelFolderKey(), keptSharedFolderKey());
     useRemembered(panel.directory, key);
 }
 
 void kq_useLocalNavigationWithKey(OpenPanelRequest& panel, CFStringRef key)
 {
-    copyDefault(sharedFolderKey(), keptSharedFolderKey());
+    copyDefault(lastPanelFolderKey(), keptSharedFolderKey());
     useRemembered(panel.directory, key);
 }
 

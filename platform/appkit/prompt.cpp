@@ -342,11 +342,14 @@ void requireExtension(QFileDialog& dialog, const std::string& extension, const s
         name->setText(name->text().left(name->text().size() - ending.size()) + "." + QString::fromStdString(extension));
 }
 
-// The user default holding the folder that the last closed panel showed.
-CFStringRef lastFolderKey()
+}  // namespace
+
+CFStringRef lastPanelFolderKey()
 {
     return CFSTR("NSNavLastRootDirectory");
 }
+
+namespace {
 
 // The folder a panel starts in: the requested one; without one, the folder the last panel showed
 // (a leading "~" expanded), else the Documents folder, else the home folder.
@@ -354,7 +357,7 @@ QString startingFolder(const std::string& requested)
 {
     if (!requested.empty())
         return QString::fromStdString(requested);
-    const CFTypeRef stored = NSUserDefaults::standardUserDefaults()->objectForKey(lastFolderKey());
+    const CFTypeRef stored = NSUserDefaults::standardUserDefaults()->objectForKey(lastPanelFolderKey());
     QString last = stored && CFGetTypeID(stored) == CFStringGetTypeID()
                        ? QString::fromStdString(CFStringToUTF8(static_cast<CFStringRef>(stored)))
                        : QString();
@@ -369,7 +372,7 @@ QString startingFolder(const std::string& requested)
 void rememberLastFolder(const std::string& folder)
 {
     NSUserDefaults::standardUserDefaults()->setObject_forKey(
-        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder)).get(), lastFolderKey());
+        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder)).get(), lastPanelFolderKey());
 }
 
 SavePanelAnswer runFileDialog(const SavePanelRequest& request)

@@ -7,6 +7,8 @@
 // Main thread only.
 #pragma once
 
+#include "platform/cf/string.h"
+
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -17,6 +19,9 @@
 struct CGContext;
 
 namespace platform {
+
+// The user default holding the folder that the last closed panel showed, shared by every panel.
+CFStringRef lastPanelFolderKey();
 
 enum class AlertStyle { warning, informational, critical };
 
