@@ -475,12 +475,15 @@ TEST_F(GrabberWindowTest, ARecordingStopsWhenTheBatteryRunsLow)
     // The charge drops to 1 % a second into the recording; the recording ends by itself, or is
     // stopped after 15 s.
     double since = -1;
+    bool drained = false;
     NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
         const double now = platform::clock().uptimeSeconds();
         if (since < 0 && g_CAPTURING)
             since = now;
-        if (since >= 0 && now - since >= 1 && now - since < 1.1)
+        if (since >= 0 && now - since >= 1 && !drained) {
             write("capacity", "1");
+            drained = true;
+        }
         if (since >= 0 && now - since >= 15 * testsupport::kSlowdown) {
             CAPTURE__Quick_Stop(0);
             timer->invalidate();

@@ -282,12 +282,14 @@ TEST_F(OlderRecorderTest, ALiveCodingMovieGrowsForEachPartFromThePicturesAndTheS
     EXPECT_EQ(recorder->current_movie()->path(), recorder->live_movie_path(1));
 
     const double bound = 60 * testsupport::kSlowdown;
-    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 12; }, bound));
+    // Each part waits for half a second of pictures taken into the live movie, not of the camera's
+    // frames: a loaded main thread takes fewer of them.
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->duration_of_new_images() >= 0.5; }, bound));
     ASSERT_TRUE(askForNextPart(*recorder, bound));
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->current_movie() && recorder->current_movie()->path() == recorder->live_movie_path(2); },
                                       bound));
-    const UInt32 frames = recorder->movie_frames() + 12;
-    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= frames; }, bound));
+    const double taken = recorder->duration_of_new_images() + 0.5;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->duration_of_new_images() >= taken; }, bound));
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
     EXPECT_EQ(recorder->current_movie(), nullptr);
