@@ -21,6 +21,7 @@ class SystemClock : public ClockService {
 public:
     double uptimeSeconds() const override { return secondsOf(CLOCK_MONOTONIC); }
     double wallSecondsSince1970() const override { return secondsOf(CLOCK_REALTIME); }
+    double coarseUptimeSeconds() const override { return secondsOf(CLOCK_MONOTONIC_COARSE); }
 };
 
 SystemClock systemClock;

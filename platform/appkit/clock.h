@@ -11,6 +11,8 @@ public:
     virtual ~ClockService() = default;
     virtual double uptimeSeconds() const = 0;       // monotonic seconds since the machine started
     virtual double wallSecondsSince1970() const = 0;  // UTC
+    // The uptime to a few milliseconds, much cheaper to read: for stamps taken in great numbers.
+    virtual double coarseUptimeSeconds() const { return uptimeSeconds(); }
     UInt32 ticks() const;                           // uptime in 1/60 s
 };
 

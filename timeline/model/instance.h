@@ -73,7 +73,8 @@ private:
     static inline std::atomic<std::uint64_t> setCount_{0};
 };
 
-struct instance_STRUCT {
+// A record takes whole cache lines: a long copy writes six lines per record, none shared.
+struct alignas(64) instance_STRUCT {
     double start_time = 0;
     double end_time = 0;
     // What a copy of the instance takes from it lies next to its times, so that a long copy reads
@@ -81,41 +82,42 @@ struct instance_STRUCT {
     xLabels_list labels;
     CFRef<CFMutableStringRef> free_text;   // may be shared with copies: replaced, never changed in place
     SelectionMark selected;
+    SInt32 padded = 0;
     double movie_part_time = 0;
     double first_movie_part = 0;
     double last_movie_part = 0;
     FSSpec movie_part_file{};
+    // The rest, widest first, so that the record packs without holes.
     double requested_start_time = 0;   // the times the instance was asked for at creation
     double requested_end_time = 0;
-    SInt32 live_matrix_flag = 0;
-    UInt8 just_deleted = 0;
-    UInt8 note_text_undo_flag = 0;     // 1: the instance undo exchanges note_text and note_text_undo
-    SInt32 padded = 0;
     double unpadded_start_time = 0;
     double unpadded_end_time = 0;
     double undo_start_time = 0;        // the times before the last undoable change
     double undo_end_time = 0;
-    UInt8 search_highlight = 0;
     double selection_sequence = 0;
-    SInt32 selection_order = 0;
-    SInt32 remembered_selection = 0;
-    UInt8 sort_flag = 0;
-    SInt32 fake = 0;
-    SInt32 merged = 0;                 // 1 on an instance that absorbed another
+    double undo_click_time = 0;
+    double creation_time = 0;             // uptime at creation, rising with each record: the newer of two merging instances survives
+    double event_time = 0;                // the real time of the coding event, in seconds; 0 when none
     Handle note_text = nullptr;        // at most kMaximumInstanceTextBytes; owned; null until used: empty
     Handle note_text_undo = nullptr;   // owned; null: empty
-    double undo_click_time = 0;
     CFRef<CFStringRef> free_text_undo;
     CFRef<CFStringRef> xml_source_path;   // the XML file the instance was imported from
+    SInt32 live_matrix_flag = 0;
+    SInt32 selection_order = 0;
+    SInt32 remembered_selection = 0;
+    SInt32 fake = 0;
+    SInt32 merged = 0;                 // 1 on an instance that absorbed another
     SInt32 manually_edited = 0;           // read as its low byte
     SInt32 free_text_undo_flag = 0;
-    double creation_time = 0;             // uptime at creation: the newer of two merging instances survives
     SInt32 matrix_counted = 0;
     SInt32 matrix_selected = 0;
     SInt32 existing_mark = 0;
     SInt32 xml_auto_import = 0;
     SInt32 event_count = 0;               // the application's event count at creation
-    double event_time = 0;                // the real time of the coding event, in seconds; 0 when none
+    UInt8 just_deleted = 0;
+    UInt8 note_text_undo_flag = 0;     // 1: the instance undo exchanges note_text and note_text_undo
+    UInt8 search_highlight = 0;
+    UInt8 sort_flag = 0;
 
     instance_STRUCT() = default;
     ~instance_STRUCT();
