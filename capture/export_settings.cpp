@@ -458,6 +458,24 @@ void KQExportSettings::setAudioCodec(SInt32 format)
     }
 }
 
+std::optional<UInt32> KQExportSettings::audioEncoder() const
+{
+    if (audioEncoderBitRatePerChannel == 0 && audioEncoderBitRate == 0)
+        return std::nullopt;
+    return CFEqual(audioEncoderBitRateKey(), AVEncoderBitRatePerChannelKey) ? audioEncoderBitRatePerChannel : audioEncoderBitRate;
+}
+
+void KQExportSettings::setAudioEncoder(UInt32 bitRate)
+{
+    (CFEqual(audioEncoderBitRateKey(), AVEncoderBitRatePerChannelKey) ? audioEncoderBitRatePerChannel : audioEncoderBitRate) = bitRate;
+}
+
+void KQExportSettings::setAudioChannelCount(UInt32 channels)
+{
+    audioNumberOfChannels = channels;
+    audioChannelLayout.clear();
+}
+
 // KQExportManager
 
 KQExportManager& KQExportManager::defaultManager()

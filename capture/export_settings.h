@@ -11,6 +11,7 @@
 
 #include "platform/cf/cf.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,11 @@ public:
     void setAudioEncoderBitRateKey(CFStringRef key);
     // Choosing linear PCM without a bit depth gives 16-bit little-endian integers.
     void setAudioCodec(SInt32 format);
+    // The encoder bit rate that audioEncoderBitRateKey names; none while both rates are 0.
+    std::optional<UInt32> audioEncoder() const;
+    void setAudioEncoder(UInt32 bitRate);
+    // A new channel count drops the channel layout, which was made for the old count.
+    void setAudioChannelCount(UInt32 channels);
 
     std::string name;
     std::string identifier;

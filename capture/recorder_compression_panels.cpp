@@ -130,7 +130,7 @@ void KQRecorderInspector::showCompression()
          [&](const ZBExportAudioRate& r) { return r.averageRate == shown.audioSampleRate; });
     fillChoices(channelsPopUp_, availableChannels().value_or(std::vector<ZBExportAudioChannelEntry>{}),
          [&](const ZBExportAudioChannelEntry& c) { return c.channel == shown.audioNumberOfChannels; });
-    const double bitRate = shown.audioEncoderBitRatePerChannel ? shown.audioEncoderBitRatePerChannel : shown.audioEncoderBitRate;
+    const double bitRate = shown.audioEncoder().value_or(0);
     fillChoices(audioBitRatePopUp_, availableAudioEncodeBitRates().value_or(std::vector<ZBExportAudioRate>{}),
          [&](const ZBExportAudioRate& r) { return r.averageRate == bitRate; });
     const std::string key = CFStringToUTF8(shown.audioEncoderBitRateKey());
@@ -257,7 +257,7 @@ void KQRecorderInspector::chooseChannels(NSObject*)
     const auto channels = availableChannels().value_or(std::vector<ZBExportAudioChannelEntry>{});
     const ZBExportAudioChannelEntry* entry = chosenEntry(channelsPopUp_, channels);
     if (record && entry) {
-        record->audioNumberOfChannels = entry->channel;
+        record->setAudioChannelCount(entry->channel);
         presetEdited();
     }
 }
@@ -269,8 +269,7 @@ void KQRecorderInspector::chooseAudioBitRate(NSObject*)
     const ZBExportAudioRate* rate = chosenEntry(audioBitRatePopUp_, rates);
     if (!record || !rate)
         return;
-    const auto bitRate = static_cast<UInt32>(rate->averageRate);
-    (record->audioEncoderBitRatePerChannel ? record->audioEncoderBitRatePerChannel : record->audioEncoderBitRate) = bitRate;
+    record->setAudioEncoder(static_cast<UInt32>(rate->averageRate));
     presetEdited();
 }
 

@@ -28,6 +28,44 @@ double recorderMeterValue(double averagePowerDB)
     return std::max(0.0, averagePowerDB + kSilentDB) / kSilentDB;
 }
 
+namespace {
+
+KQMeterColor blend(const KQMeterColor& from, const KQMeterColor& to, double fraction)
+{
+    const auto mix = [fraction](double a, double b) { return a + (b - a) * fraction; };
+    return {mix(from.red, to.red), mix(from.green, to.green), mix(from.blue, to.blue), mix(from.alpha, to.alpha)};
+}
+
+}  // namespace
+
+std::optional<KQMeterFill> recorderMeterFill(const KQMeterBands& bands, double level)
+{
+    const double min = bands.minValue;
+    const double max = bands.maxValue;
+    if (min >= max || min >= level)
+        return std::nullopt;
+    const auto fraction = [min, max](double x) { return (x - min) / (max - min); };
+    const double v = fraction(std::min(level, max));
+    const double b = bands.blurProprtion;
+    const double critical = std::clamp(fraction(bands.critical), 0.0, 1.0);
+    const double criticalHigh = critical == 0 ? 0 : std::min(critical + b, 1.0);
+    const double criticalLow = std::min(std::max(critical - b, 0.0), criticalHigh);
+    const double warning = std::clamp(fraction(bands.warning), 0.0, 1.0);
+    const double warningHigh = warning == 0 ? 0 : std::min(std::min(warning + b, 1.0), criticalLow);
+    const double warningLow = std::min(std::max(warning - b, 0.0), warningHigh);
+
+    KQMeterColor color = bands.criticalColor;
+    if (v <= warningLow)
+        color = bands.normalColor;
+    else if (v < warningHigh)
+        color = blend(bands.normalColor, bands.warningColor, (v - warningLow) / (warningHigh - warningLow));
+    else if (v <= criticalLow)
+        color = bands.warningColor;
+    else if (v < criticalHigh)
+        color = blend(bands.warningColor, bands.criticalColor, (v - criticalLow) / (criticalHigh - criticalLow));
+    return KQMeterFill{v, color};
+}
+
 double recorderReducedPreviewScale(double ratio)
 {
     const double r = ratio * 0.999;   // a preview exactly at a step goes to the next

@@ -4,6 +4,7 @@
 #include "capture/capture_window_views.h"
 #include "capture/recorder_manager.h"
 #include "capture/recorder_meters.h"
+#include "platform/appkit/clock.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/user_defaults.h"
@@ -19,6 +20,8 @@ namespace {
 const CFStringRef kAudioHUDVisibleKey = CFSTR("KQRecorderAudioHUDVisibleKey");
 const CFStringRef kDisplayChannelsKey = CFSTR("KQRecorderDisplayChannels");
 constexpr double kMeterSeconds = 0.1;
+constexpr double kGlideStepSeconds = 1.0 / 60;
+constexpr KQMeterColor kUnheardColor{0.5, 0.5, 0.5, 1};
 constexpr double kDotSeconds = 0.05;
 constexpr NSRect kAudioPanelFrame{{10, 10}, {70, 90}};
 constexpr double kDotSize = 14;
@@ -82,13 +85,37 @@ double pulse(double seconds)
 
 }  // namespace
 
+KQVolumeLevelView::~KQVolumeLevelView()
+{
+    stopAnimation();
+}
+
+void KQVolumeLevelView::stopAnimation()
+{
+    releaseCaptureTimer(volumeAnim_);
+}
+
 void KQVolumeLevelView::setValue(double value)
 {
-    value = std::clamp(value, 0.0, 1.0);
     if (value == value_)
         return;
+    stopAnimation();
+    oldValue_ = value_;
     value_ = value;
+    animationStart_ = platform::clock().uptimeSeconds();
+    volumeAnim_ = retainedCaptureTimer(kGlideStepSeconds, true, [this](NSTimer*) {
+        const double progress = std::min((platform::clock().uptimeSeconds() - animationStart_) / kMeterSeconds, 1.0);
+        animation_valueForProgress(progress);
+        if (progress >= 1)
+            stopAnimation();
+    });
+}
+
+double KQVolumeLevelView::animation_valueForProgress(double progress)
+{
+    currentValue_ = oldValue_ + progress * (value_ - oldValue_);
     setNeedsDisplay(true);
+    return currentValue_;
 }
 
 void KQVolumeLevelView::setChannelHeard(bool heard)
@@ -108,24 +135,12 @@ void KQVolumeLevelView::mouseDown(const NSEvent*)
 void KQVolumeLevelView::drawRect(NSRect)
 {
     const NSRect box = bounds();
-    NSColor::colorWithDeviceRed_green_blue_alpha(0.15, 0.15, 0.15, 1)->setFill();
-    NSRectFill(box);
-    const double filled = box.size.height * value_;
-    if (!heard_) {   // a channel switched off shows its level in grey
-        NSColor::colorWithDeviceRed_green_blue_alpha(0.5, 0.5, 0.5, 1)->setFill();
-        NSRectFill(NSMakeRect(box.origin.x, box.origin.y, box.size.width, filled));
+    const std::optional<KQMeterFill> fill = recorderMeterFill(bands_, currentValue_);
+    if (!fill)
         return;
-    }
-    const double bands[][4] = {{0.0, 0.2, 0.8, 0.2}, {0.8, 0.9, 0.8, 0.1}, {0.95, 0.9, 0.15, 0.1}};   // from, colour
-    for (size_t band = 0; band < 3; ++band) {
-        const double from = box.size.height * bands[band][0];
-        const double to = band + 1 < 3 ? box.size.height * bands[band + 1][0] : box.size.height;
-        const double top = std::min(filled, to);
-        if (top <= from)
-            break;
-        NSColor::colorWithDeviceRed_green_blue_alpha(bands[band][1], bands[band][2], bands[band][3], 1)->setFill();
-        NSRectFill(NSMakeRect(box.origin.x, box.origin.y + from, box.size.width, top - from));
-    }
+    const KQMeterColor color = heard_ ? fill->color : kUnheardColor;   // a channel switched off shows grey
+    NSColor::colorWithDeviceRed_green_blue_alpha(color.red, color.green, color.blue, color.alpha)->setFill();
+    NSRectFill(NSMakeRect(box.origin.x, box.origin.y, box.size.width, box.size.height * fill->fraction));
 }
 
 KQRecorderPreview::KQRecorderPreview(NSView* content, NSRect frame, ZBRecorderManager& manager) : manager_(manager)

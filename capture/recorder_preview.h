@@ -4,6 +4,7 @@
 // or the "KQRecorderDisplayChannels" count, ten times a second while the panel shows. Main thread.
 #pragma once
 
+#include "capture/recorder_meters.h"
 #include "movie/window/draggable_view.h"
 #include "platform/appkit/view.h"
 
@@ -14,13 +15,21 @@ class CapturePreviewView;
 class NSTimer;
 class ZBRecorderManager;
 
-// One level meter: a bar filled from the bottom to its value (0 to 1), grey while its channel is
-// not heard; a click switches the channel.
+// One level meter: a bar that glides to each new level over 0.1 s and takes one colour by the
+// height it has reached (KQMeterBands), grey while its channel is not heard; a click switches
+// the channel.
 class KQVolumeLevelView final : public NSView {
 public:
     using NSView::NSView;
+    ~KQVolumeLevelView() override;
+    // A new level restarts the glide from the previous level set, not from the one drawn.
     void setValue(double value);
     double value() const { return value_; }
+    double oldValue() const { return oldValue_; }
+    double currentValue() const { return currentValue_; }
+    // One step of the glide (progress 0 to 1): sets the level drawn and answers it.
+    double animation_valueForProgress(double progress);
+    KQMeterBands& bands() { return bands_; }
     void setChannelHeard(bool heard);
     bool channelHeard() const { return heard_; }
     void setClickAction(std::function<void()> action) { clicked_ = std::move(action); }
@@ -28,7 +37,14 @@ public:
     void mouseDown(const NSEvent* event) override;
 
 private:
+    void stopAnimation();
+
+    KQMeterBands bands_;
+    double oldValue_ = 0;
     double value_ = 0;
+    double currentValue_ = 0;
+    NSTimer* volumeAnim_ = nullptr;   // retained while gliding
+    double animationStart_ = 0;
     bool heard_ = true;
     std::function<void()> clicked_;
 };

@@ -632,9 +632,11 @@ void KQRecorderWindowController::showLogInInspector()
 NSSize KQRecorderWindowController::cleanApertureDimensions() const
 {
     const auto [width, height] = manager_ && manager_->session() ? manager_->session()->videoSize() : std::pair<SInt32, SInt32>{};
-    if (width > 0 && height > 0)
-        return NSMakeSize(width, height);
-    return preview_ ? preview_->pictureSize() : NSSize{};
+    NSSize size = width > 0 && height > 0 ? NSMakeSize(width, height) : preview_ ? preview_->pictureSize() : NSSize{};
+    const KQRecorderProportion proportion = KQRecorderInspector::defaultManager()->selectedVideoProportion();
+    if (proportion.width > 0 && proportion.height > 0)   // a forced proportion keeps the height
+        size.width = proportion.width * size.height / proportion.height;
+    return size;
 }
 
 void KQRecorderWindowController::resizeWindowToPreviewDimension(double width, double height)

@@ -208,14 +208,16 @@ public:
     void pauseCommunication();
     void resumeCommunication();
 
+    // The video's size as the preview shows it, its width at the selected proportion when one is
+    // forced; 0 x 0 before a picture.
+    NSSize cleanApertureDimensions() const;
+
 private:
     void showStatus();
     // The longest and shortest part of the Capture preferences go to the manager.
     void applyMovieSegments();
     // The preview takes the selected camera's proportion.
     void showProportion();
-    // The video's size as the preview shows it; 0 x 0 before a picture.
-    NSSize cleanApertureDimensions() const;
     void stepPreviewSize(bool larger);
     // Opens the inspector on its log tab, to show an error.
     void showLogInInspector();

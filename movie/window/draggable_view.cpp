@@ -1,6 +1,7 @@
 #include "movie/window/draggable_view.h"
 
 #include "platform/appkit/event.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/string.h"
 
@@ -53,6 +54,14 @@ void KQDraggableView::moveToPosition()
     if (outer.width <= own.size.width || outer.height <= own.size.height || !std::isfinite(x) || !std::isfinite(y))
         return;
     setFrameOrigin(NSMakePoint(std::round((outer.width - own.size.width) * x), std::round((outer.height - own.size.height) * y)));
+}
+
+void KQDraggableView::viewDidMoveToSuperview()
+{
+    if (!superview())
+        return;
+    const CFRef<KQDraggableView*> self = CFRef<KQDraggableView*>::retain(this);
+    dispatch_async_main([self] { self->moveToPosition(); });
 }
 
 void KQDraggableView::mouseDown(const NSEvent* event)

@@ -1,7 +1,8 @@
 // A floating panel over a video picture that the analyst drags with the mouse: it stays inside its
 // superview and remembers its place relative to the superview's free space in the user default
 // named by its identifier, so that it comes back to the same relative place in a window of
-// another size. A panel wider than its superview is centred. Main thread.
+// another size; it goes to that place after joining a superview. A panel wider than its superview
+// is centred. Main thread.
 #pragma once
 
 #include "movie/window/floating_control_views.h"
@@ -34,6 +35,9 @@ public:
     void savePosition();
     // Moves to the stored relative position when there is one and the superview is larger.
     void moveToPosition();
+
+    // After the current event, goes to the stored place.
+    void viewDidMoveToSuperview() override;
 
     void mouseDown(const NSEvent* event) override;
     void mouseDragged(const NSEvent* event) override;

@@ -83,6 +83,21 @@ TEST(ExportSettings, StorageAndCaptureFormsAndTheEditingProperties)
     CFRef<CFDictionaryRef> audio = CFRef<CFDictionaryRef>::adopt(own.audioCompressionProperties());
     EXPECT_TRUE(CFDictionaryContainsKey(audio.get(), AVEncoderBitRatePerChannelKey));
     EXPECT_FALSE(CFDictionaryContainsKey(audio.get(), AVEncoderBitRateKey));
+    own.setAudioEncoder(64000);   // the rate the key names
+    EXPECT_EQ(own.audioEncoder(), 64000u);
+    EXPECT_EQ(own.audioEncoderBitRatePerChannel, 64000u);
+    own.audioEncoderBitRatePerChannel = 0;
+    EXPECT_FALSE(own.audioEncoder());
+    own.setAudioEncoder(96000);   // with neither rate set the key is per channel
+    EXPECT_EQ(own.audioEncoderBitRatePerChannel, 96000u);
+    EXPECT_EQ(own.audioEncoderBitRate, 0u);
+
+    own.audioNumberOfChannels = 2;
+    own.audioChannelLayout = {0, 0x65, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+    own.setAudioChannelCount(1);   // a stereo layout would contradict one channel
+    EXPECT_EQ(own.audioNumberOfChannels, 1u);
+    audio = CFRef<CFDictionaryRef>::adopt(own.audioCompressionProperties());
+    EXPECT_FALSE(CFDictionaryContainsKey(audio.get(), AVChannelLayoutKey));
 
     own.setAudioCodec(kAudioFormatLinearPCM);
     EXPECT_EQ(own.audioLinearPCMBitDepth, 16u);

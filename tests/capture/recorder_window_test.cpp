@@ -814,6 +814,8 @@ TEST_F(RecorderWindowTest, TheInfoPanelListeningAndProportionFollowTheControls)
     EXPECT_EQ(picture->pictureFrame().size.height, 270);
     const KQRecorderProportion chosen = KQRecorderInspector::defaultManager()->selectedVideoProportion();
     EXPECT_EQ(chosen.description, "16 x 9");
+    EXPECT_DOUBLE_EQ(window->cleanApertureDimensions().width, 120.0 * 16 / 9);   // the video at the forced proportion
+    EXPECT_EQ(window->cleanApertureDimensions().height, 120);
     window->window()->close();
     defaults->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
     EXPECT_EQ(KQRecorderInspector::defaultManager()->selectedVideoProportion().width, 0u);

@@ -1,10 +1,11 @@
 // The draggable panel: its place relative to the superview's free space is stored under its
 // identifier and restored in a superview of another size; drags stay inside the superview; a panel
-// wider than its superview is centred.
+// wider than its superview is centred; a panel joining a superview goes to its place.
 #include "movie/window/draggable_view.h"
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/user_defaults.h"
+#include "tests/support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,9 @@ TEST(DraggableView, DragsStayInsideTheSuperviewAndAreRemembered)
     EXPECT_FALSE(panels.view->isDragging());
     EXPECT_EQ(panels.view->frame().origin.x, 800);
     EXPECT_EQ(panels.view->frame().origin.y, 500);
-    Panels again(NSMakeSize(500, 300), NSMakeRect(0, 0, 200, 100));
-    again.view->moveToPosition();
-    EXPECT_EQ(again.view->frame().origin.x, 300);
+    Panels again(NSMakeSize(500, 300), NSMakeRect(0, 0, 200, 100));   // joining: placed after the current event
+    EXPECT_EQ(again.view->frame().origin.x, 0);
+    EXPECT_TRUE(testsupport::runUntil([&] { return again.view->frame().origin.x == 300; }, 5));
     EXPECT_EQ(again.view->frame().origin.y, 200);
 }
 
