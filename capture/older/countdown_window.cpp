@@ -261,7 +261,7 @@ private:
     NSNotificationCenter::Token closing_ = 0;
 };
 
-UInt32 g_lastRefresh = 0;
+UInt32 sg_last_time_checked_Count_Down = 0;
 
 }  // namespace
 
@@ -309,9 +309,9 @@ SInt32 Wait_for_Count_Down_Timer_Before_Capturing(WindowRef)
 
 void Do_Null_Event_For_Count_Down_Timer(UInt32 ticks)
 {
-    if (!sg_Count_Down_window_Ptr || (ticks && ticks - g_lastRefresh < kRefreshTicks))
+    if (!sg_Count_Down_window_Ptr || (ticks && ticks - sg_last_time_checked_Count_Down < kRefreshTicks))
         return;
-    g_lastRefresh = ticks;
+    sg_last_time_checked_Count_Down = ticks;
     sg_Count_Down_window_Ptr->refresh();
 }
 
