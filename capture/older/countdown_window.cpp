@@ -2,12 +2,14 @@
 
 #include "capture/capture_window_views.h"
 #include "capture/older/grabber_window.h"
+#include "core/cocoa_extensions.h"
 #include "core/hooks.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/color.h"
+#include "platform/appkit/container_views.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/date.h"
@@ -30,6 +32,8 @@ constexpr double kFirstDelay = 600;
 constexpr double kCountdownRefreshSeconds = 0.25;
 constexpr UInt32 kRefreshTicks = 8;
 constexpr NSSize kWindowSize{500, 105};
+constexpr RGBColor kIdleBackground{57000, 57000, 57000};
+constexpr RGBColor kRunningBackground{0, 50000, 45000};
 
 CFRef<CFStringRef> countdownCF(const std::string& text)
 {
@@ -64,9 +68,9 @@ std::string durationText(double seconds)
 }
 
 class CountdownWindow;
-CountdownWindow* g_countdown = nullptr;
-NSRect g_rememberedFrame{};
-bool g_rememberedDim = false;
+CountdownWindow* sg_Count_Down_window_Ptr = nullptr;
+NSRect sg_rem_Countdown_window_Rect{};
+bool sg_rem_sleep_button_state = false;
 
 class CountdownWindow final : public KQWindowController {
 public:
@@ -75,14 +79,17 @@ public:
 
     void loadWindow() override
     {
-        const NSRect frame = g_rememberedFrame.size.width > 0 ? g_rememberedFrame
+        const NSRect frame = sg_rem_Countdown_window_Rect.size.width > 0 ? sg_rem_Countdown_window_Rect
                                                               : NSMakeRect(20, 30, kWindowSize.width, kWindowSize.height);
         auto* window = new KQWindow(frame, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
         window->setTitle(countdownText(CFSTR("Capturing countdown timer")));
-        auto* content = new NSView(NSMakeRect(0, 0, kWindowSize.width, kWindowSize.height));
-        NSWindow_setContentView(window, content);
-        content->release();
-        buildControls(content);
+        background_ = new NSBox(NSMakeRect(0, 0, kWindowSize.width, kWindowSize.height));
+        background_->setBoxType(NSBoxCustom);
+        background_->setBorderWidth(0);
+        background_->setFillColor(kq_colorFromRGBColor(kIdleBackground));
+        NSWindow_setContentView(window, background_);
+        background_->release();
+        buildControls(background_);
         setWindow(window);
         window->release();
     }
@@ -110,9 +117,9 @@ public:
     void refresh()
     {
         const double now = localSecondsOfDay(CFAbsoluteTimeGetCurrent());
-        now_->setStringValue(countdownCF(countdownTimeOfDay(now)).get());
-        const auto start = Clock_Seconds_of_Day(CFStringToUTF8(start_->stringValue()));
-        const auto end = Clock_Seconds_of_Day(CFStringToUTF8(end_->stringValue()));
+        now_clock->setStringValue(countdownCF(countdownTimeOfDay(now)).get());
+        const auto start = Clock_Seconds_of_Day(CFStringToUTF8(start_clock->stringValue()));
+        const auto end = Clock_Seconds_of_Day(CFStringToUTF8(end_clock->stringValue()));
         if (!start || !end) {
             startsIn_->setStringValue(CFSTR("--:--:--"));
             recordFor_->setStringValue(CFSTR("--:--:--"));
@@ -125,34 +132,31 @@ public:
 
     void pressBegin()
     {
-        if (running_) {
-            running_ = false;   // the wait sees it and calls the recording off
+        if (running) {
+            SetUp_Count_Down_Timer_To_STOP();   // the wait sees the window gone and calls the recording off
             return;
         }
-        if (Get_Seconds_From_Controller(start_) < 0 || Get_Seconds_From_Controller(end_) < 0)
+        if (Get_Seconds_From_Controller(start_clock) < 0 || Get_Seconds_From_Controller(end_clock) < 0)
             return;
-        armed_ = true;
+        armed = true;
         Auto_Start_Up_capturing_Movie();
     }
 
     // The wait of a recording start; see Wait_for_Count_Down_Timer_Before_Capturing.
     SInt32 wait()
     {
-        if (!armed_)
+        if (!armed)
             return 0;
-        armed_ = false;
-        started(true);
-        const WindowRef self = window() ? window()->windowRef_() : nullptr;
+        armed = false;
+        SetUp_Count_Down_Timer_To_STARTED();
         for (;;) {
-            if (g_countdown != this || !running_)
+            if (sg_Count_Down_window_Ptr != this)
                 return -10;
             const double now = CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1904;
             const CountdownWait figures =
-                countdownWait(Get_Seconds_From_Controller_v2(start_), Get_Seconds_From_Controller_v2(end_), now);
+                countdownWait(Get_Seconds_From_Controller_v2(start_clock), Get_Seconds_From_Controller_v2(end_clock), now);
             if (figures.remaining < kCloseBeforeStart) {
-                running_ = false;
-                if (IsValidWindowPtr(self))
-                    window()->close();
+                SetUp_Count_Down_Timer_To_STOP();   // this object is gone from here on
                 NSBeep();
                 g_break_out_of_capture_at_Seconds = now + figures.remaining + figures.duration;
                 return 0;
@@ -163,8 +167,8 @@ public:
 
     bool setTimes(const std::string& start, const std::string& end)
     {
-        start_->setStringValue(countdownCF(start).get());
-        end_->setStringValue(countdownCF(end).get());
+        start_clock->setStringValue(countdownCF(start).get());
+        end_clock->setStringValue(countdownCF(end).get());
         refresh();
         return true;
     }
@@ -189,29 +193,39 @@ private:
         label(NSMakeRect(270, 75, 120, 20), CFSTR("Start in:"));
         label(NSMakeRect(270, 51, 120, 20), CFSTR("Record for:"));
         const double now = localSecondsOfDay(CFAbsoluteTimeGetCurrent());
-        start_ = field(NSMakeRect(150, 75, 110, 20), true);
-        start_->setStringValue(countdownCF(countdownTimeOfDay(std::fmod(now + kFirstDelay, kDay))).get());
-        end_ = field(NSMakeRect(150, 51, 110, 20), true);
-        end_->setStringValue(countdownCF(countdownTimeOfDay(std::fmod(now + 2 * kFirstDelay, kDay))).get());
-        now_ = field(NSMakeRect(150, 25, 110, 20), false);
+        start_clock = field(NSMakeRect(150, 75, 110, 20), true);
+        start_clock->setStringValue(countdownCF(countdownTimeOfDay(std::fmod(now + kFirstDelay, kDay))).get());
+        end_clock = field(NSMakeRect(150, 51, 110, 20), true);
+        end_clock->setStringValue(countdownCF(countdownTimeOfDay(std::fmod(now + 2 * kFirstDelay, kDay))).get());
+        now_clock = field(NSMakeRect(150, 25, 110, 20), false);
         startsIn_ = addCaptureLabel(content, NSMakeRect(395, 75, 100, 20));
         recordFor_ = addCaptureLabel(content, NSMakeRect(395, 51, 100, 20));
-        begin_ = addCaptureButton(content, NSMakeRect(335, 18, 150, 28), CFSTR("Begin countdown"), CFSTR("begin:"), this);
-        dim_ = addCaptureView(content, new NSButton(NSMakeRect(10, 2, 250, 20)));
-        dim_->setButtonType(NSButtonTypeSwitch);
-        dim_->setTitle(countdownText(CFSTR("Dim screen while waiting")));
-        dim_->setState(g_rememberedDim ? 1 : 0);
+        begin_button = addCaptureButton(content, NSMakeRect(335, 18, 150, 28), CFSTR("Begin countdown"), CFSTR("begin:"), this);
+        dim_checkbox = addCaptureView(content, new NSButton(NSMakeRect(10, 2, 250, 20)));
+        dim_checkbox->setButtonType(NSButtonTypeSwitch);
+        dim_checkbox->setTitle(countdownText(CFSTR("Dim screen while waiting")));
+        dim_checkbox->setState(sg_rem_sleep_button_state ? 1 : 0);
     }
 
-    void started(bool on)
+    void SetUp_Count_Down_Timer_To_STARTED()
     {
-        running_ = on;
-        begin_->setTitle(countdownText(on ? CFSTR("Stop countdown") : CFSTR("Begin countdown")));
-        start_->setEnabled(!on);
-        end_->setEnabled(!on);
+        running = true;
+        begin_button->setTitle(countdownText(CFSTR("Stop countdown")));
+        start_clock->setEnabled(false);
+        end_clock->setEnabled(false);
+        startsIn_->setTextColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
+        background_->setFillColor(kq_colorFromRGBColor(kRunningBackground));
         const std::string title = CFStringToUTF8(countdownText(CFSTR("Capturing countdown timer")));
-        window()->setTitle(countdownCF(on ? " " + title + " - ON " : title).get());
+        window()->setTitle(countdownCF(" " + title + " - ON ").get());
         window()->makeKeyAndOrderFront();
+    }
+
+    // Closes the window, which frees this object.
+    void SetUp_Count_Down_Timer_To_STOP()
+    {
+        armed = false;
+        running = false;
+        window()->close();
     }
 
     void dispose()
@@ -220,33 +234,34 @@ private:
             NSNotificationCenter::defaultCenter()->removeObserver(closing_);
             closing_ = 0;
             if (window()) {
-                g_rememberedFrame = window()->frame();
-                g_rememberedDim = dim_ && dim_->state() != 0;
+                sg_rem_Countdown_window_Rect = window()->frame();
+                sg_rem_sleep_button_state = dim_checkbox && dim_checkbox->state() != 0;
             }
         }
         if (refresher_) {
             refresher_->invalidate();
             refresher_ = {};
         }
-        running_ = false;
-        if (g_countdown == this)
-            g_countdown = nullptr;
+        running = false;
+        if (sg_Count_Down_window_Ptr == this)
+            sg_Count_Down_window_Ptr = nullptr;
     }
 
-    NSTextField* start_ = nullptr;
-    NSTextField* end_ = nullptr;
-    NSTextField* now_ = nullptr;
+    NSBox* background_ = nullptr;   // the content view
+    NSTextField* start_clock = nullptr;
+    NSTextField* end_clock = nullptr;
+    NSTextField* now_clock = nullptr;
     NSTextField* startsIn_ = nullptr;
     NSTextField* recordFor_ = nullptr;
-    NSButton* begin_ = nullptr;
-    NSButton* dim_ = nullptr;
-    bool running_ = false;
-    bool armed_ = false;
+    NSButton* begin_button = nullptr;
+    NSButton* dim_checkbox = nullptr;
+    bool running = false;
+    bool armed = false;
     CFRef<NSTimer*> refresher_;
     NSNotificationCenter::Token closing_ = 0;
 };
 
-UInt32 g_lastRefresh = 0;
+UInt32 sg_last_time_checked_Count_Down = 0;
 
 }  // namespace
 
@@ -271,42 +286,42 @@ CountdownWait countdownWait(double start, double end, double now)
 
 WindowRef Create_new_Count_Down_Timer_Class_Window()
 {
-    if (!g_countdown) {
-        g_countdown = new CountdownWindow();
-        if (!g_countdown->window()) {
-            delete g_countdown;
-            g_countdown = nullptr;
+    if (!sg_Count_Down_window_Ptr) {
+        sg_Count_Down_window_Ptr = new CountdownWindow();
+        if (!sg_Count_Down_window_Ptr->window()) {
+            delete sg_Count_Down_window_Ptr;
+            sg_Count_Down_window_Ptr = nullptr;
             return nullptr;
         }
-        g_countdown->initWithWindow(g_countdown->window());   // released when its window closes
+        sg_Count_Down_window_Ptr->initWithWindow(sg_Count_Down_window_Ptr->window());   // released when its window closes
     }
-    g_countdown->window()->makeKeyAndOrderFront();
-    return g_countdown->window()->windowRef_();
+    sg_Count_Down_window_Ptr->window()->makeKeyAndOrderFront();
+    return sg_Count_Down_window_Ptr->window()->windowRef_();
 }
 
 SInt32 Wait_for_Count_Down_Timer_Before_Capturing(WindowRef)
 {
     g_break_out_of_capture_at_Seconds = 0;
-    if (!g_countdown)
+    if (!sg_Count_Down_window_Ptr)
         return -1;
-    return g_countdown->wait();
+    return sg_Count_Down_window_Ptr->wait();
 }
 
 void Do_Null_Event_For_Count_Down_Timer(UInt32 ticks)
 {
-    if (!g_countdown || (ticks && ticks - g_lastRefresh < kRefreshTicks))
+    if (!sg_Count_Down_window_Ptr || (ticks && ticks - sg_last_time_checked_Count_Down < kRefreshTicks))
         return;
-    g_lastRefresh = ticks;
-    g_countdown->refresh();
+    sg_last_time_checked_Count_Down = ticks;
+    sg_Count_Down_window_Ptr->refresh();
 }
 
 bool COUNTDOWN__Set_Times(const std::string& start, const std::string& end)
 {
-    return g_countdown && g_countdown->setTimes(start, end);
+    return sg_Count_Down_window_Ptr && sg_Count_Down_window_Ptr->setTimes(start, end);
 }
 
 void COUNTDOWN__Press_Begin()
 {
-    if (g_countdown)
-        g_countdown->pressBegin();
+    if (sg_Count_Down_window_Ptr)
+        sg_Count_Down_window_Ptr->pressBegin();
 }

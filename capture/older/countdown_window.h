@@ -2,8 +2,9 @@
 // grabber recording as times of day and presses "Begin countdown"; the window counts down, closes
 // three seconds before the start, and the recording starts and later stops by itself once the span
 // from start to end has been recorded. Times of day are typed as "HH:MM:SS". While the count-down
-// runs the program keeps handling events, so "Stop countdown" or closing the window calls the
-// recording off. One window at a time. Main thread.
+// runs the window turns green-blue with the time until the start in red, and the program keeps
+// handling events, so "Stop countdown" (which closes the window) or closing it calls the recording
+// off. One window at a time. Main thread.
 #pragma once
 
 #include "platform/toolbox/types.h"

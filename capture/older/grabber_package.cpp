@@ -133,6 +133,7 @@ SInt32 GRABBER__Ask_and_Create_Package(GrabberPackage& package)
     request.title = CFStringToUTF8(KQTranslate(CFSTR("Capture movie"), CFSTR("")));
     request.message = CFStringToUTF8(translatedMessage(CFSTR("Type the name of the movie to be saved, then click 'Start capture'.")).get());
     request.proposedName = GRABBER__Default_Movie_Name(CFAbsoluteTimeGetCurrent()) + "." + grabberPackageExtension();
+    request.prompt = CFStringToUTF8(KQTranslate(CFSTR("Start capture"), CFSTR("capture window")));
     request.directory = captureDefaultDirectory();
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (!answer.confirmed || answer.path.empty())

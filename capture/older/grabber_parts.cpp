@@ -10,15 +10,15 @@ void grabberConsole(const std::string& line)
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-SInt32 g_grabber_movie_part_count = 0;
-double g_SecondsN_start_time_of_current_movie_part = 0;
+SInt32 g_current_Total_capturing_movie_Parts = 0;
+double g_SecondsN_start_time_of_CURRENT_capture_movie_part = 0;
 
 
 void GrabberMovieParts::reset()
 {
     parts_.clear();
     count_ = 0;
-    g_grabber_movie_part_count = 0;
+    g_current_Total_capturing_movie_Parts = 0;
 }
 
 const GrabberMoviePart* GrabberMovieParts::part(SInt32 n) const
@@ -36,7 +36,7 @@ GrabberMoviePart* GrabberMovieParts::current()
 void GrabberMovieParts::Add_Movie_Parts_capturing_Struct()
 {
     ++count_;
-    g_grabber_movie_part_count = count_;
+    g_current_Total_capturing_movie_Parts = count_;
     if (parts_.size() < static_cast<size_t>(count_) + 3)
         parts_.resize(count_ + 3);
     parts_[count_] = std::make_unique<GrabberMoviePart>();
@@ -48,7 +48,7 @@ void GrabberMovieParts::dropLast()
         return;
     parts_[count_].reset();
     --count_;
-    g_grabber_movie_part_count = count_;
+    g_current_Total_capturing_movie_Parts = count_;
 }
 
 void GrabberMovieParts::Store_Absolute_Start_Time_Movie_Part(UInt32 tick, double seconds, double absolute)
@@ -61,7 +61,7 @@ void GrabberMovieParts::Store_Absolute_Start_Time_Movie_Part(UInt32 tick, double
     record->start_tick = tick;
     record->start_seconds = seconds;
     record->absolute_start = absolute;
-    g_SecondsN_start_time_of_current_movie_part = seconds;
+    g_SecondsN_start_time_of_CURRENT_capture_movie_part = seconds;
     if (count_ == 1) {
         g_SecondsN_start_time_of_first_movie_part = seconds;
         g_SecondsN_total_gap_between_captured_Movie_parts = 0;

@@ -80,5 +80,5 @@ private:
 
 // The program-wide part count and the current part's start (the first part's start and the total
 // gap are g_SecondsN_start_time_of_first_movie_part and g_SecondsN_total_gap_between_captured_Movie_parts).
-extern SInt32 g_grabber_movie_part_count;
-extern double g_SecondsN_start_time_of_current_movie_part;
+extern SInt32 g_current_Total_capturing_movie_Parts;
+extern double g_SecondsN_start_time_of_CURRENT_capture_movie_part;

@@ -6,6 +6,7 @@
 #include "capture/state/legacy_capture_state.h"
 #include "core/flags.h"
 #include "core/hooks.h"
+#include "core/row_colours.h"
 #include "core/time.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
@@ -444,6 +445,7 @@ void Capture_VX2_class__::Draw_Ribbon()
         if (!drawing.context())
             return;
         drawing.paint(ribbon, colour);
+        Draw_Ribbon_Lines(drawing, colour);
         drawing.paint({static_cast<SInt16>(ribbon.bottom - 2), ribbon.left, static_cast<SInt16>(ribbon.bottom - 1), ribbon.right},
                       {35000, 35000, 35000});
         drawing.paint({static_cast<SInt16>(ribbon.bottom - 1), ribbon.left, ribbon.bottom, ribbon.right}, {0, 0, 0});
@@ -451,6 +453,15 @@ void Capture_VX2_class__::Draw_Ribbon()
     for (SInt32 n = kButtonEnd; n <= kButtonUpdate; ++n)
         Draw_Button_v4(window_ref, n);
     Draw_Battery(true);
+}
+
+void Capture_VX2_class__::Draw_Ribbon_Lines(const PortDrawing& drawing, const RGBColor& colour) const
+{
+    RGBColor darker{};
+    Get_RGB_Darker_Colour_by_fraction(0.98, colour, darker);
+    const Rect ribbon = Get_Rect_Ribbon();
+    for (SInt16 v = ribbon.top; v < ribbon.bottom; v = static_cast<SInt16>(v + 4))
+        drawing.line(ribbon.left, v, ribbon.right, v, darker);
 }
 
 void Capture_VX2_class__::Draw_Battery(bool force)
@@ -586,26 +597,29 @@ SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
         return 0;
     switch (chosen) {
     case kButtonEnd:
-        g_break_out_of_capturing = 1;
-        Set_Buttons_For_State(false, false);
+        CAPTURE__Quick_Stop(1);
+        TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
         break;
     case kButtonCapture:
-        if (g_CAPTURING)
+        if (g_CAPTURING) {
+            CAPTURE__Send_RESUME_communication_to_other_computers();
             pending_command = kGrabberResume;
-        else
+        } else {
             dispatch_async_main([window = window_ref] {
                 if (Capture_VX2_class__* grabber = grabberOfWindow(window))
                     grabber->Start_Recording();
             });
+        }
         break;
     case kButtonPause:
+        if (g_CAPTURING_and_PAUSED)
+            CAPTURE__Send_RESUME_communication_to_other_computers();
+        else
+            CAPTURE__Send_PAUSE_communication_to_other_computers();
         pending_command = kGrabberPause;
         break;
     case kButtonUpdate:
-        if (g_CAPTURING && !g_CAPTURING_and_PAUSED) {
-            pending_command = kGrabberUpdate;
-            ++update_request_count;
-        }
+        CAPTURE__Signal_front_Capture_Window_to_UPDATE(1);
         break;
     }
     return chosen;

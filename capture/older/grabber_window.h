@@ -28,6 +28,7 @@
 #include <vector>
 
 class CapturePreviewView;
+class PortDrawing;
 
 // The pending ribbon command that clicks, keys and other computers leave for the recording loop.
 enum : SInt32 { kGrabberNoCommand = 0, kGrabberResume = 2, kGrabberPause = 3, kGrabberUpdate = 4 };
@@ -126,6 +127,8 @@ public:
     // Drawing. Mode -99 paints the picture area black with "Capturing with" and the camera name.
     void Draw_Content_(SInt32 mode = 0);
     void Draw_Ribbon();
+    // Horizontal lines every 4 pixels over the ribbon, a shade darker than its colour.
+    void Draw_Ribbon_Lines(const PortDrawing& drawing, const RGBColor& colour) const;
     // At most once a second unless forced; nothing without a battery.
     void Draw_Battery(bool force);
     void Update_Content();

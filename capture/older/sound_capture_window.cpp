@@ -94,12 +94,12 @@ public:
     }
 };
 
-class SoundCaptureWindow;
-std::vector<SoundCaptureWindow*> g_soundWindows;   // front first
+class Capture_Sound_class__;
+std::vector<Capture_Sound_class__*> g_soundWindows;   // front first
 
-class SoundCaptureWindow final : public KQWindowController {
+class Capture_Sound_class__ final : public KQWindowController {
 public:
-    ~SoundCaptureWindow() override { dispose(); }
+    ~Capture_Sound_class__() override { dispose(); }
     long defaultWindowType() const override { return CAPTURE_SOUND_WINDOW; }
 
     void loadWindow() override
@@ -171,7 +171,7 @@ public:
 
     SInt32 Initialise_Sound_Sequence_Grabber()
     {
-        if (grabber_)
+        if (sound_grabber)
             return 0;
         Load_Sound_Settings();
         const auto inputs = soundInputs();
@@ -187,13 +187,13 @@ public:
             Msg(translatedMessage(CFSTR("Could not initialize sound sequence grabber.")).get());
             return -1;
         }
-        grabber_ = std::move(session);
+        sound_grabber = std::move(session);
         return 0;
     }
 
     SInt32 Record_Sound_To_Disk()
     {
-        if (!grabber_)
+        if (!sound_grabber)
             return -1;
         const std::string folder = fs::path(APPLICATION_PREFERENCES___Path_for_Name(soundCF(kTempName).get())).parent_path().string();
         const std::string file = SOUND__Temp_File_Name(folder);
@@ -201,19 +201,19 @@ public:
             Close_Dispose_Sequence_Grabber_and_Sound_Channel();
             return -1;
         }
-        temp_file_ = file;
+        temp_file = file;
         sg_CAPTURING_AUDIO = 1;
-        grabber_->startRunning();
-        grabber_->movieFileOutput().startRecordingToFile(temp_file_, &delegate_);
+        sound_grabber->startRunning();
+        sound_grabber->movieFileOutput().startRecordingToFile(temp_file, &delegate_);
         figures_.start(freeMBAt(folder), platform::clock().uptimeSeconds());
         return 0;
     }
 
     SInt32 Idle_Sequence_Grabber()
     {
-        if (!grabber_)
+        if (!sound_grabber)
             return -1;
-        figures_.idle(freeMBAt(fs::path(temp_file_).parent_path().string()), platform::clock().uptimeSeconds());
+        figures_.idle(freeMBAt(fs::path(temp_file).parent_path().string()), platform::clock().uptimeSeconds());
         if (figures_.lastFreeMB < kMinimumFreeMB) {
             Stop();
             Msg(translatedMessage(CFSTR("There is not enough room on the main drive to continue recording.")).get());
@@ -224,41 +224,41 @@ public:
 
     SInt32 Stop()
     {
-        if (grabber_) {
+        if (sound_grabber) {
             Close_Dispose_Sequence_Grabber_and_Sound_Channel();
             sg_CAPTURING_AUDIO = 0;
         }
-        if (play_movie_) {
-            play_movie_->stop();
-            play_movie_ = {};
+        if (play_movie) {
+            play_movie->stop();
+            play_movie = {};
         }
         return 0;
     }
 
     void Close_Dispose_Sequence_Grabber_and_Sound_Channel()
     {
-        if (grabber_)
-            grabber_->stopRunning();   // the recording's file is complete when this returns
-        grabber_.reset();
+        if (sound_grabber)
+            sound_grabber->stopRunning();   // the recording's file is complete when this returns
+        sound_grabber.reset();
     }
 
     SInt32 Play_Temp_Movie()
     {
         Stop();
-        QTMovie* movie = openMovie(temp_file_);
+        QTMovie* movie = openMovie(temp_file);
         if (!movie) {
             Msg(translatedMessage(CFSTR("Please record an audio track.")).get());
             return -1;
         }
-        play_movie_ = CFRef<QTMovie*>::retain(movie);
-        play_movie_->play();
+        play_movie = CFRef<QTMovie*>::retain(movie);
+        play_movie->play();
         return 0;
     }
 
     SInt32 Save_Movie()
     {
         Stop();
-        if (!openMovie(temp_file_)) {
+        if (!openMovie(temp_file)) {
             Msg(translatedMessage(CFSTR("Please record an audio track to save.")).get());
             return -1;
         }
@@ -269,7 +269,7 @@ public:
         const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
         if (!answer.confirmed)
             return 0;
-        const OSErr saved = SOUND__Save_Stand_Alone_Movie(temp_file_, answer.path);
+        const OSErr saved = SOUND__Save_Stand_Alone_Movie(temp_file, answer.path);
         if (saved != noErr) {
             grabberConsole("Cannot save with this name. " + std::to_string(saved));
             Msg(translatedMessage(CFSTR("Cannot save with this name.")).get());
@@ -313,7 +313,7 @@ public:
             status_->setStringValue(soundCF(SOUND__Status_Text(figures_)).get());
     }
 
-    const std::string& tempFile() const { return temp_file_; }
+    const std::string& tempFile() const { return temp_file; }
     std::string statusLine() const { return SOUND__Status_Text(figures_); }
 
 private:
@@ -325,28 +325,28 @@ private:
         }
         std::erase(g_soundWindows, this);
         Stop();
-        if (!temp_file_.empty()) {
+        if (!temp_file.empty()) {
             std::error_code error;
-            fs::remove(temp_file_, error);
+            fs::remove(temp_file, error);
             if (error && error != std::errc::no_such_file_or_directory)
                 grabberConsole("Error deleting - temp sound");
-            temp_file_.clear();
+            temp_file.clear();
         }
         if (g_soundWindows.empty())
             sg_CAPTURING_AUDIO = 0;
     }
 
-    std::unique_ptr<platform::media::CaptureSession> grabber_;
+    std::unique_ptr<platform::media::CaptureSession> sound_grabber;
     SoundRecordingDelegate delegate_;
-    CFRef<QTMovie*> play_movie_;
-    std::string temp_file_;
+    CFRef<QTMovie*> play_movie;
+    std::string temp_file;
     std::string device_;
     SoundRecordingFigures figures_;
     NSTextField* status_ = nullptr;
     NSNotificationCenter::Token closing_ = 0;
 };
 
-SoundCaptureWindow* frontSoundWindow()
+Capture_Sound_class__* frontSoundWindow()
 {
     return g_soundWindows.empty() ? nullptr : g_soundWindows.front();
 }
@@ -368,32 +368,32 @@ std::string SOUND__Temp_File_Name(const std::string& folder)
 void SoundRecordingFigures::start(double freeMB, double seconds)
 {
     *this = {};
-    mbAtStart = freeMB;
-    startSeconds = seconds;
+    storage_at_start_MB = freeMB;
+    record_start_seconds = seconds;
 }
 
 void SoundRecordingFigures::idle(double freeMB, double seconds)
 {
-    recordedMB = mbAtStart - freeMB;
-    elapsedSeconds = seconds - startSeconds;
+    recorded_MB = storage_at_start_MB - freeMB;
+    elapsed_seconds = seconds - record_start_seconds;
     if (lastFreeMB >= 0 && freeMB != lastFreeMB) {
-        dataRate = elapsedSeconds > 0 ? recordedMB / elapsedSeconds * 1024 : 0;
-        if (++rateUpdateCount <= kHiddenRateChanges)
-            dataRate = 0;
+        data_rate = elapsed_seconds > 0 ? recorded_MB / elapsed_seconds * 1024 : 0;
+        if (++rate_update_count <= kHiddenRateChanges)
+            data_rate = 0;
     }
     lastFreeMB = freeMB;
 }
 
 std::string SOUND__Status_Text(const SoundRecordingFigures& figures)
 {
-    if (figures.recordedMB == 0)
+    if (figures.recorded_MB == 0)
         return {};
     char text[160];
-    int length = std::snprintf(text, sizeof text, "Size: %.2f MB     ", figures.recordedMB);
-    if (figures.elapsedSeconds != 0)
-        length += std::snprintf(text + length, sizeof text - length, "Time: %ld s     ", static_cast<long>(figures.elapsedSeconds));
-    if (figures.dataRate != 0)
-        std::snprintf(text + length, sizeof text - length, "Rate: %ld K/s", static_cast<long>(figures.dataRate));
+    int length = std::snprintf(text, sizeof text, "Size: %.2f MB     ", figures.recorded_MB);
+    if (figures.elapsed_seconds != 0)
+        length += std::snprintf(text + length, sizeof text - length, "Time: %ld s     ", static_cast<long>(figures.elapsed_seconds));
+    if (figures.data_rate != 0)
+        std::snprintf(text + length, sizeof text - length, "Rate: %ld K/s", static_cast<long>(figures.data_rate));
     return text;
 }
 
@@ -417,7 +417,7 @@ OSErr SOUND__Save_Stand_Alone_Movie(const std::string& source, const std::string
 
 WindowRef Create_Capture_Sound_Window()
 {
-    auto* controller = new SoundCaptureWindow();
+    auto* controller = new Capture_Sound_class__();
     if (!controller->window()) {
         delete controller;
         return nullptr;
@@ -430,25 +430,25 @@ WindowRef Create_Capture_Sound_Window()
 SInt32 Idle_Sequence_Grabber_AUDIO_Capture()
 {
     if (sg_CAPTURING_AUDIO)
-        if (SoundCaptureWindow* window = frontSoundWindow())
+        if (Capture_Sound_class__* window = frontSoundWindow())
             window->Idle_Sequence_Grabber();
     return 0;
 }
 
 SInt32 SOUND__Press_Button(SInt32 button)
 {
-    SoundCaptureWindow* window = frontSoundWindow();
+    Capture_Sound_class__* window = frontSoundWindow();
     return window ? window->press(button) : -1;
 }
 
 std::string SOUND__Temp_File()
 {
-    SoundCaptureWindow* window = frontSoundWindow();
+    Capture_Sound_class__* window = frontSoundWindow();
     return window ? window->tempFile() : std::string();
 }
 
 std::string SOUND__Status_Line()
 {
-    SoundCaptureWindow* window = frontSoundWindow();
+    Capture_Sound_class__* window = frontSoundWindow();
     return window ? window->statusLine() : std::string();
 }

@@ -21,12 +21,12 @@ std::string SOUND__Temp_File_Name(const std::string& folder);
 
 // The recording's figures, worked out at each idle from the free space.
 struct SoundRecordingFigures {
-    double mbAtStart = 0;
-    double startSeconds = 0;
-    double recordedMB = 0;
-    double elapsedSeconds = 0;
-    double dataRate = 0;         // kilobytes per second; 0: not shown yet
-    SInt32 rateUpdateCount = 0;  // changes of the free space during this recording
+    double storage_at_start_MB = 0;
+    double record_start_seconds = 0;
+    double recorded_MB = 0;
+    double elapsed_seconds = 0;
+    double data_rate = 0;          // kilobytes per second; 0: not shown yet
+    SInt32 rate_update_count = 0;  // changes of the free space during this recording
     double lastFreeMB = -1;
 
     void start(double freeMB, double seconds);

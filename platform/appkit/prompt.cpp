@@ -382,6 +382,8 @@ SavePanelAnswer runFileDialog(const SavePanelRequest& request)
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    if (!request.prompt.empty())
+        dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
     dialog.setWindowTitle(QString::fromStdString(request.title));
     showMessage(dialog, QFileDialog::FileName, "fileNameLabel", request.message.empty() ? "Name:" : request.message);
     dialog.setDirectory(startingFolder(request.directory));

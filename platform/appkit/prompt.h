@@ -84,6 +84,7 @@ struct SavePanelRequest {
     std::string title;
     std::string message;                  // shown with the name field; may be empty
     std::string proposedName;             // the name offered
+    std::string prompt;                   // the confirming button's title; empty: the toolkit's
     std::string directory;                // POSIX path of the folder shown first; empty: the last folder shown
     std::string requiredExtension;        // without its dot; added to a chosen name that lacks it; empty: none
     std::string checkboxTitle;            // an accessory checkbox when not empty

@@ -15,12 +15,16 @@
 #include "ui/dialog_items.h"
 #include "ui/preferences_folder.h"
 
+#include "platform/appkit/container_views.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -118,6 +122,22 @@ TEST_F(CountdownRecording, ACountdownStartsARecordingThatStopsByItself)
         EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(window->recording_timeline_window), 1);
 }
 
+// The count-down window's background colour (its content view).
+std::optional<std::array<long, 3>> countdownBackground()
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        if (windowType_FB(window) != COUNT_DOWN_TIMER_WINDOW)
+            continue;
+        const auto* box = dynamic_cast<const NSBox*>(NSWindow_contentView(window));
+        if (!box || !box->fillColor())
+            return std::nullopt;
+        const NSColor* fill = box->fillColor();
+        return std::array{std::lround(fill->redComponent() * 65535), std::lround(fill->greenComponent() * 65535),
+                          std::lround(fill->blueComponent() * 65535)};
+    }
+    return std::nullopt;
+}
+
 TEST_F(CountdownRecording, ACalledOffCountdownLeavesNoPackage)
 {
     const size_t movieWindows = windowsOfType(SOURCE_MOVIE_WINDOW);
@@ -125,14 +145,19 @@ TEST_F(CountdownRecording, ACalledOffCountdownLeavesNoPackage)
     ASSERT_NE(Create_new_Count_Down_Timer_Class_Window(), nullptr);
     ASSERT_TRUE(COUNTDOWN__Set_Times(timeOfDayIn(600), timeOfDayIn(1200)));
     prompts_.queueSavePanelAnswer({.confirmed = true, .path = (folder_ / "Called off.WQpkg").string()});
-    NSTimer* stopper = NSTimer::scheduledTimerWithTimeInterval(0.5, true, [](NSTimer* timer) {
+    ASSERT_EQ(countdownBackground(), (std::array<long, 3>{57000, 57000, 57000}));
+    std::optional<std::array<long, 3>> whileRunning;
+    NSTimer* stopper = NSTimer::scheduledTimerWithTimeInterval(0.5, true, [&whileRunning](NSTimer* timer) {
         if (GRABBER__Front_Window() && GRABBER__Front_Window()->recording_timeline_window) {
+            whileRunning = countdownBackground();
             COUNTDOWN__Press_Begin();   // "Stop countdown"
             timer->invalidate();
         }
     });
     COUNTDOWN__Press_Begin();
     stopper->invalidate();
+    EXPECT_EQ(whileRunning, (std::array<long, 3>{0, 50000, 45000}));
+    EXPECT_EQ(windowsOfType(COUNT_DOWN_TIMER_WINDOW), 0u);   // stopping closes it
     EXPECT_FALSE(fs::exists(folder_ / "Called off.WQpkg"));
     EXPECT_EQ(g_CAPTURING, 0);
     ASSERT_NE(GRABBER__Front_Window(), nullptr);

@@ -73,6 +73,7 @@ TEST_F(GrabberPackageTest, TheSavePanelNamesThePackage)
     EXPECT_EQ(package.package, (folder_ / "Cup  final.WQpkg").string());
     ASSERT_EQ(prompts_.shownPanels().size(), 1u);
     EXPECT_EQ(prompts_.shownPanels()[0].request.proposedName.rfind("movie ", 0), 0u);
+    EXPECT_EQ(prompts_.shownPanels()[0].request.prompt, "Start capture");
 
     prompts_.queueSavePanelAnswer({.confirmed = false});
     EXPECT_EQ(GRABBER__Ask_and_Create_Package(package), -1);

@@ -30,8 +30,8 @@ TEST(GrabberMovieParts, GapsAreTheTimeBetweenStartsLessWhatWasRecorded)
     EXPECT_DOUBLE_EQ(parts.Calculate_SecondsN_total_gap_between_captured_Movie_parts(), 5 + 5);
     // Coding during the recording reads these.
     EXPECT_DOUBLE_EQ(g_SecondsN_start_time_of_first_movie_part, 100);
-    EXPECT_DOUBLE_EQ(g_SecondsN_start_time_of_current_movie_part, 140);
-    EXPECT_EQ(g_grabber_movie_part_count, 3);
+    EXPECT_DOUBLE_EQ(g_SecondsN_start_time_of_CURRENT_capture_movie_part, 140);
+    EXPECT_EQ(g_current_Total_capturing_movie_Parts, 3);
     // The total is worked out as each part starts: the third start saw the first two gaps.
     EXPECT_DOUBLE_EQ(g_SecondsN_total_gap_between_captured_Movie_parts, 10);
 

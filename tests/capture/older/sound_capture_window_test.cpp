@@ -96,14 +96,14 @@ TEST_F(SoundCapture, TheRateShowsFromTheEighthChangeOfTheFreeSpace)
     figures.idle(1000, 11);   // the first figure seen: nothing changed yet
     for (int change = 1; change <= 7; ++change) {
         figures.idle(1000 - change, 10 + 2 * change);
-        EXPECT_EQ(figures.dataRate, 0) << change;
+        EXPECT_EQ(figures.data_rate, 0) << change;
     }
     figures.idle(992, 26);
-    EXPECT_EQ(figures.rateUpdateCount, 8);
-    EXPECT_DOUBLE_EQ(figures.dataRate, 8.0 / 16 * 1024);
+    EXPECT_EQ(figures.rate_update_count, 8);
+    EXPECT_DOUBLE_EQ(figures.data_rate, 8.0 / 16 * 1024);
     EXPECT_EQ(SOUND__Status_Text(figures), "Size: 8.00 MB     Time: 16 s     Rate: 512 K/s");
     figures.idle(992, 27);   // no change: the rate stays
-    EXPECT_EQ(figures.rateUpdateCount, 8);
+    EXPECT_EQ(figures.rate_update_count, 8);
     EXPECT_EQ(SOUND__Status_Text(figures), "Size: 8.00 MB     Time: 17 s     Rate: 512 K/s");
 }
 
