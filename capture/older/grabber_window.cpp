@@ -51,9 +51,6 @@ const CFStringRef kVideoSettingsFile = CFSTR("Capture Video preferences");
 const CFStringRef kSoundSettingsFile = CFSTR("Capture Sound preferences");
 const CFStringRef kPositionFile = CFSTR("Capture window position");
 
-enum : SInt32 { kButtonEnd = 1, kButtonCapture = 2, kButtonPause = 3, kButtonUpdate = 4 };
-
-
 CFRef<CFStringRef> cf(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
@@ -448,7 +445,7 @@ void Capture_VX2_class__::Draw_Ribbon()
                       {35000, 35000, 35000});
         drawing.paint({static_cast<SInt16>(ribbon.bottom - 1), ribbon.left, ribbon.bottom, ribbon.right}, {0, 0, 0});
     }
-    for (SInt32 n = kButtonEnd; n <= kButtonUpdate; ++n)
+    for (SInt32 n = kGrabberButtonEnd; n <= kGrabberButtonUpdate; ++n)
         Draw_Button_v4(window_ref, n);
     Draw_Battery(true);
 }
@@ -521,10 +518,10 @@ void Capture_VX2_class__::Initialise_Buttons()
         const char* name;
         CFStringRef picture;
     };
-    static const Definition kButtons[] = {{kButtonEnd, "End", CFSTR("transcriptionStop.png")},
-                                          {kButtonCapture, "Capture", CFSTR("record-large.png")},
-                                          {kButtonPause, "Pause", CFSTR("grabberPause.png")},
-                                          {kButtonUpdate, "Update", CFSTR("grabberUpdate.png")}};
+    static const Definition kButtons[] = {{kGrabberButtonEnd, "End", CFSTR("transcriptionStop.png")},
+                                          {kGrabberButtonCapture, "Capture", CFSTR("record-large.png")},
+                                          {kGrabberButtonPause, "Pause", CFSTR("grabberPause.png")},
+                                          {kGrabberButtonUpdate, "Update", CFSTR("grabberUpdate.png")}};
     const bool battery = ReadBatteryState(power_supplies).present;
     SInt16 left = static_cast<SInt16>(battery ? 50 : 20);
     Str255 name{};
@@ -536,28 +533,28 @@ void Capture_VX2_class__::Initialise_Buttons()
                 Define_BUTTONv4_PNG(definition.number, name, window_ref, 1, definition.picture, r, ribbon_height / 2 - 6, PSTR(""))) {
             button->show_name = 1;
             button->name_offset_v = 24;
-            if (definition.number == kButtonCapture)
+            if (definition.number == kGrabberButtonCapture)
                 button->pulse_colour = {30000, 20000, 55000};
-            if (definition.number == kButtonPause)
+            if (definition.number == kGrabberButtonPause)
                 button->pulse_colour = {60000, 20000, 20000};
         }
         left = static_cast<SInt16>(r.right + 30);
     }
-    Separate_CONSECUTIVE_BUTTONv4s_exactly(window_ref, kButtonEnd, kButtonUpdate, 30, false, true);
+    Separate_CONSECUTIVE_BUTTONv4s_exactly(window_ref, kGrabberButtonEnd, kGrabberButtonUpdate, 30, false, true);
     Set_ALL_Button_Text_Background_colour(window_ref, {static_cast<SInt16>(ribbon_colour.red / 2),
                                                        static_cast<SInt16>(ribbon_colour.green / 2),
                                                        static_cast<SInt16>(ribbon_colour.blue / 2)});
     Set_Buttons_For_State(false, false);
-    Rect last = Get_BUTTONv4_Surrounding_Rect(window_ref, kButtonUpdate);
+    Rect last = Get_BUTTONv4_Surrounding_Rect(window_ref, kGrabberButtonUpdate);
     minimum_window_width = std::max<SInt32>(minimum_window_width, last.right + 10);
 }
 
 void Capture_VX2_class__::Set_Buttons_For_State(bool recording, bool paused)
 {
-    Dim_ButtonV4(window_ref, kButtonEnd, !recording, 1);
-    Dim_ButtonV4(window_ref, kButtonCapture, recording && !paused, 1);
-    Dim_ButtonV4(window_ref, kButtonPause, !recording, 1);
-    Dim_ButtonV4(window_ref, kButtonUpdate, !recording || paused, 1);
+    Dim_ButtonV4(window_ref, kGrabberButtonEnd, !recording, 1);
+    Dim_ButtonV4(window_ref, kGrabberButtonCapture, recording && !paused, 1);
+    Dim_ButtonV4(window_ref, kGrabberButtonPause, !recording, 1);
+    Dim_ButtonV4(window_ref, kGrabberButtonUpdate, !recording || paused, 1);
 }
 
 void Capture_VX2_class__::Handle_Click_In_Content(Point where)
@@ -578,18 +575,18 @@ SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
         }
     }
     SInt32 chosen = 0;
-    for (SInt32 n = kButtonEnd; n <= kButtonUpdate && !chosen; ++n) {
+    for (SInt32 n = kGrabberButtonEnd; n <= kGrabberButtonUpdate && !chosen; ++n) {
         if (contains(Get_Button_Rect(window_ref, n), where) && !Is_Button_V4_Dimmed(window_ref, n))
             chosen = n;
     }
     if (!chosen)
         return 0;
     switch (chosen) {
-    case kButtonEnd:
+    case kGrabberButtonEnd:
         g_break_out_of_capturing = 1;
         Set_Buttons_For_State(false, false);
         break;
-    case kButtonCapture:
+    case kGrabberButtonCapture:
         if (g_CAPTURING)
             pending_command = kGrabberResume;
         else
@@ -598,10 +595,10 @@ SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
                     grabber->Start_Recording();
             });
         break;
-    case kButtonPause:
+    case kGrabberButtonPause:
         pending_command = kGrabberPause;
         break;
-    case kButtonUpdate:
+    case kGrabberButtonUpdate:
         if (g_CAPTURING && !g_CAPTURING_and_PAUSED) {
             pending_command = kGrabberUpdate;
             ++update_request_count;
