@@ -10,6 +10,7 @@
 #include "app/mouse_handling.h"
 #include "app/start_window.h"
 #include "capture/older/grabber_window.h"
+#include "capture/state/legacy_capture_state.h"
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_modes.h"
@@ -156,8 +157,10 @@ void keyDownPass()
     g_last_mouseDown_or_keyDown_event_time_Ticks = g_TheEvent.when;
     const auto character = static_cast<SInt8>(g_TheEvent.message & 0xFF);
     const auto keyCode = static_cast<SInt16>((g_TheEvent.message >> 8) & 0xFF);
-    if (Do_Key_Down_while_Capturing(static_cast<UInt8>(character), g_TheEvent.modifiers))
+    if (g_CAPTURING) {   // a grabber recording routes every key itself
+        Do_Key_Down_while_Capturing(static_cast<UInt8>(character), g_TheEvent.modifiers);
         return;
+    }
     if (!g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr &&
         (Handle_Key_Down_for_stacked_Movie_Zoom_Keys() != 0 || legacyCodeWindowKey(static_cast<UInt8>(character), static_cast<UInt16>(keyCode), g_TheEvent.modifiers) ||
          Handle_Key_Down_for_CODE_INPUT_Window()))

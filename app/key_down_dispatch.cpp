@@ -14,8 +14,6 @@
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
-WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = nullptr;
-
 namespace {
 
 constexpr SInt8 kBackspace = 8;

@@ -10,11 +10,9 @@
 
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
+#include "ui/command_targets.h"
 
 class NSWindow;
-
-// While set, the only window that receives keys.
-extern WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
 
 // The routes of the dispatch: the base type of the window reached, or one of these.
 enum : SInt32 {

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr = nullptr;
+
 namespace {
 
 constexpr WindowClass kCarbonClass9 = 9;

@@ -41,6 +41,9 @@ WindowRef WINDOW__GetFrontWindowOfClass(WindowClass windowClass, Boolean visible
 // 1 when the window exists and is the front visible opaque window of its own Carbon class.
 SInt32 WINDOW__Front_Visible_of_its_Class(WindowRef window);
 
+// While set, the only window that receives keys: a window imitating a modal dialog.
+extern WindowRef g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
+
 // The Cocoa window that a key stroke acts on: the focus window, unless it is a grabber window,
 // the toolbar, a floating line object or a floating dialog other than the code-button editor
 // (then the front visible document window), or the instance edit movie (then the front movie

@@ -23,9 +23,14 @@
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_modes.h"
+#include "codewindow/legacy/code_input_ribbon.h"
+#include "codewindow/legacy/code_input_timeline_links.h"
+#include "core/flags.h"
+#include "core/input_state.h"
 #include "movie/outputs/printing.h"
 #include "movie/player/movie_control.h"
 #include "movie/user_data_text.h"
+#include "movie/window/keyboard_control.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/menu.h"
@@ -42,11 +47,19 @@
 #include "timeline/documents/saving.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/all_timelines.h"
+#include "timeline/window/timeline_window_state.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
+#include "ui/command_targets.h"
+#include "ui/floating_dialog.h"
 #include "ui/front_windows.h"
 #include "ui/ribbon_buttons.h"
+#include "ui/screen_updates.h"
 #include "ui/undo_dispatcher.h"
+#include "ui/window_kind.h"
+#include "ui/window_order.h"
+#include "ui/window_registry.h"
 
 #include <atomic>
 #include <cctype>
@@ -67,6 +80,9 @@ constexpr double kVolumeFreeLimitMB = 505;
 constexpr double kMB = 1024.0 * 1024.0;
 constexpr OSType kStartStampKey = 0x53504143;   // 'SPAC'
 constexpr int kStopIdles = 10;
+constexpr double kPauseIdle = 0.05;
+constexpr CFIndex kShortTitleNameLength = 24;
+constexpr SInt32 kScreenUpdateHold = 20;
 
 enum class StopReason { none, user, diskFull, battery, failed, countdown };
 
@@ -76,6 +92,12 @@ bool g_recordingRuns = false;
 void pumpEvents(double seconds)
 {
     coreHooks().Handle_Event__Get_and_Send_EVENT(seconds);
+}
+
+void idle(int times)
+{
+    for (int n = 0; n < times; ++n)
+        pumpEvents(0);
 }
 
 std::string clockText(double seconds)
@@ -146,6 +168,24 @@ std::string startStamp(double secondsSince1970)
            ", " + seconds;
 }
 
+// Closes the part being written into the file: its end now, then its recorded length.
+void closePart(Capture_VX2_class__& window, const std::string& file)
+{
+    window.part_start_tick = platform::clock().ticks();
+    window.movie_parts.Store_Movie_Part_End_Time_Abs(window.part_start_tick, SecondsN());
+    auto& output = window.grabber()->movieFileOutput();
+    output.stopRecording();
+    output.waitForFinishes();
+    window.movie_parts.Store_Movie_Part_Real_Movie_File_duration(fileSeconds(file));
+}
+
+void renameButton(WindowRef window, SInt32 number, CFStringRef english)
+{
+    Str255 name{};
+    CFStringGetPascalString(KQTranslate(english, CFSTR("capture window")), name, sizeof name, kCFStringEncodingMacRoman);
+    Change_Button_v4_Name(window, number, name);
+}
+
 }  // namespace
 
 // The recording's state between its steps.
@@ -203,15 +243,7 @@ struct GrabberRecording {
         return platform::prompts().runAlert(alert) == 0;
     }
 
-    // Closes the part being written and notes its end and recorded length.
-    void endPart()
-    {
-        window.part_start_tick = platform::clock().ticks();
-        window.movie_parts.Store_Movie_Part_End_Time_Abs(window.part_start_tick, SecondsN());
-        output().stopRecording();
-        output().waitForFinishes();
-        window.movie_parts.Store_Movie_Part_Real_Movie_File_duration(fileSeconds(partFile));
-    }
+    void endPart() { closePart(window, partFile); }
 
     // The megabytes of the parts written so far and of the part being written.
     std::pair<double, double> writtenMegabytes() const
@@ -284,7 +316,7 @@ struct GrabberRecording {
             pumpEvents(kEventWait);
             if (!IsValidWindowPtr(window.window_ref))
                 return StopReason::user;
-            Pulse_Button_v4(window.window_ref, 2);
+            Pulse_Button_v4(window.window_ref, kGrabberButtonCapture);
             Draw_Battery_Level_Now_and_then(0);
             if (window.battery_too_low)
                 return StopReason::battery;
@@ -326,35 +358,32 @@ SInt32 Capture_VX2_class__::Handle_Pause_during_capture()
         return 0;
     g_CAPTURING_and_PAUSED = 1;
     grabberConsole("CAPTURING and PAUSED");
-    part_start_tick = platform::clock().ticks();
-    movie_parts.Store_Movie_Part_End_Time_Abs(part_start_tick, SecondsN());
-    auto& output = grabber()->movieFileOutput();
-    const std::string file = output.outputFile();
-    output.stopRecording();
-    output.waitForFinishes();
-    movie_parts.Store_Movie_Part_Real_Movie_File_duration(fileSeconds(file));
-    TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
-    Str255 resume{};
-    CFStringGetPascalString(KQTranslate(CFSTR("Resume"), CFSTR("capture window")), resume, sizeof resume, kCFStringEncodingMacRoman);
-    Change_Button_v4_Name(window_ref, 3, resume);
+    Draw_Button_v4(window_ref, kGrabberButtonCapture);
+    pumpEvents(kPauseIdle);
+    closePart(*this, grabber()->movieFileOutput().outputFile());
+    idle(kStopIdles);
+    FLAG__Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();
+    Invalidate_Code_Area_of_ALL_Timelines();
     Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE();
+    TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
+    renameButton(window_ref, kGrabberButtonPause, CFSTR("Resume"));
     Set_Buttons_For_State(true, true);
     Draw_Ribbon();
     while (pending_command != kGrabberResume && pending_command != kGrabberPause) {
         pumpEvents(kEventWait);
-        if (!IsValidWindowPtr(window_ref) || g_break_out_of_capturing) {
+        if (!IsValidWindowPtr(window_ref) || g_break_out_of_capturing || End_Key()) {
             g_CAPTURING_and_PAUSED = 0;
             return 0;
         }
-        Pulse_Button_v4(window_ref, 3);
+        Pulse_Button_v4(window_ref, kGrabberButtonPause);
     }
     pending_command = kGrabberNoCommand;
+    Draw_Button_v4(window_ref, kGrabberButtonPause);
     MOVIE__Stop_All_Movies();
     Prepare_CODE_INPUT_windows_for_RECORD_following_a_PAUSE_during_CAPTURING();
+    idle(1);
     g_CAPTURING_and_PAUSED = 0;
-    Str255 pause{};
-    CFStringGetPascalString(KQTranslate(CFSTR("Pause"), CFSTR("capture window")), pause, sizeof pause, kCFStringEncodingMacRoman);
-    Change_Button_v4_Name(window_ref, 3, pause);
+    renameButton(window_ref, kGrabberButtonPause, CFSTR("Pause"));
     Set_Buttons_For_State(true, false);
     Draw_Ribbon();
     grabberConsole("resume CAPTURING");
@@ -415,15 +444,50 @@ bool captureTypeIsRecorder()
     return Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) > 0;
 }
 
+// Closes every floating dialog of the front floating dialog's variation.
+void closeFrontFloatingDialogs()
+{
+    const WindowRef front = Front_Window_Of_Type(FLOATING_DIALOG_WINDOW);
+    if (const auto* dialog = front ? static_cast<Floating_Dialog_Class*>(Object_Ptr(front, FLOATING_DIALOG_WINDOW)) : nullptr)
+        Close_dispose_ALL_Windows_of_Front_Floating_Dialog_of_Variation(dialog->variation);
+}
+
+// The Code and Edit buttons of every code window: a grabber recording sets the modes itself.
+void dimCodeWindowModeButtons(bool dimmed)
+{
+    for (Code_Input_class__* window : CODE_INPUT__All_Windows()) {
+        for (SInt32 number : {kRibbonCode, kRibbonEdit}) {
+            if (CodeInputRibbonButton* button = CODE_INPUT__Ribbon_Button(*window, number))
+                button->dimmed = dimmed;
+        }
+        window->announceChange();
+    }
+}
+
+// After a recording, or a count-down called off: the code windows' mode buttons work again and the
+// windows edit.
+void releaseCodeWindows()
+{
+    dimCodeWindowModeButtons(false);
+    CODING_MODE__Start_EDIT_Mode_ALL();
+}
+
 }  // namespace
 
 void Prepare_CODE_INPUT_windows_and_add_CODES_for_FIRST_RECORD()
 {
-    if (captureTypeIsRecorder()) {
-        CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
-        return;
+    closeFrontFloatingDialogs();
+    const bool recorder = captureTypeIsRecorder();
+    for (Code_Input_class__* window : CODE_INPUT__All_Windows()) {
+        if (recorder) {
+            CODING_MODE__Start_CAPTURE_HD_CODE_Mode_(*window);
+            Add_Codes_Objects_as_rows_to_Timeline_if_necessary(*window);
+        } else {
+            KQCodeModeStartCodeModeCW1(*window, 0);
+        }
     }
-    CODING_MODE__Start_CODE_Mode_ALL(0);
+    if (!recorder)
+        dimCodeWindowModeButtons(true);
 }
 
 void Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE()
@@ -433,7 +497,19 @@ void Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE()
 
 void Prepare_CODE_INPUT_windows_for_RECORD_following_a_PAUSE_during_CAPTURING()
 {
-    CODING_MODE__Start_CODE_Mode_ALL(0);
+    closeFrontFloatingDialogs();
+    for (Code_Input_class__* window : CODE_INPUT__All_Windows())
+        KQCodeModeStartCodeModeCW1(*window, 0);
+}
+
+std::string GRABBER__Recording_Timeline_Title(const std::string& movieName, bool longNames)
+{
+    if (longNames)
+        return movieName;
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(movieName));
+    const CFIndex kept = std::min(CFStringGetLength(name.get()), kShortTitleNameLength);
+    const auto cut = CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, name.get(), CFRangeMake(0, kept)));
+    return CFStringToUTF8(cut.get()) + " codes";
 }
 
 WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& package)
@@ -442,7 +518,8 @@ WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& pa
     const WindowRef window = makeTimeline(package);
     if (!window)
         return nullptr;
-    SetWindowTitleWithCFString(window, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package.name)).get());
+    const std::string title = GRABBER__Recording_Timeline_Title(package.name, g_LONG_FILE_NAMES___allow != 0);
+    SetWindowTitleWithCFString(window, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
     if (old) {
         Rect bounds{};
         GetWindowBounds(old, kWindowStructureRgn, &bounds);
@@ -450,6 +527,15 @@ WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& pa
         if (isEmptyTimeline(old))
             NSWindow::fromWindowRef(old)->close();
     }
+    SelectWindow(window);
+    if (Time_Line__* timeline = timelineOfWindow(window)) {
+        timeline->Update_window();
+        Disable_Screen_Updates(kScreenUpdateHold);
+        Prepare_CODE_INPUT_windows_and_add_CODES_for_FIRST_RECORD();
+        timeline->Draw_TimeLine_CodeWindow_Area(0);
+        Enable_Screen_Updates(kScreenUpdateHold);
+    }
+    idle(1);
     CAPTURE__Move_All_suitable_windows_forward();
     return window;
 }
@@ -547,6 +633,7 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
 // and without a question, since its package goes.
 void abandonCountdown(Capture_VX2_class__& window)
 {
+    releaseCodeWindows();
     const WindowRef recorded = window.recording_timeline_window;
     window.recording_timeline_window = nullptr;
     if (IsValidWindowPtr(recorded))
@@ -601,7 +688,6 @@ SInt32 Capture_VX2_class__::Start_Recording()
     const WindowRef self = window_ref;
     GrabberRecording recording{*this};
     g_CAPTURING = 1;
-    Prepare_CODE_INPUT_windows_and_add_CODES_for_FIRST_RECORD();
     Set_Buttons_For_State(true, false);
     Draw_Ribbon();
     StopReason reason = StopReason::none;
@@ -618,7 +704,7 @@ SInt32 Capture_VX2_class__::Start_Recording()
     g_CAPTURING = 0;
     g_CAPTURING_and_PAUSED = 0;
     g_break_out_of_capturing = 0;
-    CODING_MODE__Start_EDIT_Mode_ALL();
+    releaseCodeWindows();
     if (windowOpen) {
         Set_Buttons_For_State(false, false);
         SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));
@@ -720,8 +806,7 @@ SInt32 CAPTURE__Quick_Stop(long send)
         COMM__client_connections().send_Packet_Record_stop();
     if (Capture_VX2_class__* window = GRABBER__Front_Window()) {
         window->Set_Buttons_For_State(false, false);
-        for (int n = 0; n < kStopIdles; ++n)
-            pumpEvents(0);
+        idle(kStopIdles);
     }
     g_break_out_of_capturing = 1;
     return 0;
@@ -794,14 +879,43 @@ bool commandKey(UInt8 character)
     }
 }
 
+// A floating dialog or a timeline window takes the key through its own key handling.
+void keyToDialogOrTimeline(WindowRef target, UInt8 character, UInt16 keyCode, UInt32 modifiers)
+{
+    const SInt32 baseType = windowType_BASE(target);
+    if ((baseType == FLOATING_DIALOG_WINDOW || baseType == TIMELINE_WINDOW) && Object_Ptr_BASE(target, baseType))
+        WINDOW__Kind(windowType_F(target)).keyDown(target, character, keyCode, modifiers);
+}
+
+// The windows' share of the key: the movie keys' answer when they took it, else 0.
+SInt32 keyToWindows(UInt8 character, UInt32 modifiers)
+{
+    const EventRef event = GetCurrentEvent();
+    const UInt16 keyCode = event ? event->keyCode : 0;
+    NSWindow* keystrokeWindow = KQgetFrontWindowForKeyStrokeIgnoringToolBarsAndEditInstanceWindow();
+    WindowRef target = keystrokeWindow ? keystrokeWindow->windowRef_() : nullptr;
+    const auto key = static_cast<SInt8>(character);
+    if (Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(key, target)) {
+        if (const SInt32 taken = KEYDOWN__Handle_Movie_control_from_keyboard(key, static_cast<SInt16>(keyCode), 0))
+            return taken;
+    }
+    Handle_Key_Down_for_CODE_INPUT_Window();
+    if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
+        target = g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr;
+    keyToDialogOrTimeline(target, character, keyCode, modifiers);
+    return 0;
+}
+
 }  // namespace
 
 SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers)
 {
     if (!g_CAPTURING)
         return 0;
-    if (character == kEscapeCharacter)
-        return CLEAR_All_Objects__to_Up_for_Front_CODE_INPUT_Window_with_ESC_KEY() ? 1 : 0;
+    if (character == kEscapeCharacter && CLEAR_All_Objects__to_Up_for_Front_CODE_INPUT_Window_with_ESC_KEY())
+        return 1;
+    if (const SInt32 movieKey = keyToWindows(character, modifiers))
+        return movieKey;
     const bool command = (modifiers & cmdKey) != 0;
     const bool shift = (modifiers & shiftKey) != 0;
     const auto key = static_cast<UInt8>(std::tolower(character));

@@ -52,9 +52,6 @@ const CFStringRef kVideoSettingsFile = CFSTR("Capture Video preferences");
 const CFStringRef kSoundSettingsFile = CFSTR("Capture Sound preferences");
 const CFStringRef kPositionFile = CFSTR("Capture window position");
 
-enum : SInt32 { kButtonEnd = 1, kButtonCapture = 2, kButtonPause = 3, kButtonUpdate = 4 };
-
-
 CFRef<CFStringRef> cf(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
@@ -450,7 +447,7 @@ void Capture_VX2_class__::Draw_Ribbon()
                       {35000, 35000, 35000});
         drawing.paint({static_cast<SInt16>(ribbon.bottom - 1), ribbon.left, ribbon.bottom, ribbon.right}, {0, 0, 0});
     }
-    for (SInt32 n = kButtonEnd; n <= kButtonUpdate; ++n)
+    for (SInt32 n = kGrabberButtonEnd; n <= kGrabberButtonUpdate; ++n)
         Draw_Button_v4(window_ref, n);
     Draw_Battery(true);
 }
@@ -532,10 +529,10 @@ void Capture_VX2_class__::Initialise_Buttons()
         const char* name;
         CFStringRef picture;
     };
-    static const Definition kButtons[] = {{kButtonEnd, "End", CFSTR("transcriptionStop.png")},
-                                          {kButtonCapture, "Capture", CFSTR("record-large.png")},
-                                          {kButtonPause, "Pause", CFSTR("grabberPause.png")},
-                                          {kButtonUpdate, "Update", CFSTR("grabberUpdate.png")}};
+    static const Definition kButtons[] = {{kGrabberButtonEnd, "End", CFSTR("transcriptionStop.png")},
+                                          {kGrabberButtonCapture, "Capture", CFSTR("record-large.png")},
+                                          {kGrabberButtonPause, "Pause", CFSTR("grabberPause.png")},
+                                          {kGrabberButtonUpdate, "Update", CFSTR("grabberUpdate.png")}};
     const bool battery = ReadBatteryState(power_supplies).present;
     SInt16 left = static_cast<SInt16>(battery ? 50 : 20);
     Str255 name{};
@@ -547,28 +544,28 @@ void Capture_VX2_class__::Initialise_Buttons()
                 Define_BUTTONv4_PNG(definition.number, name, window_ref, 1, definition.picture, r, ribbon_height / 2 - 6, PSTR(""))) {
             button->show_name = 1;
             button->name_offset_v = 24;
-            if (definition.number == kButtonCapture)
+            if (definition.number == kGrabberButtonCapture)
                 button->pulse_colour = {30000, 20000, 55000};
-            if (definition.number == kButtonPause)
+            if (definition.number == kGrabberButtonPause)
                 button->pulse_colour = {60000, 20000, 20000};
         }
         left = static_cast<SInt16>(r.right + 30);
     }
-    Separate_CONSECUTIVE_BUTTONv4s_exactly(window_ref, kButtonEnd, kButtonUpdate, 30, false, true);
+    Separate_CONSECUTIVE_BUTTONv4s_exactly(window_ref, kGrabberButtonEnd, kGrabberButtonUpdate, 30, false, true);
     Set_ALL_Button_Text_Background_colour(window_ref, {static_cast<SInt16>(ribbon_colour.red / 2),
                                                        static_cast<SInt16>(ribbon_colour.green / 2),
                                                        static_cast<SInt16>(ribbon_colour.blue / 2)});
     Set_Buttons_For_State(false, false);
-    Rect last = Get_BUTTONv4_Surrounding_Rect(window_ref, kButtonUpdate);
+    Rect last = Get_BUTTONv4_Surrounding_Rect(window_ref, kGrabberButtonUpdate);
     minimum_window_width = std::max<SInt32>(minimum_window_width, last.right + 10);
 }
 
 void Capture_VX2_class__::Set_Buttons_For_State(bool recording, bool paused)
 {
-    Dim_ButtonV4(window_ref, kButtonEnd, !recording, 1);
-    Dim_ButtonV4(window_ref, kButtonCapture, recording && !paused, 1);
-    Dim_ButtonV4(window_ref, kButtonPause, !recording, 1);
-    Dim_ButtonV4(window_ref, kButtonUpdate, !recording || paused, 1);
+    Dim_ButtonV4(window_ref, kGrabberButtonEnd, !recording, 1);
+    Dim_ButtonV4(window_ref, kGrabberButtonCapture, recording && !paused, 1);
+    Dim_ButtonV4(window_ref, kGrabberButtonPause, !recording, 1);
+    Dim_ButtonV4(window_ref, kGrabberButtonUpdate, !recording || paused, 1);
 }
 
 void Capture_VX2_class__::Handle_Click_In_Content(Point where)
@@ -589,18 +586,18 @@ SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
         }
     }
     SInt32 chosen = 0;
-    for (SInt32 n = kButtonEnd; n <= kButtonUpdate && !chosen; ++n) {
+    for (SInt32 n = kGrabberButtonEnd; n <= kGrabberButtonUpdate && !chosen; ++n) {
         if (contains(Get_Button_Rect(window_ref, n), where) && !Is_Button_V4_Dimmed(window_ref, n))
             chosen = n;
     }
     if (!chosen)
         return 0;
     switch (chosen) {
-    case kButtonEnd:
+    case kGrabberButtonEnd:
         CAPTURE__Quick_Stop(1);
         TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
         break;
-    case kButtonCapture:
+    case kGrabberButtonCapture:
         if (g_CAPTURING) {
             CAPTURE__Send_RESUME_communication_to_other_computers();
             pending_command = kGrabberResume;
@@ -611,14 +608,14 @@ SInt32 Capture_VX2_class__::Handle_Click_In_Ribbon(Point where)
             });
         }
         break;
-    case kButtonPause:
+    case kGrabberButtonPause:
         if (g_CAPTURING_and_PAUSED)
             CAPTURE__Send_RESUME_communication_to_other_computers();
         else
             CAPTURE__Send_PAUSE_communication_to_other_computers();
         pending_command = kGrabberPause;
         break;
-    case kButtonUpdate:
+    case kGrabberButtonUpdate:
         CAPTURE__Signal_front_Capture_Window_to_UPDATE(1);
         break;
     }

@@ -32,6 +32,8 @@ class PortDrawing;
 
 // The pending ribbon command that clicks, keys and other computers leave for the recording loop.
 enum : SInt32 { kGrabberNoCommand = 0, kGrabberResume = 2, kGrabberPause = 3, kGrabberUpdate = 4 };
+// The ribbon buttons.
+enum : SInt32 { kGrabberButtonEnd = 1, kGrabberButtonCapture = 2, kGrabberButtonPause = 3, kGrabberButtonUpdate = 4 };
 
 // While on, grabber windows opened from now on show their frames through the frame overlay
 // instead of the preview. Off unless a developer sets it.
@@ -212,12 +214,20 @@ std::optional<std::string> GRABBER__Load_Device_Setting(CFStringRef file);
 // Asks for one of the devices in a list; the chosen name, or nothing when cancelled.
 std::optional<std::string> GRABBER__Choose_Device(const std::string& title, const std::vector<std::string>& names,
                                                   const std::string& current);
-// The timeline window a recording codes into, linked to the package's new movie and titled with
-// its name: it takes the place of the front timeline, which closes when it holds nothing; then the
-// windows used while recording come to front. Null when it cannot be made.
+// The title of a recording's timeline: the movie name with long file names, else its first 24
+// characters and " codes".
+std::string GRABBER__Recording_Timeline_Title(const std::string& movieName, bool longNames);
+// The timeline window a recording codes into, linked to the package's new movie and titled as
+// above: it takes the place of the front timeline, which closes when it holds nothing; the code
+// windows are made ready for the first part; then the windows used while recording come to front.
+// Null when it cannot be made.
 WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& package);
-// The code windows' modes for a recording: coding (capture coding with the recorder windows) for
-// the first part, edit while paused, coding again after a resume.
+// The code windows for a recording. First part: the front floating dialog's kind of dialogs
+// closes; every code window codes (capture coding when the Capture pane's "Capture_type" is above
+// 0) with nothing selected or labelled, its auto-populating codes rows of the front timeline and
+// its labels in that timeline's labels list; with "Capture_type" 0 their Code and Edit buttons are
+// dimmed. Pause: every button goes up and the windows edit. Resume: the floating dialogs close
+// again and the windows code afresh. Whether coding is allowed during capture is not asked here.
 void Prepare_CODE_INPUT_windows_and_add_CODES_for_FIRST_RECORD();
 void Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE();
 void Prepare_CODE_INPUT_windows_for_RECORD_following_a_PAUSE_during_CAPTURING();
@@ -241,11 +251,15 @@ SInt32 CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME();
 // Closes the current part and goes on in a new one, with send non-zero telling the other
 // computers; -1 when not recording or paused.
 SInt32 CAPTURE__Signal_front_Capture_Window_to_UPDATE(long send);
-// Keys during a grabber recording, before the windows get them. Escape lifts the front code
-// window's buttons; with Command: "w" closes the front window when that is allowed, "." and "/"
-// stop, "k" pauses or resumes, "o" opens a document, "p" prints, "u" starts a new part, "z"
-// undoes; Command-Shift "," and "." make the front movie smaller and larger; Control-"=" opens
-// the code-note entry. 1 when the key was taken, else 0 (the windows get it).
+// Every key during a grabber recording (the character and classic modifiers; the key code is the
+// current event's). Escape that lifts the front code window's buttons goes no further. A movie key
+// for the key-stroke window goes to the movie keys, and ends here when they took it. Then the code
+// windows' keys get it, and the key-stroke window (the window imitating a modal dialog, when one
+// does) when it is a floating dialog or a timeline window. Then with Command: "w" closes the front
+// window when that is allowed, "." and "/" stop, "k" pauses or resumes, "o" opens a document, "p"
+// prints, "u" starts a new part, "z" undoes; Command-Shift "," and "." make the front movie smaller
+// and larger; Control-"=" opens the code-note entry. 1 when one of these took the key, the movie
+// keys' answer, else 0. Nothing (0) while no recording runs.
 SInt32 Do_Key_Down_while_Capturing(UInt8 character, UInt32 modifiers);
 
 // Capture-time operations.

@@ -6,6 +6,9 @@
 
 #include "capture/older/grabber_operations.h"
 #include "capture/state/legacy_capture_state.h"
+#include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_ribbon.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/timer.h"
@@ -416,6 +419,77 @@ TEST_F(GrabberWindowTest, PauseResumeUpdateAndStopReachTheOtherComputers)
         list.remove_connection_id(list.get_id(0));
 }
 
+// The code windows of a recording code (capture coding when the recorder windows are the front
+// end), edit while it pauses and code again when it resumes, whether or not coding during capture
+// is allowed; with the grabber alone their Code and Edit buttons are dimmed.
+TEST_F(GrabberWindowTest, CodeWindowsCodeThroughARecordingAndEditWhileItPauses)
+{
+    const ScopedPreference allowCoding{CFSTR("Capture"), CFSTR("allow_coding"), false};
+    Code_Input_class__* code = Create_New_Code_Input_Window(true);
+    ASSERT_NE(code, nullptr);
+    const auto dimmed = [&](SInt32 number) { return CODE_INPUT__Ribbon_Button(*code, number)->dimmed; };
+    g_CAPTURING = 1;
+    struct Case {
+        long captureType;
+        SInt32 firstPartMode;
+        bool dimmed;
+    };
+    for (const Case& c : {Case{1, kCodingModeCapture, false}, Case{0, kCodingModeCode, true}}) {
+        Quillmatch_Preferences::setLong_forPane_withKey_withLong(CFSTR("Capture"), CFSTR("Capture_type"), c.captureType);
+        code->c_coding_mode = kCodingModeEdit;
+        Prepare_CODE_INPUT_windows_and_add_CODES_for_FIRST_RECORD();
+        EXPECT_EQ(code->c_coding_mode, c.firstPartMode) << c.captureType;
+        EXPECT_EQ(dimmed(kRibbonCode), c.dimmed) << c.captureType;
+        EXPECT_EQ(dimmed(kRibbonEdit), c.dimmed) << c.captureType;
+        Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE();
+        EXPECT_EQ(code->c_coding_mode, kCodingModeEdit) << c.captureType;
+        Prepare_CODE_INPUT_windows_for_RECORD_following_a_PAUSE_during_CAPTURING();
+        EXPECT_EQ(code->c_coding_mode, kCodingModeCode) << c.captureType;
+    }
+    g_CAPTURING = 0;
+    NSWindow::fromWindowRef(code->c_window)->close();
+}
+
+// The recording's timeline gets a row for each auto-populating code of a code window, and the
+// code windows' buttons work again once it has ended.
+TEST_F(GrabberWindowTest, ARecordingsTimelineGetsTheCodeWindowsRows)
+{
+    char pattern[] = "/tmp/grabber_rows_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    quickFolder.setString(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    ASSERT_NE(openWindow(), nullptr);
+    Code_Input_class__* code = Create_New_Code_Input_Window(true);
+    ASSERT_NE(code, nullptr);
+    Click_Object_class__* shot = code->button(code->Add_New_Code_Object());
+    shot->setPrimaryName(CFSTR("Shot"));
+    shot->c_auto_populate_ON = 1;
+
+    SInt32 row = 0;
+    SInt32 modeWhileRecording = 0;
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* window = GRABBER__Front_Window();
+        if (!g_CAPTURING || !window || window->movie_parts.count() != 1)
+            return;
+        if (Time_Line__* timeline = timelineOfWindow(window->recording_timeline_window))
+            row = timeline->Get_Row_with_category_Name_cf(CFSTR("Shot"));
+        modeWhileRecording = code->c_coding_mode;
+        CAPTURE__Quick_Stop(0);
+        timer->invalidate();
+    });
+    CAPTURE__Quick_start(0, CFSTR("Rows"));
+    driver->invalidate();
+    EXPECT_GT(row, 0);
+    EXPECT_EQ(modeWhileRecording, kCodingModeCode);
+    EXPECT_EQ(code->c_coding_mode, kCodingModeEdit);
+    EXPECT_FALSE(CODE_INPUT__Ribbon_Button(*code, kRibbonCode)->dimmed);
+    EXPECT_FALSE(CODE_INPUT__Ribbon_Button(*code, kRibbonEdit)->dimmed);
+    NSWindow::fromWindowRef(code->c_window)->close();
+    testsupport::closeTimelines();
+    fs::remove_all(folder);
+}
+
 // The front timeline and the grabber window come in front of a timeline behind, in their order.
 TEST_F(GrabberWindowTest, TheWindowSetComesToFrontKeepingItsOrder)
 {
@@ -586,6 +660,25 @@ TEST_F(GrabberWindowTest, CommandWDuringARecordingClosesAnotherTimelineWithItsQu
 }  // namespace
 
 namespace {
+
+TEST(GrabberRecordingTitle, ShortNamesKeepTheFirst24CharactersOfTheMovieName)
+{
+    struct Case {
+        const char* name;
+        bool longNames;
+        const char* title;
+    };
+    for (const Case& c : {Case{"Match", false, "Match codes"},
+                          Case{"Semifinal, second half 2", false, "Semifinal, second half 2 codes"},
+                          Case{"Semifinal, second half, replay", false, "Semifinal, second half,  codes"},
+                          Case{"\u00c9\u00e9\u00e9\u00e9\u00e9 F\u00fcnf \u00dcml\u00e4ute \u00fcben \u00fcben", false,
+                               "\u00c9\u00e9\u00e9\u00e9\u00e9 F\u00fcnf \u00dcml\u00e4ute \u00fcben  codes"},
+                          Case{"Semifinal, second half, replay", true, "Semifinal, second half, replay"}}) {
+        const std::string title = GRABBER__Recording_Timeline_Title(c.name, c.longNames);
+        EXPECT_EQ(title, c.title) << c.name;
+        EXPECT_LE(CFStringGetLength(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get()), 30) << c.name;
+    }
+}
 
 TEST(GrabberKeys, CommandDotStopsARecordingButNotWithShift)
 {
