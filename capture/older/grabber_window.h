@@ -246,7 +246,9 @@ void GRABBER__Register_Window_Kind();
 void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volumeName);
 
 // Starts a recording at once into the quick-start folder under the name (null: "movie" and the
-// date), in this window or, when the recorder windows are in use, in a recorder window. 0.
+// date) in this window, with send non-zero telling the other computers to record first. When the
+// recorder windows are in use a recorder window records instead, and tells them itself; one given
+// a name but no quick-capture folder starts nothing. 0.
 SInt32 CAPTURE__Quick_start(long send, CFStringRef name);
 // Ends the running recording (End), with send non-zero telling the other computers first. 0.
 SInt32 CAPTURE__Quick_Stop(long send);
