@@ -9,18 +9,31 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+
+// The rectangle moved to the origin; 385 wide or 289 high becomes 384 x 288, and 321 wide and (or,
+// with either) 241 high becomes 320 x 240.
+Rect standardBox(const Rect& rect, bool either320)
+{
+    const SInt16 width = static_cast<SInt16>(rect.right - rect.left);
+    const SInt16 height = static_cast<SInt16>(rect.bottom - rect.top);
+    if (width == 385 || height == 289)
+        return {0, 0, 288, 384};
+    if (either320 ? (width == 321 || height == 241) : (width == 321 && height == 241))
+        return {0, 0, 240, 320};
+    return {0, 0, height, width};
+}
+
+}  // namespace
+
 Rect GRABBER__Part_Movie_Box(const Rect& rect)
 {
-    SInt16 width = static_cast<SInt16>(rect.right - rect.left);
-    SInt16 height = static_cast<SInt16>(rect.bottom - rect.top);
-    if (width == 385 || height == 289) {
-        width = 384;
-        height = 288;
-    } else if (width == 321 && height == 241) {
-        width = 320;
-        height = 240;
-    }
-    return {0, 0, height, width};
+    return standardBox(rect, false);
+}
+
+Rect GRABBER__Joined_Movie_Box(const Rect& rect)
+{
+    return standardBox(rect, true);
 }
 
 OSErr Reset_Track_Dimensions(Movie movie, const Rect& rect)

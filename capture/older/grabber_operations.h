@@ -11,6 +11,8 @@
 // The box a part movie is given for the rectangle: moved to the origin; a width of 385 or a height
 // of 289 becomes 384 x 288, exactly 321 x 241 becomes 320 x 240.
 Rect GRABBER__Part_Movie_Box(const Rect& rect);
+// The box of a recording's joined movie: as above, but 321 wide or 241 high becomes 320 x 240.
+Rect GRABBER__Joined_Movie_Box(const Rect& rect);
 // Gives the movie that box and its picture tracks the identity matrix. noErr; 1 without a movie.
 OSErr Reset_Track_Dimensions(Movie movie, const Rect& rect);
 

@@ -3,6 +3,7 @@
 #include "capture/capture_package.h"
 #include "capture/older/grabber_parts.h"
 #include "core/text_file_primitives.h"
+#include "platform/toolbox/volumes.h"
 #include "ui/preferences_folder.h"
 
 #include <algorithm>
@@ -156,6 +157,11 @@ SInt32 GRABBER__Delete_Unused_Data_Files(const std::string& folder)
 double GRABBER__MB_Free_for_Outputs(const std::string& folder)
 {
     return static_cast<double>(captureFreeSpace(folder)) / (1024.0 * 1024.0);
+}
+
+bool GRABBER__Volume_Limits_Part_Size(const VolumeParameters& volume)
+{
+    return volume.largestFileBytes != 0;
 }
 
 bool GrabberDataRateCheck::testsCodec() const

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct VolumeParameters;
+
 struct GrabberCodecRate {
     UInt32 codec = 0;   // four characters
     SInt32 rate = 0;    // KB/s
@@ -40,6 +42,12 @@ SInt32 GRABBER__Delete_Unused_Data_Files(const std::string& folder);
 
 // The megabytes free for the outputs writing into the folder.
 double GRABBER__MB_Free_for_Outputs(const std::string& folder);
+
+// The size at which a recording closes its part and begins a new one.
+constexpr double kGrabberSmallVolumePartMB = 1800;
+// Whether parts on the volume end at that size: its file system caps the size of a file (FAT stops
+// short of 4 gigabytes), so it lacks the large-file support that lets a part grow on.
+bool GRABBER__Volume_Limits_Part_Size(const VolumeParameters& volume);
 
 // The data-rate check of a recording: a drop below a fifth of the expected rate counts an error.
 class GrabberDataRateCheck {

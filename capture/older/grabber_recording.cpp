@@ -3,7 +3,8 @@
 // shown about once a second, then the parts joined into the timeline's movie, which is saved with
 // the timeline into the package. The recording runs inside Start_Recording, handling events
 // while it waits, so that ribbon clicks, keys, menus and other computers steer it through the
-// pending command and the break-out flag.
+// pending command and the break-out flag. The command packets tell the start of every part and the
+// end of the recording.
 #include "capture/older/grabber_window.h"
 
 #include "capture/older/countdown_window.h"
@@ -12,6 +13,7 @@
 #include "capture/capture_package.h"
 #include "capture/recorder_entry.h"
 #include "capture/state/legacy_capture_state.h"
+#include "core/file_extensions.h"
 #include "core/hooks.h"
 #include "core/numbers_text.h"
 #include "core/time.h"
@@ -27,6 +29,7 @@
 #include "codewindow/legacy/code_input_timeline_links.h"
 #include "core/flags.h"
 #include "core/input_state.h"
+#include "movie/movie_reference_file.h"
 #include "movie/outputs/printing.h"
 #include "movie/player/movie_control.h"
 #include "movie/user_data_text.h"
@@ -42,6 +45,8 @@
 #include "platform/media/capture_movie_output.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/volumes.h"
+#include "remote/command_packet.h"
 #include "remote/outbound_connections.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
@@ -67,6 +72,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -81,10 +87,11 @@ constexpr double kMB = 1024.0 * 1024.0;
 constexpr OSType kStartStampKey = 0x53504143;   // 'SPAC'
 constexpr int kStopIdles = 10;
 constexpr double kPauseIdle = 0.05;
+constexpr double kUpdateIdle = 0.1;
 constexpr CFIndex kShortTitleNameLength = 24;
 constexpr SInt32 kScreenUpdateHold = 20;
 
-enum class StopReason { none, user, diskFull, battery, failed, countdown };
+using StopReason = GrabberStopReason;
 
 bool g_recordingRuns = false;
 
@@ -198,6 +205,9 @@ struct GrabberRecording {
     SInt32 displayUpdates = 0;
     double firstStartSince1970 = 0;
     GrabberDataRateCheck rateCheck{window.compressor_type, 0};
+    std::string volumeName;          // the package's volume, named when it is full
+    bool partsEndAt1800MB = false;   // the volume caps the size of a file
+    bool updatedLastPart = false;    // the part before ended with an Update
 
     platform::media::CaptureMovieFileOutput& output() { return window.grabber()->movieFileOutput(); }
 
@@ -232,6 +242,11 @@ struct GrabberRecording {
             effectiveStartTick += now - window.part_start_tick;
         }
         window.pending_command = kGrabberNoCommand;
+        COMM__communication_Packet___Command(kCOMM_RECORD_START);
+        if (updatedLastPart) {
+            Invalidate_Code_Area_of_ALL_Timelines();
+            updatedLastPart = false;
+        }
         return true;
     }
 
@@ -263,13 +278,18 @@ struct GrabberRecording {
         return {total, current};
     }
 
-    // The status lines; a reason to stop when the disk is full.
-    StopReason display()
+    // The status lines. none when the part ended at the size its volume allows (a new one
+    // begins), diskFull when the recording stops, else nothing.
+    std::optional<StopReason> display()
     {
         const double freeNow = GRABBER__MB_Free_for_Outputs(window.package_file_ref.movieData);
+        const auto [usedMB, fileMB] = writtenMegabytes();
+        if (partsEndAt1800MB && fileMB > kGrabberSmallVolumePartMB) {
+            endPart();
+            return StopReason::none;
+        }
         if (freeNow < kOutputFreeLimitMB && freeNow <= kVolumeFreeLimitMB)
             return StopReason::diskFull;
-        const auto [usedMB, fileMB] = writtenMegabytes();
         const double elapsed = static_cast<double>(platform::clock().ticks() - effectiveStartTick) / 60;
         const double rate = elapsed > 0 ? usedMB / elapsed : 0;
         const double left = rate > 0 ? (freeNow - kOutputFreeLimitMB) / rate : 0;
@@ -283,7 +303,7 @@ struct GrabberRecording {
             second += translated(CFSTR("Rate:")) + " " + std::to_string(std::lround(rate * 1024)) + " k/s ";
         }
         window.Draw_Status(first, second);
-        return StopReason::none;
+        return std::nullopt;
     }
 
     // A drop of the data rate is flagged after more than five in a row; once the rate is back the
@@ -335,15 +355,18 @@ struct GrabberRecording {
             if (window.pending_command == kGrabberUpdate) {
                 grabberConsole("**** UPDATE BUTTON CLICKED ****");
                 window.pending_command = kGrabberNoCommand;
+                pumpEvents(kUpdateIdle);
+                window.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
                 endPart();
+                updatedLastPart = true;
                 return StopReason::none;
             }
             if (partEndedByDataRate())
                 return StopReason::none;
             if (platform::clock().ticks() - lastDisplay >= static_cast<UInt32>(kDisplayTicks)) {
                 lastDisplay = platform::clock().ticks();
-                if (const StopReason reason = display(); reason != StopReason::none)
-                    return reason;
+                if (const std::optional<StopReason> ended = display())
+                    return *ended;
             }
         }
     }
@@ -549,16 +572,16 @@ QTMovie* timelineMovie(WindowRef window)
     return source ? source->qt_movie.get() : nullptr;
 }
 
-// Joins the parts at the end of the timeline's movie; 0, or 1 after "Could not open movie." when
-// a part cannot be read (the parts before it stay joined).
-SInt32 joinParts(Capture_VX2_class__& window, QTMovie& movie)
+}  // namespace
+
+SInt32 Capture_VX2_class__::Combine_Saved_Movies_to_make_Index(QTMovie& index)
 {
-    movie.setEditable(true);
-    for (SInt32 n = 1; n <= window.movie_parts.count(); ++n) {
+    index.setEditable(true);
+    for (SInt32 n = 1; n <= movie_parts.count(); ++n) {
         std::string file;
-        if (window.movie_parts.Copy_FSSpec_to_instance_for_Movie_Part_FFSpec(n, &file) != 0)
+        if (movie_parts.Copy_FSSpec_to_instance_for_Movie_Part_FFSpec(n, &file) != 0)
             continue;
-        window.Draw_Status(translated(CFSTR("Saving movie part")) + " " + std::to_string(n), "");
+        Draw_Status(translated(CFSTR("Saving movie part")) + " " + std::to_string(n), "");
         const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
             nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file)).get(), kCFURLPOSIXPathStyle, false));
         QTMovie* part = url ? QTMovie::movieWithURL(url.get()) : nullptr;
@@ -569,15 +592,25 @@ SInt32 joinParts(Capture_VX2_class__& window, QTMovie& movie)
             }
             continue;
         }
-        Reset_Track_Dimensions(part->quickTimeMovie(), window.source_video_bounds);
+        Reset_Track_Dimensions(part->quickTimeMovie(), source_video_bounds);
         const QTTime length = part->duration();
-        movie.insertSegmentOfMovie_timeRange_atTime(part, QTMakeTimeRange(QTMakeTime(0, length.timeScale), length),
-                                                    movie.duration());
-        window.movie_parts.Store_Real_Movie_Duration_In_Movie_Parts_Struct(
+        index.insertSegmentOfMovie_timeRange_atTime(part, QTMakeTimeRange(QTMakeTime(0, length.timeScale), length),
+                                                    index.duration());
+        movie_parts.Store_Real_Movie_Duration_In_Movie_Parts_Struct(
             length.timeScale > 0 ? static_cast<double>(length.timeValue) / length.timeScale : 0, n);
     }
+    const Rect box = GRABBER__Joined_Movie_Box(source_video_bounds);
+    SetMovieBox(index.quickTimeMovie(), &box);
+    const std::string referencePath = package_file_ref.package + "/" + package_file_ref.name + ".mov";
+    FSRef reference{};
+    FSSpec referenceFile{};
+    if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(referencePath)).get(), &reference) == 0 &&
+        FSRef_to_FFSpec(&reference, &referenceFile) == noErr)
+        Save_Movie_as_References_BACKUP(index.quickTimeMovie(), &referenceFile, g_APP_CREATOR, 0);
     return 0;
 }
+
+namespace {
 
 // Joins the parts into the timeline's movie, stamps its start and saves movie and timeline in the
 // package.
@@ -591,7 +624,7 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
         return;
     }
     if (window.movie_parts.count() > 0) {
-        joinParts(window, *movie);
+        window.Combine_Saved_Movies_to_make_Index(*movie);
         const std::string stamp = startStamp(recording.firstStartSince1970);
         USER_DATA_TEXT__Set_Movie_Text(movie->quickTimeMovie(), kStartStampKey,
                                        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stamp)).get());
@@ -607,26 +640,7 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
     timeline->Update_window();
     SelectWindow(timelineWindow);
-    switch (reason) {
-    case StopReason::diskFull:
-        Msg(translatedMessage(CFSTR("Capturing was stopped because the disk '**1**' is full.  If you wish to continue "
-                                    "capturing please restart capturing to another disk."))
-                .get());
-        break;
-    case StopReason::battery:
-        Msg(translatedMessage(CFSTR("Capturing was stopped because the battery was too low.")).get());
-        break;
-    case StopReason::countdown:
-        Msg(translatedMessage(CFSTR("Capturing was stopped by the countdown timer.")).get());
-        break;
-    case StopReason::failed:
-        Msg(translatedMessage(CFSTR("Capturing was stopped because the process was not working correctly.  You may "
-                                    "need to restart the computer."))
-                .get());
-        break;
-    default:
-        break;
-    }
+    GRABBER__Tell_Stop_Reason(reason, recording.volumeName);
 }
 
 // A count-down called off: the new package and its timeline go again, the timeline with its movie
@@ -648,6 +662,32 @@ void abandonCountdown(Capture_VX2_class__& window)
 }
 
 }  // namespace
+
+void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volumeName)
+{
+    switch (reason) {
+    case StopReason::diskFull:
+        Set_Message_Insert(g_Msg_REPLACE_1_cfMut, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(volumeName)).get());
+        Msg(translatedMessage(CFSTR("Capturing was stopped because the disk '**1**' is full.  If you wish to continue "
+                                    "capturing please restart capturing to another disk."))
+                .get());
+        break;
+    case StopReason::battery:
+        Msg(translatedMessage(CFSTR("Capturing was stopped because the battery was too low.")).get());
+        break;
+    case StopReason::countdown:
+        Msg(translatedMessage(CFSTR("Capturing was stopped by the countdown timer.")).get());
+        break;
+    case StopReason::failed:
+        Msg(translatedMessage(CFSTR("Capturing was stopped because the process was not working correctly.  You may "
+                                    "need to restart the computer."))
+                .get());
+        break;
+    case StopReason::none:
+    case StopReason::user:
+        break;
+    }
+}
 
 SInt32 Capture_VX2_class__::Start_Recording()
 {
@@ -687,6 +727,10 @@ SInt32 Capture_VX2_class__::Start_Recording()
     }
     const WindowRef self = window_ref;
     GrabberRecording recording{*this};
+    if (VolumeParameters volume; GetVolumeParametersForPath(package_file_ref.package, &volume) == noErr) {
+        recording.volumeName = volume.name;
+        recording.partsEndAt1800MB = GRABBER__Volume_Limits_Part_Size(volume);
+    }
     g_CAPTURING = 1;
     Set_Buttons_For_State(true, false);
     Draw_Ribbon();
@@ -698,6 +742,9 @@ SInt32 Capture_VX2_class__::Start_Recording()
         }
         reason = recording.watchPart();
     }
+    COMM__communication_Packet___Command(kCOMM_RECORD_STOP);
+    if (reason != StopReason::user && g_COMM_recording)
+        COMM__client_connections().send_Packet_Record_stop();   // the other computers were told to record
     const bool windowOpen = IsValidWindowPtr(self);
     if (windowOpen && grabber() && grabber()->movieFileOutput().isRecording())
         recording.endPart();
@@ -722,17 +769,19 @@ SInt32 Capture_VX2_class__::Start_Recording()
     return 0;
 }
 
-SInt32 CAPTURE__Quick_start(long, CFStringRef name)
+SInt32 CAPTURE__Quick_start(long send, CFStringRef name)
 {
-    grabberConsole("CAPTURE: quick start - send");
-    if (RECORDER__windowExists() ||
-        (!GRABBER__Front_Window() && Quillmatch_Preferences::long_forPane_withKey(CFSTR("Capture"), CFSTR("Capture_type")) > 0)) {
-        if (name)
-            RECORDER__new_window_and_start_capture_to_file(
-                CFStringToUTF8(Quillmatch_Preferences::string_forPane_withKey(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"))),
-                CFStringToUTF8(name));
-        else
+    grabberConsole("CAPTURE: quick start - send " + std::to_string(send));
+    const bool recorderUsed = RECORDER__windowExists() || (!GRABBER__Front_Window() && captureTypeIsRecorder());
+    if (send && !recorderUsed)
+        COMM__client_connections().send_Packet_Record(std::nullopt);
+    if (recorderUsed) {
+        const std::string folder = CFStringToUTF8(
+            Quillmatch_Preferences::string_forPane_withKey(CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")));
+        if (!name)
             RECORDER__new_window_and_start_capture();
+        else if (!folder.empty())
+            RECORDER__new_window_and_start_capture_to_file(folder, CFStringToUTF8(name));
         return 0;
     }
     if (!GRABBER__Front_Window())

@@ -29,11 +29,15 @@
 
 class CapturePreviewView;
 class PortDrawing;
+class QTMovie;
 
 // The pending ribbon command that clicks, keys and other computers leave for the recording loop.
 enum : SInt32 { kGrabberNoCommand = 0, kGrabberResume = 2, kGrabberPause = 3, kGrabberUpdate = 4 };
 // The ribbon buttons.
 enum : SInt32 { kGrabberButtonEnd = 1, kGrabberButtonCapture = 2, kGrabberButtonPause = 3, kGrabberButtonUpdate = 4 };
+// Why a recording stops: by the analyst (End, keys, menus, other computers) or by itself; none
+// while it goes on.
+enum class GrabberStopReason { none, user, diskFull, battery, failed, countdown };
 
 // While on, grabber windows opened from now on show their frames through the frame overlay
 // instead of the preview. Off unless a developer sets it.
@@ -161,6 +165,10 @@ public:
     SInt32 Start_Recording();
     // Runs a pause requested through the pending command: 1 when resumed, 0 otherwise.
     SInt32 Handle_Pause_during_capture();
+    // Appends the recorded parts to the index movie (a part that cannot be opened is left out,
+    // told when it holds more than 1 MB), gives it the joined movie's box of the video rectangle
+    // and writes a backup reference movie of it into the package. 0.
+    SInt32 Combine_Saved_Movies_to_make_Index(QTMovie& index);
 
     std::string chosen_video_device;      // a device name; empty: the first camera
     std::string chosen_sound_device;      // a device name; empty: the camera's own sound
@@ -233,9 +241,14 @@ void Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE();
 void Prepare_CODE_INPUT_windows_for_RECORD_following_a_PAUSE_during_CAPTURING();
 // Registers the window's kind (clicks, keys, ribbon).
 void GRABBER__Register_Window_Kind();
+// Tells why a recording stopped by itself, the disk-full message with the volume's name; nothing
+// for a stop by the analyst.
+void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volumeName);
 
 // Starts a recording at once into the quick-start folder under the name (null: "movie" and the
-// date), in this window or, when the recorder windows are in use, in a recorder window. 0.
+// date) in this window, with send non-zero telling the other computers to record first. When the
+// recorder windows are in use a recorder window records instead, and tells them itself; one given
+// a name but no quick-capture folder starts nothing. 0.
 SInt32 CAPTURE__Quick_start(long send, CFStringRef name);
 // Ends the running recording (End), with send non-zero telling the other computers first. 0.
 SInt32 CAPTURE__Quick_Stop(long send);

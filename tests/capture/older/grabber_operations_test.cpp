@@ -16,23 +16,30 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
-TEST(GrabberOperations, PartMovieBoxes)
+TEST(GrabberOperations, PartAndJoinedMovieBoxes)
 {
     struct Case {
         Rect rect;
-        Rect box;
+        Rect partBox;
+        Rect joinedBox;
     };
-    for (const Case& c : {Case{{0, 0, 290, 385}, {0, 0, 288, 384}}, Case{{0, 0, 289, 300}, {0, 0, 288, 384}},
-                          Case{{10, 20, 251, 341}, {0, 0, 240, 320}}, Case{{0, 0, 240, 321}, {0, 0, 240, 321}},
-                          Case{{5, 5, 485, 725}, {0, 0, 480, 720}}}) {
-        const Rect box = GRABBER__Part_Movie_Box(c.rect);
-        EXPECT_EQ(box.right - box.left, c.box.right) << c.rect.right - c.rect.left << " x " << c.rect.bottom - c.rect.top;
-        EXPECT_EQ(box.bottom - box.top, c.box.bottom);
-        EXPECT_EQ(box.top, 0);
-        EXPECT_EQ(box.left, 0);
+    for (const Case& c : {Case{{0, 0, 290, 385}, {0, 0, 288, 384}, {0, 0, 288, 384}},
+                          Case{{0, 0, 289, 300}, {0, 0, 288, 384}, {0, 0, 288, 384}},
+                          Case{{10, 20, 251, 341}, {0, 0, 240, 320}, {0, 0, 240, 320}},
+                          Case{{0, 0, 240, 321}, {0, 0, 240, 321}, {0, 0, 240, 320}},
+                          Case{{0, 0, 241, 400}, {0, 0, 241, 400}, {0, 0, 240, 320}},
+                          Case{{5, 5, 485, 725}, {0, 0, 480, 720}, {0, 0, 480, 720}}}) {
+        for (const auto& [box, expected] : {std::pair{GRABBER__Part_Movie_Box(c.rect), c.partBox},
+                                            std::pair{GRABBER__Joined_Movie_Box(c.rect), c.joinedBox}}) {
+            EXPECT_EQ(box.right - box.left, expected.right) << c.rect.right - c.rect.left << " x " << c.rect.bottom - c.rect.top;
+            EXPECT_EQ(box.bottom - box.top, expected.bottom);
+            EXPECT_EQ(box.top, 0);
+            EXPECT_EQ(box.left, 0);
+        }
     }
 }
 

@@ -1,13 +1,16 @@
 // What the grabber recording remembers and checks of its outputs: data rates per codec and size,
-// the size limit they give, header-only data files cleared away, and the DV data-rate check.
+// the size limit they give, header-only data files cleared away, the DV data-rate check, and the
+// volumes whose parts end at 1800 MB.
 #include "capture/older/grabber_outputs.h"
 
+#include "platform/toolbox/volumes.h"
 #include "ui/preferences_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -87,6 +90,17 @@ TEST(GrabberOutputs, OnlyADVRecordingCountsDropsOfItsDataRate)
     EXPECT_EQ(dv.consecutiveErrors(), 2);
     EXPECT_EQ(dv.Get_Capture_Data_Rate_VX2(1496.484375, 5, 0.1, &percent), 0);   // back to the rate
     EXPECT_EQ(dv.consecutiveErrors(), 0);
+}
+
+TEST(GrabberOutputs, PartsEndAt1800MBOnlyOnVolumesThatCapTheSizeOfAFile)
+{
+    for (const auto& [type, limited] : {std::pair{"vfat", true}, std::pair{"msdos", true}, std::pair{"ext4", false},
+                                        std::pair{"exfat", false}, std::pair{"nfs4", false}}) {
+        VolumeParameters volume;
+        volume.fileSystem = type;
+        volume.largestFileBytes = LargestFileBytesOfFileSystem(type);
+        EXPECT_EQ(GRABBER__Volume_Limits_Part_Size(volume), limited) << type;
+    }
 }
 
 }  // namespace

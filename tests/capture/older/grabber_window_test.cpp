@@ -1,12 +1,16 @@
 // The grabber capture window on the test camera: one window, the picture sized by scale and
 // proportion within their limits, the place kept across openings; and a quick recording that
 // records three parts (an Update and a pause between them), joins them into the package's movie
-// and saves the timeline coded during it.
+// and saves the timeline coded during it, with a backup; what a recording tells other computers
+// and the analyst when it stops.
 #include "capture/older/grabber_window.h"
 
+#include "capture/older/countdown_window.h"
 #include "capture/older/grabber_operations.h"
+#include "capture/recorder_entry.h"
 #include "capture/state/legacy_capture_state.h"
 #include "codewindow/legacy/code_input.h"
+#include "core/flags.h"
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "platform/appkit/prompt.h"
@@ -15,6 +19,7 @@
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
+#include "remote/command_packet.h"
 #include "remote/outbound_connections.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
@@ -33,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -320,7 +326,9 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
         }
     });
     ASSERT_NE(driver, nullptr);
+    const SInt32 longNames = std::exchange(g_LONG_FILE_NAMES___allow, 1);   // as the program runs
     CAPTURE__Quick_start(0, CFSTR("Cup: final"));
+    g_LONG_FILE_NAMES___allow = longNames;
     driver->invalidate();
     EXPECT_EQ(step, 6);
     EXPECT_EQ(g_CAPTURING, 0);
@@ -331,6 +339,7 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     EXPECT_FALSE(fs::exists(package / "MOVIE DATA folder" / "captured movie part 0004"));
     EXPECT_TRUE(fs::is_regular_file(package / "Cup  final.TLcodes"));
     ASSERT_TRUE(fs::is_regular_file(package / "Cup  final.mov"));
+    EXPECT_TRUE(fs::is_regular_file(package / "backup movie reference 0001"));
 
     Capture_VX2_class__* window = GRABBER__Front_Window();
     ASSERT_NE(window, nullptr);
@@ -414,6 +423,144 @@ TEST_F(GrabberWindowTest, PauseResumeUpdateAndStopReachTheOtherComputers)
     g_CAPTURING_and_PAUSED = 0;
     g_break_out_of_capturing = 0;
     window->pending_command = kGrabberNoCommand;
+    COMM__connections::setTransport(nullptr);
+    while (list.num_connections() > 0)
+        list.remove_connection_id(list.get_id(0));
+}
+
+// Every part's start and the recording's end go out as command packets whatever ends it; other
+// computers told to record (a quick start with send) are told to stop when the recording stops by
+// itself, and once only when stopped with send.
+TEST_F(GrabberWindowTest, ARecordingTellsEachPartAndItsEndWhateverStopsIt)
+{
+    char pattern[] = "/tmp/grabber_sends_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    quickFolder.setString(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    const ScopedPreference communicationOn{CFSTR("Communication"), CFSTR("kill_all"), false};
+    std::vector<std::string> commands;
+    std::vector<std::string> packets;
+    COMM__connections::setTransport([&](const COMM__request& request) { commands.push_back(request.command); });
+    COMM__setPacketSender([&](const std::string& text) {
+        const auto from = text.find("<COMMAND>") + 9;
+        packets.push_back(text.substr(from, text.find("</COMMAND>") - from));
+    });
+    COMM__connections& list = COMM__client_connections();
+    list.add_connection("127.0.0.1", 9093, "", 1, true, false);
+    list.set_time_difference("127.0.0.1", 9093, 0);
+
+    const auto endWithSend = [] { CAPTURE__Quick_Stop(1); };
+    const auto countdown = [] { g_break_out_of_capture_at_Seconds = CFAbsoluteTimeGetCurrent() + kCFAbsoluteTimeIntervalSince1904; };
+    const auto battery = [] { GRABBER__Front_Window()->battery_too_low = 1; };
+    struct Case {
+        const char* what;
+        long send;
+        bool update;   // an Update first
+        std::function<void()> stop;
+        std::vector<std::string> packets;
+        std::vector<std::string> commands;
+    };
+    const std::vector<std::string> oneStart{"RECORD_START", "RECORD_STOP"};
+    const std::vector<std::string> toldToRecord{"record", "record_stop"};
+    const Case cases[] = {
+        {"end", 1, false, endWithSend, oneStart, toldToRecord},
+        {"update, end", 1, true, endWithSend, {"RECORD_START", "RECORD_START", "RECORD_STOP"}, toldToRecord},
+        {"countdown", 1, false, countdown, oneStart, toldToRecord},
+        {"battery", 1, false, battery, oneStart, toldToRecord},
+        {"battery, others not told", 0, false, battery, oneStart, {}},
+    };
+    for (const Case& c : cases) {
+        commands.clear();
+        packets.clear();
+        ASSERT_NE(openWindow(), nullptr) << c.what;
+        // Each step waits half a second into its part: a part that is starting clears the command.
+        bool updated = !c.update;
+        bool stopped = false;
+        SInt32 seen = 0;
+        double since = 0;
+        NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+            Capture_VX2_class__* window = GRABBER__Front_Window();
+            const SInt32 parts = window && g_CAPTURING ? window->movie_parts.count() : 0;
+            const double now = platform::clock().uptimeSeconds();
+            if (parts != seen) {
+                seen = parts;
+                since = now;
+            }
+            if (parts == 0 || now - since < 0.5 * testsupport::kSlowdown)
+                return;
+            if (!updated) {
+                CAPTURE__Signal_front_Capture_Window_to_UPDATE(0);
+                updated = true;
+            } else if (!stopped && parts == (c.update ? 2 : 1)) {
+                c.stop();
+                stopped = true;
+                timer->invalidate();
+            }
+        });
+        CAPTURE__Quick_start(c.send, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.what)).get());
+        driver->invalidate();
+        g_break_out_of_capture_at_Seconds = 0;
+        EXPECT_TRUE(stopped) << c.what;
+        EXPECT_EQ(packets, c.packets) << c.what;
+        EXPECT_EQ(commands, c.commands) << c.what;
+        testsupport::closeTimelines();
+        closeAll();
+    }
+
+    COMM__setPacketSender(nullptr);
+    COMM__connections::setTransport(nullptr);
+    while (list.num_connections() > 0)
+        list.remove_connection_id(list.get_id(0));
+    fs::remove_all(folder);
+}
+
+TEST_F(GrabberWindowTest, ARecordingThatStopsByItselfSaysWhy)
+{
+    struct Case {
+        GrabberStopReason reason;
+        const char* shown;   // null: nothing
+    };
+    const Case cases[] = {
+        {GrabberStopReason::diskFull, "Capturing was stopped because the disk 'Match Disk' is full.  If you wish to continue "
+                                      "capturing please restart capturing to another disk."},
+        {GrabberStopReason::battery, "Capturing was stopped because the battery was too low."},
+        {GrabberStopReason::countdown, "Capturing was stopped by the countdown timer."},
+        {GrabberStopReason::failed, "Capturing was stopped because the process was not working correctly.  You may need to "
+                                    "restart the computer."},
+        {GrabberStopReason::user, nullptr},
+    };
+    for (const Case& c : cases) {
+        prompts_.reset();
+        GRABBER__Tell_Stop_Reason(c.reason, "Match Disk");
+        if (!c.shown) {
+            EXPECT_TRUE(prompts_.shown().empty());
+            continue;
+        }
+        ASSERT_EQ(prompts_.shown().size(), 1u) << c.shown;
+        EXPECT_EQ(prompts_.shown()[0].alert.messageText, c.shown);
+    }
+}
+
+// With the recorder windows as the front end a quick start tells no other computer itself, and
+// one with a name but no quick-capture folder does nothing.
+TEST_F(GrabberWindowTest, AQuickStartForTheRecorderWithANameButNoFolderDoesNothing)
+{
+    captureType_.setInteger(1);
+    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
+    quickFolder.setString(CFSTR(""));
+    const ScopedPreference communicationOn{CFSTR("Communication"), CFSTR("kill_all"), false};
+    std::vector<std::string> commands;
+    COMM__connections::setTransport([&](const COMM__request& request) { commands.push_back(request.command); });
+    COMM__connections& list = COMM__client_connections();
+    list.add_connection("127.0.0.1", 9093, "", 1, true, false);
+    list.set_time_difference("127.0.0.1", 9093, 0);
+
+    EXPECT_EQ(CAPTURE__Quick_start(1, CFSTR("Named")), 0);
+    EXPECT_FALSE(RECORDER__windowExists());
+    EXPECT_EQ(GRABBER__Front_Window(), nullptr);
+    EXPECT_TRUE(commands.empty());
+
     COMM__connections::setTransport(nullptr);
     while (list.num_connections() > 0)
         list.remove_connection_id(list.get_id(0));
