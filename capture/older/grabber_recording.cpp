@@ -37,6 +37,7 @@
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/beep.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
@@ -72,6 +73,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -565,6 +567,22 @@ WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& pa
 
 namespace {
 
+// The message for a part above 1 MB that cannot be made into a movie.
+CFRef<CFStringRef> unopenablePartMessage(SInt32 part)
+{
+    if (gLANGUAGE == kLanguageEnglish)
+        return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Unable to open movie part # " + std::to_string(part) + "."));
+    return translatedMessage(CFSTR("Unable to open part of a movie."));
+}
+
+// The message for a join that left a part out.
+CFRef<CFStringRef> unsavedMovieMessage(const std::string& movieName)
+{
+    if (gLANGUAGE == kLanguageEnglish)
+        return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Could not save '" + movieName + "'."));
+    return translatedMessage(CFSTR("Could not save file."));
+}
+
 QTMovie* timelineMovie(WindowRef window)
 {
     Time_Line__* timeline = timelineOfWindow(window);
@@ -577,19 +595,25 @@ QTMovie* timelineMovie(WindowRef window)
 SInt32 Capture_VX2_class__::Combine_Saved_Movies_to_make_Index(QTMovie& index)
 {
     index.setEditable(true);
+    SInt32 result = 0;
     for (SInt32 n = 1; n <= movie_parts.count(); ++n) {
         std::string file;
         if (movie_parts.Copy_FSSpec_to_instance_for_Movie_Part_FFSpec(n, &file) != 0)
             continue;
         Draw_Status(translated(CFSTR("Saving movie part")) + " " + std::to_string(n), "");
+        // A part that cannot be read is told and passed over: the parts after it still join.
+        if (!std::ifstream(file, std::ios::binary)) {
+            Msg(translatedMessage(CFSTR("Could not open movie.")).get());
+            result = 1;
+            continue;
+        }
         const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
             nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file)).get(), kCFURLPOSIXPathStyle, false));
         QTMovie* part = url ? QTMovie::movieWithURL(url.get()) : nullptr;
         std::error_code failure;
         if (!part) {
-            if (fs::file_size(file, failure) > 1024 * 1024 && !failure) {
-                Msg(translatedMessage(CFSTR("Unable to open part of a movie.")).get());
-            }
+            if (fs::file_size(file, failure) > 1024 * 1024 && !failure)
+                Msg(unopenablePartMessage(n).get());
             continue;
         }
         Reset_Track_Dimensions(part->quickTimeMovie(), source_video_bounds);
@@ -607,7 +631,7 @@ SInt32 Capture_VX2_class__::Combine_Saved_Movies_to_make_Index(QTMovie& index)
     if (FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(referencePath)).get(), &reference) == 0 &&
         FSRef_to_FFSpec(&reference, &referenceFile) == noErr)
         Save_Movie_as_References_BACKUP(index.quickTimeMovie(), &referenceFile, g_APP_CREATOR, 0);
-    return 0;
+    return result;
 }
 
 namespace {
@@ -624,7 +648,10 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
         return;
     }
     if (window.movie_parts.count() > 0) {
-        window.Combine_Saved_Movies_to_make_Index(*movie);
+        const SInt32 joined = window.Combine_Saved_Movies_to_make_Index(*movie);
+        window.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
+        if (joined != 0)
+            Msg(unsavedMovieMessage(window.package_file_ref.name).get());
         const std::string stamp = startStamp(recording.firstStartSince1970);
         USER_DATA_TEXT__Set_Movie_Text(movie->quickTimeMovie(), kStartStampKey,
                                        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stamp)).get());
@@ -676,6 +703,7 @@ void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volu
         Msg(translatedMessage(CFSTR("Capturing was stopped because the battery was too low.")).get());
         break;
     case StopReason::countdown:
+        NSBeep();
         Msg(translatedMessage(CFSTR("Capturing was stopped by the countdown timer.")).get());
         break;
     case StopReason::failed:

@@ -165,9 +165,10 @@ public:
     SInt32 Start_Recording();
     // Runs a pause requested through the pending command: 1 when resumed, 0 otherwise.
     SInt32 Handle_Pause_during_capture();
-    // Appends the recorded parts to the index movie (a part that cannot be opened is left out,
-    // told when it holds more than 1 MB), gives it the joined movie's box of the video rectangle
-    // and writes a backup reference movie of it into the package. 0.
+    // Appends the recorded parts to the index movie (a part that cannot be made into a movie is
+    // left out, told when it holds more than 1 MB), gives it the joined movie's box of the video
+    // rectangle and writes a backup reference movie of it into the package. 0; 1 when a part file
+    // could not be read ("Could not open movie.", the other parts joined).
     SInt32 Combine_Saved_Movies_to_make_Index(QTMovie& index);
 
     std::string chosen_video_device;      // a device name; empty: the first camera

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,31 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A new folder set as the quick-capture folder for one test, removed with its contents after it.
+class QuickCaptureFolder {
+public:
+    explicit QuickCaptureFolder(const std::string& name) : preference_{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")}
+    {
+        std::string pattern = "/tmp/" + name + "_XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            path_ = pattern;
+        preference_.setString(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path_.string())).get());
+    }
+    ~QuickCaptureFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            fs::remove_all(path_, ignored);
+    }
+    QuickCaptureFolder(const QuickCaptureFolder&) = delete;
+    QuickCaptureFolder& operator=(const QuickCaptureFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    ScopedPreference preference_;
+    fs::path path_;
+};
 
 class GrabberWindowTest : public testing::Test {
 protected:
@@ -190,12 +216,8 @@ TEST_F(GrabberWindowTest, FullScreenShowsTwiceThePictureCentredWithoutRibbonUnti
 
 TEST_F(GrabberWindowTest, TheFullScreenWindowRecordsIntoAPackage)
 {
-    char pattern[] = "/tmp/grabber_full_screen_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
-    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
-    Quillmatch_Preferences::setString_forPane_withKey_withString(
-        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    const QuickCaptureFolder quick("grabber_full_screen");
+    const fs::path& folder = quick.path();
 
     // Once the window shows the camera: record, stop after a second and a half, then Escape.
     Capture_VX2_class__* recordedIn = nullptr;
@@ -236,7 +258,6 @@ TEST_F(GrabberWindowTest, TheFullScreenWindowRecordsIntoAPackage)
     ASSERT_NE(joined, nullptr);
     EXPECT_GT(static_cast<double>(joined->duration().timeValue) / joined->duration().timeScale, 1.0);
     testsupport::closeTimelines();
-    fs::remove_all(folder);
 }
 
 TEST_F(GrabberWindowTest, InOverlayModeTheCamerasFramesFillTheWindowUnderTheRedLine)
@@ -284,12 +305,8 @@ TEST_F(GrabberWindowTest, MissingPlaceFileGivesTheDefaults)
 
 TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSavesTheTimeline)
 {
-    char pattern[] = "/tmp/grabber_recording_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
-    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
-    Quillmatch_Preferences::setString_forPane_withKey_withString(
-        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    const QuickCaptureFolder quick("grabber_recording");
+    const fs::path& folder = quick.path();
     ASSERT_NE(openWindow(), nullptr);
 
     // Part 1 for a second, Update, part 2, a pause of a second, part 3, stop.
@@ -359,7 +376,53 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     ASSERT_NE(timeline, nullptr);
     EXPECT_NEAR(timeline->movie_duration, seconds, 0.01);
     testsupport::closeTimelines();
-    fs::remove_all(folder);
+}
+
+TEST_F(GrabberWindowTest, APartFileThatCannotBeReadIsToldAndTheOtherPartsStillJoin)
+{
+    const QuickCaptureFolder quick("grabber_lost_part");
+    const fs::path& folder = quick.path();
+    const fs::path first = folder / "Lost part.WQpkg" / "MOVIE DATA folder" / "captured movie part 0001";
+    ASSERT_NE(openWindow(), nullptr);
+
+    // Part 1 for a second, Update, part 2 for a second; part 1's file goes before the stop.
+    int step = 0;
+    double since = 0;
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* window = GRABBER__Front_Window();
+        const SInt32 parts = window ? window->movie_parts.count() : 0;
+        const double now = platform::clock().uptimeSeconds();
+        if (step == 0 && g_CAPTURING && parts == 1) {
+            since = now;
+            step = 1;
+        } else if (step == 1 && now - since >= testsupport::kSlowdown) {
+            CAPTURE__Signal_front_Capture_Window_to_UPDATE(0);
+            step = 2;
+        } else if (step == 2 && parts == 2) {
+            since = now;
+            step = 3;
+        } else if (step == 3 && now - since >= testsupport::kSlowdown) {
+            fs::remove(first);
+            CAPTURE__Quick_Stop(0);
+            timer->invalidate();
+        }
+    });
+    CAPTURE__Quick_start(0, CFSTR("Lost part"));
+    driver->invalidate();
+    ASSERT_EQ(step, 3);
+
+    std::vector<std::string> told;
+    for (const auto& shown : prompts_.shown())
+        told.push_back(shown.alert.messageText);
+    EXPECT_NE(std::ranges::find(told, "Could not open movie."), told.end());
+    EXPECT_NE(std::ranges::find(told, "Could not save 'Lost part'."), told.end());
+    Capture_VX2_class__* window = GRABBER__Front_Window();
+    ASSERT_NE(window, nullptr);
+    Time_Line__* timeline = timelineOfWindow(window->recording_timeline_window);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_NEAR(timeline->movie_duration, window->movie_parts.part(2)->real_duration, 0.2);
+    EXPECT_GT(timeline->movie_duration, 0.5);
+    testsupport::closeTimelines();
 }
 
 TEST_F(GrabberWindowTest, PauseAndResumeGoToTheRecorderWhenItIsTheFrontEndElseToThisWindow)
@@ -433,11 +496,8 @@ TEST_F(GrabberWindowTest, PauseResumeUpdateAndStopReachTheOtherComputers)
 // itself, and once only when stopped with send.
 TEST_F(GrabberWindowTest, ARecordingTellsEachPartAndItsEndWhateverStopsIt)
 {
-    char pattern[] = "/tmp/grabber_sends_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
-    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
-    quickFolder.setString(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    const QuickCaptureFolder quick("grabber_sends");
+    const fs::path& folder = quick.path();
     const ScopedPreference communicationOn{CFSTR("Communication"), CFSTR("kill_all"), false};
     std::vector<std::string> commands;
     std::vector<std::string> packets;
@@ -512,7 +572,6 @@ TEST_F(GrabberWindowTest, ARecordingTellsEachPartAndItsEndWhateverStopsIt)
     COMM__connections::setTransport(nullptr);
     while (list.num_connections() > 0)
         list.remove_connection_id(list.get_id(0));
-    fs::remove_all(folder);
 }
 
 TEST_F(GrabberWindowTest, ARecordingThatStopsByItselfSaysWhy)
@@ -601,11 +660,8 @@ TEST_F(GrabberWindowTest, CodeWindowsCodeThroughARecordingAndEditWhileItPauses)
 // code windows' buttons work again once it has ended.
 TEST_F(GrabberWindowTest, ARecordingsTimelineGetsTheCodeWindowsRows)
 {
-    char pattern[] = "/tmp/grabber_rows_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
-    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
-    quickFolder.setString(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    const QuickCaptureFolder quick("grabber_rows");
+    const fs::path& folder = quick.path();
     ASSERT_NE(openWindow(), nullptr);
     Code_Input_class__* code = Create_New_Code_Input_Window(true);
     ASSERT_NE(code, nullptr);
@@ -634,7 +690,6 @@ TEST_F(GrabberWindowTest, ARecordingsTimelineGetsTheCodeWindowsRows)
     EXPECT_FALSE(CODE_INPUT__Ribbon_Button(*code, kRibbonEdit)->dimmed);
     NSWindow::fromWindowRef(code->c_window)->close();
     testsupport::closeTimelines();
-    fs::remove_all(folder);
 }
 
 // The front timeline and the grabber window come in front of a timeline behind, in their order.
@@ -678,17 +733,13 @@ TEST_F(GrabberWindowTest, TheSettingsCommandsOpenTheWindowFirst)
 
 TEST_F(GrabberWindowTest, ARecordingStopsWhenTheBatteryRunsLow)
 {
-    char pattern[] = "/tmp/grabber_battery_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
+    const QuickCaptureFolder quick("grabber_battery");
+    const fs::path& folder = quick.path();
     fs::create_directories(folder / "supplies" / "BAT0");
     const auto write = [&](const char* name, const char* text) { std::ofstream(folder / "supplies" / "BAT0" / name) << text << "\n"; };
     write("type", "Battery");
     write("status", "Discharging");
     write("capacity", "50");
-    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
-    Quillmatch_Preferences::setString_forPane_withKey_withString(
-        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
     Capture_VX2_class__* window = openWindow();
     ASSERT_NE(window, nullptr);
     window->power_supplies = (folder / "supplies").string();
@@ -718,17 +769,12 @@ TEST_F(GrabberWindowTest, ARecordingStopsWhenTheBatteryRunsLow)
         told = told || shown.alert.messageText == "Capturing was stopped because the battery was too low.";
     EXPECT_TRUE(told);
     testsupport::closeTimelines();
-    fs::remove_all(folder);
 }
 
 TEST_F(GrabberWindowTest, TheCloseBoxOfTheTimelineBeingRecordedIsIgnoredWhileOthersClose)
 {
-    char pattern[] = "/tmp/grabber_close_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
-    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
-    Quillmatch_Preferences::setString_forPane_withKey_withString(
-        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    const QuickCaptureFolder quick("grabber_close");
+    const fs::path& folder = quick.path();
     ASSERT_NE(openWindow(), nullptr);
     NSWindow* other = Do_new_Time_Line_Window_from_menu(true, true);
     ASSERT_NE(other, nullptr);
@@ -766,19 +812,14 @@ TEST_F(GrabberWindowTest, TheCloseBoxOfTheTimelineBeingRecordedIsIgnoredWhileOth
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(fs::is_regular_file(folder / "Close box.WQpkg" / "Close box.mov"));
     testsupport::closeTimelines();
-    fs::remove_all(folder);
 }
 
 // Command-W during a recording closes another timeline in front as its close box does: with the
 // question about its changes, and with its movie.
 TEST_F(GrabberWindowTest, CommandWDuringARecordingClosesAnotherTimelineWithItsQuestion)
 {
-    char pattern[] = "/tmp/grabber_command_w_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
-    ScopedPreference quickFolder{CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder")};
-    Quillmatch_Preferences::setString_forPane_withKey_withString(
-        CFSTR("Capture"), CFSTR("CAPTURE__quick_capture_save_folder"), CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder.string())).get());
+    const QuickCaptureFolder quick("grabber_command_w");
+    const fs::path& folder = quick.path();
     ASSERT_NE(openWindow(), nullptr);
     NSWindow* other = Do_new_Time_Line_Window_from_menu(true, true);
     ASSERT_NE(other, nullptr);
@@ -801,7 +842,6 @@ TEST_F(GrabberWindowTest, CommandWDuringARecordingClosesAnotherTimelineWithItsQu
     ASSERT_EQ(prompts_.shown().size(), 1u);
     EXPECT_NE(prompts_.shown()[0].alert.messageText.find("Do you wish to save changes"), std::string::npos);
     testsupport::closeTimelines();
-    fs::remove_all(folder);
 }
 
 }  // namespace
