@@ -45,15 +45,6 @@ CFStringRef countdownText(CFStringRef english)
     return KQTranslate(english, CFSTR("countdown window"));
 }
 
-double localSecondsOfDay(CFAbsoluteTime time)
-{
-    const double since1970 = time + kCFAbsoluteTimeIntervalSince1970;
-    const auto whole = static_cast<std::time_t>(std::floor(since1970));
-    std::tm local{};
-    localtime_r(&whole, &local);
-    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + (since1970 - std::floor(since1970));
-}
-
 double within(double seconds)
 {
     return seconds < 0 ? seconds + kDay : seconds;
@@ -264,6 +255,15 @@ private:
 UInt32 sg_last_time_checked_Count_Down = 0;
 
 }  // namespace
+
+double localSecondsOfDay(CFAbsoluteTime time)
+{
+    const double since1970 = time + kCFAbsoluteTimeIntervalSince1970;
+    const auto whole = static_cast<std::time_t>(std::floor(since1970));
+    std::tm local{};
+    localtime_r(&whole, &local);
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + (since1970 - std::floor(since1970));
+}
 
 std::string countdownTimeOfDay(double seconds)
 {

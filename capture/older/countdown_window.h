@@ -15,6 +15,8 @@
 // When the running grabber recording must stop: seconds since 1 January 1904; 0 for no limit.
 extern double g_break_out_of_capture_at_Seconds;
 
+// The local time of day of an absolute time, in seconds since midnight.
+double localSecondsOfDay(CFAbsoluteTime time);
 // "HH:MM:SS" of seconds of the day.
 std::string countdownTimeOfDay(double seconds);
 

@@ -667,7 +667,7 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
     timeline->Update_window();
     SelectWindow(timelineWindow);
-    GRABBER__Tell_Stop_Reason(reason, recording.volumeName);
+    GRABBER__Tell_Stop_Reason(reason, recording.volumeName, countdownTimeOfDay(localSecondsOfDay(CFAbsoluteTimeGetCurrent())));
 }
 
 // A count-down called off: the new package and its timeline go again, the timeline with its movie
@@ -690,7 +690,7 @@ void abandonCountdown(Capture_VX2_class__& window)
 
 }  // namespace
 
-void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volumeName)
+void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volumeName, const std::string& stopTime)
 {
     switch (reason) {
     case StopReason::diskFull:
@@ -704,7 +704,10 @@ void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volu
         break;
     case StopReason::countdown:
         NSBeep();
-        Msg(translatedMessage(CFSTR("Capturing was stopped by the countdown timer.")).get());
+        if (gLANGUAGE == kLanguageEnglish)
+            Msg(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Capturing was stopped by the countdown timer at " + stopTime + ".")).get());
+        else
+            Msg(translatedMessage(CFSTR("Capturing was stopped by the countdown timer.")).get());
         break;
     case StopReason::failed:
         Msg(translatedMessage(CFSTR("Capturing was stopped because the process was not working correctly.  You may "

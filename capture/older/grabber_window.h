@@ -242,9 +242,10 @@ void Prepare_CODE_INPUT_windows_for_PAUSE_during_CAPTURE();
 void Prepare_CODE_INPUT_windows_for_RECORD_following_a_PAUSE_during_CAPTURING();
 // Registers the window's kind (clicks, keys, ribbon).
 void GRABBER__Register_Window_Kind();
-// Tells why a recording stopped by itself, the disk-full message with the volume's name; nothing
-// for a stop by the analyst.
-void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volumeName);
+// Tells why a recording stopped by itself, the disk-full message with the volume's name and, in
+// English, the count-down's with the time of day it stopped ("HH:MM:SS"); nothing for a stop by
+// the analyst.
+void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volumeName, const std::string& stopTime);
 
 // Starts a recording at once into the quick-start folder under the name (null: "movie" and the
 // date) in this window, with send non-zero telling the other computers to record first. When the

@@ -17,6 +17,7 @@
 
 #include "platform/appkit/container_views.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,7 +118,8 @@ TEST_F(CountdownRecording, ACountdownStartsARecordingThatStopsByItself)
     EXPECT_TRUE(fs::is_regular_file(folder_ / "Timed.WQpkg" / "MOVIE DATA folder" / "captured movie part 0001"));
     EXPECT_TRUE(fs::is_regular_file(folder_ / "Timed.WQpkg" / "Timed.TLcodes"));
     ASSERT_EQ(prompts_.shown().size(), 1u);
-    EXPECT_EQ(prompts_.shown()[0].alert.messageText, "Capturing was stopped by the countdown timer.");
+    EXPECT_THAT(prompts_.shown()[0].alert.messageText,
+                testing::MatchesRegex("Capturing was stopped by the countdown timer at [0-9]{2}:[0-9]{2}:[0-9]{2}\\."));
     if (Capture_VX2_class__* window = GRABBER__Front_Window(); window && window->recording_timeline_window)
         EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(window->recording_timeline_window), 1);
 }

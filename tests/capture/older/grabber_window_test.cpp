@@ -584,14 +584,14 @@ TEST_F(GrabberWindowTest, ARecordingThatStopsByItselfSaysWhy)
         {GrabberStopReason::diskFull, "Capturing was stopped because the disk 'Match Disk' is full.  If you wish to continue "
                                       "capturing please restart capturing to another disk."},
         {GrabberStopReason::battery, "Capturing was stopped because the battery was too low."},
-        {GrabberStopReason::countdown, "Capturing was stopped by the countdown timer."},
+        {GrabberStopReason::countdown, "Capturing was stopped by the countdown timer at 21:45:07."},
         {GrabberStopReason::failed, "Capturing was stopped because the process was not working correctly.  You may need to "
                                     "restart the computer."},
         {GrabberStopReason::user, nullptr},
     };
     for (const Case& c : cases) {
         prompts_.reset();
-        GRABBER__Tell_Stop_Reason(c.reason, "Match Disk");
+        GRABBER__Tell_Stop_Reason(c.reason, "Match Disk", "21:45:07");
         if (!c.shown) {
             EXPECT_TRUE(prompts_.shown().empty());
             continue;
