@@ -123,6 +123,18 @@ void matrix::applyFinishedCounts()
     }
 }
 
+void matrix::postPendingCount(MatrixId id)
+{
+    dispatch_async_main([id] {
+        MATRIX__View* matrix = MATRIX__View::find(id);
+        if (!matrix || !matrix->recount_needed)
+            return;
+        matrix->start_pending_count(matrix->selection_changed);
+        if (!matrix->count_task)
+            matrix->full_refresh();
+    });
+}
+
 bool matrix::applyWaitingCount(MatrixId matrix)
 {
     std::unique_ptr<CountJob> job;
@@ -218,9 +230,13 @@ void MATRIX__View::apply_count(CountJob& job)
     selection_changed = job.select_instances;
     values = std::move(job.output.values);
     row_totals = std::move(job.output.row_totals);
+    // What changed while the worker counted is counted next, whether or not a drawing of the
+    // cells comes to start it.
     if (!CFEqual(rows.get(), job.rows.get()) || !CFEqual(columns.get(), job.columns.get()) ||
-        select.entries() != job.selection || count_instance != job.count_instance || recount_requested)
+        select.entries() != job.selection || count_instance != job.count_instance || recount_requested) {
         recount_needed = true;
+        matrix::postPendingCount(id_);
+    }
 
     Time_Line__* timeline = get_Timeline();
     if (timeline && selection_changed)

@@ -32,5 +32,8 @@ void applyFinishedCounts();
 // Takes the waiting finished count of the matrix out of the queue and applies it: false when none
 // was waiting.
 bool applyWaitingCount(MatrixId matrix);
+// Starts, on the main queue, the count that the matrix waits for, unless it is gone or no longer
+// waits.
+void postPendingCount(MatrixId matrix);
 
 }  // namespace matrix

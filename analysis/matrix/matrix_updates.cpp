@@ -1,6 +1,7 @@
 #include "analysis/matrix/matrix_updates.h"
 
 #include "analysis/matrix/live_code_signals.h"
+#include "analysis/matrix/matrix_counting.h"
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
@@ -57,19 +58,6 @@ std::vector<MATRIX__View*> matricesOf(Time_Line__* timeline)
     return linked;
 }
 
-// Starts the count that the matrix waits for, unless it is gone or no longer waits.
-void postPendingCount(MatrixId id)
-{
-    dispatch_async_main([id] {
-        MATRIX__View* matrix = MATRIX__View::find(id);
-        if (!matrix || !matrix->recount_needed)
-            return;
-        matrix->start_pending_count(matrix->selection_changed);
-        if (!matrix->count_task)
-            matrix->full_refresh();
-    });
-}
-
 void scheduleQuickUpdateRetry(MatrixId id)
 {
     NSTimer::scheduledTimerWithTimeInterval(kQuickUpdateRetrySeconds, false, [id](NSTimer*) {
@@ -90,7 +78,7 @@ void MATRIX__View::update_quick()
         recount_needed = true;
         update_matrix_as_timeline_has_been_modified();
         changed_since_export = true;
-        postPendingCount(id());
+        matrix::postPendingCount(id());
     } else if (quick_update_retry_scheduled) {
         quick_update_pending = true;
     } else {
@@ -231,7 +219,7 @@ void MATRIX__timeline_changed(WindowRef timeline_window)
         matrix->reread_all_rows();
         matrix->recount_needed = true;
         matrix->update_matrix_as_timeline_has_been_modified();
-        postPendingCount(matrix->id());
+        matrix::postPendingCount(matrix->id());
     }
 }
 

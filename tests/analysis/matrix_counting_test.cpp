@@ -170,10 +170,9 @@ TEST_F(Counting, ChangesDuringACountAskForOneMoreCount)
     CFArrayAppendValue(matrix.columns.get(), column({{GO, 0}}).get());
     matrix.calculate_values(false, 0, false);
     CFArrayAppendValue(matrix.columns.get(), column({{S, 0}}).get());   // edited while the count runs
-    ASSERT_TRUE(testsupport::runUntil([&] { return !matrix.count_task; }));
-    EXPECT_TRUE(matrix.recount_needed);
-    EXPECT_EQ(matrix.counted_columns, 1);
-    EXPECT_EQ(matrix.get_Value(1, 0), 0);   // outside the counted table
+    ASSERT_TRUE(testsupport::runUntil([&] { return !matrix.count_task && !matrix.recount_needed; }));
+    EXPECT_EQ(matrix.counted_columns, 2);
+    EXPECT_EQ(matrix.get_Value(1, 0), 3);   // Shot in Attack, counted by the count that followed
 }
 
 // A matrix closed while its count runs: the result is dropped, nothing else happens.

@@ -129,6 +129,25 @@ TEST_F(MatrixUpdates, CodingIntoTheLinkedTimelineRecountsTheMatrix)
     EXPECT_TRUE(m.changed_since_export);
 }
 
+// A count asked for while one runs is counted once that one is applied, even when no drawing of
+// the cells comes to start it (a hidden window).
+TEST_F(MatrixUpdates, ACountAskedForDuringACountFollowsIt)
+{
+    MATRIX__View& m = open();
+    HideWindow(window);
+    m.recount_needed = true;
+    m.start_pending_count(false);
+    ASSERT_TRUE(m.count_task);
+    timeline.suppress_change_notices = 1;
+    add(1, 70, 80, {S});
+    timeline.suppress_change_notices = 0;
+    m.update_matrix_as_timeline_has_been_modified();
+    usleep(500'000);   // the running count finishes; its result waits for the main queue
+    m.recount_needed = true;
+    m.start_pending_count(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return settled(m) && m.get_Value(1, 0) == 4; }));
+}
+
 class CodedTimeline : public CodeCodingModeDelegate_XB {
 public:
     explicit CodedTimeline(Time_Line__* timeline)
