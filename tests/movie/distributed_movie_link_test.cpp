@@ -2,15 +2,32 @@
 // malformed requests are ignored.
 #include "movie/distributed_movie_link.h"
 
+#include "platform/appkit/clock.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace {
+
+// The log without the messages sent before the test began: other test programs on the same
+// session post theirs too.
+std::string sentSince(const std::string& log, double began)
+{
+    std::istringstream lines(log);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("sent at ");
+        if (at == std::string::npos || std::atof(line.c_str() + at + 8) >= began)
+            kept += line + "\n";
+    }
+    return kept;
+}
 
 int occurrences(const std::string& text, const std::string& part)
 {
@@ -22,6 +39,7 @@ int occurrences(const std::string& text, const std::string& part)
 
 TEST(DistributedMovieLink, StartUpPostsTheFirstRequestAndLaterRequestsCountOn)
 {
+    const double began = platform::clock().uptimeSeconds();
     testing::internal::CaptureStderr();
     KQDistributedMovieBase* link = KQDistributedMovieBase::get_or_create_KQDistributedMovieBase();
     EXPECT_EQ(KQDistributedMovieBase::get_or_create_KQDistributedMovieBase(), link);
@@ -29,12 +47,12 @@ TEST(DistributedMovieLink, StartUpPostsTheFirstRequestAndLaterRequestsCountOn)
     testsupport::runUntil([&] {
         log += testing::internal::GetCapturedStderr();
         testing::internal::CaptureStderr();
-        return log.find("message number 1,") != std::string::npos;
+        return sentSince(log, began).find("message number 1,") != std::string::npos;
     }, 10.0);
     KQDistributedMovieBase::send_message_to_create_a_full_screen_movie();
     KQDistributedMovieBase::send_message_to_create_a_full_screen_movie();
     testsupport::runUntil([] { return false; }, 0.2);
-    log += testing::internal::GetCapturedStderr();
+    log = sentSince(log + testing::internal::GetCapturedStderr(), began);
     link->finish();
 
     for (const char* number : {"message number 1,", "message number 2,", "message number 3,"})
