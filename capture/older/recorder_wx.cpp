@@ -329,8 +329,8 @@ void Recorder_WX::windowDidLoad()
 {
     KQWindowController::windowDidLoad();
     window()->setDelegate(this);
-    NSNotificationCenter::defaultCenter()->addObserver(NSWindowWillCloseNotification, static_cast<const void*>(window()),
-                                                       [this](const NSNotification&) { windowWillClose(); });
+    closingToken_ = NSNotificationCenter::defaultCenter()->addObserver(
+        NSWindowWillCloseNotification, static_cast<const void*>(window()), [this](const NSNotification&) { windowWillClose(); });
     makeAudioMonitor();
     NSUserDefaults::standardUserDefaults()->setBool_forKey(false, CFSTR("CAPTURE__allow_apple_remote"));
     setSelectedAudioDevice(default_audio_device());
@@ -354,6 +354,11 @@ void Recorder_WX::windowDidLoad()
 
 void Recorder_WX::windowWillClose()
 {
+    // Another window may later take this window's address: its closing is not this one's.
+    if (closingToken_) {
+        NSNotificationCenter::defaultCenter()->removeObserver(closingToken_);
+        closingToken_ = 0;
+    }
     leaveFullScreen();
     if (window() && window()->delegate() == this)
         window()->setDelegate(nullptr);

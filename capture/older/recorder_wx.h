@@ -773,6 +773,7 @@ private:
     std::atomic<bool> found_error_{false};
     std::atomic<bool> communication_{false};
     std::optional<UInt64> commToken_;   // the default centre's communication observer
+    UInt64 closingToken_ = 0;           // the default centre's observer of the window closing
     bool behind_live_ = false;
     std::atomic<SInt32> movie_count_{1};
     UInt32 capture_number_ = 0;   // counts the prepared packages: a watchdog belongs to one capture

@@ -693,7 +693,10 @@ TEST_F(RecorderWindowTest, ClosingWhileRecordingAsksAndCancelKeepsTheWindowAndSt
     g_Done_so_QUIT = 1;
     testsupport::scriptedPrompts().queueAnswer(1);   // Cancel
     window->window()->performClose();
-    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    std::string messages;
+    for (const auto& shown : testsupport::scriptedPrompts().shown())
+        messages += shown.alert.messageText + " | " + shown.alert.informativeText + "\n";
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u) << messages;
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText, "Window is capturing.");
     EXPECT_EQ(g_Done_so_QUIT, 0);
     EXPECT_EQ(KQRecorderWindowController::current(), window);

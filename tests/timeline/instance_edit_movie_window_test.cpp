@@ -107,6 +107,16 @@ TEST_F(InstanceEditMovieWindow, ShowsRibbonMovieTimeStripAndControllerLine)
     settle(0.6);
     QWidget* window = shownWindowTitled("Instance edit");
     ASSERT_NE(window, nullptr);
+    // A loaded machine may take longer to decode the first picture.
+    const auto pictureShown = [&](const QImage& image) {
+        const int scale = std::max(1, static_cast<int>(image.width() / 320));
+        const int middle = (image.height() / scale - (180 + 48) + 100) * scale;
+        int distinct = 0;
+        for (int x = 20; x < 300; x += 40)
+            distinct += grey(image, x * scale, middle) != grey(image, (x + 20) * scale, middle);
+        return distinct >= 3;
+    };
+    testsupport::runUntil([&] { return pictureShown(window->grab().toImage()); }, 10 * testsupport::kSlowdown);
     const QImage image = window->grab().toImage();
     if (const char* shot = std::getenv("QUILL_SCREENSHOT")) {
         image.save(QString::fromUtf8(shot));
@@ -120,10 +130,7 @@ TEST_F(InstanceEditMovieWindow, ShowsRibbonMovieTimeStripAndControllerLine)
     EXPECT_NEAR(grey(image, 160 * scale, (top + 1) * scale), 156, 12) << "the grey ribbon";
     EXPECT_NEAR(grey(image, 4 * scale, (top + 207) * scale), 58, 12) << "the dark time strip";
     EXPECT_NEAR(grey(image, 4 * scale, (top + 220) * scale), 156, 12) << "the controller strip";
-    int distinct = 0;
-    for (int x = 20; x < 300; x += 40)
-        distinct += grey(image, x * scale, (top + 100) * scale) != grey(image, (x + 20) * scale, (top + 100) * scale);
-    EXPECT_GE(distinct, 3) << "the movie's picture fills the middle";
+    EXPECT_TRUE(pictureShown(image)) << "the movie's picture fills the middle";
 }
 
 TEST_F(InstanceEditMovieWindow, RibbonButtonStepsTheEndOneFrame)

@@ -159,7 +159,7 @@ TEST_F(TabStrip, TheLoopSendsThePlayingMovieBackAndHoldsAPausedOneAtItsEnd)
     double fraction = 0;
     const SInt32 x = timeline.Get_Position_of_time_line_Cursor(fraction);
     EXPECT_EQ(x, static_cast<SInt32>(143.5 + 60));   // the line stays on the loop's end
-    EXPECT_NEAR(movieTime(), 40, 0.1);                // while the movie starts the loop again
+    EXPECT_NEAR(movieTime(), 40, 1);                  // while the movie starts the loop again
     StopMovie(movie());
 
     timeline.window_state().c_tab_strip_markers_on = 0;

@@ -407,7 +407,7 @@ TEST_F(OlderRecorderTest, PartsChangeByThemselvesAndAPauseEndsWithANewPart)
     EXPECT_EQ(cut.size(), static_cast<size_t>(before - 1) * 3);   // the parts before the pause and the one after, but the last
 }
 
-TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
+TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturingAndTheReleasedRecorderHearsNoMore)
 {
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
@@ -425,6 +425,7 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     testsupport::scriptedPrompts().queueAnswer(0);   // OK
     testsupport::runUntil([] { return false; }, 0.1);   // recorders of earlier tests are released
     const int alive = Recorder_WX::recordersAlive();
+    const void* window = recorder->window();
     recorder->window()->performClose();
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 2u);
     EXPECT_EQ(testsupport::scriptedPrompts().shown()[1].alert.messageText, "Window is capturing.");
@@ -432,6 +433,8 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturing)
     // The capture finishes after the window has gone: its last part is complete.
     ASSERT_TRUE(testsupport::runUntil([alive] { return Recorder_WX::recordersAlive() == alive - 1; }, bound));
     recorder_ = nullptr;
+    // A later window may take the closed window's address: its closing is not the released recorder's.
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillCloseNotification, window, nullptr);
     const fs::path part = folder_ / "Game0001.WQpkg" / "MOVIE DATA folder" / "captured movie part 000001.mov";
     EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_type -of csv=p=0 '" + part.string() + "' 2>&1").rfind("video\naudio\n", 0), 0u);
 }
