@@ -1,7 +1,7 @@
 // Combining ten timelines of 10,000 instances (20 rows, 2 labels each, a note on every fifth) into
 // one, each appended after the latest end so far. The reference is a bare merge of the same
 // records: rows joined by name in a hash map, instances appended shifted, with copies of their
-// label names and notes.
+// label names and notes. A third loop shows the floor of the records themselves.
 #include "timeline/documents/combining.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
@@ -141,5 +141,42 @@ void BM_BareMerge(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareMerge)->Unit(benchmark::kMillisecond);
+
+// The floor the instance records themselves set: the same merge as the bare one, but making each
+// copy as a record with its label records, as a combined timeline holds them, without any of the
+// timeline's own bookkeeping.
+void BM_RecordMerge(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::unordered_map<std::string, std::size_t> byName;
+        std::vector<std::vector<std::unique_ptr<instance_STRUCT>>> rows;
+        double duration = 0;
+        for (const auto& source : sources()) {
+            const double offset = duration;
+            for (SInt32 row = 1; row <= source->Get_Number_of_rows(); ++row) {
+                const auto [it, added] = byName.try_emplace(CFStringToUTF8(source->Get_Row_Name_cfStr_Ptr(row)), rows.size());
+                if (added)
+                    rows.emplace_back();
+                for (SInt32 n = 1; n <= source->Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+                    const instance_STRUCT& from = *source->Get_instance_struct_Handle(row, n);
+                    auto& copy = rows[it->second].emplace_back(new (std::nothrow) instance_STRUCT);
+                    copy->start_time = from.start_time + offset;
+                    copy->end_time = from.end_time + offset;
+                    copy->labels.reserve(from.labels.size());
+                    for (const auto& label : from.labels) {
+                        auto& to = copy->labels.emplace_back(std::make_unique<xLabels_class__>());
+                        XLABEL__Copy_SPECIFIC_values_from_label_to_label(label.get(), to.get());
+                    }
+                    copy->free_text = from.free_text;
+                    duration = std::max(duration, copy->end_time);
+                }
+            }
+        }
+        state.PauseTiming();
+        rows.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RecordMerge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
