@@ -188,6 +188,15 @@ void closePart(Capture_VX2_class__& window, const std::string& file)
     window.movie_parts.Store_Movie_Part_Real_Movie_File_duration(fileSeconds(file));
 }
 
+// A message that names its particulars in English; other languages show the translation of the
+// general message.
+CFRef<CFStringRef> particularMessage(const std::string& english, CFStringRef general)
+{
+    if (gLANGUAGE == kLanguageEnglish)
+        return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english));
+    return translatedMessage(general);
+}
+
 void renameButton(WindowRef window, SInt32 number, CFStringRef english)
 {
     Str255 name{};
@@ -567,22 +576,6 @@ WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& pa
 
 namespace {
 
-// The message for a part above 1 MB that cannot be made into a movie.
-CFRef<CFStringRef> unopenablePartMessage(SInt32 part)
-{
-    if (gLANGUAGE == kLanguageEnglish)
-        return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Unable to open movie part # " + std::to_string(part) + "."));
-    return translatedMessage(CFSTR("Unable to open part of a movie."));
-}
-
-// The message for a join that left a part out.
-CFRef<CFStringRef> unsavedMovieMessage(const std::string& movieName)
-{
-    if (gLANGUAGE == kLanguageEnglish)
-        return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Could not save '" + movieName + "'."));
-    return translatedMessage(CFSTR("Could not save file."));
-}
-
 QTMovie* timelineMovie(WindowRef window)
 {
     Time_Line__* timeline = timelineOfWindow(window);
@@ -613,7 +606,9 @@ SInt32 Capture_VX2_class__::Combine_Saved_Movies_to_make_Index(QTMovie& index)
         std::error_code failure;
         if (!part) {
             if (fs::file_size(file, failure) > 1024 * 1024 && !failure)
-                Msg(unopenablePartMessage(n).get());
+                Msg(particularMessage("Unable to open movie part # " + std::to_string(n) + ".",
+                                      CFSTR("Unable to open part of a movie."))
+                        .get());
             continue;
         }
         Reset_Track_Dimensions(part->quickTimeMovie(), source_video_bounds);
@@ -651,7 +646,7 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
         const SInt32 joined = window.Combine_Saved_Movies_to_make_Index(*movie);
         window.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
         if (joined != 0)
-            Msg(unsavedMovieMessage(window.package_file_ref.name).get());
+            Msg(particularMessage("Could not save '" + window.package_file_ref.name + "'.", CFSTR("Could not save file.")).get());
         const std::string stamp = startStamp(recording.firstStartSince1970);
         USER_DATA_TEXT__Set_Movie_Text(movie->quickTimeMovie(), kStartStampKey,
                                        CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(stamp)).get());
@@ -704,10 +699,9 @@ void GRABBER__Tell_Stop_Reason(GrabberStopReason reason, const std::string& volu
         break;
     case StopReason::countdown:
         NSBeep();
-        if (gLANGUAGE == kLanguageEnglish)
-            Msg(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Capturing was stopped by the countdown timer at " + stopTime + ".")).get());
-        else
-            Msg(translatedMessage(CFSTR("Capturing was stopped by the countdown timer.")).get());
+        Msg(particularMessage("Capturing was stopped by the countdown timer at " + stopTime + ".",
+                              CFSTR("Capturing was stopped by the countdown timer."))
+                .get());
         break;
     case StopReason::failed:
         Msg(translatedMessage(CFSTR("Capturing was stopped because the process was not working correctly.  You may "
