@@ -36,6 +36,7 @@
 #include "movie/window/movie_display.h"
 #include "movie/window/registration.h"
 #include "platform/appkit/notification_center.h"
+#include "timeline/documents/auto_save.h"
 #include "timeline/documents/stacked_share.h"
 #include "timeline/window/hooks.h"
 #include "timeline/window/window_closing.h"
@@ -108,6 +109,10 @@ void registerHooks()
     quit.reviewUnsavedDocuments = KQReviewUnsavedDocuments;
     quit.stopAllMovies = [] { MOVIE__Stop_All_Movies(); };
     quit.closeDocumentWindows = [] { NSApp_terminate___Save_Handle_Files_At_Quit_Message(); };
+    quit.saveDocumentsWithoutAsking = [] {
+        Auto_Save_Every_Changed_Timeline();
+        SPREADSHEET__Auto_Save_Every_Sheet();
+    };
     quit.emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
 
     clipwright_controller_WX::setCaptureLiveExport([](UInt32 exportId, const std::string& package, const std::string& target) {

@@ -114,7 +114,11 @@ SInt32 NSApp_terminate_Close_All_NSPanels()
     return closed;
 }
 
-SInt32 NSApp_terminate___Do_checks_if_should_continue_terminating()
+namespace {
+
+// The checks and saving of the quit work, with the documents' step given: it may clear
+// g_Done_so_QUIT, and then nothing later is done.
+void quitWork(const std::function<void()>& documents)
 {
     NSAutoreleasePool pool;
     KQTerminationSteps& steps = KQTermination_Steps();
@@ -122,9 +126,9 @@ SInt32 NSApp_terminate___Do_checks_if_should_continue_terminating()
     DRAWING__Save_Preferences_WINDOW_STATES();
     Save_List_of_Open_Windows();
     USER_DEFAULTS__Save_Open_Windows_details_on_QUIT();
-    run(steps.closeDocumentWindows);
+    run(documents);
     if (!g_Done_so_QUIT)
-        return 0;
+        return;
     Save_Standard_Preferences_File();
     Dispose_SEARCH_Window();
     Saved_Window_Position___FinishUp();
@@ -132,6 +136,27 @@ SInt32 NSApp_terminate___Do_checks_if_should_continue_terminating()
     run(steps.emptyTemporaryFolders);
     Quillmatch_Preferences::sharedQuillmatch_Preferences()->save_preferences_dictionaries();
     run(steps.shutDownRemoteCommunication);
+}
+
+// The quit work without the refusal checks, with the documents' step given.
+void terminateWithoutChecks(const std::function<void()>& documents)
+{
+    NSUserDefaults::standardUserDefaults()->synchronize();
+    g_Done_so_QUIT = 1;
+    NSApp_terminate_Close_All_NSPanels();
+    quitWork(documents);
+    if (g_Done_so_QUIT) {
+        NSApp_terminate___Do_FINAL_TERMINATION_procedures();
+        NSApp_terminate_Close_All_NSPanels();
+        g_Done_so_QUIT = 1;
+    }
+}
+
+}  // namespace
+
+SInt32 NSApp_terminate___Do_checks_if_should_continue_terminating()
+{
+    quitWork(KQTermination_Steps().closeDocumentWindows);
     return 0;
 }
 
@@ -144,16 +169,15 @@ void NSApp_terminate___Do_FINAL_TERMINATION_procedures()
 
 SInt32 KQTerminateWithoutChecks()
 {
-    NSUserDefaults::standardUserDefaults()->synchronize();
-    g_Done_so_QUIT = 1;
-    NSApp_terminate_Close_All_NSPanels();
-    NSApp_terminate___Do_checks_if_should_continue_terminating();
-    if (g_Done_so_QUIT) {
-        NSApp_terminate___Do_FINAL_TERMINATION_procedures();
-        NSApp_terminate_Close_All_NSPanels();
-        g_Done_so_QUIT = 1;
-    }
+    terminateWithoutChecks(KQTermination_Steps().closeDocumentWindows);
     return 0;
+}
+
+void KQTerminateOnSignal()
+{
+    const KQTerminationSteps& steps = KQTermination_Steps();
+    run(steps.terminateCompanionProcess);
+    terminateWithoutChecks(steps.saveDocumentsWithoutAsking);
 }
 
 void NSApp_EXITTOSHELL_NOW()
@@ -190,10 +214,12 @@ bool KQCloseWindowsWhenQuittingApplication()
 
 void KQInstall_Termination_Handler()
 {
-    NSApplication::sharedApplication()->setShouldTerminateHandler([] {
+    NSApplication* application = NSApplication::sharedApplication();
+    application->setShouldTerminateHandler([] {
         KQApplicationDelegate* delegate = KQApplicationDelegate::sharedDelegate();
         return delegate ? delegate->applicationShouldTerminate() : true;
     });
+    application->setTerminateSignalHandler(KQTerminateOnSignal);
 }
 
 void KQApplicationDelegate::terminate(NSObject*)

@@ -9,6 +9,9 @@
 //   g_Done_so_QUIT and refuses the quit: nothing later is done); then the standard preferences
 //   file, the window positions and the preference store are written, temporary files removed,
 //   remote communication and the keypad closed, and the activity log ends.
+// - SIGTERM ends the program from outside, with nobody to answer: the same quit work runs without
+//   refusal checks or questions, the changed documents that save themselves automatically being
+//   saved in place of the document windows' save questions; it cannot be refused.
 // Steps that belong to subsystems not built yet are hooks that do nothing until registered.
 // Main thread only.
 #pragma once
@@ -29,6 +32,9 @@ struct KQTerminationSteps {
     std::function<void()> stopAllMovies;
     // Closes the document windows one by one with their save questions; may clear g_Done_so_QUIT.
     std::function<void()> closeDocumentWindows;
+    // Saves, without asking, the changed documents whose automatic save is on (the documents'
+    // save at a SIGTERM).
+    std::function<void()> saveDocumentsWithoutAsking;
     std::function<void()> emptyTemporaryFolders;
     std::function<void()> shutDownRemoteCommunication;
     std::function<void()> closeKeypadConnection;
@@ -57,5 +63,8 @@ SInt32 Scan_Documents_Folder_for_temporary_files();
 // False when "FLAGS/<DONT_CLOSE_WINDOWS_WHEN_QUITTING_APPLICATION>" exists on the Desktop;
 // otherwise the opposite of the user default "NSQuitAlwaysKeepsWindows".
 bool KQCloseWindowsWhenQuittingApplication();
-// Makes the application ask applicationShouldTerminate before it ends (start-up calls it).
+// The quit work of a SIGTERM: asks nothing and cannot be refused.
+void KQTerminateOnSignal();
+// Makes the application ask applicationShouldTerminate before it ends, and run KQTerminateOnSignal
+// on a SIGTERM (start-up calls it).
 void KQInstall_Termination_Handler();

@@ -287,13 +287,23 @@ SInt32 Auto_save(SPREAD_SHEET_class__& sheet)
     return 0;
 }
 
-void SPREADSHEET__Auto_Save_Tick(double now)
+namespace {
+
+// The windows of the sheets, taken before any is saved: a save runs events.
+std::vector<WindowRef> sheetWindows()
 {
     std::vector<WindowRef> sheets;
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
         if (SPREAD_SHEET_class__::of(window))
             sheets.push_back(window);
-    for (WindowRef window : sheets) {
+    return sheets;
+}
+
+}  // namespace
+
+void SPREADSHEET__Auto_Save_Tick(double now)
+{
+    for (WindowRef window : sheetWindows()) {
         SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
         if (!sheet || now - sheet->c_Last_Save_Check < 60 || now - sheet->c_Last_Change < 10)
             continue;
@@ -301,6 +311,13 @@ void SPREADSHEET__Auto_Save_Tick(double now)
         if (sheet->c_Dirty)
             Auto_save(*sheet);
     }
+}
+
+void SPREADSHEET__Auto_Save_Every_Sheet()
+{
+    for (WindowRef window : sheetWindows())
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+            Auto_save(*sheet);
 }
 
 void SPREADSHEET__Start_Auto_Save_Timer()

@@ -43,6 +43,9 @@ SInt32 Auto_save(SPREAD_SHEET_class__& sheet);
 void SPREADSHEET__Start_Auto_Save_Timer();
 // One tick at the time now (seconds on the clock service): for tests.
 void SPREADSHEET__Auto_Save_Tick(double now);
+// Auto-saves every sheet at once, whatever the waiting rules: for an end of the program that cannot
+// wait or ask.
+void SPREADSHEET__Auto_Save_Every_Sheet();
 
 // The close path: auto-save, then the question to save a changed sheet. True when the window may
 // close.

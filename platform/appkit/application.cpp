@@ -163,11 +163,19 @@ private:
     }
 };
 
-// SIGTERM writes one byte; the run loop reads it and terminates. The write end is never closed.
+// SIGTERM writes one byte; the run loop reads it and terminates. A second SIGTERM before that
+// termination has ended run() takes the signal's default action. The write end is never closed.
 int gSignalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t gTerminateSignalled = 0;
 
-void onTerminateSignal(int)
+void onTerminateSignal(int signal)
 {
+    if (gTerminateSignalled) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    gTerminateSignalled = 1;
     const int savedErrno = errno;
     const char byte = 1;
     [[maybe_unused]] ssize_t written = write(gSignalPipe[1], &byte, 1);
@@ -199,8 +207,10 @@ struct NSApplication::State {
     std::optional<QSocketNotifier> signalNotifier;
     QEventLoop* loop = nullptr;
     bool terminating = false;
+    bool ending = false;
     bool active = true;
     std::function<bool()> shouldTerminate;
+    std::function<void()> terminateSignalHandler;
 };
 
 NSApplication::NSApplication() : state_(std::make_unique<State>())
@@ -228,7 +238,7 @@ NSApplication::NSApplication() : state_(std::make_unique<State>())
         QSocketNotifier* notifier = &*state_->signalNotifier;
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] {
             drainSignalPipe();
-            terminate();
+            terminateOnSignal();
         });
     } else {
         std::perror("Quillmatch: SIGTERM will not quit cleanly");
@@ -256,6 +266,8 @@ void NSApplication::run()
         state_->loop = nullptr;
     }
     state_->terminating = false;
+    state_->ending = false;
+    gTerminateSignalled = 0;
 }
 
 void NSApplication::stop()
@@ -273,6 +285,19 @@ void NSApplication::terminate()
         state_->terminating = false;
         return;
     }
+    state_->ending = true;
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSApplicationWillTerminateNotification, this);
+    stop();
+}
+
+void NSApplication::terminateOnSignal()
+{
+    if (state_->ending)
+        return;
+    state_->ending = true;
+    state_->terminating = true;
+    if (state_->terminateSignalHandler)
+        state_->terminateSignalHandler();
     NSNotificationCenter::defaultCenter()->postNotificationName(NSApplicationWillTerminateNotification, this);
     stop();
 }
@@ -280,6 +305,16 @@ void NSApplication::terminate()
 void NSApplication::setShouldTerminateHandler(std::function<bool()> handler)
 {
     state_->shouldTerminate = std::move(handler);
+}
+
+void NSApplication::setTerminateSignalHandler(std::function<void()> handler)
+{
+    state_->terminateSignalHandler = std::move(handler);
+}
+
+bool NSApplication::isEnding() const
+{
+    return state_->ending;
 }
 
 bool NSApplication::isRunning() const

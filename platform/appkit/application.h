@@ -4,6 +4,10 @@
 // is the quit request: it sends "terminate:" to the menus' action responder (the application's
 // delegate, which may refuse) and calls terminate() when there is none. terminate() first asks the
 // should-terminate handler, which may cancel.
+// SIGTERM is an end asked from outside that nobody may be there to answer: it cannot be refused.
+// The application becomes ending at once (prompts then show nothing), runs the signal handler (the
+// program's own work for that end, which must ask nothing) instead of the should-terminate handler,
+// and terminates. A second SIGTERM before run() has returned ends the process at once.
 // Main thread only.
 #pragma once
 
@@ -45,6 +49,11 @@ public:
     bool isRunning() const;
     // Asked by terminate() before anything else: false cancels that termination. Null: always end.
     void setShouldTerminateHandler(std::function<bool()> handler);
+    // Run by SIGTERM before the application terminates. Null: nothing but the termination.
+    void setTerminateSignalHandler(std::function<void()> handler);
+    // True from a SIGTERM, or from the will-terminate notification of terminate(), until run()
+    // returns: the program is ending and no one answers a question any more.
+    bool isEnding() const;
 
     // The program's own pass over input events. Every key press and release, mouse press, release
     // and move that the toolkit delivers to a window passes the hook exactly once, after the
@@ -91,6 +100,7 @@ public:
 
 private:
     NSApplication();
+    void terminateOnSignal();
     ~NSApplication() override;
 
     struct State;

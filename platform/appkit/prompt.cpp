@@ -101,6 +101,13 @@ int answerWithoutButton(const std::vector<std::string>& buttons)
     return static_cast<int>((cancel != buttons.end() ? cancel : buttons.end() - 1) - buttons.begin());
 }
 
+// While the application ends nobody answers: a prompt is not shown and gets the answer of one
+// closed unanswered, as those open when it began ending do.
+bool nobodyAnswers()
+{
+    return NSApp && NSApp->isEnding();
+}
+
 QString qText(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -377,6 +384,8 @@ void rememberLastFolder(const std::string& folder)
 
 SavePanelAnswer runFileDialog(const SavePanelRequest& request)
 {
+    if (nobodyAnswers())
+        return {.accessory = request.accessory};
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);   // the accessory controls need our own layout
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -470,6 +479,8 @@ private:
 
 OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
 {
+    if (nobodyAnswers())
+        return {.accessory = request.accessory};
     OpenFileDialog dialog(request.packagesAsFolders);
     if (!request.accessory.empty())
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -510,6 +521,8 @@ OpenPanelAnswer runOpenDialog(const OpenPanelRequest& request)
 AlertAnswer runAccessoryAlert(const Alert& alert)
 {
     const std::vector<std::string> buttons = shownButtons(alert);
+    if (nobodyAnswers())
+        return {answerWithoutButton(buttons), alert.accessory};
     QDialog dialog;
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(qText(alert.messageText));
@@ -548,6 +561,8 @@ public:
     int runAlert(const Alert& alert) override
     {
         const std::vector<std::string> buttons = shownButtons(alert);
+        if (nobodyAnswers())
+            return answerWithoutButton(buttons);
         QMessageBox box;
         box.setWindowModality(Qt::ApplicationModal);
         box.setIcon(iconOf(alert.style));

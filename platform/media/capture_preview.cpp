@@ -4,6 +4,7 @@
 #include "platform/media/capture_frame.h"
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/preview_picture.h"
+#include "platform/media/video_frame_qt.h"
 
 #include <QtGui/QImage>
 
@@ -132,7 +133,11 @@ QImage argbPicture(const CaptureSample& sample)
                                                  frame.height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr, nullptr);
     if (!scaler)
         return {};
-    QImage picture(frame.width, frame.height, QImage::Format_ARGB32_Premultiplied);
+    QImage picture = scalerImage(QSize(frame.width, frame.height), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        ffmpeg().sws_freeContext(scaler);
+        return {};
+    }
     uint8_t* planes[1] = {picture.bits()};
     const int strides[1] = {static_cast<int>(picture.bytesPerLine())};
     const int rows = ffmpeg().sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);

@@ -10,6 +10,7 @@
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/stretch_encoder.h"
 #include "platform/media/text_streams.h"
+#include "platform/media/video_frame_qt.h"
 
 #include "platform/media/ffmpeg.h"
 
@@ -298,10 +299,11 @@ public:
         const int width = frame->width;
         const int height = frame->height;
         const auto format = static_cast<AVPixelFormat>(frame->format);
-        StillFrame picture(width, height);
+        StillFrame picture(0, 0);
+        QImage& image = picture.pixels().image;
+        image = scalerImage(QSize(width, height));
         if (!picture.valid() || ffmpeg().av_frame_make_writable(frame) < 0)
             return false;
-        QImage& image = picture.pixels().image;
         toPicture_ = ffmpeg().sws_getCachedContext(toPicture_, width, height, format, width, height, AV_PIX_FMT_RGB32,
                                                    SWS_POINT, nullptr, nullptr, nullptr);
         fromPicture_ = ffmpeg().sws_getCachedContext(fromPicture_, width, height, AV_PIX_FMT_RGB32, width, height, format,

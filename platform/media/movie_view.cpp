@@ -70,7 +70,7 @@ void drawImage(QPainter& painter, platform::media::FrameImages& images, const Mo
 {
     const QSize size = deviceSize(picture, pixelRatio);
     if (const platform::media::RGBFrame* ready = picture.image.get(); ready && QSize(ready->width, ready->height) == size) {
-        painter.drawImage(picture.target, QImage(ready->pixels, ready->width, ready->height, ready->stride, QImage::Format_RGB32));
+        painter.drawImage(picture.target, platform::media::imageOf(picture.image));
         return;
     }
     QRect deviceRect;

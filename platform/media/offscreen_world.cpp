@@ -4,6 +4,7 @@
 #include "platform/appkit/image_qt.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/media/ffmpeg_library.h"
+#include "platform/media/video_frame_qt.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -113,7 +114,9 @@ OSErr DecompressFrameToWorld(ImageSequence sequence, const AVFrame& frame)
         SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sequence->scaler)
         return -1;
-    QImage scaled(width, height, QImage::Format_RGB32);
+    QImage scaled = platform::media::scalerImage(QSize(width, height));
+    if (scaled.isNull())
+        return -1;
     uint8_t* planes[4] = {scaled.bits(), nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(scaled.bytesPerLine()), 0, 0, 0};
     if (platform::media::ffmpeg().sws_scale(sequence->scaler, frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)

@@ -1,6 +1,7 @@
 #include "platform/media/preview_picture.h"
 
 #include "platform/media/ffmpeg_library.h"
+#include "platform/media/video_frame_qt.h"
 
 #include <algorithm>
 
@@ -24,7 +25,9 @@ QImage PreviewPictureMaker::picture(const AVFrame& frame)
                                                 width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!scaler_)
         return {};
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = scalerImage(QSize(width, height));
+    if (image.isNull())
+        return {};
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
     if (ffmpeg().sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)

@@ -63,15 +63,6 @@ uchar* paddedPixels(QSize size)
     return static_cast<uchar*>(ffmpeg().av_malloc(bytes));
 }
 
-// An image of size whose rows and end are padded for libswscale; null when out of memory.
-QImage paddedImage(QSize size)
-{
-    uchar* pixels = paddedPixels(size);
-    return pixels ? QImage(pixels, size.width(), size.height(), paddedStride(size.width()), QImage::Format_RGB32,
-                           [](void* data) { ffmpeg().av_free(data); }, pixels)
-                  : QImage();
-}
-
 // BT.601 colours from the frame's range to full-range RGB; the scaler's tables are made again only
 // when that changes.
 void setColours(SwsContext* scaler, bool fullRange)
@@ -153,7 +144,7 @@ QImage convert(const VideoFrame& frame, QSize size, FrameScalers& scalers)
 {
     if (!convertible(frame) || size.isEmpty())
         return {};
-    QImage image = paddedImage(size);
+    QImage image = scalerImage(size);
     return !image.isNull() && convertInto(frame, image, scalers) ? image : QImage();
 }
 
@@ -163,6 +154,27 @@ FrameScalers::~FrameScalers()
 {
     ffmpeg().sws_freeContext(resizer);
     ffmpeg().sws_freeContext(converter);
+}
+
+QImage scalerImage(QSize size, QImage::Format format)
+{
+    uchar* pixels = size.isEmpty() ? nullptr : paddedPixels(size);
+    return pixels ? QImage(pixels, size.width(), size.height(), paddedStride(size.width()), format,
+                           [](void* data) { ffmpeg().av_free(data); }, pixels)
+                  : QImage();
+}
+
+QImage imageOf(std::shared_ptr<const RGBFrame> picture)
+{
+    if (!picture || !picture->pixels)
+        return {};
+    const std::uint8_t* pixels = picture->pixels;
+    const int width = picture->width;
+    const int height = picture->height;
+    const int stride = picture->stride;
+    auto* held = new std::shared_ptr<const RGBFrame>(std::move(picture));
+    return QImage(pixels, width, height, stride, QImage::Format_RGB32,
+                  [](void* holder) { delete static_cast<std::shared_ptr<const RGBFrame>*>(holder); }, held);
 }
 
 QImage toImage(const VideoFrame& frame, QSize size)
@@ -221,14 +233,14 @@ RGBFrameConverter::RGBFrameConverter() : scalers_(std::make_unique<FrameScalers>
 RGBFrameConverter::~RGBFrameConverter() = default;
 
 // The pooled picture of size that nobody else holds, or a new one; null when out of memory. Free
-// pictures of other sizes leave the pool.
+// pictures of other sizes leave the pool. Holders let go on other threads at any moment, so a
+// picture found free is taken only when it is of the size.
 RGBFrameConverter::Pooled* RGBFrameConverter::freePicture(QSize size)
 {
     const auto free = [](const Pooled& pooled) { return pooled.picture.use_count() == 1; };
-    std::erase_if(pool_, [&](const Pooled& pooled) {
-        return free(pooled) && QSize(pooled.picture->width, pooled.picture->height) != size;
-    });
-    auto found = std::find_if(pool_.begin(), pool_.end(), free);
+    const auto ofSize = [size](const Pooled& pooled) { return QSize(pooled.picture->width, pooled.picture->height) == size; };
+    std::erase_if(pool_, [&](const Pooled& pooled) { return !ofSize(pooled) && free(pooled); });
+    auto found = std::find_if(pool_.begin(), pool_.end(), [&](const Pooled& pooled) { return ofSize(pooled) && free(pooled); });
     if (found != pool_.end()) {
         // The last holder let go on another thread: its reads of the pixels come before our writes.
         std::atomic_thread_fence(std::memory_order_acquire);

@@ -21,6 +21,15 @@ struct FrameScalers;
 // given; a null image for an empty frame or size.
 QImage toImage(const VideoFrame& frame, QSize size = {});
 
+// A new image of size in a format of 4 bytes a pixel, for libswscale to write into: it writes whole
+// blocks of pixels past the end of a row, so each row is padded to them and the image is followed
+// by a spare block. Its pixels are not set. Null for an empty size or when out of memory.
+QImage scalerImage(QSize size, QImage::Format format = QImage::Format_RGB32);
+
+// The picture's pixels as an image that holds the picture for as long as the image or a copy of it
+// lives, so that its converter cannot reuse them meanwhile; null for a null picture.
+QImage imageOf(std::shared_ptr<const RGBFrame> picture);
+
 // Images of the frames that a view paints: each frame is converted (and scaled) once for as long as
 // it keeps being asked for at the same size, with its scalers kept between frames. One thread.
 class FrameImages {

@@ -1,8 +1,10 @@
 // Print sessions on QPrinter: the system's printers through CUPS, or a PDF file.
 #include "platform/toolbox/printing.h"
 
+#include "platform/appkit/application.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/graphics_qt.h"
+#include "platform/appkit/notification_center.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -31,13 +33,21 @@ std::function<bool(platform::PrintDialogChoice&)>& dialogReplacement()
     return dialog;
 }
 
-// The toolkit's dialog on the session's printer; the range it was given comes back narrowed.
+// The toolkit's dialog on the session's printer; the range it was given comes back narrowed. Not
+// shown while the application ends, and closed cancelled when it begins to.
 bool runToolkitDialog(QPrinter& printer, platform::PrintDialogChoice& choice)
 {
+    if (NSApp && NSApp->isEnding())
+        return false;
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(static_cast<int>(choice.firstPage), static_cast<int>(choice.lastPage));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (dialog.exec() != QDialog::Accepted)
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    const NSNotificationCenter::Token closing =
+        center->addObserver(NSApplicationWillTerminateNotification, nullptr, [&dialog](const NSNotification&) { dialog.reject(); });
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    center->removeObserver(closing);
+    if (!accepted)
         return false;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         choice.firstPage = static_cast<UInt32>(printer.fromPage());

@@ -11,6 +11,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -53,6 +54,28 @@ SInt32 Do_Time_Line_Windows_Auto_Save(long force, double lastUserEventSecs)
 SInt32 Do_Time_Line_Windows_Auto_Save(long force)
 {
     return Do_Time_Line_Windows_Auto_Save(force, 0);
+}
+
+SInt32 Auto_Save_Every_Changed_Timeline()
+{
+    if (!Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("auto_save_timeline_data")))
+        return 0;
+    // Saving runs events: the windows are taken first and each is looked up again before its save.
+    std::vector<WindowRef> changed;
+    For_Each_Timeline([&changed](Time_Line__& timeline) {
+        if ((timeline.changed_since_save || timeline.instances_changed) && mayAutoSave(timeline, true))
+            changed.push_back(timeline.window_ref);
+    });
+    const auto timelineOf = [](WindowRef window) { return IsValidWindowPtr(window) ? Class_TiLi(window) : nullptr; };
+    for (WindowRef window : changed) {
+        if (!timelineOf(window))
+            continue;
+        TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, window, 0);
+        if (Time_Line__* saved = timelineOf(window))
+            saved->instances_changed = 0;
+    }
+    sg_last_auto_save = Secs();
+    return 0;
 }
 
 void Reset_Auto_Save_Time()

@@ -11,6 +11,9 @@
 // (Secs) at the user's last real event. 0.
 SInt32 Do_Time_Line_Windows_Auto_Save(long force, double lastUserEventSecs);
 SInt32 Do_Time_Line_Windows_Auto_Save(long force);
+// Saves at once every timeline window's timeline that has unsaved changes and may be auto-saved,
+// with the preference on: for an end of the program that cannot wait or ask. 0.
+SInt32 Auto_Save_Every_Changed_Timeline();
 
 // Tests: forgets the last auto-save.
 void Reset_Auto_Save_Time();

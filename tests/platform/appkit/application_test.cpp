@@ -1,16 +1,20 @@
 #include "platform/appkit/application.h"
 
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
 #include "support/environment.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 using testsupport::runUntil;
 using testsupport::runUntilStopped;
@@ -130,4 +134,40 @@ TEST(NSApplication, TerminateBeforeRunMakesRunReturnAtOnce)
     EXPECT_TRUE(runUntilStopped());
     EXPECT_FALSE(fired);
     timer.get()->invalidate();
+}
+
+// SIGTERM cannot be refused and nobody answers after it: the signal handler runs instead of the
+// should-terminate handler, the question open is closed unanswered, the one that follows it is not
+// shown, and run() returns; then the application is as before.
+TEST(NSApplication, SigtermEndsThroughQuestionsThatFollowEachOther)
+{
+    NSApplication* application = NSApplication::sharedApplication();
+    bool asked = false;
+    std::vector<std::string> seen;
+    application->setShouldTerminateHandler([&] { return asked = true, false; });
+    application->setTerminateSignalHandler([&] { seen.push_back(application->isEnding() ? "handler, ending" : "handler"); });
+    platform::setPrompts(&platform::systemPrompts());
+    const platform::Alert question{"Keep the clip?", "", {"OK", "Cancel"}};
+    NSAutoreleasePool pool;
+    // Timers of the run loop wait while a dialog is up; the toolkit's fire in its loop.
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, [&] {
+        if (!NSApplication::isModalLoopRunning())
+            return;
+        shown.stop();
+        std::raise(SIGTERM);
+    });
+    shown.start(10);
+    NSTimer::scheduledTimerWithTimeInterval(0, false, [&](NSTimer*) {
+        seen.push_back("first: " + std::to_string(platform::prompts().runAlert(question)));
+        seen.push_back("second: " + std::to_string(platform::prompts().runAlert(question)));
+    });
+    const bool stopped = testsupport::runUntilStopped(30 * testsupport::kSlowdown);
+    platform::setPrompts(&testsupport::scriptedPrompts());
+    application->setTerminateSignalHandler(nullptr);
+    application->setShouldTerminateHandler(nullptr);
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(seen, (std::vector<std::string>{"handler, ending", "first: 1", "second: 1"}));
+    EXPECT_FALSE(application->isEnding());
 }

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <memory>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,29 @@ TEST_F(MovieViewTest, ShowsTheFramesThatThePlayerConvertedAtTheirSizeAndConverts
     ASSERT_TRUE(waitForMoviePictures(model, 20));
     for (const TrackPicture& picture : pictures())
         EXPECT_FALSE(picture.image);
+}
+
+// A playing movie's view resized at every paint, again and again: the player converts at ever new
+// sizes and drops its pictures of the old ones while the view paints the pictures it has. Each
+// paint shows a whole frame, and the sanitizers see no fault.
+TEST_F(MovieViewTest, PaintsWholeFramesWhileThePlayerConvertsAtChangingSizes)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    QTMovieView* view = addView({kWidth, kHeight + QTMovieView::kControllerBarHeight});
+    view->setMovie(movie.get());
+    if (view->drawsWithOpenGL_())
+        GTEST_SKIP() << "through OpenGL the player converts nothing";
+    movie.get()->setLoops(true);
+    movie.get()->play();
+    const double scales[] = {1, 1.5, 1.25, 2, 1.1};
+    for (int round = 0; round < 100; ++round) {
+        const double scale = scales[round % std::size(scales)];
+        view->setFrameSize({kWidth * scale, kHeight * scale + QTMovieView::kControllerBarHeight});
+        const int number = shownNumber(view);
+        EXPECT_TRUE(number >= 0 && number < 50) << "round " << round << ": " << number;
+    }
+    movie.get()->stop();
 }
 
 struct TextSampleSpec {

@@ -2,14 +2,28 @@
 // conversion to RGB pictures for another thread.
 #include "platform/media/video_frame_qt.h"
 
+#include "platform/media/ffmpeg_handles.h"
+#include "platform/media/ffmpeg_library.h"
+#include "platform/media/preview_picture.h"
+
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using platform::media::FrameImages;
+using platform::media::imageOf;
 using platform::media::RGBFrame;
 using platform::media::RGBFrameConverter;
 using platform::media::toImage;
@@ -128,12 +142,6 @@ TEST(VideoFrameImage, ConvertsOntoARectangleOfAnImageAndNothingElse)
     EXPECT_EQ(image.pixel(0, 0), outside);
 }
 
-// The RGB picture's pixels as an image (sharing them).
-QImage imageOf(const RGBFrame& picture)
-{
-    return QImage(picture.pixels, picture.width, picture.height, picture.stride, QImage::Format_RGB32);
-}
-
 // At any size, the converter's picture has the pixels that toImage gives; nothing for an empty
 // frame or size.
 TEST(VideoFrameImage, ConverterGivesTheImagesOfToImage)
@@ -145,7 +153,7 @@ TEST(VideoFrameImage, ConverterGivesTheImagesOfToImage)
             const VideoFrame frame = redAndWhite(bytes, fullRange);
             const std::shared_ptr<const RGBFrame> picture = converter.convert(frame, size);
             ASSERT_TRUE(picture);
-            EXPECT_EQ(imageOf(*picture), toImage(frame, size)) << fullRange << " " << size.width() << "x" << size.height();
+            EXPECT_EQ(imageOf(picture), toImage(frame, size)) << fullRange << " " << size.width() << "x" << size.height();
         }
     std::vector<std::uint8_t> bytes;
     EXPECT_FALSE(converter.convert(VideoFrame{}, QSize(8, 4)));
@@ -161,14 +169,102 @@ TEST(VideoFrameImage, ConverterReusesOnlyThePicturesThatNobodyHolds)
     const std::shared_ptr<const RGBFrame> black = converter.convert(grey(bytes, 16, false), QSize(8, 4));
     ASSERT_TRUE(white && black);
     EXPECT_NE(white->pixels, black->pixels);
-    EXPECT_EQ(imageOf(*white).pixel(3, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(imageOf(white).pixel(3, 2), qRgb(255, 255, 255));
     const std::uint8_t* released = white->pixels;
     white.reset();
     const std::shared_ptr<const RGBFrame> mid = converter.convert(grey(bytes, 126, false), QSize(8, 4));
     ASSERT_TRUE(mid);
     EXPECT_EQ(mid->pixels, released);
-    EXPECT_NEAR(qGray(imageOf(*mid).pixel(3, 2)), 128, 3);
-    EXPECT_EQ(imageOf(*black).pixel(3, 2), qRgb(0, 0, 0));
+    EXPECT_NEAR(qGray(imageOf(mid).pixel(3, 2)), 128, 3);
+    EXPECT_EQ(imageOf(black).pixel(3, 2), qRgb(0, 0, 0));
 }
+
+// The pictures' last holders let go on another thread at any moment (a paint ends), while the
+// converter goes from one size to another: every picture it gives is of the size asked for, never
+// a smaller one let go of meanwhile.
+TEST(VideoFrameImage, ConverterGivesPicturesOfTheSizeAskedForWhileOthersLetGo)
+{
+    RGBFrameConverter converter;
+    std::vector<std::uint8_t> bytes;
+    const VideoFrame frame = grey(bytes, 235, false);
+    constexpr size_t kHeld = 32;
+    std::mutex lock;
+    std::deque<std::shared_ptr<const RGBFrame>> held;
+    std::atomic<bool> done = false;
+    std::thread holder([&] {
+        while (!done) {
+            std::shared_ptr<const RGBFrame> released;
+            {
+                std::lock_guard guard(lock);
+                if (held.size() > kHeld) {
+                    released = std::move(held.front());
+                    held.pop_front();
+                }
+            }
+        }
+    });
+    const QSize sizes[] = {QSize(8, 4), QSize(16, 8)};
+    int wrong = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const QSize size = sizes[round / 40 % 2];
+        std::shared_ptr<const RGBFrame> picture = converter.convert(frame, size);
+        if (!picture || QSize(picture->width, picture->height) != size)
+            ++wrong;
+        std::lock_guard guard(lock);
+        held.push_back(std::move(picture));
+    }
+    done = true;
+    holder.join();
+    EXPECT_EQ(wrong, 0);
+}
+
+// A paint draws the picture through an image of it: while that image or a copy lives, the
+// converter writes the next frames elsewhere and keeps the pixels, also when it drops the free
+// pictures of a size no longer asked for.
+TEST(VideoFrameImage, AnImageOfAPictureKeepsItsPixelsFromTheConverter)
+{
+    RGBFrameConverter converter;
+    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const RGBFrame> white = converter.convert(grey(bytes, 235, false), QSize(8, 4));
+    ASSERT_TRUE(white);
+    const std::uint8_t* pixels = white->pixels;
+    QImage shown = imageOf(std::move(white));
+    const QImage copy = shown;
+    const std::shared_ptr<const RGBFrame> black = converter.convert(grey(bytes, 16, false), QSize(8, 4));
+    ASSERT_TRUE(black);
+    EXPECT_NE(black->pixels, pixels);
+    shown = QImage();
+    EXPECT_TRUE(converter.convert(grey(bytes, 16, false), QSize(16, 8)));
+    EXPECT_EQ(copy.constBits(), pixels);
+    EXPECT_EQ(copy.pixel(3, 2), qRgb(255, 255, 255));
+    EXPECT_TRUE(imageOf(nullptr).isNull());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// libswscale writes whole blocks of pixels past the end of a row: up to 8 pixels past the last row
+// of an image 8 to 15 pixels wider than a multiple of 16, 2 past one 2 pixels wide. Every image it
+// writes into has that room in its own allocation (the sanitizer's poison marks where it ends).
+TEST(VideoFrameImage, ImagesThatTheScalerWritesHaveRoomForItsBlocks)
+{
+    using platform::media::ffmpeg;
+    platform::media::PreviewPictureMaker previews;
+    for (const int width : {2, 24, 30, 46, 640}) {
+        platform::media::FrameHandle frame(ffmpeg().av_frame_alloc());
+        ASSERT_TRUE(frame);
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = width;
+        frame->height = 8;
+        ASSERT_GE(ffmpeg().av_frame_get_buffer(frame.get(), 0), 0);
+        for (int plane = 0; plane < 3; ++plane)
+            std::fill_n(frame->data[plane], frame->linesize[plane] * (plane ? 4 : 8), plane ? 128 : 200);
+        std::vector<std::uint8_t> bytes;
+        for (const QImage& image : {previews.picture(*frame), toImage(grey(bytes, 200, false), QSize(width, 8))}) {
+            ASSERT_EQ(image.size(), QSize(width, 8)) << width;
+            const uchar* end = image.constBits() + image.bytesPerLine() * image.height();
+            EXPECT_EQ(__asan_region_is_poisoned(const_cast<uchar*>(end), 16 * 4), nullptr) << width;
+        }
+    }
+}
+#endif
 
 }  // namespace
