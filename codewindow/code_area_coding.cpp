@@ -11,6 +11,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
+#include "platform/appkit/timer_modes.h"
 #include "platform/cf/date.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
@@ -126,10 +127,12 @@ void CodeAreaControl_XB::prv_switchToCodingMode()
     const auto graph = CFRef<CodingGraph_XB*>::adopt(CodingGraph_XB::initWithCodeButtons_f_andLinks(buttons, links));
     setTempVar(TEMP_VAR_CODING_GRAPH_XB, graph.get());
 
-    // The timer keeps the view alive until coding ends.
+    // The timer keeps the view alive until coding ends; it fires also while menus track and panels
+    // are modal.
     NSTimer* timer = NSTimer::scheduledTimerWithTimeInterval(
         kCodingTimerInterval, true,
         [area = CFRef<CodeAreaControl_XB*>::retain(this)](NSTimer*) { area->prv_codingTimerFired(); });
+    NSTimer_addToCommonModes(timer);
     setTempVar(TEMP_VAR_CODING_REDRAW_TIMER_XB, timer);
 }
 

@@ -11,15 +11,19 @@
 #include "codewindow/legacy/code_input_keys.h"
 #include "core/cocoa_support.h"
 #include "core/flags.h"
+#include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
+#include "objects/mode_flash.h"
 #include "objects/older_timeline.h"
+#include "objects/self_disposing_notice.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view.h"
@@ -271,6 +275,19 @@ void CodeWindowController_XB::windowDidLoad()
     if (g_CAPTURING_HD)
         switchToMode_affectFrontTimeline(CodeWindowModeCapture_XB, true);
     window->setNextResponder(this);
+    prv_askAboutScriptsOnceShown();
+}
+
+// A window read from a file asks about its buttons' scripts as soon as it shows, before any press.
+void CodeWindowController_XB::prv_askAboutScriptsOnceShown()
+{
+    const NSInteger number = window()->windowNumber();
+    dispatch_async_main([number] {
+        auto* controller = dynamic_cast<CodeWindowController_XB*>(
+            NSWindowController::controllerOfWindow(NSWindow::windowWithWindowNumber(number)));
+        if (CodeWindowDocument_XB* doc = controller ? controller->document() : nullptr)
+            doc->askWhetherScriptsMayRun();
+    });
 }
 
 void CodeWindowController_XB::prv_observeRecorders()
@@ -502,12 +519,22 @@ double CodeWindowController_XB::f_defaultLeadTimeForCoding() const
     return doc ? doc->p_defaultLeadTime() : 0;
 }
 
-void CodeWindowController_XB::f_codeEndedWithoutInstance(const CWButton* button, CFStringRef reason)
+void CodeWindowController_XB::f_codeEndedWithoutInstance(const CWButton* button, CFStringRef)
 {
-    if (!m_statusBar || !button)
+    if (!button || m_toldOfCodeWithoutInstance)
         return;
-    const CFRef<CFStringRef> line = concatenated({button->p_primaryName(), CFSTR(": "), reason});
-    m_statusBar->setStringValue(line.get());
+    m_toldOfCodeWithoutInstance = true;
+    Timeline_XB* timeline = f_timelineBeingCoded();
+    const bool paused = timeline && !timeline->p_isPlaying();
+    CFStringRef why = paused ? CFSTR("no instance, the movie is paused") : CFSTR("no instance, the code has no length");
+    const CFRef<CFStringRef> line =
+        concatenated({button->p_primaryName(), CFSTR(": "), KQTranslate(why, nullptr)});
+    // Over the window that the analyst watches while coding: the coded timeline's movie, else that
+    // timeline, else the recorder; the code window when none shows.
+    NSWindow* over = KQCodeInputGetWindowToDisplayLabelModeOver307();
+    if (!over)
+        over = window();
+    KQShowNoticeOverWindow(over, kNoticeModeCode, line.get(), 1, 1, 0, over);
 }
 
 // ---- Keys ----

@@ -133,7 +133,8 @@ public:
     // As delegate of the code coding target.
     Timeline_XB* f_timelineBeingCoded() override;
     double f_defaultLeadTimeForCoding() const override;
-    // Shown in the status bar, so that a press that made nothing says why.
+    // Says why over the movie being coded, the first time in a coding session, so that a press
+    // that made nothing is seen where the analyst looks.
     void f_codeEndedWithoutInstance(const CWButton* button, CFStringRef reason) override;
 
     // After a conversion from a legacy code window: tells that the old file was left unchanged,
@@ -238,6 +239,7 @@ private:
     void prv_updateModesControl();
     void prv_moveButton_toFront(CWButton* button, bool toFront);
     void prv_observeRecorders();
+    void prv_askAboutScriptsOnceShown();
     void prv_stopObservingRecorders();
     void prv_captureDidStart();
     void prv_captureDidFinish();
@@ -258,6 +260,7 @@ private:
     CodeAreaControl_XB* m_codeArea = nullptr;
     NSTextField* m_statusBar = nullptr;
     CodeWindowMode_XB m_mode = CodeWindowModeEdit_XB;
+    bool m_toldOfCodeWithoutInstance = false;
     bool modeSwitchingAffectsTimeline_ = true;
     bool switchingModesTemp_ = false;
 

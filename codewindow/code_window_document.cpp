@@ -708,7 +708,13 @@ bool anyButtonHoldsAScript(CFArrayRef buttons)
 
 }  // namespace
 
-bool CodeWindowDocument_XB::scriptsMayRun()
+bool CodeWindowDocument_XB::scriptsMayRun() const
+{
+    return m_scriptConsent == ScriptConsent::given ||
+           (m_scriptConsent == ScriptConsent::unasked && !anyButtonHoldsAScript(p_codeButtons()));
+}
+
+bool CodeWindowDocument_XB::askWhetherScriptsMayRun()
 {
     if (m_scriptConsent == ScriptConsent::unasked && anyButtonHoldsAScript(p_codeButtons())) {
         const auto path = CFRef<CFStringRef>::adopt(fileURL() ? CFURLCopyFileSystemPath(fileURL(), kCFURLPOSIXPathStyle) : nullptr);
@@ -719,7 +725,7 @@ bool CodeWindowDocument_XB::scriptsMayRun()
                          CFStringToUTF8(KQTranslate(CFSTR("Don't run"), nullptr))};
         m_scriptConsent = platform::prompts().runAlert(alert) == 0 ? ScriptConsent::given : ScriptConsent::refused;
     }
-    return m_scriptConsent != ScriptConsent::refused;
+    return scriptsMayRun();
 }
 
 bool CodeWindowDocument_XB::readFromData_ofType_error(CFDataRef data, CFStringRef typeName, CFErrorRef* error)

@@ -106,9 +106,14 @@ public:
     bool gainFocus() const { return _gainFocus; }
     void setGainFocus(bool gain);
 
-    // Whether the scripts of its buttons may run. A document read from a file asks the analyst
-    // once, at the first run, when one of its buttons holds a script; one made here may run them.
-    bool scriptsMayRun();
+    // Whether the scripts of its buttons may run: a document made here may run them; one read
+    // from a file whose buttons hold scripts may run them once the analyst has agreed. Asks nothing,
+    // so that a run during coding never stops it with a question.
+    bool scriptsMayRun() const;
+    // Asks the analyst, once per reading of the file, whether the scripts of a document read from a
+    // file may run, when one of its buttons holds a script; the window asks as it opens and as it
+    // enters a coding mode. The answer as scriptsMayRun gives it.
+    bool askWhetherScriptsMayRun();
 
     // The window controller (held in the document's window controllers). Null until made and once
     // it has left the document.

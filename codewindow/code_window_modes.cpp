@@ -126,6 +126,9 @@ void CodeWindowController_XB::prv_endCurrentModeForNewMode(CodeWindowMode_XB new
 
 bool CodeWindowController_XB::prv_startNewMode(CodeWindowMode_XB oldMode)
 {
+    // The question about the scripts comes before coding starts, never at a press.
+    if (m_mode != CodeWindowModeEdit_XB && document())
+        document()->askWhetherScriptsMayRun();
     switch (m_mode) {
     case CodeWindowModeCapture_XB:
         return prv_startCaptureModeForOldMode(oldMode);
@@ -200,6 +203,7 @@ void CodeWindowController_XB::prv_makeAndSetAndBeginCodeCodingTarget(bool captur
     target->setP_delegate(this);
     target->setP_useCaptureTimeInsteadOfTimelineTime(captureTime);
     target->setMergeOverlappingInstances(document() && document()->mergeInstancesDuringCoding());
+    m_toldOfCodeWithoutInstance = false;
     prv_setCodingTarget(target);
     target->f_beginCodingWithButtons(p_codeArea()->p_codeButtons().get());
     target->release();

@@ -102,10 +102,16 @@ SInt32 CODE_WINDOW__Flash_mode_change(NSWindow*, SInt32 mode)
     const Flash flash = flashFor(mode);
     if (!flash.target || !flash.target->isVisible())
         return 0;
-    const NSRect frame = flash.target->frame();
+    KQShowNoticeOverWindow(flash.target, mode, flash.text, flash.red, flash.green, flash.blue, nullptr);
+    return 0;
+}
+
+void KQShowNoticeOverWindow(NSWindow* window, SInt32 mode, CFStringRef text, double red, double green, double blue,
+                            NSWindow* source)
+{
+    const NSRect frame = window->frame();
     const NSRect content = NSMakeRect(frame.origin.x + (frame.size.width - kNoticeSide) / 2,
                                       frame.origin.y + (frame.size.height - kNoticeSide) / 2, kNoticeSide, kNoticeSide);
-    INSTANCE_FLAGGING__Create_self_Disposing_message(mode, flash.text, content, flash.red, flash.green, flash.blue,
-                                                     kNoticeLife, kNoticeDrawingType, nullptr);
-    return 0;
+    INSTANCE_FLAGGING__Create_self_Disposing_message(mode, text, content, red, green, blue, kNoticeLife,
+                                                     kNoticeDrawingType, source);
 }

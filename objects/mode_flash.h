@@ -10,6 +10,10 @@
 // (174: no picture), 5 report; others show nothing. Only while an HD capture runs and is not
 // completing. The code window is not used. 0.
 SInt32 CODE_WINDOW__Flash_mode_change(NSWindow* codeWindow, SInt32 mode);
+// Shows the text with the mode's picture for 3 seconds in a self-disposing notice centred over the
+// window; with a source window, the notice keeps at least that window's level.
+void KQShowNoticeOverWindow(NSWindow* window, SInt32 mode, CFStringRef text, double red, double green, double blue,
+                            NSWindow* source);
 // For any mode but label mode, every timeline's label-mode stop time goes back to none.
 void KQRemoveLoopingModeFlagsFromTimelinesIfNotLabelMode(SInt32 mode);
 // The window the label-mode notice shows over: the front timeline's visible movie window, else

@@ -1,6 +1,7 @@
 // Timers over the toolkit's object timers: one object on the main thread starts a precise timer
 // per NSTimer and routes its timer events to it.
 #include "platform/appkit/timer.h"
+#include "platform/appkit/timer_modes.h"
 
 #include "platform/appkit/application.h"
 
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 class NSTimerRunLoop : public QObject {
 public:
@@ -37,23 +39,32 @@ public:
         return true;
     }
 
+    void addToCommonModes(NSTimer* timer)
+    {
+        if (timer->isValid())
+            commonModes_.insert(timer->timerId_);
+    }
+
     void unschedule(NSTimer* timer)
     {
         killTimer(timer->timerId_);
         timers_.erase(timer->timerId_);
+        commonModes_.erase(timer->timerId_);
         timer->timerId_ = 0;
         timer->release();
     }
 
 protected:
-    // Timers wait while a modal loop runs; a timer that came due meanwhile fires once afterwards.
+    // Timers wait while a modal loop runs (a timer that came due meanwhile fires once afterwards),
+    // except those of the common modes.
     void timerEvent(QTimerEvent* event) override
     {
-        if (NSApplication::isModalLoopRunning())
-            return;
         auto found = timers_.find(event->timerId());
-        if (found != timers_.end())
-            found->second->fire();
+        if (found == timers_.end())
+            return;
+        if (NSApplication::isModalLoopRunning() && !commonModes_.contains(event->timerId()))
+            return;
+        found->second->fire();
     }
 
 private:
@@ -70,7 +81,15 @@ private:
     }
 
     std::unordered_map<int, NSTimer*> timers_;
+    std::unordered_set<int> commonModes_;
 };
+
+void NSTimer_addToCommonModes(NSTimer* timer)
+{
+    NSTimerRunLoop* runLoop = NSTimerRunLoop::instance();
+    if (timer && runLoop)
+        runLoop->addToCommonModes(timer);
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/window_types.h"
 #include "support/scoped_preference.h"
 #include "objects/older_timeline.h"
+#include "objects/self_disposing_notice.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
@@ -310,3 +311,32 @@ TEST_F(CodeWindowControllerTest, TheActionSegmentsFollowTheCodingState)
 }
 
 }  // namespace
+
+// A code that ends where it started makes no instance: the first one of a coding session says why
+// over the movie being coded, naming the paused movie; later ones in the session say nothing more,
+// and the status bar keeps describing buttons.
+TEST_F(CodeWindowControllerTest, ACodeWithoutInstanceSaysWhyOnceOverTheCodedMovie)
+{
+    using Notice = INSTANCE_FLAGGING__Display_and_self_dispose_class__;
+    CWButton* pass = addButton(CFSTR("Pass"));
+    const auto codeInPlace = [&] {
+        controller_->p_codeArea()->f_setActivated_forButton(true, pass);
+        controller_->p_codeArea()->f_setActivated_forButton(false, pass);
+    };
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
+    const std::string statusBefore = CFStringToUTF8(controller_->p_statusBar()->stringValue());
+    codeInPlace();
+    Notice* told = Notice::lastNotice();
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(CFStringToUTF8(told->text()), "Pass: no instance, the movie is paused");
+    EXPECT_EQ(CFStringToUTF8(controller_->p_statusBar()->stringValue()), statusBefore);
+
+    codeInPlace();
+    EXPECT_EQ(Notice::lastNotice(), told);
+
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeEdit_XB, false));
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCode_XB, false));
+    codeInPlace();
+    ASSERT_NE(Notice::lastNotice(), told);
+    EXPECT_EQ(CFStringToUTF8(Notice::lastNotice()->text()), "Pass: no instance, the movie is paused");
+}

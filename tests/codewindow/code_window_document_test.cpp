@@ -5,6 +5,7 @@
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
+#include "codewindow/code_window_functions.h"
 #include "codewindow/labels_tree.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/appkit/bindings.h"
@@ -427,32 +428,67 @@ TEST_F(CodeWindowDocumentTest, AScriptEditOfARereadDocumentMarksItEdited)
     EXPECT_TRUE(reread->isDocumentEdited());
 }
 
-// Scripts that come in a file run only once the analyst agrees, asked once per opened document;
-// a document made here, or a file without scripts, asks nothing.
-TEST_F(CodeWindowDocumentTest, ScriptsFromAFileRunOnlyOnceTheAnalystAgrees)
+// Scripts that come in a file run only once the analyst agrees. The window asks as it opens, once
+// per opened document; a run of the scripts (after every code) never asks, so that no question
+// stops coding. A document made here, or a file without scripts, asks nothing.
+TEST_F(CodeWindowDocumentTest, AFileWindowAsksAboutItsScriptsAsItOpensAndNeverWhileCoding)
 {
     prompts_.reset();
-    EXPECT_TRUE(document_->scriptsMayRun());
+    EXPECT_TRUE(document_->askWhetherScriptsMayRun());
     add("Plain");
     CodeWindowDocument_XB* plain = saveAndReopen("plain.CWcode2WQ", document_.get());
     ASSERT_NE(plain, nullptr);
-    EXPECT_TRUE(plain->scriptsMayRun());
+    EXPECT_TRUE(plain->askWhetherScriptsMayRun());
     EXPECT_TRUE(prompts_.shown().empty());
 
-    add("Count")->p_scriptData()->setScript_code(CFSTR("SHOW(6 * 7)"));
+    CWButton* count = add("Count");
+    count->p_scriptData()->setScript_code(CFSTR("SHOW(6 * 7)"));
     const struct {
         const char* file;
         int answer;
         bool mayRun;
     } cases[] = {{"agreed.CWcode2WQ", 0, true}, {"refused.CWcode2WQ", 1, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
         prompts_.reset();
         CodeWindowDocument_XB* opened = saveAndReopen(c.file, document_.get());
         ASSERT_NE(opened, nullptr);
+        EXPECT_FALSE(opened->scriptsMayRun());
         prompts_.queueAnswer(c.answer);
-        EXPECT_EQ(opened->scriptsMayRun(), c.mayRun) << c.file;
-        EXPECT_EQ(opened->scriptsMayRun(), c.mayRun) << c.file;
-        ASSERT_EQ(prompts_.shown().size(), 1u) << c.file;
+        opened->makeWindowControllers();
+        CodeWindowController_XB* controller = opened->p_windowController();
+        ASSERT_NE(controller, nullptr);
+        controller->window()->makeKeyAndOrderFront();
+        ASSERT_TRUE(testsupport::runUntil([&] { return !prompts_.shown().empty(); }));
         EXPECT_EQ(prompts_.shown()[0].alert.informativeText, c.file);
+        EXPECT_EQ(opened->scriptsMayRun(), c.mayRun);
+
+        // Entering code mode and the runs after coding ask nothing more.
+        controller->f_switchToCodeWindowMode(CodeWindowModeCode_XB);
+        CW2__attach_scripts_to_code_windows();
+        EXPECT_EQ(prompts_.shown().size(), 1u);
+        CWButton* script = opened->objectInP_codeButtonsAtIndex(1);
+        EXPECT_EQ(script->p_scriptData()->containing_window() != nullptr, c.mayRun);
+        controller->window()->close();
     }
+}
+
+// A window opened before its question was answered (or whose file was read again) asks as it
+// enters a coding mode, before the first press.
+TEST_F(CodeWindowDocumentTest, EnteringCodeModeAsksAboutUnansweredScripts)
+{
+    add("Count")->p_scriptData()->setScript_code(CFSTR("SHOW(6 * 7)"));
+    CodeWindowDocument_XB* opened = saveAndReopen("entering.CWcode2WQ", document_.get());
+    ASSERT_NE(opened, nullptr);
+    opened->makeWindowControllers();
+    CodeWindowController_XB* controller = opened->p_windowController();
+    ASSERT_NE(controller, nullptr);
+    prompts_.reset();
+    prompts_.queueAnswer(0);
+    controller->f_switchToCodeWindowMode(CodeWindowModeCode_XB);
+    ASSERT_EQ(prompts_.shown().size(), 1u);
+    EXPECT_TRUE(opened->scriptsMayRun());
+    EXPECT_TRUE(testsupport::runUntil([] { return true; }));
+    EXPECT_EQ(prompts_.shown().size(), 1u);
+    controller->window()->close();
 }

@@ -1,7 +1,11 @@
 #include "platform/appkit/timer.h"
+#include "platform/appkit/timer_modes.h"
+
+#include "platform/appkit/application.h"
 
 #include "support/environment.h"
 
+#include <QDialog>
 #include <gtest/gtest.h>
 
 using testsupport::runUntil;
@@ -90,4 +94,27 @@ TEST(NSTimer, InvalidatingAnotherTimerInsideACallbackKeepsItQuiet)
 TEST(NSTimer, RefusesAnEmptyCallback)
 {
     EXPECT_EQ(NSTimer::scheduledTimerWithTimeInterval(1.0, false, nullptr), nullptr);
+}
+
+// A modal question leaves a recording's timers and the coding timer running: a timer of the common
+// modes fires while a modal dialog is up; the others wait and fire once it has closed.
+TEST(NSTimer, OnlyTimersOfTheCommonModesFireWhileAModalDialogIsUp)
+{
+    NSAutoreleasePool pool;
+    int plain = 0;
+    int common = 0;
+    const auto waiting = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(0.01, true, [&](NSTimer*) { ++plain; }));
+    const auto going = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(0.01, true, [&](NSTimer*) { ++common; }));
+    ASSERT_TRUE(waiting && going);
+    NSTimer_addToCommonModes(going.get());
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    ASSERT_TRUE(NSApplication::isModalLoopRunning());
+    ASSERT_TRUE(runUntil([&] { return common >= 5; }));
+    EXPECT_EQ(plain, 0);
+    question.hide();
+    ASSERT_TRUE(runUntil([&] { return plain > 0; }));
+    waiting.get()->invalidate();
+    going.get()->invalidate();
 }
