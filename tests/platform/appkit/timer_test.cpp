@@ -5,8 +5,12 @@
 
 #include "support/environment.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
 
 using testsupport::runUntil;
 
@@ -96,6 +100,23 @@ TEST(NSTimer, RefusesAnEmptyCallback)
     EXPECT_EQ(NSTimer::scheduledTimerWithTimeInterval(1.0, false, nullptr), nullptr);
 }
 
+namespace {
+
+// Takes the toolkit's events until done holds, within a bound. While a modal dialog is up the run
+// loop's own timers wait, runUntil's among them, so this waits on the toolkit's events instead.
+bool processEventsUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+}  // namespace
+
 // A modal question leaves a recording's timers and the coding timer running: a timer of the common
 // modes fires while a modal dialog is up; the others wait and fire once it has closed.
 TEST(NSTimer, OnlyTimersOfTheCommonModesFireWhileAModalDialogIsUp)
@@ -111,7 +132,7 @@ TEST(NSTimer, OnlyTimersOfTheCommonModesFireWhileAModalDialogIsUp)
     question.setModal(true);
     question.show();
     ASSERT_TRUE(NSApplication::isModalLoopRunning());
-    ASSERT_TRUE(runUntil([&] { return common >= 5; }));
+    ASSERT_TRUE(processEventsUntil([&] { return common >= 5; }));
     EXPECT_EQ(plain, 0);
     question.hide();
     ASSERT_TRUE(runUntil([&] { return plain > 0; }));
