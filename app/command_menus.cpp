@@ -67,7 +67,8 @@ constexpr MenuEntry kEditItems[] = {
     kMenuSeparator,
     menuCommand("Paste selected instances in Movie Organizer", "v", kCmd | kOpt),
     menuCommand("Paste selected instances in Sorter", "V"),
-    textThenMenu("Paste selected instances in Transcription", "V", kCmd),
+    // Its key would be the Sorter item's: both paste into the front sorter or transcription sheet.
+    textThenMenu("Paste selected instances in Transcription", "", kCmd),
     kMenuSeparator,
     kMenuSeparator,
     menuCommand("Instance adjustments...", "", kCtl),

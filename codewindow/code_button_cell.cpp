@@ -35,6 +35,8 @@ const CFStringRef kButtonViewChangedContext = CFSTR("BUTTON_VIEW_CHANGED_CONTEXT
 const CFStringRef kOuterStrokeWidthAttributeName = CFSTR("OuterStrokeWidthAttributeName_XB");
 constexpr double kFlashSeconds = 0.2;
 constexpr CGFloat kRedrawMargin = 2;
+// The side of the caution drawn in place of the output of a script that failed.
+constexpr CGFloat kCautionSide = 14;
 
 // Display keys of the button; those that can change the drawing rectangle are also observed
 // before the change.
@@ -208,6 +210,7 @@ struct TextLine {
     CFRef<CFStringRef> text;
     CFRef<CFDictionaryRef> attributes;
     NSImage* image = nullptr;
+    NSSize imageSize{};   // the size the image is drawn at
     bool isPlaceholder() const { return !image && !text; }
 };
 
@@ -242,6 +245,8 @@ struct CodeButtonCell_XB::Private {
         return NSMakeRect(f.origin.x + r.origin.x, y, r.size.width, r.size.height);
     }
 
+    bool hasScriptErrors() const { return !button.p_scriptData()->script_errors().empty(); }
+
     std::array<TextLine, 3> allTextLines() const
     {
         std::array<TextLine, 3> lines;
@@ -273,7 +278,10 @@ struct CodeButtonCell_XB::Private {
                 hotkey.text = CFRef<CFStringRef>::retain(shown);
             }
         }
-        if (button.p_showOutput()) {
+        if (button.p_showOutput() && hasScriptErrors()) {
+            lines[2].image = NSImage::imageNamed(CFSTR("NSCaution"));
+            lines[2].imageSize = NSMakeSize(kCautionSide, kCautionSide);
+        } else if (button.p_showOutput()) {
             TextLine& output = lines[2];
             CFStringRef text = button.p_output();
             if (!text || CFStringGetLength(text) == 0)
@@ -299,7 +307,7 @@ struct CodeButtonCell_XB::Private {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             NSSize size{};
             if (lines[i].image)
-                size = lines[i].image->size();
+                size = lines[i].imageSize;
             else if (lines[i].text)
                 size = attributedStringBounds(lines[i].text.get(), lines[i].attributes.get(), maxWidth).size;
             if (size.width <= 0 || size.height <= 0)

@@ -716,7 +716,11 @@ void CodeButtonInspectorMode_XB::prv_scriptTextChanged()
 {
     if (!m_shownScript)
         return;
+    const bool hadScript = !m_shownScript->script_code().empty();
     m_shownScript->setScript_code(m_v_scriptView->string());
+    // A button's first script turns its output on, so that what the script shows is seen.
+    if (!hadScript && !m_shownScript->script_code().empty())
+        f_codeButtonBeingEdited()->setP_showOutput(true);
     m_shownScript->check_script();
     prv_showScriptErrors();
 }

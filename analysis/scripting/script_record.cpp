@@ -197,10 +197,11 @@ CFRef<CFStringRef> scriptFirstErrorText(const std::vector<KQScriptError>& errors
     if (errors.empty())
         return CFRef<CFStringRef>::retain(CFSTR(""));
     const KQScriptError& error = errors.front();
-    const auto format = CFRef<CFStringRef>::retain(KQTranslate(CFSTR("Line %d: %@"), nullptr));
+    const auto format = CFRef<CFStringRef>::retain(KQTranslate(CFSTR("Line %d, column %d: %@"), nullptr));
     const auto message = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
         nullptr, reinterpret_cast<const UniChar*>(error.error.data()), CFIndex(error.error.size())));
-    auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, format.get(), int(error.line), message.get()));
+    auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, format.get(), int(error.line),
+                                                                 int(error.start) + 1, message.get()));
     if (!error.usage.empty()) {
         const auto usage = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
             nullptr, reinterpret_cast<const UniChar*>(error.usage.data()), CFIndex(error.usage.size())));

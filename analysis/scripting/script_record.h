@@ -60,8 +60,8 @@ struct KQScriptError {
     CFRef<CFDictionaryRef> dictionary() const;
 };
 
-// The first error of the last check as editors show it: "Line n: error", then the usage on a line
-// of its own; the empty text without errors.
+// The first error of the last check as editors show it: "Line n, column c: error" (both from 1),
+// then the usage on a line of its own; the empty text without errors.
 CFRef<CFStringRef> scriptFirstErrorText(const std::vector<KQScriptError>& errors);
 
 class script_data_WX : public NSObject, public NSCoding, public NSKeyValueCoding {

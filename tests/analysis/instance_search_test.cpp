@@ -250,6 +250,19 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSe
     closeFindWindows();
 }
 
+// "The front window" is the window in front of all but the find window itself.
+TEST_F(InstanceSearchInTimeline, TheFrontWindowIsTheOneBehindTheFindWindow)
+{
+    ShowWindow(window_);
+    SelectWindow(window_);
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("LONG", 0, 2, InstanceSearchSourceFrontWindow));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 1u);
+    closeFindWindows();
+}
+
 // A search that ends within half a second never shows "Cancel Search" on the start/stop item.
 TEST_F(InstanceSearchInTimeline, AShortSearchKeepsTheSearchItemAsItIs)
 {

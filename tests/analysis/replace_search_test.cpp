@@ -320,6 +320,20 @@ TEST_F(ReplaceInTimeline, TheFindWindowReplacesAfterConfirmation)
     prompts.reset();
 }
 
+TEST_F(ReplaceInTimeline, TheFrontWindowIsTheOneBehindTheFindWindow)
+{
+    ShowWindow(window_);
+    SelectWindow(window_);
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("goal", "Try", kReplaceSearchSourceFrontWindow, true));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
+    EXPECT_EQ(Find_Window_Results()->p_numResults(), 2u);
+    for (NSWindow* window : NSWindow::windows())
+        if (text(window->title()) == "Find")
+            window->close();
+}
+
 TEST_F(ReplaceInTimeline, TheFindWindowsScopeButtonsAndSwap)
 {
     ShowWindow(window_);

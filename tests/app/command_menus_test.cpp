@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,7 +101,7 @@ TEST_F(CommandMenus, KeyEquivalentsAndActions)
         {"Edit", "Copy movie frame to drawing", "", kCmd, "copyMovieFrameToDrawing:"},
         {"Edit", "Paste selected instances in Movie Organizer", "v", kCmd | kOpt, "genericMainMenuItemSelected:"},
         {"Edit", "Paste selected instances in Sorter", "V", kCmd, "genericMainMenuItemSelected:"},
-        {"Edit", "Paste selected instances in Transcription", "V", kCmd, "genericMainMenuItemSelected:"},
+        {"Edit", "Paste selected instances in Transcription", "", kCmd, "genericMainMenuItemSelected:"},
         {"Edit", "Instance adjustments...", "", kCtl, "genericMainMenuItemSelected:"},
         {"Edit", "Split instance edit", "s", kOpt | kShift, "genericMainMenuItemSelected:"},
         {"Edit", "Split instance edit + new drawing row + duplicate", "s", kCtl | kOpt | kShift, "genericMainMenuItemSelected:"},
@@ -135,6 +137,31 @@ TEST_F(CommandMenus, KeyEquivalentsAndActions)
         EXPECT_EQ(utf8(item->keyEquivalent()), c.key);
         EXPECT_EQ(item->keyEquivalentModifierMask(), c.mask);
         EXPECT_EQ(utf8(item->action()), c.action);
+    }
+}
+
+// A key that two items share would trigger neither.
+TEST_F(CommandMenus, NoTwoItemsShareAKey)
+{
+    std::map<std::pair<std::string, NSUInteger>, std::string> owners;
+    std::vector<NSMenu*> menus{NSMenu::mainMenu()};
+    while (!menus.empty()) {
+        NSMenu* menu = menus.back();
+        menus.pop_back();
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+            NSMenuItem* item = menu->itemAtIndex(i);
+            if (item->submenu())
+                menus.push_back(item->submenu());
+            std::string key = utf8(item->keyEquivalent());
+            if (key.empty())
+                continue;
+            NSUInteger mask = item->keyEquivalentModifierMask() & (kCmd | kOpt | kCtl | kShift);
+            if (key.size() == 1 && std::isupper(static_cast<unsigned char>(key[0])))
+                mask |= kShift;
+            key = std::string(1, char(std::tolower(static_cast<unsigned char>(key[0])))) + key.substr(1);
+            const auto [owner, first] = owners.emplace(std::pair{key, mask}, utf8(item->title()));
+            EXPECT_TRUE(first) << utf8(item->title()) << " and " << owner->second;
+        }
     }
 }
 

@@ -384,6 +384,28 @@ TEST_F(CodeButtonCellTest, TextLinesStackFromTheName)
     EXPECT_NEAR(moved.origin.y + moved.size.height / 2, 15, 1);
 }
 
+TEST_F(CodeButtonCellTest, AFailedScriptShowsACautionInPlaceOfTheOutput)
+{
+    auto button = plainButton();
+    button->setP_showOutput(true);
+    button->setP_output(CFSTR("42 goals in all"));
+    button->p_scriptData()->setScript_code(CFSTR("SHOW 1"));
+    auto cell = cellFor(button.get());
+    const auto outputRect = [&] {
+        NSRect output{};
+        cell->f_getRelativeTextRectsForName_hotkey_output(nullptr, nullptr, &output);
+        return output;
+    };
+    const NSRect shown = outputRect();
+    button->p_scriptData()->setScript_errors({KQScriptError{}});
+    const NSRect caution = outputRect();
+    EXPECT_LT(caution.size.width, shown.size.width) << "the caution, not the text";
+    EXPECT_GT(caution.size.width, 0);
+    EXPECT_LE(caution.size.height, 20) << "as high as a line of text";
+    button->p_scriptData()->setScript_errors({});
+    EXPECT_EQ(outputRect(), shown);
+}
+
 TEST_F(CodeButtonCellTest, ActivationAndLagTimes)
 {
     struct Case {

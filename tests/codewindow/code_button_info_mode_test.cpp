@@ -177,7 +177,7 @@ TEST_F(CodeButtonInspector, TheScriptTabEditsTheScriptOfOneButtonAndShowsItsFirs
 {
     shot->p_scriptData()->setScript_code(CFSTR("SHOW (1"));
     select({shot});
-    EXPECT_EQ(text(mode->scriptErrorField()->stringValue()).rfind("Line 1: ", 0), 0u) << "a stored script is checked";
+    EXPECT_EQ(text(mode->scriptErrorField()->stringValue()).rfind("Line 1, column ", 0), 0u) << "a stored script is checked";
     pass->p_scriptData()->setScript_code(CFSTR("SHOW 1"));
     select({pass});
     EXPECT_EQ(text(mode->scriptView()->string()), "SHOW 1");
@@ -187,12 +187,18 @@ TEST_F(CodeButtonInspector, TheScriptTabEditsTheScriptOfOneButtonAndShowsItsFirs
     userTypes(mode->scriptView(), CFSTR("SHOW 2\nSHOW (3"));
     EXPECT_EQ(pass->p_scriptData()->script_code(), u"SHOW 2\nSHOW (3");
     ASSERT_EQ(pass->p_scriptData()->script_errors().size(), 1u);
-    EXPECT_EQ(text(mode->scriptErrorField()->stringValue()).rfind("Line 2: ", 0), 0u)
+    EXPECT_EQ(text(mode->scriptErrorField()->stringValue()).rfind("Line 2, column 6: ", 0), 0u)
         << text(mode->scriptErrorField()->stringValue());
 
     userTypes(mode->scriptView(), CFSTR("SHOW 2"));
     EXPECT_TRUE(pass->p_scriptData()->script_errors().empty());
     EXPECT_EQ(text(mode->scriptErrorField()->stringValue()), "");
+
+    EXPECT_FALSE(pass->p_showOutput()) << "editing a script leaves the output as it was";
+    pass->p_scriptData()->setScript_code(CFSTR(""));
+    select({pass});
+    userTypes(mode->scriptView(), CFSTR("SHOW 3"));
+    EXPECT_TRUE(pass->p_showOutput()) << "a first script shows its output";
 
     select({pass, shot});
     EXPECT_FALSE(mode->scriptView()->isEditable()) << "a script belongs to one button";

@@ -115,6 +115,21 @@ TEST_F(RowOrder, MenuCommandsReverseWithOptionAndAreOneUndoStepEach)
     }
 }
 
+TEST_F(RowOrder, MenuCommandsLeaveATimelineBehindAnotherWindowAlone)
+{
+    rowsNamed({"beta", "alpha", "gamma"});
+    const Rect bounds{600, 100, 700, 300};
+    WindowRef sheet = nullptr;
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &sheet);
+    ShowWindow(sheet);
+    SelectWindow(sheet);
+    DoMenu_Sort_TiLi_Rows_by_Name();
+    DoMenu_Reverse_Sort_TiLi_Rows();
+    EXPECT_EQ(names(), (Names{"beta", "alpha", "gamma"}));
+    EXPECT_EQ(timeline_->changed_since_save, 0);
+    DisposeWindow(sheet);
+}
+
 TEST_F(RowOrder, XMLSortOrderPutsRowsWithoutAnOrderLastAndKeepsEqualsInOrder)
 {
     struct Case {

@@ -81,11 +81,13 @@ Time_Line__* frontTimelineOrItsMovie()
     return timelineOfWindow(Front_Window_Of_Type(TIMELINE_WINDOW, SOURCE_MOVIE_WINDOW, which), TimelineReach::partners);
 }
 
-// Runs the sort on the front timeline as one undo step, reversed with Option held.
+// Runs the sort on the timeline of the front window as one undo step, reversed with Option held;
+// nothing when another window (a sheet, a matrix) is in front of the timelines.
 template <typename Sort>
 void sortRowsCommand(Sort sort)
 {
-    Time_Line__* timeline = Front_Timeline();
+    const WindowRef front = FrontNonFloatingWindow();
+    Time_Line__* timeline = front && windowType_F(front) == TIMELINE_WINDOW ? Class_TiLi(front) : nullptr;
     if (!timeline)
         return;
     rememberForUndo(*timeline);
