@@ -1,6 +1,7 @@
 // Closing a timeline window: an unchanged timeline closes without a word, a changed one asks
 // whether to save (Cancel keeps it and stops a quit, No closes it unsaved), the close box closes it
 // through the event loop, and at quit a cancelled question stops the closing of the windows.
+#include "core/file_paths.h"
 #include "core/files_test_folder.h"
 #include "core/flags.h"
 #include "core/window_services.h"
