@@ -36,6 +36,7 @@
 #include "timeline/documents/legacy_timeline_writer.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/window_closing.h"
 #include "ui/command_not_available.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
@@ -136,6 +137,16 @@ void notAvailable(std::string_view action, NSObject* sender)
 Time_Line__* keyTimeline()
 {
     return timelineOfWindow(NSWindow::keyWindow());
+}
+
+// The timeline window that File > Revert acts on: the key window, or the timeline of a key source
+// movie window.
+WindowRef keyTimelineWindow()
+{
+    NSWindow* key = NSWindow::keyWindow();
+    WindowRef window = key ? key->windowRef_() : nullptr;
+    WindowRef owner = TIMELINE__Window_of_Source_Movie_Window(window);
+    return owner ? owner : window;
 }
 
 bool hasSelectedInstance(const Time_Line__* timeline)
@@ -254,6 +265,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         KQConvertFrontLegacyCodeWindow();
     else if (name == "saveTimelineAsVersion54:")
         saveTimelineAsVersion54();
+    else if (name == "revertDocumentToSaved:")
+        TIMELINE__Revert_to_Saved(keyTimelineWindow());
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "testGetMoviePict:")
@@ -378,6 +391,10 @@ bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)
 {
     if (item && CFString__Equal(item->action(), CFSTR("stripDrawingsFromSelectedInstances:"), 0)) {
         item->setEnabled(hasSelectedInstance(keyTimeline()));
+        return item->isEnabled();
+    }
+    if (item && CFString__Equal(item->action(), CFSTR("revertDocumentToSaved:"), 0)) {
+        item->setEnabled(TIMELINE__Can_Revert(keyTimelineWindow()));
         return item->isEnabled();
     }
     if (item && (CFString__Equal(item->action(), CFSTR("kqCut:"), 0) || CFString__Equal(item->action(), CFSTR("kqCopy:"), 0))) {

@@ -16,6 +16,7 @@
 #include "platform/appkit/event_pump.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/shared_timeline_scan.h"
+#include "timeline/window/all_timelines.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
@@ -172,6 +173,7 @@ void Reset_Null_Block_Times()
 SInt32 Do_NULL_Events()
 {
     Do_Time_Line_Windows_Auto_Save(0, g_last_non_null_event_time_Secs);
+    Show_Edited_State_of_ALL_Timelines();
     Draw_A_single_PICT_for_an_Instance_Minotor_if_necessary();
     Process_Any_LAG_Code_Input_Buttons();
     if (g_CODE_WINDOW_buttons_need_redrawing__from_script)

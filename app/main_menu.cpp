@@ -143,6 +143,7 @@ constexpr Entry kFileItemsAfterNew[] = {
     kSeparator,
     {"Save", Kind::menu, "s", "saveDocument:"},
     {"Save as...", Kind::menu, "S", "saveDocumentAs:"},
+    {"Revert", Kind::menu, "", "revertDocumentToSaved:"},
     {"Save as standalone package..."},
     {"Save as reference package..."},
     {"Save timeline as version 5.4", Kind::text, "", "saveTimelineAsVersion54:", "File menu item title"},

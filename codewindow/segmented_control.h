@@ -140,6 +140,8 @@ private:
     KQSegmentedControl(std::vector<CFRef<KQSegment*>> segments, unsigned trackingMode);
     NSUInteger indexOfSegment(const KQSegment* segment) const;
     NSRect rectOfSegmentIdx(NSUInteger idx) const;
+    // Each segment's tooltip shows while the pointer rests on it.
+    void registerToolTipRects();
     NSPoint pointOfEvent(const NSEvent* event) const;
     void trackPointer(const NSEvent* event);
 

@@ -138,20 +138,27 @@ void openMatrixFile(const FSRef* file, SInt32& alreadyOpen)
     MATRIX__open(url.get());
 }
 
-// A movie package opens as its first timeline, with its movie.
-void openPackageTimeline(const FSRef* package)
+// A timeline file opens as a stacked share when its folder lists packages, else with its movie.
+// True when it opened.
+bool openTimeline(const FSRef* file)
+{
+    return TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(file) || Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0) == 0;
+}
+
+// A movie package opens as its first timeline, with its movie. True when something opened.
+bool openPackageTimeline(const FSRef* package)
 {
     const std::vector<std::string> timelines = PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(
         CFStringToUTF8(FILE__Copy_FSRef_to_NSString(package)));
     if (timelines.empty()) {
-        if (TIMELINE_SHARE__Open_ALL_Timeline_Share_Files_in_Directory__804(package) == 0)
-            Msg(PSTR("No timeline was found in the package."));
-        return;
+        if (TIMELINE_SHARE__Open_ALL_Timeline_Share_Files_in_Directory__804(package) != 0)
+            return true;
+        Msg(PSTR("No timeline was found in the package."));
+        return false;
     }
     FSRef timeline{};
     const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timelines.front()));
-    if (FILE__Copy_NSString_to_FSRef(path.get(), &timeline) == 0 && !TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(&timeline))
-        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&timeline, 0);
+    return FILE__Copy_NSString_to_FSRef(path.get(), &timeline) == 0 && openTimeline(&timeline);
 }
 
 }  // namespace
@@ -251,24 +258,22 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
         break;
     }
     case DiskDocumentKind::timeline:
-        if (!TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(file))
-            Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0);
+        recent = openTimeline(file);
         break;
     case DiskDocumentKind::share:
-        TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(file);
+        recent = TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(file) == 0;
         break;
     case DiskDocumentKind::moviePackage:
-        if (!TIMELINE_SHARE__Open_Package_Being_Recorded(file))
-            openPackageTimeline(file);
+        recent = TIMELINE_SHARE__Open_Package_Being_Recorded(file) || openPackageTimeline(file);
         break;
     case DiskDocumentKind::xmlEditList:
         KQOpenXML(CFStringToUTF8(path));
         break;
     case DiskDocumentKind::codeInput:
-        Open_Code_Input_file(CFStringToUTF8(path));
+        recent = Open_Code_Input_file(CFStringToUTF8(path)) == 0;
         break;
     case DiskDocumentKind::organiser:
-        Open_Movie_Organiser_File(file);
+        recent = Open_Movie_Organiser_File(file) != nullptr;
         break;
     case DiskDocumentKind::text:
         recent = MLTE_Create_New_Simple_Text_Editor_fss(file, 0, 0, nullptr) != nullptr;   // refused: told why
@@ -276,10 +281,11 @@ SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen)
     case DiskDocumentKind::movie:
         if (path && formatPicked(kImportTranscription))
             Open_and_Import_TRANSCRIPTION_A_data(CFStringToUTF8(path));
-        else if (path)
-            MOVIE_DISPLAY__Open_Movie_File(path);
+        else
+            recent = path && MOVIE_DISPLAY__Open_Movie_File(path) != nullptr;
         break;
     }
+    // Only a file that opened is entered among the recent items.
     if (recent)
         OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(file);
     logActivity("open file - finish up");

@@ -74,17 +74,11 @@ namespace {
 constexpr std::size_t kMaxButtons = 3;
 constexpr int kTextFieldCharacters = 36;   // the width of an accessory text field
 
+// As on the platform: the warning and informational styles show the same plain icon; only the
+// critical style shows the caution icon.
 QMessageBox::Icon iconOf(AlertStyle style)
 {
-    switch (style) {
-    case AlertStyle::informational:
-        return QMessageBox::Information;
-    case AlertStyle::critical:
-        return QMessageBox::Critical;
-    case AlertStyle::warning:
-        break;
-    }
-    return QMessageBox::Warning;
+    return style == AlertStyle::critical ? QMessageBox::Warning : QMessageBox::Information;
 }
 
 std::vector<std::string> shownButtons(const Alert& alert)

@@ -3,6 +3,7 @@
 // the toolkit's mouse and key events to the window as NSEvents.
 #include "platform/appkit/view.h"
 #include "platform/appkit/view_opacity.h"
+#include "platform/appkit/view_tooltips.h"
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
@@ -10,14 +11,17 @@
 #include "platform/appkit/touch.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/view_widget_qt.h"
+#include "platform/cf/string_qt.h"
 #include "platform/toolbox/events_qt.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QToolTip>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -208,6 +212,9 @@ bool ViewWidget::event(QEvent* event)
             sendMagnifyEvent(view_, static_cast<QNativeGestureEvent*>(event));
         event->accept();
         return true;
+    case QEvent::ToolTip:
+        showToolTip(static_cast<QHelpEvent*>(event));
+        return true;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
     case QEvent::Move:
@@ -217,6 +224,17 @@ bool ViewWidget::event(QEvent* event)
     default:
         return QWidget::event(event);
     }
+}
+
+void ViewWidget::showToolTip(QHelpEvent* event)
+{
+    const CFStringRef text = view_ ? ::NSView_toolTipAtPoint(view_, view_->localFromTopDown_({event->pos().x(), event->pos().y()})) : nullptr;
+    if (text && CFStringGetLength(text) > 0) {
+        QToolTip::showText(event->globalPos(), platform::toQString(text), this);
+        return;
+    }
+    QToolTip::hideText();
+    event->ignore();
 }
 
 void ViewWidget::paintEvent(QPaintEvent* event)
@@ -397,4 +415,54 @@ void NSView::displayRect(NSRect rect)
 {
     if (widgetPtr_)
         widgetPtr_->repaint(platform::widgetRect(topDownRectFromLocal_(rect)));
+}
+
+namespace {
+
+// The key of a view's tooltip rectangles: an array of dictionaries of the rectangle and its text.
+const int kToolTipRectsKey = 0;
+const CFStringRef kToolTipRectKey = CFSTR("rect");
+const CFStringRef kToolTipTextKey = CFSTR("text");
+
+}  // namespace
+
+void NSView_addToolTipRect(NSView* view, NSRect rect, CFStringRef text)
+{
+    if (!view || !text)
+        return;
+    auto* rects = static_cast<CFMutableArrayRef>(const_cast<void*>(view->associatedObject(&kToolTipRectsKey)));
+    if (!rects) {
+        const auto made = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        view->setAssociatedObject(&kToolTipRectsKey, made.get());
+        rects = made.get();
+    }
+    const auto bytes = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(&rect), sizeof rect));
+    const void* keys[] = {kToolTipRectKey, kToolTipTextKey};
+    const void* values[] = {bytes.get(), text};
+    const auto entry = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    CFArrayAppendValue(rects, entry.get());
+}
+
+void NSView_removeAllToolTips(NSView* view)
+{
+    if (view)
+        view->setAssociatedObject(&kToolTipRectsKey, nullptr);
+}
+
+CFStringRef NSView_toolTipAtPoint(const NSView* view, NSPoint point)
+{
+    if (!view)
+        return nullptr;
+    if (auto rects = static_cast<CFArrayRef>(view->associatedObject(&kToolTipRectsKey))) {
+        for (CFIndex i = 0; i < CFArrayGetCount(rects); ++i) {
+            auto entry = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(rects, i));
+            NSRect rect{};
+            CFDataGetBytes(static_cast<CFDataRef>(CFDictionaryGetValue(entry, kToolTipRectKey)), CFRangeMake(0, sizeof rect),
+                           reinterpret_cast<UInt8*>(&rect));
+            if (NSPointInRect(point, rect))
+                return static_cast<CFStringRef>(CFDictionaryGetValue(entry, kToolTipTextKey));
+        }
+    }
+    return view->toolTip();
 }

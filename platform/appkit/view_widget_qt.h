@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QWidget>
 
+class QHelpEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QNativeGestureEvent;
@@ -58,6 +59,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The view's tooltip at the event's point, or none.
+    void showToolTip(QHelpEvent* event);
+
     NSView* view_;
 };
 

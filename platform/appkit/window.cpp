@@ -16,6 +16,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/view_widget_qt.h"
+#include "platform/appkit/window_edited.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/events_qt.h"
@@ -587,6 +588,18 @@ void HostWidget::activated()
 
 }  // namespace
 
+namespace {
+
+// The title as the toolkit shows it: the toolkit marks an edited window at the placeholder "[*]",
+// so a literal one is doubled and an edited window's title ends with one.
+QString titleAsShown(CFStringRef title, bool edited)
+{
+    QString shown = platform::toQString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return edited ? shown + QStringLiteral("[*]") : shown;
+}
+
+}  // namespace
+
 NSWindow::NSWindow(NSRect contentRect, NSWindowStyleMask style)
     : frame_(frameRectForContentRect_styleMask(contentRect, style)),
       style_(style),
@@ -755,7 +768,7 @@ void NSWindow::setTitle(CFStringRef title)
 {
     title_ = CFRef<CFStringRef>::adopt(title ? CFStringCreateCopy(nullptr, title) : CFStringCreateWithUTF8(""));
     if (host_)
-        host_->widget->setWindowTitle(platform::toQString(title_.get()));
+        host_->widget->setWindowTitle(titleAsShown(title_.get(), host_->widget->isWindowModified()));
 }
 
 void NSWindow::setAlphaValue(CGFloat alpha)
@@ -1484,4 +1497,19 @@ void NSWindow::setToolbar(NSToolbar* toolbar)
 void platform::refreshMainMenuBars()
 {
     NSWindow::Host::refreshMenuBars();
+}
+
+bool NSWindow_isDocumentEdited(const NSWindow* window)
+{
+    const QWidget* host = platform::hostWidgetOf(window);
+    return host && host->isWindowModified();
+}
+
+void NSWindow_setDocumentEdited(NSWindow* window, bool edited)
+{
+    QWidget* host = platform::hostWidgetOf(window);
+    if (!host || host->isWindowModified() == edited)
+        return;
+    host->setWindowModified(edited);
+    host->setWindowTitle(titleAsShown(window->title(), edited));
 }

@@ -120,6 +120,7 @@ TEST_F(CommandMenus, KeyEquivalentsAndActions)
         {"Windows", "Script test window", "", kCmd, "showScriptTestWindow:"},
         {"Windows", "Show Drawing Tools", "D", kOpt, "toggleDrawingToolbar:"},
         {"Windows", "Hide Drawings", "", kCmd, "toggleDrawingOverlayVisibility:"},
+        {"File", "Revert", "", kCmd, "revertDocumentToSaved:"},
         {"Rows", "Add row", "n", kCmd, "genericMainMenuItemSelected:"},
         {"Capture", "Quickstart capture", "r", kCmd | kCtl, "genericMainMenuItemSelected:"},
         {"Capture", "Capture stop", "/", kCmd, "genericMainMenuItemSelected:"},

@@ -7,9 +7,11 @@
 #include "support/scoped_preference.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/view_tooltips.h"
 #include "ui/hotkeys.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,25 @@ TEST_F(CodeWindowToolbarItems, CyclingSkipsModesThatCannotBeEntered)
         item->setP_delegate(controller_);
         EXPECT_EQ(delegate.asked, c.expected) << c.what;
     }
+}
+
+// The pointer resting on each mode icon shows the mode's name, and the refusal once editing is.
+TEST_F(CodeWindowToolbarItems, EachModeIconShowsItsNameAsTooltip)
+{
+    KQSegmentedControl* control = modes()->view();
+    const auto& segments = control->segments();
+    const CGFloat width = control->frame().size.width / CGFloat(segments.size());
+    const auto shownAt = [&](std::size_t i) {
+        const CFStringRef text = NSView_toolTipAtPoint(control, NSMakePoint(width * CGFloat(i) + width / 2, control->frame().size.height / 2));
+        return text ? CFStringToUTF8(text) : std::string();
+    };
+    const std::vector<std::string> names = {"Capture mode", "Code mode", "Label mode", "Report mode", "Edit mode"};
+    ASSERT_EQ(segments.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(shownAt(i), names[i]);
+    modes()->setP_canEnterEditMode(false);
+    EXPECT_EQ(shownAt(4), "This is a read-only code window. Editing is disabled.");
+    modes()->setP_canEnterEditMode(true);
 }
 
 TEST_F(CodeWindowToolbarItems, AReadOnlyWindowShowsEditingRefused)

@@ -8,6 +8,7 @@
 #include "documents/file_dialog_area.h"
 #include "movie/window/movie_display.h"
 #include "movie/window/track_editing_commands.h"
+#include "platform/appkit/document_controller.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -227,6 +229,49 @@ TEST(DocumentsFromDisk, APickedImportFormatTakesAFileOfNoOtherKind)
         delete SPREAD_SHEET_class__::of(window);
         window = next;
     }
+    fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// Only files that opened are entered among the recent items: a damaged file of each kind is refused
+// (and told) without entering them; a movie that opens enters them.
+TEST(DocumentsFromDisk, OnlyFilesThatOpenEnterTheRecentItems)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_recent_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    NSDocumentController* documents = NSDocumentController::sharedDocumentController();
+    struct Case {
+        std::string path;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {(folder / "Damaged.TLcodes").string(), false},
+        {(folder / "Damaged.mov").string(), false},
+        {(folder / "Damaged.GZmOrg").string(), false},
+        {(folder / "Damaged.CWcodeWQ").string(), false},
+        {QUILL_FIXTURES_DIR "/movies/testcard.mp4", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (!c.opens)
+            std::ofstream(c.path) << "not what it claims to be";
+        documents->clearRecentDocuments();
+        testsupport::scriptedPrompts().reset();
+        FSRef ref{};
+        ASSERT_EQ(FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.path)).get(), &ref), 0);
+        SInt32 alreadyOpen = 0;
+        Open_File_From_Disk(&ref, alreadyOpen);
+        const auto urls = CFRef<CFArrayRef>::adopt(documents->recentDocumentURLs());
+        EXPECT_EQ(CFArrayGetCount(urls.get()), c.opens ? 1 : 0);
+    }
+    for (NSWindow* window : std::vector<NSWindow*>(NSWindow::windows()))
+        if (Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_()))
+            display->c_ns_Window_MD->close();
+    documents->clearRecentDocuments();
     fs::remove_all(folder);
 }
 

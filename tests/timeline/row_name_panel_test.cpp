@@ -8,6 +8,7 @@
 #include "platform/toolbox/events.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "timeline/window/timeline_commands.h"
 
 namespace {
 
@@ -213,3 +214,21 @@ TEST_F(ShownTimelineTest, TheRowAsLoadedIntoThePanelComesBackWithUndo)
     EXPECT_EQ(rowName(1), "Scrum");
     EXPECT_TRUE(sameColour(rowColour(1), kRed));
 }
+
+namespace {
+
+// Deleting the rows closes the panel of a row among them; a panel of a row that stays stays open.
+TEST_F(ShownTimelineTest, DeletingThePanelsRowClosesThePanel)
+{
+    for (const bool panelRowDeleted : {false, true}) {
+        SCOPED_TRACE(panelRowDeleted);
+        NSPanel__Edit_Row_Name_Y* panel = openPanel(1);
+        ASSERT_NE(panel, nullptr);
+        timeline_->Deselect_all_rows();
+        timeline_->Set_Row_Selection_State(panelRowDeleted ? 1 : 2, 1);
+        Delete_Selected_Time_Line_Window_Rows(window_);
+        EXPECT_EQ(Edit_Row_Name_Panel_Open() != nullptr, !panelRowDeleted);
+    }
+}
+
+}  // namespace

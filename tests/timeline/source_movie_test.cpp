@@ -263,7 +263,8 @@ TEST_F(SourceMovieTest, MovieFoundNowhereLeavesTheTimelineAndAsksTheUser)
     EXPECT_EQ(older(0, linkedAnew), -1);
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText,
-              "Cannot find 'file://" + (folder / "gone/Match day.mov").string() + "'.  Please locate it.");
+              "Cannot find '" + (folder / "gone/Match day.mov").string() + "'.  Please locate it.")
+        << "the movie is named by its path";
     EXPECT_EQ(timeline.Number_Code_Rows(), 1);
     EXPECT_EQ(timeline.Get_Number_Of_Instances_In_row_Abs(1), 1);
 

@@ -1,11 +1,17 @@
 // Closing a timeline window: an unchanged timeline closes without a word, a changed one asks
 // whether to save (Cancel keeps it and stops a quit, No closes it unsaved), the close box closes it
 // through the event loop, and at quit a cancelled question stops the closing of the windows.
+#include "core/file_paths.h"
+#include "core/files_test_folder.h"
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "shown_timeline_fixture.h"
+#include "platform/appkit/window_edited.h"
 #include "support/environment.h"
+#include "support/timeline_documents.h"
+#include "timeline/documents/complete_opening.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/all_timelines.h"
 #include "timeline/window/window_closing.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
@@ -105,6 +111,53 @@ TEST_F(TimelineClosing, AtQuitACancelledQuestionStopsTheClosing)
     EXPECT_TRUE(timelineAlive());
     EXPECT_TRUE(host_->isVisible());
     EXPECT_EQ(prompts.shown().size(), 2u);
+}
+
+// A timeline opened from its file: its window shows the edited mark once it changes, and File >
+// Revert, offered only then, asks and on Yes opens the saved file again in its place; No keeps the
+// changes.
+TEST(TimelineRevert, AnEditedTimelineShowsItAndRevertsToItsFile)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1280, 800), NSMakeRect(0, 0, 1280, 778)}}};
+    platform::setScreenService(&screens);
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    files_test::TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "Match.TLcodes";
+    testsupport::writeOneInstanceTimeline(path);
+    FSRef file{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path.string())).get(), &file), 0);
+    NSWindow* window = nullptr;
+    ASSERT_EQ(Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0, &window), 0);
+    ASSERT_NE(window, nullptr);
+    Time_Line__* timeline = Class_TiLi(window->windowRef_());
+    Show_Edited_State_of_ALL_Timelines();
+    EXPECT_FALSE(NSWindow_isDocumentEdited(window));
+    EXPECT_FALSE(TIMELINE__Can_Revert(window->windowRef_()));
+
+    timeline->Add_Row();
+    Show_Edited_State_of_ALL_Timelines();
+    EXPECT_TRUE(NSWindow_isDocumentEdited(window));
+    ASSERT_TRUE(TIMELINE__Can_Revert(window->windowRef_()));
+
+    constexpr int kRevertYes = 0, kRevertNo = 1;
+    prompts.queueAnswer(kRevertNo);
+    EXPECT_EQ(TIMELINE__Revert_to_Saved(window->windowRef_()), 0);
+    ASSERT_EQ(testsupport::openTimelines().size(), 1u);
+    EXPECT_EQ(testsupport::openTimelines()[0]->Number_Code_Rows(), 2) << "No keeps the changes";
+
+    prompts.queueAnswer(kRevertYes);
+    EXPECT_EQ(TIMELINE__Revert_to_Saved(window->windowRef_()), 1);
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_NE(prompts.shown()[1].alert.messageText.find("Match"), std::string::npos);
+    const std::vector<Time_Line__*> open = testsupport::openTimelines();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->Number_Code_Rows(), 1) << "the saved file is open again";
+    EXPECT_EQ(open[0]->changed_since_save, 0);
+    EXPECT_TRUE(prompts.shownPanels().empty()) << "nothing is saved";
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+    testsupport::closeTimelines();
+    platform::setScreenService(nullptr);
 }
 
 }  // namespace

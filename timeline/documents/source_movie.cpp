@@ -632,11 +632,9 @@ SInt32 Locate_Missing_Source_Movie(WindowRef window, CFStringRef movie_name, Rec
     const Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return -1;
-    const Text named = timeline->linked_movie_path
-                           ? Text::adopt(CFURLCreateStringByReplacingPercentEscapes(
-                                 nullptr, timeline->linked_movie_path.get(), CFSTR("")))
-                           : Text();
-    setInsert(g_Msg_REPLACE_1_cfMut, named ? named.get() : movie_name);
+    // The movie is named by its path, as the user knows it, not by the document's file URL.
+    CFStringRef path = FILE__copy_CFURLString_to_NSString(timeline->linked_movie_path.get());
+    setInsert(g_Msg_REPLACE_1_cfMut, path ? path : movie_name);
     MSG_trans(PSTR("Cannot find '**1**'.  Please locate it."));
     return Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(window, rect, nullptr);
 }

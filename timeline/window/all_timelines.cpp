@@ -5,6 +5,8 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/window.h"
+#include "platform/appkit/window_edited.h"
 #include "platform/toolbox/events.h"
 #include "timeline/model/label_lists.h"
 #include "ui/front_windows.h"
@@ -144,6 +146,14 @@ SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 t
             covered = 1;
     }
     return 0;
+}
+
+void Show_Edited_State_of_ALL_Timelines()
+{
+    For_Each_Timeline([](Time_Line__& timeline) {
+        if (NSWindow::isLive(timeline.ns_window))
+            NSWindow_setDocumentEdited(timeline.ns_window, timeline.changed_since_save != 0);
+    });
 }
 
 SInt32 Invalidate_Code_Area_of_ALL_Timelines()

@@ -25,6 +25,8 @@ SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window
 // behind a window (not an overlay) that holds the mouse is told it is covered and clears its
 // text. With ticks not 0, nothing happens within 3 ticks of the last update. 0.
 SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 ticks);
+// Each timeline window's title bar shows whether its timeline has unsaved changes.
+void Show_Edited_State_of_ALL_Timelines();
 // Redraws the rows area of every timeline window. 0.
 SInt32 Invalidate_Code_Area_of_ALL_Timelines();
 // A sheet window was made and shown: the front timeline redraws its tab strip and sends its movie

@@ -9,6 +9,7 @@
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_undo.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/row_name_panel.h"
 #include "ui/alerts.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -176,6 +177,11 @@ SInt32 Delete_Selected_Time_Line_Window_Rows(WindowRef window)
     Time_Line__* timeline = Class_TiLi(window);
     if (!timeline)
         return -1;
+    // The row name panel of a row that goes closes with it.
+    NSPanel__Edit_Row_Name_Y* panel = Edit_Row_Name_Panel_Open();
+    const row_struct* edited = panel && panel->c_linked_nsWind___ == timeline->ns_window ? timeline->Get_Handle_to_row_struct(panel->c_linked_row) : nullptr;
+    if (edited && edited->selected)
+        panel->nsWindow_nib->close();
     rememberForUndo(*timeline);
     timeline->Delete_Selected_Rows();
     return 0;

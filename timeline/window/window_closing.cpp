@@ -2,13 +2,16 @@
 #include "timeline/window/window_closing.h"
 
 #include "analysis/matrix/matrix_window.h"
+#include "core/file_existence.h"
 #include "core/flags.h"
+#include "core/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/auto_save.h"
+#include "timeline/documents/complete_opening.h"
 #include "timeline/documents/save_copy_sheet.h"
 #include "timeline/documents/saving.h"
 #include "timeline/model/time_line.h"
@@ -100,6 +103,35 @@ SInt32 TIMELINE__Close_Window_with_Save_Check(WindowRef window)
         return 0;
     delete timeline;
     return 1;
+}
+
+bool TIMELINE__Can_Revert(WindowRef window)
+{
+    const Time_Line__* timeline = Class_TiLi(window);
+    return timeline && timeline->changed_since_save && !timeline->being_combined && !timeline->databasing &&
+           !timeline->window_state().c_opening_in_progress && Does_File_or_Folder_Exist(&timeline->file_ref);
+}
+
+SInt32 TIMELINE__Revert_to_Saved(WindowRef window)
+{
+    if (!TIMELINE__Can_Revert(window))
+        return 0;
+    Time_Line__* timeline = Class_TiLi(window);
+    CFStringRef title = nullptr;
+    CopyWindowTitleAsCFString(window, &title);
+    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, title);
+    if (title)
+        CFRelease(title);
+    const auto question = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(
+        CFSTR("Revert \"**1**\" to its saved version? The changes made since it was saved are lost.")));
+    if (Msg_cf(kMsgKindYesNo, question.get()) != 1 || Class_TiLi(window) != timeline)
+        return 0;
+    const FSRef file = timeline->file_ref;
+    timeline->changed_since_save = 0;
+    timeline->c_file_dirty_ON_CLOSE = 0;
+    if (TIMELINE__Close_Window_with_Save_Check(window) != 1)
+        return 0;
+    return Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0) == 0 ? 1 : 0;
 }
 
 SInt32 NSApp_terminate___Close_Window(NSWindow* window)

@@ -34,5 +34,11 @@ SInt32 NSApp_terminate___Save_Handle_Files_At_Quit_Message__v2_1010();
 // Closes one window at quit: 1 when g_Done_so_QUIT is clear afterwards, else 0.
 SInt32 NSApp_terminate___Close_Window(NSWindow* window);
 
+// File > Revert: whether the window's timeline has unsaved changes and a file to go back to.
+bool TIMELINE__Can_Revert(WindowRef window);
+// After the user agrees, the timeline is closed without saving and its file opened again in its
+// place. 1 reverted; 0 when it cannot revert, the user declined or the file did not open again.
+SInt32 TIMELINE__Revert_to_Saved(WindowRef window);
+
 // Makes the window registry close timeline windows (type 6) through their check.
 void registerTimelineWindowClosing();

@@ -84,6 +84,31 @@ TEST(PromptService, MessageBoxAnswersWithTheButtonPressed)
     }
 }
 
+// As on the platform, a message of the default (warning) or informational style shows the plain
+// icon, and only a critical one the caution icon.
+TEST(PromptService, OnlyCriticalAlertsShowTheCautionIcon)
+{
+    using platform::AlertStyle;
+    struct Case {
+        AlertStyle style;
+        QMessageBox::Icon icon;
+    };
+    for (const Case& c : {Case{AlertStyle::warning, QMessageBox::Information}, Case{AlertStyle::informational, QMessageBox::Information},
+                          Case{AlertStyle::critical, QMessageBox::Warning}}) {
+        Alert alert{"The movie was saved.", "", {"OK"}};
+        alert.style = c.style;
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->icon();
+            box->buttons().front()->click();
+        });
+        platform::systemPrompts().runAlert(alert);
+        EXPECT_EQ(shown, c.icon) << static_cast<int>(c.style);
+    }
+}
+
 TEST(PromptService, ClosingTheMessageBoxChoosesCancel)
 {
     QTimer::singleShot(0, [] {

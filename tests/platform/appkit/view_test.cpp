@@ -17,17 +17,20 @@
 #include "platform/appkit/view_frame_notices.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/view_opacity.h"
+#include "platform/appkit/view_tooltips.h"
 #include "platform/appkit/window_state_notices.h"
 #include "support/environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWindow>
 #include <QTabBar>
+#include <QToolTip>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -155,6 +158,37 @@ protected:
     NSWindow* window_ = nullptr;
     RecordingView* content_ = nullptr;
 };
+
+// A custom view's tooltip shows where the pointer rests: its own text, or the text of the part's
+// rectangle; a view without either shows none.
+TEST_F(Views, TooltipsOfCustomViewsShowWhereThePointerRests)
+{
+    auto* plain = new RecordingView(NSMakeRect(10, 20, 50, 30));
+    plain->setToolTip(CFSTR("Plain"));
+    auto* halves = new RecordingView(NSMakeRect(100, 20, 80, 30));
+    NSView_addToolTipRect(halves, NSMakeRect(0, 0, 40, 30), CFSTR("Left"));
+    NSView_addToolTipRect(halves, NSMakeRect(20, 0, 40, 30), CFSTR("Hidden by the first"));
+    content_->addSubview(plain);
+    content_->addSubview(halves);
+    show();
+    struct Case {
+        NSView* view;
+        QPoint at;
+        const char* shown;
+    };
+    for (const Case& c : {Case{plain, {25, 15}, "Plain"}, Case{halves, {30, 15}, "Left"}, Case{halves, {70, 15}, ""}}) {
+        QWidget* widget = c.view->widget_();
+        ASSERT_NE(widget, nullptr);
+        QHelpEvent help(QEvent::ToolTip, c.at, widget->mapToGlobal(c.at));
+        QCoreApplication::sendEvent(widget, &help);
+        const bool none = std::string(c.shown).empty();
+        EXPECT_EQ(help.isAccepted(), !none) << c.shown;
+        if (!none)
+            EXPECT_EQ(QToolTip::text().toStdString(), c.shown);
+    }
+    for (NSView* v : {static_cast<NSView*>(plain), static_cast<NSView*>(halves)})
+        v->release();
+}
 
 TEST_F(Views, FramesBecomeWidgetGeometryFlippedOnce)
 {

@@ -1,0 +1,39 @@
+// The toolkit window shows the title as set, with a mark while the window's document is edited.
+#include "platform/appkit/view_hosting.h"
+#include "platform/appkit/window.h"
+#include "platform/appkit/window_edited.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowTitle, AnEditedDocumentIsMarkedInTheShownTitle)
+{
+    auto* window = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
+    window->setTitle(CFSTR("Match [*] 1"));
+    window->makeKeyAndOrderFront();
+    QApplication::processEvents();
+    QWidget* host = platform::hostWidgetOf(window);
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(host->windowHandle(), nullptr);
+    struct Step {
+        bool edited;
+        const char* shown;
+    };
+    for (const Step& step : {Step{false, "Match [*] 1"}, Step{true, "Match [*] 1*"}, Step{false, "Match [*] 1"}}) {
+        NSWindow_setDocumentEdited(window, step.edited);
+        EXPECT_EQ(NSWindow_isDocumentEdited(window), step.edited);
+        EXPECT_EQ(host->windowHandle()->title().toStdString(), step.shown);
+        EXPECT_EQ(CFStringToUTF8(window->title()), "Match [*] 1") << "the title itself carries no mark";
+    }
+    NSWindow_setDocumentEdited(window, true);
+    window->setTitle(CFSTR("Renamed"));
+    EXPECT_EQ(host->windowHandle()->title().toStdString(), "Renamed*") << "a new title keeps the mark";
+    window->close();
+}
+
+}  // namespace
