@@ -2,6 +2,7 @@
 #include "documents/new_movie_package.h"
 
 #include "core/file_paths.h"
+#include "core/folder_containment.h"
 #include "documents/documents_from_disk.h"
 #include "importers/movie_package_creation.h"
 #include "movie/qtmovie_files.h"
@@ -41,15 +42,6 @@ bool opensAsMovie(const std::string& path)
     return referenceTo(path, file) && QTMOVIE__Open_Movie_from_Disk(&file, 1) != nullptr;
 }
 
-// Whether the item at path is the folder or lies inside it.
-bool isInside(const fs::path& path, const fs::path& folder)
-{
-    std::error_code error;
-    const fs::path item = fs::weakly_canonical(path, error), within = fs::weakly_canonical(folder, error);
-    const auto [end, rest] = std::mismatch(within.begin(), within.end(), item.begin(), item.end());
-    return end == within.end();
-}
-
 }  // namespace
 
 void KQNewMoviePackage()
@@ -76,7 +68,7 @@ void KQNewMoviePackage()
         return;
     }
     // Replacing the package must never delete the movie that goes into it.
-    if (isInside(movie.path, package.path)) {
+    if (FILE__Lies_Inside_Folder(movie.path, package.path)) {
         tell(said(CFSTR("The movie lies inside the package it would replace. Choose another name for the package.")));
         return;
     }

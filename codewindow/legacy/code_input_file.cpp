@@ -26,6 +26,7 @@ constexpr SInt32 kShortNameBytes = 255;
 constexpr SInt32 kMaxWideNames = 1000;
 constexpr SInt32 kNoButtonResult = -99;
 constexpr SInt32 kBadCountResult = -97;
+constexpr double kLargestReal = 1e15;
 
 // ---- Writing ----
 
@@ -149,10 +150,11 @@ public:
             return 0;
         return static_cast<long>(std::clamp(value, -2147483648.0, 2147483647.0));
     }
+    // A real number, bounded so that it writes back in far fewer bytes than a field holds.
     double real()
     {
         const double value = number(next(99));
-        return std::isfinite(value) ? value : 0;
+        return std::isfinite(value) ? std::clamp(value, -kLargestReal, kLargestReal) : 0;
     }
     SInt32 flag() { return static_cast<SInt32>(integer()); }
     void toLineEnd()
@@ -522,7 +524,7 @@ void readTaggedSections(Reader& in, Code_Input_class__& window, ShortNames& shor
     }
     if (!in.find("<dont_ask_to_convert_flag>"))
         return;
-    window.dont_ask_to_convert_flag = static_cast<SInt32>(in.real());
+    window.dont_ask_to_convert_flag = in.flag();
 }
 
 void finishReading(Code_Input_class__& window)

@@ -150,6 +150,29 @@ TEST_F(CodeInputFile, DamagedFilesKeepWhatWasReadOrStopWithTheirResult)
     }
 }
 
+// A damaged file that reads is written back as bytes that read the same: what was read survives
+// a save unchanged.
+TEST_F(CodeInputFile, ADamagedFileReadsTheSameOnceWritten)
+{
+    const std::string huge(98, '9');
+    const std::pair<const char*, const char*> damages[] = {
+        {"\t2.0000\t0.0000\r1\t0\t0\t10", "\t2.0000\t@\r1\t0\t0\t10"},   // a lag time of 98 digits
+        {"\r1.5000000000\r", "\r@\r"},                                        // a default lead time of 98 digits
+    };
+    for (const auto& [sound, damaged] : damages) {
+        std::string bytes = olderFile();
+        std::string replacement = damaged;
+        replacement.replace(replacement.find('@'), 1, huge);
+        bytes.replace(bytes.find(sound), std::string(sound).size(), replacement);
+        Code_Input_class__ first;
+        readBytes(first, bytes);
+        const std::string written = Code_Input_File_Bytes(first);
+        Code_Input_class__ again;
+        readBytes(again, written);
+        EXPECT_EQ(Code_Input_File_Bytes(again), written) << damaged;
+    }
+}
+
 TEST_F(CodeInputFile, EveryFieldSurvivesARoundTrip)
 {
     Code_Input_class__ window;

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -293,24 +294,49 @@ TEST_F(CapturePackage, AnUnfinishedFileOpensOnceComplete)
     writeShare(shareText(1, {{0.5, 0.75}}, false));
     FSRef file = refOf(share());
     const SInt32 before = TIMELINE_SHARE__Number_of_followers();
+    testsupport::scriptedPrompts().reset();
     EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
     EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before);
+    const auto& shown = testsupport::scriptedPrompts().shown();
+    ASSERT_EQ(shown.size(), 1u) << "the user is told why nothing opens yet";
+    EXPECT_NE(shown.front().alert.messageText.find("still being written"), std::string::npos) << shown.front().alert.messageText;
     writeShare(shareText(1, {{0.5, 0.75}}));
     EXPECT_TRUE(testsupport::runUntil([&] { return TIMELINE_SHARE__Number_of_followers() == before + 1; },
                                       10 * testsupport::kSlowdown));
 }
 
-TEST_F(CapturePackage, ListedNamesStayInsideTheMovieDataFolder)
+// A share file that cannot be followed opens nothing and says why, naming the file.
+TEST_F(CapturePackage, AShareFileThatCannotBeFollowedSaysWhy)
 {
     part(1, 600);
     CFRelease(Make_Blank_Movie(package_ / "outside.mov", 600));
-    std::string text = shareText(1, {});
-    text.replace(text.find(urlName(1)), urlName(1).size(), "..%2Foutside.mov");
-    writeShare(text);
-    FSRef file = refOf(share());
-    const SInt32 before = TIMELINE_SHARE__Number_of_followers();
-    EXPECT_EQ(TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file), 0);
-    EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before);
+    std::string outside = shareText(1, {});
+    outside.replace(outside.find(urlName(1)), urlName(1).size(), "..%2Foutside.mov");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a part name leading out of the movie folder", [&] { writeShare(outside); }, "lists no movie part"},
+        {"no part listed", [&] { writeShare(shareText(0, {})); }, "lists no movie part"},
+        {"damaged", [&] { std::ofstream(share(), std::ios::binary) << "\x01\x02 not a share file\r"; }, "damaged"},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(share().c_str(), 0600), 0); }, "could not be opened"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(share());
+        c.make();
+        testsupport::scriptedPrompts().reset();
+        FSRef file = refOf(share());
+        const SInt32 before = TIMELINE_SHARE__Number_of_followers();
+        TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(&file);
+        EXPECT_EQ(TIMELINE_SHARE__Number_of_followers(), before) << c.name;
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        const std::string message = shown.front().alert.messageText + " " + shown.front().alert.informativeText;
+        EXPECT_NE(message.find(kCaptureShareFileName), std::string::npos) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.why), std::string::npos) << c.name << ": " << message;
+    }
 }
 
 // A package being recorded opens as a follower of its share file; a package without a timeline

@@ -22,6 +22,8 @@
 #include "timeline/window/timeline_toolbar.h"
 #include "ui/preference_store.h"
 
+#include <stdlib.h>
+
 #include <array>
 #include <fstream>
 #include <functional>
@@ -65,6 +67,24 @@ void writeTimeline(const fs::path& path, std::initializer_list<std::pair<const c
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
                                                 CFDataGetLength(data.get()));
+}
+
+// The timelines of a package are its own files: a link that leads out of it is not listed (and so
+// never read), one to a file of the package is.
+TEST(PackageTimelines, ALinkLeadingOutOfThePackageIsLeftOut)
+{
+    std::string pattern = (fs::temp_directory_path() / "quillmatch-package-links-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const fs::path base = pattern, package = base / "Match.GZpkg";
+    fs::create_directories(package);
+    std::ofstream(base / "outside.TLcodes") << "outside";
+    std::ofstream(package / "a.TLcodes") << "inside";
+    fs::create_symlink("../outside.TLcodes", package / "b.TLcodes");
+    fs::create_symlink("a.TLcodes", package / "c.TLcodes");
+    fs::create_symlink("/etc/passwd", package / "d.TLcodes");
+    EXPECT_EQ(PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(package.string()),
+              (std::vector<std::string>{(package / "a.TLcodes").string(), (package / "c.TLcodes").string()}));
+    fs::remove_all(base);
 }
 
 class CombiningTest : public TimelineTest {

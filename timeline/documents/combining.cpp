@@ -3,6 +3,7 @@
 
 #include "analysis/scripting/script_manager.h"
 #include "core/file_paths.h"
+#include "core/folder_containment.h"
 #include "core/flags.h"
 #include "core/translation.h"
 #include "movie/movie_resize.h"
@@ -225,7 +226,7 @@ std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_t
         return {path};
     std::vector<std::string> found;
     for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-        if (isTimelineFile(it->path()) && it->is_regular_file(error))
+        if (isTimelineFile(it->path()) && it->is_regular_file(error) && FILE__Lies_Inside_Folder(it->path(), path))
             found.push_back(it->path().string());
     }
     std::sort(found.begin(), found.end());

@@ -14,7 +14,8 @@
 class Time_Line__;
 
 // The timeline files of an entry: the entry itself when it is a timeline file (extension
-// "TLcodes"), else the timeline files directly inside the folder (a movie package), by name.
+// "TLcodes"), else the timeline files directly inside the folder (a movie package), by name; a link
+// that leads out of the folder is left out, unread.
 std::vector<std::string> PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(const std::string& path);
 
 // Told before each timeline is combined (index, count, its path); true stops before that one.

@@ -2,6 +2,7 @@
 
 #include "core/capture_package.h"
 #include "core/console.h"
+#include "core/file_refusals.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/user_data_text.h"
 #include "movie/window/source_movie_window.h"
@@ -28,6 +29,7 @@
 #include "timeline/model/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
+#include "ui/file_failures.h"
 #include "ui/window_existence.h"
 
 #include <cmath>
@@ -89,10 +91,14 @@ CFRef<CFStringRef> cfString(std::u16string_view text)
 
 enum class ShareRead { unreadable, not_share, incomplete, complete };
 
-ShareRead readShare(const std::string& path, CaptureShare& share)
+ShareRead readShare(const std::string& path, CaptureShare& share, platform::FileReadFailure* failure = nullptr)
 {
     std::string bytes;
-    if (path.empty() || platform::readRegularFile(path, kMaximumCaptureShareBytes, bytes) != platform::FileReadFailure::none)
+    const platform::FileReadFailure read =
+        path.empty() ? platform::FileReadFailure::missing : platform::readRegularFile(path, kMaximumCaptureShareBytes, bytes);
+    if (failure)
+        *failure = read;
+    if (read != platform::FileReadFailure::none)
         return ShareRead::unreadable;
     switch (Read_Capture_Share_Text(Capture_Share_Text_from_Bytes(bytes), share)) {
     case CaptureShareText::not_share: return ShareRead::not_share;
@@ -220,8 +226,10 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
 {
     const fs::path package = fs::path(path).parent_path();
     const SharedParts parts = sharedParts(package, share);
-    if (CFArrayGetCount(parts.urls.get()) == 0)
+    if (CFArrayGetCount(parts.urls.get()) == 0) {
+        Tell_File_Not_Opened(path, PSTR("This capture share file lists no movie part inside its package that can be followed."));
         return 0;
+    }
     std::error_code error;
     const fs::path refs = package / kMovieRefsFolderName;
     fs::create_directories(refs, error);
@@ -230,8 +238,10 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
     double firstCut = 0;
     TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&built, parts.urls.get(), parts.cuts.get(), 0, &last, &firstCut);
     Time_Line__* timeline = TIMELINE_SHARE__Open_Follower_Windows(built.get(), indexedMoviePath(refs).string(), share.rect);
-    if (!timeline)
+    if (!timeline) {
+        Tell_File_Not_Opened(path, PSTR("The movie of this capture share could not be made."));
         return -1;
+    }
     timeline->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
     replaceInstances(*timeline, share);
     timeline->shared_file.Fill_in_File_Reference_class_using__fsRef(shareFile);
@@ -246,12 +256,13 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
 }
 
 // A share file without the tags of the later layouts is opened as one of the first layout.
-void openFirstLayout(const FSRef* shareFile)
+void openFirstLayout(const FSRef* shareFile, const std::string& path)
 {
     Show_cStr("Cannot recognise new format so try old", 1);
     FSSpec spec{};
-    if (FSGetCatalogInfo(shareFile, 0, nullptr, nullptr, &spec, nullptr) == noErr)
-        TIMELINE_SHARE__Open_Timeline_capture_Share_File_v1(&spec);
+    if (FSGetCatalogInfo(shareFile, 0, nullptr, nullptr, &spec, nullptr) != noErr ||
+        TIMELINE_SHARE__Open_Timeline_capture_Share_File_v1(&spec) != 0)
+        Tell_File_Not_Opened(path, PSTR("This capture share file is damaged or of a layout that cannot be read."));
 }
 
 }  // namespace
@@ -267,11 +278,15 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* sha
     sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709 = true;
     CaptureShare share;
     SInt32 result = 0;
-    switch (readShare(path, share)) {
-    case ShareRead::incomplete: openWhenComplete(path); break;
+    platform::FileReadFailure failure = platform::FileReadFailure::none;
+    switch (readShare(path, share, &failure)) {
+    case ShareRead::incomplete:
+        Tell_File_Not_Opened(path, PSTR("This capture share file is still being written: it opens once it is complete."));
+        openWhenComplete(path);
+        break;
     case ShareRead::complete: result = openFollower(share_file, path, share); break;
-    case ShareRead::not_share: openFirstLayout(share_file); break;
-    case ShareRead::unreadable: break;
+    case ShareRead::not_share: openFirstLayout(share_file, path); break;
+    case ShareRead::unreadable: Tell_File_Not_Opened(path, FILE__Read_Failure_Reason(failure)); break;
     }
     sg_dont_recurse__TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709 = false;
     return result;

@@ -24,8 +24,9 @@ struct Rect;
 inline constexpr SInt32 kCaptureShareIncomplete = 254;
 
 // Opens a follower for the share file; a file without the tags of version 2 and later opens as one
-// of the first layout (share_file_v1.h). 0 when done or when there was nothing to open (not a share
-// file, no movie parts listed, no "MOVIE DATA folder"); -1 when no movie could
+// of the first layout (share_file_v1.h). A file that cannot be followed (unreadable, damaged, still
+// being written, no movie part listed inside the package's "MOVIE DATA folder") is named in a
+// message that says why. 0 when done or when there was nothing to open; -1 when no movie could
 // be built from the parts or a window could not be made; the file system's error when the file's
 // folder cannot be found. A file still being written opens once it is complete.
 SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v2__709(const FSRef* share_file);
