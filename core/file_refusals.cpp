@@ -50,3 +50,23 @@ CFStringRef FILE__Copy_Opened_In_Part_Message(const std::string& path, CFStringR
 {
     return copyMessage(CFSTR("The document \"**1**\" could be opened only in part. **2**"), path, why);
 }
+
+CFStringRef FILE__Copy_Opened_In_Part_Message(const std::string& path, std::span<const FilePartRead> parts)
+{
+    const auto why = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
+    for (const FilePartRead& part : parts) {
+        if (!part.notRead)
+            continue;
+        if (CFStringGetLength(why.get()) > 0)
+            CFStringAppend(why.get(), CFSTR(" "));
+        CFStringAppend(why.get(), CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(part.sentence)).get());
+    }
+    return CFStringGetLength(why.get()) > 0 ? FILE__Copy_Opened_In_Part_Message(path, why.get()) : nullptr;
+}
+
+CFStringRef FILE__Copy_Replace_Opened_In_Part_Question(const std::string& path)
+{
+    return copyMessage(CFSTR("The document \"**1**\" could be opened only in part. Saving it over its file loses what "
+                             "could not be read. Replace the file?"),
+                       path, CFSTR(""));
+}

@@ -5,6 +5,7 @@
 #include "platform/appkit/file_data.h"
 #include "platform/cf/string.h"
 
+#include <span>
 #include <string>
 
 // The reason in words, translated ("it is a folder, not a file"); autoreleased.
@@ -18,3 +19,16 @@ CFStringRef FILE__Copy_Cannot_Open_Message(const std::string& path, CFStringRef 
 // "The document "name" could be opened only in part." and the translated text that says why; a new
 // string that the caller releases.
 CFStringRef FILE__Copy_Opened_In_Part_Message(const std::string& path, CFStringRef why);
+
+// A part of a document and the English sentence that says what became of it when it could not be
+// read ("Its values could not be read: they start at zero.").
+struct FilePartRead {
+    bool notRead = false;
+    CFStringRef sentence = nullptr;
+};
+// "The document "name" could be opened only in part." followed by the translated sentence of every
+// part not read; null when every part was read. A new string that the caller releases.
+CFStringRef FILE__Copy_Opened_In_Part_Message(const std::string& path, std::span<const FilePartRead> parts);
+// "The document "name" could be opened only in part. Saving it over its file loses what could not
+// be read. Replace the file?" translated; a new string that the caller releases.
+CFStringRef FILE__Copy_Replace_Opened_In_Part_Question(const std::string& path);

@@ -3,6 +3,7 @@
 #include "core/file_refusals.h"
 #include "core/translation.h"
 #include "platform/toolbox/files.h"
+#include "ui/alerts.h"
 #include "ui/messages.h"
 
 #include <cerrno>
@@ -98,6 +99,17 @@ void Tell_File_Not_Opened(const std::string& path, ConstStr255Param why)
 void Tell_File_Opened_In_Part(const std::string& path, ConstStr255Param why)
 {
     tell(FILE__Copy_Opened_In_Part_Message, path, why);
+}
+
+void Tell_File_Opened_In_Part(const std::string& path, std::span<const FilePartRead> parts)
+{
+    if (const auto message = CFRef<CFStringRef>::adopt(FILE__Copy_Opened_In_Part_Message(path, parts)))
+        Msg(message.get());
+}
+
+bool Ask_Replace_File_Opened_In_Part(const std::string& path)
+{
+    return Msg_cf(kMsgKindYesNo, CFRef<CFStringRef>::adopt(FILE__Copy_Replace_Opened_In_Part_Question(path)).get()) == 1;
 }
 
 void Tell_File_Not_Saved(const std::string& path, CFStringRef reason)

@@ -2,10 +2,12 @@
 // why in words, translated into the interface language. Main thread.
 #pragma once
 
+#include "core/file_refusals.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
 
+#include <span>
 #include <string>
 
 // The reason a system call on a file failed, in words ("disk full", "permission denied", ...),
@@ -23,5 +25,10 @@ void Tell_File_Not_Opened(const std::string& path, CFStringRef reason);
 void Tell_File_Not_Opened(const std::string& path, ConstStr255Param why);
 // "The document "name" could be opened only in part." and why; what could be read is shown.
 void Tell_File_Opened_In_Part(const std::string& path, ConstStr255Param why);
+// The same with a sentence for each part not read (core/file_refusals.h); nothing when every part
+// was read.
+void Tell_File_Opened_In_Part(const std::string& path, std::span<const FilePartRead> parts);
+// Asks whether a document opened only in part may be saved over its file: true for Yes.
+bool Ask_Replace_File_Opened_In_Part(const std::string& path);
 // "The file 'name' could not be saved: reason. Its previous version is unchanged."
 void Tell_File_Not_Saved(const std::string& path, CFStringRef reason);

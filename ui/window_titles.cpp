@@ -32,6 +32,12 @@ void candidate(ConstStr255Param title, int n, StringPtr out)
     cutTo(out, kUniqueNameLength);
 }
 
+// Whether a window of the window list, hidden ones included, has exactly this title.
+bool anyWindowTitled(CFStringRef title)
+{
+    return firstOfWindowList([title](WindowRef window) { return windowTitleEquals(window, title, 0); }) != nullptr;
+}
+
 }  // namespace
 
 bool windowTitleEquals(WindowRef window, CFStringRef text, CFOptionFlags options)
@@ -47,16 +53,16 @@ SInt32 Does_a_Window_Have_this_Name(CFStringRef title)
 {
     if (!title || !FrontWindow())
         return 0;
-    return firstOfWindowList([title](WindowRef window) { return windowTitleEquals(window, title, 0); }) ? 1 : 0;
+    return anyWindowTitled(title) ? 1 : 0;
 }
 
 void Create_Unique_Window_Name(CFStringRef& title)
 {
-    if (!title || !Does_a_Window_Have_this_Name(title))
+    if (!title || !anyWindowTitled(title))
         return;
     for (int n = 2; n <= 5000; ++n) {
         auto candidate = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ [%d]"), title, n));
-        if (!Does_a_Window_Have_this_Name(candidate.get())) {
+        if (!anyWindowTitled(candidate.get())) {
             CFRelease(title);
             title = candidate.release();
             return;

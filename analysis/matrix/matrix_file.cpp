@@ -382,21 +382,12 @@ OSStatus failOpen(const std::string& file, ConstStr255Param why, const char* mes
 // One message that the file opened in part, a sentence for each part that could not be read.
 void tellGaps(const std::string& file, const MatrixFileGaps& gaps)
 {
-    const std::pair<bool, CFStringRef> parts[] = {
+    const FilePartRead parts[] = {
         {gaps.values, CFSTR("Its values could not be read: they start at zero.")},
         {gaps.settings, CFSTR("Some of its settings could not be read: they keep their initial values.")},
         {gaps.snapshot, CFSTR("Some instances of its copy of the timeline could not be read: they are left out.")},
     };
-    auto why = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutable(nullptr, 0));
-    for (const auto& [gap, sentence] : parts) {
-        if (!gap)
-            continue;
-        if (CFStringGetLength(why.get()) > 0)
-            CFStringAppend(why.get(), CFSTR(" "));
-        CFStringAppend(why.get(), CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(sentence)).get());
-    }
-    if (CFStringGetLength(why.get()) > 0)
-        Msg(CFRef<CFStringRef>::adopt(FILE__Copy_Opened_In_Part_Message(file, why.get())).get());
+    Tell_File_Opened_In_Part(file, parts);
 }
 
 std::string pathOf(CFURLRef url)

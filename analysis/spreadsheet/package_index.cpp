@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -145,7 +146,7 @@ public:
     bool untilETX(std::string& out)
     {
         const std::size_t end = data_.find(kETX, pos_);
-        if (end == std::string_view::npos || end - pos_ > 4096)
+        if (end == std::string_view::npos)
             return false;
         out.assign(data_.substr(pos_, end - pos_));
         pos_ = end + 1;
@@ -178,6 +179,119 @@ void forEachCell(SPREAD_SHEET_class__& sheet, Each each)
                 each(c, r, *cell);
 }
 
+
+// The blocks at the end of the index, each read after its tag up to its end: false when the block
+// ends early or names a cell or column that the sheet does not have. cells bounds the entries.
+
+// "c TAB r TAB path ETX CR" entries, ended by an empty line.
+bool readMoviePaths(Reader& in, SPREAD_SHEET_class__& sheet, long cells)
+{
+    long column = 0, row = 0;
+    std::string t;
+    if (!in.integer(column))
+        return false;
+    for (long entries = 0; column != 0; ++entries) {
+        SPREADSHEET_CELL_class__* cell = nullptr;
+        std::string path;
+        if (entries >= cells || !in.integer(row) ||
+            !(cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))) || !in.untilETX(path))
+            return false;
+        cell->c_Movie_Path = path;
+        in.token(t);
+        if (!in.integer(column))
+            return false;
+    }
+    return true;
+}
+
+// "c TAB r TAB red TAB green TAB blue TAB CR" entries, ended by an empty line; an entry naming no
+// cell is skipped.
+bool readCellColours(Reader& in, SPREAD_SHEET_class__& sheet, long cells)
+{
+    long column = 0, row = 0;
+    std::string t;
+    bool whole = in.integer(column);
+    for (long entries = 0; whole && column != 0; ++entries) {
+        double red = 0, green = 0, blue = 0;
+        if (entries >= cells || !in.integer(row) || !in.real(red) || !in.real(green) || !in.real(blue) ||
+            !in.token(t))
+            return false;
+        const auto c = static_cast<SInt32>(column);
+        const auto r = static_cast<SInt32>(row);
+        if (SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(c, r)) {
+            const RGBColor colour{component(red), component(green), component(blue)};
+            cell->c_Background_Colour = colour;
+            SInt32 changed = 0;
+            sheet.TXN_Set_Object_Background_Colour(c, r, 0, colour, 1, changed);
+            sheet.Set_Text_Colour_for_Cell(c, r);
+        } else {
+            whole = false;
+        }
+        if (!in.integer(column))
+            return false;
+    }
+    return whole;
+}
+
+// Column numbers up to a 0 (the empty field before CR), then the closing tag.
+bool readColumnList(Reader& in, SPREAD_SHEET_class__& sheet, std::string_view closing,
+                    void (*mark)(SPREADSHEET_COLUMN_class__&))
+{
+    long value = 0;
+    for (SInt32 listed = 0; in.integer(value) && value != 0; ++listed) {
+        SPREADSHEET_COLUMN_class__* column = sheet.Get_COLUMN_Ptr(static_cast<SInt32>(value));
+        if (!column || listed >= sheet.c_nu_Columns)
+            return false;
+        mark(*column);
+    }
+    return in.expect(closing);
+}
+
+bool readNoTextToMovieColumns(Reader& in, SPREAD_SHEET_class__& sheet, long)
+{
+    return readColumnList(in, sheet, "</dont add text to movie flags>",
+                          [](SPREADSHEET_COLUMN_class__& column) { column.c_Add_Text_To_Movie = 0; });
+}
+
+bool readTotalTimeColumns(Reader& in, SPREAD_SHEET_class__& sheet, long)
+{
+    return readColumnList(in, sheet, "</display_header_as_total_time>",
+                          [](SPREADSHEET_COLUMN_class__& column) { column.c_Header_Shows_Total_Time = 1; });
+}
+
+// "c TAB r TAB id CR" entries up to the closing tag.
+bool readLinkedInstances(Reader& in, SPREAD_SHEET_class__& sheet, long cells)
+{
+    std::string t;
+    for (long entries = 0; entries <= cells; ++entries) {
+        if (!in.token(t))
+            return false;
+        if (t == "</unique IDs for linked instances>")
+            return true;
+        const long column = std::strtol(t.c_str(), nullptr, 10);
+        long row = 0;
+        SPREADSHEET_CELL_class__* cell = nullptr;
+        if (!in.integer(row) || !in.token(t) ||
+            !(cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))))
+            return false;
+        cell->c_Linked_Instance_ID = t;
+    }
+    return false;
+}
+
+// Bytes that a whole index takes at least for each row (its height record), each column (width,
+// id, lock, type, search flag and colours) and each cell (id, times, timeline id and name), so that
+// counts beyond what the file can hold are refused before the grid is made.
+constexpr double kIndexBytesPerRow = 10;
+constexpr double kIndexBytesPerColumn = 40;
+constexpr double kIndexBytesPerCell = 50;
+
+bool holdsRecordsOf(std::size_t bytes, double columns, long rows)
+{
+    const double r = static_cast<double>(rows);
+    return r * kIndexBytesPerRow + columns * kIndexBytesPerColumn + r * columns * kIndexBytesPerCell <=
+           static_cast<double>(bytes);
+}
 
 }  // namespace
 
@@ -289,8 +403,15 @@ std::string Save_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, const Rect
     return w.take();
 }
 
-SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_view data, Rect& rect)
+SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_view data, Rect& rect,
+                                    SpreadsheetPackageGaps* gaps)
 {
+    // The reading ends early: what was read stays.
+    const auto endsEarly = [gaps]() {
+        if (gaps)
+            gaps->index = true;
+        return 0;
+    };
     Reader in(data);
     double version = 0;
     std::string id;
@@ -326,9 +447,9 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
     rect = {coordinate(top), coordinate(left), coordinate(bottom), coordinate(right)};
     if (!in.expect("columns:") || !in.real(columns) || !in.expect("rows:") || !in.integer(rows))
         return -1;
-    if (!(columns >= 0) || rows < 0 || columns > kMaximumPackageColumns ||
-        static_cast<double>(rows) * std::max(1.0, columns) > kMaximumPackageCells) {
-        SPREADSHEET__Message("This spreadsheet is too large to be opened.");
+    if (!(columns >= 0) || rows < 0 || !holdsRecordsOf(data.size(), columns, rows)) {
+        SPREADSHEET__Message("The index file '**1**' is damaged: it counts more rows and columns than it holds.",
+                             CFSTR("MC index.txt"));
         return -1;
     }
     while (sheet.c_nu_Columns < static_cast<SInt32>(columns))
@@ -340,7 +461,7 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
         sheet.c_Unique_ID = id;
     long h = 0, v = 0;
     if (!in.expect("Offsets H V:") || !in.integer(h) || !in.integer(v))
-        return 0;
+        return endsEarly();
     sheet.c_Horizontal_Offset = static_cast<SInt32>(std::clamp<long>(h, -1000000, 0));
     sheet.c_Vertical_Offset = static_cast<SInt32>(std::clamp<long>(v, -1000000, 0));
     if (sheet.c_nu_Columns != static_cast<SInt32>(columns) || sheet.c_nu_Rows != rows)
@@ -348,19 +469,19 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
     long number = 0, value = 0;
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
         if (!in.token(t) || !in.integer(number) || !in.integer(value))
-            return 0;
+            return endsEarly();
         sheet.Get_COLUMN_Ptr(c)->c_Width = static_cast<SInt32>(std::clamp<long>(value, 0, 10000));
     }
     for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
         if (!in.token(t) || !in.integer(number) || !in.integer(value))
-            return 0;
+            return endsEarly();
         for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c)
             sheet.Get_CELL_Ptr(c, r)->c_Height = static_cast<SInt32>(std::clamp<long>(value, 0, 10000));
     }
     sheet.Recalculate_Running_Sums();
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
         if (!in.token(t) || !in.integer(number) || !in.token(t))
-            return 0;
+            return endsEarly();
         sheet.Get_COLUMN_Ptr(c)->c_Unique_ID = t;
     }
     bool ok = true;
@@ -375,7 +496,7 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
         sheet.Get_COLUMN_Ptr(c)->c_Locked = value == 1 ? 1 : 0;
     }
     if (!ok || !in.token(t))
-        return 0;
+        return endsEarly();
     forEachCell(sheet, [&](SInt32, SInt32, SPREADSHEET_CELL_class__& cell) {
         double start = 0, end = 0;
         if (ok && in.integer(value) && in.real(start) && in.real(end)) {
@@ -390,16 +511,16 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
     });
     double gap = 0;
     if (!ok || !in.expect("<time gap>") || !in.real(gap))
-        return 0;
+        return endsEarly();
     sheet.c_Time_Gap = static_cast<SInt32>(std::clamp(gap, 1.0, 999.0));
     if (!in.expect("<lines>") || !in.integer(value))
-        return 0;
+        return endsEarly();
     sheet.c_Movie_Lines = value < 0 || value > 20 ? 3 : static_cast<SInt32>(value);
     if (!in.expect("<column type>"))
-        return 0;
+        return endsEarly();
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
         if (!in.integer(value))
-            return 0;
+            return endsEarly();
         sheet.Set_Column_Type(c, static_cast<SInt32>(value));
     }
     in.token(t);
@@ -424,84 +545,45 @@ SInt32 Load_MultiCell_Package_INDEX(SPREAD_SHEET_class__& sheet, std::string_vie
         }
     });
     if (!ok || !in.expect("<can search column>"))
-        return 0;
+        return endsEarly();
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
         if (!in.integer(value))
-            return 0;
+            return endsEarly();
         sheet.Get_COLUMN_Ptr(c)->c_Can_Search = value ? 1 : 0;
     }
     if (!in.token(t) || !in.token(t))
-        return 0;
+        return endsEarly();
     for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
         double rgb[6] = {};
         for (double& component_value : rgb)
             if (!in.real(component_value))
-                return 0;
+                return endsEarly();
     }
     if (!in.token(t))
-        return 0;
+        return endsEarly();
     if (equalsIgnoringCase(t, "<all headers height>")) {
         if (!in.integer(value))
-            return 0;
+            return endsEarly();
         sheet.c_Header_Height = 20;
         sheet.c_nu_Title_Levels = static_cast<SInt32>(std::clamp<long>(value, 1, kMaximumTitleLevels));
         in.token(t);
     }
-    if (in.find("<movie refs - movie path>", 2000)) {
-        long column = 0, row = 0;
-        in.integer(column);
-        for (int entries = 0; column != 0 && entries < 20000; ++entries) {
-            if (!in.integer(row) || row == 0)
-                break;
-            SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row));
-            std::string path;
-            if (!cell || !in.untilETX(path))
-                break;
-            cell->c_Movie_Path = path;
-            in.token(t);
-            if (!in.integer(column))
-                break;
-        }
-    }
-    if (in.find("<cell colours>", 2000)) {
-        long column = 0, row = 0;
-        in.integer(column);
-        for (int entries = 0; column != 0 && entries < 20000; ++entries) {
-            double red = 0, green = 0, blue = 0;
-            if (!in.integer(row) || row == 0 || !in.real(red) || !in.real(green) || !in.real(blue) || !in.token(t))
-                break;
-            if (sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))) {
-                const RGBColor colour{component(red), component(green), component(blue)};
-                sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))->c_Background_Colour = colour;
-                SInt32 changed = 0;
-                sheet.TXN_Set_Object_Background_Colour(static_cast<SInt32>(column), static_cast<SInt32>(row), 0, colour,
-                                                       1, changed);
-                sheet.Set_Text_Colour_for_Cell(static_cast<SInt32>(column), static_cast<SInt32>(row));
-            }
-            if (!in.integer(column))
-                break;
-        }
-    }
-    if (in.find("<dont add text to movie flags>", 2000)) {
-        for (int i = 0; i < 9999 && in.integer(value) && value > 0; ++i)
-            if (SPREADSHEET_COLUMN_class__* col = sheet.Get_COLUMN_Ptr(static_cast<SInt32>(value)))
-                col->c_Add_Text_To_Movie = 0;
-        in.token(t);
-    }
-    if (in.find("<unique IDs for linked instances>", 2000)) {
-        long column = 0, row = 0;
-        for (int i = 0; i < 9999; ++i) {
-            if (!in.integer(column) || !in.integer(row) || column == 0 || row == 0 || !in.token(t))
-                break;
-            if (SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row)))
-                cell->c_Linked_Instance_ID = t;
-        }
-    }
-    if (in.find("<display_header_as_total_time>", 2000)) {
-        for (int i = 0; i < 9999 && in.integer(value) && value != 0; ++i)
-            if (SPREADSHEET_COLUMN_class__* col = sheet.Get_COLUMN_Ptr(static_cast<SInt32>(value)))
-                col->c_Header_Shows_Total_Time = 1;
-    }
+    // Every block below is in a whole file of this version; older files may lack some.
+    const bool allBlocks = version >= kIndexVersion;
+    const long cells = static_cast<long>(sheet.c_nu_Columns) * sheet.c_nu_Rows;
+    const int searchLimit = static_cast<int>(std::min<long>(2000 + 5 * cells, std::numeric_limits<int>::max()));
+    const auto block = [&](std::string_view tag, bool (*read)(Reader&, SPREAD_SHEET_class__&, long)) {
+        const bool found = in.find(tag, searchLimit);
+        if ((found && !read(in, sheet, cells)) || (!found && allBlocks))
+            endsEarly();
+    };
+    block("<movie refs - movie path>", readMoviePaths);
+    block("<cell colours>", readCellColours);
+    block("<dont add text to movie flags>", readNoTextToMovieColumns);
+    block("<unique IDs for linked instances>", readLinkedInstances);
+    block("<display_header_as_total_time>", readTotalTimeColumns);
+    if (allBlocks && !in.expect("<end>"))
+        endsEarly();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/spreadsheet/package_saving.h"
 
+#include "analysis/spreadsheet/package_gaps.h"
 #include "analysis/spreadsheet/package_index.h"
 #include "analysis/spreadsheet/package_scripts.h"
 #include "analysis/spreadsheet/package_texts.h"
@@ -7,6 +8,7 @@
 #include "core/time.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
+#include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 
@@ -25,6 +27,7 @@ namespace {
 
 constexpr const char* kTempPrefix = "temp_save_";
 constexpr std::size_t kMaximumPackageFile = 256L * 1024 * 1024;
+std::size_t g_largest_package_file = kMaximumPackageFile;   // read and written
 bool g_save_running = false;
 
 // Writes the bytes to the path and flushes them to disk; false on any failure.
@@ -62,7 +65,7 @@ bool readFile(const fs::path& path, std::string& out)
 {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(path, error);
-    if (error || !fs::is_regular_file(status) || fs::file_size(path, error) > kMaximumPackageFile || error)
+    if (error || !fs::is_regular_file(status) || fs::file_size(path, error) > g_largest_package_file || error)
         return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -132,6 +135,20 @@ void purgeZeroSizes(SPREAD_SHEET_class__& sheet)
     sheet.Delete_PERMANENTLY_Zero_Width_COLUMNs();
     if (sheet.c_nu_Columns > 0)
         sheet.Delete_PERMANENTLY_Zero_Height_ROWs();
+}
+
+// The version-3 scripts, else the version-2 ones; a version-3 file that is there but not one is a
+// gap, and the version-2 file is read in its place.
+void readScripts(SPREAD_SHEET_class__& sheet, const fs::path& folder, SpreadsheetPackageGaps& gaps)
+{
+    std::string bytes;
+    if (readFile(folder / kScripts3Name, bytes)) {
+        if (Parse_and_Insert_Scripts_into_cells(sheet, bytes, &gaps) == 0)
+            return;
+        gaps.scripts = true;
+    }
+    if (readFile(folder / kScripts2Name, bytes))
+        Load_MultiCell_Package_SCRIPTS_v2(sheet, bytes, &gaps);
 }
 
 void setTitleFromPackage(SPREAD_SHEET_class__& sheet, const std::string& package)
@@ -216,6 +233,15 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
     };
     if (std::string v2 = Save_MultiCell_Package_SCRIPTS_v2(sheet); !v2.empty())
         files.emplace_back(kScripts2Name, std::move(v2));
+    for (const auto& [name, bytes] : files) {
+        if (bytes.size() > g_largest_package_file) {
+            const auto file = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+            SPREADSHEET__Message("The spreadsheet is too large to be saved: its file '**1**' would be larger than can be "
+                                 "opened again. Its previous version is unchanged.",
+                                 file.get());
+            return -1;
+        }
+    }
     removeTemporaryFiles(folder);
     for (const auto& [name, bytes] : files) {
         if (!writeDurably(folder / (kTempPrefix + name), bytes)) {
@@ -248,6 +274,8 @@ SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
     g_save_running = true;
     std::error_code error;
     std::string target = sheet.c_File_Path;
+    if (!ask && sheet.c_Opened_In_Part && !target.empty() && !Ask_Replace_File_Opened_In_Part(target))
+        ask = 1;
     if (ask || target.empty() || !fs::is_directory(target, error)) {
         platform::SavePanelRequest request;
         request.title = "Save statistical window";
@@ -272,6 +300,7 @@ SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
     if (result == 0) {
         sheet.c_File_Path = target;
         sheet.c_Dirty = 0;
+        sheet.c_Opened_In_Part = 0;
         setTitleFromPackage(sheet, target);
     }
     sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
@@ -282,7 +311,7 @@ SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
 SInt32 Auto_save(SPREAD_SHEET_class__& sheet)
 {
     const bool allowed = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("auto_save_spreadsheet"));
-    if (allowed && sheet.c_Dirty && !sheet.c_File_Path.empty())
+    if (allowed && sheet.c_Dirty && !sheet.c_File_Path.empty() && !sheet.c_Opened_In_Part)
         Save_As(sheet, 0);
     return 0;
 }
@@ -371,8 +400,9 @@ SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window_out
     std::string index;
     Rect rect{0, 0, 0, 0};
     SInt32 result = -1;
+    SpreadsheetPackageGaps gaps;
     if (readFile(fs::path(folder) / kIndexFileName, index))
-        result = Load_MultiCell_Package_INDEX(*sheet, index, rect);
+        result = Load_MultiCell_Package_INDEX(*sheet, index, rect, &gaps);
     else
         SPREADSHEET__Message("The index file '**1**' could not be found.", CFSTR("MC index.txt"));
     SpreadsheetTextFiles texts;
@@ -381,21 +411,20 @@ SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window_out
                             readFile(fs::path(folder) / (std::string(kTextCellsName) + " "), texts.cells));
     if (haveTexts && !readFile(fs::path(folder) / kTextLevelsName, texts.levels))
         readFile(fs::path(folder) / (std::string(kTextLevelsName) + " "), texts.levels);
-    if (result == -1 || !haveTexts || Load_SINGLE_TNXObject(*sheet, texts) != 0) {
+    if (result == -1 || !haveTexts || Load_SINGLE_TNXObject(*sheet, texts, &gaps) != 0) {
         SPREADSHEET__Message("Error loading file.");
         delete sheet;
         return -1;
     }
     std::string bytes;
     if (readFile(fs::path(folder) / kInformationName, bytes))
-        Load_plist(*sheet, bytes);
-    if (readFile(fs::path(folder) / kScripts3Name, bytes) && Parse_and_Insert_Scripts_into_cells(*sheet, bytes) == 0) {
-    } else if (readFile(fs::path(folder) / kScripts2Name, bytes)) {
-        Load_MultiCell_Package_SCRIPTS_v2(*sheet, bytes);
-    }
+        gaps.settings = Load_plist(*sheet, bytes) != 0;
+    readScripts(*sheet, folder, gaps);
     if (readFile(fs::path(folder) / kCocoaDataName, bytes))
         loadCocoaData(*sheet, bytes);
     sheet->c_File_Path = folder;
+    sheet->c_Opened_In_Part = gaps.any();
+    SPREADSHEET__Tell_Opened_In_Part(folder, gaps);
     setTitleFromPackage(*sheet, folder);
     if (rect.right - rect.left > 100 && rect.bottom - rect.top > 100) {
         MoveWindow(window, rect.left, rect.top, false);
@@ -409,4 +438,9 @@ SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window_out
     if (window_out)
         *window_out = window;
     return result;
+}
+
+void SPREADSHEET__Set_Largest_Package_File(std::size_t bytes)
+{
+    g_largest_package_file = bytes ? bytes : kMaximumPackageFile;
 }

@@ -11,6 +11,7 @@
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
 
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -31,12 +32,16 @@ inline constexpr const char* kInformationName = "information.plist";
 inline constexpr const char* kCocoaDataName = "cocoa-data";
 
 // Writes the sheet into the package folder (made when missing): 0, or a negative code after the
-// message that says why. Zero-width columns and zero-height rows are purged first.
+// message that says why. Zero-width columns and zero-height rows are purged first. A sheet whose
+// files would be larger than the opener reads is not written.
 SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string& package);
-// Save (ask 0: the panel only when the sheet has no package yet) and Save as (ask 1): 0;
+// Sets the largest package file that is written and read (tests make it small); 0 restores 256 MB.
+void SPREADSHEET__Set_Largest_Package_File(std::size_t bytes);
+// Save (ask 0: the panel only when the sheet has no package yet, or when the user does not let a
+// sheet opened in part replace its package) and Save as (ask 1): 0;
 // kSaveCancelled; kSaveAlreadyRunning; or the write's code (the sheet then stays changed).
 SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask);
-// Saves a changed sheet that was saved before, when the preference allows. 0.
+// Saves a changed sheet that was saved before and not opened in part, when the preference allows. 0.
 SInt32 Auto_save(SPREAD_SHEET_class__& sheet);
 // Starts the one repeating auto-save tick of all sheets (every 2 s; a sheet is saved 60 s after its
 // last look and 10 s after its last change). Sheets are found through the window list each tick.
@@ -53,7 +58,9 @@ bool Dispose_Window_with_Save_Dialog_Check(SPREAD_SHEET_class__& sheet);
 
 // Opens a package in a new sheet window: 0 (or the index reader's code, the window kept); 1 when
 // it is already open; -1 when its texts cannot be read (after "Error loading file."); -234 when no
-// window can be made. window gets the new window.
+// window can be made. window gets the new window. Parts that could not be read are told in one
+// message, and the sheet is marked c_Opened_In_Part: Save asks before replacing the package, and
+// auto-save leaves it alone.
 SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window = nullptr);
 // Whether a path names a spreadsheet package (".MCtxt" or ".MStxt").
 bool SPREADSHEET__Is_Package_Path(const std::string& path);

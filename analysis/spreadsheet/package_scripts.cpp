@@ -8,10 +8,10 @@
 #include "platform/cf/plist.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
-constexpr std::size_t kMaximumScriptsFile = 64L * 1024 * 1024;
 constexpr char kScriptETX = 3;
 
 std::u16string toUTF16(std::string_view ascii)
@@ -80,7 +80,7 @@ long dictionaryInteger(CFDictionaryRef entry, CFStringRef key)
     if (!value || CFGetTypeID(value) != CFNumberGetTypeID() ||
         !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt64Type, &result))
         return -1;
-    return result > 1000000 || result < -1 ? -1 : static_cast<long>(result);
+    return result > std::numeric_limits<SInt32>::max() || result < -1 ? -1 : static_cast<long>(result);
 }
 
 }  // namespace
@@ -131,9 +131,10 @@ std::string Save_MultiCell_Package_SCRIPTS_v2(const SPREAD_SHEET_class__& sheet)
     return text + "</SCRIPTS>\r";
 }
 
-SInt32 Parse_and_Insert_Scripts_into_cells(SPREAD_SHEET_class__& sheet, std::string_view file)
+SInt32 Parse_and_Insert_Scripts_into_cells(SPREAD_SHEET_class__& sheet, std::string_view file,
+                                            SpreadsheetPackageGaps* gaps)
 {
-    if (file.size() < 2 || file.size() > kMaximumScriptsFile || file.substr(0, 2) != "\xFF\xFE")
+    if (file.size() < 2 || file.substr(0, 2) != "\xFF\xFE")
         return -1;
     std::u16string text;
     text.reserve(file.size() / 2);
@@ -141,37 +142,52 @@ SInt32 Parse_and_Insert_Scripts_into_cells(SPREAD_SHEET_class__& sheet, std::str
         text += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
     if (text.empty() || numberBetween(text, u"<version>", u"</version>") < 3)
         return -1;
+    // A whole file ends with the closing tag; every cell element names a cell of the sheet.
+    bool whole = text.rfind(u"</SCRIPTS>") != std::u16string::npos;
     std::size_t open = 0;
     std::size_t close = 0;
     while (true) {
         open = text.find(u"<cell>", open);
         close = text.find(u"</cell>", close);
-        if (open == std::u16string::npos || close == std::u16string::npos)
+        if (open == std::u16string::npos || close == std::u16string::npos) {
+            whole = whole && open == close;
             break;
+        }
+        SPREADSHEET_CELL_class__* cell = nullptr;
         if (close > open) {
             const std::u16string_view element = std::u16string_view(text).substr(open + 6, close - open - 6);
             const long row = numberBetween(element, u"<R>", u"</R>");
             const long column = numberBetween(element, u"<C>", u"</C>");
-            if (SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))) {
+            if ((cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row)))) {
                 cell->c_Script_Text.clear();
                 cell->c_Script_Title.clear();
                 between(element, u"<script>", u"</script>", cell->c_Script_Text);
                 between(element, u"<title>", u"</title>", cell->c_Script_Title);
             }
         }
+        whole = whole && cell;
         open += 6;
         close += 7;
     }
+    if (gaps && !whole)
+        gaps->scripts = true;
     return 0;
 }
 
-SInt32 Load_MultiCell_Package_SCRIPTS_v2(SPREAD_SHEET_class__& sheet, std::string_view file)
+SInt32 Load_MultiCell_Package_SCRIPTS_v2(SPREAD_SHEET_class__& sheet, std::string_view file,
+                                          SpreadsheetPackageGaps* gaps)
 {
-    if (file.size() > kMaximumScriptsFile)
+    bool whole = file.rfind("</SCRIPTS>") != std::string_view::npos;
+    const auto done = [gaps, &whole]() {
+        if (gaps && !whole)
+            gaps->scripts = true;
         return 0;
+    };
     std::size_t pos = file.find("</header>");
-    if (pos == std::string_view::npos)
-        return 0;
+    if (pos == std::string_view::npos) {
+        whole = false;
+        return done();
+    }
     pos += 9;
     // Latin-1 bytes up to the next ETX after the tag, from pos; false when absent.
     const auto afterTag = [&file](std::size_t from, std::string_view tag, std::size_t limit, std::u16string& out) {
@@ -189,24 +205,29 @@ SInt32 Load_MultiCell_Package_SCRIPTS_v2(SPREAD_SHEET_class__& sheet, std::strin
             out += static_cast<char16_t>(static_cast<unsigned char>(c));
         return true;
     };
-    for (int cells = 0; cells < 1000000; ++cells) {
+    while (true) {
         const std::size_t open = file.find("<cell>", pos);
         if (open == std::string_view::npos)
             break;
         const std::size_t close = file.find("</cell>", open);
-        if (close == std::string_view::npos)
+        if (close == std::string_view::npos) {
+            whole = false;
             break;
+        }
         const std::string numbers(file.substr(open + 6, std::min<std::size_t>(close - open - 6, 40)));
         char* stop = nullptr;
         const long column = std::strtol(numbers.c_str(), &stop, 10);
         const long row = std::strtol(stop, nullptr, 10);
         if (SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(static_cast<SInt32>(column), static_cast<SInt32>(row))) {
-            afterTag(open, "<title>", close, cell->c_Script_Title);
-            afterTag(open, "<script>", close, cell->c_Script_Text);
+            const bool title = afterTag(open, "<title>", close, cell->c_Script_Title);
+            const bool script = afterTag(open, "<script>", close, cell->c_Script_Text);
+            whole = whole && title && script;
+        } else {
+            whole = false;
         }
         pos = close + 7;
     }
-    return 0;
+    return done();
 }
 
 std::string Save_plist(const SPREAD_SHEET_class__& sheet)

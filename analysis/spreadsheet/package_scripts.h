@@ -3,9 +3,11 @@
 // - "MC scripts2.txt": the older 8-bit form (one byte per character), only with a column and a row;
 // - "information.plist": binary property list {"wildcards", "movie_times", "version" 1.0};
 // - "cocoa-data": keyed archive {"cellInfo": [...]} of the cells' drawings.
-// The readers are given outside bytes: sizes are bounded and values of the wrong type are skipped.
+// The readers are given outside bytes (no larger than a package file may be: the caller bounds
+// them); values of the wrong type are skipped.
 #pragma once
 
+#include "analysis/spreadsheet/package_gaps.h"
 #include "platform/toolbox/types.h"
 
 #include <string>
@@ -19,9 +21,14 @@ std::string Save_MultiCell_Package_SCRIPTS_v3(const SPREAD_SHEET_class__& sheet,
 // The version-2 file, or "" for a sheet without a column or a row.
 std::string Save_MultiCell_Package_SCRIPTS_v2(const SPREAD_SHEET_class__& sheet);
 // Reads a version-3 file: 0; -1 when it is not one (empty, no byte-order mark, version below 3).
-SInt32 Parse_and_Insert_Scripts_into_cells(SPREAD_SHEET_class__& sheet, std::string_view file);
-// Reads a version-2 file. 0.
-SInt32 Load_MultiCell_Package_SCRIPTS_v2(SPREAD_SHEET_class__& sheet, std::string_view file);
+// A file without its closing tag, or with a cell element that is cut or names no cell, sets
+// gaps->scripts (when gaps is not null).
+SInt32 Parse_and_Insert_Scripts_into_cells(SPREAD_SHEET_class__& sheet, std::string_view file,
+                                            SpreadsheetPackageGaps* gaps = nullptr);
+// Reads a version-2 file: 0. The same faults, and a header, title or script that is missing, set
+// gaps->scripts.
+SInt32 Load_MultiCell_Package_SCRIPTS_v2(SPREAD_SHEET_class__& sheet, std::string_view file,
+                                          SpreadsheetPackageGaps* gaps = nullptr);
 
 // "information.plist" as binary property list bytes, and its reader: 0, or -23 when the file is not
 // a dictionary or an entry could not be applied (the others stay applied).

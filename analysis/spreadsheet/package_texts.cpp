@@ -52,11 +52,15 @@ public:
             ++count;
             at = tab + 1;
         }
-        if (count < 3)
+        if (count < 3) {
+            malformed_ = true;
             return false;
+        }
         out = {fields[0], fields[1], fields[2], count == 5 ? fields[3] : kPlainSize, count == 5 ? fields[4] : 0};
         return true;
     }
+    // Whether a line that does not start with three numbers ended the list.
+    bool malformed() const { return malformed_; }
 
 private:
     static bool number(std::string_view field, long& value)
@@ -69,6 +73,7 @@ private:
 
     std::string_view list_;
     std::size_t pos_ = 0;
+    bool malformed_ = false;
 };
 
 void applyStyle(TXNObject target, const ListLine& line)
@@ -106,21 +111,28 @@ SpreadsheetTextFiles Save_MultiCell_SINGLE_TXNObjects(const SPREAD_SHEET_class__
     return files;
 }
 
-SInt32 Load_SINGLE_TNXObject(SPREAD_SHEET_class__& sheet, const SpreadsheetTextFiles& files)
+SInt32 Load_SINGLE_TNXObject(SPREAD_SHEET_class__& sheet, const SpreadsheetTextFiles& files,
+                             SpreadsheetPackageGaps* gaps)
 {
     std::u16string document;
     if (!TXNDocumentText(files.document, document))
         return -985;
     std::size_t offset = 0;
-    const auto take = [&document, &offset](const ListLine& line, TXNObject target) {
+    bool whole = true;
+    // A line's text goes into its target; a line that names no target, or a length beyond the
+    // document, leaves text unread.
+    const auto take = [&document, &offset, &whole](const ListLine& line, TXNObject target) {
         const long length = line.length;
         if (length < 0 || offset > document.size() || static_cast<std::size_t>(length) > document.size() - offset) {
             offset = document.size() + 1;
+            whole = false;
             return;
         }
         if (target) {
             TXNAppendText(target, std::u16string_view(document).substr(offset, static_cast<std::size_t>(length)));
             applyStyle(target, line);
+        } else if (length > 0) {
+            whole = false;
         }
         offset += static_cast<std::size_t>(length) + 1;
     };
@@ -152,5 +164,7 @@ SInt32 Load_SINGLE_TNXObject(SPREAD_SHEET_class__& sheet, const SpreadsheetTextF
         for (auto& cell : col->c_Cells)
             TXNClearChangeCount(cell->c_Text);
     }
+    if (gaps && (!whole || cells.malformed() || levels.malformed()))
+        gaps->texts = true;
     return 0;
 }

@@ -7,6 +7,7 @@
 // them read as plain text.
 #pragma once
 
+#include "analysis/spreadsheet/package_gaps.h"
 #include "platform/toolbox/types.h"
 
 #include <string>
@@ -22,6 +23,9 @@ struct SpreadsheetTextFiles {
 
 SpreadsheetTextFiles Save_MultiCell_SINGLE_TXNObjects(const SPREAD_SHEET_class__& sheet);
 // Fills the sheet's texts from the files: 0; -985 when the document is not one of ours. Lines
-// naming cells outside the sheet, levels outside 1..19, or lengths that are negative or pass the
-// document's end are skipped (the offset still moves past a line within the document).
-SInt32 Load_SINGLE_TNXObject(SPREAD_SHEET_class__& sheet, const SpreadsheetTextFiles& files);
+// naming cells outside the sheet or without a text object (the live cap), levels outside 1..19, or
+// lengths that are negative or pass the document's end are skipped (the offset still moves past a
+// line within the document; a bad length ends the texts), and so is the rest of a list after a
+// line that does not start with three numbers: each sets gaps->texts (when gaps is not null).
+SInt32 Load_SINGLE_TNXObject(SPREAD_SHEET_class__& sheet, const SpreadsheetTextFiles& files,
+                             SpreadsheetPackageGaps* gaps = nullptr);

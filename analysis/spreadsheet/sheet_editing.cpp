@@ -466,15 +466,17 @@ SInt32 SPREAD_SHEET_class__::Delete_Row_PERMANENTLY(SInt32 row)
 
 SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Zero_Height_ROWs()
 {
-    SInt32 deleted = 0;
+    if (c_nu_Rows < 1)
+        return -3;
+    bool deleted = false;
     for (SInt32 row = c_nu_Rows; row >= 1; --row) {
         const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(1, row);
-        if (cell && cell->c_Height == 0 && Delete_Row_PERMANENTLY(row) == 0)
-            ++deleted;
+        if (cell && cell->c_Height <= 0 && Delete_Row_PERMANENTLY(row) == 0)
+            deleted = true;
     }
     if (deleted && g_last_undo_Window == window_ref && g_last_undo_action == kUndoDeletedRow)
         g_last_undo_action = 0;
-    return deleted;
+    return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Zero_Width_COLUMNs()

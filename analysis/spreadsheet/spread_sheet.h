@@ -493,6 +493,8 @@ public:
     // First stage of deletion: height (width) to 0, moved to the end; undoable.
     SInt32 Delete_ROW(SInt32 row);
     SInt32 Delete_COLUMN(SInt32 column);
+    // Rows whose cell in column 1 is 0 high or less are deleted for good: 0, -3 for a sheet
+    // without rows.
     SInt32 Delete_PERMANENTLY_Zero_Height_ROWs();
     SInt32 Delete_PERMANENTLY_Zero_Width_COLUMNs();
     // Rows (columns) in which no cell is a movie reference or holds text are deleted for good.
@@ -704,6 +706,7 @@ public:
     SInt32 c_nu_Columns = 0;
     SInt32 c_nu_Rows = 0;
     std::string c_File_Path;   // the package last opened or saved; empty until then
+    SInt32 c_Opened_In_Part = 0;   // read only in part from c_File_Path: never saved over it unasked
     SInt32 c_Drawing_Suspended = 0;
     SInt32 c_Running_Sums_Deferred = 0;   // Recalculate_Running_Sums waits for the end of a batch
     // Cells made without a text object since the sheet was made (the live text objects were at

@@ -50,6 +50,21 @@ TEST_F(SheetTest, KindsGetTheirDefaultColumns)
     EXPECT_EQ(labels.Get_COLUMN_Ptr(1)->c_Width, 175);
 }
 
+TEST_F(SheetTest, ASecondSorterIsTitledUniquelyAlsoWhileBothAreHidden)
+{
+    const auto titleOf = [](const SPREAD_SHEET_class__& sheet) {
+        CFStringRef name = nullptr;
+        CopyWindowTitleAsCFString(sheet.window_ref, &name);
+        return CFStringToUTF8(CFRef<CFStringRef>::adopt(name).get());
+    };
+    const SPREAD_SHEET_class__& first = make(KQSpreadsheetType_Sorter);
+    const SPREAD_SHEET_class__& second = make(KQSpreadsheetType_Sorter);
+    ASSERT_FALSE(IsWindowVisible(first.window_ref));
+    ASSERT_FALSE(IsWindowVisible(second.window_ref));
+    EXPECT_EQ(titleOf(first), "Sorter");
+    EXPECT_EQ(titleOf(second), "Sorter [2]");
+}
+
 TEST_F(SheetTest, RowsAndColumnsStayInStep)
 {
     SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 0, 0, 1);
@@ -177,10 +192,24 @@ TEST_F(SheetTest, DeletedRowsAndColumnsComeBackWithUndo)
     EXPECT_EQ(cell(sheet, 1, 2), "2");
 
     sheet.Delete_ROW(2);
-    EXPECT_EQ(sheet.Delete_PERMANENTLY_Zero_Height_ROWs(), 1);
+    EXPECT_EQ(sheet.Delete_PERMANENTLY_Zero_Height_ROWs(), 0);
     EXPECT_EQ(sheet.c_nu_Rows, 2);
     EXPECT_EQ(cell(sheet, 1, 2), "3");
     EXPECT_EQ(sheet.Do_UNDO(), -1);
+}
+
+TEST_F(SheetTest, PurgingZeroHeightRowsAnswersZeroOrMinusThreeWithoutRows)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 3);
+    sheet.Get_CELL_Ptr(1, 1)->c_Height = 0;
+    sheet.Get_CELL_Ptr(1, 3)->c_Height = -4;
+    EXPECT_EQ(sheet.Delete_PERMANENTLY_Zero_Height_ROWs(), 0);
+    EXPECT_EQ(sheet.c_nu_Rows, 1);
+    EXPECT_EQ(sheet.Delete_PERMANENTLY_Zero_Height_ROWs(), 0);   // nothing left to delete
+    EXPECT_EQ(sheet.c_nu_Rows, 1);
+
+    SPREAD_SHEET_class__& empty = make(KQSpreadsheetType_Statistical, 2, 0);
+    EXPECT_EQ(empty.Delete_PERMANENTLY_Zero_Height_ROWs(), -3);
 }
 
 TEST_F(SheetTest, TypingEditsTheFocusedCellAndMarksTheSheetChanged)

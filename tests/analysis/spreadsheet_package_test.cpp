@@ -9,6 +9,7 @@
 #include "support/scoped_preference.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -210,6 +211,151 @@ TEST_F(PackageTest, SaveAndOpenAPackage)
     EXPECT_EQ(read->Get_CELL_Ptr(1, 1)->c_Movie_Reference, 1);
     EXPECT_EQ(read->Get_CELL_Ptr(4, 1)->c_Script_Text, u"return 1 < 2");
     EXPECT_EQ(read->c_File_Path, package.string());
+}
+
+TEST_F(PackageTest, ASorterOfFortyTwoThousandCellsSavesAndOpensWhole)
+{
+    // 6,000 rows of the sorter's seven columns; every cell a movie reference linked to an instance,
+    // so that the paths and links outnumber any fixed bound of their blocks too.
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter);
+    ASSERT_EQ(sheet.c_nu_Columns, 7);
+    while (sheet.c_nu_Rows < 6000)
+        sheet.Add_Row_to_ALL_columns(1);
+    sheet.Recalculate_Running_Sums();
+    for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
+        for (SInt32 r = 1; r <= sheet.c_nu_Rows; ++r) {
+            SPREADSHEET_CELL_class__* reference = sheet.Get_CELL_Ptr(c, r);
+            reference->c_Movie_Reference = 1;
+            reference->c_Movie_Path = "/m/" + std::to_string(r) + ".mov";
+            reference->c_Linked_Instance_ID = "instance-" + std::to_string(c) + "-" + std::to_string(r);
+        }
+    }
+    sheet.Set_Cell_To_CFString(2, 1, CFSTR("first"));
+    const fs::path package = folder_ / "Large.MCtxt";
+    ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
+    delete &sheet;
+
+    testsupport::scriptedPrompts().reset();
+    WindowRef window = nullptr;
+    ASSERT_EQ(Open_MULTI_CELL_Package(package.string(), &window), 0);
+    const SPREAD_SHEET_class__* read = SPREAD_SHEET_class__::of(window);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_EQ(read->c_Opened_In_Part, 0);
+    EXPECT_EQ(read->c_nu_Columns, 7);
+    EXPECT_EQ(read->c_nu_Rows, 6000);
+    EXPECT_EQ(cell(*read, 2, 1), "first");
+    EXPECT_EQ(read->Get_CELL_Ptr(7, 6000)->c_Movie_Path, "/m/6000.mov");
+    EXPECT_EQ(read->Get_CELL_Ptr(7, 6000)->c_Linked_Instance_ID, "instance-7-6000");
+}
+
+TEST_F(PackageTest, APackageWhoseFilesWouldNotOpenAgainIsNotWritten)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    const fs::path package = folder_ / "Big.MCtxt";
+    SPREADSHEET__Set_Largest_Package_File(Save_MultiCell_Package_INDEX(sheet, {}).size() - 1);
+    EXPECT_LT(SPREADSHEET__Write_Package(sheet, package.string()), 0);
+    SPREADSHEET__Set_Largest_Package_File(0);
+    EXPECT_FALSE(fs::exists(package / kIndexFileName));
+    ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+    EXPECT_EQ(testsupport::scriptedPrompts().shown()[0].alert.messageText.rfind("The spreadsheet is too large to be saved", 0),
+              0u);
+}
+
+TEST_F(PackageTest, DamagedPartsAreToldAndTheRestIsRead)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    const fs::path original = folder_ / "Original.MCtxt";
+    ASSERT_EQ(SPREADSHEET__Write_Package(sheet, original.string()), 0);
+    delete &sheet;
+
+    const auto cutAt = [](const std::string& tag) {
+        return [tag](std::string& bytes) { bytes.resize(bytes.find(tag)); };
+    };
+    struct Case {
+        const char* file;
+        std::function<void(std::string&)> damage;
+        const char* sentence;
+    } const cases[] = {
+        {kIndexFileName, cutAt("<unique IDs for linked instances>"),
+         "Some of its cell and column settings could not be read: they keep their initial values."},
+        {kTextCellsName,
+         [](std::string& bytes) { bytes.replace(bytes.find("2\t1\t13\r"), 7, "2\t1\t99999\r"); },
+         "Some cell texts could not be read: those cells stay empty."},
+        {kInformationName, [](std::string& bytes) { bytes = "\x9f\x03 random \x01\xfe settings"; },
+         "Some wildcard and movie time settings of its cells could not be read."},
+        {kScripts3Name, [](std::string& bytes) { bytes.resize(bytes.size() / 2 * 2 - 20); },
+         "Some cell scripts could not be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path package = folder_ / "Damaged.MCtxt";
+        fs::remove_all(package);
+        fs::copy(original, package);
+        std::string bytes = slurp(package / c.file);
+        c.damage(bytes);
+        std::ofstream(package / c.file, std::ios::binary | std::ios::trunc) << bytes;
+
+        testsupport::scriptedPrompts().reset();
+        WindowRef window = nullptr;
+        ASSERT_EQ(Open_MULTI_CELL_Package(package.string(), &window), 0);
+        SPREAD_SHEET_class__* read = SPREAD_SHEET_class__::of(window);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->c_nu_Rows, 2);
+        EXPECT_EQ(read->c_Opened_In_Part, 1);
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].alert.messageText,
+                  std::string("The document \"Damaged.MCtxt\" could be opened only in part. ") + c.sentence);
+        delete read;
+    }
+}
+
+TEST_F(PackageTest, ASheetOpenedInPartReplacesItsPackageOnlyWhenTheUserSaysSo)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    const fs::path package = folder_ / "Part.MCtxt";
+    ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
+    delete &sheet;
+    std::string index = slurp(package / kIndexFileName);
+    index.resize(index.find("<cell colours>"));
+    std::ofstream(package / kIndexFileName, std::ios::binary | std::ios::trunc) << index;
+    const ScopedPreference autoSave(CFSTR("Spreadsheet"), CFSTR("auto_save_spreadsheet"));
+    autoSave.setBool(true);
+
+    struct Case {
+        const char* name;
+        int button;   // 0 Yes, 1 No
+        bool replaced;
+    };
+    for (const Case& c : {Case{"No saves under a new name", 1, false}, Case{"Yes replaces the package", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        WindowRef window = nullptr;
+        ASSERT_EQ(Open_MULTI_CELL_Package(package.string(), &window), 0);
+        SPREAD_SHEET_class__* read = SPREAD_SHEET_class__::of(window);
+        ASSERT_EQ(read->c_Opened_In_Part, 1);
+        read->c_Dirty = 1;
+        testsupport::scriptedPrompts().reset();
+        Auto_save(*read);   // never over a package read in part
+        EXPECT_EQ(read->c_Dirty, 1);
+        EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+
+        testsupport::scriptedPrompts().queueAnswer(c.button);
+        const fs::path other = folder_ / "Elsewhere.MCtxt";
+        if (!c.replaced)
+            testsupport::scriptedPrompts().queueSavePanelAnswer({true, other.string()});
+        ASSERT_EQ(Save_As(*read, 0), 0);
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].alert.messageText, "The document \"Part.MCtxt\" could be opened only in part. Saving it over "
+                                              "its file loses what could not be read. Replace the file?");
+        EXPECT_EQ(slurp(package / kIndexFileName) == index, !c.replaced);
+        EXPECT_EQ(fs::exists(other), !c.replaced);
+        EXPECT_EQ(read->c_Opened_In_Part, 0);
+        EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
+        delete read;
+        fs::remove_all(other);
+    }
 }
 
 TEST_F(PackageTest, AFailedWriteKeepsThePreviousPackageAndTheChange)

@@ -19,7 +19,7 @@
 #include "timeline/documents/timeline_backup.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_dictionary.h"
-#include "ui/alerts.h"
+#include "ui/file_failures.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
@@ -235,11 +235,7 @@ void updateTitle(Time_Line__& timeline, WindowRef windowRef)
 // the save becomes a Save As. True when the save may go to the timeline's own file.
 bool mayReplacePartlyReadFile(const Time_Line__& timeline)
 {
-    Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file.file_or_folder_name_HFSUni);
-    const auto question = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(
-        CFSTR("The timeline \"**1**\" could be opened only in part. Saving it over its file loses what could not be "
-              "read. Replace the file?")));
-    return Msg_cf(kMsgKindYesNo, question.get()) == 1;
+    return Ask_Replace_File_Opened_In_Part(posixPath(timeline.timeline_file.url_path_cf));
 }
 
 // The file as it was before the save, to be backed up once the save goes ahead.
