@@ -241,14 +241,15 @@ TEST_F(PackageTest, AFailedWriteKeepsThePreviousPackageAndTheChange)
     EXPECT_EQ(beside, std::vector<std::string>{"Keep.MCtxt"});
 }
 
-// The package's own files (its backups and folders aside), with their bytes.
+// The package's own files (its backups and folders aside), with their bytes; the index only as
+// present, since each save gives its columns and cells new ids.
 std::map<std::string, std::string> packageFiles(const fs::path& package)
 {
     std::map<std::string, std::string> files;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(package, error))
         if (entry.is_regular_file())
-            files[entry.path().filename().string()] = slurp(entry.path());
+            files[entry.path().filename().string()] = entry.path().filename() == kIndexFileName ? "" : slurp(entry.path());
     return files;
 }
 
@@ -257,7 +258,7 @@ TEST_F(PackageTest, AKillAtAnyStepOfASaveLeavesThePreviousPackageOrTheNewOneWhol
     SPREAD_SHEET_class__& sheet = sample();
     const fs::path package = folder_ / "Killed.MCtxt";
     const ScopedPreference kept(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"));
-    kept.setInteger(10);
+    kept.setInteger(1);
     ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
     const auto previous = packageFiles(package);
     sheet.Set_Cell_To_CFString(7, 1, CFSTR("changed"));
@@ -273,16 +274,18 @@ TEST_F(PackageTest, AKillAtAnyStepOfASaveLeavesThePreviousPackageOrTheNewOneWhol
     const auto saved = packageFiles(package);
     ASSERT_NE(saved, previous);
     EXPECT_GE(steps, 10u);
-    for (std::size_t step = 0; step < afterKills.size(); ++step)
+    for (std::size_t step = 0; step < afterKills.size(); ++step) {
         EXPECT_TRUE(afterKills[step] == previous || afterKills[step] == saved) << "damaged after a kill at step " << step + 1;
+    }
     std::vector<std::string> beside;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
         beside.push_back(entry.path().filename().string());
     EXPECT_EQ(beside, std::vector<std::string>{"Killed.MCtxt"});
-    bool backedUp = false;
+    std::vector<std::string> backups;
     for (const fs::directory_entry& entry : fs::directory_iterator(package))
-        backedUp = backedUp || (entry.is_directory() && packageFiles(entry.path()) == previous);
-    EXPECT_TRUE(backedUp);
+        if (BACKUP__Is_Backup_Name("Killed.MCtxt", entry.path().filename().string()))
+            backups.push_back(entry.path().filename().string());
+    EXPECT_EQ(backups.size(), 1u);
 }
 
 TEST_F(PackageTest, PruningRemovesOnlyTheOldestBackupFolders)

@@ -15,6 +15,7 @@
 #include "support/kill_at_steps.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/saving.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
@@ -60,25 +61,33 @@ protected:
         platform::setScreenService(nullptr);
     }
 
-    // A kind of document: where it is saved, and a save of its first (1) or second (2) version.
+    // A kind of document: where it is saved, a save of its first (1) or second (2) version, and
+    // the file that each save writes anew (ids made at the save), compared as present only.
     struct Kind {
         const char* name;
         fs::path target;
         std::function<bool(int version)> save;
+        std::string madeAnew;
     };
 
     // Saves the first version, then the second killed at every step; the number of steps.
     unsigned killEveryStep(const Kind& kind)
     {
+        const auto tree = [&] {
+            Tree files = testsupport::treeOf(kind.target);
+            if (auto made = files.find(kind.madeAnew); !kind.madeAnew.empty() && made != files.end())
+                made->second.clear();
+            return files;
+        };
         EXPECT_TRUE(kind.save(1));
-        const Tree previous = testsupport::treeOf(kind.target);
+        const Tree previous = tree();
         std::vector<Tree> afterKills;
         const unsigned steps = testsupport::killAtEveryStep([&] { return kind.save(2); },
                                                             [&](unsigned killedAt) {
                                                                 if (killedAt != 0)
-                                                                    afterKills.push_back(testsupport::treeOf(kind.target));
+                                                                    afterKills.push_back(tree());
                                                             });
-        const Tree saved = testsupport::treeOf(kind.target);
+        const Tree saved = tree();
         EXPECT_NE(saved, previous);
         for (std::size_t step = 0; step < afterKills.size(); ++step)
             EXPECT_TRUE(afterKills[step] == previous || afterKills[step] == saved) << "damaged after a kill at step " << step + 1;
@@ -110,6 +119,7 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
     Movie_Organiser_Class__ organiser;
     Time_Line__ timeline;
     timeline.AddNRows(1);
+    timeline.Add_Instance(1, 1, 2, 0, 0);
     NSWindow* window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
     window->setTitle(CFSTR("Match"));
     timeline.ns_window = window;
@@ -121,14 +131,16 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
     const std::vector<Kind> kinds = {
         {"timeline", place("timeline", "Match.TLcodes"),
          [&](int version) {
-             timeline.Add_Instance(1, version, version + 1, 0, 0);
+             timeline.Get_instance_struct_Handle(1, 1)->end_time = 2 + version;
+             timeline.changed_since_save = 1;
              return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0) == 0;
          }},
         {"sheet package", place("sheet", "Match.MCtxt"),
          [&](int version) {
              sheet->Set_Cell_To_CFString(2, 1, text("version " + std::to_string(version)).get());
              return SPREADSHEET__Write_Package(*sheet, (folder_ / "sheet" / "Match.MCtxt").string()) == 0;
-         }},
+         },
+         kIndexFileName},
         {"code window", place("code window", "Match.cwnd"),
          [&](int version) {
              return CWCodeWindowFileWriteContents(data("buttons " + std::to_string(version)).get(),
@@ -139,7 +151,7 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
              const Rect frame{0, 0, static_cast<short>(200 + version), 300};
              return Write_Movie_Organiser_File(organiser, frame, (folder_ / "organiser" / "Clips.MOrg").string()) == 0;
          }},
-        {"export information", place("export information", "Game.WQpkg"),
+        {"export information", fs::path(exportInformationFile(place("export information", "Game.WQpkg").string())),
          [&](int version) {
              const fs::path package = folder_ / "export information" / "Game.WQpkg";
              fs::create_directories(package);
@@ -148,7 +160,7 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
                  CFArrayAppendValue(records.get(), exportInformationRecord(UInt32(n), "clip " + std::to_string(n)).get());
              return writeExportInformation(package.string(), records.get());
          }},
-        {"capture share file", place("capture share", "share"),
+        {"capture share file", place("capture share", "share") / kCaptureShareFileName,
          [&](int version) {
              const fs::path share = folder_ / "capture share" / "share";
              fs::create_directories(share);

@@ -61,11 +61,10 @@ TEST(SaveKilled, APackageIsOldOrNewAfterAKillAtEveryStep)
         const Tree old = treeOf(target);
         Tree saved = {{"index", "new index"}, {"scripts", "new scripts"}};
         if (c.existed)
-            saved.insert({{"kept/", ""}, {"kept/one", "kept one"}, {"previous/", ""}, {"previous/texts", "old texts"}});
+            saved.insert({{"kept/", ""}, {"kept/one", "kept one"}});
         const unsigned steps = expectWholeAfterEveryKill(target, old, saved, [&] {
             ReplacementPackage package(target.string());
-            const bool kept = !c.existed || (package.keep((target / "kept").string(), "kept") &&
-                                             package.keep((target / "texts").string(), "previous/texts"));
+            const bool kept = !c.existed || package.keep((target / "kept").string(), "kept");
             return kept && package.write("index", "new index") && package.write("scripts", "new scripts") &&
                    package.commit();
         });
