@@ -37,6 +37,23 @@ int permissionsOf(const std::string& path)
     return static_cast<int>(status.st_mode & 07777);
 }
 
+// Writes all bytes at the offset, or at the current position when it is negative.
+bool writeAll(int descriptor, std::string_view bytes, off_t offset)
+{
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const std::size_t left = bytes.size() - written;
+        const ssize_t n = offset < 0 ? ::write(descriptor, bytes.data() + written, left)
+                                     : pwrite(descriptor, bytes.data() + written, left, offset + static_cast<off_t>(written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 bool copyContent(int from, int to)
 {
     for (;;) {
@@ -58,14 +75,8 @@ bool copyContent(int from, int to)
             continue;
         if (n <= 0)
             return n == 0;
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t w = ::write(to, buffer + written, static_cast<std::size_t>(n - written));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return false;
-            written += w;
-        }
+        if (!writeAll(to, std::string_view(buffer, static_cast<std::size_t>(n)), -1))
+            return false;
     }
 }
 
@@ -162,35 +173,18 @@ ReplacementFile::~ReplacementFile()
 
 bool ReplacementFile::write(std::string_view bytes)
 {
-    std::size_t written = 0;
-    while (valid() && written < bytes.size()) {
-        ssize_t n = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    if (valid())
-        saveStep();
-    return valid();
+    if (!valid() || !writeAll(descriptor_, bytes, -1))
+        return false;
+    saveStep();
+    return true;
 }
 
 bool ReplacementFile::writeAt(std::uint64_t offset, std::string_view bytes)
 {
-    std::size_t written = 0;
-    while (valid() && written < bytes.size()) {
-        const ssize_t n = pwrite(descriptor_, bytes.data() + written, bytes.size() - written,
-                                 static_cast<off_t>(offset + written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    if (valid())
-        saveStep();
-    return valid();
+    if (!valid() || !writeAll(descriptor_, bytes, static_cast<off_t>(offset)))
+        return false;
+    saveStep();
+    return true;
 }
 
 bool ReplacementFile::copyFrom(const std::string& source)
