@@ -4,7 +4,7 @@
 // libplist nodes): XML text made and written to a file.
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 #include "timeline/documents/opening.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/timeline_dictionary.h"
@@ -109,7 +109,7 @@ void BM_SaveTimelineFile(benchmark::State& state)
         const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&t));
         const auto data = CFRef<CFDataRef>::adopt(
             CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-        platform::media::ReplacementFile file(path);
+        platform::saving::ReplacementFile file(path);
         const bool written = CFDataGetLength(data.get()) <= kPropertyListMaxBytes &&
                              timeline::Dictionary_Within_Bounds(dictionary.get()) && file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())),
                                                     static_cast<std::size_t>(CFDataGetLength(data.get())))) &&

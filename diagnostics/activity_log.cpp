@@ -1,7 +1,7 @@
 // The activity log file.
 #include "diagnostics/activity_log.h"
 
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -127,6 +127,6 @@ bool KQLogActivity::decode_and_resave_file(CFURLRef url)
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in && !in.eof())
         return false;
-    platform::media::ReplacementFile out(source + ".txt");
+    platform::saving::ReplacementFile out(source + ".txt");
     return out.valid() && out.write(decodedText(bytes)) && out.commit();
 }

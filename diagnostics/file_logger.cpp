@@ -5,7 +5,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
 #include "platform/cf/string.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -38,7 +38,7 @@ void appendDataTo_withObject(CFStringRef member, CFTypeRef value)
     }
     CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(const_cast<void*>(object.get())), member, value);
     const std::optional<std::string> json = dataWithJSONObject(object.get(), true);
-    platform::media::ReplacementFile replacement(file);
+    platform::saving::ReplacementFile replacement(file);
     if (!json || !replacement.valid() || !replacement.write(*json) || !replacement.commit())
         std::fprintf(stderr, "KQFileLogger: could not write %s\n", file.c_str());
 }

@@ -18,10 +18,8 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
 #include "platform/cf/zip_archive.h"
+#include "platform/saving/replacement_file.h"
 #include "timeline/model/time_line.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -85,15 +83,8 @@ fs::path freePath(const fs::path& folder, const std::string& base, const std::st
 
 bool writeAtomically(const fs::path& path, const void* bytes, std::size_t length)
 {
-    const std::string temporary = path.string() + ".partial";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, bytes, length) == static_cast<ssize_t>(length) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        std::remove(temporary.c_str());
-    return ok;
+    platform::saving::ReplacementFile file(path.string());
+    return file.write(std::string(static_cast<const char*>(bytes), length)) && file.commit();
 }
 
 std::string bundleValue(CFStringRef key)

@@ -7,7 +7,7 @@
 #include "platform/appkit/file_data.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -355,7 +355,7 @@ CFStringRef instanceFile(CFStringRef text)
 {
     CFStringRef path = KQTemporaryFile(CFSTR("instance"), CFSTR("txt"));
     if (path) {
-        platform::media::ReplacementFile file(CFStringToUTF8(path));
+        platform::saving::ReplacementFile file(CFStringToUTF8(path));
         if (file.valid() && file.write(CFStringToUTF8(text)) && file.commit())
             return path;
     }

@@ -284,7 +284,7 @@ void Quillmatch_Preferences::setup_preferences_from_plist_files()
     } else {
         movePane_file_named("Apple remote", "Apple_remote");
         // Fresh files of killed saves go once here, not at each pane's write.
-        platform::media::removeStaleReplacements(base_preferences_folder_, "");
+        platform::saving::removeStaleReplacements(base_preferences_folder_, "");
     }
 
     for (CFIndex i = 0; i < CFArrayGetCount(preferences_names_list_); ++i) {
@@ -350,7 +350,7 @@ void Quillmatch_Preferences::savePane(CFStringRef name, CFDictionaryRef values)
         CFDictionarySetValue(written, cfString(secret.key), kept);
     }
     const std::string path = paneFilePath(base_preferences_folder_, pane);
-    if (!platform::writeSettingsFile(path, written, platform::media::StaleReplacements::clearedByCaller))
+    if (!platform::writeSettingsFile(path, written, platform::saving::StaleReplacements::clearedByCaller))
         logText("save_preferences_dictionaries: could not write " + path);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 #include "core/multibyte_fields.h"
 
 #include <cstring>
@@ -104,7 +104,7 @@ bool APPLICATION_PREFERENCES___Write_File_Whole(CFStringRef name, const std::fun
     fill(memory);
     const std::string bytes = FS_Memory_File_Contents(memory);
     FS_Close_File(memory);
-    platform::media::ReplacementFile file(path);
+    platform::saving::ReplacementFile file(path);
     return file.valid() && file.write(bytes) && file.commit();
 }
 

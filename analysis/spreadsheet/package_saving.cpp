@@ -8,18 +8,15 @@
 #include "core/time.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
+#include "platform/saving/replacement_package.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,36 +26,6 @@ constexpr const char* kTempPrefix = "temp_save_";
 constexpr std::size_t kMaximumPackageFile = 256L * 1024 * 1024;
 std::size_t g_largest_package_file = kMaximumPackageFile;   // read and written
 bool g_save_running = false;
-
-// Writes the bytes to the path and flushes them to disk; false on any failure.
-bool writeDurably(const fs::path& path, const std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
-}
-
-void syncFolder(const fs::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 // The whole regular file (links not followed), at most the limit; false when missing or larger.
 bool readFile(const fs::path& path, std::string& out)
@@ -92,42 +59,50 @@ bool isDigits(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Moves the previous plain files of the package into a new dated backup folder; backups, temporary
-// files and links to folders stay. 0, or -1 when the folder could not be made.
-SInt32 backUp(const fs::path& package)
+// A name for a new dated backup folder in the package, free of its entries.
+std::string newBackupName(const fs::path& package)
 {
     std::error_code error;
-    std::vector<fs::path> previous;
-    for (const fs::directory_entry& entry : fs::directory_iterator(package, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kTempPrefix, 0) == 0 || SPREADSHEET__Is_Package_Path(name))
-            continue;
-        if (entry.is_regular_file(error) || entry.is_symlink(error))
-            previous.push_back(entry.path());
-    }
-    if (previous.empty())
-        return 0;
-    std::string name = BACKUP__Dated_Name(packageName(package.string()), std::time(nullptr));
-    fs::path backup = package / name;
-    for (int n = 2; fs::exists(fs::symlink_status(backup, error)); ++n)
-        backup = package / (stem(name) + "_" + std::to_string(n) + ".MCtxt");
-    if (!fs::create_directory(backup, error))
-        return -1;
-    for (const fs::path& file : previous)
-        fs::rename(file, backup / file.filename(), error);
-    return 0;
+    const std::string name = BACKUP__Dated_Name(packageName(package.string()), std::time(nullptr));
+    std::string free = name;
+    for (int n = 2; fs::exists(fs::symlink_status(package / free, error)); ++n)
+        free = stem(name) + "_" + std::to_string(n) + ".MCtxt";
+    return free;
 }
 
-void removeTemporaryFiles(const fs::path& package)
+// Carries the entries of the previous package into the new one: its plain files and links into a
+// new dated backup folder; backups, other packages and folders as they are. Temporary files of
+// older saves, and entries that are no file, link or folder, are left behind.
+bool carryOver(platform::saving::ReplacementPackage& fresh, const fs::path& package)
 {
     std::error_code error;
-    std::vector<fs::path> temporary;
+    const std::string backup = newBackupName(package);
     for (const fs::directory_entry& entry : fs::directory_iterator(package, error)) {
-        if (entry.path().filename().string().rfind(kTempPrefix, 0) == 0 && !entry.is_directory(error))
-            temporary.push_back(entry.path());
+        const std::string name = entry.path().filename().string();
+        const fs::file_status status = entry.symlink_status(error);
+        if (name.rfind(kTempPrefix, 0) == 0 || !(fs::is_regular_file(status) || fs::is_symlink(status) || fs::is_directory(status)))
+            continue;
+        const bool previous = !SPREADSHEET__Is_Package_Path(name) && (fs::is_regular_file(status) || fs::is_symlink(status));
+        if (!fresh.keep(entry.path().string(), previous ? backup + "/" + name : name))
+            return false;
     }
-    for (const fs::path& file : temporary)
-        fs::remove(file, error);
+    return !error;
+}
+
+// Deletes the oldest backup folders of the package name in folder until at most keep remain.
+void removeOlderBackups(const fs::path& folder, const std::string& name, long keep)
+{
+    std::error_code error;
+    std::vector<fs::path> backups;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const fs::file_status status = entry.symlink_status(error);
+        if (!error && fs::is_directory(status) && BACKUP__Is_Backup_Name(name, entry.path().filename().string()))
+            backups.push_back(entry.path());
+    }
+    std::sort(backups.begin(), backups.end());
+    const std::size_t kept = static_cast<std::size_t>(std::max(0L, keep));
+    for (std::size_t i = 0; i + kept < backups.size(); ++i)
+        fs::remove_all(backups[i], error);
 }
 
 void purgeZeroSizes(SPREAD_SHEET_class__& sheet)
@@ -191,20 +166,7 @@ bool BACKUP__Is_Backup_Name(const std::string& package_name, const std::string& 
 
 void FILE__Remove_older_packages_inside_directory(const std::string& package, long keep)
 {
-    std::error_code error;
-    const std::string name = packageName(package);
-    std::vector<fs::path> backups;
-    for (const fs::directory_entry& entry : fs::directory_iterator(package, error)) {
-        const fs::file_status status = entry.symlink_status(error);
-        if (!error && fs::is_directory(status) && BACKUP__Is_Backup_Name(name, entry.path().filename().string()))
-            backups.push_back(entry.path());
-    }
-    std::sort(backups.begin(), backups.end());
-    const std::size_t remove = backups.size() > static_cast<std::size_t>(std::max(0L, keep))
-                                   ? backups.size() - static_cast<std::size_t>(std::max(0L, keep))
-                                   : 0;
-    for (std::size_t i = 0; i < remove; ++i)
-        fs::remove_all(backups[i], error);
+    removeOlderBackups(package, packageName(package), keep);
 }
 
 SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string& package)
@@ -212,8 +174,10 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
     purgeZeroSizes(sheet);
     const fs::path folder(package);
     std::error_code error;
-    fs::create_directories(folder, error);
-    if (!fs::is_directory(fs::symlink_status(folder, error))) {
+    fs::create_directories(folder.parent_path(), error);
+    platform::saving::restoreInterruptedPackage(package);
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (fs::exists(status) ? !fs::is_directory(status) : !fs::is_directory(fs::status(folder.parent_path(), error))) {
         SPREADSHEET__Message("Package could not be found.");
         return -1;
     }
@@ -242,26 +206,20 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
             return -1;
         }
     }
-    removeTemporaryFiles(folder);
-    for (const auto& [name, bytes] : files) {
-        if (!writeDurably(folder / (kTempPrefix + name), bytes)) {
-            removeTemporaryFiles(folder);
-            const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
-            SPREADSHEET__Message("The spreadsheet could not be saved in '**1**'.", path.get());
-            return -36;
-        }
+    platform::saving::ReplacementPackage fresh(package);
+    bool written = fresh.valid();
+    for (const auto& [name, bytes] : files)
+        written = written && fresh.write(name, bytes);
+    written = written && (!fs::exists(status) || carryOver(fresh, folder));
+    if (written) {
+        const long keep = Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"));
+        removeOlderBackups(fresh.path(), packageName(package), keep);
     }
-    if (backUp(folder) != 0) {
-        removeTemporaryFiles(folder);
+    if (!written || !fresh.commit()) {
         const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
         SPREADSHEET__Message("The spreadsheet could not be saved in '**1**'.", path.get());
         return -36;
     }
-    for (const auto& [name, bytes] : files)
-        fs::rename(folder / (kTempPrefix + name), folder / name, error);
-    syncFolder(folder);
-    const long keep = Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"));
-    FILE__Remove_older_packages_inside_directory(package, keep);
     if (cut > 0)
         SPREADSHEET__Message("A cell script holds a closing tag (such as \"</script>\") and will not be read back whole.");
     return 0;
@@ -397,6 +355,7 @@ SInt32 Open_MULTI_CELL_Package(const std::string& package, WindowRef* window_out
         return -234;
     if (!sheet)
         return -1;
+    platform::saving::restoreInterruptedPackage(folder);
     std::string index;
     Rect rect{0, 0, 0, 0};
     SInt32 result = -1;

@@ -1,11 +1,12 @@
 // Saving a sheet into its package (a folder ending in ".MCtxt"), dated backups of the previous
 // files inside the package, auto-save, the question to save at closing, and opening a package.
 //
-// A save writes the new files under temporary names, flushes them to disk, moves the previous
-// files into a new dated backup folder and only then renames the new files into place, so a
-// failed write leaves the previous package whole; a failure is reported and the sheet stays
-// changed. Pruning removes only folders named as backups of this package, oldest first, and
-// never follows links. Main thread only.
+// A save builds the whole new package beside the old one (platform/saving/replacement_package.h):
+// the new files, the previous plain files in a new dated backup folder, and the older backups and
+// folders of the package; then one exchange of names puts it in place. After a failure, or a kill
+// at any step, the package is the previous one or the new one, whole; a failure is reported and
+// the sheet stays changed. Pruning removes only folders named as backups of this package, oldest
+// first, and never follows links. Main thread only.
 #pragma once
 
 #include "platform/toolbox/types.h"
@@ -31,9 +32,9 @@ inline constexpr const char* kScripts2Name = "MC scripts2.txt";
 inline constexpr const char* kInformationName = "information.plist";
 inline constexpr const char* kCocoaDataName = "cocoa-data";
 
-// Writes the sheet into the package folder (made when missing): 0, or a negative code after the
-// message that says why. Zero-width columns and zero-height rows are purged first. A sheet whose
-// files would be larger than the opener reads is not written.
+// Writes the sheet into the package folder (made when missing, with its parents): 0, or a negative
+// code after the message that says why. Zero-width columns and zero-height rows are purged first. A
+// sheet whose files would be larger than the opener reads is not written.
 SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string& package);
 // Sets the largest package file that is written and read (tests make it small); 0 restores 256 MB.
 void SPREADSHEET__Set_Largest_Package_File(std::size_t bytes);

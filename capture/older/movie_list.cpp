@@ -1,13 +1,15 @@
 #include "capture/older/movie_list.h"
 
 #include "platform/cf/date.h"
+#include "platform/saving/replacement_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -290,45 +292,40 @@ std::vector<RecorderMoviePart> RecorderMovieList::parts() const
     return list_;
 }
 
-int RecorderMovieList::file_handle()
+namespace {
+
+// The cut-times file as it is; empty when there is none (or no regular file).
+std::string cutTimesText(const std::string& path)
 {
-    if (fileHandle_ >= 0)
-        return fileHandle_;
-    if (saveFolder_.empty())
-        return -1;
-    const std::string path = saveFolder_ + "/cut_times.txt";
-    // Created with the user's umask, appended to only, never through a symbolic link.
-    fileHandle_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fileHandle_ < 0)
-        std::fprintf(stderr, "setCut_time: Unable to set cut times file for writing (%s)\n", std::strerror(errno));
-    return fileHandle_;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+}  // namespace
 
 bool RecorderMovieList::setCut_time_for_path(QTTime cut, const std::string& path)
 {
     std::lock_guard guard(lock_);
-    const int handle = file_handle();
-    if (handle < 0)
+    if (saveFolder_.empty())
         return false;
-    const std::string record = partFileName(path) + "\n" + CFStringToUTF8(QTStringFromTime(cut)) + "\n:\n";
-    size_t written = 0;
-    while (written < record.size()) {
-        const ssize_t n = ::write(handle, record.data() + written, record.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            std::fprintf(stderr, "setCut_time: %s\n", std::strerror(errno));
-            return false;
-        }
-        written += static_cast<size_t>(n);
+    const std::string file = saveFolder_ + "/cut_times.txt";
+    if (!cutTimes_)
+        cutTimes_ = cutTimesText(file);
+    std::string text = *cutTimes_ + partFileName(path) + "\n" + CFStringToUTF8(QTStringFromTime(cut)) + "\n:\n";
+    platform::saving::ReplacementFile replacement(file);
+    if (!replacement.write(text) || !replacement.commit()) {
+        std::fprintf(stderr, "setCut_time: Unable to write the cut times file (%s)\n", std::strerror(errno));
+        return false;
     }
-    return ::fsync(handle) == 0;
+    cutTimes_ = std::move(text);
+    return true;
 }
 
 void RecorderMovieList::remove_file_handle()
 {
     std::lock_guard guard(lock_);
-    if (fileHandle_ >= 0)
-        ::close(fileHandle_);
-    fileHandle_ = -1;
+    cutTimes_.reset();
 }

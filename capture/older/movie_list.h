@@ -5,7 +5,8 @@
 //
 // Cut-times file: "cut_times.txt" at the top of the package, UTF-8, records of three lines each
 // ending in a line feed: the part's file name, its cut time (QTStringFromTime), ":". Records are
-// only appended, each in one write forced to disk. The file takes the user's umask.
+// only appended: each append replaces the file whole (platform/saving/replacement_file.h), so a kill
+// leaves every record whole. The file takes the user's umask.
 // Every operation holds the list's own recursive lock: any thread.
 #pragma once
 
@@ -82,7 +83,6 @@ public:
     void remove_file_handle();
 
 private:
-    int file_handle();
     const RecorderMoviePart* first(const std::string& path) const;
     RecorderMoviePart* fromSearchIndex(const std::string& path);
 
@@ -91,6 +91,7 @@ private:
     size_t searchIndex_ = 0;
     QTTime movieStartTime_ = QTZeroTime;
     std::string saveFolder_;
-    int fileHandle_ = -1;
+    // The cut-times file as last written; read from the file before the first append.
+    std::optional<std::string> cutTimes_;
     double (*wallClock_)() = nullptr;
 };

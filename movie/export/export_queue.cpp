@@ -20,7 +20,7 @@
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
 #include "ui/messages.h"
 
@@ -1096,7 +1096,7 @@ bool undoRunningJob(const ExportJob& job)
         // The helper writes beside the export and renames only a complete movie over it: what is at
         // the export path is not its work, and only its own unfinished files go.
         const std::filesystem::path exportPath(*job.export_path);
-        platform::media::removeReplacementsOfProcess(exportPath.parent_path().string(), exportPath.filename().string(),
+        platform::saving::removeReplacementsOfProcess(exportPath.parent_path().string(), exportPath.filename().string(),
                                                      job.helper);
     }
     return true;

@@ -1,6 +1,6 @@
 #include "platform/appkit/file_data.h"
 
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include <algorithm>
 #include <array>
@@ -188,7 +188,7 @@ bool writeDataToFileAtomically(CFDataRef data, const std::string& path, int* fai
     errno = 0;
     bool written = false;
     if (data) {
-        media::ReplacementFile file(path);
+        saving::ReplacementFile file(path);
         written = file.valid() &&
                   file.write(std::string(reinterpret_cast<const char*>(CFDataGetBytePtr(data)), std::size_t(CFDataGetLength(data)))) &&
                   file.commit();

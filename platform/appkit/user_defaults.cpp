@@ -6,7 +6,7 @@
 
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,7 +108,7 @@ bool holdsExactly(const std::string& path, const std::string& bytes)
 
 }  // namespace
 
-bool writeSettingsFile(const std::string& path, CFDictionaryRef settings, media::StaleReplacements stale)
+bool writeSettingsFile(const std::string& path, CFDictionaryRef settings, saving::StaleReplacements stale)
 {
     CFRef<CFDataRef> data = CFRef<CFDataRef>::adopt(
         CFPropertyListCreateData(nullptr, settings, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
@@ -120,8 +120,8 @@ bool writeSettingsFile(const std::string& path, CFDictionaryRef settings, media:
         return true;
     // A file written the first time (every pane at a first start) does not hold up start-up
     // waiting for the disk; a file that replaces another keeps the old one until the new is on disk.
-    media::ReplacementFile file(path, stale);
-    return file.write(bytes) && file.commit(media::Durability::newFileFlushedLater);
+    saving::ReplacementFile file(path, stale);
+    return file.write(bytes) && file.commit(saving::Durability::newFileFlushedLater);
 }
 
 }  // namespace platform

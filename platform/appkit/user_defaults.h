@@ -9,7 +9,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include <string>
 
@@ -31,7 +31,7 @@ CFMutableDictionaryRef readSettingsFile(const std::string& path, bool* damaged);
 // Writes the dictionary as an XML property list, whole, to a fresh file renamed over path (see
 // replacement_file.h for the stale fresh files of its folder).
 bool writeSettingsFile(const std::string& path, CFDictionaryRef settings,
-                       media::StaleReplacements stale = media::StaleReplacements::removedFirst);
+                       saving::StaleReplacements stale = saving::StaleReplacements::removedFirst);
 
 }  // namespace platform
 

@@ -1,10 +1,11 @@
 // Zip archives written by hand (local headers, central directory, end record) with zlib's crc32.
 #include "platform/cf/zip_archive.h"
 
+#include "platform/saving/replacement_file.h"
+
 #include <zlib.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -141,40 +143,27 @@ std::string collect(const fs::path& folder, const std::string& name, std::vector
     return {};
 }
 
+// The archive, written whole to a fresh file beside its path and renamed over it by commit().
 class Output {
 public:
-    explicit Output(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
-    ~Output()
-    {
-        if (file_)
-            std::fclose(file_);
-    }
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
+    explicit Output(const std::string& path) : file_(path) {}
 
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.valid(); }
     std::uint64_t position() const { return position_; }
     bool write(const unsigned char* data, std::size_t length)
     {
         position_ += length;
-        return std::fwrite(data, 1, length, file_) == length;
+        return file_.write(std::string_view(reinterpret_cast<const char*>(data), length));
     }
     bool write(const Writer& w) { return write(w.bytes().data(), w.bytes().size()); }
     bool patch(std::uint64_t at, const Writer& w)
     {
-        return fseeko(file_, static_cast<off_t>(at), SEEK_SET) == 0 && std::fwrite(w.bytes().data(), 1, w.bytes().size(), file_) == w.bytes().size()
-            && fseeko(file_, 0, SEEK_END) == 0;
+        return file_.writeAt(at, std::string_view(reinterpret_cast<const char*>(w.bytes().data()), w.bytes().size()));
     }
-    bool close()
-    {
-        const bool ok = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        return ok && closed;
-    }
+    bool commit() { return file_.commit(); }
 
 private:
-    std::FILE* file_;
+    saving::ReplacementFile file_;
     std::uint64_t position_ = 0;
 };
 
@@ -235,9 +224,9 @@ std::string writeArchive(const std::string& path, std::vector<Entry>& entries)
     central.u32(static_cast<std::uint32_t>(centralSize));
     central.u32(static_cast<std::uint32_t>(start));
     central.u16(0);
-    if (!out.write(central) || !out.close())
+    if (!out.write(central))
         return "Cannot write " + path;
-    return {};
+    return out.commit() ? std::string() : "Cannot create " + path;
 }
 
 }  // namespace
@@ -248,13 +237,7 @@ std::string writeStoredZipOfFolder(const std::string& parentFolder, const std::s
     std::vector<Entry> entries;
     if (auto failure = collect(fs::path(parentFolder) / folderName, folderName, entries); !failure.empty())
         return failure;
-    const std::string temporary = archivePath + ".partial";
-    auto failure = writeArchive(temporary, entries);
-    if (failure.empty() && std::rename(temporary.c_str(), archivePath.c_str()) != 0)
-        failure = "Cannot create " + archivePath;
-    if (!failure.empty())
-        std::remove(temporary.c_str());
-    return failure;
+    return writeArchive(archivePath, entries);
 }
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 #include "platform/media/format_input.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_timecode.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/stretch_encoder.h"
 #include "platform/media/text_streams.h"
@@ -889,7 +889,7 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
         return added;
     }
 
-    ReplacementFile file(path);
+    saving::ReplacementFile file(path);
     if (!file.valid())
         return writeFailure(AVERROR(errno));
     if (int opened = 0; !openFormatOutput(output.get(), file.path(), &opened))

@@ -3,7 +3,7 @@
 
 #include "platform/appkit/file_data.h"
 #include "platform/media/movie_model.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
 
 #include <QtCore/QByteArray>
@@ -574,7 +574,7 @@ OSErr WriteReferenceMovie(Movie movie, const std::string& path)
     if (MovieUsesMediaFile(movie, path))
         return ioErr;
     QByteArray description = describe(*movie, folderOf(path));
-    ReplacementFile file(path);
+    saving::ReplacementFile file(path);
     if (!file.write(description.toStdString()) || !file.commit())
         return ioErr;
     return noErr;

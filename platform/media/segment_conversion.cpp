@@ -3,7 +3,7 @@
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/media/format_input.h"
 #include "platform/media/movie.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/media/stretch_encoder.h"
 
 #include <algorithm>
@@ -150,7 +150,7 @@ OSErr ConvertSegmentToMovie(const std::string& input, const std::string& output,
         tracks.push_back(std::move(track));
     }
 
-    ReplacementFile file(output);
+    saving::ReplacementFile file(output);
     if (!file.valid())
         return writeFailure(AVERROR(errno));
     if (int opened = 0; !openFormatOutput(movie.get(), file.path(), &opened))

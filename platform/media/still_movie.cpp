@@ -5,7 +5,7 @@
 #include "platform/media/format_input.h"
 #include "platform/media/mjpeg_pictures.h"
 #include "platform/media/still_frame_qt.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include "platform/media/ffmpeg_handles.h"
 
@@ -30,7 +30,7 @@ bool sensible(const std::vector<StillPicture>& pictures)
 }  // namespace
 
 struct StillMovieWriter::State {
-    ReplacementFile file;
+    saving::ReplacementFile file;
     OutputHandle output;
     CodecHandle codec;
     AVStream* stream = nullptr;

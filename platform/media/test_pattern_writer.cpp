@@ -3,7 +3,7 @@
 
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include "platform/media/ffmpeg_handles.h"
 
@@ -249,7 +249,7 @@ bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
 {
     if (!sensible(pattern))
         return false;
-    ReplacementFile file(path);
+    saving::ReplacementFile file(path);
     AVFormatContext* allocated = nullptr;
     if (!file.valid() || ffmpeg().avformat_alloc_output_context2(&allocated, nullptr, formatName(pattern.container), nullptr) < 0)
         return false;

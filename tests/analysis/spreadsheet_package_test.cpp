@@ -6,10 +6,12 @@
 #include "analysis/spreadsheet/package_scripts.h"
 #include "analysis/spreadsheet/package_texts.h"
 #include "spreadsheet_fixture.h"
+#include "support/kill_at_steps.h"
 #include "support/scoped_preference.h"
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -366,17 +368,70 @@ TEST_F(PackageTest, AFailedWriteKeepsThePreviousPackageAndTheChange)
     sheet.c_File_Path = package.string();
     const std::string before = slurp(package / kTextDocumentName);
 
-    // The new text document cannot be written: a folder stands where its temporary file goes.
-    fs::create_directory(package / (std::string("temp_save_") + kTextDocumentName));
+    // The new information file cannot be put in place: a folder of the package stands at its name.
+    fs::remove(package / kInformationName);
+    fs::create_directory(package / kInformationName);
+    std::ofstream(package / kInformationName / "inside") << "x";
     sheet.Set_Cell_To_CFString(7, 1, CFSTR("changed"));
     sheet.c_Dirty = 1;
     EXPECT_LT(Save_As(sheet, 0), 0);
     EXPECT_EQ(sheet.c_Dirty, 1);
     EXPECT_EQ(slurp(package / kTextDocumentName), before);
     EXPECT_TRUE(fs::is_regular_file(package / kIndexFileName));
-    EXPECT_FALSE(fs::exists(package / (std::string("temp_save_") + kIndexFileName)));
+    EXPECT_TRUE(fs::is_regular_file(package / kInformationName / "inside"));
     for (const fs::directory_entry& entry : fs::directory_iterator(package))
         EXPECT_FALSE(BACKUP__Is_Backup_Name("Keep.MCtxt", entry.path().filename().string())) << entry.path();
+    std::vector<std::string> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"Keep.MCtxt"});
+}
+
+// The package's own files (its backups and folders aside), with their bytes; the index only as
+// present, since each save gives its columns and cells new ids.
+std::map<std::string, std::string> packageFiles(const fs::path& package)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(package, error))
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = entry.path().filename() == kIndexFileName ? "" : slurp(entry.path());
+    return files;
+}
+
+TEST_F(PackageTest, AKillAtAnyStepOfASaveLeavesThePreviousPackageOrTheNewOneWhole)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    const fs::path package = folder_ / "Killed.MCtxt";
+    const ScopedPreference kept(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"));
+    kept.setInteger(1);
+    ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
+    const auto previous = packageFiles(package);
+    sheet.Set_Cell_To_CFString(7, 1, CFSTR("changed"));
+    sheet.Get_CELL_Ptr(4, 2)->c_Script_Text = u"return 2";
+
+    std::vector<std::map<std::string, std::string>> afterKills;
+    const unsigned steps = testsupport::killAtEveryStep(
+        [&] { return SPREADSHEET__Write_Package(sheet, package.string()) == 0; },
+        [&](unsigned killedAt) {
+            if (killedAt != 0)
+                afterKills.push_back(packageFiles(package));
+        });
+    const auto saved = packageFiles(package);
+    ASSERT_NE(saved, previous);
+    EXPECT_GE(steps, 10u);
+    for (std::size_t step = 0; step < afterKills.size(); ++step) {
+        EXPECT_TRUE(afterKills[step] == previous || afterKills[step] == saved) << "damaged after a kill at step " << step + 1;
+    }
+    std::vector<std::string> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"Killed.MCtxt"});
+    std::vector<std::string> backups;
+    for (const fs::directory_entry& entry : fs::directory_iterator(package))
+        if (BACKUP__Is_Backup_Name("Killed.MCtxt", entry.path().filename().string()))
+            backups.push_back(entry.path().filename().string());
+    EXPECT_EQ(backups.size(), 1u);
 }
 
 TEST_F(PackageTest, PruningRemovesOnlyTheOldestBackupFolders)

@@ -28,13 +28,13 @@ using files_test::namesIn;
 using files_test::permissionsOf;
 using files_test::ScopedUmask;
 
-bool failingWriter(platform::media::ReplacementFile&, const std::string&)
+bool failingWriter(platform::saving::ReplacementFile&, const std::string&)
 {
     return false;
 }
 
 // Disk full on the package's copy only.
-bool copyFailingWriter(platform::media::ReplacementFile& file, const std::string& bytes)
+bool copyFailingWriter(platform::saving::ReplacementFile& file, const std::string& bytes)
 {
     return !file.target().ends_with(".plist") && file.write(bytes);
 }

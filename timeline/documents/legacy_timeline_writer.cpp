@@ -11,7 +11,7 @@
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 #include "timeline/documents/saving.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/labels.h"
@@ -590,15 +590,15 @@ SInt32 Save_Timeline_as_version_5_4()
     std::vector<std::string> targets{*path};
     if (isInsideMoviePackage(*path))
         targets.push_back(*path + ".plist");
-    std::deque<platform::media::ReplacementFile> files;
-    std::vector<platform::media::ReplacementFile*> replacements;
+    std::deque<platform::saving::ReplacementFile> files;
+    std::vector<platform::saving::ReplacementFile*> replacements;
     bool ready = written == noErr;
     for (const std::string& target : targets) {
-        platform::media::ReplacementFile& replacement = files.emplace_back(target);
+        platform::saving::ReplacementFile& replacement = files.emplace_back(target);
         ready = ready && replacement.valid() && replacement.write(bytes);
         replacements.push_back(&replacement);
     }
-    if (!ready || !platform::media::commitTogether(replacements)) {
+    if (!ready || !platform::saving::commitTogether(replacements)) {
         Msg(PSTR("An error occurred while saving this file."));
         return -1;
     }

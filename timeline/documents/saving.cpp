@@ -13,7 +13,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/plist.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/save_panels.h"
 #include "timeline/documents/timeline_backup.h"
@@ -37,7 +37,7 @@ namespace {
 
 constexpr OSType kTimelineFileType = 0x54495231;   // 'TIR1'
 
-using platform::media::ReplacementFile;
+using platform::saving::ReplacementFile;
 
 bool plainWrite(ReplacementFile& file, const std::string& bytes)
 {
@@ -185,7 +185,7 @@ bool writeTimelineFiles(Time_Line__& timeline, NSWindow* window, const std::stri
             return false;
         written.push_back(&file);
     }
-    return platform::media::commitTogether(written);
+    return platform::saving::commitTogether(written);
 }
 
 void markSaved(Time_Line__& timeline)

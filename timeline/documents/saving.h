@@ -2,7 +2,7 @@
 // (or Save As is asked for), a backup of the previous version when there are unsaved changes, the
 // timeline dictionary written as an XML property list, and inside a movie package an identical copy
 // named with ".plist" appended. The file (and the copy) is written whole to a fresh name and
-// renamed over the old one only when complete (platform/media/replacement_file.h): the file and its
+// renamed over the old one only when complete (platform/saving/replacement_file.h): the file and its
 // copy change together or not at all. A timeline that would make a file the reader refuses (larger
 // than a property list may be, or beyond the opening bounds) is not saved: the user is told, and
 // nothing is written. A save that succeeds clears the change flags, hides the extension and sets
@@ -14,7 +14,7 @@
 #pragma once
 
 #include "platform/cf/base.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
@@ -47,7 +47,7 @@ SInt32 TIMELINE__Save_timeline_to_FILE_Multiple_Writes__pre_2011_04_12(WindowRef
 namespace timeline {
 
 // Writes the bytes into the fresh file that is to replace one target; false on failure.
-using FileWriter = bool (*)(platform::media::ReplacementFile& file, const std::string& bytes);
+using FileWriter = bool (*)(platform::saving::ReplacementFile& file, const std::string& bytes);
 // Replaces the writer of timeline files (tests make writes fail); null restores the plain one.
 void setFileWriter(FileWriter writer);
 // Sets the largest timeline file a save writes (tests make it small); 0 restores the largest that

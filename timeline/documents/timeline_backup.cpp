@@ -6,7 +6,7 @@
 #include "core/file_paths.h"
 #include "core/flags.h"
 #include "platform/appkit/clock.h"
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -85,8 +85,8 @@ SInt32 PACKAGE__Backup_Timeline_and_Movie_reference(const FSRef* folder, CFStrin
         Bug(CFSTR("PACKAGE__Backup_Timeline_and_Movie_reference - no backup folder"));
         return -1;
     }
-    platform::media::removeStaleReplacements(target.string(), "");
-    platform::media::ReplacementFile backup(backupName(target, original).string());
+    platform::saving::removeStaleReplacements(target.string(), "");
+    platform::saving::ReplacementFile backup(backupName(target, original).string());
     if (!backup.copyFrom(original.string()) || !backup.commit()) {
         Bug(CFSTR("PACKAGE__Backup_Timeline_and_Movie_reference - copy failed"));
         return -1;

@@ -1,8 +1,10 @@
 // Files written whole beside their target and renamed over it.
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
+
+#include "platform/saving/save_steps.h"
+#include "platform/saving/sibling_names.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,53 +22,11 @@
 #include <thread>
 #include <vector>
 
-namespace platform::media {
+namespace platform::saving {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kEnding = ".part";
-
-std::atomic<unsigned> sCounter{0};
-
-// ".name.<pid>.<n>.part" in the target's folder: hidden, and never taken for the target's kind.
-std::string freshSibling(const std::string& target, unsigned n)
-{
-    fs::path path(target);
-    std::string name = "." + path.filename().string() + "." + std::to_string(getpid()) + "." + std::to_string(n) +
-                       std::string(kEnding);
-    return (path.parent_path() / name).string();
-}
-
-bool allDigits(std::string_view text)
-{
-    return !text.empty() && text.size() <= 10 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The process id of a fresh file's name, with the target's name; 0 when the name is of another form.
-pid_t ownerOf(std::string_view file, std::string_view& name)
-{
-    if (file.size() <= 1 + kEnding.size() || file.front() != '.' || !file.ends_with(kEnding))
-        return 0;
-    std::string_view rest = file.substr(1, file.size() - 1 - kEnding.size());
-    const std::size_t numberDot = rest.rfind('.');
-    if (numberDot == std::string_view::npos || !allDigits(rest.substr(numberDot + 1)))
-        return 0;
-    rest = rest.substr(0, numberDot);
-    const std::size_t pidDot = rest.rfind('.');
-    if (pidDot == std::string_view::npos || pidDot == 0 || !allDigits(rest.substr(pidDot + 1)))
-        return 0;
-    name = rest.substr(0, pidDot);
-    const long long pid = std::stoll(std::string(rest.substr(pidDot + 1)));
-    return pid > 0 && pid <= 0x7fffffff ? static_cast<pid_t>(pid) : 0;
-}
-
-bool processGone(pid_t pid)
-{
-    return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
-}
 
 // The permission bits of the regular file at path, or -1.
 int permissionsOf(const std::string& path)
@@ -75,6 +35,23 @@ int permissionsOf(const std::string& path)
     if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return -1;
     return static_cast<int>(status.st_mode & 07777);
+}
+
+// Writes all bytes at the offset, or at the current position when it is negative.
+bool writeAll(int descriptor, std::string_view bytes, off_t offset)
+{
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const std::size_t left = bytes.size() - written;
+        const ssize_t n = offset < 0 ? ::write(descriptor, bytes.data() + written, left)
+                                     : pwrite(descriptor, bytes.data() + written, left, offset + static_cast<off_t>(written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 bool copyContent(int from, int to)
@@ -98,24 +75,9 @@ bool copyContent(int from, int to)
             continue;
         if (n <= 0)
             return n == 0;
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t w = ::write(to, buffer + written, static_cast<std::size_t>(n - written));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return false;
-            written += w;
-        }
+        if (!writeAll(to, std::string_view(buffer, static_cast<std::size_t>(n)), -1))
+            return false;
     }
-}
-
-void synchronise(const std::string& path, int flags)
-{
-    const int descriptor = open(path.c_str(), flags | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    fsync(descriptor);
-    close(descriptor);
 }
 
 // Files renamed into place unsynchronised, synchronised with their folders by one worker thread,
@@ -158,13 +120,13 @@ private:
             lock.unlock();
             std::vector<std::string> folders;
             for (const std::string& path : paths) {
-                synchronise(path, O_RDONLY);
+                synchronise(path, false);
                 std::string folder = fs::path(path).parent_path().string();
                 if (std::find(folders.begin(), folders.end(), folder) == folders.end())
                     folders.push_back(std::move(folder));
             }
             for (const std::string& folder : folders)
-                synchronise(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+                synchronise(folder, true);
             lock.lock();
             done_ += paths.size();
             changed_.notify_all();
@@ -192,11 +154,13 @@ ReplacementFile::ReplacementFile(std::string target, StaleReplacements stale) : 
     if (stale == StaleReplacements::removedFirst)
         removeStaleReplacements(path.parent_path().string(), path.filename().string());
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
-        path_ = freshSibling(target_, sCounter.fetch_add(1));
+        path_ = freshSibling(target_);
         descriptor_ = open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         if (descriptor_ < 0 && errno != EEXIST)
             break;
     }
+    if (valid())
+        saveStep();
 }
 
 ReplacementFile::~ReplacementFile()
@@ -207,18 +171,20 @@ ReplacementFile::~ReplacementFile()
         unlink(path_.c_str());
 }
 
-bool ReplacementFile::write(const std::string& bytes)
+bool ReplacementFile::write(std::string_view bytes)
 {
-    std::size_t written = 0;
-    while (valid() && written < bytes.size()) {
-        ssize_t n = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return valid();
+    if (!valid() || !writeAll(descriptor_, bytes, -1))
+        return false;
+    saveStep();
+    return true;
+}
+
+bool ReplacementFile::writeAt(std::uint64_t offset, std::string_view bytes)
+{
+    if (!valid() || !writeAll(descriptor_, bytes, static_cast<off_t>(offset)))
+        return false;
+    saveStep();
+    return true;
 }
 
 bool ReplacementFile::copyFrom(const std::string& source)
@@ -245,6 +211,7 @@ bool ReplacementFile::finish(bool synchronised)
     const bool closed = close(descriptor_) == 0;
     descriptor_ = -1;
     finished_ = true;
+    saveStep();
     return kept && synced && closed;
 }
 
@@ -253,6 +220,7 @@ bool ReplacementFile::rename()
     if (!finished_ || std::rename(path_.c_str(), target_.c_str()) != 0)
         return false;
     finished_ = false;
+    saveStep();
     return true;
 }
 
@@ -264,6 +232,8 @@ bool ReplacementFile::commit(Durability durability)
         return false;
     if (flushedLater)
         BackgroundFlushes::shared().add(target_);
+    else
+        synchroniseParent(target_);
     return true;
 }
 
@@ -271,7 +241,7 @@ bool ReplacementFile::hold(const std::string& source)
 {
     if (!valid())
         return false;
-    const std::string linked = freshSibling(target_, sCounter.fetch_add(1));
+    const std::string linked = freshSibling(target_);
     if (link(source.c_str(), linked.c_str()) == 0) {
         if (std::rename(linked.c_str(), path_.c_str()) == 0) {
             close(descriptor_);
@@ -314,6 +284,8 @@ bool commitTogether(std::span<ReplacementFile* const> files)
         }
         return false;
     }
+    for (ReplacementFile* file : files)
+        synchroniseParent(file->target());
     return true;
 }
 
@@ -328,7 +300,7 @@ void removeReplacements(const std::string& folder, const std::string& name, Filt
     for (const auto& item : fs::directory_iterator(folder.empty() ? "." : folder, error)) {
         const std::string file = item.path().filename().string();
         std::string_view owner;
-        const pid_t pid = ownerOf(file, owner);
+        const pid_t pid = ownerOf(file, kFreshEnding, owner);
         if (pid == 0 || (!name.empty() && owner != name) || !item.is_regular_file(error) || item.is_symlink(error))
             continue;
         if (ofProcess(pid))
@@ -349,4 +321,4 @@ void removeReplacementsOfProcess(const std::string& folder, const std::string& n
         removeReplacements(folder, name, [process](pid_t pid) { return pid == process; });
 }
 
-}  // namespace platform::media
+}  // namespace platform::saving

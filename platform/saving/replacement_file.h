@@ -9,17 +9,21 @@
 // - A file that replaces another takes the permissions of the file it replaces; a new file is
 //   created with the user's umask, or with the permissions of the file it copies (copyFrom).
 // - commitTogether replaces several targets as one: all of them, or none.
+// - A commit flushes the file before the rename and the folder after it; each step of a save is
+//   numbered for tests (save_steps.h).
 // - A target that does not exist yet has no content to keep: commit(Durability::newFileFlushedLater)
 //   renames such a file into place at once and synchronises it and its folder on a background
 //   thread; a target that exists is still synchronised before the rename.
 // Any thread.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
-namespace platform::media {
+namespace platform::saving {
 
 // Whether making a fresh file first removes the stale ones of its target.
 enum class StaleReplacements { removedFirst, clearedByCaller };
@@ -41,7 +45,9 @@ public:
     const std::string& target() const { return target_; }
 
     // Writes all bytes at the current position; false on any failure.
-    bool write(const std::string& bytes);
+    bool write(std::string_view bytes);
+    // Writes all bytes at the offset, leaving the current position; false on any failure.
+    bool writeAt(std::uint64_t offset, std::string_view bytes);
     // Writes the whole content of the file at source, and gives the fresh file that file's
     // permissions; false on any failure.
     bool copyFrom(const std::string& source);
@@ -79,4 +85,4 @@ void removeStaleReplacements(const std::string& folder, const std::string& name)
 // (another process ended or killed, whether or not it has been reaped yet); never ours.
 void removeReplacementsOfProcess(const std::string& folder, const std::string& name, pid_t process);
 
-}  // namespace platform::media
+}  // namespace platform::saving

@@ -1,6 +1,6 @@
 // Files replaced whole: permissions kept or taken from the umask, several files replaced as one,
 // and fresh files left by killed processes removed.
-#include "platform/media/replacement_file.h"
+#include "platform/saving/replacement_file.h"
 
 #include "core/files_test_folder.h"
 
@@ -9,7 +9,7 @@
 namespace {
 
 using namespace files_test;
-using platform::media::ReplacementFile;
+using platform::saving::ReplacementFile;
 
 bool replace(const fs::path& target, const std::string& bytes)
 {
@@ -73,7 +73,7 @@ TEST(ReplacementFile, ACopyTakesTheContentAndPermissionsOfItsSource)
 // file removed before its turn.
 TEST(ReplacementFile, ANewFileIsInPlaceAtOnceAndFlushedLater)
 {
-    using platform::media::Durability;
+    using platform::saving::Durability;
     TemporaryFolder temp;
     const fs::path target = temp.path() / "settings";
     const fs::path removed = temp.path() / "removed";
@@ -89,7 +89,7 @@ TEST(ReplacementFile, ANewFileIsInPlaceAtOnceAndFlushedLater)
         ASSERT_TRUE(file.commit(Durability::newFileFlushedLater));
     }
     fs::remove(removed);
-    platform::media::waitForBackgroundFlushes();
+    platform::saving::waitForBackgroundFlushes();
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"settings"}));
 }
 
@@ -101,7 +101,7 @@ bool replaceBoth(const fs::path& first, const fs::path& second)
     if (!a.write("new " + first.filename().string()) || !b.write("new " + second.filename().string()))
         return false;
     const std::vector<ReplacementFile*> both{&a, &b};
-    return platform::media::commitTogether(both);
+    return platform::saving::commitTogether(both);
 }
 
 TEST(ReplacementFile, FilesCommittedTogetherAllChangeOrNone)
@@ -156,7 +156,7 @@ TEST(ReplacementFile, FreshFilesOfGoneProcessesAreRemovedAtTheNextSaveOfTheirTar
     EXPECT_EQ(namesIn(temp.path()), expected);
 
     // Every name: the others of gone processes go too.
-    platform::media::removeStaleReplacements(temp.path().string(), "");
+    platform::saving::removeStaleReplacements(temp.path().string(), "");
     EXPECT_FALSE(fs::exists(temp.path() / (".Other.TLcodes." + gone + ".0.part")));
     EXPECT_FALSE(fs::exists(temp.path() / (".Match." + gone + ".0.part")));
     EXPECT_TRUE(fs::exists(temp.path() / ".Match.TLcodes.1.0.part"));

@@ -1,0 +1,198 @@
+// Every kind of document saved and killed after each step of its save in turn: it is always the
+// previous document or the new one, whole, and the next save clears what the killed one left.
+#include "analysis/spreadsheet/package_saving.h"
+#include "analysis/spreadsheet/spread_sheet.h"
+#include "capture/timeline_share_writer.h"
+#include "codewindow/code_window_file.h"
+#include "core/window_types.h"
+#include "movie/export/export_information.h"
+#include "movie/organiser/organiser_file.h"
+#include "movie/organiser/organiser_model.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/zip_archive.h"
+#include "support/kill_at_steps.h"
+#include "support/environment.h"
+#include "support/scoped_preference.h"
+#include "timeline/documents/capture_share_file.h"
+#include "timeline/documents/saving.h"
+#include "timeline/model/time_line.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+CFRef<CFStringRef> text(const std::string& utf8)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
+}
+
+CFRef<CFDataRef> data(const std::string& bytes)
+{
+    return CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size())));
+}
+
+class SavingKilledTest : public testing::Test {
+protected:
+    SavingKilledTest()
+    {
+        platform::setScreenService(&screens_);
+        testsupport::scriptedPrompts().reset();
+        folder_ = fs::temp_directory_path() / ("saving_killed_" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    ~SavingKilledTest() override
+    {
+        fs::remove_all(folder_);
+        platform::setScreenService(nullptr);
+    }
+
+    // A kind of document: where it is saved, a save of its first (1) or second (2) version, and
+    // the file that each save writes anew (ids made at the save), compared as present only.
+    struct Kind {
+        const char* name;
+        fs::path target;
+        std::function<bool(int version)> save;
+        std::string madeAnew;
+    };
+
+    // Saves the first version, then the second killed at every step; the number of steps.
+    unsigned killEveryStep(const Kind& kind)
+    {
+        const auto tree = [&] {
+            Tree files = testsupport::treeOf(kind.target);
+            if (auto made = files.find(kind.madeAnew); !kind.madeAnew.empty() && made != files.end())
+                made->second.clear();
+            return files;
+        };
+        EXPECT_TRUE(kind.save(1));
+        const Tree previous = tree();
+        std::vector<Tree> afterKills;
+        const unsigned steps = testsupport::killAtEveryStep([&] { return kind.save(2); },
+                                                            [&](unsigned killedAt) {
+                                                                if (killedAt != 0)
+                                                                    afterKills.push_back(tree());
+                                                            });
+        const Tree saved = tree();
+        EXPECT_NE(saved, previous);
+        for (std::size_t step = 0; step < afterKills.size(); ++step)
+            EXPECT_TRUE(afterKills[step] == previous || afterKills[step] == saved) << "damaged after a kill at step " << step + 1;
+        std::vector<std::string> beside;
+        for (const fs::directory_entry& entry : fs::directory_iterator(kind.target.parent_path()))
+            beside.push_back(entry.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{kind.target.filename().string()}) << "left beside the document";
+        return steps;
+    }
+
+    fs::path place(const std::string& kind, const std::string& name) const
+    {
+        fs::create_directories(folder_ / kind);
+        return folder_ / kind / name;
+    }
+
+    NSAutoreleasePool pool_;
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    fs::path folder_;
+};
+
+TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSave)
+{
+    WindowRef sheetWindow = Create_New_MULTICELL_Window(0, 2, Rect{0, 0, 0, 0}, 1, 0, KQSpreadsheetType_Sorter, 0);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(sheetWindow);
+    ASSERT_NE(sheet, nullptr);
+    const ScopedPreference backups(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"));
+    backups.setInteger(0);
+    Movie_Organiser_Class__ organiser;
+    Time_Line__ timeline;
+    timeline.AddNRows(1);
+    timeline.Add_Instance(1, 1, 2, 0, 0);
+    NSWindow* window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
+    window->setTitle(CFSTR("Match"));
+    timeline.ns_window = window;
+    timeline.window_ref = window->windowRef_();
+    WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    TIMELINE__Set_File_Path(timeline, place("timeline", "Match.TLcodes").string());
+    const fs::path archived = place("archived", "Export");
+
+    const std::vector<Kind> kinds = {
+        {"timeline", place("timeline", "Match.TLcodes"),
+         [&](int version) {
+             timeline.Get_instance_struct_Handle(1, 1)->end_time = 2 + version;
+             timeline.changed_since_save = 1;
+             return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0) == 0;
+         }},
+        {"sheet package", place("sheet", "Match.MCtxt"),
+         [&](int version) {
+             sheet->Set_Cell_To_CFString(2, 1, text("version " + std::to_string(version)).get());
+             return SPREADSHEET__Write_Package(*sheet, (folder_ / "sheet" / "Match.MCtxt").string()) == 0;
+         },
+         kIndexFileName},
+        {"code window", place("code window", "Match.cwnd"),
+         [&](int version) {
+             return CWCodeWindowFileWriteContents(data("buttons " + std::to_string(version)).get(),
+                                                  (folder_ / "code window" / "Match.cwnd").string());
+         }},
+        {"organiser", place("organiser", "Clips.MOrg"),
+         [&](int version) {
+             const Rect frame{0, 0, static_cast<short>(200 + version), 300};
+             return Write_Movie_Organiser_File(organiser, frame, (folder_ / "organiser" / "Clips.MOrg").string()) == 0;
+         }},
+        {"export information", fs::path(exportInformationFile(place("export information", "Game.WQpkg").string())),
+         [&](int version) {
+             const fs::path package = folder_ / "export information" / "Game.WQpkg";
+             fs::create_directories(package);
+             const auto records = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+             for (int n = 1; n <= version; ++n)
+                 CFArrayAppendValue(records.get(), exportInformationRecord(UInt32(n), "clip " + std::to_string(n)).get());
+             return writeExportInformation(package.string(), records.get());
+         }},
+        {"capture share file", place("capture share", "share") / kCaptureShareFileName,
+         [&](int version) {
+             const fs::path share = folder_ / "capture share" / "share";
+             fs::create_directories(share);
+             return TIMELINE_SHARE__save_string_in_folder(share.string(), text("rows " + std::to_string(version)).get());
+         }},
+        {"settings", place("settings", "settings.plist"),
+         [&](int version) {
+             const auto settings = CFRef<CFMutableDictionaryRef>::adopt(
+                 CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+             CFDictionarySetValue(settings.get(), CFSTR("version"), text(std::to_string(version)).get());
+             return platform::writeSettingsFile((folder_ / "settings" / "settings.plist").string(), settings.get());
+         }},
+        {"export archive", place("export archive", "Export.zip"),
+         [&](int version) {
+             std::ofstream(archived / "clip.txt") << "clip " << version;
+             return platform::writeStoredZipOfFolder(archived.parent_path().string(), "Export",
+                                                     (folder_ / "export archive" / "Export.zip").string())
+                 .empty();
+         }},
+    };
+    fs::create_directories(archived);
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const unsigned steps = killEveryStep(kind);
+        EXPECT_GE(steps, 3u);
+        std::printf("%-20s %u steps, whole after every kill\n", kind.name, steps);
+    }
+    delete sheet;
+    WINDOW_LIST_PRV__Remove_Window(window);
+    timeline.ns_window = nullptr;
+    timeline.window_ref = nullptr;
+    window->close();
+}
+
+}  // namespace

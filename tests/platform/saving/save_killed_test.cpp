@@ -1,0 +1,89 @@
+// A file and a package saved through the durable-save mechanism and killed after each step in
+// turn: the target is always the old document or the new one, whole, and the next save clears
+// what the killed one left.
+#include "platform/saving/replacement_file.h"
+#include "platform/saving/replacement_package.h"
+
+#include "core/files_test_folder.h"
+#include "support/kill_at_steps.h"
+
+namespace {
+
+using namespace files_test;
+using platform::saving::ReplacementFile;
+using platform::saving::ReplacementPackage;
+using testsupport::treeOf;
+
+using Tree = std::map<std::string, std::string>;
+
+// Saves are killed at every step; after each, the target is old or new, and after the whole
+// save it is new with nothing else beside it.
+template <typename Save>
+unsigned expectWholeAfterEveryKill(const fs::path& target, const Tree& old, const Tree& saved, Save save)
+{
+    return testsupport::killAtEveryStep(save, [&](unsigned killedAt) {
+        const Tree now = treeOf(target);
+        EXPECT_TRUE(now == old || now == saved) << "a damaged document";
+        if (killedAt == 0) {
+            EXPECT_EQ(now, saved);
+            EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{target.filename().string()});
+        }
+    });
+}
+
+TEST(SaveKilled, AFileIsOldOrNewAfterAKillAtEveryStep)
+{
+    TemporaryFolder temp;
+    const fs::path target = temp.file("saved/Match.TLcodes", "old content");
+    const unsigned steps = expectWholeAfterEveryKill(target, {{"", "old content"}}, {{"", "new content"}}, [&] {
+        ReplacementFile file(target.string());
+        return file.write("new ") && file.write("content") && file.commit();
+    });
+    EXPECT_GE(steps, 4u);
+}
+
+TEST(SaveKilled, APackageIsOldOrNewAfterAKillAtEveryStep)
+{
+    struct Case {
+        const char* what;
+        bool existed;
+    };
+    for (const Case& c : {Case{"replacing a package", true}, Case{"a new package", false}}) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder temp;
+        const fs::path target = temp.path() / "saved" / "Sheet.MCtxt";
+        fs::create_directories(target.parent_path());
+        if (c.existed) {
+            temp.file("saved/Sheet.MCtxt/index", "old index");
+            temp.file("saved/Sheet.MCtxt/texts", "old texts");
+            temp.file("saved/Sheet.MCtxt/kept/one", "kept one");
+        }
+        const Tree old = treeOf(target);
+        Tree saved = {{"index", "new index"}, {"scripts", "new scripts"}};
+        if (c.existed)
+            saved.insert({{"kept/", ""}, {"kept/one", "kept one"}});
+        const unsigned steps = expectWholeAfterEveryKill(target, old, saved, [&] {
+            ReplacementPackage package(target.string());
+            const bool kept = !c.existed || package.keep((target / "kept").string(), "kept");
+            return kept && package.write("index", "new index") && package.write("scripts", "new scripts") &&
+                   package.commit();
+        });
+        EXPECT_GE(steps, c.existed ? 8u : 6u);
+    }
+}
+
+TEST(SaveKilled, AReaderPutsBackAPackageLeftAsideByAKilledSave)
+{
+    TemporaryFolder temp;
+    const std::string aside = ".Sheet.MCtxt." + std::to_string(endedProcessId()) + ".4.old";
+    temp.file(aside + "/index", "old index");
+    temp.file(".Sheet.MCtxt." + std::to_string(endedProcessId()) + ".5.part/index", "new index");
+    platform::saving::restoreInterruptedPackage((temp.path() / "Sheet.MCtxt").string());
+    EXPECT_EQ(contentsOf(temp.path() / "Sheet.MCtxt" / "index"), "old index");
+
+    ReplacementPackage package((temp.path() / "Sheet.MCtxt").string());
+    ASSERT_TRUE(package.write("index", "newer index") && package.commit());
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"Sheet.MCtxt"});
+}
+
+}  // namespace
