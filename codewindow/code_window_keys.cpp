@@ -9,8 +9,10 @@
 #include "codewindow/legacy/free_text_entry_window.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
@@ -20,6 +22,7 @@
 #include "ui/window_registry.h"
 
 #include <bit>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,78 @@ CodeAreaControl_XB* codeAreaOfWindow(NSWindow* window)
     return controller ? controller->p_codeArea() : nullptr;
 }
 
+// Code presses while a modal question is up and a code window codes a recording: the recording
+// goes on, so each press (a hotkey, a click in the window) is held with the time it happened and
+// made once the question is gone.
+struct HeldPress {
+    NSInteger windowNumber;
+    CFRef<NSEvent*> event;
+};
+
+std::vector<HeldPress>& heldPresses()
+{
+    static std::vector<HeldPress> held;
+    return held;
+}
+
+void makeHeldPresses()
+{
+    std::vector<HeldPress> held = std::move(heldPresses());
+    heldPresses().clear();
+    for (const HeldPress& press : held) {
+        NSWindow* window = NSWindow::windowWithWindowNumber(press.windowNumber);
+        CodeAreaControl_XB* area = window && isCodeWindow(window) ? codeAreaOfWindow(window) : nullptr;
+        if (!area)
+            continue;
+        switch (press.event->type()) {
+        case NSEventTypeKeyDown:
+            area->f_triggerHotkeysForKeyEvent(press.event.get());
+            break;
+        case NSEventTypeLeftMouseDown:
+            area->prv_codingLeftMouseDown(press.event.get());
+            break;
+        default:
+            area->prv_codingLeftMouseUp(press.event.get());
+            break;
+        }
+    }
+}
+
+void holdPress(NSWindow* codeWindow, const NSEvent* event)
+{
+    if (heldPresses().empty()) {
+        // A timer waits for the end of the modal loop.
+        NSTimer::scheduledTimerWithTimeInterval(0, false, [](NSTimer*) { makeHeldPresses(); });
+    }
+    heldPresses().push_back({codeWindow->windowNumber(), CFRef<NSEvent*>::retain(const_cast<NSEvent*>(event))});
+}
+
+CodeAreaControl_XB* areaCodingRecording(NSWindow* window)
+{
+    if (!window || !isCodeWindow(window) || codingModeOf(window) != kCodingModeCapture)
+        return nullptr;
+    CodeAreaControl_XB* area = codeAreaOfWindow(window);
+    return area && area->p_isCoding() ? area : nullptr;
+}
+
+bool holdPressOfRecording(const NSEvent* event)
+{
+    const NSEventType type = event->type();
+    if (type == NSEventTypeLeftMouseDown || type == NSEventTypeLeftMouseUp) {
+        NSWindow* window = NSWindow::windowWithWindowNumber(event->windowNumber());
+        if (areaCodingRecording(window))
+            holdPress(window, event);
+        return false;
+    }
+    NSWindow* codeWindow = frontCodeWindowForKeys();
+    CodeAreaControl_XB* area = areaCodingRecording(codeWindow);
+    if (!area || !area->f_cellForHotkeyEvent(event))
+        return false;
+    if (type == NSEventTypeKeyDown && !event->isARepeat())
+        holdPress(codeWindow, event);
+    return true;   // its release and repeats are the question's no more than its press
+}
+
 class CodeWindowKind : public WindowKind {
 public:
     // Undo only: while coding the last coding step; while editing the document's last edit.
@@ -208,6 +283,7 @@ void registerCodeWindowKeys()
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
     setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
+    NSApplication::sharedApplication()->setModalPanelInputTaker(holdPressOfRecording);
 }
 
 SInt32 Create_Code_Note_Entry_Window()

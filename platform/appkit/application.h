@@ -67,6 +67,14 @@ public:
     void setSendEventHook(SendEventHook hook);
     // True while a modal loop (a modal dialog or panel) runs.
     static bool isModalLoopRunning();
+    // Input that a toolkit modal panel or alert keeps from the program's windows is offered here
+    // first, each event with the time it happened: the key presses and releases typed while the
+    // panel has the keyboard (true takes the key from the panel, which else gets it), and the
+    // presses and releases of the primary mouse button in the windows that the panel blocks (with
+    // their window's number and their point in it; the panel never sees them). Null: nothing is
+    // offered.
+    using ModalPanelInputTaker = std::function<bool(const NSEvent* event)>;
+    void setModalPanelInputTaker(ModalPanelInputTaker taker);
 
     // Whether the application is the one the user works in. It is active when made and follows
     // the desktop's activation (the offscreen platform has no other application: there it
