@@ -127,9 +127,8 @@ CodeAreaControl_XB* codeAreaOfWindow(NSWindow* window)
     return controller ? controller->p_codeArea() : nullptr;
 }
 
-// Code presses while a modal question is up and a code window codes a recording: the recording
-// goes on, so each press (a hotkey, a click in the window) is held with the time it happened and
-// made once the question is gone.
+// Hotkeys typed while a modal question is up and a code window codes a recording: the recording
+// goes on, so each press is held with the time it was typed and made once the question is gone.
 struct HeldPress {
     NSInteger windowNumber;
     CFRef<NSEvent*> event;
@@ -147,56 +146,27 @@ void makeHeldPresses()
     heldPresses().clear();
     for (const HeldPress& press : held) {
         NSWindow* window = NSWindow::windowWithWindowNumber(press.windowNumber);
-        CodeAreaControl_XB* area = window && isCodeWindow(window) ? codeAreaOfWindow(window) : nullptr;
-        if (!area)
-            continue;
-        switch (press.event->type()) {
-        case NSEventTypeKeyDown:
+        if (CodeAreaControl_XB* area = window && isCodeWindow(window) ? codeAreaOfWindow(window) : nullptr)
             area->f_triggerHotkeysForKeyEvent(press.event.get());
-            break;
-        case NSEventTypeLeftMouseDown:
-            area->prv_codingLeftMouseDown(press.event.get());
-            break;
-        default:
-            area->prv_codingLeftMouseUp(press.event.get());
-            break;
-        }
     }
 }
 
-void holdPress(NSWindow* codeWindow, const NSEvent* event)
+bool holdHotkeyOfRecording(const NSEvent* event)
 {
+    NSWindow* codeWindow = frontCodeWindowForKeys();
+    if (!codeWindow || codingModeOf(codeWindow) != kCodingModeCapture)
+        return false;
+    CodeAreaControl_XB* area = codeAreaOfWindow(codeWindow);
+    if (!area || !area->f_cellForHotkeyEvent(event))
+        return false;
+    if (event->type() != NSEventTypeKeyDown || event->isARepeat())
+        return true;   // its release and repeats are the question's no more than its press
     if (heldPresses().empty()) {
         // A timer waits for the end of the modal loop.
         NSTimer::scheduledTimerWithTimeInterval(0, false, [](NSTimer*) { makeHeldPresses(); });
     }
     heldPresses().push_back({codeWindow->windowNumber(), CFRef<NSEvent*>::retain(const_cast<NSEvent*>(event))});
-}
-
-CodeAreaControl_XB* areaCodingRecording(NSWindow* window)
-{
-    if (!window || !isCodeWindow(window) || codingModeOf(window) != kCodingModeCapture)
-        return nullptr;
-    CodeAreaControl_XB* area = codeAreaOfWindow(window);
-    return area && area->p_isCoding() ? area : nullptr;
-}
-
-bool holdPressOfRecording(const NSEvent* event)
-{
-    const NSEventType type = event->type();
-    if (type == NSEventTypeLeftMouseDown || type == NSEventTypeLeftMouseUp) {
-        NSWindow* window = NSWindow::windowWithWindowNumber(event->windowNumber());
-        if (areaCodingRecording(window))
-            holdPress(window, event);
-        return false;
-    }
-    NSWindow* codeWindow = frontCodeWindowForKeys();
-    CodeAreaControl_XB* area = areaCodingRecording(codeWindow);
-    if (!area || !area->f_cellForHotkeyEvent(event))
-        return false;
-    if (type == NSEventTypeKeyDown && !event->isARepeat())
-        holdPress(codeWindow, event);
-    return true;   // its release and repeats are the question's no more than its press
+    return true;
 }
 
 class CodeWindowKind : public WindowKind {
@@ -283,7 +253,7 @@ void registerCodeWindowKeys()
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
     setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
-    NSApplication::sharedApplication()->setModalPanelInputTaker(holdPressOfRecording);
+    NSApplication::sharedApplication()->setModalPanelInputTaker(holdHotkeyOfRecording);
 }
 
 SInt32 Create_Code_Note_Entry_Window()

@@ -3,7 +3,6 @@
 #include "platform/appkit/application.h"
 
 #include "platform/appkit/accessibility.h"
-#include "platform/appkit/clock.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/modal_clicks_qt.h"
@@ -15,7 +14,6 @@
 #include "platform/toolbox/events_qt.h"
 
 #include <QAbstractEventDispatcher>
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -29,7 +27,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 const CFStringRef NSApplicationWillTerminateNotification = CFSTR("NSApplicationWillTerminateNotification");
 const CFStringRef NSApplicationWillResignActiveNotification = CFSTR("NSApplicationWillResignActiveNotification");
@@ -115,46 +112,6 @@ bool isQuitKey(const QEvent* event)
         return false;
     return static_cast<const QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q);
 }
-
-// The toolkit drops the clicks in windows that a modal panel blocks before any filter sees them: on
-// X11 they are read from the window system's events.
-class BlockedClicks final : public QAbstractNativeEventFilter {
-public:
-    NSApplication::ModalPanelInputTaker taker;
-
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
-    {
-        if (!taker || type != "xcb_generic_event_t" || !QApplication::activeModalWidget())
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const uint8_t kind = event->response_type & 0x7F;
-        if (kind != XCB_BUTTON_PRESS && kind != XCB_BUTTON_RELEASE)
-            return false;
-        const auto* click = static_cast<const xcb_button_press_event_t*>(message);
-        NSWindow* window = click->detail == XCB_BUTTON_INDEX_1 ? programWindowOf(click->event) : nullptr;
-        if (!window || !window->isVisible())
-            return false;
-        const QRect content = platform::contentAreaOf(window);
-        const NSPoint point{static_cast<CGFloat>(click->event_x - content.left()),
-                            static_cast<CGFloat>(content.bottom() + 1 - click->event_y)};
-        const NSEventType cocoaType = kind == XCB_BUTTON_PRESS ? NSEventTypeLeftMouseDown : NSEventTypeLeftMouseUp;
-        const NSAutoreleasePool pool;
-        const NSApplication::ModalPanelInputTaker held = taker;
-        held(NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
-            cocoaType, point, 0, platform::clock().uptimeSeconds(), window->windowNumber(), nullptr, 0, 1, 0));
-        return false;
-    }
-
-private:
-    static NSWindow* programWindowOf(xcb_window_t id)
-    {
-        for (QWindow* window : QGuiApplication::topLevelWindows()) {
-            if (window->handle() && window->winId() == id)
-                return platform::windowHosting(window);
-        }
-        return nullptr;
-    }
-};
 
 class Application final : public QApplication {
 public:
@@ -262,7 +219,6 @@ void drainSignalPipe()
 
 struct NSApplication::State {
     Application qt;
-    BlockedClicks blockedClicks;
     std::optional<QSocketNotifier> signalNotifier;
     QEventLoop* loop = nullptr;
     bool terminating = false;
@@ -283,8 +239,6 @@ NSApplication::NSApplication() : state_(std::make_unique<State>())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { ++tLoopPass; });
     }
 
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        state_->qt.installNativeEventFilter(&state_->blockedClicks);
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         QObject::connect(&state_->qt, &QGuiApplication::applicationStateChanged, &state_->qt, [this](Qt::ApplicationState now) {
             if (now == Qt::ApplicationActive)
@@ -395,8 +349,7 @@ CFTypeID NSApplication::typeID() const
 
 void NSApplication::setModalPanelInputTaker(ModalPanelInputTaker taker)
 {
-    state_->qt.modalPanelInputTaker = taker;
-    state_->blockedClicks.taker = std::move(taker);
+    state_->qt.modalPanelInputTaker = std::move(taker);
 }
 
 bool NSApplication::isModalLoopRunning()

@@ -67,12 +67,9 @@ public:
     void setSendEventHook(SendEventHook hook);
     // True while a modal loop (a modal dialog or panel) runs.
     static bool isModalLoopRunning();
-    // Input that a toolkit modal panel or alert keeps from the program's windows is offered here
-    // first, each event with the time it happened: the key presses and releases typed while the
-    // panel has the keyboard (true takes the key from the panel, which else gets it), and the
-    // presses and releases of the primary mouse button in the windows that the panel blocks (with
-    // their window's number and their point in it; the panel never sees them). Null: nothing is
-    // offered.
+    // Key presses and releases typed while a toolkit modal panel or alert has the keyboard are
+    // offered here first, recorded as the hook's events are (the event keeps the time it was typed);
+    // true takes the key from the panel, which else gets it. Null: the panel gets every key.
     using ModalPanelInputTaker = std::function<bool(const NSEvent* event)>;
     void setModalPanelInputTaker(ModalPanelInputTaker taker);
 
