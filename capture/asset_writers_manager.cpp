@@ -1,5 +1,6 @@
 #include "capture/asset_writers_manager.h"
 
+#include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
@@ -8,6 +9,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -219,7 +221,17 @@ bool ZBRecorderAssetWritersManager::canPauseOrResumeRecording()
 SInt64 ZBRecorderAssetWritersManager::recordedDuration()
 {
     std::lock_guard lock(lock_);
-    return recordedDuration_;
+    if (!isAccounting())
+        return recordedDuration_;
+    const double carried = std::clamp(platform::clock().uptimeSeconds() - accountedAt_, 0.0, kClockCarrySeconds);
+    answeredDuration_ = std::max(answeredDuration_, recordedDuration_ + static_cast<SInt64>(carried * kCaptureTimeScale));
+    return answeredDuration_;
+}
+
+bool ZBRecorderAssetWritersManager::isAccounting() const
+{
+    return recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingUpdateRequested
+           || recordingStatus_ == kZBRecordingUpdating;
 }
 
 SInt64 ZBRecorderAssetWritersManager::recordedMoviePartDuration()
@@ -305,13 +317,14 @@ void ZBRecorderAssetWritersManager::stopTimers()
     recordedMoviePartDuration_ = 0;
 }
 
+// The part's time follows the stream's clock: from its first frame to the end of its latest, with
+// the time of frames lost on the way, as the part's movie holds it.
 void ZBRecorderAssetWritersManager::accountDuration(const CaptureSample& sample)
 {
-    if (sample.duration > 0)
-        recordedMoviePartDuration_ += sample.duration;
-    else
-        recordedMoviePartDuration_ = maxSampleTime_ - recordedStartPresentationTimeStamp_;
+    const SInt64 end = sample.presentationTime + std::max<SInt64>(sample.duration, 0);
+    recordedMoviePartDuration_ = std::max(recordedMoviePartDuration_, end - recordedStartPresentationTimeStamp_);
     recordedDuration_ = previousRecordedDuration_ + recordedMoviePartDuration_;
+    accountedAt_ = platform::clock().uptimeSeconds();
 }
 
 void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
@@ -367,7 +380,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
     } else if (recordingStatus_ == kZBRecordingFirstPartStarted) {
         recordingStatus_ = kZBRecordingRecording;
         droppedSamples_ = 0;
-        recordedDuration_ = previousRecordedDuration_ = recordedMoviePartDuration_ = 0;
+        recordedDuration_ = previousRecordedDuration_ = recordedMoviePartDuration_ = answeredDuration_ = 0;
         recordedStartPresentationTimeStamp_ = maxSampleTime_ = sample.presentationTime;
         startTimeIntervalSinceReferenceDate_ = nextStartTimeIntervalSinceReferenceDate_ = CFAbsoluteTimeGetCurrent();
         moviePartframeCount_ = 0;
@@ -417,9 +430,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         if (delegate_)
             delegate_->recorderAssetWritersManagerResumingCompleted(this);
     }
-    const bool accounting = recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingUpdateRequested
-                            || recordingStatus_ == kZBRecordingUpdating;
-    if (video && accounting && !missedFramesBeforeKeyFrame_)
+    if (video && isAccounting())
         accountDuration(sample);
     if (recordingStatus_ == kZBRecordingUpdateRequested && video
         && (keyFrames_ == 0 || framesSinceLastKeyFrame_ + 1 == keyFrames_)) {
@@ -430,7 +441,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         startPart(moviePartNumber_ + 2);
         if (recordingStatus_ != kZBRecordingUpdating)
             return;   // the next part could not be made: the current one goes on
-        startTimers(sample.presentationTime);
+        startTimers(sample.presentationTime + std::max<SInt64>(sample.duration, 0));   // this frame ends the part
         if (delegate_)
             delegate_->recorderAssetWritersManagerWillUpdate(this);
     } else if (recordingStatus_ == kZBRecordingRecording && isUpdateRequired()) {

@@ -122,7 +122,8 @@ public:
     bool isRecording();
     bool isPaused();
     bool canPauseOrResumeRecording();
-    // Ticks of platform::media::kCaptureTimeScale.
+    // Ticks of platform::media::kCaptureTimeScale. While recording it goes on with the clock between
+    // the frames (for up to kClockCarrySeconds after the last) and never goes back.
     SInt64 recordedDuration();
     SInt64 recordedMoviePartDuration();
     UInt32 moviePartNumber();
@@ -150,6 +151,7 @@ private:
     std::string partPath(UInt32 number);
     void startTimers(SInt64 presentationTime);
     void stopTimers();
+    bool isAccounting() const;
     void accountDuration(const platform::media::CaptureSample& sample);
     void detectGap(const platform::media::CaptureSample& sample);
     void reportMissingSamples(UInt32 count);
@@ -187,7 +189,10 @@ private:
     double startTimeIntervalSinceReferenceDate_ = 0;
     double nextStartTimeIntervalSinceReferenceDate_ = 0;
 
+    static constexpr double kClockCarrySeconds = 1.0;
     SInt64 recordedDuration_ = 0;
+    SInt64 answeredDuration_ = 0;   // the largest recordedDuration() answered in this recording
+    double accountedAt_ = 0;        // uptime of the last accounted frame
     SInt64 previousRecordedDuration_ = 0;
     SInt64 recordedMoviePartDuration_ = 0;
     SInt64 previousMoviePartDuration_ = 0;

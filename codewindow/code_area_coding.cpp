@@ -277,28 +277,34 @@ void CodeAreaControl_XB::prv_codingLeftMouseUp(const NSEvent* event)
     prv_deactivateButtonsDueToLagTimeExpiring_atEventTime(held, event->timestamp());
 }
 
-bool CodeAreaControl_XB::f_triggerHotkeysForKeyEvent(const NSEvent* event)
+CodeButtonCell_XB* CodeAreaControl_XB::f_cellForHotkeyEvent(const NSEvent* event)
 {
-    if (!event) {
-        assertionFailed("e");
-        return false;
-    }
-    if (!m_isCoding)
-        return false;
+    if (!m_isCoding || !event)
+        return nullptr;
     const CFRef<CFArrayRef> buttons = objectsInViewOrder(*this, "CWButton");
     for (CFIndex i = 0, n = CFArrayGetCount(buttons); i < n; ++i) {
         CWButton* button = objectAt<CWButton>(buttons, i);
         const Hotkey_XB* hotkey = button ? button->p_hotkey() : nullptr;
         if (!hotkey || !hotkey->f_matchesKeyEvent(event))
             continue;
-        CodeButtonCell_XB* cell = f_cellForButton(button);
-        if (!cell)
-            continue;
-        if (!event->isARepeat())
-            prv_codingButtonCellClickedOrHotkeyed_event(cell, event);
-        return true;
+        if (CodeButtonCell_XB* cell = f_cellForButton(button))
+            return cell;
     }
-    return false;
+    return nullptr;
+}
+
+bool CodeAreaControl_XB::f_triggerHotkeysForKeyEvent(const NSEvent* event)
+{
+    if (!event) {
+        assertionFailed("e");
+        return false;
+    }
+    CodeButtonCell_XB* cell = f_cellForHotkeyEvent(event);
+    if (!cell)
+        return false;
+    if (!event->isARepeat())
+        prv_codingButtonCellClickedOrHotkeyed_event(cell, event);
+    return true;
 }
 
 void CodeAreaControl_XB::f_setActivated_forButton(bool activated, CWButton* button)

@@ -383,6 +383,8 @@ public:
     // Presses the first button, in the view's order, whose hotkey matches the key event while
     // coding: true when a button took the key. A repeat of a held hotkey is taken without a press.
     bool f_triggerHotkeysForKeyEvent(const NSEvent* event);
+    // The cell of that first button while coding; null when no button would take the key.
+    CodeButtonCell_XB* f_cellForHotkeyEvent(const NSEvent* event);
     // Switches a button on or off as if pressed (scripts, remote copies).
     void f_setActivated_forButton(bool activated, CWButton* button);
     // Applies a label (name, group, identifier or null) to the active codes, or after the fact to

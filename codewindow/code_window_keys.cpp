@@ -9,8 +9,10 @@
 #include "codewindow/legacy/free_text_entry_window.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
@@ -20,6 +22,7 @@
 #include "ui/window_registry.h"
 
 #include <bit>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,48 @@ CodeAreaControl_XB* codeAreaOfWindow(NSWindow* window)
     return controller ? controller->p_codeArea() : nullptr;
 }
 
+// Hotkeys typed while a modal question is up and a code window codes a recording: the recording
+// goes on, so each press is held with the time it was typed and made once the question is gone.
+struct HeldPress {
+    NSInteger windowNumber;
+    CFRef<NSEvent*> event;
+};
+
+std::vector<HeldPress>& heldPresses()
+{
+    static std::vector<HeldPress> held;
+    return held;
+}
+
+void makeHeldPresses()
+{
+    std::vector<HeldPress> held = std::move(heldPresses());
+    heldPresses().clear();
+    for (const HeldPress& press : held) {
+        NSWindow* window = NSWindow::windowWithWindowNumber(press.windowNumber);
+        if (CodeAreaControl_XB* area = window && isCodeWindow(window) ? codeAreaOfWindow(window) : nullptr)
+            area->f_triggerHotkeysForKeyEvent(press.event.get());
+    }
+}
+
+bool holdHotkeyOfRecording(const NSEvent* event)
+{
+    NSWindow* codeWindow = frontCodeWindowForKeys();
+    if (!codeWindow || codingModeOf(codeWindow) != kCodingModeCapture)
+        return false;
+    CodeAreaControl_XB* area = codeAreaOfWindow(codeWindow);
+    if (!area || !area->f_cellForHotkeyEvent(event))
+        return false;
+    if (event->type() != NSEventTypeKeyDown || event->isARepeat())
+        return true;   // its release and repeats are the question's no more than its press
+    if (heldPresses().empty()) {
+        // A timer waits for the end of the modal loop.
+        NSTimer::scheduledTimerWithTimeInterval(0, false, [](NSTimer*) { makeHeldPresses(); });
+    }
+    heldPresses().push_back({codeWindow->windowNumber(), CFRef<NSEvent*>::retain(const_cast<NSEvent*>(event))});
+    return true;
+}
+
 class CodeWindowKind : public WindowKind {
 public:
     // Undo only: while coding the last coding step; while editing the document's last edit.
@@ -208,6 +253,7 @@ void registerCodeWindowKeys()
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
     setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
+    NSApplication::sharedApplication()->setModalPanelInputTaker(holdHotkeyOfRecording);
 }
 
 SInt32 Create_Code_Note_Entry_Window()

@@ -3,7 +3,6 @@
 #include "platform/appkit/application.h"
 
 #include "platform/appkit/accessibility.h"
-
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/modal_clicks_qt.h"
@@ -119,6 +118,7 @@ public:
     Application() : QApplication(gArgc, gArgv) { platform::installAccessibilityFactory(); }
 
     NSApplication::SendEventHook sendEventHook;
+    NSApplication::ModalPanelInputTaker modalPanelInputTaker;
 
     bool notify(QObject* receiver, QEvent* event) override
     {
@@ -129,7 +129,7 @@ public:
                 NSApplication::sharedApplication()->terminate();
             return true;
         }
-        if (platform::takenByModalDialog(receiver, event))
+        if (platform::takenByModalDialog(receiver, event) || takenFromModalPanel(receiver, event))
             return true;
         const bool nested = tInHook && tPassOfHook == tLoopPass;
         if (!sendEventHook || nested || !isHookedInput(receiver, event))
@@ -138,6 +138,21 @@ public:
     }
 
 private:
+    bool takenFromModalPanel(QObject* receiver, QEvent* event)
+    {
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        const auto* window = qobject_cast<const QWindow*>(receiver);
+        const bool nested = tInHook && tPassOfHook == tLoopPass;
+        if (!key || !modalPanelInputTaker || nested || !isToolkitMenuOrDialog(receiver) || window->modality() == Qt::NonModal)
+            return false;
+        if (!platform::recordToolkitInputEvent(receiver, event))
+            return false;
+        const NSApplication::ModalPanelInputTaker taker = modalPanelInputTaker;
+        const bool taken = taker(NSEvent::eventWithEventRef(GetCurrentEvent()));
+        platform::endToolkitInputEvent(event);
+        return taken;
+    }
+
     bool sendThroughHook(QObject* receiver, QEvent* event)
     {
         const bool recorded = platform::recordToolkitInputEvent(receiver, event);
@@ -330,6 +345,11 @@ void NSApplication::setSendEventHook(SendEventHook hook)
 CFTypeID NSApplication::typeID() const
 {
     return 0x4150504C;   // 'APPL'
+}
+
+void NSApplication::setModalPanelInputTaker(ModalPanelInputTaker taker)
+{
+    state_->qt.modalPanelInputTaker = std::move(taker);
 }
 
 bool NSApplication::isModalLoopRunning()

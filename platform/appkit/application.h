@@ -67,6 +67,11 @@ public:
     void setSendEventHook(SendEventHook hook);
     // True while a modal loop (a modal dialog or panel) runs.
     static bool isModalLoopRunning();
+    // Key presses and releases typed while a toolkit modal panel or alert has the keyboard are
+    // offered here first, recorded as the hook's events are (the event keeps the time it was typed);
+    // true takes the key from the panel, which else gets it. Null: the panel gets every key.
+    using ModalPanelInputTaker = std::function<bool(const NSEvent* event)>;
+    void setModalPanelInputTaker(ModalPanelInputTaker taker);
 
     // Whether the application is the one the user works in. It is active when made and follows
     // the desktop's activation (the offscreen platform has no other application: there it

@@ -40,6 +40,7 @@ struct CaptureInput {
     CaptureSourceHandle demuxer;
     std::vector<CodecHandle> decoders;   // by stream index; null for streams left out
     bool live = true;                    // a device paced by its clock (not lavfi)
+    bool pacedByClock = true;            // a device, or a test source that a realtime filter paces
     SInt32 soundConnection = -1;         // the session's sound connection of its sound; -1 none
     SInt64 offset = 0;                   // ticks added to its times; set by the first packet
     bool offsetKnown = false;
@@ -157,9 +158,14 @@ struct CaptureSession::State {
     std::thread outputThread;
     std::chrono::steady_clock::time_point start;
 
-    void push(CaptureQueued item)
+    // Waits for room. A picture of a source paced by the clock is dropped once the queue is half full,
+    // as a device drops the frames that nobody takes in time: the source's clock keeps up with the
+    // wall clock, and its sound finds room.
+    void push(CaptureQueued item, bool dropWhenBehind = false)
     {
         std::unique_lock lock(queueMutex);
+        if (dropWhenBehind && queue.size() >= kCaptureQueueCapacity / 2)
+            return;
         queueWake.wait(lock, [this] { return !running || queue.size() < kCaptureQueueCapacity; });
         if (!running)
             return;
@@ -226,9 +232,10 @@ struct CaptureSession::State {
             if (frame->sample_rate > 0)
                 sample.duration = ffmpeg().av_rescale_q(frame->nb_samples, {1, frame->sample_rate}, kCaptureTicks);
         }
+        const bool picture = sample.mediaType == CaptureMediaType::Video;
         item.frame.reset(ffmpeg().av_frame_clone(frame));
         ffmpeg().av_frame_unref(frame);
-        push(std::move(item));
+        push(std::move(item), picture && input.pacedByClock);
     }
 
     void runOutput(CaptureMovieFileOutput& output)
@@ -286,6 +293,7 @@ bool CaptureSession::addInput(const CaptureSource& source, std::string* error)
         return false;
     auto input = std::make_unique<CaptureInput>();
     input->live = source.format != "lavfi";
+    input->pacedByClock = input->live || source.device.find("realtime") != std::string::npos;
     CaptureSourceFormat& sessionFormat = state_->format;
     for (unsigned i = 0; i < opened->nb_streams; ++i) {
         const AVStream* stream = opened->streams[i];

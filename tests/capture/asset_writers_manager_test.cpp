@@ -506,6 +506,19 @@ TEST_F(DroppingCameraTest, MissingFramesAreCountedAndReportedWithThePartBeingWri
     EXPECT_EQ(log_.missingReports[0].path, (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)).string());
 }
 
+// The recorded time follows the camera's clock: the lost frames' time counts, as the part holds it.
+TEST_F(DroppingCameraTest, TheRecordedTimeHoldsTheTimeOfTheLostFrames)
+{
+    manager_.setMoviePartDuration(0);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(2.0);
+    stopAndWait();
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_NEAR(manager_.recordedDuration(), videoTicks(parts[0].first), kFrameTicks);
+}
+
 // A camera unplugged after two seconds.
 class VanishingCameraTest : public PartWriterTest {
 protected:

@@ -12,6 +12,8 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
 
+#include "support/environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -216,11 +218,12 @@ TEST_F(WindowGeometry, TheZoomButtonAsksTheDelegateWhichMayArrangeTheWindowItsel
         ZoomingDelegate delegate(allow);
         window->setDelegate(&delegate);
         window->makeKeyAndOrderFront();
-        settleWindowManager();
         QWidget* host = platform::hostWidgetOf(window);
         ASSERT_NE(host, nullptr);
+        ASSERT_TRUE(testsupport::runUntil([host] { return host->isVisible(); }));
         host->setWindowState(host->windowState() | Qt::WindowMaximized);   // as the zoom button does
-        settleWindowManager();
+        // The delegate is asked when the toolkit delivers the change of state.
+        ASSERT_TRUE(testsupport::runUntil([&] { return delegate.asked > 0 && host->isMaximized() == allow; })) << allow;
         EXPECT_EQ(delegate.asked, 1) << allow;
         EXPECT_EQ(host->isMaximized(), allow);
         if (!allow)
