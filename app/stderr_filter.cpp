@@ -1,17 +1,15 @@
 // The level is set with the C library's log mask; no command line is built.
 #include "app/stderr_filter.h"
 
+#include "platform/appkit/process.h"
 #include "platform/appkit/timer.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <syslog.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -20,7 +18,6 @@ constexpr std::array<std::string_view, 8> kFilteredTexts = {
     "CG_CONTEXT_SHOW_BACKTRACE",          "initWithCGLContext",          "Fallingback to pbuffer",
     "CAImageQueueSetOwner",               "CalendarFoundation",
 };
-constexpr std::size_t kBufferSize = 2048;
 constexpr double kTemporaryStop = 0.1;
 
 bool g_testing_pipe = false;
@@ -34,59 +31,35 @@ bool isAscii(std::string_view text)
     return true;
 }
 
-void writeAll(int fd, const char* bytes, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = write(fd, bytes, length);
-        if (written <= 0)
-            return;
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
-void filterLoop(int readEnd)
-{
-    std::string buffer(kBufferSize, '\0');
-    for (;;) {
-        const ssize_t got = read(readEnd, buffer.data(), buffer.size());
-        if (got <= 0)
-            break;
-        if (!doesPipeContain(buffer.data(), static_cast<std::size_t>(got)))
-            writeAll(STDOUT_FILENO, buffer.data(), static_cast<std::size_t>(got));
-    }
-    close(readEnd);
-}
-
-int maskOf(const char* level)
+std::optional<platform::SystemLogLevel> levelOf(const char* level)
 {
     if (!level)
-        return -1;
+        return std::nullopt;
     if (std::strcmp(level, "w") == 0)
-        return LOG_UPTO(LOG_WARNING);
+        return platform::SystemLogLevel::warning;
     if (std::strcmp(level, "c") == 0)
-        return LOG_UPTO(LOG_CRIT);
+        return platform::SystemLogLevel::critical;
     if (std::strcmp(level, "p") == 0)
-        return LOG_UPTO(LOG_EMERG);
-    return -1;
+        return platform::SystemLogLevel::emergency;
+    return std::nullopt;
 }
 
 }  // namespace
 
 int KQSetConsoleWarningLevel()
 {
-    syslog(LOG_NOTICE, "%s", "Quillmatch started");
+    platform::logSystemNotice("Quillmatch started");
     return KQSetConsoleWarningLevel(nullptr, "w");
 }
 
 int KQSetConsoleWarningLevel(const char* process, const char* level)
 {
-    if (process && std::atol(process) != static_cast<long>(getpid()))
+    if (process && std::atol(process) != static_cast<long>(platform::processID()))
         return -1;
-    const int mask = maskOf(level);
-    if (mask < 0)
+    const auto chosen = levelOf(level);
+    if (!chosen)
         return -1;
-    setlogmask(mask);
+    platform::setSystemLogLevel(*chosen);
     return 0;
 }
 
@@ -99,17 +72,7 @@ void KQSetConsoleWarningLevelTemporarilyStop()
 
 void setPipe()
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return;
-    std::fflush(stderr);
-    if (dup2(ends[1], STDERR_FILENO) < 0) {
-        close(ends[0]);
-        close(ends[1]);
-        return;
-    }
-    close(ends[1]);
-    std::thread(filterLoop, ends[0]).detach();
+    platform::filterStandardError(doesPipeContain);
 }
 
 bool doesPipeContain(const char* bytes, std::size_t length)

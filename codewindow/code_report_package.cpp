@@ -1,5 +1,6 @@
 #include "codewindow/code_report_package.h"
 
+#include "platform/appkit/process.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -98,7 +98,7 @@ std::optional<std::string> KQRemoveExisting(const std::string& path)
 
 std::optional<std::string> KQWriteFileAtomically(const std::string& path, std::string_view bytes)
 {
-    const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+    const std::string temporary = path + ".tmp" + std::to_string(platform::processID());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

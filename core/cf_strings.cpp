@@ -7,11 +7,10 @@
 #include "core/time.h"
 #include "platform/appkit/task.h"
 
-#include <sys/random.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -359,8 +358,13 @@ NSMutableString* NSString__Create_Mutable_Copy(CFStringRef string)
 NSString* Unique_ID_ns()
 {
     unsigned char bytes[16];
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+    try {
+        std::random_device source;
+        for (unsigned char& byte : bytes)
+            byte = static_cast<unsigned char>(source());
+    } catch (const std::exception&) {
         return nullptr;
+    }
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);   // version 4: random
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);   // the standard variant
     std::string text;

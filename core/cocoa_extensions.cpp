@@ -5,12 +5,9 @@
 #include "core/cocoa_support.h"
 #include "core/error_log.h"
 #include "core/file_paths.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/cf/null.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -67,10 +64,7 @@ std::string KQPrivateTemporaryFolder()
     if (error)
         return {};
     std::string& folder = folders[shared.string()];
-    struct stat info {};
-    const bool ours = !folder.empty() && lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-                      info.st_uid == geteuid() && (info.st_mode & 077) == 0;
-    if (!ours) {
+    if (!platform::isPrivateFolderOfUser(folder)) {
         folder.clear();
         std::string pattern = (shared / "quillmatch-XXXXXX").string();
         if (mkdtemp(pattern.data()))
@@ -96,11 +90,8 @@ std::string KQTemporaryFilePath(CFStringRef base, CFStringRef extension)
         if (extension)
             file += "." + *suffix;
         std::filesystem::path path = folder / file;
-        int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (descriptor >= 0) {
-            close(descriptor);
+        if (platform::createNewFile(path.string(), 0600))
             return path.string();
-        }
     }
     assertionFailed("attemptNumber < 20000");
     return {};

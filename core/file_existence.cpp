@@ -6,11 +6,10 @@
 #include "core/file_support.h"
 #include "core/scripts_urls.h"
 #include "core/string_conversions.h"
+#include "platform/appkit/file_attributes.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/text_utils.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -76,17 +75,21 @@ std::optional<UInt16> nodeFlags(const FSSpec* fss)
     return info.nodeFlags;
 }
 
-std::optional<struct stat> statOf(const std::optional<std::string>& path)
+// The type of the item itself at the path (a link is not followed); none when it cannot be read.
+std::filesystem::file_type itemType(const std::optional<std::string>& path)
 {
-    struct stat st;
-    if (!path || lstat(path->c_str(), &st) != 0)
-        return std::nullopt;
-    return st;
+    std::error_code error;
+    return path ? std::filesystem::symlink_status(*path, error).type() : std::filesystem::file_type::none;
 }
 
-double secondsSince1970(const struct timespec& t)
+// The modification time of the item itself at the path, in seconds since 1970; 0 when it cannot be read.
+double modificationSeconds(const std::optional<std::string>& path)
 {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    const auto attributes = path ? platform::itemAttributes(*path) : std::nullopt;
+    if (!attributes)
+        return 0;
+    const std::int64_t nanoseconds = attributes->modifiedNanoseconds;
+    return static_cast<double>(nanoseconds / 1'000'000'000) + static_cast<double>(nanoseconds % 1'000'000'000) / 1e9;
 }
 
 bool sameName(ConstStr255Param a, ConstStr255Param b)
@@ -124,8 +127,8 @@ SInt32 FILE__Does_File_or_Folder_Exist(CFStringRef urlString)
 SInt32 FILE__Does_File_or_Folder_Exist__NSString(CFStringRef posixPath)
 {
     std::optional<std::string> path = core::files::utf8Path(posixPath);
-    struct stat st;
-    return path && stat(path->c_str(), &st) == 0 ? 1 : 0;
+    std::error_code error;
+    return path && std::filesystem::exists(*path, error) ? 1 : 0;
 }
 
 SInt32 FILE__Does_File_or_Folder_Exist(const FSRef* folder, CFStringRef name)
@@ -215,8 +218,7 @@ SInt32 Is_File_Locked(const FSSpec* fss)
 
 SInt32 FILE__Is_a_Folder(CFURLRef url)
 {
-    std::optional<struct stat> st = statOf(core::files::utf8Path(url));
-    return st && S_ISDIR(st->st_mode) ? 1 : 0;
+    return itemType(core::files::utf8Path(url)) == std::filesystem::file_type::directory ? 1 : 0;
 }
 
 SInt32 FILE__Create_Folder__NSString(CFStringRef posixPath)
@@ -278,20 +280,19 @@ UInt32 FILE__Get_Modification_Date__Low_seconds(const FSRef* ref)
 
 double FILE__modification__get_file_modification_date_in_secs_since_1970(CFStringRef posixPath)
 {
-    std::optional<struct stat> st = statOf(core::files::utf8Path(posixPath));
-    return st ? secondsSince1970(st->st_mtim) : 0;
+    return modificationSeconds(core::files::utf8Path(posixPath));
 }
 
 double FILE__modification__get_content_modification_date_in_secs_since_1970(CFURLRef url)
 {
-    std::optional<struct stat> st = statOf(core::files::utf8Path(url));
-    return st ? secondsSince1970(st->st_mtim) : 0;
+    return modificationSeconds(core::files::utf8Path(url));
 }
 
 SInt64 FILE__get_Size(CFURLRef url)
 {
-    std::optional<struct stat> st = statOf(core::files::utf8Path(url));
-    return st && S_ISREG(st->st_mode) ? static_cast<SInt64>(st->st_size) : 0;
+    const std::optional<std::string> path = core::files::utf8Path(url);
+    const auto attributes = itemType(path) == std::filesystem::file_type::regular ? platform::itemAttributes(*path) : std::nullopt;
+    return attributes ? static_cast<SInt64>(attributes->size) : 0;
 }
 
 SInt32 GetFileSize(const FSSpec* fss, SInt32* dataLength, SInt32* resourceLength)

@@ -6,10 +6,10 @@
 #include "core/scripts_urls.h"
 #include "core/string_conversions.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,8 +152,8 @@ NSURL* FILE__Copy_NSURL(CFURLRef url)
         return nullptr;
     String path = String::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
     std::optional<std::string> utf8 = core::files::utf8Path(path.get());
-    struct stat st;
-    bool folder = utf8 && stat(utf8->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code error;
+    bool folder = utf8 && std::filesystem::is_directory(*utf8, error);
     return const_cast<NSURL*>(CFURLCreateWithFileSystemPath(nullptr, path, kCFURLPOSIXPathStyle, folder));
 }
 

@@ -6,21 +6,16 @@
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "core/string_conversions.h"
-
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
+#include "platform/appkit/file_system.h"
+#include "platform/appkit/task.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -29,37 +24,18 @@ using String = CFRef<CFStringRef>;
 
 constexpr unsigned char kBullet = 165;   // stands for a double quote in one-line scripts
 
-// Starts the program (looked up in PATH) with the arguments, without a shell. With wait, the
-// result is the program's exit status (-1 when it could not run); otherwise 0 once started, the
-// child being reaped in the background.
-int runProgram(const std::vector<std::string>& arguments, bool wait)
+// Runs the program (looked up in PATH) with the arguments, without a shell, and waits for it: its
+// exit status, -1 when it could not run or did not end by itself.
+int runProgram(const std::vector<std::string>& arguments)
 {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    auto reap = [pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return status;
-    };
-    if (!wait) {
-        std::thread(reap).detach();
-        return 0;
-    }
-    int status = reap();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return platform::runTask({arguments.front(), {arguments.begin() + 1, arguments.end()}}).exitStatus;
 }
 
 SInt32 runBoth(const std::vector<std::string>& setting, const std::vector<std::string>& restart)
 {
-    if (runProgram(setting, true) != 0)
+    if (runProgram(setting) != 0)
         return -1;
-    return runProgram(restart, true) == 0 ? 0 : -1;
+    return runProgram(restart) == 0 ? 0 : -1;
 }
 
 // Hands an absolute URL to the desktop's opener; false when it is not one or cannot be handed on.
@@ -69,32 +45,21 @@ bool openURL(CFURLRef url)
         return false;
     String scheme = String::adopt(CFURLCopyScheme(url));
     std::optional<std::string> text = platform::text::encode(CFURLGetString(url)->characters(), kCFStringEncodingUTF8);
-    return scheme && text && runProgram({"xdg-open", *text}, false) == 0;
-}
-
-// The process's umask, read without changing it.
-mode_t currentUmask()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("Umask:"))
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-    mode_t mask = umask(022);
-    umask(mask);
-    return mask;
+    return scheme && text && platform::startDetachedTask("xdg-open", {*text});
 }
 
 SInt32 widenPermissions(const std::string& path)
 {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0)
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error)
         return -1;
-    mode_t wanted = (S_ISDIR(st.st_mode) ? 0777 : 0666) & ~currentUmask();
-    mode_t mode = (st.st_mode & 07777) | wanted;
-    if (mode == (st.st_mode & 07777))
+    const auto wanted = static_cast<std::filesystem::perms>(
+        (std::filesystem::is_directory(status) ? 0777 : 0666) & ~platform::fileCreationMask());
+    if ((status.permissions() & wanted) == wanted)
         return 0;
-    return chmod(path.c_str(), mode) == 0 ? 0 : -1;
+    std::filesystem::permissions(path, wanted, std::filesystem::perm_options::add, error);
+    return error ? -1 : 0;
 }
 
 // Reads, changes and writes back the Finder flags of the item.

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <unistd.h>
 
 SInt32 g_Mem_read_TERMINATOR = 0;
 
@@ -77,8 +76,8 @@ OSErr openForWriting(const char* path, std::FILE*& stream)
 OSErr openForReading(const char* path, std::FILE*& stream)
 {
     platform::FileReadFailure failure = platform::FileReadFailure::none;
-    const int fd = platform::openRegularFileForReading(path, &failure);
-    if (fd < 0) {
+    stream = platform::openRegularFileStream(path, &failure);
+    if (!stream) {
         switch (failure) {
         case platform::FileReadFailure::missing: return fnfErr;
         case platform::FileReadFailure::accessDenied: return afpAccessDenied;
@@ -87,12 +86,6 @@ OSErr openForReading(const char* path, std::FILE*& stream)
         case platform::FileReadFailure::systemFile: return notAFileErr;
         default: return ioErr;
         }
-    }
-    stream = fdopen(fd, "rb");
-    if (!stream) {
-        const int error = errno;
-        close(fd);
-        return errnoCode(error);
     }
     return noErr;
 }

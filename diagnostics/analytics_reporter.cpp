@@ -1,6 +1,8 @@
 #include "diagnostics/analytics_reporter.h"
 
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/file_system.h"
+#include "platform/appkit/process.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"
 
@@ -10,10 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,19 +47,6 @@ std::string localFileStamp()
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
-}
-
-// Writes all of the text to the descriptor.
-bool writeAll(int descriptor, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(descriptor, text.data() + written, text.size() - written);
-        if (n < 0)
-            return false;
-        written += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 KQAnalyticsReporter::SourceTypeLookup g_sourceTypeLookup = [] { return std::string(); };
@@ -108,9 +94,7 @@ std::optional<std::string> KQAnalyticsReporter::currentLogFileName()
     const std::string stem = folder + "/log-" + localFileStamp();
     for (int attempt = 1; attempt < 100; ++attempt) {
         const std::string path = attempt == 1 ? stem + ".txt" : stem + "-" + std::to_string(attempt) + ".txt";
-        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            ::close(descriptor);
+        if (platform::createNewFile(path)) {
             currentLogFileName_ = path;
             return currentLogFileName_;
         }
@@ -125,16 +109,15 @@ bool KQAnalyticsReporter::appendLog(const std::string& text)
 {
     const std::optional<std::string> path = currentLogFileName();
     std::lock_guard<std::mutex> hold(lock_);
-    const int descriptor = path ? ::open(path->c_str(), O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
-    if (descriptor < 0) {
+    const platform::AppendOutcome outcome =
+        path ? platform::appendToExistingFile(*path, text) : platform::AppendOutcome::cannotOpen;
+    if (outcome == platform::AppendOutcome::cannotOpen) {
         std::fprintf(stderr, "appendLog: file handle is nil for %s\n", path ? path->c_str() : "(null)");
         return false;
     }
-    const bool written = writeAll(descriptor, text);
-    ::close(descriptor);
-    if (!written)
+    if (outcome == platform::AppendOutcome::writeFailed)
         std::fprintf(stderr, "appendLog: exception: %s\n", std::strerror(errno));
-    return written;
+    return outcome == platform::AppendOutcome::appended;
 }
 
 const std::map<std::string, std::string>& KQAnalyticsReporter::languageAndRegion()
@@ -152,10 +135,8 @@ const std::map<std::string, std::string>& KQAnalyticsReporter::languageAndRegion
 const std::string& KQAnalyticsReporter::systemVersion()
 {
     static const std::string version = [] {
-        utsname name{};
         int major = 0, minor = 0, patch = 0;
-        if (uname(&name) == 0)
-            std::sscanf(name.release, "%d.%d.%d", &major, &minor, &patch);
+        std::sscanf(platform::systemRelease().c_str(), "%d.%d.%d", &major, &minor, &patch);
         return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
     }();
     return version;

@@ -6,6 +6,7 @@
 #include "movie/user_data_text.h"
 #include "core/file_paths.h"
 #include "core/well_known_folders.h"
+#include "platform/appkit/file_system.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_editing.h"
 
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <string>
 
-#include <unistd.h>
 
 namespace {
 
@@ -86,12 +86,7 @@ std::string newAngleMovieFile()
     NSString* folderPath = FILE__Copy_FSRef_to_NSString(&folder);
     if (!folderPath)
         return {};
-    std::string pattern = CFStringToUTF8(static_cast<CFStringRef>(folderPath)) + "/angle_XXXXXX.mov";
-    const int descriptor = ::mkstemps(pattern.data(), 4);
-    if (descriptor < 0)
-        return {};
-    ::close(descriptor);
-    return pattern;
+    return platform::createUniquelyNamedFile(CFStringToUTF8(static_cast<CFStringRef>(folderPath)), "angle_", ".mov");
 }
 
 // A new track of the destination holding the whole of the source track at the time it starts

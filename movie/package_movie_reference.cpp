@@ -15,10 +15,10 @@
 #include "movie/user_data_text.h"
 #include "ui/messages.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -81,13 +81,14 @@ SInt32 KQPackageReplaceMovieRefenceInsidePackage(const FSRef* package, QTMovie* 
     FSRef written{};
     bool saved = QTMOVIE__Save_as_Reference_Movie(movie, package, temporary, &written, MOVIE_REFERENCE_METHOD_INSERT_AND_WRITE) == 0
                  && std::rename(temporaryPath.c_str(), finalPath.c_str()) == 0;
+    std::error_code ignored;
     if (!saved) {
-        unlink(temporaryPath.c_str());
+        std::filesystem::remove(temporaryPath, ignored);
         tellCreatingFailed();
         return 0;
     }
     if (oldPath && *oldPath != finalPath && !MovieUsesMediaFile(movie->quickTimeMovie(), *oldPath)
-        && unlink(oldPath->c_str()) != 0)
+        && !std::filesystem::remove(*oldPath, ignored))
         Bug(CFSTR("could not delete old movie reference"));
     return 0;
 }

@@ -2,12 +2,12 @@
 #include "ui/preference_panes.h"
 
 #include "platform/appkit/color_archiving.h"
+#include "platform/appkit/host_names.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/files.h"
 
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -325,8 +325,7 @@ std::string desktopPath()
 
 std::string computerName()
 {
-    char name[HOST_NAME_MAX + 1] = {};
-    return gethostname(name, sizeof name - 1) == 0 ? name : "";
+    return platform::hostName();
 }
 
 CFTypeRef createString(const std::string& text)

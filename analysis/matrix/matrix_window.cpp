@@ -30,8 +30,6 @@
 #include "ui/window_bases.h"
 #include "ui/window_registry.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <string>
 

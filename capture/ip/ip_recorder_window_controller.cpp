@@ -9,6 +9,7 @@
 #include "core/flags.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/controls.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/main_queue.h"
@@ -25,7 +26,6 @@
 #include "platform/media/ip_stream_recorder.h"
 #include "ui/preference_store.h"
 
-#include <sys/stat.h>
 
 #include <cctype>
 #include <chrono>
@@ -413,7 +413,7 @@ bool KQIPRecorderWindowController::createPackage(const std::string& path)
 {
     std::error_code failure;
     fs::create_directories(fs::path(path).parent_path(), failure);
-    if (::mkdir(path.c_str(), 0777) == 0)
+    if (platform::createNewFolder(path))
         return true;
     IPCaptureAlert("The capture package cannot be made", errno == EEXIST ? "An item of that name exists already. Please choose another name."
                                                                          : "Please verify that the folder can be written.");

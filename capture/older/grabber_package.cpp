@@ -5,6 +5,7 @@
 #include "core/file_paths.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
@@ -16,8 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace {
 
@@ -33,8 +34,8 @@ std::string grabberPackageExtension()
 
 bool isExistingFolder(const std::string& path)
 {
-    struct stat status {};
-    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
 }
 
 std::string desktopFolder()
@@ -97,16 +98,17 @@ bool GRABBER__Create_Package(const std::string& folder, const std::string& name,
     for (int n = 1; n <= kMaximumNumber; ++n) {
         const std::string movie = n == 1 ? cleaned : cleaned + " (" + std::to_string(n) + ")";
         const std::string path = folder + "/" + movie + extension;
-        if (::mkdir(path.c_str(), 0777) != 0) {
+        if (!platform::createNewFolder(path)) {
             if (errno == EEXIST)
                 continue;
             reason = path + ": " + std::strerror(errno);
             return false;
         }
         const std::string data = path + "/" + kMovieDataFolder;
-        if (::mkdir(data.c_str(), 0777) != 0) {
+        if (!platform::createNewFolder(data)) {
             reason = data + ": " + std::strerror(errno);
-            ::rmdir(path.c_str());
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
             return false;
         }
         package = {path, data, movie};

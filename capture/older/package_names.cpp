@@ -9,8 +9,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <functional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -26,8 +26,8 @@ std::string expandHome(const std::string& path)
 
 bool nameTaken(const std::string& folder, const std::string& name)
 {
-    struct stat status {};
-    return ::lstat((folder + "/" + name).c_str(), &status) == 0;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(folder + "/" + name, error));
 }
 
 // The first candidate (numbered from 1) that is free in the folder; empty when all are taken.

@@ -4,13 +4,13 @@
 #include "capture/older/recorder_wx.h"
 
 #include "core/translation.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/string.h"
 #include "platform/media/capture_preview.h"
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -79,7 +79,7 @@ void Recorder_WX::makeLiveMovieFolder(const std::string& package) const
     if (!live_capture_)
         return;
     const std::string folder = package + "/" + kLiveMovieFolderName;
-    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+    if (!platform::createNewFolder(folder) && errno != EEXIST)
         std::fprintf(stderr, "Unable to create directory %s package=%s err=%s\n", folder.c_str(), package.c_str(), std::strerror(errno));
 }
 

@@ -28,7 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace {
 
@@ -106,9 +106,10 @@ void tellMovieNotRead(const std::string& package, const std::string& path)
 
 bool isExistingFolder(const std::string& path, bool* exists)
 {
-    struct stat status {};
-    *exists = ::stat(path.c_str(), &status) == 0;
-    return *exists && S_ISDIR(status.st_mode);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    *exists = std::filesystem::exists(status);
+    return std::filesystem::is_directory(status);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "capture/recorder_window_controller.h"
 #include "core/capture_package.h"
 #include "core/translation.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -29,14 +29,14 @@ std::optional<UInt64> g_freeSpaceOverride;
 
 bool isPackageFolder(const std::string& path)
 {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
 }
 
 bool itemExists(const std::string& path)
 {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0;
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 QTTime captureSeconds(double value)
@@ -143,12 +143,12 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
                 return false;
             }
         }
-        if (::mkdir(package.c_str(), 0777) != 0 && !isPackageFolder(package)) {
+        if (!platform::createNewFolder(package) && !isPackageFolder(package)) {
             std::fprintf(stderr, "Unable to create timeline package2 %s %s\n", package.c_str(), std::strerror(errno));
             alert(std::strerror(ENOTDIR), false);
             return false;   // an item that is not a folder is never recorded into
         }
-    } else if (::mkdir(package.c_str(), 0777) != 0) {
+    } else if (!platform::createNewFolder(package)) {
         const std::string reason = std::strerror(errno);
         std::fprintf(stderr, "Unable to create timeline package %s %s\n", package.c_str(), reason.c_str());
         platform::Alert message;
@@ -169,7 +169,7 @@ bool Recorder_WX::rename_widow_title_and_create_package(const std::string& packa
             movieList_.add_existing_movie_part(package + "/" + movie_part_path());
             ++movie_count_;
         }
-    } else if (::mkdir(parts.c_str(), 0777) != 0) {
+    } else if (!platform::createNewFolder(parts)) {
         std::fprintf(stderr, "Unable to create timeline package3 %s %s\n", parts.c_str(), std::strerror(errno));
     }
     makeLiveMovieFolder(package);
@@ -213,9 +213,10 @@ QTTime Recorder_WX::cut_time_for_existing_movie(const std::string& path)
         movieList_.setExported_for_path(previous.path);
         handPartToLiveExports(previous.path);
     }
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0)
-        movie_size_ += static_cast<UInt64>(status.st_size);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error)
+        movie_size_ += static_cast<UInt64>(size);
     last_update_movie_ = std::move(facts);
     return cut;
 }

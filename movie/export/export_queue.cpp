@@ -14,6 +14,7 @@
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/file_data.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
@@ -33,9 +34,6 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -62,6 +60,13 @@ bool removeFile(const std::string& path, const char* failure)
         return true;
     log(failure, path, error.message());
     return false;
+}
+
+// Removes the folder when it is empty.
+void removeEmptyFolder(const std::filesystem::path& folder)
+{
+    std::error_code ignored;
+    std::filesystem::remove(folder, ignored);
 }
 
 // Renames, or copies and removes across file systems.
@@ -148,15 +153,15 @@ CFRef<CFDictionaryRef> jobDictionary(const ExportJob& job)
 SInt64 freeSpaceUsingSafetyMargin(const std::string& path)
 {
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    struct statvfs volume {};
-    struct stat folderStat {}, rootStat {};
-    if (statvfs(folder.empty() ? "." : folder.c_str(), &volume) != 0 || stat(folder.empty() ? "." : folder.c_str(), &folderStat) != 0) {
+    std::error_code error;
+    const std::filesystem::space_info volume = std::filesystem::space(folder.empty() ? "." : folder, error);
+    if (error) {
         log("Unable to calculate free space in %s", path);
         return -1;
     }
-    const bool startUpVolume = stat("/", &rootStat) == 0 && rootStat.st_dev == folderStat.st_dev;
-    const SInt64 size = static_cast<SInt64>(volume.f_blocks) * static_cast<SInt64>(volume.f_frsize);
-    const SInt64 available = static_cast<SInt64>(volume.f_bavail) * static_cast<SInt64>(volume.f_frsize);
+    const bool startUpVolume = platform::isOnStartUpVolume(folder.empty() ? "." : folder);
+    const SInt64 size = static_cast<SInt64>(volume.capacity);
+    const SInt64 available = static_cast<SInt64>(volume.available);
     const SInt64 margin = std::min<SInt64>(size / 10, startUpVolume ? (2LL << 30) : (200LL << 20));
     return available > margin ? available - margin : 0;
 }
@@ -168,12 +173,12 @@ std::string helperProgramPath(const std::string& name)
     auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
         auto beside = self.parent_path() / name;
-        if (access(beside.c_str(), X_OK) == 0)
+        if (platform::isExecutableFile(beside.string()))
             return beside.string();
     }
     if (CFStringRef resources = NSBundle::mainBundle()->resourcePath()) {
         auto inResources = std::filesystem::path(CFStringToUTF8(resources)) / name;
-        if (access(inResources.c_str(), X_OK) == 0)
+        if (platform::isExecutableFile(inResources.string()))
             return inResources.string();
     }
     return {};
@@ -745,7 +750,7 @@ void clipwright_controller_WX::startFlatten(ExportJob& job)
     const std::string temporary = folder ? (std::filesystem::path(*folder) / "movie.mov").string() : std::string();
     if (!folder || !moveFile(movie, temporary, reason)) {
         if (folder)
-            rmdir(folder->c_str());
+            removeEmptyFolder(*folder);
         giveUp("do_export: Unable to move timeline movie %s to temp file %s. Error: %s", movie, temporary, reason);
         return;
     }
@@ -753,7 +758,7 @@ void clipwright_controller_WX::startFlatten(ExportJob& job)
     auto restore = [&] {
         std::string ignored;
         moveFile(temporary, movie, ignored);
-        rmdir(folder->c_str());
+        removeEmptyFolder(*folder);
     };
     if (helper.empty()) {
         restore();
@@ -1047,7 +1052,7 @@ void clipwright_controller_WX::flatten_finished()
     const ExportJob job = export_list_.front();
     if (job.source_ref_movie) {
         removeFile(*job.source_ref_movie, "flatten_finished: Could not remove %s err:%s");
-        rmdir(std::filesystem::path(*job.source_ref_movie).parent_path().c_str());
+        removeEmptyFolder(std::filesystem::path(*job.source_ref_movie).parent_path());
     }
     removeJob(job.serial);
     export_task_.reset();
@@ -1091,7 +1096,7 @@ bool undoRunningJob(const ExportJob& job)
                 *job.flatline, reason);
             return false;
         }
-        rmdir(std::filesystem::path(*job.source_ref_movie).parent_path().c_str());
+        removeEmptyFolder(std::filesystem::path(*job.source_ref_movie).parent_path());
     } else if (job.export_path) {
         // The helper writes beside the export and renames only a complete movie over it: what is at
         // the export path is not its work, and only its own unfinished files go.

@@ -22,7 +22,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 class NSNotification;
@@ -49,7 +48,7 @@ struct ExportJob {
     bool exporting = false;
     std::optional<std::string> source_ref_movie;
     std::optional<std::string> flatline;
-    pid_t helper = 0;   // the process id of the helper that runs the job
+    platform::ProcessID helper = 0;   // the process id of the helper that runs the job
 
     Kind kind() const;
     UInt64 serial = 0;   // tells two jobs apart; given when queued

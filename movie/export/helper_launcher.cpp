@@ -144,7 +144,7 @@ SInt32 KQTask::terminationStatus() const
     return terminationStatus_;
 }
 
-pid_t KQTask::processIdentifier() const
+platform::ProcessID KQTask::processIdentifier() const
 {
     return child_ ? child_->pid() : 0;
 }

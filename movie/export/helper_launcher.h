@@ -5,12 +5,12 @@
 // signalled. Main thread.
 #pragma once
 
+#include "platform/appkit/process.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform {
@@ -65,7 +65,7 @@ public:
     void setUnique(bool unique) { unique_ = unique; }
     bool launched() const { return launched_; }
     void setLaunched(bool launched) { launched_ = launched; }   // for launchers that stand in for a real child
-    pid_t processIdentifier() const;
+    platform::ProcessID processIdentifier() const;
     SInt32 doKillSignal() const { return doKillSignal_; }
 
 private:

@@ -16,6 +16,7 @@
 #include "movie/qtmovie_files.h"
 #include "movie/qtmovie_tracks.h"
 #include "movie/user_data_text.h"
+#include "platform/appkit/process.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
@@ -25,7 +26,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 namespace members = package_members;
@@ -122,7 +122,7 @@ std::string stemOf(const std::string& package)
 // copy, so that the older one goes only once the new one is complete.
 bool copyMember(const fs::path& from, const fs::path& to, std::string& reason)
 {
-    const fs::path fresh = to.parent_path() / (".copy-" + std::to_string(getpid()) + "-" + to.filename().string());
+    const fs::path fresh = to.parent_path() / (".copy-" + std::to_string(platform::processID()) + "-" + to.filename().string());
     std::error_code error;
     fs::remove_all(fresh, error);
     fs::copy(from, fresh, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);

@@ -1,11 +1,11 @@
 #include "movie/export/script_runner.h"
 
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/task.h"
 #include "platform/cf/developer_log.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 void KQAppleScriptRunner::runScriptFromPath(const std::string& path, const std::vector<std::string>& arguments)
 {
@@ -25,7 +25,7 @@ std::optional<std::string> KQAppleScriptRunner::scriptPath(const char* name)
         return std::nullopt;
     const std::string path = (std::filesystem::path(CFStringToUTF8(resources)) / "scripts" / name).string();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || access(path.c_str(), X_OK) != 0)
+    if (!std::filesystem::is_regular_file(path, error) || !platform::isExecutableFile(path))
         return std::nullopt;
     return path;
 }

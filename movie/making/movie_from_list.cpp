@@ -16,6 +16,7 @@
 #include "movie/track_offsets.h"
 #include "movie/track_queries.h"
 #include "movie/user_data_text.h"
+#include "platform/appkit/file_system.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
@@ -23,8 +24,6 @@
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -88,11 +87,8 @@ std::string newMadeMovieFile(const fs::path& folder)
     fs::create_directory(references, error);
     for (int n = 1; n < 100000; ++n) {
         const fs::path file = references / ("Movie " + std::to_string(n) + ".mov");
-        const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (descriptor >= 0) {
-            close(descriptor);
+        if (platform::createNewFile(file.string()))
             return file.string();
-        }
         if (errno != EEXIST)
             return {};
     }

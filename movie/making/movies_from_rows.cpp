@@ -17,10 +17,12 @@
 #include "movie/player/movie_control.h"
 #include "movie/remembered_windows.h"
 #include "movie/source_movie.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/reference_movie.h"
+#include "platform/toolbox/memory_figures.h"
 #include "timeline/model/instance.h"
 #include "timeline/model/time_line.h"
 #include "ui/floating_toolbar.h"
@@ -33,14 +35,10 @@
 #include "ui/window_registry.h"
 #include "ui/window_titles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,11 +80,7 @@ bool closeBackmost()
 
 double KQResidentMemoryMegabytes()
 {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    if (!(statm >> pages >> resident))
-        return 0;
-    return static_cast<double>(resident) * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
+    return MEMORY_APP__MB();
 }
 
 SInt32 Dispose_last_Movie_Display_window_if_there_are_more_than(SInt32 limit)
@@ -349,11 +343,8 @@ std::string reserveInstancePart(const fs::path& folder)
 {
     for (int n = 1; n < 100000; ++n) {
         const fs::path candidate = folder / ("Instance part " + std::to_string(n));
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
-        if (fd >= 0) {
-            ::close(fd);
+        if (platform::createNewFile(candidate.string(), kPrivateFileMode))
             return candidate.string();
-        }
         if (errno != EEXIST)
             return {};
     }
@@ -453,12 +444,13 @@ SInt32 Exchange_Movie_from_memory_onto_disk_as_references_into_Timeline_source_F
         return -1;
     const fs::path folder = fs::path(source).parent_path() / "Instance F";
     std::string file;
-    if (::mkdir(folder.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST)
+    if (platform::createNewFolder(folder.string(), kPrivateFolderMode) || errno == EEXIST)
         file = reserveInstancePart(folder);
     const FSSpec spec = file.empty() ? FSSpec{} : specOf(file);
     if (file.empty() || Save_Movie_as_References(movie, &spec, g_APP_CREATOR, 0) != 0) {
+        std::error_code ignored;
         if (!file.empty())
-            ::unlink(file.c_str());
+            std::filesystem::remove(file, ignored);
         MSG_trans(PSTR("Could not save temporary movie."));
         return 1;
     }

@@ -32,7 +32,6 @@
 #include <map>
 #include <memory>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 

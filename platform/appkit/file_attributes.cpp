@@ -12,12 +12,10 @@ std::int64_t nanoseconds(const statx_timestamp& time)
     return time.tv_sec * 1'000'000'000LL + time.tv_nsec;
 }
 
-}  // namespace
-
-std::optional<FileAttributes> fileAttributes(const std::string& path)
+std::optional<FileAttributes> attributesAt(const std::string& path, int flags)
 {
     struct statx status {};
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+    if (statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
         return std::nullopt;
     FileAttributes attributes;
     if (status.stx_mask & STATX_BTIME)
@@ -26,6 +24,18 @@ std::optional<FileAttributes> fileAttributes(const std::string& path)
     attributes.size = status.stx_size;
     attributes.fileNumber = status.stx_ino;
     return attributes;
+}
+
+}  // namespace
+
+std::optional<FileAttributes> fileAttributes(const std::string& path)
+{
+    return attributesAt(path, 0);
+}
+
+std::optional<FileAttributes> itemAttributes(const std::string& path)
+{
+    return attributesAt(path, AT_SYMLINK_NOFOLLOW);
 }
 
 }  // namespace platform

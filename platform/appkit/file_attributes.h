@@ -19,5 +19,7 @@ struct FileAttributes {
 
 // The attributes of the file at the path (links followed); none when they cannot be read.
 std::optional<FileAttributes> fileAttributes(const std::string& path);
+// The attributes of the item itself at the path: a link is not followed.
+std::optional<FileAttributes> itemAttributes(const std::string& path);
 
 }  // namespace platform

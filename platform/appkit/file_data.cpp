@@ -107,6 +107,19 @@ int openRegularFileForReading(const std::string& path, FileReadFailure* failure)
     return fd;
 }
 
+std::FILE* openRegularFileStream(const std::string& path, FileReadFailure* failure)
+{
+    const int fd = openRegularFileForReading(path, failure);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+        report(failure, FileReadFailure::readError);
+        ::close(fd);
+    }
+    return stream;
+}
+
 FileReadFailure regularFileReadFailure(const std::string& path)
 {
     FileReadFailure failure = FileReadFailure::none;

@@ -10,6 +10,7 @@
 #include "platform/cf/data.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -32,6 +33,9 @@ int errorNumberOf(FileReadFailure failure);
 // A descriptor of the regular file at the path, open for reading with blocking reads and closed
 // on exec (the caller closes it); -1 with the reason otherwise. Never waits on the file.
 int openRegularFileForReading(const std::string& path, FileReadFailure* failure = nullptr);
+// The regular file at the path as a stream open for reading ("rb"), opened as above (the caller
+// closes it); null with the reason otherwise, readError when no stream could be made over it.
+std::FILE* openRegularFileStream(const std::string& path, FileReadFailure* failure = nullptr);
 // Why the item at the path cannot be read as a document (none when it can), opening it as above.
 FileReadFailure regularFileReadFailure(const std::string& path);
 // The file's bytes, at most maxBytes of them (tooLarge when it holds more, whatever its size says).

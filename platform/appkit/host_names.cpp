@@ -7,12 +7,15 @@
 
 namespace platform {
 
-std::string localHostName()
+std::string hostName()
 {
     char name[HOST_NAME_MAX + 1] = {};
-    if (gethostname(name, sizeof name - 1) != 0)
-        return {};
-    std::string host(name);
+    return gethostname(name, sizeof name - 1) == 0 ? name : "";
+}
+
+std::string localHostName()
+{
+    const std::string host = hostName();
     return host.substr(0, host.find('.'));
 }
 

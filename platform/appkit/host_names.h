@@ -5,6 +5,8 @@
 
 namespace platform {
 
+// The machine's host name as the system keeps it; empty when unknown.
+std::string hostName();
 // The machine's host name without a domain; empty when unknown.
 std::string localHostName();
 // The user's login name; empty when unknown.

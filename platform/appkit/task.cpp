@@ -74,4 +74,18 @@ TaskResult runTask(const TaskRequest& request)
     return result;
 }
 
+bool startDetachedTask(const std::string& program, const std::vector<std::string>& arguments)
+{
+    if (program.empty())
+        return false;
+    QProcess process;
+    process.setProgram(QString::fromStdString(program));
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    process.setArguments(list);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
 }  // namespace platform

@@ -29,4 +29,8 @@ struct TaskResult {
 
 TaskResult runTask(const TaskRequest& request);
 
+// Starts the program with the arguments as runTask does and returns at once, neither waiting for it
+// nor reading its output; the program is reaped when it ends. False when it could not be started.
+bool startDetachedTask(const std::string& program, const std::vector<std::string>& arguments);
+
 }  // namespace platform

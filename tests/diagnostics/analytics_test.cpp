@@ -1,6 +1,6 @@
 // Analytics lines: attribute values lose the characters that would break a line, a line reaches
-// this run's log file with its op, func and pairs, and the automatic log keeps only the latest
-// dropped-frame record.
+// this run's log file with its op, func and pairs (a deleted log file is not made again), and the
+// automatic log keeps only the latest dropped-frame record.
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/file_logger.h"
 
@@ -76,6 +76,11 @@ TEST(AnalyticsReporter, WritesEachLineToThisRunsLogFile)
     EXPECT_NE(rest.find("OsVersion=caller"), std::string::npos) << rest;
     EXPECT_NE(rest.find("AppVersion="), std::string::npos) << rest;
     EXPECT_EQ(rest.back(), ' ');
+
+    // A log file deleted during the run is not made again.
+    std::filesystem::remove(*file);
+    EXPECT_FALSE(reporter->appendLog("lost\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(*file));
 }
 
 TEST(FileLogger, KeepsOnlyTheLatestDroppedFrameRecord)

@@ -114,7 +114,8 @@ protected:
         made.Add_Instance(1, 1, 2, 0, 0);
         auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
         if (linked)
-            CFDictionarySetValue(dictionary.get(), CFSTR("path__linked_movie_path"), CFURLGetString(fileURL(movie_).get()));
+            CFDictionarySetValue(dictionary.get(), CFSTR("path__linked_movie_path"),
+                                 linkedPath_ ? linkedPath_ : CFURLGetString(fileURL(movie_).get()));
         if (window) {
             const auto rectangle = CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutable(
                 nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
@@ -154,6 +155,7 @@ protected:
     const ScopedPreference grouping_{CFSTR("Timeline"), CFSTR("Group_timeline_and_movie_windows_v2"), false};
     fs::path folder_;
     fs::path movie_ = fs::temp_directory_path() / ("qm_complete_open_movie_" + std::to_string(getpid()) + ".mov");
+    CFStringRef linkedPath_ = nullptr;   // what a linked timeline file names; the movie's file URL when null
 };
 
 TEST_F(CompleteOpening, TheMovieStartsWhereTheAnalystLeftItOrAtTheStartWhenAsked)
@@ -598,6 +600,23 @@ TEST_F(CompleteOpening, AMovieThatMovedIsToldOnOpeningAndTheAnalystMayLocateIt)
     EXPECT_EQ(timeline->changed_since_save, 1);
     testsupport::runMenuCommand(kSaveCommand);
     EXPECT_NE(linkedMoviePath(file).find("/away/Moved.mov"), std::string::npos);
+    EXPECT_EQ(prompts.unexpectedCount(), 0);
+}
+
+TEST_F(CompleteOpening, ALinkedMovieThatIsNoLocalFileIsKeptAndToldButNeverOpened)
+{
+    linkedPath_ = CFSTR("http://example.invalid/Match.mov");
+    const fs::path file = timelineFile("Web.TLcodes", true);
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueAnswer(1);
+    prompts.queueOpenPanelAnswer({false, ""});
+    Time_Line__* timeline = open(file);
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(CFStringToUTF8(timeline->linked_movie_path.get()), "http://example.invalid/Match.mov");
+    EXPECT_EQ(told(), std::vector<std::string>{"Cannot find 'http://example.invalid/Match.mov'.  Please locate it."});
+    EXPECT_EQ(prompts.shownOpenPanels().size(), 1u);
+    EXPECT_EQ(timeline->Get_Source_Movie_Class(), nullptr);
     EXPECT_EQ(prompts.unexpectedCount(), 0);
 }
 

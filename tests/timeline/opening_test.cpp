@@ -265,11 +265,11 @@ TEST_F(OpeningTest, DictionaryValues)
     EXPECT_NEAR(t->Get_instance_struct_Handle(1, 1)->end_time, 30, 1e-3);
     EXPECT_EQ(t->time_transform_selector, 0);
 
-    // Only local file URLs are kept as the linked movie path.
-    auto web = open({{CFSTR("path__linked_movie_path"), CFSTR("http://example.invalid/m.mov")}});
-    EXPECT_FALSE(web->linked_movie_path);
-    auto local = open({{CFSTR("path__linked_movie_path"), CFSTR("file:///data/m.mov")}});
-    EXPECT_EQ(CFStringToUTF8(local->linked_movie_path.get()), "file:///data/m.mov");
+    // The linked movie path is kept as it stands, a local file URL or not.
+    for (CFStringRef path : {CFSTR("http://example.invalid/m.mov"), CFSTR("file:///data/m.mov"), CFSTR("/data/m.mov")}) {
+        auto linked = open({{CFSTR("path__linked_movie_path"), path}});
+        EXPECT_EQ(CFStringToUTF8(linked->linked_movie_path.get()), CFStringToUTF8(path));
+    }
 }
 
 TEST_F(OpeningTest, ALegacyTextOpens)

@@ -69,20 +69,30 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"SeparateInstancesStay", {{0, 5, 2}, {5.1, 9, 1}}, {{0, 0, 5}, {1, 5.1, 9}}}),
     [](const testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
-// Instances made within one tick of the coarse clock still merge into the one made last.
-TEST_F(TimelineTest, OfInstancesMadeOneAfterAnotherTheLastIsTheNewer)
+// Instances are stamped with the clock: those made within one tick are equally new and merge into
+// the earlier in the row; one made after the clock moved is the newer.
+TEST_F(TimelineTest, InstancesMadeWithinOneTickMergeIntoTheEarlierInTheRow)
 {
+    testsupport::ScopedFakeClock clock(1000.0);
     rows(1);
-    add(1, 15, 25);
     add(1, 10, 20);
-    add(1, 12, 18);
-    const instance_STRUCT* last = &record(1, 3);
-    EXPECT_LT(record(1, 1).creation_time, record(1, 2).creation_time);
-    EXPECT_LT(record(1, 2).creation_time, last->creation_time);
+    add(1, 15, 25);
+    const instance_STRUCT* first = &record(1, 1);
+    EXPECT_EQ(first->creation_time, 1000.0);
+    EXPECT_EQ(record(1, 2).creation_time, 1000.0);
     timeline.Rationalise_Redundant_Overlapping_Instances(1, 0);
     ASSERT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(1), 1);
-    EXPECT_EQ(&record(1, 1), last);
+    EXPECT_EQ(&record(1, 1), first);
     EXPECT_EQ(times(1, 1), std::make_pair(10.0, 25.0));
+
+    clock.advance(1.0 / 60);
+    add(1, 5, 12);
+    const instance_STRUCT* later = &record(1, timeline.Get_Number_Of_Instances_In_row_Abs(1));
+    EXPECT_EQ(later->creation_time, 1000.0 + 1.0 / 60);
+    timeline.Rationalise_Redundant_Overlapping_Instances(1, 0);
+    ASSERT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(1), 1);
+    EXPECT_EQ(&record(1, 1), later);
+    EXPECT_EQ(times(1, 1), std::make_pair(5.0, 25.0));
 }
 
 TEST_F(TimelineTest, DeletedInstancesAreNeverMerged)

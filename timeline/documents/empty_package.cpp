@@ -16,8 +16,6 @@
 #include "ui/messages.h"
 #include "ui/screen_updates.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -132,7 +130,7 @@ bool buildPackageAt(const fs::path& package)
         return false;
     const fs::path built = fs::path(staging) / package.filename();
     std::error_code failure, absent;
-    bool made = ::mkdir(built.c_str(), 0777) == 0 && fillPackage(built, nullptr);
+    bool made = fs::create_directory(built, failure) && fillPackage(built, nullptr);
     if (made && fs::exists(fs::symlink_status(package, absent)))
         fs::rename(package, fs::path(staging) / "replaced", failure);
     if (made && !failure)

@@ -11,9 +11,8 @@
 #include "timeline/documents/legacy_timeline_text.h"
 #include "ui/messages.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -103,8 +102,8 @@ std::optional<FSSpec> legacyMovieBeside(const FSSpec& timeline, const std::strin
     if (FSMakeFSSpec(timeline.vRefNum, timeline.parID, pascal, &movie) != noErr)
         return std::nullopt;
     const std::optional<std::string> path = legacyFilePath(movie);
-    struct stat status {};
-    if (!path || lstat(path->c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(std::filesystem::symlink_status(*path, error)))
         return std::nullopt;
     return movie;
 }

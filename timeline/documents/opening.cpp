@@ -66,11 +66,12 @@ void copyUniqueID(CFStringRef text, Str255 out)
     std::memcpy(out + 1, bytes.data(), out[0]);
 }
 
-// A path kept from a document: a local file URL string of bounded length, else null.
-CFStringRef fileURLValue(CFDictionaryRef dictionary, CFStringRef key)
+// A path kept from a document as it stands, of bounded length; else null. Only a local file URL
+// is ever opened from it.
+CFStringRef pathValue(CFDictionaryRef dictionary, CFStringRef key)
 {
     CFStringRef text = stringValue(dictionary, key);
-    if (!text || CFStringGetLength(text) > kMaximumDictionaryPathLength || !CFStringHasPrefix(text, CFSTR("file://")))
+    if (!text || CFStringGetLength(text) > kMaximumDictionaryPathLength)
         return nullptr;
     return text;
 }
@@ -465,7 +466,7 @@ void applyValues(Time_Line__& timeline, CFDictionaryRef dictionary, CFMutableArr
     if (CFStringRef id = stringValue(dictionary, CFSTR("unique_ID_timeline")))
         copyUniqueID(id, timeline.unique_ID);
     if (!g_QUICK_OPEN_TIMELINES_for_SEARCH) {
-        if (CFStringRef linked = fileURLValue(dictionary, CFSTR("path__linked_movie_path")))
+        if (CFStringRef linked = pathValue(dictionary, CFSTR("path__linked_movie_path")))
             timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, linked));
     }
     // Files written before the note was kept have neither key: no note.

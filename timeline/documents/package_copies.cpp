@@ -12,6 +12,7 @@
 #include "movie/qtmovie_files.h"
 #include "movie/window/movie_window_sizes.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
@@ -30,8 +31,6 @@
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -147,8 +146,9 @@ SInt32 newTimelineInPackage(WindowRef oldTimeline, const fs::path& package, cons
 SInt32 failed(const fs::path& package)
 {
     FSRef folder{};
+    std::error_code ignored;
     if (refOfCopyPath(package.string(), folder) && Delete_FOLDER_contents(&folder) == 0)
-        ::rmdir(package.c_str());
+        std::filesystem::remove(package, ignored);
     return kPackageCopyFailed;
 }
 
@@ -197,7 +197,7 @@ SInt32 NAVIGATION_SERVICES__Create__Prepare__for_COMPLETE_COPY_and_create_packag
         Msg(PSTR("File name already exists! Unable to save file."));
         return -1;
     }
-    if (mkdir(answer.path.c_str(), 0777) != 0) {
+    if (!platform::createNewFolder(answer.path)) {
         Msg(PSTR("Error creating movie package."));
         return ioErr;
     }
@@ -232,7 +232,7 @@ SInt32 Save_as_STANDALONE_or_REFERENCE_package__v2__902(SInt32 kind)
         return -1;
     const fs::path package(packagePath);
     const fs::path movieData = package / "MOVIE DATA folder";
-    if (mkdir(movieData.c_str(), 0777) != 0) {
+    if (!platform::createNewFolder(movieData.string())) {
         failed(package);
         return ioErr;
     }

@@ -6,6 +6,7 @@
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/scripts_urls.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
@@ -13,14 +14,11 @@
 #include "ui/messages.h"
 #include "ui/preferences_folder.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,14 +33,10 @@ constexpr const char* kPackageFolderExtension = ".GZpkg";
 std::vector<std::string> entriesOf(const std::string& folder)
 {
     std::vector<std::string> names;
-    if (DIR* listing = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(listing);
-    }
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(folder, error); !error && it != std::filesystem::directory_iterator();
+         it.increment(error))
+        names.push_back(it->path().filename().string());
     return names;
 }
 
@@ -54,17 +48,18 @@ int deletePass(const std::string& folder, SInt32& error)
         if (error)
             break;
         const std::string path = folder + "/" + name;
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0)
+        std::error_code failure;
+        const std::filesystem::file_type type = std::filesystem::symlink_status(path, failure).type();
+        if (failure)
             continue;
-        if (S_ISDIR(st.st_mode)) {
+        if (type == std::filesystem::file_type::directory) {
             while (!error && deletePass(path, error) > 0) {
             }
             if (error)
                 break;
         }
-        if ((S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str())) != 0) {
-            error = errno == EBUSY ? kBusy : kFailed;
+        if (!std::filesystem::remove(path, failure)) {
+            error = failure == std::errc::device_or_resource_busy ? kBusy : kFailed;
             break;
         }
         ++deleted;
@@ -95,8 +90,8 @@ std::string posixPathOf(const FSSpec* spec)
 
 bool isRealFolder(const std::string& path)
 {
-    struct stat st;
-    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
 }
 
 SInt32 openToEveryone(const std::string& path)
@@ -111,10 +106,11 @@ bool openContents(const std::string& folder)
 {
     for (const std::string& name : entriesOf(folder)) {
         const std::string path = folder + "/" + name;
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+        std::error_code error;
+        const std::filesystem::file_type type = std::filesystem::symlink_status(path, error).type();
+        if (error || type == std::filesystem::file_type::symlink)
             continue;
-        if (S_ISDIR(st.st_mode) && !openContents(path))
+        if (type == std::filesystem::file_type::directory && !openContents(path))
             return false;
         if (openToEveryone(path) != 0)
             return false;
@@ -270,8 +266,7 @@ void inform(const std::string& text)
 
 bool makeEmptyFile(const std::string& path)
 {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return file >= 0 && ::close(file) == 0;
+    return platform::createNewFile(path);
 }
 
 }  // namespace
@@ -280,8 +275,7 @@ SInt32 Delete_FOLDER_contents(const FSRef* folder)
 {
     const CFStringRef path = folder ? FILE__Copy_FSRef_to_NSString(folder) : nullptr;
     const std::string location = path ? CFStringToUTF8(path) : std::string();
-    struct stat st;
-    if (location.empty() || ::lstat(location.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!isRealFolder(location))
         return -1;
     const std::string name = location.substr(location.rfind('/') + 1);
     Str255 pascalName{};

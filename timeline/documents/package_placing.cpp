@@ -11,6 +11,7 @@
 #include "movie/qtmovie_files.h"
 #include "movie/user_data_text.h"
 #include "movie/window/source_movie_window.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
@@ -24,7 +25,6 @@
 #include "ui/messages.h"
 #include "ui/translation.h"
 
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -233,7 +233,7 @@ SInt32 PACKAGE__Place_timeline_and_movie_in_a_package(WindowRef timelineWindow, 
     }
     const fs::path parent = fs::path(moviePath).parent_path();
     const fs::path package = parent / (base + ".WQpkg");
-    if (mkdir(package.c_str(), 0777) != 0) {
+    if (!platform::createNewFolder(package.string())) {
         const int error = errno;
         if (error == EEXIST) {
             tellPackageTaken(package.filename().string(), parent.string());
@@ -243,7 +243,7 @@ SInt32 PACKAGE__Place_timeline_and_movie_in_a_package(WindowRef timelineWindow, 
         return ioErr;
     }
     const fs::path movieData = package / kMovieDataFolder;
-    if (mkdir(movieData.c_str(), 0777) != 0) {
+    if (!platform::createNewFolder(movieData.string())) {
         removeHalfMadePackage(package.string());
         return ioErr;
     }

@@ -2,6 +2,7 @@
 
 #include "core/file_extensions.h"
 #include "core/translation.h"
+#include "platform/appkit/file_attributes.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
@@ -9,7 +10,6 @@
 #include "timeline/documents/stacked_share.h"
 #include "ui/messages.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,11 +24,6 @@ constexpr const char* kPackageExtension = "GZpkg";
 std::string text(CFStringRef english)
 {
     return CFStringToUTF8(KQTranslate(english, CFSTR("message")));
-}
-
-double modificationSeconds(const struct stat& status)
-{
-    return static_cast<double>(status.st_mtim.tv_sec) + static_cast<double>(status.st_mtim.tv_nsec) / 1e9;
 }
 
 bool liesDirectlyInMoviePackage(const fs::path& file)
@@ -95,12 +90,13 @@ SInt32 TIMELINE_SHARE__Is_destination_file_DIFFERENT_or_NON_EXISTENT(const std::
     const fs::path source = fs::path(from_folder) / name, destination = fs::path(to_folder) / name;
     const bool dated = name.find(".plist") != std::string::npos ||
                        (source.string().find(".mov") != std::string::npos && liesDirectlyInMoviePackage(source));
-    struct stat from {}, to {};
-    if (lstat(source.c_str(), &from) != 0 || S_ISDIR(from.st_mode) || lstat(destination.c_str(), &to) != 0)
+    std::error_code failure;
+    const auto from = platform::itemAttributes(source.string()), to = platform::itemAttributes(destination.string());
+    if (!from || fs::is_directory(fs::symlink_status(source, failure)) || !to)
         return 0;
-    if (dated && modificationSeconds(from) != modificationSeconds(to))
+    if (dated && from->modifiedNanoseconds != to->modifiedNanoseconds)
         return 1;
-    return from.st_size != to.st_size ? 1 : 0;
+    return from->size != to->size ? 1 : 0;
 }
 
 bool TIMELINE_SHARE__Copy_Package(const std::string& from, const std::string& to)

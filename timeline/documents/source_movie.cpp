@@ -18,7 +18,6 @@
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -64,14 +63,14 @@ Text urlStringOf(const std::string& path)
 
 bool isFile(const std::string& path)
 {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 bool isFolder(const std::string& path)
 {
-    struct stat st;
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
 }
 
 bool isPlainName(const std::string& name)

@@ -4,17 +4,16 @@
 #include "core/file_name_rules.h"
 #include "platform/cf/url.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 bool taken(const std::string& path)
 {
-    struct stat status {};
-    return !path.empty() && ::lstat(path.c_str(), &status) == 0;
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 std::string pathOfURLText(CFStringRef urlText)
@@ -74,8 +73,8 @@ SInt32 FILE__Get_UNIQUE_file_name_by_changing_INDEX_if_file_already_exists__1009
     if (!folder || CFStringGetLength(folder) == 0 || !name)
         return 0;
     const std::string base = CFStringToUTF8(folder);
-    struct stat status {};
-    if (::stat(base.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    std::error_code error;
+    if (!std::filesystem::is_directory(base, error))
         return -1;
     countUntilFree(name, [&base](CFStringRef text) { return taken(base + "/" + CFStringToUTF8(text)); });
     return 0;

@@ -11,7 +11,6 @@
 #include "timeline/model/slot_pool.h"
 #include "timeline/model/time_line.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -26,14 +25,11 @@ constexpr SInt32 kMostLoggedTooShortRefusals = 20;
 
 SInt32 sg_too_short_refusals = 0;
 
-// The creation stamp of a new record: the coarse uptime (reading the exact clock costs more than
-// the rest of a record in a bulk copy), kept strictly increasing on each thread so that of two
-// records made there the one made later is always the newer.
-double nextCreationStamp()
+// The creation stamp of a new record: the coarse uptime, as reading the exact clock costs more than
+// the rest of a record in a bulk copy. Records made within one tick are equally new.
+double creationStamp()
 {
-    thread_local double last = 0;
-    last = std::max(platform::clock().coarseUptimeSeconds(), std::nextafter(last, HUGE_VAL));
-    return last;
+    return platform::clock().coarseUptimeSeconds();
 }
 
 }  // namespace
@@ -107,7 +103,7 @@ SInt32 Time_Line__::Add_Instance(SInt32 row, double start, double end, SInt32 un
         record->end_time = record->requested_end_time = end;
         record->undo_start_time = undoable == 1 ? kInstanceDeletedTime : start;
         record->undo_end_time = undoable == 1 ? kInstanceNewForUndoEndTime : end;
-        record->creation_time = nextCreationStamp();
+        record->creation_time = creationStamp();
         record->event_count = EVENT__Current_Event_Count();
         record_row.append(std::move(record));
     } catch (const std::bad_alloc&) {

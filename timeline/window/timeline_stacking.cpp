@@ -17,6 +17,7 @@
 #include "movie/window/source_movie_storing.h"
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
+#include "platform/appkit/file_system.h"
 #include "platform/appkit/prompt.h"
 #include "platform/toolbox/window.h"
 #include "timeline/documents/complete_opening.h"
@@ -33,8 +34,6 @@
 #include "timeline/window/window_placement.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -263,7 +262,7 @@ bool preparePackageFolder(const fs::path& package)
             return false;
         }
     }
-    const bool usable = fs::create_directory(package, failure) && access(package.c_str(), R_OK | W_OK | X_OK) == 0;
+    const bool usable = fs::create_directory(package, failure) && platform::isUsableFolder(package.string());
     if (!usable) {
         tell(CFSTR("Error accessing movie package."));
         return false;

@@ -1,0 +1,83 @@
+#include "platform/appkit/process.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/utsname.h>
+#include <syslog.h>
+#include <thread>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 2048;
+
+void writeAll(int fd, const char* bytes, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, bytes, length);
+        if (written <= 0)
+            return;
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+void filterLoop(int readEnd, StandardErrorDrop drop)
+{
+    std::string buffer(kBufferSize, '\0');
+    for (;;) {
+        const ssize_t got = ::read(readEnd, buffer.data(), buffer.size());
+        if (got <= 0)
+            break;
+        if (!drop(buffer.data(), static_cast<std::size_t>(got)))
+            writeAll(STDOUT_FILENO, buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(readEnd);
+}
+
+}  // namespace
+
+ProcessID processID()
+{
+    return ::getpid();
+}
+
+std::string systemRelease()
+{
+    utsname name{};
+    return ::uname(&name) == 0 ? name.release : "";
+}
+
+void logSystemNotice(const char* text)
+{
+    ::syslog(LOG_NOTICE, "%s", text);
+}
+
+void setSystemLogLevel(SystemLogLevel level)
+{
+    switch (level) {
+    case SystemLogLevel::warning: ::setlogmask(LOG_UPTO(LOG_WARNING)); break;
+    case SystemLogLevel::critical: ::setlogmask(LOG_UPTO(LOG_CRIT)); break;
+    case SystemLogLevel::emergency: ::setlogmask(LOG_UPTO(LOG_EMERG)); break;
+    }
+}
+
+bool filterStandardError(StandardErrorDrop drop)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return false;
+    std::fflush(stderr);
+    if (::dup2(ends[1], STDERR_FILENO) < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return false;
+    }
+    ::close(ends[1]);
+    std::thread(filterLoop, ends[0], drop).detach();
+    return true;
+}
+
+}  // namespace platform

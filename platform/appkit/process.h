@@ -1,0 +1,31 @@
+// This process: its id, the system's release, its messages to the system log with the level below
+// which they are dropped, and a filter on its standard error. Any thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+namespace platform {
+
+using ProcessID = pid_t;
+
+ProcessID processID();
+
+// The release of the system's kernel ("6.1.0-18-amd64"); empty when unknown.
+std::string systemRelease();
+
+// Writes the text to the system log as a notice.
+void logSystemNotice(const char* text);
+
+// The least severe of the process's own system-log messages that still reach the log.
+enum class SystemLogLevel { warning, critical, emergency };
+void setSystemLogLevel(SystemLogLevel level);
+
+// Replaces standard error with a pipe that a background thread reads: each chunk read goes on
+// unchanged to standard output unless drop answers true for it. False, standard error as it was,
+// when the pipe cannot be set up.
+using StandardErrorDrop = bool (*)(const char* bytes, std::size_t length);
+bool filterStandardError(StandardErrorDrop drop);
+
+}  // namespace platform
