@@ -650,9 +650,11 @@ void writeSelfContainedMovie(QTMovie* movie, const fs::path& target)
 
 // Other players cannot read the reference movie: the package also holds the whole movie as one
 // self-contained movie, "<package name>.playable.mov", whose name sorts after the reference movie
-// "<package name>.mov", which stays the package's movie.
+// "<package name>.mov", which stays the package's movie. A recording of nothing has none.
 void writePlayableMovie(QTMovie& movie, const std::string& package)
 {
+    if (movie.duration().timeValue <= 0)
+        return;
     const fs::path folder = packageFolder(package);
     writeSelfContainedMovie(&movie, folder / (folder.stem().string() + ".playable.mov"));
 }
