@@ -1,6 +1,7 @@
 // The capture package of the capture window: a "<name>.WQpkg" folder holding "movie_information.plist"
 // (the capture's picture sizes and start date), "MOVIE DATA folder" with the numbered movie parts,
-// and, once the recording completes, the timeline and movie made from the parts. A package is made
+// and, once the recording completes, the timeline and reference movie made from the parts and a
+// self-contained copy of that movie for other players (capture_timeline.h). A package is made
 // by the first recording into it and may be reopened by later recordings, whose parts continue
 // its numbering. Main thread.
 #pragma once

@@ -629,24 +629,45 @@ void markListedPartsFinished(Time_Line__& timeline)
     }
 }
 
+// The package folder of a package path, also when the path ends in "/".
+fs::path packageFolder(const std::string& package)
+{
+    fs::path folder(package);
+    return folder.filename().empty() ? folder.parent_path() : folder;
+}
+
+// Writes a self-contained copy of the movie to target, whole or not at all (the media copied,
+// encoded again only where it cannot be), handling events meanwhile; the analyst is told when it
+// cannot be written.
+void writeSelfContainedMovie(QTMovie* movie, const fs::path& target)
+{
+    if (QTMovie_WX::writeToFileOnWorkerThread(movie, target.string(), true))
+        return;
+    const std::string text = CFStringToUTF8(KQTranslate(CFSTR("The single movie file of the capture could not be written:"),
+                                                        CFSTR("capture"))) + "\n" + target.string();
+    Msg(timelineText(text).get());
+}
+
+// Other players cannot read the reference movie: the package also holds the whole movie as one
+// self-contained movie, "<package name>.playable.mov", whose name sorts after the reference movie
+// "<package name>.mov", which stays the package's movie. A recording of nothing has none.
+void writePlayableMovie(QTMovie& movie, const std::string& package)
+{
+    if (movie.duration().timeValue <= 0)
+        return;
+    const fs::path folder = packageFolder(package);
+    writeSelfContainedMovie(&movie, folder / (folder.stem().string() + ".playable.mov"));
+}
+
 // With the Capture preference "create_single_movie_file_after_capture", a self-contained copy of
-// the movie goes beside the package under the package's name, later on the main queue; the analyst
-// is told when it cannot be written.
+// the movie goes beside the package under the package's name, later on the main queue.
 void writeSingleMovieFileLater(QTMovie& movie, const std::string& package)
 {
     if (!capturePreference(CFSTR("create_single_movie_file_after_capture")))
         return;
-    fs::path folder(package);
-    if (folder.filename().empty())
-        folder = folder.parent_path();
+    const fs::path folder = packageFolder(package);
     const fs::path target = folder.parent_path() / (folder.stem().string() + ".mov");
-    dispatch_async_main([movie = CFRef<QTMovie*>::retain(&movie), target] {
-        if (QTMovie_WX::writeToFileOnWorkerThread(movie.get(), target.string(), true))
-            return;
-        const std::string text = CFStringToUTF8(KQTranslate(CFSTR("The single movie file of the capture could not be written:"),
-                                                            CFSTR("capture"))) + "\n" + target.string();
-        Msg(timelineText(text).get());
-    });
+    dispatch_async_main([movie = CFRef<QTMovie*>::retain(&movie), target] { writeSelfContainedMovie(movie.get(), target); });
 }
 
 // The Capture preferences "allow_audio_delay" and "audio_delay" (seconds) move the sound of a new
@@ -753,6 +774,7 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
             CAPTURE_HD__Save_Timeline_on_completion(timelineWindow);
             writeMovieFile(*movie);
             writeSingleMovieFileLater(*movie, path);
+            writePlayableMovie(*movie, path);
         }
     }
     DisposeWindow_Safely(completing);

@@ -67,8 +67,10 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
 // that had not arrived; every part file becomes an ordinary movie file; a new recording's sound
 // moves by the allowed audio delay; the capture date goes into the movie's user data, open-ended
 // instances end at the movie's end, the timeline and a reference movie are saved into the package
-// as "<package name>.TLcodes" and ".mov" (and, with "create_single_movie_file_after_capture", a
-// self-contained "<package name>.mov" beside the package, later on the main queue); legacy code
+// as "<package name>.TLcodes" and ".mov", with the whole movie self-contained, as other players
+// read it, as "<package name>.playable.mov" (written whole or not at all, handling events
+// meanwhile), and, with "create_single_movie_file_after_capture", a self-contained
+// "<package name>.mov" beside the package, later on the main queue; legacy code
 // windows in capture coding mode go back to edit mode; the timeline shows its whole movie; the share
 // information says the capture completed, g_CAPTURING_HD is cleared; a capture the memory guard
 // stopped says so. 0.
