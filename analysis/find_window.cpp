@@ -335,7 +335,6 @@ public:
     }
     NSPredicateEditor* editor() const { return editor_; }
     NSTextField* replaceFindField() const { return field_; }
-    NSTextField* replaceWithField() const { return replaceField_; }
     void setReplacement(CFStringRef text) { replaceField_->setStringValue(text); }
     ReplaceSearchScope scope() const
     {
@@ -1517,11 +1516,6 @@ QuicksearchNSToolbarItem_XB* Find_Window_Quicksearch()
 NSTextField* Find_Window_Replace_Find_Field()
 {
     return FindWindowController_XB::front() ? FindWindowController_XB::front()->replaceFindField() : nullptr;
-}
-
-NSTextField* Find_Window_Replace_With_Field()
-{
-    return FindWindowController_XB::front() ? FindWindowController_XB::front()->replaceWithField() : nullptr;
 }
 
 NSPredicateEditor* Find_Window_Criteria_Editor()

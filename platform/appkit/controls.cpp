@@ -13,8 +13,6 @@
 #include "platform/cf/string_qt.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QCheckBox>
@@ -758,35 +756,6 @@ QCompleter* completerOf(QWidget* widget)
 {
     return widget ? widget->findChild<QCompleter*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
-
-// A press outside the completion list closes the list and reaches the control under it, as outside
-// the platform's completion window; the toolkit's popup list would take the press.
-class PressesOutsidePassThrough final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* list = qobject_cast<QWidget*>(watched);
-        if (!list || event->type() != QEvent::MouseButtonPress)
-            return false;
-        const auto* press = static_cast<QMouseEvent*>(event);
-        const QPoint global = press->globalPosition().toPoint();
-        if (list->rect().contains(list->mapFromGlobal(global)))
-            return false;
-        list->hide();
-        QWidget* target = QApplication::widgetAt(global);
-        if (!target)
-            return true;
-        if (target->focusPolicy() & Qt::ClickFocus)
-            target->setFocus(Qt::MouseFocusReason);
-        QMouseEvent replayed(QEvent::MouseButtonPress, target->mapFromGlobal(press->globalPosition()),
-                             press->globalPosition(), press->button(), press->buttons(), press->modifiers());
-        QCoreApplication::sendEvent(target, &replayed);
-        return true;
-    }
-};
 } // namespace
 
 void NSTextField::offerCompletions_()
@@ -809,8 +778,6 @@ void NSTextField::offerCompletions_()
         completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
         QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), edit,
                          [this](const QString& text) { takeCompletion_(text.toStdU16String()); });
-        // Installed after the completer's own filter of its list, so that it sees presses first.
-        completer->popup()->installEventFilter(new PressesOutsidePassThrough(completer));
     }
     QStringList rows;
     for (const std::u16string& text : offered)

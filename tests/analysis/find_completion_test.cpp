@@ -10,7 +10,6 @@
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/document_controller.h"
-#include "platform/appkit/input_injection.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "spreadsheet_fixture.h"
@@ -67,15 +66,6 @@ void typeInto(NSTextField* field, const std::string& text)
         QCoreApplication::sendEvent(widget, &press);
     }
 }
-
-struct PressCounter : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        count += event->type() == QEvent::MouseButtonPress;
-        return false;
-    }
-};
 
 void closeTheFindWindow()
 {
@@ -290,22 +280,4 @@ TEST_F(FindCompletionInOpenWindows, TheReplaceModesFindFieldCompletesLabels)
     EXPECT_EQ(field->shownCompletionIndex(), 0);
     ASSERT_TRUE(field->chooseShownCompletion(0));
     EXPECT_EQ(CFStringToUTF8(field->stringValue()), "Long");
-}
-
-// The list may lie over "Replace with": a click there closes it and reaches the field.
-TEST_F(FindCompletionInOpenWindows, AClickOutsideTheListClosesItAndReachesWhatIsThere)
-{
-    Create_new_ns_FIND_Window();
-    ASSERT_TRUE(Find_Window_Set_Replace_Criteria("", "", 1));
-    NSTextField* field = Find_Window_Replace_Find_Field();
-    QWidget* replaceWith = Find_Window_Replace_With_Field()->widget_();
-    ASSERT_NE(replaceWith, nullptr);
-    typeInto(field, "lo");
-    ASSERT_FALSE(field->shownCompletions().empty());
-    PressCounter presses;
-    replaceWith->installEventFilter(&presses);
-    const QPoint global = replaceWith->mapToGlobal(replaceWith->rect().center());
-    ASSERT_TRUE(platform::injectMouseClick({static_cast<SInt16>(global.y()), static_cast<SInt16>(global.x())}, 0));
-    EXPECT_TRUE(field->shownCompletions().empty());
-    EXPECT_EQ(presses.count, 1);
 }

@@ -565,7 +565,7 @@ TEST_F(CompleteOpening, AMovieThatMovedIsToldOnOpeningAndTheAnalystMayLocateIt)
     const fs::path moved = folder_ / "away" / "Moved.mov";
     fs::create_directories(moved.parent_path());
     fs::rename(movie_, moved);
-    const std::vector<std::string> cannotFind{"Cannot find 'file://" + movie_.string() + "'.  Please locate it."};
+    const std::vector<std::string> cannotFind{"Cannot find '" + movie_.string() + "'.  Please locate it."};
     auto& prompts = testsupport::scriptedPrompts();
 
     // Asked for no dialog, the timeline opens without its movie and without a word.

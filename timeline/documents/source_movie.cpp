@@ -12,6 +12,7 @@
 #include "movie/window/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/encoding.h"
+#include "platform/cf/url.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
 #include "ui/messages.h"
@@ -306,6 +307,16 @@ void fitRectToMovie(Rect& rect, Movie movie)
         width = height * boxWidth / boxHeight;
     rect.right = static_cast<SInt16>(std::min<SInt32>(rect.left + width, 32767));
     rect.bottom = static_cast<SInt16>(std::min<SInt32>(rect.top + height, 32767));
+}
+
+// The linked movie as the analyst knows it: a file URL by its path, anything else as it stands.
+CFStringRef shownMoviePath(CFStringRef linked)
+{
+    const auto url = CFRef<CFURLRef>::adopt(linked ? CFURLCreateWithString(nullptr, linked, nullptr) : nullptr);
+    const auto scheme = CFRef<CFStringRef>::adopt(url ? CFURLCopyScheme(url.get()) : nullptr);
+    if (scheme && CFStringCompare(scheme.get(), CFSTR("file"), kCFCompareCaseInsensitive) == kCFCompareEqualTo)
+        return FILE__copy_CFURLString_to_NSString(linked);
+    return linked;
 }
 
 }  // namespace
@@ -631,8 +642,7 @@ SInt32 Locate_Missing_Source_Movie(WindowRef window, CFStringRef movie_name, Rec
     const Time_Line__* timeline = timelineOfWindow(window);
     if (!timeline)
         return -1;
-    // The movie is named by its path, as the user knows it, not by the document's file URL.
-    CFStringRef path = FILE__copy_CFURLString_to_NSString(timeline->linked_movie_path.get());
+    CFStringRef path = shownMoviePath(timeline->linked_movie_path.get());
     setInsert(g_Msg_REPLACE_1_cfMut, path ? path : movie_name);
     MSG_trans(PSTR("Cannot find '**1**'.  Please locate it."));
     return Get_ATTACHED_Source_Movie_using_DIALOG_and_Create_Window(window, rect, nullptr);

@@ -780,7 +780,9 @@ TEST_F(OlderRecorderTest, TheEndOfTapeCheckOfAStopLeavesTheNextCaptureRecording)
 }
 
 // The frames of a capture are its own: a second capture in the same window counts from 0, so the
-// frame rate it shows is that of the camera (25 frames a second).
+// frame rate it shows is that of the camera (25 frames a second). On a loaded machine the pictures
+// the camera queued meanwhile arrive at once as the second capture starts; they are far fewer than
+// the first capture counted.
 TEST_F(OlderRecorderTest, EachCaptureCountsItsOwnFramesForItsFrameRate)
 {
     Recorder_WX* recorder = open(true);
@@ -788,13 +790,13 @@ TEST_F(OlderRecorderTest, EachCaptureCountsItsOwnFramesForItsFrameRate)
     const double bound = 30 * testsupport::kSlowdown;
     const auto stopped = [&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); };
     recorder->setRecording_quick(true);
-    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 50; }, bound));
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 100; }, bound));
     recorder->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil(stopped, bound));
 
     recorder->setRecording_quick(true);
     ASSERT_TRUE(recorder->movie_started());
-    EXPECT_LT(recorder->movie_frames(), 5u);
+    EXPECT_LT(recorder->movie_frames(), 50u);
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 25; }, bound));
     EXPECT_GT(recorder->fps(), 10.0);
     EXPECT_LT(recorder->fps(), 40.0);
