@@ -21,6 +21,7 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "core/numeric.h"
+#include "core/numbers_text.h"
 #include "core/time.h"
 #include "platform/appkit/package_folders.h"
 #include "platform/appkit/system_profile.h"
@@ -29,11 +30,14 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
+#include "platform/media/movie.h"
 #include "timeline/documents/movie_packages.h"
 #include "ui/screen_updates.h"
 #include "ui/translation.h"
 #include "ui/window_layouts.h"
+#include "ui/messages.h"
 
+#include <filesystem>
 #include <optional>
 
 UInt8 g_application_is_still_launching = 1;
@@ -82,6 +86,22 @@ void reopenRememberedWindows()
     Saved_Window_Position___Open_Window_List_at_start();
     USER_DEFAULTS__Open_remembered_windows_on_START();
     Memorize_all_window_layouts();
+}
+
+// The analyst hears of a movie file cut short, with the length of movie that it holds.
+void tellShortMovieFile(const std::string& path, double seconds)
+{
+    Str255 length{};
+    Get_Time_pString_from_seconds(seconds, length, 0, 0);
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string()));
+    const auto lasts = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::string(reinterpret_cast<const char*>(length + 1), length[0])));
+    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name.get());
+    Set_Message_Insert(g_Msg_REPLACE_2_cfMut, lasts.get());
+    const CFRef<CFMutableStringRef> text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
+        nullptr, 0,
+        KQTranslate(CFSTR("The movie file “**1**” ends early: it holds only **2** of movie, which is all that can be played."),
+                    CFSTR("message"))));
+    Msg(text.get());
 }
 
 }  // namespace
@@ -144,6 +164,7 @@ void Initialise_common_early()
 {
     NSUserDefaults::standardUserDefaults()->setBool_forKey(true, CFSTR("ApplePersistenceIgnoreState"));
     platform::setPackageFolderExtensions(PACKAGE__Folder_Extensions());
+    SetShortMovieFileHandler(tellShortMovieFile);
 }
 
 void Initialise_common_Late()

@@ -663,6 +663,7 @@ private:
         case Qt::Key_Up: return CFSTR("moveUp:");
         case Qt::Key_Down: return CFSTR("moveDown:");
         case Qt::Key_Tab: return key.modifiers() ? nullptr : CFSTR("insertTab:");
+        case Qt::Key_Escape: return key.modifiers() ? nullptr : CFSTR("cancelOperation:");
         default: return nullptr;
         }
     }

@@ -53,6 +53,31 @@ SInt64 startTimeOf(const AVStream* stream)
     return stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
 }
 
+// The time of the stream's earliest packet that the container's index places beyond the file's
+// end (a file cut short); AV_NOPTS_VALUE when every indexed packet lies inside the file.
+SInt64 firstMissingTimeOf(AVStream* stream, SInt64 fileSize)
+{
+    SInt64 first = AV_NOPTS_VALUE;
+    const int count = ffmpeg().avformat_index_get_entries_count(stream);
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry* entry = ffmpeg().avformat_index_get_entry(stream, i);
+        if (entry && entry->pos >= 0 && entry->pos + entry->size > fileSize
+            && (first == AV_NOPTS_VALUE || entry->timestamp < first))
+            first = entry->timestamp;
+    }
+    return first;
+}
+
+// Limits the stream's duration to the media that the file holds.
+void limitToMediaThere(MediaStream& info, AVStream* stream, SInt64 fileSize)
+{
+    const SInt64 missing = firstMissingTimeOf(stream, fileSize);
+    if (missing == AV_NOPTS_VALUE)
+        return;
+    info.endsEarly = true;
+    info.duration = std::clamp<SInt64>(missing - info.startTime, 0, info.duration);
+}
+
 constexpr OSType code(const char (&text)[5])
 {
     return OSType(UInt8(text[0])) << 24 | OSType(UInt8(text[1])) << 16 | OSType(UInt8(text[2])) << 8 | UInt8(text[3]);
@@ -139,7 +164,7 @@ std::vector<MediaChapter> chaptersOf(const AVFormatContext* context)
     return chapters;
 }
 
-std::vector<MediaStream> streamsOf(const AVFormatContext* context)
+std::vector<MediaStream> streamsOf(const AVFormatContext* context, SInt64 fileSize)
 {
     std::vector<MediaStream> streams;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
@@ -154,6 +179,7 @@ std::vector<MediaStream> streamsOf(const AVFormatContext* context)
         info.timeBase = {stream->time_base.num, stream->time_base.den};
         info.duration = durationOf(context, stream);
         info.startTime = startTimeOf(stream);
+        limitToMediaThere(info, context->streams[i], fileSize);
         if (type == VideoMediaType) {
             info.width = stream->codecpar->width;
             info.height = stream->codecpar->height;
@@ -237,7 +263,10 @@ std::shared_ptr<MediaFile> MediaFile::open(const std::string& path)
     FormatInput input = openFormatInput(key);
     if (!input)
         return nullptr;
-    std::shared_ptr<MediaFile> file(new MediaFile(key, streamsOf(input.get()), chaptersOf(input.get())));
+    const auto fileSize = static_cast<SInt64>(std::filesystem::file_size(canonical, error));
+    if (error)
+        return nullptr;
+    std::shared_ptr<MediaFile> file(new MediaFile(key, streamsOf(input.get(), fileSize), chaptersOf(input.get())));
     input.reset();
     return publish(key, std::move(file));
 }

@@ -33,7 +33,8 @@ struct MediaStream {
     SInt32 index = 0;               // stream index in the file
     OSType mediaType = 0;           // 'vide', 'soun', 'text' or 'tmcd'
     MediaTimeBase timeBase;
-    SInt64 duration = 0;            // in timeBase units
+    SInt64 duration = 0;            // in timeBase units; of a file cut short, the media there
+    bool endsEarly = false;         // the file was cut short: its index lists media beyond its end
     SInt64 startTime = 0;           // time of the first frame, in timeBase units
     SInt32 width = 0;               // source size of a video stream, else 0
     SInt32 height = 0;

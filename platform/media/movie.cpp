@@ -36,6 +36,21 @@ SInt64 mediaTimeInto(const Edit& edit, SInt64 offset, TimeScale movieScale)
     return edit.mediaStart + (edit.rate == 1.0 ? mediaOffset : std::llround(mediaOffset * edit.rate));
 }
 
+std::function<void(const std::string&, double)> sShortFileHandler;
+std::set<std::pair<std::string, SInt64>> sShortFilesTold;
+
+// Tells the handler of a media file cut short, once per path and size.
+void tellIfCutShort(const MediaFile& file, Movie movie)
+{
+    const bool cutShort = std::any_of(file.streams().begin(), file.streams().end(),
+                                      [](const platform::media::MediaStream& stream) { return stream.endsEarly; });
+    std::error_code error;
+    const auto size = static_cast<SInt64>(std::filesystem::file_size(file.path(), error));
+    if (!cutShort || error || !sShortFileHandler || !sShortFilesTold.emplace(file.path(), size).second)
+        return;
+    sShortFileHandler(file.path(), static_cast<double>(GetMovieDuration(movie)) / GetMovieTimeScale(movie));
+}
+
 }  // namespace
 
 Edit platform::media::pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale)
@@ -296,7 +311,13 @@ OSErr NewMovieFromPath(const std::string& path, Movie* movie)
         return noMovieFound;
     }
     *movie = platform::media::newMovieFromMediaFile(file);
+    tellIfCutShort(*file, *movie);
     return noErr;
+}
+
+void SetShortMovieFileHandler(std::function<void(const std::string& path, double seconds)> handler)
+{
+    sShortFileHandler = std::move(handler);
 }
 
 TimeScale GetMovieTimeScale(Movie movie)

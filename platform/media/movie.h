@@ -12,6 +12,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 
+#include <functional>
 #include <string>
 
 using TimeValue = SInt32;
@@ -82,6 +83,10 @@ void DisposeMovie(Movie movie);
 // describes, else one track per playable stream of a media file, each a single segment over its
 // whole stream, with the box of the first video stream. noMovieFound (movie null) when neither.
 OSErr NewMovieFromPath(const std::string& path, Movie* movie);
+// Called by NewMovieFromPath the first time in the session that it opens a media file cut short
+// (its index lists media beyond its end; the same path and size are one file), with the file's
+// path and the seconds of media there, which the movie lasts. Null: nobody is told.
+void SetShortMovieFileHandler(std::function<void(const std::string& path, double seconds)> handler);
 
 TimeScale GetMovieTimeScale(Movie movie);
 // Gives the movie another time scale: every edit, the play position and the active segment are

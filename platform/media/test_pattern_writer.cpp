@@ -263,7 +263,15 @@ bool WriteTestPatternMovie(const std::string& path, const TestPattern& pattern)
     if (withSound && !addTrack(sound, openSoundEncoder(pattern, globalHeader), output.get()))
         return false;
 
-    if (!openFormatOutput(output.get(), file.path()))
+    // Moving the index to the front reads the file back by its name.
+    AVDictionary* muxerOptions = nullptr;
+    if (pattern.indexFirst) {
+        ffmpeg().av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+        output->url = ffmpeg().av_strdup(("file:" + file.path()).c_str());
+    }
+    const bool opened = openFormatOutput(output.get(), file.path(), nullptr, &muxerOptions);
+    ffmpeg().av_dict_free(&muxerOptions);
+    if (!opened)
         return false;
     // The muxer may have chosen other time bases.
     for (Track* track : {&video, &sound})

@@ -30,6 +30,7 @@ struct TestPattern {
     double startSeconds = 0;        // time of the first frame and sample; before 0, the frames
                                     // before 0 are cut by the file's edit list (not in a transport stream)
     SInt32 frameRateDivisor = 1;
+    bool indexFirst = false;        // QuickTime and MPEG-4: the index before the media
 };
 
 // Whether H.264 movies can be written here.

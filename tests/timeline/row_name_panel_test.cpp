@@ -15,6 +15,7 @@ namespace {
 constexpr UInt16 kKeyA = 0;
 constexpr UInt16 kKeyB = 11;
 constexpr UInt16 kKeyReturn = 36;
+constexpr UInt16 kKeyEscape = 53;
 
 const RGBColor kRed{65535, 0, 0};
 
@@ -229,6 +230,18 @@ TEST_F(ShownTimelineTest, DeletingThePanelsRowClosesThePanel)
         Delete_Selected_Time_Line_Window_Rows(window_);
         EXPECT_EQ(Edit_Row_Name_Panel_Open() != nullptr, !panelRowDeleted);
     }
+}
+
+// Escape in the name field closes the panel.
+TEST_F(ShownTimelineTest, EscapeClosesThePanel)
+{
+    NSPanel__Edit_Row_Name_Y* panel = openPanel(2);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(NSWindow_makeFirstResponder(panel->nsWindow_nib, panel->nstextField_input));
+    platform::eventPump().processPendingEvents();
+    ASSERT_TRUE(platform::injectKeyStroke(kKeyEscape, 0));
+    platform::eventPump().processPendingEvents();
+    EXPECT_EQ(Edit_Row_Name_Panel_Open(), nullptr);
 }
 
 }  // namespace

@@ -62,6 +62,14 @@ void NSTextField_Edit_Row_Name_Y::textDidChange()
         cl_edit_row_name_controller->Update_source_text();
 }
 
+bool NSTextField_Edit_Row_Name_Y::textView_doCommandBySelector(CFStringRef selector)
+{
+    if (!cl_edit_row_name_controller || CFStringToUTF8(selector) != "cancelOperation:")
+        return false;
+    cl_edit_row_name_controller->nsWindow_nib->close();
+    return true;
+}
+
 // ---- The controller ----
 
 NSPanel__Edit_Row_Name_Y::NSPanel__Edit_Row_Name_Y()

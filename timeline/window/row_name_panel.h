@@ -25,6 +25,8 @@ public:
     NSPanel__Edit_Row_Name_Y* cl_edit_row_name_controller = nullptr;   // not owned
 
     void textDidChange() override;
+    // Escape closes the panel.
+    bool textView_doCommandBySelector(CFStringRef selector) override;
 };
 
 class NSPanel__Edit_Row_Name_Y : public NSWindowController, public NSWindowDelegate, public NSKeyValueCoding {

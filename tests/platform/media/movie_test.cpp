@@ -87,6 +87,36 @@ TEST_F(MediaTest, OneRecordServesEveryOpeningOfAFile)
     EXPECT_EQ(none, nullptr);
 }
 
+TEST_F(MediaTest, MovieFileCutShortLastsTheMediaThereAndIsToldOnce)
+{
+    // Ten seconds with sound, the index before the media, cut to its first half.
+    const fs::path whole = folder_ / "whole.mp4";
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(
+        whole.string(), {96, 64, 10, 100, platform::media::TestVideoCodec::Mpeg4, platform::media::TestContainer::Mpeg4, 0,
+                         platform::media::TestSound::SineAac, 440, 48000, 0, 1, true}));
+    const fs::path cut = folder_ / "cut.mp4";
+    fs::copy_file(whole, cut);
+    fs::resize_file(cut, fs::file_size(whole) / 2);
+
+    std::vector<std::pair<std::string, double>> told;
+    SetShortMovieFileHandler([&](const std::string& path, double seconds) { told.emplace_back(path, seconds); });
+    MovieHolder complete = open(whole);
+    MovieHolder first = open(cut);
+    MovieHolder again = open(cut);
+    SetShortMovieFileHandler(nullptr);
+    ASSERT_TRUE(complete && first && again);
+
+    EXPECT_NEAR(GetMovieDuration(complete.get()), 6000, 60);
+    const double seconds = static_cast<double>(GetMovieDuration(first.get())) / GetMovieTimeScale(first.get());
+    EXPECT_GT(seconds, 3.0);
+    EXPECT_LT(seconds, 7.0);
+    for (long i = 1; i <= GetMovieTrackCount(first.get()); ++i)
+        EXPECT_LE(GetTrackDuration(GetMovieIndTrack(first.get(), i)), GetMovieDuration(first.get()));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, fs::canonical(cut).string());
+    EXPECT_DOUBLE_EQ(told[0].second, seconds);
+}
+
 TEST_F(MediaTest, InsertingMovesLaterMaterialBackInEveryTrack)
 {
     MovieHolder first = open(pattern("first.mov", 10));
