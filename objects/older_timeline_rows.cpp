@@ -392,9 +392,15 @@ void TimelineInstance_XB::f_replaceLabelAtIndex_withLabel(NSUInteger index, cons
     xLabels_class__* target = label ? labelOf(checkedTimeline(), row_, instance_, index) : nullptr;
     if (!target)
         return;
+    const CFRef<CFArrayRef> old_path = CFRef<CFArrayRef>::retain(target->c_LABELS_mut_array.get());
     label->populateXlabelsClass(target);
-    checkedTimeline()->Get_instance_struct_Handle(number(row_), number(instance_))->changed();
+    Time_Line__* timeline = checkedTimeline();
+    timeline->Get_instance_struct_Handle(number(row_), number(instance_))->changed();
     edited();
+    // A label emptied by the replacement is removed afterwards, not renamed.
+    const CFArrayRef new_path = target->c_LABELS_mut_array.get();
+    if (old_path && !CFEqual(old_path.get(), new_path) && label->name() && CFStringGetLength(label->name()) > 0)
+        timeline->Note_Label_Renamed(number(row_), old_path.get(), new_path);
 }
 
 double TimelineInstance_XB::p_creationTimeFlag() const

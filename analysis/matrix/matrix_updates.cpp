@@ -132,6 +132,10 @@ void followTimelineChange(const NSNotification& notice)
         if (const row_struct* row = timeline->Get_Handle_to_row_struct(change.rows.front()))
             MATRIX__update_row_name(window, change.old_name.get(), row->name_cf.get(), row->unique_ID);
     }
+    for (const RenamedLabel& label : change.renamed_labels) {
+        for (MATRIX__View* matrix : matricesOf(timeline))
+            matrix->update_label_name(label.old_path.get(), label.new_path.get());
+    }
     if (change.kinds & (kTimelineChangeRows | kTimelineChangeRowName | kTimelineChangeMarkersDragged)) {
         MATRIX__timeline_changed(window);
         return;

@@ -22,9 +22,10 @@ void MATRIX__quickly_update_all_windows();
 // a change of named rows' instances recounts the matrices of the timeline from those rows (they
 // are marked changed); a change of any row's instances reads every row again; added, removed or
 // renamed rows and dragged tab-strip markers recount them as MATRIX__timeline_changed (a renamed
-// row is renamed in the matrices first); a grown time axis adjusts the live code matrices. Every matrix rebuilds its timeline menu on
-// "timeline_changed" and reads every row again on "timelines_reread". Once per process (later
-// calls do nothing).
+// row is renamed in the matrices first); renamed labels of instances are renamed in the matrices'
+// columns before they recount; a grown time axis adjusts the live code matrices. Every matrix
+// rebuilds its timeline menu on "timeline_changed" and reads every row again on
+// "timelines_reread". Once per process (later calls do nothing).
 void MATRIX__observe_timeline_changes();
 // Redraws every matrix of the timeline window's timeline.
 void MATRIX__update_time(WindowRef timeline_window);

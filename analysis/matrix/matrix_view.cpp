@@ -609,6 +609,27 @@ void MATRIX__View::update_row_name(CFStringRef old_name, CFStringRef id, CFStrin
     }
 }
 
+bool MATRIX__View::update_label_name(CFArrayRef old_path, CFArrayRef new_path)
+{
+    bool renamed = false;
+    for (SInt32 i = 0; i < num_raw_columns(); ++i) {
+        CFArrayRef column = arrayAt(columns.get(), i);
+        bool column_renamed = false;
+        for (SInt32 n = 0; column && n < num_labels(column); ++n) {
+            CFArrayRef path = get_label(column, n);
+            if (path && CFEqual(path, old_path)) {
+                set_label(column, new_path, n);
+                column_renamed = true;
+            }
+        }
+        if (column_renamed) {
+            set_Column_name(column, CFRef<CFStringRef>::adopt(create_Column_auto_name_string(column)).get());
+            renamed = true;
+        }
+    }
+    return renamed;
+}
+
 // ---- Adding and testing ----
 
 void MATRIX__View::add_raw_column_with_label(CFArrayRef path, SInt32 operation)

@@ -190,6 +190,9 @@ public:
     CFStringRef get_Column_name(SInt32 i) const;
     CFStringRef get_Row_name(SInt32 i) const;
     void update_row_name(CFStringRef old_name, CFStringRef id, CFStringRef new_name);
+    // Gives every column term whose label path equals old_path the new path, and its column the
+    // automatic name; true when a term changed. Nothing is recounted.
+    bool update_label_name(CFArrayRef old_path, CFArrayRef new_path);
 
     // ---- Adding and testing ----
     void add_raw_column_with_label(CFArrayRef path, SInt32 operation);

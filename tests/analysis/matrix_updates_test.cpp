@@ -6,6 +6,8 @@
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/matrix/matrix_window.h"
+#include "analysis/search/replace_search.h"
+#include "analysis/search/replaceable_items.h"
 #include "codewindow/code_coding_target.h"
 #include "core/time.h"
 #include "matrix_fixture.h"
@@ -239,6 +241,41 @@ TEST_F(MatrixUpdates, RowRenamesAndTimelineChangesReachTheLinkedMatrices)
     EXPECT_EQ(m.timeline_number, timeline.window_unique_number);
     EXPECT_TRUE(MATRIX__is_Timeline(window, &timeline));
     EXPECT_TRUE(testsupport::runUntil([&] { return settled(m); }));
+}
+
+// A label renamed in the timeline by a replace (the matrices are no replace target): the open matrix
+// shows the new name and keeps its counts.
+TEST_F(MatrixUpdates, ALabelRenamedByAReplaceIsRenamedInTheMatrix)
+{
+    MATRIX__View& m = open();
+    const SInt32 columns = m.num_raw_columns();   // Penalty▶Score, new to the timeline, may be added
+    const auto values = [&] {
+        std::vector<SInt32> found;
+        for (SInt32 column = 0; column < columns; ++column)
+            for (SInt32 row = 0; row < m.num_raw_rows(); ++row)
+                found.push_back(m.get_Value(column, row));
+        return found;
+    };
+    const std::vector<SInt32> counted = values();
+    ASSERT_GT(counted.front(), 0);
+
+    auto search = CFRef<ReplaceSearch_XB*>::adopt(ReplaceSearch_XB::init());
+    search->setP_searchString(CFSTR("Goal"));
+    search->setP_replaceString(CFSTR("Score"));
+    search->setP_matchWholeWord(true);
+    ASSERT_FALSE(search->f_hasScope(MatrixWindows_ReplaceSearchScope_XB));
+    const auto walk = CFRef<TimelineReplaceableWindow_XB*>::adopt(
+        TimelineReplaceableWindow_XB::initWithTimeline(Timeline_XB::f_timelineWithUnderlyingTimeline(&timeline)));
+    const auto found = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    while (NSObject* item = walk->f_nextObject())
+        if (dynamic_cast<ReplaceSearchItem_XB*>(item)->f_meetsSearchCriteria(search.get()))
+            CFArrayAppendValue(found.get(), item);
+    ASSERT_GT(CFArrayGetCount(found.get()), 0);
+    search->f_doReplaceInResults(found.get());
+
+    ASSERT_TRUE(testsupport::runUntil([&] { return settled(m); }));
+    EXPECT_EQ(utf8(m.get_Column_name(0)), "Outcome\u25B6Score");
+    EXPECT_EQ(values(), counted);
 }
 
 // Markers dragged in the tab strip: the matrices of the timeline count again, as after a change of

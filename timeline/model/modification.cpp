@@ -91,6 +91,19 @@ void Time_Line__::Note_Row_Renamed(SInt32 row, CFStringRef old_name)
     End_Change();
 }
 
+void Time_Line__::Note_Label_Renamed(SInt32 row, CFArrayRef old_path, CFArrayRef new_path)
+{
+    changed_since_save = 1;
+    if (suppress_change_notices || g_SKIP_WHEN_COMBINING_TIMELINES || !old_path || !new_path)
+        return;
+    Begin_Change();
+    std::vector<RenamedLabel>& renamed = pending_change_.renamed_labels;
+    if (std::ranges::none_of(renamed, [&](const RenamedLabel& label) { return CFEqual(label.old_path.get(), old_path); }))
+        renamed.push_back({CFRef<CFArrayRef>::retain(old_path), CFRef<CFArrayRef>::retain(new_path)});
+    addToPendingChange(kTimelineChangeInstances | kTimelineChangeLabelNames, row);
+    End_Change();
+}
+
 void Time_Line__::Note_Time_Axis_Grown(double old_length)
 {
     changed_since_save = 1;

@@ -153,6 +153,8 @@ public:
     void Note_Change(UInt32 kinds, SInt32 row = 0);
     // A row renamed: announced with its old name.
     void Note_Row_Renamed(SInt32 row, CFStringRef old_name);
+    // A label of an instance in the row renamed: announced with its old and new path.
+    void Note_Label_Renamed(SInt32 row, CFArrayRef old_path, CFArrayRef new_path);
     // The time axis of a timeline without movie grew from old_length.
     void Note_Time_Axis_Grown(double old_length);
     void Begin_Change();

@@ -26,6 +26,27 @@ Value valueOf(CFDictionaryRef info, CFStringRef key, CFNumberType type)
     return value;
 }
 
+CFRef<CFMutableArrayRef> renamedLabelsArray(const std::vector<RenamedLabel>& renamed)
+{
+    const auto pairs = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
+    for (const RenamedLabel& label : renamed) {
+        const void* paths[] = {label.old_path.get(), label.new_path.get()};
+        CFArrayAppendValue(pairs.get(), CFRef<CFArrayRef>::adopt(CFArrayCreate(kCFAllocatorDefault, paths, 2, &kCFTypeArrayCallBacks)).get());
+    }
+    return pairs;
+}
+
+std::vector<RenamedLabel> renamedLabelsOf(CFArrayRef pairs)
+{
+    std::vector<RenamedLabel> renamed;
+    for (CFIndex n = 0; pairs && n < CFArrayGetCount(pairs); ++n) {
+        const auto* pair = static_cast<CFArrayRef>(CFArrayGetValueAtIndex(pairs, n));
+        renamed.push_back({CFRef<CFArrayRef>::retain(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(pair, 0))),
+                           CFRef<CFArrayRef>::retain(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(pair, 1)))});
+    }
+    return renamed;
+}
+
 TimelineCodingModeSource sg_coding_mode_source = nullptr;
 TimelineCodingModeSource sg_front_coding_mode_source = nullptr;
 
@@ -104,6 +125,8 @@ void postTimelineChange(const TimelineChange& change)
         CFDictionarySetValue(info.get(), CFSTR("axis from"), numberOf(change.axis_from).get());
         CFDictionarySetValue(info.get(), CFSTR("axis to"), numberOf(change.axis_to).get());
     }
+    if (!change.renamed_labels.empty())
+        CFDictionarySetValue(info.get(), CFSTR("labels renamed"), renamedLabelsArray(change.renamed_labels).get());
     NSNotificationCenter::defaultCenter()->postNotificationName(timelineModifiedNoticeName(), nullptr, info.get());
 }
 
@@ -127,5 +150,6 @@ bool timelineChangeOf(const NSNotification& notice, TimelineChange& change)
         change.old_name = CFRef<CFStringRef>::retain(name);
     change.axis_from = valueOf<double>(info, CFSTR("axis from"), kCFNumberDoubleType);
     change.axis_to = valueOf<double>(info, CFSTR("axis to"), kCFNumberDoubleType);
+    change.renamed_labels = renamedLabelsOf(static_cast<CFArrayRef>(CFDictionaryGetValue(info, CFSTR("labels renamed"))));
     return change.window != nullptr;
 }

@@ -6,11 +6,14 @@
 //   "kind"      the kinds of change below, or-ed together (CFNumber);
 //   "rows"      the row numbers changed, ascending (CFArray of CFNumber); empty: any row;
 //   "old name"  with kTimelineChangeRowName, the row's name before (CFString);
-//   "axis from", "axis to"  with kTimelineChangeTimeAxis, the old and new length in seconds.
+//   "axis from", "axis to"  with kTimelineChangeTimeAxis, the old and new length in seconds;
+//   "labels renamed"  with kTimelineChangeLabelNames, for each renamed label path an array of its
+//               old path and its new path (CFArray of CFArray).
 // Observers read it with timelineChangeOf and redraw or recount from it alone.
 #pragma once
 
 #include "platform/appkit/notification_center.h"
+#include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/types.h"
 
@@ -28,6 +31,13 @@ enum TimelineChangeKind : UInt32 {
     // The tab strip's markers dragged with the mouse: the matrices of the timeline count again; the
     // strip draws itself.
     kTimelineChangeMarkersDragged = 1u << 6,
+    kTimelineChangeLabelNames = 1u << 7,  // labels of instances renamed (renamed_labels)
+};
+
+// A label path (the label's own name, then its groups outwards) before and after a rename.
+struct RenamedLabel {
+    CFRef<CFArrayRef> old_path;
+    CFRef<CFArrayRef> new_path;
 };
 
 struct TimelineChange {
@@ -38,6 +48,7 @@ struct TimelineChange {
     CFRef<CFStringRef> old_name;
     double axis_from = 0;
     double axis_to = 0;
+    std::vector<RenamedLabel> renamed_labels;   // each old path once, in the order renamed
 
     bool anyRow() const { return rows.empty(); }
 };
