@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -175,7 +176,11 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
          }},
         {"export archive", place("export archive", "Export.zip"),
          [&](int version) {
+             // The archive holds its files' times: fixed, so that each save of a version gives the same bytes.
              std::ofstream(archived / "clip.txt") << "clip " << version;
+             const auto time = fs::file_time_type(std::chrono::hours(24 * 365 * 50 + version));
+             fs::last_write_time(archived / "clip.txt", time);
+             fs::last_write_time(archived, time);
              return platform::writeStoredZipOfFolder(archived.parent_path().string(), "Export",
                                                      (folder_ / "export archive" / "Export.zip").string())
                  .empty();
