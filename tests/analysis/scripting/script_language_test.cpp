@@ -219,7 +219,7 @@ TEST(ScriptTextChecker, OneCharacterChangesAreProposed)
     // The hint takes the place of the parser's error; without one the parser's error stands.
     EXPECT_EQ(parsed(STATS__Parse_Text::code, "SHOW 1 + + 2", true), "error Remove character 7-8");
     EXPECT_EQ(parsed(STATS__Parse_Text::code, "SHOW 1 2 3 4 +", true), "error unexpected char after NUM 5-6");
-    const auto appended = KQScriptParseTextWrapper(u"SHOW 1 +", rules).substituteText({u"2"}, std::chrono::seconds(1));
+    const auto appended = KQScriptParseTextWrapper(u"SHOW 1 +", rules).substituteText({u"2"}, kUnhurriedPass);
     ASSERT_TRUE(appended.has_value());
     EXPECT_EQ(appended->startIndex, 7);
     EXPECT_EQ(appended->endIndex, 8);
