@@ -308,6 +308,7 @@ void ZBRecorderAssetWritersManager::startTimers(SInt64 presentationTime)
     nextStartTimeIntervalSinceReferenceDate_ = CFAbsoluteTimeGetCurrent();
     moviePartframeCount_ = 0;
     nextRollOverSeconds_ = moviePartDuration_;
+    accountedAt_ = platform::clock().uptimeSeconds();   // a pause before this part is not carried on
 }
 
 void ZBRecorderAssetWritersManager::stopTimers()
@@ -381,6 +382,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         recordingStatus_ = kZBRecordingRecording;
         droppedSamples_ = 0;
         recordedDuration_ = previousRecordedDuration_ = recordedMoviePartDuration_ = answeredDuration_ = 0;
+        accountedAt_ = platform::clock().uptimeSeconds();
         recordedStartPresentationTimeStamp_ = maxSampleTime_ = sample.presentationTime;
         startTimeIntervalSinceReferenceDate_ = nextStartTimeIntervalSinceReferenceDate_ = CFAbsoluteTimeGetCurrent();
         moviePartframeCount_ = 0;

@@ -17,6 +17,7 @@
 #include <map>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -329,7 +330,8 @@ TEST_F(PartWriterTest, PauseClosesThePartAndResumeGoesOnInTheNextWithoutCounting
     std::this_thread::sleep_for(50ms);   // the unpaced source goes on meanwhile
     EXPECT_EQ(manager_.recordedDuration(), atPause);
     manager_.setPause(false);
-    waitForRecorded(static_cast<double>(atPause) / kCaptureTimeScale + 1.0);
+    // The recorded time runs on with the clock between pictures: the resumed part is waited for by its own pictures.
+    ASSERT_TRUE(testsupport::runUntil([this] { return manager_.recordedMoviePartDuration() >= kCaptureTimeScale; }, 60));
     stopAndWait();
 
     const auto parts = completedParts();
@@ -598,6 +600,48 @@ TEST_F(StalledCameraTest, DevicesThatEndBeforeTheFirstPictureFinishTheRecording)
     EXPECT_EQ(log_.errors[0].code, EIO);
     EXPECT_TRUE(completedParts().empty());
     EXPECT_FALSE(fs::exists(folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(1)));
+}
+
+// A camera and a microphone, both paced: a resumed part opens on whichever sample comes first, often
+// a sound sample, and the pause is never counted as recorded time.
+class CameraAndMicrophoneTest : public PartWriterTest {
+protected:
+    CaptureSource source() const override { return {"lavfi", "testsrc2=size=160x120:rate=25,realtime[out0]", {}}; }
+};
+
+TEST_F(CameraAndMicrophoneTest, APauseIsNotCountedWhicheverSampleTheRecordingResumesOn)
+{
+    std::string error;
+    ASSERT_TRUE(session_.addInput({"lavfi", "sine=frequency=1000:sample_rate=48000,arealtime[out0]", {}}, &error)) << error;
+    platform::FakeClock clock;   // still unless advanced: no time is carried on between pictures
+    platform::setClock(&clock);
+    struct ClockBack {
+        ~ClockBack() { platform::setClock(nullptr); }
+    } clockBack;
+    std::atomic<int> resumed = 0;
+    log_.onResumed = [&resumed] { ++resumed; };
+    manager_.setMoviePartDuration(0);
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    waitForRecorded(0.2);
+    std::jthread timeBox([this](std::stop_token stop) {   // asks for the time all along, as the capture window does
+        while (!stop.stop_requested()) {
+            manager_.recordedDuration();
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE(round);
+        manager_.setPause(true);
+        ASSERT_TRUE(log_.waitFor([this, round] { return log_.paused == round; }));
+        const SInt64 atPause = manager_.recordedDuration();
+        clock.advance(5.0);
+        manager_.setPause(false);
+        ASSERT_TRUE(testsupport::runUntil([&resumed, round] { return resumed == round; }, 60));
+        const SInt64 recorded = manager_.recordedDuration();
+        EXPECT_LT(recorded, atPause + manager_.recordedMoviePartDuration() + kCaptureTimeScale / 2);
+    }
+    stopAndWait();
 }
 
 }  // namespace

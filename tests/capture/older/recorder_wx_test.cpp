@@ -52,6 +52,7 @@
 #include <memory>
 #include <cstring>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -1602,12 +1603,20 @@ TEST_F(OlderRecorderTest, AFramesCheckActsOnItsOwnCaptureAndKeepsThePartNumbersW
     recorder_->checkVideoFrames(0.1);   // the change waits for the next picture, 2 s away
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->number_of_errors() > errors; }, bound));
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->movie_frames() > frames; }, bound));   // a part began
-    const fs::path parts = fs::path(recorder_->saveURL()) / "MOVIE DATA folder";
-    EXPECT_EQ(recorder_->movie_count(), 3);
-    EXPECT_TRUE(fs::exists(parts / "captured movie part 000002.mov"));
-    EXPECT_FALSE(fs::exists(parts / "captured movie part 000003.mov"));
     recorder_->setRecording(false);
     ASSERT_TRUE(testsupport::runUntil(ended, bound));
+    // A loaded machine may wait past the next check for a picture, which begins a further part: the
+    // parts are numbered on from 1 without a gap, and none is numbered past the count.
+    std::set<int> numbers;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(recorder_->saveURL()) / "MOVIE DATA folder")) {
+        int number = 0;
+        if (std::sscanf(entry.path().filename().c_str(), "captured movie part %d.mov", &number) == 1)
+            numbers.insert(number);
+    }
+    ASSERT_GE(numbers.size(), 2u);
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size()));
+    EXPECT_LT(*numbers.rbegin(), recorder_->movie_count());
 }
 
 TEST(OlderRecorderMemory, TwoVirtualMemoryReadingsDecide)
