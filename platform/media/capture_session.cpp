@@ -112,10 +112,13 @@ std::vector<CaptureDeviceInfo> CaptureDevices()
     if (!captureLibrary())
         return devices;
     // A machine without a camera can be given the test camera (testsrc2 with a tone, paced by
-    // the clock) for trying capture by hand: QUILL_CAPTURE_TEST_CAMERA=1.
+    // the clock) for trying capture by hand: QUILL_CAPTURE_TEST_CAMERA=1. As a device's, its
+    // pictures and sound are stamped with the clock, so that pictures a starved machine makes late
+    // leave a gap instead of holding the recording's time back.
     if (const char* test = std::getenv("QUILL_CAPTURE_TEST_CAMERA"); test && *test && std::string(test) != "0")
         devices.push_back({{"lavfi",
-                            "testsrc2=size=640x360:rate=25,realtime[out0];sine=frequency=1000:sample_rate=48000,arealtime[out1]",
+                            "testsrc2=size=640x360:rate=25,realtime,setpts=(RTCTIME-RTCSTART)/(TB*1000000)[out0];"
+                            "sine=frequency=1000:sample_rate=48000,arealtime,asetpts=(RTCTIME-RTCSTART)/(TB*1000000)[out1]",
                             {}},
                            "Test camera", true, true});
     // And a sound input alone (a tone, paced by the clock): QUILL_CAPTURE_TEST_SOUND=1.
