@@ -1510,6 +1510,6 @@ void NSWindow_setDocumentEdited(NSWindow* window, bool edited)
     QWidget* host = platform::hostWidgetOf(window);
     if (!host || host->isWindowModified() == edited)
         return;
+    host->setWindowTitle(titleAsShown(window->title(), edited));   // the placeholder first: the toolkit warns without it
     host->setWindowModified(edited);
-    host->setWindowTitle(titleAsShown(window->title(), edited));
 }

@@ -9,7 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
+
+std::vector<std::string>& toolkitWarnings()
+{
+    static std::vector<std::string> warnings;
+    return warnings;
+}
 
 TEST(WindowTitle, AnEditedDocumentIsMarkedInTheShownTitle)
 {
@@ -24,15 +33,22 @@ TEST(WindowTitle, AnEditedDocumentIsMarkedInTheShownTitle)
         bool edited;
         const char* shown;
     };
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            toolkitWarnings().push_back(text.toStdString());
+    });
     for (const Step& step : {Step{false, "Match [*] 1"}, Step{true, "Match [*] 1*"}, Step{false, "Match [*] 1"}}) {
         NSWindow_setDocumentEdited(window, step.edited);
         EXPECT_EQ(NSWindow_isDocumentEdited(window), step.edited);
         EXPECT_EQ(host->windowHandle()->title().toStdString(), step.shown);
         EXPECT_EQ(CFStringToUTF8(window->title()), "Match [*] 1") << "the title itself carries no mark";
     }
+    window->setTitle(CFSTR("Plain"));
     NSWindow_setDocumentEdited(window, true);
     window->setTitle(CFSTR("Renamed"));
     EXPECT_EQ(host->windowHandle()->title().toStdString(), "Renamed*") << "a new title keeps the mark";
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(toolkitWarnings(), std::vector<std::string>{}) << "the mark's placeholder is in the title before the mark";
     window->close();
 }
 
