@@ -107,7 +107,7 @@ void removeOlderBackups(const fs::path& folder, const std::string& name, long ke
 
 void purgeZeroSizes(SPREAD_SHEET_class__& sheet)
 {
-    sheet.Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    sheet.Delete_PERMANENTLY_Zero_Width_Columns();
     if (sheet.c_nu_Columns > 0)
         sheet.Delete_PERMANENTLY_Zero_Height_ROWs();
 }

@@ -323,7 +323,7 @@ SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef targ
             to->Delete_Column_PERMANENTLY(to->c_nu_Columns);
         to->c_nu_Rows = 0;
     }
-    to->Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    to->Delete_PERMANENTLY_Zero_Width_Columns();
     to->Delete_PERMANENTLY_Zero_Height_ROWs();
     SInt32 drop = 0;
     for (SInt32 r = 1; r <= to->c_nu_Rows && !drop; ++r) {

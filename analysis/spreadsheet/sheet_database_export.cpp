@@ -45,7 +45,7 @@ void exportSelectedRows(SPREAD_SHEET_class__& sheet, const FSRef& target)
 SInt32 SPREAD_SHEET_class__::DATABASE_Export_To()
 {
     Delete_PERMANENTLY_Zero_Height_ROWs();
-    Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    Delete_PERMANENTLY_Zero_Width_Columns();
     if (!Any_Cell_Selected()) {
         g_MSG_position_centre_in_this_Window = window_ref;
         SPREADSHEET__Message("Please select rows for export.");

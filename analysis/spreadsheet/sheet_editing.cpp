@@ -434,7 +434,7 @@ void SPREAD_SHEET_class__::Undo_Rows_Moved_or_Sorted()
             if (static_cast<SInt32>(column->c_Cells.size()) >= best)
                 std::swap(column->c_Cells[static_cast<std::size_t>(i - 1)], column->c_Cells[static_cast<std::size_t>(best - 1)]);
     }
-    Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    Delete_PERMANENTLY_Zero_Width_Columns();
 }
 
 SInt32 SPREAD_SHEET_class__::Delete_Column_PERMANENTLY(SInt32 column)
@@ -479,16 +479,38 @@ SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Zero_Height_ROWs()
     return 0;
 }
 
-SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Zero_Width_COLUMNs()
+// Deletes for good the first column that matches, again until none does: the number of the last
+// column deleted, 0 when none.
+SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Columns_Matching(const std::function<bool(const SPREADSHEET_COLUMN_class__&)>& matches)
 {
-    SInt32 deleted = 0;
-    for (SInt32 column = c_nu_Columns; column >= 1; --column) {
-        if (Get_COLUMN_Ptr(column)->c_Width == 0 && Delete_Column_PERMANENTLY(column) == 0)
-            ++deleted;
+    SInt32 last = 0;
+    for (SInt32 column = 1; column <= c_nu_Columns;) {
+        if (!matches(*Get_COLUMN_Ptr(column))) {
+            ++column;
+            continue;
+        }
+        if (Delete_Column_PERMANENTLY(column) != 0)
+            break;
+        last = column;
     }
-    if (deleted && g_last_undo_Window == window_ref && g_last_undo_action == kUndoDeletedColumn)
+    if (last && g_last_undo_Window == window_ref && g_last_undo_action == kUndoDeletedColumn)
         g_last_undo_action = 0;
-    return deleted;
+    return last;
+}
+
+SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_all_Columns()
+{
+    return Delete_PERMANENTLY_Columns_Matching([](const SPREADSHEET_COLUMN_class__&) { return true; });
+}
+
+SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Zero_Width_Columns()
+{
+    return Delete_PERMANENTLY_Columns_Matching([](const SPREADSHEET_COLUMN_class__& column) { return column.c_Width == 0; });
+}
+
+SInt32 SPREAD_SHEET_class__::Delete_PERMANENTLY_Columns_of_Type(SInt32 type)
+{
+    return Delete_PERMANENTLY_Columns_Matching([type](const SPREADSHEET_COLUMN_class__& column) { return column.c_Type == type; });
 }
 
 namespace {

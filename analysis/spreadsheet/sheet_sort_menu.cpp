@@ -90,7 +90,7 @@ SInt32 SPREAD_SHEET_class__::Handle_Right_Click_in_Column_Level(Point, SInt32 co
     }
     if (Is_Nested_sort_ON())
         Resort_Nested_Frequency_sorts_within_groups();
-    Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    Delete_PERMANENTLY_Zero_Width_Columns();
     Recalculate_Running_Sums();
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     // Columns of width 0 before it have gone.

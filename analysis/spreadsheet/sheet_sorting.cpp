@@ -233,7 +233,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_matching_cell_count_Flag(SInt32 col
 SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_by_movie_time(SInt32 column)
 {
     Delete_PERMANENTLY_Zero_Height_ROWs();
-    Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    Delete_PERMANENTLY_Zero_Width_Columns();
     SInt32 first = 1;
     SInt32 last = c_nu_Rows;
     if (!Get_COLUMN_Ptr(column) || !clampRange(*this, first, last))

@@ -20,6 +20,7 @@
 #include "platform/toolbox/window.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -496,7 +497,12 @@ public:
     // Rows whose cell in column 1 is 0 high or less are deleted for good: 0, -3 for a sheet
     // without rows.
     SInt32 Delete_PERMANENTLY_Zero_Height_ROWs();
-    SInt32 Delete_PERMANENTLY_Zero_Width_COLUMNs();
+    // The columns that are deleted for good, each time the first that matches: the number of the
+    // last column deleted, 0 when none.
+    SInt32 Delete_PERMANENTLY_all_Columns();
+    SInt32 Delete_PERMANENTLY_Zero_Width_Columns();
+    SInt32 Delete_PERMANENTLY_Columns_of_Type(SInt32 type);
+    SInt32 Delete_PERMANENTLY_Columns_Matching(const std::function<bool(const SPREADSHEET_COLUMN_class__&)>& matches);
     // Rows (columns) in which no cell is a movie reference or holds text are deleted for good.
     void Delete_Rows_with_no_content();
     void Delete_Columns_with_no_content();

@@ -10,6 +10,7 @@
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -210,6 +211,33 @@ TEST_F(SheetTest, PurgingZeroHeightRowsAnswersZeroOrMinusThreeWithoutRows)
 
     SPREAD_SHEET_class__& empty = make(KQSpreadsheetType_Statistical, 2, 0);
     EXPECT_EQ(empty.Delete_PERMANENTLY_Zero_Height_ROWs(), -3);
+}
+
+// Each purge deletes the first matching column until none matches and answers the number of the
+// last column deleted (counted after the earlier deletions), 0 when none.
+TEST_F(SheetTest, ColumnPurgesAnswerTheNumberOfTheLastColumnDeleted)
+{
+    struct Case {
+        const char* what;
+        std::function<SInt32(SPREAD_SHEET_class__&)> purge;
+        SInt32 answer;
+        SInt32 columnsLeft;
+    };
+    const Case cases[] = {
+        {"zero width", [](SPREAD_SHEET_class__& sheet) { return sheet.Delete_PERMANENTLY_Zero_Width_Columns(); }, 3, 3},
+        {"of a type", [](SPREAD_SHEET_class__& sheet) { return sheet.Delete_PERMANENTLY_Columns_of_Type(kColumnLabel); }, 4, 3},
+        {"of a type none has", [](SPREAD_SHEET_class__& sheet) { return sheet.Delete_PERMANENTLY_Columns_of_Type(kColumnCode); }, 0, 5},
+        {"all", [](SPREAD_SHEET_class__& sheet) { return sheet.Delete_PERMANENTLY_all_Columns(); }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 5, 2);
+        sheet.Get_COLUMN_Ptr(2)->c_Width = 0;
+        sheet.Get_COLUMN_Ptr(4)->c_Width = 0;
+        sheet.Get_COLUMN_Ptr(3)->c_Type = kColumnLabel;
+        sheet.Get_COLUMN_Ptr(5)->c_Type = kColumnLabel;
+        EXPECT_EQ(c.purge(sheet), c.answer) << c.what;
+        EXPECT_EQ(sheet.c_nu_Columns, c.columnsLeft) << c.what;
+    }
 }
 
 TEST_F(SheetTest, TypingEditsTheFocusedCellAndMarksTheSheetChanged)
