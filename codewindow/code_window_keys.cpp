@@ -206,7 +206,8 @@ NSInteger& windowOfHeldClick()
 
 bool isOnCodeButton(CodeAreaControl_XB* area, NSWindow* window, NSPoint location)
 {
-    const NSView* hit = NSWindow_contentView(window) ? NSWindow_contentView(window)->hitTest(location) : nullptr;
+    NSView* content = NSWindow_contentView(window);
+    const NSView* hit = content ? content->hitTest(location) : nullptr;
     if (!hit || (hit != area && !hit->isDescendantOf(area)))
         return false;
     return dynamic_cast<CodeButtonCell_XB*>(area->f_cellAtPoint(area->convertPoint_fromView(location, nullptr)));
