@@ -16,6 +16,8 @@ pkg_check_modules(AVDEVICE REQUIRED libavdevice)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # Display modes and gamma fades of X servers.
 pkg_check_modules(XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
+# Clicks in windows that a modal window blocks, read from the X input extension.
+pkg_check_modules(XCB_INPUT REQUIRED IMPORTED_TARGET xcb xcb-xinput)
 # Spreadsheet workbooks (.xlsx) that publications write.
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # iCalendar files of the recording scheduler's calendar.

@@ -14,6 +14,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/undo_manager.h"
+#include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/toolbox/events.h"
@@ -22,6 +23,7 @@
 #include "ui/window_registry.h"
 
 #include <bit>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,8 +129,9 @@ CodeAreaControl_XB* codeAreaOfWindow(NSWindow* window)
     return controller ? controller->p_codeArea() : nullptr;
 }
 
-// Hotkeys typed while a modal question is up and a code window codes a recording: the recording
-// goes on, so each press is held with the time it was typed and made once the question is gone.
+// Code presses while a modal question is up and a code window codes a recording: the recording
+// goes on, so each press (a hotkey typed into the question, a click on a code button of a window
+// that the question blocks) is held with the time it happened and made once the question is gone.
 struct HeldPress {
     NSInteger windowNumber;
     CFRef<NSEvent*> event;
@@ -140,6 +143,21 @@ std::vector<HeldPress>& heldPresses()
     return held;
 }
 
+void makeHeldPress(CodeAreaControl_XB* area, const NSEvent* event)
+{
+    switch (event->type()) {
+    case NSEventTypeLeftMouseDown:
+        area->mouseDown(event);
+        break;
+    case NSEventTypeLeftMouseUp:
+        area->mouseUp(event);
+        break;
+    default:
+        area->f_triggerHotkeysForKeyEvent(event);
+        break;
+    }
+}
+
 void makeHeldPresses()
 {
     std::vector<HeldPress> held = std::move(heldPresses());
@@ -147,26 +165,79 @@ void makeHeldPresses()
     for (const HeldPress& press : held) {
         NSWindow* window = NSWindow::windowWithWindowNumber(press.windowNumber);
         if (CodeAreaControl_XB* area = window && isCodeWindow(window) ? codeAreaOfWindow(window) : nullptr)
-            area->f_triggerHotkeysForKeyEvent(press.event.get());
+            makeHeldPress(area, press.event.get());
     }
 }
 
-bool holdHotkeyOfRecording(const NSEvent* event)
+void holdPress(NSWindow* codeWindow, const NSEvent* event)
 {
-    NSWindow* codeWindow = frontCodeWindowForKeys();
-    if (!codeWindow || codingModeOf(codeWindow) != kCodingModeCapture)
-        return false;
-    CodeAreaControl_XB* area = codeAreaOfWindow(codeWindow);
-    if (!area || !area->f_cellForHotkeyEvent(event))
-        return false;
-    if (event->type() != NSEventTypeKeyDown || event->isARepeat())
-        return true;   // its release and repeats are the question's no more than its press
     if (heldPresses().empty()) {
         // A timer waits for the end of the modal loop.
         NSTimer::scheduledTimerWithTimeInterval(0, false, [](NSTimer*) { makeHeldPresses(); });
     }
     heldPresses().push_back({codeWindow->windowNumber(), CFRef<NSEvent*>::retain(const_cast<NSEvent*>(event))});
-    return true;
+}
+
+CodeAreaControl_XB* areaCodingRecording(NSWindow* window)
+{
+    if (!window || !isCodeWindow(window) || codingModeOf(window) != kCodingModeCapture)
+        return nullptr;
+    CodeAreaControl_XB* area = codeAreaOfWindow(window);
+    return area && area->p_isCoding() ? area : nullptr;
+}
+
+bool holdHotkeyOfRecording(const NSEvent* event)
+{
+    NSWindow* codeWindow = frontCodeWindowForKeys();
+    CodeAreaControl_XB* area = areaCodingRecording(codeWindow);
+    if (!area || !area->f_cellForHotkeyEvent(event))
+        return false;
+    if (event->type() == NSEventTypeKeyDown && !event->isARepeat())
+        holdPress(codeWindow, event);
+    return true;   // its release and repeats are the question's no more than its press
+}
+
+// The window that holds the press of a click held last; its release follows it there.
+NSInteger& windowOfHeldClick()
+{
+    static NSInteger number = 0;
+    return number;
+}
+
+bool isOnCodeButton(CodeAreaControl_XB* area, NSWindow* window, NSPoint location)
+{
+    NSView* content = NSWindow_contentView(window);
+    const NSView* hit = content ? content->hitTest(location) : nullptr;
+    if (!hit || (hit != area && !hit->isDescendantOf(area)))
+        return false;
+    return dynamic_cast<CodeButtonCell_XB*>(area->f_cellAtPoint(area->convertPoint_fromView(location, nullptr)));
+}
+
+void holdClickOfRecording(const NSEvent* event)
+{
+    NSWindow* window = NSWindow::windowWithWindowNumber(event->windowNumber());
+    CodeAreaControl_XB* area = areaCodingRecording(window);
+    if (!area)
+        return;
+    if (event->type() == NSEventTypeLeftMouseDown) {
+        windowOfHeldClick() = isOnCodeButton(area, window, event->locationInWindow()) ? window->windowNumber() : 0;
+        if (windowOfHeldClick())
+            holdPress(window, event);
+    } else if (std::exchange(windowOfHeldClick(), 0) == window->windowNumber()) {
+        holdPress(window, event);
+    }
+}
+
+bool holdPressOfRecording(const NSEvent* event)
+{
+    switch (event->type()) {
+    case NSEventTypeLeftMouseDown:
+    case NSEventTypeLeftMouseUp:
+        holdClickOfRecording(event);
+        return false;
+    default:
+        return holdHotkeyOfRecording(event);
+    }
 }
 
 class CodeWindowKind : public WindowKind {
@@ -253,7 +324,7 @@ void registerCodeWindowKeys()
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
     setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
-    NSApplication::sharedApplication()->setModalPanelInputTaker(holdHotkeyOfRecording);
+    NSApplication::sharedApplication()->setModalPanelInputTaker(holdPressOfRecording);
 }
 
 SInt32 Create_Code_Note_Entry_Window()

@@ -3,6 +3,7 @@
 #include "platform/appkit/application.h"
 
 #include "platform/appkit/accessibility.h"
+#include "platform/appkit/blocked_clicks_qt.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/modal_clicks_qt.h"
@@ -119,6 +120,7 @@ public:
 
     NSApplication::SendEventHook sendEventHook;
     NSApplication::ModalPanelInputTaker modalPanelInputTaker;
+    platform::BlockedClicks blockedClicks{this};
 
     bool notify(QObject* receiver, QEvent* event) override
     {
@@ -349,7 +351,8 @@ CFTypeID NSApplication::typeID() const
 
 void NSApplication::setModalPanelInputTaker(ModalPanelInputTaker taker)
 {
-    state_->qt.modalPanelInputTaker = std::move(taker);
+    state_->qt.modalPanelInputTaker = taker;
+    state_->qt.blockedClicks.taker = std::move(taker);
 }
 
 bool NSApplication::isModalLoopRunning()

@@ -67,9 +67,12 @@ public:
     void setSendEventHook(SendEventHook hook);
     // True while a modal loop (a modal dialog or panel) runs.
     static bool isModalLoopRunning();
-    // Key presses and releases typed while a toolkit modal panel or alert has the keyboard are
-    // offered here first, recorded as the hook's events are (the event keeps the time it was typed);
-    // true takes the key from the panel, which else gets it. Null: the panel gets every key.
+    // Input that a toolkit modal panel or alert keeps from the program's windows is offered here,
+    // recorded as the hook's events are (each event keeps the time it happened): first the key
+    // presses and releases typed while the panel has the keyboard (true takes the key from the
+    // panel, which else gets it), and the presses and releases of the primary mouse button in the
+    // program's windows that the panel blocks (with their window and point; the answer is
+    // ignored: the toolkit drops them). Null: nothing is offered.
     using ModalPanelInputTaker = std::function<bool(const NSEvent* event)>;
     void setModalPanelInputTaker(ModalPanelInputTaker taker);
 

@@ -6,6 +6,7 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/events_qt.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,10 +15,14 @@
 
 #include <optional>
 #include <string_view>
+#include <xcb/xcb.h>
 
 // The toolkit's entry for keys of the window system, shortcuts first (exported for its test library).
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
                                     const QString& text = QString(), bool autorepeat = false, ushort count = 1);
+// The toolkit's entry for the mouse of the window system (exported for its test library).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global, Qt::MouseButtons state,
+                                      Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace platform {
 
@@ -202,6 +207,30 @@ bool injectMouseMove(Point where, UInt32 carbonModifiers)
     if (!target)
         return false;
     sendMouse(target, QEvent::MouseMove, global, qtModifiersOf(carbonModifiers), Qt::NoButton);
+    return true;
+}
+
+bool injectWindowSystemClick(MouseStep step, Point where)
+{
+    const QPoint global(where.h, where.v);
+    QWindow* target = step == MouseStep::drag ? nullptr : windowAt(global);
+    if (!target)
+        return false;
+    const bool press = step == MouseStep::press;
+    const QPoint local = target->mapFromGlobal(global);
+    xcb_button_press_event_t click{};
+    click.response_type = press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE;
+    click.detail = XCB_BUTTON_INDEX_1;
+    click.event = static_cast<xcb_window_t>(target->winId());
+    click.root_x = static_cast<int16_t>(global.x());
+    click.root_y = static_cast<int16_t>(global.y());
+    click.event_x = static_cast<int16_t>(local.x());
+    click.event_y = static_cast<int16_t>(local.y());
+    qintptr result = 0;
+    if (QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &click, &result))
+        return true;
+    qt_handleMouseEvent(target, local, global, press ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                        press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, Qt::NoModifier, 0);
     return true;
 }
 

@@ -31,4 +31,9 @@ bool injectMouse(MouseStep step, Point where, UInt32 carbonModifiers, bool secon
 // A move without buttons; false when no window is there.
 bool injectMouseMove(Point where, UInt32 carbonModifiers);
 
+// A press or a release of the primary button at the global point as the X window system reports
+// it, without modifiers: the application's native event filters see it first, then the toolkit,
+// which drops it in a window that a modal window blocks. False when no window is there.
+bool injectWindowSystemClick(MouseStep step, Point where);
+
 }  // namespace platform

@@ -1,17 +1,23 @@
 // The keys of a coding code window from anywhere in the application: a hotkey typed while the
 // timeline window is key codes through the application's key pass; Edit > Undo with the code
-// window key takes the last coding step back.
+// window key takes the last coding step back. Clicks on a code button while a question is up during
+// a recording are made when it is gone, at the time they happened.
 #include "app/event_sending.h"
+#include "capture/state/recorder_state.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_window_keys.h"
+#include "core/flags.h"
 #include "core/window_types.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/screen_service.h"
 #include "support/environment.h"
 #include "ui/undo_dispatcher.h"
+
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +114,58 @@ TEST_F(CodeWindowKeys, KeysDoNotCodeWhereTypingIsTextOrOutsideCoding)
     typeAt(11, kKeyP);
     typeAt(12, kKeyP);
     EXPECT_TRUE(passes().empty());
+}
+
+// A recording under way, whose capture time started at uptime 1000 (the fake clock's start), with
+// the code windows' keys and held presses registered.
+struct Recording {
+    Recording()
+    {
+        registerCodeWindowKeys();
+        g_CAPTURING_HD = 1;
+        CAPTURE_HD__Set_Capture_Time_Source([] { return platform::clock().uptimeSeconds() - 1000; });
+    }
+    ~Recording()
+    {
+        g_CAPTURING_HD = 0;
+        CAPTURE_HD__Set_Capture_Time_Source(nullptr);
+        NSApplication::sharedApplication()->setModalPanelInputTaker({});
+    }
+};
+
+TEST_F(CodeWindowKeys, ClicksOnACodeButtonWhileAQuestionIsUpDuringARecordingCodeAtTheirTimeWhenItIsGone)
+{
+    const Recording recording;
+    ASSERT_TRUE(controller_->switchToMode_affectFrontTimeline(CodeWindowModeCapture_XB, false));
+    codeWindow_->setFrameOrigin(NSMakePoint(150, 120));   // below the timeline window
+    CodeAreaControl_XB* area = controller_->p_codeArea();
+    const CGRect button = document_->objectInP_codeButtonsAtIndex(0)->p_frame();
+    const NSPoint middle = NSMakePoint(button.origin.x + button.size.width / 2, button.origin.y + button.size.height / 2);
+    const NSPoint inWindow = area->convertPoint_toView(middle, nullptr);
+    const NSRect content = codeWindow_->contentRectForFrameRect(codeWindow_->frame());
+    const Point onPass{static_cast<SInt16>(platform::mainScreenHeight() - content.origin.y - inWindow.y),
+                       static_cast<SInt16>(content.origin.x + inWindow.x)};
+    const Point offButtons{static_cast<SInt16>(onPass.v), static_cast<SInt16>(content.origin.x + content.size.width - 2)};
+    const auto click = [](Point where) {
+        ASSERT_TRUE(platform::injectWindowSystemClick(platform::MouseStep::press, where));
+        ASSERT_TRUE(platform::injectWindowSystemClick(platform::MouseStep::release, where));
+    };
+
+    QDialog question;
+    question.setModal(true);
+    question.setGeometry(600, 20, 120, 80);
+    question.show();
+    clock_.advance(10);
+    click(onPass);
+    clock_.advance(2);
+    click(offButtons);
+    clock_.advance(3);
+    click(onPass);
+    clock_.advance(4);
+    EXPECT_TRUE(passes().empty());
+    question.hide();
+    EXPECT_TRUE(testsupport::runUntil([&] { return !passes().empty(); }));
+    EXPECT_EQ(passes(), (std::vector<std::pair<double, double>>{{10, 15}}));
 }
 
 }  // namespace
