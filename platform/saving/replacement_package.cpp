@@ -39,17 +39,11 @@ std::vector<fs::path> leftByGoneProcesses(const fs::path& target, std::string_vi
     return found;
 }
 
-bool exists(const std::string& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 }  // namespace
 
 void restoreInterruptedPackage(const std::string& target)
 {
-    if (exists(target))
+    if (nameTaken(target))
         return;
     for (const fs::path& aside : leftByGoneProcesses(target, kAsideEnding)) {
         if (std::rename(aside.c_str(), target.c_str()) == 0) {
@@ -141,7 +135,7 @@ bool ReplacementPackage::flushFolders()
 
 bool ReplacementPackage::switchIntoPlace()
 {
-    if (!exists(target_))
+    if (!nameTaken(target_))
         return std::rename(path_.c_str(), target_.c_str()) == 0;
     if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0)
         return true;
@@ -166,7 +160,7 @@ bool ReplacementPackage::commit()
     struct stat old;
     if (stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
         chmod(path_.c_str(), old.st_mode & 07777);
-    const bool hadTarget = exists(target_);
+    const bool hadTarget = nameTaken(target_);
     if (!flushFolders() || !switchIntoPlace())
         return false;
     valid_ = false;

@@ -17,6 +17,7 @@
 #include "support/scoped_preference.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/saving.h"
+#include "timeline/documents/timeline_file.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
@@ -46,6 +47,53 @@ CFRef<CFDataRef> data(const std::string& bytes)
     return CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size())));
 }
 
+// Whether a name in a tree is, or lies in, a hidden file or folder.
+bool isHidden(const std::string& name)
+{
+    return name.starts_with('.') || name.find("/.") != std::string::npos;
+}
+
+// A timeline of one instance in a timeline window, saved at its path with the instance's end at
+// 2 + version.
+class WindowTimeline {
+public:
+    explicit WindowTimeline(const fs::path& path)
+    {
+        timeline_.AddNRows(1);
+        timeline_.Add_Instance(1, 1, 2, 0, 0);
+        window_->setTitle(CFSTR("Match"));
+        timeline_.ns_window = window_;
+        timeline_.window_ref = window_->windowRef_();
+        WINDOW_LIST_PRV__Add_Window(window_, TIMELINE_WINDOW, &timeline_, TIMELINE_WINDOW);
+        TIMELINE__Set_File_Path(timeline_, path.string());
+    }
+    ~WindowTimeline()
+    {
+        WINDOW_LIST_PRV__Remove_Window(window_);
+        timeline_.ns_window = nullptr;
+        timeline_.window_ref = nullptr;
+        window_->close();
+    }
+
+    bool save(int version)
+    {
+        timeline_.Get_instance_struct_Handle(1, 1)->end_time = 2 + version;
+        timeline_.changed_since_save = 1;
+        return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window_, nullptr, 0) == 0;
+    }
+
+private:
+    Time_Line__ timeline_;
+    NSWindow* window_ = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
+};
+
+// Whether the timeline file opens.
+bool opensAsTimeline(const fs::path& path)
+{
+    FSRef file{};
+    return FILE__Copy_NSString_to_FSRef(text(path.string()).get(), &file) == 0 && timeline::Open_Timeline_File(&file) != nullptr;
+}
+
 class SavingKilledTest : public testing::Test {
 protected:
     SavingKilledTest()
@@ -62,34 +110,43 @@ protected:
         platform::setScreenService(nullptr);
     }
 
-    // A kind of document: where it is saved, a save of its first (1) or second (2) version, and
-    // the file that each save writes anew (ids made at the save), compared as present only.
+    // A kind of document: where it is saved, a save of its first (1) or second (2) version, the
+    // file that each save writes anew (ids made at the save), compared as present only, and what a
+    // reader does when it opens the document (true when it opened), where it does more than read.
     struct Kind {
         const char* name;
         fs::path target;
         std::function<bool(int version)> save;
         std::string madeAnew;
+        std::function<bool()> open = {};
     };
 
-    // Saves the first version, then the second killed at every step; the number of steps.
+    // Saves the first version, then the second killed at every step; the number of steps. Hidden
+    // files that a killed save leaves inside a package are the next save's to remove.
     unsigned killEveryStep(const Kind& kind)
     {
-        const auto tree = [&] {
+        const auto tree = [&](bool withHidden) {
             Tree files = testsupport::treeOf(kind.target);
             if (auto made = files.find(kind.madeAnew); !kind.madeAnew.empty() && made != files.end())
                 made->second.clear();
+            if (!withHidden)
+                std::erase_if(files, [](const auto& file) { return isHidden(file.first); });
             return files;
         };
         EXPECT_TRUE(kind.save(1));
-        const Tree previous = tree();
+        const Tree previous = tree(true);
         std::vector<Tree> afterKills;
         const unsigned steps = testsupport::killAtEveryStep([&] { return kind.save(2); },
                                                             [&](unsigned killedAt) {
-                                                                if (killedAt != 0)
-                                                                    afterKills.push_back(tree());
+                                                                if (killedAt == 0)
+                                                                    return;
+                                                                if (kind.open)
+                                                                    EXPECT_TRUE(kind.open()) << "killed at step " << killedAt;
+                                                                afterKills.push_back(tree(false));
                                                             });
-        const Tree saved = tree();
+        const Tree saved = tree(true);
         EXPECT_NE(saved, previous);
+        EXPECT_EQ(saved, tree(false)) << "left inside the document";
         for (std::size_t step = 0; step < afterKills.size(); ++step)
             EXPECT_TRUE(afterKills[step] == previous || afterKills[step] == saved) << "damaged after a kill at step " << step + 1;
         std::vector<std::string> beside;
@@ -118,24 +175,16 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
     const ScopedPreference backups(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"));
     backups.setInteger(0);
     Movie_Organiser_Class__ organiser;
-    Time_Line__ timeline;
-    timeline.AddNRows(1);
-    timeline.Add_Instance(1, 1, 2, 0, 0);
-    NSWindow* window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
-    window->setTitle(CFSTR("Match"));
-    timeline.ns_window = window;
-    timeline.window_ref = window->windowRef_();
-    WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-    TIMELINE__Set_File_Path(timeline, place("timeline", "Match.TLcodes").string());
+    WindowTimeline timeline(place("timeline", "Match.TLcodes"));
+    const fs::path package = place("timeline package", "Match.GZpkg");
+    fs::create_directories(package);
+    WindowTimeline packaged(package / "Match.TLcodes");
     const fs::path archived = place("archived", "Export");
 
     const std::vector<Kind> kinds = {
-        {"timeline", place("timeline", "Match.TLcodes"),
-         [&](int version) {
-             timeline.Get_instance_struct_Handle(1, 1)->end_time = 2 + version;
-             timeline.changed_since_save = 1;
-             return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0) == 0;
-         }},
+        {"timeline", place("timeline", "Match.TLcodes"), [&](int version) { return timeline.save(version); }},
+        {"timeline package", package, [&](int version) { return packaged.save(version); }, "",
+         [&] { return opensAsTimeline(package / "Match.TLcodes"); }},
         {"sheet package", place("sheet", "Match.MCtxt"),
          [&](int version) {
              sheet->Set_Cell_To_CFString(2, 1, text("version " + std::to_string(version)).get());
@@ -194,10 +243,6 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
         std::printf("%-20s %u steps, whole after every kill\n", kind.name, steps);
     }
     delete sheet;
-    WINDOW_LIST_PRV__Remove_Window(window);
-    timeline.ns_window = nullptr;
-    timeline.window_ref = nullptr;
-    window->close();
 }
 
 }  // namespace
