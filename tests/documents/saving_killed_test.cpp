@@ -1,13 +1,16 @@
 // Every kind of document saved and killed after each step of its save in turn: it is always the
 // previous document or the new one, whole, and the next save clears what the killed one left.
+#include "analysis/matrix/matrix_view.h"
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "capture/timeline_share_writer.h"
 #include "codewindow/code_window_file.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/export/export_information.h"
 #include "movie/organiser/organiser_file.h"
 #include "movie/organiser/organiser_model.h"
+#include "movie/outputs/text_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
@@ -40,6 +43,11 @@ using Tree = std::map<std::string, std::string>;
 CFRef<CFStringRef> text(const std::string& utf8)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
+}
+
+CFRef<CFURLRef> url(const fs::path& path)
+{
+    return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text(path.string()).get(), kCFURLPOSIXPathStyle, false));
 }
 
 CFRef<CFDataRef> data(const std::string& bytes)
@@ -180,6 +188,9 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
     fs::create_directories(package);
     WindowTimeline packaged(package / "Match.TLcodes");
     const fs::path archived = place("archived", "Export");
+    MATRIX__View matrix;
+    MLTE_Base_class__* notes = MLTE_Base_class__::of(MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Notes")));
+    ASSERT_NE(notes, nullptr);
 
     const std::vector<Kind> kinds = {
         {"timeline", place("timeline", "Match.TLcodes"), [&](int version) { return timeline.save(version); }},
@@ -195,6 +206,16 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
          [&](int version) {
              return CWCodeWindowFileWriteContents(data("buttons " + std::to_string(version)).get(),
                                                   (folder_ / "code window" / "Match.cwnd").string());
+         }},
+        {"matrix", place("matrix", "Match.GZmatx"),
+         [&](int version) {
+             matrix.set_Title(text("half " + std::to_string(version)).get());
+             return matrix.save(url(folder_ / "matrix" / "Match.GZmatx").get());
+         }},
+        {"text window", place("text window", "Notes.GZtxt"),
+         [&](int version) {
+             notes->textView()->setString(text("notes " + std::to_string(version)).get());
+             return notes->Save_Content((folder_ / "text window" / "Notes.GZtxt").string()) == 0;
          }},
         {"organiser", place("organiser", "Clips.MOrg"),
          [&](int version) {
@@ -243,6 +264,7 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
         std::printf("%-20s %u steps, whole after every kill\n", kind.name, steps);
     }
     delete sheet;
+    WINDOW__Close_Dispose_Window(notes->window());
 }
 
 }  // namespace
