@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kAsideEnding = ".old";
+
+std::atomic<bool> sExchangeRefused{false};
+
+// Exchanges the two names; false (errno set) where the file system cannot.
+bool exchangeNames(const std::string& one, const std::string& other)
+{
+    if (sExchangeRefused) {
+        errno = EINVAL;
+        return false;
+    }
+    return renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
+}
 
 // The siblings of target with the ending whose process is gone.
 std::vector<fs::path> leftByGoneProcesses(const fs::path& target, std::string_view ending)
@@ -40,6 +53,11 @@ std::vector<fs::path> leftByGoneProcesses(const fs::path& target, std::string_vi
 }
 
 }  // namespace
+
+void refuseNameExchange(bool refused)
+{
+    sExchangeRefused = refused;
+}
 
 void restoreInterruptedPackage(const std::string& target)
 {
@@ -137,7 +155,7 @@ bool ReplacementPackage::switchIntoPlace()
 {
     if (!nameTaken(target_))
         return std::rename(path_.c_str(), target_.c_str()) == 0;
-    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0)
+    if (exchangeNames(path_, target_))
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return false;

@@ -15,6 +15,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/zip_archive.h"
+#include "platform/saving/replacement_package.h"
 #include "support/kill_at_steps.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
@@ -100,6 +101,16 @@ bool opensAsTimeline(const fs::path& path)
 {
     FSRef file{};
     return FILE__Copy_NSString_to_FSRef(text(path.string()).get(), &file) == 0 && timeline::Open_Timeline_File(&file) != nullptr;
+}
+
+// Whether the sheet package opens in a window (closed again).
+bool opensAsSheet(const fs::path& package)
+{
+    WindowRef window = nullptr;
+    const SInt32 opened = Open_MULTI_CELL_Package(package.string(), &window);
+    if (window)
+        WINDOW__Close_Dispose_Window(window);
+    return opened == 0;
 }
 
 class SavingKilledTest : public testing::Test {
@@ -192,16 +203,24 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
     MLTE_Base_class__* notes = MLTE_Base_class__::of(MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Notes")));
     ASSERT_NE(notes, nullptr);
 
+    const auto saveSheet = [&](int version, const char* folder) {
+        sheet->Set_Cell_To_CFString(2, 1, text("version " + std::to_string(version)).get());
+        return SPREADSHEET__Write_Package(*sheet, (folder_ / folder / "Match.MCtxt").string()) == 0;
+    };
     const std::vector<Kind> kinds = {
         {"timeline", place("timeline", "Match.TLcodes"), [&](int version) { return timeline.save(version); }},
         {"timeline package", package, [&](int version) { return packaged.save(version); }, "",
          [&] { return opensAsTimeline(package / "Match.TLcodes"); }},
-        {"sheet package", place("sheet", "Match.MCtxt"),
-         [&](int version) {
-             sheet->Set_Cell_To_CFString(2, 1, text("version " + std::to_string(version)).get());
-             return SPREADSHEET__Write_Package(*sheet, (folder_ / "sheet" / "Match.MCtxt").string()) == 0;
-         },
+        {"sheet package", place("sheet", "Match.MCtxt"), [&](int version) { return saveSheet(version, "sheet"); },
          kIndexFileName},
+        {"sheet package aside", place("sheet aside", "Match.MCtxt"),
+         [&](int version) {
+             platform::saving::refuseNameExchange(true);
+             const bool saved = saveSheet(version, "sheet aside");
+             platform::saving::refuseNameExchange(false);
+             return saved;
+         },
+         kIndexFileName, [&] { return opensAsSheet(folder_ / "sheet aside" / "Match.MCtxt"); }},
         {"code window", place("code window", "Match.cwnd"),
          [&](int version) {
              return CWCodeWindowFileWriteContents(data("buttons " + std::to_string(version)).get(),

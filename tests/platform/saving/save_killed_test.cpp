@@ -17,12 +17,13 @@ using testsupport::treeOf;
 
 using Tree = std::map<std::string, std::string>;
 
-// Saves are killed at every step; after each, the target is old or new, and after the whole
-// save it is new with nothing else beside it.
+// Saves are killed at every step; after each, the target is old or new once a reader has put back
+// what the save left aside, and after the whole save it is new with nothing else beside it.
 template <typename Save>
 unsigned expectWholeAfterEveryKill(const fs::path& target, const Tree& old, const Tree& saved, Save save)
 {
     return testsupport::killAtEveryStep(save, [&](unsigned killedAt) {
+        platform::saving::restoreInterruptedPackage(target.string());
         const Tree now = treeOf(target);
         EXPECT_TRUE(now == old || now == saved) << "a damaged document";
         if (killedAt == 0) {
@@ -95,9 +96,18 @@ TEST(SaveKilled, APackageIsOldOrNewAfterAKillAtEveryStep)
     struct Case {
         const char* what;
         bool existed;
+        bool exchangeRefused;   // a file system that cannot exchange names: the old package goes aside
+        unsigned steps;
     };
-    for (const Case& c : {Case{"replacing a package", true}, Case{"a new package", false}}) {
+    const Case cases[] = {
+        {"replacing a package", true, false, 8},
+        {"a new package", false, false, 6},
+        {"replacing a package, put aside", true, true, 9},
+        {"a new package, without exchanges", false, true, 6},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        platform::saving::refuseNameExchange(c.exchangeRefused);
         TemporaryFolder temp;
         const fs::path target = temp.path() / "saved" / "Sheet.MCtxt";
         fs::create_directories(target.parent_path());
@@ -116,8 +126,10 @@ TEST(SaveKilled, APackageIsOldOrNewAfterAKillAtEveryStep)
             return kept && package.write("index", "new index") && package.write("scripts", "new scripts") &&
                    package.commit();
         });
-        EXPECT_GE(steps, c.existed ? 8u : 6u);
+        EXPECT_GE(steps, c.steps);
+        std::printf("%-35s %u steps\n", c.what, steps);
     }
+    platform::saving::refuseNameExchange(false);
 }
 
 TEST(SaveKilled, AReaderPutsBackAPackageLeftAsideByAKilledSave)
