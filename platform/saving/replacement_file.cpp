@@ -274,9 +274,9 @@ bool ReplacementFile::hold(const std::string& source)
 
 bool commitTogether(std::span<ReplacementFile* const> files)
 {
-    if (files.size() == 1)
-        return files.front()->commit();
-    const std::string folder = files.empty() ? std::string() : fs::path(files.front()->target()).parent_path().string();
+    if (files.size() <= 1)
+        return files.empty() || files.front()->commit();
+    const std::string folder = fs::path(files.front()->target()).parent_path().string();
     for (ReplacementFile* file : files) {
         if (fs::path(file->target()).parent_path() != folder || !file->finish())
             return false;

@@ -127,6 +127,12 @@ TEST(ReplacementFile, FilesCommittedTogetherAllChangeOrNone)
     // A first file that did not exist is removed again.
     EXPECT_FALSE(replaceBoth(temp.path() / "fresh", blocked));
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"blocked", "first", "second"}));
+
+    // Targets in two folders are not committed together.
+    const fs::path elsewhere = temp.file("other/second", "old second");
+    EXPECT_FALSE(replaceBoth(first, elsewhere));
+    EXPECT_EQ(contentsOf(first), "old first");
+    EXPECT_EQ(contentsOf(elsewhere), "old second");
 }
 
 TEST(ReplacementFile, FreshFilesOfGoneProcessesAreRemovedAtTheNextSaveOfTheirTarget)
