@@ -1,6 +1,7 @@
 // Files written whole beside their target and renamed over it.
 #include "platform/saving/replacement_file.h"
 
+#include "platform/saving/commit_journal.h"
 #include "platform/saving/save_steps.h"
 #include "platform/saving/sibling_names.h"
 
@@ -37,6 +38,11 @@ int permissionsOf(const std::string& path)
     return static_cast<int>(status.st_mode & 07777);
 }
 
+std::string nameOf(const std::string& path)
+{
+    return fs::path(path).filename().string();
+}
+
 // Writes all bytes at the offset, or at the current position when it is negative.
 bool writeAll(int descriptor, std::string_view bytes, off_t offset)
 {
@@ -52,6 +58,16 @@ bool writeAll(int descriptor, std::string_view bytes, off_t offset)
         written += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Writes a new file at path and flushes it with its folder.
+bool writeNewFile(const std::string& path, std::string_view bytes)
+{
+    const int descriptor = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    const bool written = writeAll(descriptor, bytes, -1) && fsync(descriptor) == 0;
+    return close(descriptor) == 0 && written && synchroniseParent(path);
 }
 
 bool copyContent(int from, int to)
@@ -151,8 +167,10 @@ void waitForBackgroundFlushes()
 ReplacementFile::ReplacementFile(std::string target, StaleReplacements stale) : target_(std::move(target))
 {
     const fs::path path(target_);
-    if (stale == StaleReplacements::removedFirst)
+    if (stale == StaleReplacements::removedFirst) {
+        restoreInterruptedCommit(target_);
         removeStaleReplacements(path.parent_path().string(), path.filename().string());
+    }
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
         path_ = freshSibling(target_);
         descriptor_ = open(path_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
@@ -226,8 +244,7 @@ bool ReplacementFile::rename()
 
 bool ReplacementFile::commit(Durability durability)
 {
-    std::error_code error;
-    const bool flushedLater = durability == Durability::newFileFlushedLater && !fs::exists(fs::symlink_status(target_, error));
+    const bool flushedLater = durability == Durability::newFileFlushedLater && !nameTaken(target_);
     if (!finish(!flushedLater) || !rename())
         return false;
     if (flushedLater)
@@ -247,6 +264,7 @@ bool ReplacementFile::hold(const std::string& source)
             close(descriptor_);
             descriptor_ = -1;
             finished_ = true;
+            saveStep();
             return true;
         }
         unlink(linked.c_str());
@@ -256,37 +274,43 @@ bool ReplacementFile::hold(const std::string& source)
 
 bool commitTogether(std::span<ReplacementFile* const> files)
 {
+    if (files.size() <= 1)
+        return files.empty() || files.front()->commit();
+    const std::string folder = fs::path(files.front()->target()).parent_path().string();
     for (ReplacementFile* file : files) {
-        if (!file->finish())
+        if (fs::path(file->target()).parent_path() != folder || !file->finish())
             return false;
     }
-    // The previous content of every target but the last, to put back should a later rename fail.
-    std::vector<std::unique_ptr<ReplacementFile>> previous;
-    for (std::size_t n = 0; n + 1 < files.size(); ++n) {
-        const std::string& target = files[n]->target();
-        if (permissionsOf(target) < 0) {
-            previous.push_back(nullptr);
-            continue;
+    // The previous file of each target, held under a fresh name until the journal is gone.
+    std::vector<std::unique_ptr<ReplacementFile>> held;
+    std::vector<CommittedFile> listed;
+    for (ReplacementFile* file : files) {
+        const std::string& target = file->target();
+        auto& previous = held.emplace_back();
+        if (permissionsOf(target) >= 0) {
+            previous = std::make_unique<ReplacementFile>(target, StaleReplacements::clearedByCaller);
+            if (!previous->hold(target))
+                return false;
         }
-        auto held = std::make_unique<ReplacementFile>(target);
-        if (!held->hold(target))
-            return false;
-        previous.push_back(std::move(held));
+        listed.push_back({nameOf(target), nameOf(file->path()), previous ? nameOf(previous->path()) : std::string()});
     }
-    for (std::size_t n = 0; n < files.size(); ++n) {
-        if (files[n]->rename())
-            continue;
-        while (n-- > 0) {
-            if (previous[n])
-                previous[n]->rename();
-            else
-                unlink(files[n]->target().c_str());
-        }
+    const std::string journal = freshSibling(files.front()->target(), kJournalEnding);
+    if (!writeNewFile(journal, journalContent(listed))) {
+        unlink(journal.c_str());
         return false;
     }
+    saveStep();
+    bool renamed = true;
     for (ReplacementFile* file : files)
-        synchroniseParent(file->target());
-    return true;
+        renamed = renamed && file->rename();
+    if (renamed)
+        synchronise(folder, true);
+    else
+        rollBack(folder, listed);
+    unlink(journal.c_str());
+    synchronise(folder, true);
+    saveStep();
+    return renamed;
 }
 
 namespace {

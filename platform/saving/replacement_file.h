@@ -8,7 +8,8 @@
 //   many files into a folder does once per run.
 // - A file that replaces another takes the permissions of the file it replaces; a new file is
 //   created with the user's umask, or with the permissions of the file it copies (copyFrom).
-// - commitTogether replaces several targets as one: all of them, or none.
+// - commitTogether replaces several targets of one folder as one: all of them, or none, also when
+//   the save is killed (commit_journal.h).
 // - A commit flushes the file before the rename and the folder after it; each step of a save is
 //   numbered for tests (save_steps.h).
 // - A target that does not exist yet has no content to keep: commit(Durability::newFileFlushedLater)
@@ -34,7 +35,8 @@ enum class Durability { syncedBeforeRename, newFileFlushedLater };
 
 class ReplacementFile {
 public:
-    // Creates the fresh file in the target's folder; valid() tells whether that worked.
+    // Creates the fresh file in the target's folder, first rolling back a commit of the target that
+    // a kill interrupted (unless the caller cleared the folder); valid() tells whether that worked.
     explicit ReplacementFile(std::string target, StaleReplacements stale = StaleReplacements::removedFirst);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -70,8 +72,9 @@ private:
 };
 
 // Commits every file, or none: each is written out before any is renamed, and should a rename fail
-// the targets already replaced get their previous file back (held under a fresh name meanwhile).
-// True when every target was replaced; false when none was.
+// the targets already replaced get their previous file back (held under a fresh name meanwhile);
+// a journal beside them lets the next reader or save do the same after a kill. The targets are in
+// one folder (else nothing is done). True when every target was replaced; false when none was.
 bool commitTogether(std::span<ReplacementFile* const> files);
 
 // Waits until every background synchronisation queued so far is done.

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kAsideEnding = ".old";
+
+std::atomic<bool> sExchangeRefused{false};
+
+// Exchanges the two names; false (errno set) where the file system cannot.
+bool exchangeNames(const std::string& one, const std::string& other)
+{
+    if (sExchangeRefused) {
+        errno = EINVAL;
+        return false;
+    }
+    return renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
+}
 
 // The siblings of target with the ending whose process is gone.
 std::vector<fs::path> leftByGoneProcesses(const fs::path& target, std::string_view ending)
@@ -39,17 +52,16 @@ std::vector<fs::path> leftByGoneProcesses(const fs::path& target, std::string_vi
     return found;
 }
 
-bool exists(const std::string& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 }  // namespace
+
+void refuseNameExchange(bool refused)
+{
+    sExchangeRefused = refused;
+}
 
 void restoreInterruptedPackage(const std::string& target)
 {
-    if (exists(target))
+    if (nameTaken(target))
         return;
     for (const fs::path& aside : leftByGoneProcesses(target, kAsideEnding)) {
         if (std::rename(aside.c_str(), target.c_str()) == 0) {
@@ -141,9 +153,9 @@ bool ReplacementPackage::flushFolders()
 
 bool ReplacementPackage::switchIntoPlace()
 {
-    if (!exists(target_))
+    if (!nameTaken(target_))
         return std::rename(path_.c_str(), target_.c_str()) == 0;
-    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0)
+    if (exchangeNames(path_, target_))
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return false;
@@ -166,7 +178,7 @@ bool ReplacementPackage::commit()
     struct stat old;
     if (stat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode))
         chmod(path_.c_str(), old.st_mode & 07777);
-    const bool hadTarget = exists(target_);
+    const bool hadTarget = nameTaken(target_);
     if (!flushFolders() || !switchIntoPlace())
         return false;
     valid_ = false;

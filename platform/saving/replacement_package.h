@@ -47,6 +47,9 @@ private:
     bool valid_ = false;
 };
 
+// Makes saves act as on a file system that cannot exchange two names (tests); false restores.
+void refuseNameExchange(bool refused);
+
 // Puts back a package that a killed save left aside, when the target is missing.
 void restoreInterruptedPackage(const std::string& target);
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace platform::saving {
 
@@ -75,6 +76,12 @@ pid_t ownerOf(std::string_view file, std::string_view ending, std::string_view& 
 bool processGone(pid_t pid)
 {
     return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+bool nameTaken(const std::string& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
 }
 
 bool synchronise(const std::string& path, bool folder)

@@ -19,6 +19,9 @@ pid_t ownerOf(std::string_view file, std::string_view ending, std::string_view& 
 // Whether the process has ended (never ours).
 bool processGone(pid_t pid);
 
+// Whether anything, a dangling symbolic link too, has the name path.
+bool nameTaken(const std::string& path);
+
 // Flushes the file or folder at path to disk; false on failure.
 bool synchronise(const std::string& path, bool folder);
 

@@ -1,22 +1,27 @@
 // Every kind of document saved and killed after each step of its save in turn: it is always the
 // previous document or the new one, whole, and the next save clears what the killed one left.
+#include "analysis/matrix/matrix_view.h"
 #include "analysis/spreadsheet/package_saving.h"
 #include "analysis/spreadsheet/spread_sheet.h"
 #include "capture/timeline_share_writer.h"
 #include "codewindow/code_window_file.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/export/export_information.h"
 #include "movie/organiser/organiser_file.h"
 #include "movie/organiser/organiser_model.h"
+#include "movie/outputs/text_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/zip_archive.h"
+#include "platform/saving/replacement_package.h"
 #include "support/kill_at_steps.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/saving.h"
+#include "timeline/documents/timeline_file.h"
 #include "timeline/model/time_line.h"
 #include "ui/window_registry.h"
 
@@ -41,9 +46,71 @@ CFRef<CFStringRef> text(const std::string& utf8)
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(utf8));
 }
 
+CFRef<CFURLRef> url(const fs::path& path)
+{
+    return CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text(path.string()).get(), kCFURLPOSIXPathStyle, false));
+}
+
 CFRef<CFDataRef> data(const std::string& bytes)
 {
     return CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), CFIndex(bytes.size())));
+}
+
+// Whether a name in a tree is, or lies in, a hidden file or folder.
+bool isHidden(const std::string& name)
+{
+    return name.starts_with('.') || name.find("/.") != std::string::npos;
+}
+
+// A timeline of one instance in a timeline window, saved at its path with the instance's end at
+// 2 + version.
+class WindowTimeline {
+public:
+    explicit WindowTimeline(const fs::path& path)
+    {
+        timeline_.AddNRows(1);
+        timeline_.Add_Instance(1, 1, 2, 0, 0);
+        window_->setTitle(CFSTR("Match"));
+        timeline_.ns_window = window_;
+        timeline_.window_ref = window_->windowRef_();
+        WINDOW_LIST_PRV__Add_Window(window_, TIMELINE_WINDOW, &timeline_, TIMELINE_WINDOW);
+        TIMELINE__Set_File_Path(timeline_, path.string());
+    }
+    ~WindowTimeline()
+    {
+        WINDOW_LIST_PRV__Remove_Window(window_);
+        timeline_.ns_window = nullptr;
+        timeline_.window_ref = nullptr;
+        window_->close();
+    }
+
+    bool save(int version)
+    {
+        timeline_.Get_instance_struct_Handle(1, 1)->end_time = 2 + version;
+        timeline_.changed_since_save = 1;
+        return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window_, nullptr, 0) == 0;
+    }
+
+private:
+    Time_Line__ timeline_;
+    NSWindow* window_ = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
+};
+
+// Whether the timeline file opens.
+bool opensAsTimeline(const fs::path& path)
+{
+    FSRef file{};
+    return FILE__Copy_NSString_to_FSRef(text(path.string()).get(), &file) == 0 && timeline::Open_Timeline_File(&file) != nullptr;
+}
+
+// Whether the sheet package opens in a window (closed again).
+bool opensAsSheet(const fs::path& package)
+{
+    WindowRef window = nullptr;
+    const SInt32 opened = Open_MULTI_CELL_Package(package.string(), &window);
+    if (window)
+        WINDOW__Close_Dispose_Window(window);
+    return opened == 0;
 }
 
 class SavingKilledTest : public testing::Test {
@@ -62,34 +129,43 @@ protected:
         platform::setScreenService(nullptr);
     }
 
-    // A kind of document: where it is saved, a save of its first (1) or second (2) version, and
-    // the file that each save writes anew (ids made at the save), compared as present only.
+    // A kind of document: where it is saved, a save of its first (1) or second (2) version, the
+    // file that each save writes anew (ids made at the save), compared as present only, and what a
+    // reader does when it opens the document (true when it opened), where it does more than read.
     struct Kind {
         const char* name;
         fs::path target;
         std::function<bool(int version)> save;
         std::string madeAnew;
+        std::function<bool()> open = {};
     };
 
-    // Saves the first version, then the second killed at every step; the number of steps.
+    // Saves the first version, then the second killed at every step; the number of steps. Hidden
+    // files that a killed save leaves inside a package are the next save's to remove.
     unsigned killEveryStep(const Kind& kind)
     {
-        const auto tree = [&] {
+        const auto tree = [&](bool withHidden) {
             Tree files = testsupport::treeOf(kind.target);
             if (auto made = files.find(kind.madeAnew); !kind.madeAnew.empty() && made != files.end())
                 made->second.clear();
+            if (!withHidden)
+                std::erase_if(files, [](const auto& file) { return isHidden(file.first); });
             return files;
         };
         EXPECT_TRUE(kind.save(1));
-        const Tree previous = tree();
+        const Tree previous = tree(true);
         std::vector<Tree> afterKills;
         const unsigned steps = testsupport::killAtEveryStep([&] { return kind.save(2); },
                                                             [&](unsigned killedAt) {
-                                                                if (killedAt != 0)
-                                                                    afterKills.push_back(tree());
+                                                                if (killedAt == 0)
+                                                                    return;
+                                                                if (kind.open)
+                                                                    EXPECT_TRUE(kind.open()) << "killed at step " << killedAt;
+                                                                afterKills.push_back(tree(false));
                                                             });
-        const Tree saved = tree();
+        const Tree saved = tree(true);
         EXPECT_NE(saved, previous);
+        EXPECT_EQ(saved, tree(false)) << "left inside the document";
         for (std::size_t step = 0; step < afterKills.size(); ++step)
             EXPECT_TRUE(afterKills[step] == previous || afterKills[step] == saved) << "damaged after a kill at step " << step + 1;
         std::vector<std::string> beside;
@@ -118,34 +194,47 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
     const ScopedPreference backups(CFSTR("Spreadsheet"), CFSTR("number_of_spreadsheet_backups"));
     backups.setInteger(0);
     Movie_Organiser_Class__ organiser;
-    Time_Line__ timeline;
-    timeline.AddNRows(1);
-    timeline.Add_Instance(1, 1, 2, 0, 0);
-    NSWindow* window = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
-    window->setTitle(CFSTR("Match"));
-    timeline.ns_window = window;
-    timeline.window_ref = window->windowRef_();
-    WINDOW_LIST_PRV__Add_Window(window, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
-    TIMELINE__Set_File_Path(timeline, place("timeline", "Match.TLcodes").string());
+    WindowTimeline timeline(place("timeline", "Match.TLcodes"));
+    const fs::path package = place("timeline package", "Match.GZpkg");
+    fs::create_directories(package);
+    WindowTimeline packaged(package / "Match.TLcodes");
     const fs::path archived = place("archived", "Export");
+    MATRIX__View matrix;
+    MLTE_Base_class__* notes = MLTE_Base_class__::of(MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Notes")));
+    ASSERT_NE(notes, nullptr);
 
+    const auto saveSheet = [&](int version, const char* folder) {
+        sheet->Set_Cell_To_CFString(2, 1, text("version " + std::to_string(version)).get());
+        return SPREADSHEET__Write_Package(*sheet, (folder_ / folder / "Match.MCtxt").string()) == 0;
+    };
     const std::vector<Kind> kinds = {
-        {"timeline", place("timeline", "Match.TLcodes"),
-         [&](int version) {
-             timeline.Get_instance_struct_Handle(1, 1)->end_time = 2 + version;
-             timeline.changed_since_save = 1;
-             return TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(window, nullptr, 0) == 0;
-         }},
-        {"sheet package", place("sheet", "Match.MCtxt"),
-         [&](int version) {
-             sheet->Set_Cell_To_CFString(2, 1, text("version " + std::to_string(version)).get());
-             return SPREADSHEET__Write_Package(*sheet, (folder_ / "sheet" / "Match.MCtxt").string()) == 0;
-         },
+        {"timeline", place("timeline", "Match.TLcodes"), [&](int version) { return timeline.save(version); }},
+        {"timeline package", package, [&](int version) { return packaged.save(version); }, "",
+         [&] { return opensAsTimeline(package / "Match.TLcodes"); }},
+        {"sheet package", place("sheet", "Match.MCtxt"), [&](int version) { return saveSheet(version, "sheet"); },
          kIndexFileName},
+        {"sheet package aside", place("sheet aside", "Match.MCtxt"),
+         [&](int version) {
+             platform::saving::refuseNameExchange(true);
+             const bool saved = saveSheet(version, "sheet aside");
+             platform::saving::refuseNameExchange(false);
+             return saved;
+         },
+         kIndexFileName, [&] { return opensAsSheet(folder_ / "sheet aside" / "Match.MCtxt"); }},
         {"code window", place("code window", "Match.cwnd"),
          [&](int version) {
              return CWCodeWindowFileWriteContents(data("buttons " + std::to_string(version)).get(),
                                                   (folder_ / "code window" / "Match.cwnd").string());
+         }},
+        {"matrix", place("matrix", "Match.GZmatx"),
+         [&](int version) {
+             matrix.set_Title(text("half " + std::to_string(version)).get());
+             return matrix.save(url(folder_ / "matrix" / "Match.GZmatx").get());
+         }},
+        {"text window", place("text window", "Notes.GZtxt"),
+         [&](int version) {
+             notes->textView()->setString(text("notes " + std::to_string(version)).get());
+             return notes->Save_Content((folder_ / "text window" / "Notes.GZtxt").string()) == 0;
          }},
         {"organiser", place("organiser", "Clips.MOrg"),
          [&](int version) {
@@ -194,10 +283,7 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
         std::printf("%-20s %u steps, whole after every kill\n", kind.name, steps);
     }
     delete sheet;
-    WINDOW_LIST_PRV__Remove_Window(window);
-    timeline.ns_window = nullptr;
-    timeline.window_ref = nullptr;
-    window->close();
+    WINDOW__Close_Dispose_Window(notes->window());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/text_file_primitives.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
+#include "platform/saving/commit_journal.h"
 #include "timeline/documents/legacy_timeline_text.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/source_movie.h"
@@ -38,6 +39,16 @@ std::string pathOf(const FSRef* file)
 {
     NSString* path = file ? FILE__Copy_FSRef_to_NSString(file) : nullptr;
     return path ? CFStringToUTF8(path) : std::string();
+}
+
+// Inside a movie package, a save of the timeline with its copy that a kill interrupted is rolled
+// back before the file is read.
+std::string pathToRead(const FSRef* file)
+{
+    const std::string path = pathOf(file);
+    if (!path.empty())
+        platform::saving::restoreInterruptedCommit(path);
+    return path;
 }
 
 void setInsert(CFMutableStringRef& insert, const std::string& text)
@@ -204,6 +215,7 @@ SInt32 openFile(Time_Line__& timeline, NSWindow* window, WindowRef windowRef, co
                 long optionB, long optionC)
 {
     SInt32 refused = 0;
+    pathToRead(file);
     if (TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movie__using_DICTIONARY__1104(
             window, windowRef, file, optionA, optionB, optionC, refused) == 1)
         return 0;
@@ -253,7 +265,7 @@ std::unique_ptr<Time_Line__> Open_Timeline_File(const FSRef* file, SInt32* resul
     auto opened = std::make_unique<Time_Line__>();
     NSAutoreleasePool pool;
     SInt32 code = kRefused;
-    const std::string path = pathOf(file);
+    const std::string path = pathToRead(file);
     auto dictionary = CFRef<CFDictionaryRef>::adopt(path.empty() ? nullptr : Read_Timeline_Dictionary_File(path));
     if (dictionary) {
         code = Apply_Timeline_Dictionary(*opened, std::move(dictionary), path) == 1 ? 0 : kRefused;

@@ -2,6 +2,8 @@
 // and fresh files left by killed processes removed.
 #include "platform/saving/replacement_file.h"
 
+#include "platform/saving/commit_journal.h"
+
 #include "core/files_test_folder.h"
 
 #include <vector>
@@ -125,6 +127,12 @@ TEST(ReplacementFile, FilesCommittedTogetherAllChangeOrNone)
     // A first file that did not exist is removed again.
     EXPECT_FALSE(replaceBoth(temp.path() / "fresh", blocked));
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"blocked", "first", "second"}));
+
+    // Targets in two folders are not committed together.
+    const fs::path elsewhere = temp.file("other/second", "old second");
+    EXPECT_FALSE(replaceBoth(first, elsewhere));
+    EXPECT_EQ(contentsOf(first), "old first");
+    EXPECT_EQ(contentsOf(elsewhere), "old second");
 }
 
 TEST(ReplacementFile, FreshFilesOfGoneProcessesAreRemovedAtTheNextSaveOfTheirTarget)
@@ -160,6 +168,45 @@ TEST(ReplacementFile, FreshFilesOfGoneProcessesAreRemovedAtTheNextSaveOfTheirTar
     EXPECT_FALSE(fs::exists(temp.path() / (".Other.TLcodes." + gone + ".0.part")));
     EXPECT_FALSE(fs::exists(temp.path() / (".Match." + gone + ".0.part")));
     EXPECT_TRUE(fs::exists(temp.path() / ".Match.TLcodes.1.0.part"));
+}
+
+// A journal beside a document is rolled back only when an ended process wrote it and it names only
+// that process's own fresh files of plain names in the folder; another of an ended process goes
+// without a roll-back (it can only be one killed while being written).
+TEST(ReplacementFile, OnlyAJournalOfAnEndedSaveIsRolledBack)
+{
+    using platform::saving::CommittedFile;
+    const std::string gone = std::to_string(endedProcessId());
+    const std::string fresh = ".Match.TLcodes." + gone + ".0.part";
+    const std::string held = ".Match.TLcodes." + gone + ".1.part";
+    const auto journal = [](std::vector<CommittedFile> files) { return platform::saving::journalContent(files); };
+    struct Case {
+        const char* what;
+        std::string owner;   // the process in the journal's name
+        std::string content;
+        bool rolledBack;
+        bool journalKept;
+    };
+    const Case cases[] = {
+        {"an ended save", gone, journal({{"Match.TLcodes", fresh, held}}), true, false},
+        {"a live save", "1", journal({{"Match.TLcodes", ".Match.TLcodes.1.0.part", ".Match.TLcodes.1.1.part"}}), false, true},
+        {"a target outside the folder", gone, journal({{"../Match.TLcodes", fresh, held}}), false, false},
+        {"a held file of another process", gone, journal({{"Match.TLcodes", fresh, ".Match.TLcodes.1.1.part"}}), false, false},
+        {"a held file of another target", gone, journal({{"Match.TLcodes", fresh, ".Other." + gone + ".1.part"}}), false, false},
+        {"a journal written in part", gone, journal({{"Match.TLcodes", fresh, held}}).substr(0, 20), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder temp;
+        const fs::path target = temp.file("Match.TLcodes", "new");
+        temp.file(held, "old");
+        temp.file(".Match.TLcodes.1.1.part", "old");
+        temp.file(".Other." + gone + ".1.part", "old");
+        const fs::path journalFile = temp.file(".Match.TLcodes." + c.owner + ".2.commit", c.content);
+        platform::saving::restoreInterruptedCommit(target.string());
+        EXPECT_EQ(contentsOf(target), c.rolledBack ? "old" : "new");
+        EXPECT_EQ(fs::exists(journalFile), c.journalKept);
+    }
 }
 
 }  // namespace

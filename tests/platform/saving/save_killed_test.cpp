@@ -1,6 +1,7 @@
 // A file and a package saved through the durable-save mechanism and killed after each step in
 // turn: the target is always the old document or the new one, whole, and the next save clears
 // what the killed one left.
+#include "platform/saving/commit_journal.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/saving/replacement_package.h"
 
@@ -16,12 +17,13 @@ using testsupport::treeOf;
 
 using Tree = std::map<std::string, std::string>;
 
-// Saves are killed at every step; after each, the target is old or new, and after the whole
-// save it is new with nothing else beside it.
+// Saves are killed at every step; after each, the target is old or new once a reader has put back
+// what the save left aside, and after the whole save it is new with nothing else beside it.
 template <typename Save>
 unsigned expectWholeAfterEveryKill(const fs::path& target, const Tree& old, const Tree& saved, Save save)
 {
     return testsupport::killAtEveryStep(save, [&](unsigned killedAt) {
+        platform::saving::restoreInterruptedPackage(target.string());
         const Tree now = treeOf(target);
         EXPECT_TRUE(now == old || now == saved) << "a damaged document";
         if (killedAt == 0) {
@@ -42,14 +44,70 @@ TEST(SaveKilled, AFileIsOldOrNewAfterAKillAtEveryStep)
     EXPECT_GE(steps, 4u);
 }
 
+// Two files committed together, killed at every step: once a reader of either has rolled back what
+// the kill interrupted, both are old or both are new; strays are the next save's to remove.
+TEST(SaveKilled, FilesCommittedTogetherAreAllOldOrAllNewAfterAKillAtEveryStep)
+{
+    struct Case {
+        const char* what;
+        const char* reader;   // the file that the reader opens
+        bool copyExisted;
+    };
+    const Case cases[] = {
+        {"both replaced, the timeline read", "Match.TLcodes", true},
+        {"both replaced, the copy read", "Match.TLcodes.plist", true},
+        {"the copy new", "Match.TLcodes", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder temp;
+        const fs::path timeline = temp.file("Match.GZpkg/Match.TLcodes", "old");
+        const fs::path copy = timeline.string() + ".plist";
+        if (c.copyExisted)
+            temp.file("Match.GZpkg/Match.TLcodes.plist", "old");
+        const auto pair = [&] {
+            Tree files = treeOf(timeline.parent_path());
+            std::erase_if(files, [](const auto& file) { return file.first.starts_with('.'); });
+            return files;
+        };
+        const Tree old = pair();
+        const Tree saved = {{"Match.TLcodes", "new"}, {"Match.TLcodes.plist", "new"}};
+        const unsigned steps = testsupport::killAtEveryStep(
+            [&] {
+                ReplacementFile first(timeline.string());
+                ReplacementFile second(copy.string());
+                const std::vector<ReplacementFile*> both{&first, &second};
+                return first.write("new") && second.write("new") && platform::saving::commitTogether(both);
+            },
+            [&](unsigned killedAt) {
+                platform::saving::restoreInterruptedCommit((timeline.parent_path() / c.reader).string());
+                const Tree now = pair();
+                EXPECT_TRUE(now == old || now == saved) << "one file changed without the other";
+                if (killedAt == 0)
+                    EXPECT_EQ(treeOf(timeline.parent_path()), saved) << "strays left";
+            });
+        EXPECT_GE(steps, 10u);
+        std::printf("%-35s %u steps\n", c.what, steps);
+    }
+}
+
 TEST(SaveKilled, APackageIsOldOrNewAfterAKillAtEveryStep)
 {
     struct Case {
         const char* what;
         bool existed;
+        bool exchangeRefused;   // a file system that cannot exchange names: the old package goes aside
+        unsigned steps;
     };
-    for (const Case& c : {Case{"replacing a package", true}, Case{"a new package", false}}) {
+    const Case cases[] = {
+        {"replacing a package", true, false, 8},
+        {"a new package", false, false, 6},
+        {"replacing a package, put aside", true, true, 9},
+        {"a new package, without exchanges", false, true, 6},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        platform::saving::refuseNameExchange(c.exchangeRefused);
         TemporaryFolder temp;
         const fs::path target = temp.path() / "saved" / "Sheet.MCtxt";
         fs::create_directories(target.parent_path());
@@ -68,8 +126,10 @@ TEST(SaveKilled, APackageIsOldOrNewAfterAKillAtEveryStep)
             return kept && package.write("index", "new index") && package.write("scripts", "new scripts") &&
                    package.commit();
         });
-        EXPECT_GE(steps, c.existed ? 8u : 6u);
+        EXPECT_GE(steps, c.steps);
+        std::printf("%-35s %u steps\n", c.what, steps);
     }
+    platform::saving::refuseNameExchange(false);
 }
 
 TEST(SaveKilled, AReaderPutsBackAPackageLeftAsideByAKilledSave)
