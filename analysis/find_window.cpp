@@ -335,6 +335,7 @@ public:
     }
     NSPredicateEditor* editor() const { return editor_; }
     NSTextField* replaceFindField() const { return field_; }
+    NSTextField* replaceWithField() const { return replaceField_; }
     void setReplacement(CFStringRef text) { replaceField_->setStringValue(text); }
     ReplaceSearchScope scope() const
     {
@@ -507,6 +508,7 @@ public:
         textButtonColumn_->setP_predicateEditor(nullptr);
         quicksearch_->setHost(nullptr, nullptr);
         quicksearch_->p_numFoundButton()->setTarget(nullptr);
+        field_->setTarget(nullptr);   // an edit it ends as the window goes would reach a released target
         NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
         const int index = mode_;
         auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &index));
@@ -1295,6 +1297,7 @@ private:
         field_ = add(new FindTextField(NSMakeRect(kInset + 94, top, 250, 24), [this] { clearResults(); }));
         field_->setTarget(this);
         field_->setAction(kReturnAction);
+        field_->setListsCompletionsAbove(true);   // "Replace with" lies under it
         sourcePopup_ = popup(NSMakeRect(kInset + 352, top, 200, 26), {"the front window", "all open windows"});
         label(NSMakeRect(kInset, top - 32, 90, 22), "Replace with:");
         replaceField_ = add(new NSTextField(NSMakeRect(kInset + 94, top - 32, 250, 24)));
@@ -1516,6 +1519,11 @@ QuicksearchNSToolbarItem_XB* Find_Window_Quicksearch()
 NSTextField* Find_Window_Replace_Find_Field()
 {
     return FindWindowController_XB::front() ? FindWindowController_XB::front()->replaceFindField() : nullptr;
+}
+
+NSTextField* Find_Window_Replace_With_Field()
+{
+    return FindWindowController_XB::front() ? FindWindowController_XB::front()->replaceWithField() : nullptr;
 }
 
 NSPredicateEditor* Find_Window_Criteria_Editor()

@@ -83,8 +83,10 @@ NSTextField* Find_Window_Instance_Field();
 // Shows the replace mode, sets the search text, source (1 front, 2 all) and options and starts a
 // search in the front find window, as the user does with its controls. False when none is open.
 bool Find_Window_Start_Search(const char* text, int source, bool ignoreCase = false, bool wholeWord = true);
-// The replace mode's find field of the front find window; null when none is open.
+// The replace mode's find field and "Replace with" field of the front find window; null when none
+// is open.
 NSTextField* Find_Window_Replace_Find_Field();
+NSTextField* Find_Window_Replace_With_Field();
 // The front find window's criteria editor; null when none is open.
 NSPredicateEditor* Find_Window_Criteria_Editor();
 // The front find window's toolbar item with the identifier; null when none is open or it has none.

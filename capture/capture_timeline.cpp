@@ -59,6 +59,7 @@
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_groups.h"
+#include "timeline/window/window_placement.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
@@ -338,6 +339,8 @@ bool appendPart(CaptureTarget& target, Time_Line__& timeline, QTMovie& movie, co
     if (first) {
         fitMovieToFirstPart(timeline, movie, *part, target);
         setZoomLayoutFlags(timeline, false);
+        // The timeline opened before its movie had a size: it takes the place a linked movie gives.
+        Zoom_Window_out(timeline);
     }
     KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(timeline.window_ref, range, part);
     timeline.movie_duration = secondsOf(movie.duration());

@@ -325,6 +325,9 @@ public:
     // Puts the listed text in place of the completed part and closes the list, as clicking its row
     // does; false when no such row is listed.
     bool chooseShownCompletion(NSInteger index);
+    // Lists the completions above the field where they fit on its screen, so that they leave what
+    // lies under the field uncovered.
+    void setListsCompletionsAbove(bool above) { completionsAbove_ = above; }
 
 protected:
     QWidget* makeWidget_(QWidget* parent) override;
@@ -350,6 +353,7 @@ private:
     bool editable_ = true;
     bool selectable_ = true;
     bool bold_ = false;
+    bool completionsAbove_ = false;
     CFRange selection_{0, 0};
     NSTextAlignment alignment_ = NSTextAlignmentLeft;
     CGFloat fontSize_ = 0;

@@ -28,6 +28,7 @@
 #include "timeline/model/rows.h"
 #include "timeline/model/time_line.h"
 #include "timeline/model/window_timeline.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_closing.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
@@ -136,6 +137,27 @@ TEST_F(CaptureTimelineTest, EachPartAddsTheLengthOfItsPicturesNotOfItsLongerSoun
     timeline->Get_Movie_Times(start, play, end);
     EXPECT_EQ(start, 0) << "the completed timeline shows its whole movie";
     EXPECT_NEAR(end, kParts * 1.0, 0.001);
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+// With its first part the capture's timeline takes the place and size of a timeline linked to a
+// movie: below the movie window, ten rows high at least, where it opened as a strip of one row.
+TEST_F(CaptureTimelineTest, TheFirstPartGivesTheTimelineWindowItsUsualPlaceAndSize)
+{
+    const fs::path package = folder_ / "Match.WQpkg";
+    const FSRef reference = packageWithParts(package, 1);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(addPart(window, reference, package, 1), 1);
+    Time_Line__* timeline = Class_TiLi(window);
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
+    Rect content{}, movie{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowStructureRgn, &movie);
+    const Timeline_Window_State& bands = timeline->window_state();
+    EXPECT_GE(content.bottom - content.top, 10 * bands.row_height + bands.header_height);
+    EXPECT_GT(content.top, movie.bottom);
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 

@@ -129,6 +129,25 @@ TEST_F(InstanceTrimming, SplitLeavesTwoHalvesApartAndUndoJoinsThem)
     }
 }
 
+// Split acts on the timeline of the front window, also when that is its movie window and another
+// timeline's window lies in front of its own, as Trim does.
+TEST_F(InstanceTrimming, SplitActsOnTheTimelineOfTheFrontMovieWindow)
+{
+    Time_Line__ other;
+    const Rect bounds{120, 120, 520, 920};
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other.window_ref);
+    WINDOW_LIST_PRV__Add_Window(other.window_ref, TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
+    for (WindowRef window : {timeline.window_ref, other.window_ref, timeline.source_movie_window}) {
+        ShowWindow(window);
+        SelectWindow(window);
+    }
+    prepare({{1, 1}}, 15, false);
+    EXPECT_EQ(Split_Instance_First_Selected_instance_in_Front_Timeline__y702(), 0);
+    EXPECT_EQ(lastMessage(), "");
+    EXPECT_EQ(visibleTimes(1).size(), 3u);
+    WINDOW_LIST_PRV__Remove_Window(other.window_ref);
+}
+
 TEST_F(InstanceTrimming, InstancesRightOfThePlayHeadShiftAsOneUndoStep)
 {
     const struct {

@@ -210,7 +210,7 @@ SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline__y702()
 
 SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline_v2___y707()
 {
-    Time_Line__* timeline = Front_Timeline();
+    Time_Line__* timeline = frontTimelineOrItsMovie();
     if (!timeline) {
         Msg(PSTR("Could not find a Timeline window."));
         return -1;
