@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -124,20 +125,20 @@ TEST(InputTrackers, AHeldClickRepeatsOnlyAfterTheDelayUntilReleased)
     click->setUpdateContinuousAction(CFSTR("update:"));
     click->setEndContinuousAction(CFSTR("end:"));
 
-    // Released before the delay: no continuous action at all.
+    // Released before the delay (no pass of the run loop in between): no continuous action at all.
     click->mouseDown(mouse(NSEventTypeLeftMouseDown, 5, 5));
     click->setContinuous(true);
-    testsupport::runUntilStopped(0.05);
     click->mouseUp(mouse(NSEventTypeLeftMouseUp, 5, 5));
     testsupport::runUntilStopped(0.25);
     EXPECT_EQ(view->actions, std::vector<std::string>{"click:"});
 
     // Held: begin once, updates at the period, the end before the release's action.
     view->actions.clear();
+    const auto pressed = std::chrono::steady_clock::now();
     click->mouseDown(mouse(NSEventTypeLeftMouseDown, 5, 5));
     click->setContinuous(true);
-    testsupport::runUntilStopped(0.1);
-    EXPECT_TRUE(view->actions.empty()) << "repeated before the delay";
+    ASSERT_TRUE(testsupport::runUntil([&] { return !view->actions.empty(); }, 3));
+    EXPECT_GE(std::chrono::steady_clock::now() - pressed, std::chrono::milliseconds(150)) << "repeated before the delay";
     ASSERT_TRUE(testsupport::runUntil([&] { return view->actions.size() >= 4; }, 3));
     click->mouseUp(mouse(NSEventTypeLeftMouseUp, 5, 5));
     EXPECT_FALSE(click->continuous());

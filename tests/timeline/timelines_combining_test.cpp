@@ -10,6 +10,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "timeline/blank_movie.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/empty_package.h"
@@ -451,9 +452,15 @@ TEST_F(CombineCommandTest, ScriptsRunAfterCombiningUnlessRunByHand)
     const auto record = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
     int runs = 0;
     scripts.setRunPreparation([&runs] { ++runs; });
+    // Runs after coding would follow the combined timeline's changes: only the combining's own run is counted.
+    const ScopedPreference noRunsAfterCoding{CFSTR("Scripts"), CFSTR("auto_execute_scripts"), false};
+    const auto settled = [&scripts] {
+        return !scripts.is_executing() && !scripts.hasPendingRequest() && !scripts.execute_when_script_finished();
+    };
     writeTimeline(folder.path() / "First.TLcodes", {{"Shot", {10, 20}}});
     for (const bool byHand : {false, true}) {
         SCOPED_TRACE(byHand);
+        ASSERT_TRUE(testsupport::runUntil(settled));
         runs = 0;
         Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Scripts"), CFSTR("manuallyExecute"), byHand);
         chooseAndCombine({folder.path() / "First.TLcodes"});
@@ -463,7 +470,7 @@ TEST_F(CombineCommandTest, ScriptsRunAfterCombiningUnlessRunByHand)
         place.checkboxState = true;
         prompts().queueSavePanelAnswer(place);
         EXPECT_EQ(COMBINE_TIMELINES__Dialog__v3__1009(), 0);
-        EXPECT_TRUE(testsupport::runUntil([&scripts] { return !scripts.is_executing(); }));
+        EXPECT_TRUE(testsupport::runUntil(settled));
         EXPECT_EQ(runs, byHand ? 0 : 1);
     }
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Scripts"), CFSTR("manuallyExecute"), false);
