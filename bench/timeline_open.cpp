@@ -1,9 +1,9 @@
 // Opening a season-sized timeline file (50 rows, 100,000 instances with 3 labels each, written by
 // the model): the file read, parsed and built into a new timeline, and the timeline closed; and the
 // same file linked to a movie opened into its windows up to the first paint of the timeline window,
-// against opening it headless. The
-// reference is a bare libplist parse of the same file: read, XML parsed into libplist nodes,
-// freed. Both read the file from the page cache and neither writes or syncs anything.
+// against opening it headless; and the same timeline written as a binary property list, read.
+// The reference is a bare libplist parse of the same file: read, parsed (XML or binary) into
+// libplist nodes, freed. Both read the file from the page cache and neither writes or syncs anything.
 // Each reports the peak resident memory of its first repetition (peak_MiB, the process's high-water
 // mark reset just before) and what it grew by over the resident memory before it (grew_MiB).
 #include "offscreen_main.h"
@@ -53,8 +53,10 @@ const std::string& movieFile()
     return path;
 }
 
+enum class Form { xml, linkedXML, binary };
+
 // The timeline file, written once for the whole run; the linked form names the movie.
-std::string writeTimelineFile(bool linked)
+std::string writeTimelineFile(Form form)
 {
     {
         NSAutoreleasePool pool;
@@ -80,17 +82,20 @@ std::string writeTimelineFile(bool linked)
             }
         }
         const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(&made));
-        if (linked) {
+        if (form == Form::linkedXML) {
             const auto moviePath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(movieFile()));
             const auto url = CFRef<CFURLRef>::adopt(
                 CFURLCreateWithFileSystemPath(nullptr, moviePath.get(), kCFURLPOSIXPathStyle, false));
             CFDictionarySetValue(dictionary.get(), CFSTR("path__linked_movie_path"), CFURLGetString(url.get()));
         }
         const auto data = CFRef<CFDataRef>::adopt(
-            CFPropertyListCreateData(nullptr, dictionary.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-        const std::string file =
-            (std::filesystem::temp_directory_path() / (linked ? "bench_timeline_open_linked.TLcodes" : "bench_timeline_open.TLcodes"))
-                .string();
+            CFPropertyListCreateData(nullptr, dictionary.get(),
+                                     form == Form::binary ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0, 0,
+                                     nullptr));
+        const char* name = form == Form::binary      ? "bench_timeline_open_binary.TLcodes"
+                           : form == Form::linkedXML ? "bench_timeline_open_linked.TLcodes"
+                                                     : "bench_timeline_open.TLcodes";
+        const std::string file = (std::filesystem::temp_directory_path() / name).string();
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get()));
         return file;
@@ -99,13 +104,19 @@ std::string writeTimelineFile(bool linked)
 
 const std::string& timelineFile()
 {
-    static const std::string path = writeTimelineFile(false);
+    static const std::string path = writeTimelineFile(Form::xml);
     return path;
 }
 
 const std::string& linkedTimelineFile()
 {
-    static const std::string path = writeTimelineFile(true);
+    static const std::string path = writeTimelineFile(Form::linkedXML);
+    return path;
+}
+
+const std::string& binaryTimelineFile()
+{
+    static const std::string path = writeTimelineFile(Form::binary);
     return path;
 }
 
@@ -149,7 +160,10 @@ private:
     bool measured_ = false;
 };
 
-double fileMiB() { return static_cast<double>(std::filesystem::file_size(timelineFile())) / kMiB; }
+double fileMiB(const std::string& file = timelineFile())
+{
+    return static_cast<double>(std::filesystem::file_size(file)) / kMiB;
+}
 
 // The whole opening and the closing: file read, parsed, checked, built into a new timeline, freed.
 void BM_OpenTimelineFile(benchmark::State& state)
@@ -179,37 +193,47 @@ void BM_OpenTimelineFile(benchmark::State& state)
 }
 BENCHMARK(BM_OpenTimelineFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
 
-// The first part of the opening alone: the file read into a dictionary.
-void BM_ReadDictionary(benchmark::State& state)
+// The first part of the opening alone: the file (XML or binary) read into a dictionary.
+void BM_ReadDictionary(benchmark::State& state, const std::string& (*file)())
 {
     PeakMemory peak;
     for (auto _ : state) {
         peak.start();
-        CFRelease(timeline::Read_Timeline_Dictionary_File(timelineFile()));
+        CFRelease(timeline::Read_Timeline_Dictionary_File(file()));
         peak.stop(state);
     }
+    state.counters["file_MiB"] = fileMiB(file());
 }
-BENCHMARK(BM_ReadDictionary)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadDictionary, xml, timelineFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadDictionary, binary, binaryTimelineFile)->Unit(benchmark::kMillisecond);
 
 // The reference: the same file read and parsed by libplist, and its nodes freed.
-void BM_BareLibplistParse(benchmark::State& state)
+void BM_BareLibplistParse(benchmark::State& state, const std::string& (*file)())
 {
+    const bool binary = file == binaryTimelineFile;
     PeakMemory peak;
     for (auto _ : state) {
         peak.start();
-        std::ifstream in(timelineFile(), std::ios::binary);
-        std::string xml{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::ifstream in(file(), std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         plist_t root = nullptr;
-        plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+        if (binary)
+            plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+        else
+            plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
         if (!root)
             state.SkipWithError("parse failed");
-        xml = std::string();
+        bytes = std::string();
         plist_free(root);
         peak.stop(state);
     }
-    state.counters["file_MiB"] = fileMiB();
+    state.counters["file_MiB"] = fileMiB(file());
 }
-BENCHMARK(BM_BareLibplistParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(BM_BareLibplistParse, xml, timelineFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(BM_BareLibplistParse, binary, binaryTimelineFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions);
 
 FSRef refOf(const std::string& file)
 {

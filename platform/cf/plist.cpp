@@ -44,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <functional>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -920,7 +921,16 @@ private:
     size_t leafBytes_ = 0;
     CFIndex deepest_ = 0;
     std::string problem_;
-    std::unordered_map<UInt64, Made> made_;   // by object number
+    // By object number; the entries come from one arena, freed with the reader.
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_map<UInt64, Made> made_{&arena_};
+    // The keys and values of the container being made at each depth, kept between containers so
+    // that their buffers are allocated once.
+    struct Entries {
+        std::vector<const void*> keys;
+        std::vector<const void*> values;
+    };
+    std::vector<Entries> entriesAt_ = std::vector<Entries>(kPropertyListMaxDepth + 1);
 
     static UInt64 bigEndian(const UInt8* p, unsigned bytes)
     {
@@ -1109,8 +1119,7 @@ private:
             if (count > (UInt64(1) << 40) || refs > (tableOffset_ - std::min(position, tableOffset_)) / refSize_ ||
                 !available(position, refs * refSize_))
                 return fail("truncated container");
-            std::vector<const void*> values;
-            std::vector<const void*> keys;
+            auto& [keys, values] = entriesAt_[static_cast<size_t>(depth)];
             for (UInt64 i = 0; i < count; ++i) {
                 UInt64 ref;
                 if (type == 0xD) {

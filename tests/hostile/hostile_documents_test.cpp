@@ -105,12 +105,14 @@ void writeResult(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::trunc) << text << '\n';
 }
 
-double processorSeconds()
+double secondsOf(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+
+double processorSeconds() { return secondsOf(CLOCK_PROCESS_CPUTIME_ID); }
 
 // How long the main thread has run or waited to run, from the scheduler's account of it.
 double mainThreadScheduledSeconds()
@@ -121,7 +123,8 @@ double mainThreadScheduledSeconds()
     return (running + waiting) / 1e9;
 }
 
-// Ends the process with a result when the document takes too long or too much memory.
+// Ends the process with a result when the document takes too long or too much memory. Its own
+// processor time (reading /proc is not cheap under the sanitizers) is not the document's.
 class Watchdog {
 public:
     Watchdog(std::string resultPath, long baselineKilobytes)
@@ -134,6 +137,8 @@ public:
         done_ = true;
         thread_.join();
     }
+    // The processor time the document has taken so far.
+    double documentSeconds() const { return processorSeconds() - processorStart_ - ownSeconds_; }
 
 private:
     void watch()
@@ -141,7 +146,8 @@ private:
         while (!done_) {
             const double wall = std::chrono::duration<double>(Clock::now() - started_).count();
             const double blocked = wall - (mainThreadScheduledSeconds() - scheduledStart_);
-            const double processor = processorSeconds() - processorStart_;
+            ownSeconds_ = secondsOf(CLOCK_THREAD_CPUTIME_ID);
+            const double processor = documentSeconds();
             const long grown = (statusKilobytes("VmRSS:") - baseline_) / 1024;
             std::string failure;
             if (processor > kSecondsPerDocument)
@@ -163,6 +169,7 @@ private:
     Clock::time_point started_;
     double processorStart_;
     double scheduledStart_;
+    std::atomic<double> ownSeconds_{0};
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
@@ -216,7 +223,7 @@ TEST(HostileWorker, OpensTheDocumentItIsGiven)
     std::ofstream("/proc/self/clear_refs") << "5";   // peak memory counted from here
     const long baseline = statusKilobytes("VmRSS:");
     bool taken = false;
-    const double processorStart = processorSeconds();
+    double documentSeconds = 0;
     {
         Watchdog watchdog(resultPath, baseline);
         if (role.empty()) {
@@ -227,6 +234,7 @@ TEST(HostileWorker, OpensTheDocumentItIsGiven)
         } else {
             taken = readPreferenceFile(role, path);
         }
+        documentSeconds = watchdog.documentSeconds();
     }
     const long peak = (statusKilobytes("VmHWM:") - baseline) / 1024;
     std::string messages;
@@ -243,7 +251,7 @@ TEST(HostileWorker, OpensTheDocumentItIsGiven)
     const bool needsMessage = role.empty() || role == "pane";
     std::string outcome = taken ? "opened" : (named || !needsMessage ? "refused" : "silent");
     char processor[32];
-    std::snprintf(processor, sizeof processor, "%.2fs", processorSeconds() - processorStart);
+    std::snprintf(processor, sizeof processor, "%.2fs", documentSeconds);
     writeResult(resultPath, outcome + " " + std::to_string(peak) + " " + (named ? "named " : "unnamed ") + processor + " " +
                                 messages);
     // Done: what the windows do when the program quits is not this document's test. The private

@@ -50,7 +50,8 @@ private:
     void grow() noexcept
     {
         try {
-            blocks_.reserve(blocks_.size() + 1);
+            if (blocks_.size() == blocks_.capacity())
+                blocks_.reserve(2 * blocks_.size() + 1);
         } catch (const std::bad_alloc&) {
             return;
         }
