@@ -215,6 +215,12 @@ void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieTimeDidChangeNotification(QTMovi
         KQSynchronizeFullScreenMovieWithInstanceMovieTime(host);
 }
 
+void QTMovieView__MD_AM_Y::picturesChanged_()
+{
+    if (MovieViewWindowObject* object = movieViewWindowObject(window(), MOVIE_DISPLAY_WINDOW))
+        object->drawCurrentTimeInMovie();
+}
+
 void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieDidEndNotification(QTMovie*)
 {
     setMovieTimeBackFromTheFullDurationToAvoidQuickTimeBugWithSmallChapterMarkers();
