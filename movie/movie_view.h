@@ -141,5 +141,6 @@ private:
     std::vector<NSNotificationCenter::Token> tokens_;
 };
 
-// Draws the current time over the movie of a movie display window, at most every 8 ticks.
+// Draws the current time over the movie of a movie display window, at most every 8 ticks; a time
+// change within them is drawn once they are over.
 void KQMovieDrawCurrentMovieTimeInMovie(NSWindow* window);
