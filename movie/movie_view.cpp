@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -50,6 +51,24 @@ void after(double seconds, std::function<void()> work)
     NSTimer::scheduledTimerWithTimeInterval(seconds, false, [work = std::move(work)](NSTimer*) { work(); });
 }
 
+// A time change that came too soon after the last drawing of the time is drawn once its ticks are
+// over, so that the time shown is never one the movie has left; one drawing waits per window.
+void drawTimeWhenDue(NSWindow* window, UInt32 ticks)
+{
+    static std::set<NSInteger> waiting;
+    const NSInteger number = window->windowNumber();
+    if (!waiting.insert(number).second)
+        return;
+    after(ticks / 60.0, [number] {
+        waiting.erase(number);
+        NSWindow* live = NSWindow::windowWithWindowNumber(number);
+        if (MovieViewWindowObject* object = movieViewWindowObject(live, MOVIE_DISPLAY_WINDOW)) {
+            object->drawCurrentTimeInMovie();
+            object->setLastTimeDrawnInMovie(ticksNow());
+        }
+    });
+}
+
 }  // namespace
 
 void setMovieViewWindowObjectLookup(SInt32 windowType, MovieViewWindowObjectLookup lookup)
@@ -80,8 +99,11 @@ void KQMovieDrawCurrentMovieTimeInMovie(NSWindow* window)
     if (!object)
         return;
     const UInt32 now = ticksNow();
-    if (now - object->lastTimeDrawnInMovie() <= kTimeDrawTicks)
+    const UInt32 since = now - object->lastTimeDrawnInMovie();
+    if (since <= kTimeDrawTicks) {
+        drawTimeWhenDue(window, kTimeDrawTicks + 1 - since);
         return;
+    }
     object->drawCurrentTimeInMovie();
     object->setLastTimeDrawnInMovie(now);
 }
@@ -213,6 +235,12 @@ void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieTimeDidChangeNotification(QTMovi
     KQMovieDrawCurrentMovieTimeInMovie(host);
     if (!synchronising)
         KQSynchronizeFullScreenMovieWithInstanceMovieTime(host);
+}
+
+void QTMovieView__MD_AM_Y::picturesChanged_()
+{
+    if (MovieViewWindowObject* object = movieViewWindowObject(window(), MOVIE_DISPLAY_WINDOW))
+        object->drawCurrentTimeInMovie();
 }
 
 void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieDidEndNotification(QTMovie*)

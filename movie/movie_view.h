@@ -33,6 +33,7 @@ public:
     // Ticks of the last drawing of the current time over the movie.
     virtual UInt32 lastTimeDrawnInMovie() const { return 0; }
     virtual void setLastTimeDrawnInMovie(UInt32) {}
+    // Draws the movie's current time in the window when it differs from the time drawn last.
     virtual void drawCurrentTimeInMovie() {}
     virtual void insertMovie(QTMovie*) {}
     virtual void updateAfterDrop() {}
@@ -123,6 +124,10 @@ public:
     NSPoint pressLocation() const { return pressLocation_; }
     std::uint64_t pressCount() const { return pressCount_; }
 
+protected:
+    // A movie display window draws the time of the new pictures in its time box.
+    void picturesChanged_() override;
+
 private:
     void clickOnView(const NSEvent* event);
     SInt32 windowType() const;
@@ -136,5 +141,6 @@ private:
     std::vector<NSNotificationCenter::Token> tokens_;
 };
 
-// Draws the current time over the movie of a movie display window, at most every 8 ticks.
+// Draws the current time over the movie of a movie display window, at most every 8 ticks; a time
+// change within them is drawn once they are over.
 void KQMovieDrawCurrentMovieTimeInMovie(NSWindow* window);

@@ -96,6 +96,13 @@ public:
     bool tabbingToNextInstance() const override { return display_.tabbing_To_Next_Instance; }
     void setTabbingToNextInstance(bool tabbing) override { display_.tabbing_To_Next_Instance = tabbing; }
     void insertMovie(QTMovie* inserted) override { ::insertMovie(display_, inserted); }
+    UInt32 lastTimeDrawnInMovie() const override { return static_cast<UInt32>(display_.last_Time_Drawn_In_Movie); }
+    void setLastTimeDrawnInMovie(UInt32 ticks) override { display_.last_Time_Drawn_In_Movie = ticks; }
+    void drawCurrentTimeInMovie() override
+    {
+        Rect box{};
+        Draw_Current_Time_Movie_Display__v2_710(display_.window_Ref_MD, box, 0);
+    }
 
 private:
     Movie_Display_Class__& display_;

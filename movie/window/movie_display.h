@@ -218,6 +218,11 @@ SInt32 MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(Movie movie, OSType med
 // The movie display object of a window; null for any other window.
 Movie_Display_Class__* Movie_Display_Object(WindowRef window);
 
+// Draws the current movie time (0 without a movie) in the time box of the window's ribbon, when
+// forced or when it differs from last_Time_Drawn, which it becomes; box receives the box drawn.
+// Nothing for another window or one whose ribbon is hidden in full screen. 0.
+SInt32 Draw_Current_Time_Movie_Display__v2_710(WindowRef window, Rect& box, SInt32 force);
+
 // A drag of the cut markers over proportions of the movie: the marker nearer the first point is
 // taken (0 or 1, as getClosestCutCopyPasteMarker answers); while it is marker 0 each new point
 // chooses again, so that marker 0 dragged past marker 1 hands the drag to marker 1.

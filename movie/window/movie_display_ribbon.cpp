@@ -106,8 +106,7 @@ void Movie_Display_Class__::drawRibbonTimes(CGContextRef context, CGFloat flipHe
 {
     Rect box{kRibbonTimeBoxPlace.v, kRibbonTimeBoxPlace.h, static_cast<SInt16>(ribbon_Height - kDurationAboveTimeBottom),
              kRibbonTimeBoxPlace.h};
-    Draw_Time(c_ns_Window_MD, kRibbonTimeBoxPlace, q_Movie_MD ? GetMovieTime_Seconds(q_Movie_MD) : 0, box, 0,
-              kRibbonTimeFontOption, q_Movie_MD ? time_Display_Offset : 0);
+    Draw_Current_Time_Movie_Display__v2_710(window_Ref_MD, box, 1);
     if (!q_Movie_MD) {
         ribbon_Time_Right = kIconsWithoutMovie;
         return;
@@ -121,6 +120,21 @@ void Movie_Display_Class__::drawRibbonTimes(CGContextRef context, CGFloat flipHe
     const CGFloat width = CGContextShowTextAtPoint(
         context, duration.get(), style, CGPointMake(duration_Text_X, flipHeight - (box.bottom - kDurationAboveTimeBottom)));
     ribbon_Time_Right = duration_Text_X + width + kIconsAfterText;
+}
+
+SInt32 Draw_Current_Time_Movie_Display__v2_710(WindowRef window, Rect& box, SInt32 force)
+{
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (!display || ribbonHiddenFullScreen(*display))
+        return 0;
+    const Movie movie = display->q_Movie_MD;
+    const double seconds = movie ? GetMovieTime_Seconds(movie) : 0;
+    if (!force && seconds == display->last_Time_Drawn)
+        return 0;
+    Draw_Time(display->c_ns_Window_MD, kRibbonTimeBoxPlace, seconds, box, 0, kRibbonTimeFontOption,
+              movie ? display->time_Display_Offset : 0);
+    display->last_Time_Drawn = seconds;
+    return 0;
 }
 
 void Movie_Display_Class__::MOVIE_ICON_RIBBON___Draw_Display_Movie_Size(double x, double y, double size,

@@ -79,17 +79,15 @@ QString textOf(int key, Qt::KeyboardModifiers modifiers)
     return modifiers.testFlag(Qt::ShiftModifier) ? QString(character) : QString(character.toLower());
 }
 
-// Whether the toolkit window takes the point: inside it and inside its shape, when it has one, and
-// not a window of ours that ignores the mouse.
+// Whether the toolkit window takes the point: inside it and inside its shape, when it has one.
 bool takesPoint(const QWidget* widget, QPoint global)
 {
-    return widget && widget->isVisible() && !widget->windowFlags().testFlag(Qt::WindowTransparentForInput) &&
-           widget->geometry().contains(global) &&
+    return widget && widget->isVisible() && widget->geometry().contains(global) &&
            (widget->mask().isEmpty() || widget->mask().contains(widget->mapFromGlobal(global)));
 }
 
-// The toolkit window at the point; a shaped window, or one that ignores the mouse, lets the points
-// it does not take through to the windows behind it, taken in the layer's order.
+// The toolkit window at the point; a shaped window lets the points it does not take through to the
+// windows behind it, taken in the layer's order (one that ignores the mouse passes it on itself).
 QWindow* windowAt(QPoint global)
 {
     QWidget* widget = QApplication::topLevelAt(global);

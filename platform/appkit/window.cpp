@@ -1298,9 +1298,12 @@ void NSWindow::setStyleMask(NSWindowStyleMask style)
 void NSWindow::setIgnoresMouseEvents(bool ignores)
 {
     ignoresMouseEvents_ = ignores;
-    if (!host_ || host_->widget->windowFlags().testFlag(Qt::WindowTransparentForInput) == ignores)
+    // The window takes the mouse from the toolkit and passes it below itself (sendEvent): a window
+    // transparent for input would leave its presses to the window manager's frame around it. It
+    // takes no focus from the window manager.
+    if (!host_ || host_->widget->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) == ignores)
         return;
-    host_->widget->setWindowFlag(Qt::WindowTransparentForInput, ignores);   // hides the window
+    host_->widget->setWindowFlag(Qt::WindowDoesNotAcceptFocus, ignores);   // hides the window
     host_->widget->setVisible(visible_ && live_);
 }
 

@@ -299,6 +299,9 @@ private:
     enum class Role { Key, Main, Focus };
 
     void becomeKeyOnClick();
+    // A mouse event of a window that ignores the mouse goes to the window below the pointer (the
+    // one that took the press, for the drags and the release after it); false for other events.
+    bool passMouseBelow(const NSEvent* event);
 
     void place(std::size_t index);
     static NSPoint keptOnScreen(NSPoint origin, NSSize size);
@@ -344,6 +347,7 @@ private:
     std::vector<const NSObject*> enteredAreas_;
     bool acceptsMouseMovedEvents_ = false;
     bool ignoresMouseEvents_ = false;
+    NSInteger mousePassedTo_ = 0;   // the window number that took the press passed below
     NSView* initialFirstResponder_ = nullptr;
     CFRef<NSToolbar*> toolbar_;
     CFRef<CFStringRef> frameAutosaveName_;

@@ -98,9 +98,43 @@ void NSWindow::becomeKeyOnClick()
         makeMainWindow();
 }
 
+bool NSWindow::passMouseBelow(const NSEvent* event)
+{
+    const NSEventType type = event->type();
+    const bool press = type == NSEventTypeLeftMouseDown || type == NSEventTypeRightMouseDown;
+    const bool release = type == NSEventTypeLeftMouseUp || type == NSEventTypeRightMouseUp;
+    if (!press && !release && type != NSEventTypeLeftMouseDragged && type != NSEventTypeRightMouseDragged &&
+        type != NSEventTypeMouseMoved)
+        return false;
+    const NSPoint screen{frame_.origin.x + event->locationInWindow().x, frame_.origin.y + event->locationInWindow().y};
+    NSWindow* below = mousePassedTo_ && !press ? windowWithWindowNumber(mousePassedTo_) : nullptr;
+    if (!below && (press || !mousePassedTo_)) {
+        const std::vector<NSWindow*> shown = orderedWindows();
+        const auto self = std::find(shown.begin(), shown.end(), this);
+        const auto under = std::find_if(self == shown.end() ? shown.begin() : self + 1, shown.end(), [&screen](NSWindow* w) {
+            return !w->ignoresMouseEvents() && NSPointInRect(screen, w->frame());
+        });
+        below = under == shown.end() ? nullptr : *under;
+    }
+    if (press)
+        mousePassedTo_ = below ? below->windowNumber() : 0;
+    if (release)
+        mousePassedTo_ = 0;
+    if (below) {
+        const NSRect frame = below->frame();
+        below->sendEvent(
+            NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+                type, NSMakePoint(screen.x - frame.origin.x, screen.y - frame.origin.y), event->modifierFlags(),
+                event->timestamp(), below->windowNumber(), nullptr, 0, event->clickCount(), 1));
+    }
+    return true;
+}
+
 void NSWindow::sendEvent(const NSEvent* event)
 {
     if (!event || !isLive(this))
+        return;
+    if (ignoresMouseEvents_ && passMouseBelow(event))
         return;
     const CFRef<NSWindow*> keepAlive = CFRef<NSWindow*>::retain(this);
     const NSPoint location = event->locationInWindow();

@@ -147,6 +147,8 @@ void QTMovieView::movieChanged(platform::media::MovieChange change)
         updatePlayTimer();
     if (change == MovieChange::pictures && playTimer_)
         movie_.get()->task();
+    if (change == MovieChange::pictures)
+        picturesChanged_();
     // A new picture is painted at once (a paint asked for later would cost the main loop one more
     // wake-up per frame), with the controller bar only when its knob moves.
     if (change == MovieChange::pictures && controllerVisible_ && knobPosition() == knobDrawn_)

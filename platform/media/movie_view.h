@@ -93,6 +93,8 @@ public:
 protected:
     // Whether the mouse is working the controller (from a press in its bar until the release).
     bool tracksController_() const { return scrubbing_; }
+    // The movie's pictures for its current time changed; they are painted right after this call.
+    virtual void picturesChanged_() {}
     QWidget* makeWidget_(QWidget* parent) override;
 
 private:

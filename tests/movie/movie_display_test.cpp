@@ -8,7 +8,9 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "documents/movie_save_as.h"
+#include "movie/layer/time_box.h"
 #include "movie/movie_box.h"
+#include "movie/movie_info.h"
 #include "movie/window/chapter_popup.h"
 #include "movie/window/controller_slider.h"
 #include "movie/window/controller_window.h"
@@ -20,6 +22,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
+#include "platform/media/frame_number_probe.h"
 #include "platform/media/media_file.h"
 #include "platform/media/movie_chapters.h"
 #include "platform/media/movie_flatten.h"
@@ -35,6 +38,9 @@
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
 
 #include <array>
 #include <chrono>
@@ -114,6 +120,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = fs::canonical(pattern);
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "clip.mov").string(), {320, 240, 25, 10}));
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "sixty.mov").string(), {320, 240, 60, 180}));
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "narrow.mov").string(), {30, 24, 25, 5}));
         const Rect screen = Get_Biggest_Screen_Rect();
         ASSERT_TRUE(platform::media::WriteTestPatternMovie((folder_ / "large.mov").string(),
@@ -435,6 +442,69 @@ TEST_F(MovieDisplay, AMovieWindowClosedBeforeItsFrameIndexIsBuiltClosesWithoutWa
     testsupport::runUntil([] { return false; }, 0.2);
     EXPECT_EQ(movieDisplayWindowCount(), 0);
     EXPECT_FALSE(gate.forcedOpen());
+}
+
+// The frame number that the window's movie view shows; -1 when unclear.
+int shownFrameNumber(Movie_Display_Class__& display)
+{
+    QTMovieView* view = display.qt_Movie_View;
+    const NSRect picture = view->topDownRectFromLocal_(view->pictureRect());
+    const QImage image = view->widget_()->grab().toImage().copy(
+        static_cast<int>(picture.origin.x), static_cast<int>(picture.origin.y), static_cast<int>(picture.size.width),
+        static_cast<int>(picture.size.height));
+    return media_test::readFrameNumber(image);
+}
+
+// Whether the two windows' ports hold the same pixels in the rectangle.
+bool samePixels(WindowRef a, WindowRef b, const Rect& r)
+{
+    const auto pixel = [](WindowRef window, SInt16 h, SInt16 v) {
+        SetPortWindowPort(window);
+        RGBColor colour{};
+        GetCPixel(h, v, &colour);
+        return colour;
+    };
+    for (SInt16 v = r.top; v < r.bottom; ++v)
+        for (SInt16 h = r.left; h < r.right; ++h) {
+            const RGBColor one = pixel(a, h, v);
+            const RGBColor other = pixel(b, h, v);
+            if (one.red != other.red || one.green != other.green || one.blue != other.blue)
+                return false;
+        }
+    return true;
+}
+
+TEST_F(MovieDisplay, WhilePlayingTheTimeBoxShowsTheTimeOfThePictureOnScreen)
+{
+    testsupport::ScopedFakeClock clock;
+    QTMovie* movie = openMovie("sixty.mov");
+    ASSERT_NE(movie, nullptr);
+    Movie_Display_Class__* display = displayOf(movie);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([display] { return display->c_ns_Window_MD->isVisible(); }, 3));
+    // Where the time box would show a time: drawn for the expected time into a window of its own.
+    NSWindow* reference = new NSWindow(NSMakeRect(50, 50, 300, 60), NSWindowStyleMaskTitled);
+    reference->orderFront();
+    bool newPictures = false;
+    const UInt64 observer = platform::media::addMovieObserver(*display->q_Movie_MD, [&](platform::media::MovieChange change) {
+        newPictures = newPictures || change == platform::media::MovieChange::pictures;
+    });
+
+    movie->play();
+    for (int step = 1; step <= 4; ++step) {
+        newPictures = false;
+        clock.advance(0.37);
+        const double seconds = GetMovieTime_Seconds(display->q_Movie_MD);
+        const int frame = static_cast<int>(seconds * 60);
+        ASSERT_TRUE(testsupport::runUntil([&] { return newPictures && shownFrameNumber(*display) == frame; }, 20))
+            << "the picture of " << seconds << " s";
+        Rect box{};
+        Draw_Time(reference, {3, 6}, seconds, box, 0, 3, 0);
+        EXPECT_TRUE(samePixels(display->window_Ref_MD, reference->windowRef_(), box)) << "the time box at " << seconds << " s";
+    }
+    movie->stop();
+    platform::media::removeMovieObserver(*display->q_Movie_MD, observer);
+    reference->close();
 }
 
 TEST_F(MovieDisplay, OpeningWithActiveTimesPlaysOnlyThatStretch)

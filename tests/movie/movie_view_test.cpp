@@ -32,7 +32,11 @@ struct RecordingObject : MovieViewWindowObject {
     void setTabbingToNextInstance(bool value) override { tabbing = value; }
     UInt32 lastTimeDrawnInMovie() const override { return lastDrawn; }
     void setLastTimeDrawnInMovie(UInt32 ticks) override { lastDrawn = ticks; }
-    void drawCurrentTimeInMovie() override { ++timesDrawn; }
+    void drawCurrentTimeInMovie() override
+    {
+        ++timesDrawn;
+        drawnTime = movie ? movie->currentTime().timeValue : -1;
+    }
     void insertMovie(QTMovie* inserted) override { insertedDurations.push_back(inserted->duration().timeValue); }
     void dragMovie(const NSEvent*) override { ++drags; }
     void typeTab() override { ++tabs; }
@@ -44,6 +48,7 @@ struct RecordingObject : MovieViewWindowObject {
     bool tabbing = false;
     UInt32 lastDrawn = 0;
     int timesDrawn = 0;
+    long long drawnTime = -1;
     std::vector<long long> insertedDurations;
     int drags = 0;
     int tabs = 0;
@@ -237,6 +242,18 @@ TEST_F(MovieViewTest, CurrentTimeIsDrawnAtMostEveryEightTicks)
     clock_.advance(5.0 / 60);
     movie_.get()->setCurrentTime(QTMakeTime(30, 600));
     EXPECT_EQ(display_.timesDrawn, 2);
+}
+
+// A change too soon after the last drawing is drawn once its ticks are over: the time shown is the
+// movie's last one, also when the picture stays the same (both times lie in the first frame).
+TEST_F(MovieViewTest, ATimeChangedTooSoonIsDrawnWhenItsTicksAreOver)
+{
+    // The first picture shows (and draws the time) before the time changes.
+    ASSERT_TRUE(testsupport::runUntil([this] { return display_.timesDrawn == 1; }, 5));
+    movie_.get()->setCurrentTime(QTMakeTime(20, 600));
+    movie_.get()->setCurrentTime(QTMakeTime(10, 600));
+    EXPECT_EQ(display_.drawnTime, 20);
+    EXPECT_TRUE(testsupport::runUntil([this] { return display_.drawnTime == 10; }, 5));
 }
 
 TEST_F(MovieViewTest, DropsAreRefusedOverInstanceNotesAndInsertedIntoTheDisplayedMovie)

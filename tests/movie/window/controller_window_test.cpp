@@ -269,6 +269,33 @@ TEST_F(ControllerWindow, TheThumbShowsTheKnobAndLetsTheMouseThrough)
                 EXPECT_GT(alpha(x, y), 0) << "painted where shown: " << x << "," << y;
 }
 
+// The knob's window takes the mouse from the toolkit (a window manager's frame around a window
+// transparent for input would keep the press) and passes press, drag and release to the bar below:
+// the knob drags the movie as a press on the slider does.
+TEST_F(ControllerWindow, TheKnobDragsTheMovieThroughTheBarBelowIt)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    Movie_Display_Class__* display = shown(movie.get());
+    KQMovieControllerThumbNSWindow* thumb = thumbOf(display);
+    ASSERT_TRUE(testsupport::runUntil([thumb] { return thumb->isVisible(); }, 5));
+    const NSRect track = display->c_controller_Overlay_Window->getInsideControllerRect();
+    const NSRect host = display->c_ns_Window_MD->frame();
+    const double knobY = thumb->frame().origin.y + thumb->frame().size.height / 2;
+    // An event as the toolkit hands it to the knob's window, at a point of the screen.
+    const auto send = [thumb](NSEventType type, double x, double y) {
+        const NSRect at = thumb->frame();
+        thumb->sendEvent(
+            NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+                type, NSMakePoint(x - at.origin.x, y - at.origin.y), 0, 0, thumb->windowNumber(), nullptr, 0, 1, 1));
+    };
+    const auto onTrack = [&](double proportion) { return host.origin.x + track.origin.x + proportion * track.size.width; };
+    send(NSEventTypeLeftMouseDown, thumb->frame().origin.x + thumb->frame().size.width / 2, knobY);
+    send(NSEventTypeLeftMouseDragged, onTrack(0.4), knobY);
+    send(NSEventTypeLeftMouseDragged, onTrack(0.75), knobY);
+    send(NSEventTypeLeftMouseUp, onTrack(0.75), knobY);
+    EXPECT_NEAR(KQCurrentProportionThroughMovieV2(movie.get()), 0.75, 0.02);
+}
+
 TEST_F(ControllerWindow, AChapteredMovieGetsItsPopUpAtTheRightEndOfTheBar)
 {
     const CFRef<QTMovie*> movie = chapteredMovie(298);
