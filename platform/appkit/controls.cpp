@@ -13,7 +13,6 @@
 #include "platform/cf/string_qt.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QCheckBox>
@@ -25,7 +24,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -760,77 +758,6 @@ QCompleter* completerOf(QWidget* widget)
     return widget ? widget->findChild<QCompleter*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-// Takes the release that ends a press already given as a whole click: the next release of the
-// button, unless another press comes first.
-class ReleaseAlreadyGiven final : public QObject {
-public:
-    explicit ReleaseAlreadyGiven(Qt::MouseButton button) : QObject(qApp), button_(button)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonPress)
-            return false;
-        const bool taken = type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == button_;
-        if (taken || type == QEvent::MouseButtonPress)
-            deleteLater();
-        return taken;
-    }
-
-private:
-    Qt::MouseButton button_;
-};
-
-// A press outside the completion list closes it and clicks what lies there, as outside the
-// platform's completion window. The toolkit's popup list takes such a press, and replays it only
-// where the window system granted the popup its grab, and then after the press has ended: its
-// replay is switched off and the whole click is given here, so that no button stays down.
-class ClickThroughOutsideList final : public QObject {
-public:
-    explicit ClickThroughOutsideList(QWidget* list) : QObject(list)
-    {
-        list->setAttribute(Qt::WA_NoMouseReplay);
-        list->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* list = static_cast<QWidget*>(watched);
-        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
-            return false;
-        const auto* press = static_cast<QMouseEvent*>(event);
-        const QPointF global = press->globalPosition();
-        if (list->rect().contains(list->mapFromGlobal(global).toPoint()))
-            return false;
-        list->hide();
-        if (QWidget* target = QApplication::widgetAt(global.toPoint()))
-            click(target, *press);
-        new ReleaseAlreadyGiven(press->button());
-        return true;
-    }
-
-private:
-    static void click(QWidget* target, const QMouseEvent& press)
-    {
-        if (!target->isActiveWindow())
-            target->activateWindow();
-        if (target->focusPolicy() & Qt::ClickFocus)
-            target->setFocus(Qt::MouseFocusReason);
-        const QPointF global = press.globalPosition();
-        const QPointF local = target->mapFromGlobal(global);
-        QMouseEvent down(QEvent::MouseButtonPress, local, global, press.button(), press.buttons(), press.modifiers());
-        QCoreApplication::sendEvent(target, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, local, global, press.button(), press.buttons() & ~press.button(),
-                       press.modifiers());
-        QCoreApplication::sendEvent(target, &up);
-    }
-};
-
 // Moves the shown list above the field when it fits there on the field's screen.
 void placeListAbove(QWidget* list, const QWidget* field)
 {
@@ -861,8 +788,6 @@ void NSTextField::offerCompletions_()
         completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
         QObject::connect(completer, qOverload<const QString&>(&QCompleter::activated), edit,
                          [this](const QString& text) { takeCompletion_(text.toStdU16String()); });
-        // After the completer's own filter of its list, so that it sees presses first.
-        new ClickThroughOutsideList(completer->popup());
     }
     QStringList rows;
     for (const std::u16string& text : offered)
