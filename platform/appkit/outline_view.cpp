@@ -22,9 +22,18 @@ public:
 
     void beginReset() { beginResetModel(); }
 
+    // The outline is gone while the toolkit's view waits for its deferred deletion: no rows, and
+    // nothing is asked of the outline any more.
+    void detach()
+    {
+        beginResetModel();
+        outline_ = nullptr;
+        endReset();
+    }
+
     void endReset()
     {
-        const auto count = static_cast<size_t>(outline_->numberOfRows());
+        const auto count = outline_ ? static_cast<size_t>(outline_->numberOfRows()) : 0;
         parentRow_.assign(count, -1);
         indexInParent_.assign(count, 0);
         children_.assign(count + 1, {});
@@ -72,13 +81,13 @@ public:
     {
         if (rowCount(parent) > 0)
             return true;
-        NSOutlineViewDataSource* source = outline_->dataSource();
+        NSOutlineViewDataSource* source = outline_ ? outline_->dataSource() : nullptr;
         return parent.isValid() && source && source->outlineView_isItemExpandable(outline_, outline_->itemAtRow(rowOf(parent)));
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        NSOutlineViewDataSource* source = outline_->dataSource();
+        NSOutlineViewDataSource* source = outline_ ? outline_->dataSource() : nullptr;
         if (role != Qt::DisplayRole || !index.isValid() || !source)
             return {};
         return platform::toQString(source->outlineView_objectValueForItem(outline_, outline_->itemAtRow(rowOf(index))));
@@ -125,7 +134,16 @@ private:
 
 NSOutlineView::NSOutlineView(NSRect frame) : NSControl(frame), selection_(CFRef<NSIndexSet*>::adopt(new NSIndexSet)) {}
 
-NSOutlineView::~NSOutlineView() = default;
+NSOutlineView::~NSOutlineView()
+{
+    widgetDropping_(widget_());
+}
+
+void NSOutlineView::widgetDropping_(QWidget* widget)
+{
+    if (OutlineRowsModel* model = rowsModelOf(widget))
+        model->detach();
+}
 
 void NSOutlineView::setDataSource(NSOutlineViewDataSource* source)
 {

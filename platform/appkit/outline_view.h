@@ -94,6 +94,7 @@ public:
 
 protected:
     QWidget* makeWidget_(QWidget* parent) override;
+    void widgetDropping_(QWidget* widget) override;
     void updateWidget_() override;
 
 private:

@@ -230,6 +230,9 @@ protected:
     virtual void placeSubviewWidget_(NSView* subview);
     // Told after the widget was made, to give it the model's state.
     virtual void widgetMade_() {}
+    // Told as the widget is let go; the toolkit deletes it later, and it must ask nothing of the
+    // view meanwhile. Not told from the view's own destructor.
+    virtual void widgetDropping_(QWidget*) {}
 
 private:
     void subviewsChanged();

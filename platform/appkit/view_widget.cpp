@@ -363,6 +363,7 @@ void NSView::dropWidget_()
     if (!widget)
         return;
     widgetPtr_ = nullptr;
+    widgetDropping_(widget);
     QObject::disconnect(widget, nullptr, nullptr, nullptr);
     if (auto* viewWidget = dynamic_cast<platform::ViewWidget*>(widget))
         viewWidget->detach();
