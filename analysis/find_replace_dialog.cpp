@@ -8,7 +8,7 @@
 #include "platform/appkit/panel.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window_frame_autosave.h"
-#include "timeline/model/timeline_find_replace.h"
+#include "model/timeline/timeline_find_replace.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"
 #include "ui/window_registry.h"

@@ -1,6 +1,6 @@
 #include "analysis/find_text_window.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "core/input_state.h"
 #include "core/text_file_primitives.h"

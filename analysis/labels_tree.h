@@ -6,7 +6,7 @@
 #include "platform/cf/array.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/labels.h"
+#include "model/timeline/labels.h"
 
 // A new, empty labels tree window; null when it cannot be made.
 WindowRef LABELS_TREE__New_Labels_Tree_Window();

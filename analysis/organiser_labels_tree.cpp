@@ -1,12 +1,12 @@
 #include "analysis/organiser_labels_tree.h"
 
 #include "analysis/labels_tree.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
-#include "movie/organiser/organiser_model.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "moviemaking/organiser/organiser_model.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 

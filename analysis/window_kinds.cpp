@@ -1,7 +1,7 @@
 #include "analysis/window_kinds.h"
 
 #include "analysis/search_window.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"

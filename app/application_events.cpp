@@ -3,7 +3,7 @@
 
 #include "core/window_calls.h"
 #include "movie/distributed_movie_link.h"
-#include "movie/making/movies_from_rows.h"
+#include "moviemaking/making/movies_from_rows.h"
 #include "platform/appkit/main_queue.h"
 
 const CFStringRef KQQuickStartMessage = CFSTR("Present front movie - quick start");

@@ -1,6 +1,6 @@
 #include "app/early_event_filters.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 
 #include "app/application_events.h"
 #include "app/event_sending.h"
@@ -8,9 +8,9 @@
 #include "core/error_log.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
-#include "movie/window/instance_edit_movie.h"
-#include "movie/window/keyboard_control.h"
-#include "movie/window/movie_display.h"
+#include "moviewindow/instance_edit_movie.h"
+#include "moviewindow/keyboard_control.h"
+#include "moviewindow/movie_display.h"
 #include "platform/appkit/window.h"
 #include "ui/front_windows.h"
 #include "ui/keyboard_focus.h"

@@ -1,10 +1,10 @@
 #include "app/edit_commands.h"
 
 #include "analysis/matrix/matrix_window.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/code_input_button_menu.h"
 #include "core/window_calls.h"
-#include "movie/window/movie_segments.h"
+#include "moviewindow/movie_segments.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/window_existence.h"

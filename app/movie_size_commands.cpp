@@ -5,7 +5,7 @@
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
 #include "movie/remembered_windows.h"
-#include "movie/window/movie_window_sizes.h"
+#include "moviewindow/movie_window_sizes.h"
 #include "timeline/window/window_placement.h"
 #include "ui/window_registry.h"
 

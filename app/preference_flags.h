@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/flags.h"
-#include "movie/window/instance_monitor.h"
-#include "movie/window/track_editing_commands.h"
+#include "moviewindow/instance_monitor.h"
+#include "moviewindow/track_editing_commands.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "timeline/window/instance_adjustments_dialog.h"

@@ -6,7 +6,7 @@
 #include "app/event_pumping.h"
 #include "app/standard_preferences_file.h"
 #include "app/window_positions.h"
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "diagnostics/activity_log.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"

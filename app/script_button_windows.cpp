@@ -1,7 +1,7 @@
 #include "app/script_button_windows.h"
 
-#include "analysis/scripting/script_code_windows.h"
-#include "analysis/scripting/script_run.h"
+#include "scripting/script_code_windows.h"
+#include "scripting/script_run.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"

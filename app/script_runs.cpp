@@ -1,13 +1,13 @@
 #include "app/script_runs.h"
 
-#include "analysis/scripting/script_manager.h"
-#include "analysis/scripting/script_timeline_snapshot.h"
-#include "analysis/spreadsheet/sheet_script_results.h"
+#include "scripting/script_manager.h"
+#include "scripting/script_timeline_snapshot.h"
+#include "spreadsheet/sheet_script_results.h"
 #include "app/script_button_windows.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_functions.h"
 #include "platform/appkit/notification_center.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/timeline_change.h"
 #include "ui/preference_store.h"
 
 bool scriptsRunAfterCoding()

@@ -5,7 +5,7 @@
 #include "ui/preferences_folder.h"
 #include "core/flags.h"
 #include "ui/translation.h"
-#include "movie/making/database_parts.h"
+#include "moviemaking/making/database_parts.h"
 
 #include <algorithm>
 #include <string>

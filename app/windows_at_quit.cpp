@@ -1,7 +1,7 @@
 // Document windows remembered at quit and opened again at start.
 #include "app/windows_at_quit.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "app/delegate_actions.h"
 #include "app/event_pumping.h"
 #include "app/quitting.h"
@@ -9,7 +9,7 @@
 #include "core/flags.h"
 #include "core/input_state.h"
 #include "core/window_types.h"
-#include "movie/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/document.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/user_defaults.h"
@@ -17,8 +17,8 @@
 #include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 

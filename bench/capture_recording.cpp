@@ -14,8 +14,8 @@
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/media/capture_movie_output.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/window_change_observer.h"
 
 #include "program_main.h"

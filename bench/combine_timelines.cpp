@@ -3,9 +3,9 @@
 // records: rows joined by name in a hash map, instances appended shifted, with copies of their
 // label names and notes. A third loop shows the floor of the records themselves.
 #include "timeline/documents/combining.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_appender.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_appender.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -3,8 +3,8 @@
 // are a bare QXmlStreamWriter writing the same records (already gathered as Qt strings) into UTF-16,
 // and a bare QXmlStreamReader reading them back into plain records.
 #include "timeline/documents/edit_list_xml.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/time_line.h"
 
 #include <benchmark/benchmark.h>
 

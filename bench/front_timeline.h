@@ -6,8 +6,8 @@
 #include "objects/older_timeline.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 
 #include <string>

@@ -7,8 +7,8 @@
 // the median of the request's own call (request_median_ms). The movie is written at
 // the start of the run and removed at its end.
 #include "movie/movie_display_state.h"
-#include "movie/window/full_screen_handover.h"
-#include "movie/window/registration.h"
+#include "moviewindow/full_screen_handover.h"
+#include "moviewindow/registration.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"

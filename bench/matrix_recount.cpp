@@ -6,7 +6,7 @@
 // main thread), and is timed apart: after an edit of one row, and read whole.
 #include "analysis/matrix/count_rule.h"
 #include "analysis/matrix/matrix_view.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <benchmark/benchmark.h>
 

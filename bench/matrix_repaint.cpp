@@ -10,7 +10,7 @@
 #include "analysis/matrix/matrix_window.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include "offscreen_main.h"
 

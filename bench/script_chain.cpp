@@ -6,7 +6,7 @@
 // press. The reference is a bare loop of the same chain:
 // 200 blocks on 4 std::thread workers, each waiting for the one before it (the first counting the
 // same records), their results written on the calling thread.
-#include "analysis/scripting/script_manager.h"
+#include "scripting/script_manager.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
@@ -14,7 +14,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include "front_timeline.h"
 #include "program_main.h"

@@ -3,7 +3,7 @@
 // bare loop doing the same test on the same instance records. The script is parsed once (its tree
 // is kept between runs, as in the program); each iteration is one execution. Run with
 // QUILL_RESOURCES pointing at the resources folder when the program's own is not beside it.
-#include "analysis/scripting/script_run.h"
+#include "scripting/script_run.h"
 #include "platform/cf/string.h"
 
 #include <benchmark/benchmark.h>

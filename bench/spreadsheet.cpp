@@ -7,16 +7,16 @@
 //   comparison;
 // - filling a sorter from the 100,000 selected instances of a timeline (20 rows, 2 labels each),
 //   against a bare loop building the same cell strings.
-#include "analysis/spreadsheet/package_saving.h"
-#include "analysis/spreadsheet/sheet_fill.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/package_saving.h"
+#include "spreadsheet/sheet_fill.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include "offscreen_main.h"

@@ -7,7 +7,7 @@
 
 #include "core/file_paths.h"
 #include "core/window_services.h"
-#include "movie/outputs/text_window.h"
+#include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/prompt.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // undo entry of that timeline, after every instance moved and after one row changed, against the
 // whole timeline's dictionary built afresh and a bare copy of the instance data. The rows are
 // sorted and merged first, as the commands find them.
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_dictionary.h"
-#include "timeline/model/timeline_undo.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_dictionary.h"
+#include "model/timeline/timeline_undo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include "offscreen_main.h"
 

@@ -2,7 +2,7 @@
 // instances with 3 labels each, built as a file reader builds them (change notices held back),
 // then sorted and merged row by row, counted, and searched by unique id. The complexity reports
 // show how each grows with the number of instances.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <benchmark/benchmark.h>
 

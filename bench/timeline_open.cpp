@@ -15,8 +15,8 @@
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/timeline_file.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_dictionary.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>

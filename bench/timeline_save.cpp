@@ -6,8 +6,8 @@
 #include "platform/cf/plist.h"
 #include "platform/saving/replacement_file.h"
 #include "timeline/documents/opening.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_dictionary.h"
 
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>

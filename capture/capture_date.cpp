@@ -5,13 +5,13 @@
 #include "core/file_paths.h"
 #include "core/file_support.h"
 #include "movie/user_data_text.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,14 +6,14 @@
 #include "movie/layer/playing.h"
 #include "movie/movie_display_state.h"
 #include "movie/track_geometry.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 
 #include <cstdio>
 #include <filesystem>

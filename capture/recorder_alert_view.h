@@ -4,7 +4,7 @@
 // until more samples are dropped, and the badge then counts only the new ones. Main thread.
 #pragma once
 
-#include "movie/window/draggable_view.h"
+#include "moviewindow/draggable_view.h"
 #include "platform/toolbox/types.h"
 
 #include <functional>

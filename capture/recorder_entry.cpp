@@ -11,7 +11,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/window.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // to stay inside its window as its text grows, keeping its top edge. Main thread.
 #pragma once
 
-#include "movie/window/draggable_view.h"
+#include "moviewindow/draggable_view.h"
 #include "platform/toolbox/types.h"
 
 #include <memory>

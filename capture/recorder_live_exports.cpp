@@ -3,8 +3,8 @@
 #include "capture/recorder_window_controller.h"
 
 #include "core/capture_package.h"
-#include "movie/export/export_information.h"
-#include "movie/export/export_queue.h"
+#include "moviemaking/export/export_information.h"
+#include "moviemaking/export/export_queue.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"

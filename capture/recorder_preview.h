@@ -5,7 +5,7 @@
 #pragma once
 
 #include "capture/recorder_meters.h"
-#include "movie/window/draggable_view.h"
+#include "moviewindow/draggable_view.h"
 #include "platform/appkit/view.h"
 
 #include <array>

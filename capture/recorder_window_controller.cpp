@@ -9,7 +9,7 @@
 #include "capture/recorder_info_view.h"
 #include "capture/recorder_meters.h"
 #include "capture/recorder_panel.h"
-#include "capture/state/recorder_state.h"
+#include "model/capture/recorder_state.h"
 #include "core/file_paths.h"
 #include "core/translation.h"
 #include "core/window_types.h"

@@ -4,7 +4,7 @@
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "movie/movie_resize.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/file_data.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
@@ -14,10 +14,10 @@
 #include "platform/toolbox/files.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/rows.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/rows.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 // Objects returned by getters belong to the button. Main thread.
 #pragma once
 
-#include "analysis/scripting/script_run.h"
+#include "scripting/script_run.h"
 #include "codewindow/value_forms.h"
 #include "platform/appkit/key_value_coding.h"
 #include "platform/cf/array.h"

@@ -1,8 +1,8 @@
 #include "codewindow/code_button_info_mode.h"
 
-#include "analysis/scripting/script_command_list.h"
-#include "analysis/scripting/script_record.h"
-#include "analysis/scripting/script_text_view.h"
+#include "scripting/script_command_list.h"
+#include "scripting/script_record.h"
+#include "scripting/script_text_view.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_button.h"
 #include "core/translation.h"

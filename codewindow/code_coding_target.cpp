@@ -1,8 +1,8 @@
 // CodeCodingTarget_XB: turning ended codes into instances on the timeline being coded.
 #include "codewindow/code_coding_target.h"
 
-#include "capture/state/legacy_capture_state.h"
-#include "capture/state/recorder_state.h"
+#include "model/capture/legacy_capture_state.h"
+#include "model/capture/recorder_state.h"
 #include "codewindow/coding_graph.h"
 #include "codewindow/front_coding_mode.h"
 #include "core/cocoa_support.h"
@@ -13,7 +13,7 @@
 #include "objects/older_timeline.h"
 #include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/logging.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@
 
 #include "codewindow/coding_target.h"
 #include "objects/timeline_wrappers.h"
-#include "timeline/model/coding_step.h"
+#include "model/timeline/coding_step.h"
 
 #include <memory>
 #include <optional>

@@ -9,8 +9,8 @@
 #include "platform/cf/character_set.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/alerts.h"
 #include "ui/logging.h"
 

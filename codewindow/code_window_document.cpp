@@ -1,6 +1,6 @@
 #include "codewindow/code_window_document.h"
 
-#include "analysis/scripting/script_record.h"
+#include "scripting/script_record.h"
 #include "codewindow/button_rename_autoloader.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"

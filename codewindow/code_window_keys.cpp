@@ -18,7 +18,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/toolbox/events.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/timeline_change.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 

@@ -4,7 +4,7 @@
 #include "codewindow/code_window_controller.h"
 
 #include "analysis/matrix/matrix_window.h"
-#include "analysis/scripting/script_manager.h"
+#include "scripting/script_manager.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/coding_target.h"

@@ -3,7 +3,7 @@
 
 #include "platform/appkit/window.h"
 #include "platform/toolbox/types.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/timeline_change.h"
 
 // The mode of the window's code window controller in the legacy numbering (capture 4, code 1,
 // label 2, edit 3, report 5); an unknown mode logs a warning and gives 3. No window, or a window

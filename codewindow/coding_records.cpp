@@ -3,7 +3,7 @@
 
 #include "core/cocoa_support.h"
 #include "platform/cf/string.h"
-#include "timeline/model/instance.h"
+#include "model/timeline/instance.h"
 
 #include <algorithm>
 

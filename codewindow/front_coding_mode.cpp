@@ -1,6 +1,6 @@
 #include "codewindow/front_coding_mode.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "codewindow/code_window_keys.h"
 #include "codewindow/coding_engine.h"
 #include "codewindow/legacy/code_input.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "codewindow/html_export.h"
-#include "movie/export/movie_export_settings_view.h"
+#include "moviemaking/export/movie_export_settings_view.h"
 #include "platform/appkit/timer.h"
 
 #include <string>

@@ -6,8 +6,8 @@
 // update named.
 #pragma once
 
-#include "analysis/scripting/script_record.h"
-#include "movie/export/movie_export_settings_view.h"
+#include "scripting/script_record.h"
+#include "moviemaking/export/movie_export_settings_view.h"
 #include "platform/toolbox/types.h"
 
 #include <optional>

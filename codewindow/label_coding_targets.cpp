@@ -1,7 +1,7 @@
 #include "codewindow/label_coding_targets.h"
 
 #include "analysis/matrix/matrix_updates.h"
-#include "analysis/scripting/script_manager.h"
+#include "scripting/script_manager.h"
 #include "objects/older_timeline.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/events.h"

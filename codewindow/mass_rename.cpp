@@ -1,6 +1,6 @@
 #include "codewindow/mass_rename.h"
 
-#include "analysis/scripting/script_manager.h"
+#include "scripting/script_manager.h"
 #include "codewindow/button_rename_autoloader.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"

@@ -8,7 +8,7 @@
 #include "documents/movie_save_panel.h"
 #include "movie/movie_saving.h"
 #include "movie/qtmovie_files.h"
-#include "movie/window/movie_display.h"
+#include "moviewindow/movie_display.h"
 #include "platform/appkit/window.h"
 #include "ui/messages.h"
 

@@ -1,11 +1,11 @@
 #include "documents/window_ids.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/bytestrings.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/organiser/organiser_model.h"
-#include "timeline/model/time_line.h"
+#include "moviemaking/organiser/organiser_model.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
 

@@ -6,7 +6,7 @@
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
 #include "movie/angles.h"
-#include "movie/export/export_session.h"
+#include "moviemaking/export/export_session.h"
 #include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
 #include "movie/prep_items.h"
@@ -19,7 +19,7 @@
 #include "platform/cf/json.h"
 #include "platform/cf/zip_archive.h"
 #include "platform/saving/replacement_file.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <cstdio>
 #include <filesystem>

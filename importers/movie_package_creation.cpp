@@ -8,8 +8,8 @@
 #include "platform/cf/plist.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_dictionary.h"
 
 #include <cstdio>
 #include <filesystem>

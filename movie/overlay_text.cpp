@@ -9,7 +9,7 @@
 #include "platform/appkit/font.h"
 #include "platform/appkit/graphics.h"
 #include "platform/media/text_media.h"
-#include "timeline/model/label_paths.h"
+#include "model/timeline/label_paths.h"
 #include "ui/preference_store.h"
 #include "ui/ribbon_buttons.h"
 

@@ -4,7 +4,7 @@
 // only appends; an item whose start or end is kPrepItemDeletedTime or later is skipped by the builder.
 // Start and end are seconds of the source movie until the builder's chapter shuffle.
 //
-// Operations on the list (movie/making/prep_list.cpp), the movie cache (movie_cache.cpp), the
+// Operations on the list (moviemaking/making/prep_list.cpp), the movie cache (movie_cache.cpp), the
 // builder (movie_from_list.cpp, presenting.cpp) and the made movie's timeline
 // (made_movie_timeline.cpp). Main thread only; nothing throws.
 #pragma once
@@ -108,7 +108,7 @@ public:
     PREP_ITEM__Super_Class__(const PREP_ITEM__Super_Class__&) = delete;
     PREP_ITEM__Super_Class__& operator=(const PREP_ITEM__Super_Class__&) = delete;
 
-    // ---- Items (movie/making/prep_list.cpp) ----
+    // ---- Items (moviemaking/making/prep_list.cpp) ----
     // Appends an empty item; its number, from 1.
     SInt32 PREP_ITEM__Add_Item();
     // The item of that number; null outside 1..count.
@@ -157,7 +157,7 @@ public:
     SInt32 PREP_ITEM__Mark_Items_with_subgroup_if_expanding_times_Overlap_within_GROUP(SInt32 group, SInt32 subgroup);
     SInt32 PREP_ITEM__Subgroup_all_OVERLAPPING_items_within_THIS_group(SInt32 group);
 
-    // ---- Movie cache and profiles (movie/making/movie_cache.cpp) ----
+    // ---- Movie cache and profiles (moviemaking/making/movie_cache.cpp) ----
     // The movie of the file: the one shown in the window when it shows one (never cached), else a
     // cached or newly opened one (null when it cannot be opened or the cache is gone).
     Movie MOVIE_CACHE__Get_Movie_from_Cache___or___Open_Movie_from_Disk(QTMovie** qtMovie, const FSRef& file,
@@ -173,7 +173,7 @@ public:
     // Writes the profile under "PROF"; nothing for no movie.
     void PREP_ITEM__USER_DATA_TEXT__Create_Profile_to_uniqely_identify_this_instance_Movie(Movie movie) const;
 
-    // ---- Chapters of a made movie (movie/making/chapter_tracks.cpp) ----
+    // ---- Chapters of a made movie (moviemaking/making/chapter_tracks.cpp) ----
     // Lays the items' times out as chapter times of the made movie: mode 10 sorts by start and
     // closes the gaps (overlaps kept); any other mode puts each item at the previous one's end. 0.
     SInt32 PREP_ITEM__Shuffle_Preparation_Items_to_Create_Chapter_Track(long mode);
@@ -183,7 +183,7 @@ public:
     SInt32 PREP_ITEM__Make_CHAPTER_and_OVERLAY_TEXT_data_tracks_using_Movie_preparation_items(Movie made,
                                                                                             QTMovie* qtMovie);
 
-    // ---- Database export (movie/making/database_list.cpp) ----
+    // ---- Database export (moviemaking/making/database_list.cpp) ----
     // *qtMovie (the caller's to release) and *movie: a new movie of the items' segments one after
     // another, each in tracks of its own when forceNewTracks is set, sized to the largest source and
     // the proportions of the last source's box (*box, at the origin), made with a progress window
@@ -196,7 +196,7 @@ public:
     // free texts. -1 when the window holds no timeline, else 0.
     SInt32 PREP_ITEM__DB__Add_Instances_to_Timeline(WindowRef window, double insertTime, double margin);
 
-    // ---- The builder (movie/making/movie_from_list.cpp) ----
+    // ---- The builder (moviemaking/making/movie_from_list.cpp) ----
     // Makes the movie of the items in a new movie display window in the folder (may be empty) and
     // presents it. 0 on success or when ignored; -1 no items, folder not writable or window not
     // made; -2 first source movie missing; -123 folder without a name.
@@ -208,7 +208,7 @@ public:
     // A readable dump of the list to the diagnostic console.
     void PREP_ITEM__Show_All(CFStringRef title) const;
 
-    // ---- The timeline of a made movie (movie/making/made_movie_timeline.cpp) ----
+    // ---- The timeline of a made movie (moviemaking/making/made_movie_timeline.cpp) ----
     // Fills the timeline of the window with one instance per clip of the made movie, from start,
     // each after the previous one's end plus margin, counting the still frames the builder puts
     // before clips (static text, titles, pictures; their length in steps of the time scale, 600

@@ -1,7 +1,7 @@
 // The export of a sorter or a movie organiser to the owner's online service: the movie made from
 // the window's rows (made first when the window has none) with the XML of its clips, handed to
 // FenwyExporter. The two windows differ only in the values of FenwyWindowExport.
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/cf_strings.h"
 #include "core/cocoa_extensions.h"
 #include "core/translation.h"
@@ -10,7 +10,7 @@
 #include "importers/fenwy_exporter.h"
 #include "movie/angles.h"
 #include "movie/movie_display_state.h"
-#include "movie/organiser/organiser_window.h"
+#include "moviemaking/organiser/organiser_window.h"
 #include "movie/player/movie_control.h"
 #include "movie/qtmovie_tracks.h"
 #include "objects/movie_organiser_wrapper.h"
@@ -18,7 +18,7 @@
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/document.h"
 #include "platform/appkit/prompt.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/window_timeline.h"
 
 #include <functional>
 #include <string>

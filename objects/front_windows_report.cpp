@@ -1,6 +1,6 @@
 #include "objects/front_windows_report.h"
 
-#include "movie/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "platform/cf/string.h"

@@ -3,7 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "platform/appkit/class_name.h"
-#include "timeline/model/labels.h"
+#include "model/timeline/labels.h"
 #include "ui/logging.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "objects/instance_popup_menu_list.h"
 
 #include "core/window_types.h"
-#include "movie/organiser/organiser_model.h"
-#include "timeline/model/label_lists.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "moviemaking/organiser/organiser_model.h"
+#include "model/timeline/label_lists.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/logging.h"
 #include "ui/window_registry.h"
 

@@ -4,8 +4,8 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "objects/self_disposing_notice.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 

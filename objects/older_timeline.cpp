@@ -11,9 +11,9 @@
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
-#include "timeline/model/file_openers.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/file_openers.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/logging.h"
 

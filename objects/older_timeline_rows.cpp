@@ -6,10 +6,10 @@
 #include "objects/timeline_wrappers.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/rows.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/rows.h"
+#include "model/timeline/time_line.h"
 #include "ui/logging.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "core/cocoa_support.h"
 #include "core/string_conversions.h"
-#include "movie/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "ui/logging.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "objects/sorter_instance.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/window_services.h"
 

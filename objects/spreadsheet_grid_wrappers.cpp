@@ -1,7 +1,7 @@
 #include "objects/spreadsheet_grid_wrappers.h"
 
-#include "analysis/spreadsheet/movie_reference.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/movie_reference.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/time.h"

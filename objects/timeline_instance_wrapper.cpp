@@ -4,9 +4,9 @@
 #include "core/time.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/class_name.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/time_line.h"
 
 using core::cocoa::assertionFailed;
 using core::cocoa::autoreleased;

@@ -6,8 +6,8 @@
 #include "platform/cf/json.h"
 #include "platform/cf/number.h"
 #include "platform/media/qttime.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
 
 #include <cstdio>
 #include <optional>

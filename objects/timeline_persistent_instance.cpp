@@ -2,7 +2,7 @@
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
 #include "objects/timeline_wrappers.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 using core::cocoa::assertionFailed;

@@ -3,7 +3,7 @@
 #include "core/cocoa_support.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/class_name.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <algorithm>
 

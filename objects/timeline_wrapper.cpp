@@ -9,11 +9,11 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/cf/url.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_change.h"
-#include "timeline/model/timeline_dictionary.h"
-#include "timeline/model/timeline_undo.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
+#include "model/timeline/timeline_dictionary.h"
+#include "model/timeline/timeline_undo.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <cmath>

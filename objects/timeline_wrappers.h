@@ -35,7 +35,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/timeline_change.h"
 
 #include <functional>
 

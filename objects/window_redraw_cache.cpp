@@ -1,13 +1,13 @@
 #include "objects/window_redraw_cache.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/main_queue.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include <unordered_set>

@@ -2,8 +2,8 @@
 
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/plist_values.h"
-#include "timeline/model/rows.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/rows.h"
+#include "model/timeline/time_line.h"
 
 #include <algorithm>
 #include <limits>

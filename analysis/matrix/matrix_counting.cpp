@@ -6,7 +6,7 @@
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <algorithm>
 #include <deque>

@@ -3,7 +3,7 @@
 #include "analysis/matrix/matrix_settings.h"
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/plist_values.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "codewindow/code_button.h"
 #include "codewindow/document_data.h"
 #include "core/main_thread.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <algorithm>
 #include <vector>

@@ -14,8 +14,8 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/view.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <algorithm>
 #include <cmath>

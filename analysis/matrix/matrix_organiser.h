@@ -9,7 +9,7 @@
 
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/organised_selection.h"
+#include "model/timeline/organised_selection.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "core/translated_message.h"
 #include "objects/matrix_organiser_objects.h"
 #include "platform/cf/string.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/messages.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "platform/cf/data.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/plist.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>

@@ -14,9 +14,9 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/developer_log.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_change.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

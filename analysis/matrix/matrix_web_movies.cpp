@@ -9,11 +9,11 @@
 
 #include "core/main_thread.h"
 #include "core/translation.h"
-#include "movie/export/qtmovie_export.h"
+#include "moviemaking/export/qtmovie_export.h"
 #include "platform/appkit/prompt.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "analysis/search/find_completion.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/legacy_conversion.h"
 #include "core/flags.h"

@@ -4,9 +4,9 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/time_line.h"
 
 #include <algorithm>
 #include <string_view>

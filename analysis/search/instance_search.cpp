@@ -1,7 +1,7 @@
 #include "analysis/search/instance_search.h"
 
 #include "objects/sorter_instance.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
@@ -12,8 +12,8 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "timeline/model/rows.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/rows.h"
+#include "model/timeline/time_line.h"
 #include "ui/logging.h"
 #include "ui/window_registry.h"
 

@@ -5,7 +5,7 @@
 #include "platform/appkit/class_name.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/view.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/timeline_change.h"
 #include "ui/logging.h"
 #include "ui/window_existence.h"
 

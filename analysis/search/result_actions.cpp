@@ -2,14 +2,14 @@
 
 #include "analysis/search/result_groups.h"
 #include "analysis/search/search_results_view.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/translation.h"
-#include "movie/making/list_from_timeline.h"
+#include "moviemaking/making/list_from_timeline.h"
 #include "movie/prep_items.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "platform/appkit/prompt.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 #include "capture/ip/ip_capture_timeline.h"
 
 #include "capture/capture_timeline.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/saving.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 
 WindowRef IPCapture_Prepare_Timeline(const std::string& package)
 {

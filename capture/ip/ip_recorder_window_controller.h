@@ -8,7 +8,7 @@
 // the capture has finished. One capture per window. Main thread.
 #pragma once
 
-#include "movie/window/draggable_view.h"
+#include "moviewindow/draggable_view.h"
 #include "capture/ip/ip_feed_panel.h"
 #include "capture/ip/ip_recorder_manager.h"
 #include "ui/window_bases.h"

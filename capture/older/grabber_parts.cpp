@@ -1,6 +1,6 @@
 #include "capture/older/grabber_parts.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "capture/older/grabber_window.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "capture/timeline_share_writer.h"
 #include "core/window_services.h"
 #include "platform/cf/url.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/window_timeline.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "capture/capture_window_views.h"
 #include "capture/older/battery_information_window.h"
 #include "capture/recorder_entry.h"
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "core/flags.h"
 #include "core/hooks.h"
 #include "core/row_colours.h"

@@ -1,11 +1,11 @@
 #include "capture/older/instance_movie_growth.h"
 
 #include "capture/older/grabber_parts.h"
-#include "movie/window/source_movie_window.h"
-#include "movie/window/instance_edit_movie.h"
+#include "moviewindow/source_movie_window.h"
+#include "moviewindow/instance_edit_movie.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <cmath>
 #include <vector>

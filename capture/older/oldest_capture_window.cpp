@@ -2,7 +2,7 @@
 
 #include "capture/capture_window_position.h"
 #include "capture/older/oldest_grabber.h"
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "core/hooks.h"
 #include "core/numeric.h"
 #include "core/row_colours.h"

@@ -2,7 +2,7 @@
 
 #include "capture/older/grabber_parts.h"
 #include "capture/older/oldest_capture_window.h"
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "core/hooks.h"
 #include "core/translated_message.h"
 #include "core/window_types.h"

@@ -6,7 +6,7 @@
 
 #include "core/capture_package.h"
 #include "core/translation.h"
-#include "movie/export/save_views.h"
+#include "moviemaking/export/save_views.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"

@@ -1,6 +1,6 @@
 #include "codewindow/legacy/code_button_editor_window.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_editing.h"
 #include "core/translated_message.h"

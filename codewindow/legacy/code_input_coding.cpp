@@ -2,7 +2,7 @@
 // labels stored on down code buttons, and the undo of coding.
 #include "codewindow/legacy/code_input_coding.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "codewindow/front_coding_mode.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_step.h"
@@ -15,9 +15,9 @@
 #include "platform/appkit/beep.h"
 #include "platform/appkit/color.h"
 #include "platform/cf/array.h"
-#include "timeline/model/coding_step.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/coding_step.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"
 #include "ui/undo_dispatcher.h"
 

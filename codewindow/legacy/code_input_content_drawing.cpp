@@ -2,7 +2,7 @@
 
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_editing.h"
-#include "timeline/model/rows.h"
+#include "model/timeline/rows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "codewindow/legacy/code_input_gestures.h"
 #include "codewindow/legacy/code_input_tree_rename.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_editing.h"
 #include "codewindow/legacy/code_input_ribbon.h"

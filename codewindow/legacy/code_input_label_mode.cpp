@@ -3,11 +3,11 @@
 #include "codewindow/legacy/code_input_coding.h"
 #include "objects/instance_popup_menu_list.h"
 #include "objects/timeline_wrappers.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/label_undo_kinds.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_change.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/label_undo_kinds.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 
 #include <limits>

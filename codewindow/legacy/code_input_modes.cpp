@@ -1,6 +1,6 @@
 #include "codewindow/legacy/code_input_modes.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_timeline_links.h"
 #include "codewindow/legacy/code_input_window.h"

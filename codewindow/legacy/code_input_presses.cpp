@@ -1,7 +1,7 @@
 // Presses of legacy code buttons while coding: the coding clock, process types, links and lag
 // buttons. The instances themselves are made in code_input_coding.cpp.
-#include "capture/state/legacy_capture_state.h"
-#include "capture/state/recorder_state.h"
+#include "model/capture/legacy_capture_state.h"
+#include "model/capture/recorder_state.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_label_mode.h"
 #include "codewindow/legacy/code_input_links.h"

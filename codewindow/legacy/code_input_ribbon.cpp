@@ -1,6 +1,6 @@
 #include "codewindow/legacy/code_input_ribbon.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_modes.h"

@@ -1,13 +1,13 @@
 #include "codewindow/legacy/code_input_timeline_links.h"
 
 #include "analysis/labels_tree.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/code_input_editing.h"
 #include "core/console.h"
 #include "core/window_types.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_change.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/front_windows.h"
 
 SInt32 LABELS_TREE__MASTER_LIST___Add_LABELS_and_GROUPS_to_Window_from_CIW__y703(const Code_Input_class__& window,

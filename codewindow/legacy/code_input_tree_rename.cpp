@@ -1,6 +1,6 @@
 #include "codewindow/legacy/code_input_tree_rename.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/translation.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"

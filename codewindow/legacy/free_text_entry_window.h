@@ -5,7 +5,7 @@
 // closing the window deletes it. Main thread only.
 #pragma once
 
-#include "movie/outputs/text_window.h"
+#include "moviemaking/outputs/text_window.h"
 #include "platform/cf/base.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"

@@ -1,6 +1,6 @@
 #include "codewindow/legacy/log_window.h"
 
-#include "movie/outputs/text_window.h"
+#include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/window.h"
 #include "ui/best_screen.h"
 #include "ui/screen_updates.h"

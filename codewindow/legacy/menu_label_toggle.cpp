@@ -2,9 +2,9 @@
 
 #include "core/input_state.h"
 #include "core/window_types.h"
-#include "timeline/model/label_paths.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/label_paths.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 

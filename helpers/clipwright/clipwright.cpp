@@ -1,7 +1,7 @@
 // The export program's attempts, options and notifications.
 #include "helpers/clipwright/clipwright.h"
 
-#include "movie/export/export_options.h"
+#include "moviemaking/export/export_options.h"
 
 #include "platform/cf/data.h"
 #include "platform/cf/error.h"

@@ -9,8 +9,8 @@
 #include "movie/layer/playing.h"
 #include "movie/movie_info.h"
 #include "movie/player/movie_control.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Starting, stopping, rates, looping, the front-movie commands, active segments and play hints.
 #include "movie/layer/playing.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
@@ -13,8 +13,8 @@
 #include "movie/movie_info.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_control.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 

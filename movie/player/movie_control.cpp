@@ -1,7 +1,7 @@
 // Finding the movie to act on and stopping and starting movies across the movie windows.
 #include "movie/player/movie_control.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "core/cocoa_support.h"
 #include "core/flags.h"
 #include "core/window_types.h"
@@ -11,8 +11,8 @@
 #include "movie/movie_display_state.h"
 #include "movie/movie_view.h"
 #include "movie/source_movie.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
 #include "ui/floating_dialog.h"
 #include "ui/window_registry.h"
 

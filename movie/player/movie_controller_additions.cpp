@@ -6,7 +6,7 @@
 #include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
 #include "movie/source_movie.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 QTTimeRange QTMovie_KQMovieControllerAdditions::kq_activeSegment(QTMovie* self)

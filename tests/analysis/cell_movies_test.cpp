@@ -1,7 +1,7 @@
 // The movies behind movie-reference cells: finding a moved movie beside the sheet, repointing the
 // cells, and the movie given for a cell.
-#include "analysis/spreadsheet/movie_reference.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/movie_reference.h"
+#include "spreadsheet/spread_sheet.h"
 #include "timeline/movie_timeline_fixture.h"
 
 #include "movie/movie_link_search.h"

@@ -3,7 +3,7 @@
 // set, the screen showing the list is written there.
 #include "analysis/find_window.h"
 #include "analysis/search/find_completion.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/legacy_conversion.h"
 #include "objects/older_timeline.h"

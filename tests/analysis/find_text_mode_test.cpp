@@ -3,7 +3,7 @@
 #include "analysis/find_window.h"
 #include "analysis/search/search_results_view.h"
 #include "analysis/search/text_search.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/styled_text.h"
 #include "spreadsheet_fixture.h"

@@ -4,7 +4,7 @@
 #include "analysis/search/predicate_row_templates.h"
 #include "analysis/search/quick_search_item.h"
 #include "analysis/search/search_results_view.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"

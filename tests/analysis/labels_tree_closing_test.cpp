@@ -2,8 +2,8 @@
 // and filled from the timeline's labels, it closes without a question.
 #include "analysis/labels_tree.h"
 
-#include "analysis/spreadsheet/package_saving.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/package_saving.h"
+#include "spreadsheet/spread_sheet.h"
 #include "support/environment.h"
 #include "timeline/shown_timeline_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "platform/cf/number.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/timeline_change.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

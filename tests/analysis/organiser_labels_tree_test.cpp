@@ -3,8 +3,8 @@
 #include "analysis/labels_tree.h"
 #include "analysis/organiser_labels_tree.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
-#include "movie/organiser/organiser_model.h"
+#include "spreadsheet/spread_sheet.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/context_menu.h"
 #include "support/environment.h"
 #include "timeline/shown_timeline_fixture.h"

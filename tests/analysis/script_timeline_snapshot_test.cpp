@@ -1,7 +1,7 @@
 // Scripts read snapshots of the open timeline windows: a run copies each timeline on the main
 // thread, and a button's script counts its instances on a worker.
-#include "analysis/scripting/script_manager.h"
-#include "analysis/scripting/script_timeline_snapshot.h"
+#include "scripting/script_manager.h"
+#include "scripting/script_timeline_snapshot.h"
 #include "ui/preference_store.h"
 #include "codewindow/code_button.h"
 #include "platform/appkit/notification_center.h"

@@ -5,8 +5,8 @@
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

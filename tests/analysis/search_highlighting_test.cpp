@@ -3,7 +3,7 @@
 #include "analysis/search/search_highlighting.h"
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/model/instance.h"
+#include "model/timeline/instance.h"
 
 #include <string>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "analysis/find_text_window.h"
 #include "analysis/search_window.h"
 #include "platform/appkit/text_view.h"
-#include "movie/making/list_from_timeline.h"
+#include "moviemaking/making/list_from_timeline.h"
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "ui/preferences_folder.h"

@@ -1,7 +1,7 @@
 // Cell scripts reading, summing, ranking and looking up the cells of their sheet, and colouring
 // their own cell or row; a cell whose script has not run yet runs first, unless that closes a loop.
-#include "analysis/scripting/script_cell_access.h"
-#include "analysis/spreadsheet/sheet_script_access.h"
+#include "scripting/script_cell_access.h"
+#include "spreadsheet/sheet_script_access.h"
 #include "spreadsheet_fixture.h"
 #include "tests/analysis/scripting/script_test_support.h"
 

@@ -10,7 +10,7 @@
 #include "platform/cf/number.h"
 #include "platform/media/test_pattern_writer.h"
 #include "timeline/blank_movie.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

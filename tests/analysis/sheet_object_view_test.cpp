@@ -3,7 +3,7 @@
 #include "analysis/search/find_completion.h"
 #include "analysis/search/replace_search.h"
 #include "analysis/search/result_groups.h"
-#include "analysis/spreadsheet/sheet_object_view.h"
+#include "spreadsheet/sheet_object_view.h"
 #include "platform/toolbox/styled_text.h"
 #include "spreadsheet_fixture.h"
 

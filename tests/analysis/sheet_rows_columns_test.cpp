@@ -1,6 +1,6 @@
 // Row, column and cell views of sheet windows: they stay bound to their indexes, read the sheet
 // anew at every call, append rows and columns, copy rows between sheets and make new sheets.
-#include "analysis/spreadsheet/sheet_object_view.h"
+#include "spreadsheet/sheet_object_view.h"
 #include "core/cocoa_support.h"
 #include "spreadsheet_fixture.h"
 

@@ -1,6 +1,6 @@
 // After a run of all scripts, cells show what their scripts gave.
-#include "analysis/scripting/script_manager.h"
-#include "analysis/spreadsheet/sheet_script_results.h"
+#include "scripting/script_manager.h"
+#include "spreadsheet/sheet_script_results.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "spreadsheet_fixture.h"

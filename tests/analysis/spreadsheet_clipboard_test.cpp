@@ -3,7 +3,7 @@
 #include "spreadsheet_fixture.h"
 
 #include "core/window_types.h"
-#include "movie/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "platform/appkit/pasteboard.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"

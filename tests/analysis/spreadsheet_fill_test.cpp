@@ -1,15 +1,15 @@
 // Filling a sorter from a timeline's selected instances: one row per selected instance with its
 // time reference, row name, instance number, labels by group, flags with their colours; a click
 // on the reference takes the timeline's markers to the instance and selects it.
-#include "analysis/spreadsheet/movie_reference.h"
-#include "analysis/spreadsheet/sheet_fill.h"
+#include "spreadsheet/movie_reference.h"
+#include "spreadsheet/sheet_fill.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/styled_text.h"
 #include "spreadsheet_fixture.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/time_line.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 

@@ -1,7 +1,7 @@
 // Sheets made in hidden windows on a fixed screen, closed after each test; a temporary folder.
 #pragma once
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/screen_service.h"
 #include "support/environment.h"
 

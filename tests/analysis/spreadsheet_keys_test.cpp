@@ -2,10 +2,10 @@
 // selection, Delete removes the selected rows undoably, locked and movie-reference cells take no
 // typing, menu keys are left alone, and the function keys work the timeline's markers and insert
 // movie references.
-#include "analysis/spreadsheet/movie_reference.h"
+#include "spreadsheet/movie_reference.h"
 #include "platform/toolbox/events.h"
 #include "spreadsheet_fixture.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"

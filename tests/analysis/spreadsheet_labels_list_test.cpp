@@ -1,7 +1,7 @@
 // Labels master lists: the menu made from a list, tidying and sorting after labels were added, the
 // label popup of a cell and the labels that may join a list.
 #include "analysis/labels_tree.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "spreadsheet_fixture.h"
 
 #include "platform/appkit/context_menu.h"

@@ -1,8 +1,8 @@
 // Linked cells: sheets and cells found by unique ID, the movie-reference lookup
 // that starts at the last row found, reading an ID text sample and highlighting
 // the row it names.
-#include "analysis/spreadsheet/linked_cells.h"
-#include "analysis/spreadsheet/package_index.h"
+#include "spreadsheet/linked_cells.h"
+#include "spreadsheet/package_index.h"
 #include "platform/media/text_media.h"
 #include "spreadsheet_fixture.h"
 

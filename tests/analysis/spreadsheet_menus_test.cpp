@@ -1,7 +1,7 @@
 // The context menus of a sheet: row numbers, the area above them, column numbers and cells.
-#include "analysis/scripting/script_manager.h"
-#include "analysis/scripting/script_run.h"
-#include "analysis/spreadsheet/cell_script_editor.h"
+#include "scripting/script_manager.h"
+#include "scripting/script_run.h"
+#include "spreadsheet/cell_script_editor.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/notification_center.h"

@@ -1,7 +1,7 @@
 // The sheet object: default columns of the kinds, adding rows and columns, cell access, cached and
 // upward texts, labels of a cell, row heights that follow their text, the grid drawn into the
 // window, deleting and restoring rows and columns, and the styled text objects' live cap.
-#include "analysis/spreadsheet/movie_reference.h"
+#include "spreadsheet/movie_reference.h"
 #include "spreadsheet_fixture.h"
 #include "platform/appkit/event.h"
 #include "core/window_types.h"

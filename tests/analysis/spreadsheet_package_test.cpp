@@ -1,10 +1,10 @@
 // Spreadsheet packages: the index, cell-text, scripts and information files written and read
 // back; hostile values bounded; saving that keeps the previous package whole when a write fails;
 // backups pruned by name only; opening a saved package.
-#include "analysis/spreadsheet/package_index.h"
-#include "analysis/spreadsheet/package_saving.h"
-#include "analysis/spreadsheet/package_scripts.h"
-#include "analysis/spreadsheet/package_texts.h"
+#include "spreadsheet/package_index.h"
+#include "spreadsheet/package_saving.h"
+#include "spreadsheet/package_scripts.h"
+#include "spreadsheet/package_texts.h"
 #include "spreadsheet_fixture.h"
 #include "support/kill_at_steps.h"
 #include "support/scoped_preference.h"

@@ -1,9 +1,9 @@
 // Printing sheets: the row and column bands of the pages, a column too wide for the page, and whole
 // jobs printed to PDF files through the print command, the ribbon and a cell's menu.
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "spreadsheet_fixture.h"
 
-#include "movie/outputs/printing.h"
+#include "moviemaking/outputs/printing.h"
 #include "platform/toolbox/printing.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The scroll bars of a sheet window: their parts, what a press on each does, and the thumb drawn
 // in proportion to the grid in view.
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "spreadsheet_fixture.h"
 
 #include "core/window_services.h"

@@ -1,11 +1,11 @@
 // Writing the selected rows of a sheet back into their timeline: matching by ID or by name and
 // times, fitting between neighbours, labels, flags and notes, one undo step and one notice.
-#include "analysis/spreadsheet/movie_reference.h"
+#include "spreadsheet/movie_reference.h"
 #include "spreadsheet_fixture.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
 #include "ui/window_registry.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // Sheets as text: the transcript export (fields, line breaks, UTF-8, column checks), the
 // tab-separated export in UTF-16, and the transcription import with its layouts and its refusals of
 // hostile files (nothing imported, the file and the line named).
-#include "analysis/spreadsheet/sheet_text_files.h"
+#include "spreadsheet/sheet_text_files.h"
 #include "spreadsheet_fixture.h"
 
 #include <fstream>

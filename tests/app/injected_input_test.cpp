@@ -2,7 +2,7 @@
 // reach the key-down dispatch and the mouse-down handling with the injected key, modifiers and
 // point; at a spreadsheet, Tab and the arrows move the focus between cells and letters are typed
 // into the focused cell rather than going to a movie.
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "app/agreement.h"
 #include "app/agreement_window.h"
 #include "app/event_sending.h"
@@ -10,8 +10,8 @@
 #include "app/start_window.h"
 #include "core/flags.h"
 #include "core/window_types.h"
-#include "movie/window/full_screen.h"
-#include "movie/window/movie_display.h"
+#include "moviewindow/full_screen.h"
+#include "moviewindow/movie_display.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/input_injection.h"

@@ -1,7 +1,7 @@
 // The main menu and the command dispatcher: the menus as built (titles, key equivalents, actions),
 // dispatch by English title under a German interface, and every row of the command table routed
 // either to its handler or to the not-available message.
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "app/agreement_window.h"
 #include "app/command_dispatcher.h"
 #include "app/main_menu.h"

@@ -1,6 +1,6 @@
 // Scripts of buttons in open code windows: what they send to other buttons, even in another
 // window, reaches the live buttons when the run has finished.
-#include "analysis/scripting/script_manager.h"
+#include "scripting/script_manager.h"
 #include "app/script_button_windows.h"
 #include "codewindow/two_code_windows.h"
 #include "platform/appkit/color.h"

@@ -3,7 +3,7 @@
 #include "app/application_delegate.h"
 #include "app/quitting.h"
 #include "app/window_positions.h"
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/notification_center.h"

@@ -16,8 +16,8 @@
 #include "support/environment.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/complete_opening.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_dictionary.h"
 #include "timeline/open_timelines.h"
 #include "ui/window_registry.h"
 

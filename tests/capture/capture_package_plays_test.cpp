@@ -14,8 +14,8 @@
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The button inspector on a shown code window: its controls edit every selected button, each edit
 // one undo step; values that differ show as such; the hotkey control, its validator and the font
 // panel reach the buttons through it.
-#include "analysis/scripting/script_record.h"
-#include "analysis/scripting/script_text_view.h"
+#include "scripting/script_record.h"
+#include "scripting/script_text_view.h"
 #include "codewindow/code_button_info_mode.h"
 
 #include "codewindow/code_window_keys.h"

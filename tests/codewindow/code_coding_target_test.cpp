@@ -1,6 +1,6 @@
 // Coding sessions straight on the code coding target, under a fake clock, and the instances they
 // leave on a timeline.
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/coding_graph.h"
 #include "core/flags.h"
@@ -11,8 +11,8 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/timeline_changes.h"
-#include "timeline/model/timeline_dictionary.h"
-#include "timeline/model/timeline_undo.h"
+#include "model/timeline/timeline_dictionary.h"
+#include "model/timeline/timeline_undo.h"
 #include "ui/undo_dispatcher.h"
 
 #include <gtest/gtest.h>

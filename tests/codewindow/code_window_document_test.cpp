@@ -1,6 +1,6 @@
 // The code window document: undo of list edits and button moves, the change count, read-only
 // documents, the read-only copy, reading and writing files.
-#include "analysis/scripting/script_record.h"
+#include "scripting/script_record.h"
 #include "codewindow/button_rename_autoloader.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"

@@ -3,7 +3,7 @@
 // window key takes the last coding step back. Clicks on a code button while a question is up during
 // a recording are made when it is gone, at the time they happened.
 #include "app/event_sending.h"
-#include "capture/state/recorder_state.h"
+#include "model/capture/recorder_state.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"

@@ -1,9 +1,9 @@
 // The code window's toolbar: the items that add buttons (names, kinds, free places, one undo step
 // each), the matrix item's source and the execute item's validation.
 #include "analysis/matrix/matrix_window.h"
-#include "analysis/scripting/script_manager.h"
-#include "analysis/scripting/script_run.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "scripting/script_manager.h"
+#include "scripting/script_run.h"
+#include "spreadsheet/spread_sheet.h"
 #include "codewindow/shown_code_window.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/accessibility.h"

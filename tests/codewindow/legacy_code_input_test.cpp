@@ -1,8 +1,8 @@
 // The legacy code window: its buttons and hit test, the link walks, presses while coding and the
 // instances they make on a visible timeline, under a fake clock.
 #include "analysis/labels_tree.h"
-#include "analysis/spreadsheet/spread_sheet.h"
-#include "capture/state/legacy_capture_state.h"
+#include "spreadsheet/spread_sheet.h"
+#include "model/capture/legacy_capture_state.h"
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
@@ -24,11 +24,11 @@
 #include "platform/appkit/window_state_notices.h"
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "support/environment.h"
 #include "timeline/blank_movie.h"
-#include "timeline/model/label_undo_kinds.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/label_undo_kinds.h"
+#include "model/timeline/timeline_change.h"
 #include "ui/undo_dispatcher.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The log window kept behind the other windows.
 #include "codewindow/legacy/log_window.h"
-#include "movie/outputs/text_window.h"
+#include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/window.h"

@@ -1,6 +1,6 @@
 // Coding an instance runs the scripts of the open code windows: a button's script result shows on
 // the button once the run has finished; while scripts run only by hand, the Execute item runs them.
-#include "analysis/scripting/script_manager.h"
+#include "scripting/script_manager.h"
 #include "ui/preference_store.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/coding_graph.h"

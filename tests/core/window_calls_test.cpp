@@ -5,7 +5,7 @@
 #include "host_windows.h"
 #include "platform/appkit/main_queue.h"
 #include "support/environment.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <gtest/gtest.h>
 

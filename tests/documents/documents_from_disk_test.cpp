@@ -3,11 +3,11 @@
 #include "documents/documents_from_disk.h"
 
 #include "core/file_paths.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "diagnostics/activity_log.h"
 #include "documents/file_dialog_area.h"
-#include "movie/window/movie_display.h"
-#include "movie/window/track_editing_commands.h"
+#include "moviewindow/movie_display.h"
+#include "moviewindow/track_editing_commands.h"
 #include "platform/appkit/document_controller.h"
 #include "support/environment.h"
 

@@ -1,16 +1,16 @@
 // Every kind of document saved and killed after each step of its save in turn: it is always the
 // previous document or the new one, whole, and the next save clears what the killed one left.
 #include "analysis/matrix/matrix_view.h"
-#include "analysis/spreadsheet/package_saving.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/package_saving.h"
+#include "spreadsheet/spread_sheet.h"
 #include "capture/timeline_share_writer.h"
 #include "codewindow/code_window_file.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/export/export_information.h"
-#include "movie/organiser/organiser_file.h"
-#include "movie/organiser/organiser_model.h"
-#include "movie/outputs/text_window.h"
+#include "moviemaking/export/export_information.h"
+#include "moviemaking/organiser/organiser_file.h"
+#include "moviemaking/organiser/organiser_model.h"
+#include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
@@ -22,7 +22,7 @@
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_file.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

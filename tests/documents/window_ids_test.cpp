@@ -1,7 +1,7 @@
 #include "documents/window_ids.h"
 
 #include "core/bytestrings.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/fake_windows.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // Exporter settings from outside: any bytes are refused or give a container whose every atom can
 // be wrapped, read, copied and rewritten, with the result still a valid container.
-#include "movie/export/atoms.h"
+#include "moviemaking/export/atoms.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // builds into a timeline.
 #include "platform/cf/base.h"
 #include "timeline/documents/legacy_timeline_text.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <cstddef>
 #include <cstdint>

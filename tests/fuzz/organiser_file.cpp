@@ -1,6 +1,6 @@
 // Movie organiser documents from outside: any bytes either read as an organiser, which is then
 // written again, or are refused; nothing waits on a message.
-#include "movie/organiser/organiser_file.h"
+#include "moviemaking/organiser/organiser_file.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/cf.h"
 

@@ -1,9 +1,9 @@
 // Script texts from documents and the clipboard: any bytes, read as UTF-8, are scanned and parsed
 // line by line with the grammars of button and of cell scripts (read from the source tree's
 // resources), the trees of the lines that parse are copied and walked, and then evaluated.
-#include "analysis/scripting/script_interpreter.h"
-#include "analysis/scripting/script_language.h"
-#include "analysis/scripting/script_run.h"
+#include "scripting/script_interpreter.h"
+#include "scripting/script_language.h"
+#include "scripting/script_run.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Clipboard text from other programs pasted into a sheet: any bytes, read as the clipboard's
 // UTF-8 text, are spread over a sheet of four columns and four rows from its second cell, undone,
 // and the whole block copied out again.
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/cf/cf.h"
 

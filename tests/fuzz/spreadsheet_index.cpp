@@ -1,7 +1,7 @@
 // Spreadsheet index files from outside: any bytes are read into an empty sheet (counts bounded,
 // a newer version refused) and the sheet's index is written again; nothing waits on a message.
-#include "analysis/spreadsheet/package_index.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/package_index.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/cf.h"
 

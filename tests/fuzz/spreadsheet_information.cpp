@@ -1,8 +1,8 @@
 // Spreadsheet information lists and drawing archives from outside: any bytes are read as
 // "information.plist" and as "cocoa-data" into a sheet of four columns and four rows, whose
 // information is then written again.
-#include "analysis/spreadsheet/package_scripts.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/package_scripts.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Cell script files from outside: any bytes are read as a version-3 (UTF-16) and as a version-2
 // scripts file into a sheet of four columns and four rows, whose scripts are then written again.
-#include "analysis/spreadsheet/package_scripts.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/package_scripts.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Cell-text files from outside: the input is the position list of cells, the list of title
 // levels and the text document, separated by the byte 0x1E; they are read into a sheet of four
 // columns and four rows, whose texts are then written again.
-#include "analysis/spreadsheet/package_texts.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/package_texts.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

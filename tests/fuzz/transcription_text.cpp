@@ -1,7 +1,7 @@
 // Transcription texts from outside: the input is read as a transcription text file and its rows
 // are filled into a transcription sheet without a window.
-#include "analysis/spreadsheet/sheet_text_files.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/sheet_text_files.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

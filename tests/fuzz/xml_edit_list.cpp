@@ -3,7 +3,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/cf/cf.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <cstddef>
 #include <cstdint>

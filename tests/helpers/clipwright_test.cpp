@@ -1,7 +1,7 @@
 // The built export program, started as the export queue starts it: its notices, exit status and
 // the movie it writes. Waits between attempts are shortened to milliseconds (CLIPWRIGHT_SECOND_MS).
 #include "core/files_test_folder.h"
-#include "movie/export/export_options.h"
+#include "moviemaking/export/export_options.h"
 #include "support/environment.h"
 
 #include "platform/appkit/child_process.h"

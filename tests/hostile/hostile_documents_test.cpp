@@ -13,7 +13,7 @@
 #include "ui/preference_store.h"
 #include "ui/preferences_folder.h"
 #include "app/standard_preferences_file.h"
-#include "movie/export/export_options.h"
+#include "moviemaking/export/export_options.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"

@@ -13,7 +13,7 @@
 #include "support/environment.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/timeline_file.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 namespace {
 

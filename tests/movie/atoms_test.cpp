@@ -1,6 +1,6 @@
 // Atom containers of exporter settings: finding and changing single settings, copying a subtree,
 // the texts of codes and atoms, and refusing malformed containers.
-#include "movie/export/atoms.h"
+#include "moviemaking/export/atoms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Movie display windows made empty (in memory or as a reference movie in a package), a movie built
 // into one, and the tidying once it is complete.
-#include "movie/window/blank_movie_display.h"
+#include "moviewindow/blank_movie_display.h"
 
-#include "movie/making/segment_appending.h"
+#include "moviemaking/making/segment_appending.h"
 #include "movie/movie_box.h"
-#include "movie/window/movie_display.h"
+#include "moviewindow/movie_display.h"
 #include "platform/cf/url.h"
 #include "platform/media/test_pattern_writer.h"
 

@@ -1,10 +1,10 @@
 // The export list window over a private list: the views of a row in each state, a real click on a
 // row's Cancel button through the queue, removal with the Delete key; and the list's own rules.
-#include "movie/export/export_list_window.h"
+#include "moviemaking/export/export_list_window.h"
 
-#include "movie/export/export_list.h"
-#include "movie/export/export_options.h"
-#include "movie/export/export_queue.h"
+#include "moviemaking/export/export_list.h"
+#include "moviemaking/export/export_options.h"
+#include "moviemaking/export/export_queue.h"
 #include "quiet_export_environment.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"

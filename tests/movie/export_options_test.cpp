@@ -1,6 +1,6 @@
 // The export options file: written, read back, cut at the first missing value, and refused when
 // it is no dictionary.
-#include "movie/export/export_options.h"
+#include "moviemaking/export/export_options.h"
 
 #include <gtest/gtest.h>
 

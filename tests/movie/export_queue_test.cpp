@@ -1,9 +1,9 @@
 // The export queue with a scripted processor, a launcher that starts nothing, scripted free space
 // and waits that the test fires by hand; the export list is a private one.
-#include "movie/export/export_queue.h"
+#include "moviemaking/export/export_queue.h"
 
-#include "movie/export/export_list.h"
-#include "movie/export/export_options.h"
+#include "moviemaking/export/export_list.h"
+#include "moviemaking/export/export_options.h"
 #include "movie/timecode.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/qtmovie.h"

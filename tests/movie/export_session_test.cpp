@@ -2,10 +2,10 @@
 // joined and laid out, files written with the durations and tracks asked for, progress, cancel and
 // errors reaching the export list.
 #include "core/durations.h"
-#include "movie/export/export_controller.h"
-#include "movie/export/export_list.h"
-#include "movie/export/export_session.h"
-#include "movie/export/track_ranges.h"
+#include "moviemaking/export/export_controller.h"
+#include "moviemaking/export/export_list.h"
+#include "moviemaking/export/export_session.h"
+#include "moviemaking/export/track_ranges.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"

@@ -2,7 +2,7 @@
 // time slider, active segments, frame steps, the panel over every movie display window, and chapters.
 #include "movie_windows_fixture.h"
 
-#include "movie/window/floating_controls.h"
+#include "moviewindow/floating_controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"

@@ -1,6 +1,6 @@
 // The helper task over real child processes: a shell started as a plain program (its script is
 // one argument), and this test program started again as a helper that posts a notice.
-#include "movie/export/helper_launcher.h"
+#include "moviemaking/export/helper_launcher.h"
 
 #include "platform/appkit/distributed_notification_center.h"
 #include "platform/appkit/notification_center.h"

@@ -1,9 +1,9 @@
 // Exporting selected instances as movie files: names, cuts, the jobs the export queue receives and
 // the overwrite question. The queue launches nothing; the export list is a private one.
-#include "movie/window/instance_movie_export.h"
+#include "moviewindow/instance_movie_export.h"
 
-#include "movie/export/export_list.h"
-#include "movie/export/export_queue.h"
+#include "moviemaking/export/export_list.h"
+#include "moviemaking/export/export_queue.h"
 #include "quiet_export_environment.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/local_navigation.h"

@@ -1,6 +1,6 @@
 // The instance text window: typing writes the free text into the instance the window was opened
 // for, found again by its unique id after the timeline changed, and stops when it is gone.
-#include "movie/organiser/instance_text_window.h"
+#include "moviemaking/organiser/instance_text_window.h"
 
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
@@ -8,8 +8,8 @@
 #include "platform/appkit/prompt.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/time_line.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

@@ -1,6 +1,6 @@
 // The jog/shuttle wheel: its geometry, the zones and rates of a press, holding a step strip,
 // turning the wheel by mouse and by two fingers, and the rate that returns afterwards.
-#include "movie/window/jog_shuttle_view.h"
+#include "moviewindow/jog_shuttle_view.h"
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/user_defaults.h"

@@ -1,15 +1,15 @@
 // Keys reaching the front movie through the program's key routing, the window situations in which
 // a key is a movie key, the stepping loops and the pause between steps.
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "app/event_sending.h"
 #include "core/window_types.h"
-#include "movie/window/keyboard_control.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/keyboard_control.h"
+#include "moviewindow/source_movie_window.h"
 #include "movie_windows_fixture.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "core/window_services.h"
 #include "objects/timeline_wrappers.h"
 #include "support/scoped_preference.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "making_fixture.h"
 
 #include "movie/instance_text_tracks.h"
-#include "movie/making/movie_from_list.h"
+#include "moviemaking/making/movie_from_list.h"
 #include "movie/text_tracks.h"
 #include "movie/track_offsets.h"
-#include "movie/window/movie_display.h"
+#include "moviewindow/movie_display.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_pictures.h"

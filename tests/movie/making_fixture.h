@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/file_paths.h"
-#include "movie/making/movie_from_list.h"
-#include "movie/making/title_frames.h"
+#include "moviemaking/making/movie_from_list.h"
+#include "moviemaking/making/title_frames.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/media/test_pattern_writer.h"

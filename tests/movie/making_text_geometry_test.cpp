@@ -1,5 +1,5 @@
 // Video track geometry of made movies, and the chapter title and custom text records.
-#include "movie/making/chapter_records.h"
+#include "moviemaking/making/chapter_records.h"
 #include "movie/track_geometry.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/text_media.h"

@@ -2,8 +2,8 @@
 // their files, timing and pixels.
 #include "making_text_fixture.h"
 
-#include "movie/making/text_movie.h"
-#include "movie/making/title_frames.h"
+#include "moviemaking/making/text_movie.h"
+#include "moviemaking/making/title_frames.h"
 #include "platform/media/reference_movie.h"
 
 #include <sys/stat.h>

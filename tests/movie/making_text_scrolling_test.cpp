@@ -2,7 +2,7 @@
 // clips that overlap in time.
 #include "making_text_fixture.h"
 
-#include "movie/making/scrolling_text.h"
+#include "moviemaking/making/scrolling_text.h"
 #include "movie/user_data_text.h"
 #include "platform/media/still_frame.h"
 #include "platform/cf/array.h"

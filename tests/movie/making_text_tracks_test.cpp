@@ -2,7 +2,7 @@
 // round trip through a reference movie file.
 #include "making_text_fixture.h"
 
-#include "movie/making/scrolling_text.h"
+#include "moviemaking/making/scrolling_text.h"
 #include "platform/media/reference_movie.h"
 
 #include <cstring>

@@ -6,12 +6,12 @@
 #include "making_fixture.h"
 
 #include "core/window_types.h"
-#include "movie/making/movie_from_list.h"
-#include "movie/window/source_movie_window.h"
+#include "moviemaking/making/movie_from_list.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 class MakingTimelineFixture : public MakingTest {

@@ -1,15 +1,15 @@
 // Exporting the front movie to a file: the save panel starts in the remembered export folder and
 // remembers the folder it closed in; a movie in memory is written on a worker thread or into a
 // temporary file that goes when its export is over.
-#include "movie/export/movie_file_export.h"
+#include "moviemaking/export/movie_file_export.h"
 
-#include "movie/export/export_list.h"
-#include "movie/export/export_options.h"
-#include "movie/export/export_queue.h"
-#include "movie/export/movie_export_view.h"
-#include "movie/export/overlay_flattening.h"
-#include "movie/export/qtmovie_export.h"
-#include "movie/window/movie_display.h"
+#include "moviemaking/export/export_list.h"
+#include "moviemaking/export/export_options.h"
+#include "moviemaking/export/export_queue.h"
+#include "moviemaking/export/movie_export_view.h"
+#include "moviemaking/export/overlay_flattening.h"
+#include "moviemaking/export/qtmovie_export.h"
+#include "moviewindow/movie_display.h"
 #include "platform/media/export_settings.h"
 #include "platform/media/reference_movie.h"
 

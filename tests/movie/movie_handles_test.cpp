@@ -3,11 +3,11 @@
 
 #include "movie/movie_box.h"
 #include "movie/player/movie_control.h"
-#include "movie/window/movie_display.h"
+#include "moviewindow/movie_display.h"
 
 #include "core/file_paths.h"
 #include "core/window_types.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_files.h"
 #include "platform/media/qtmovie.h"

@@ -4,12 +4,12 @@
 #include "movie_windows_fixture.h"
 
 #include "movie/movie_view.h"
-#include "movie/window/floating_controls.h"
-#include "movie/window/movie_overlay_window.h"
+#include "moviewindow/floating_controls.h"
+#include "moviewindow/movie_overlay_window.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/view_hosting.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <QWidget>
 

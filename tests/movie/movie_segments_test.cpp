@@ -1,5 +1,5 @@
 // Cut, copy, paste and insertion of movie segments between the cut markers, and their undo.
-#include "movie/window/movie_segments.h"
+#include "moviewindow/movie_segments.h"
 
 #include "platform/media/movie.h"
 #include "platform/media/test_pattern_writer.h"

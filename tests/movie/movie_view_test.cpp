@@ -4,8 +4,8 @@
 
 #include "core/window_types.h"
 #include "movie/movie_fixture.h"
-#include "movie/window/movie_display.h"
-#include "movie/window/registration.h"
+#include "moviewindow/movie_display.h"
+#include "moviewindow/registration.h"
 #include "platform/appkit/event.h"
 #include "platform/media/movie_model.h"
 #include "support/environment.h"

@@ -1,5 +1,5 @@
 // The wheel over a movie window: playing and stopping, rate steps with Command, the speed box.
-#include "movie/window/movie_wheel.h"
+#include "moviewindow/movie_wheel.h"
 #include "movie_windows_fixture.h"
 #include "platform/toolbox/events.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/flags.h"
 #include "movie/player/movie_control.h"
-#include "movie/window/full_screen_sync.h"
-#include "movie/window/movie_display.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/full_screen_sync.h"
+#include "moviewindow/movie_display.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/test_pattern_writer.h"
 #include "support/environment.h"

@@ -1,14 +1,14 @@
 // Clips into a movie organiser from the selected instances of a timeline.
-#include "movie/organiser/organiser_clips_from_timeline.h"
+#include "moviemaking/organiser/organiser_clips_from_timeline.h"
 
 #include "core/bytestrings.h"
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
-#include "timeline/model/rows.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/rows.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

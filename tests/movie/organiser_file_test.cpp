@@ -1,7 +1,7 @@
 // The movie organiser document: what is written comes back, damaged files are refused, and a save
 // only counts when the file was replaced.
-#include "movie/organiser/organiser_file.h"
-#include "movie/organiser/organiser_window.h"
+#include "moviemaking/organiser/organiser_file.h"
+#include "moviemaking/organiser/organiser_window.h"
 
 #include "core/bytestrings.h"
 #include "core/time.h"

@@ -1,5 +1,5 @@
 // The movie organiser's rows and clips: names, moves, selection queries, labels and drawings.
-#include "movie/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_model.h"
 
 #include "core/bytestrings.h"
 #include "platform/cf/number.h"

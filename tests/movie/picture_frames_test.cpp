@@ -1,5 +1,5 @@
 // Pictures appended as frames to movie files on disk.
-#include "movie/making/picture_frames.h"
+#include "moviemaking/making/picture_frames.h"
 
 #include "core/file_paths.h"
 #include "movie/track_offsets.h"

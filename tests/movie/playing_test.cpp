@@ -1,12 +1,12 @@
 // Playing the front movie: rate ladders of the menu commands, volume, active segments, play hints,
 // looping, the close-to-end test and the movie board.
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "core/window_types.h"
 #include "movie/layer/front_movie_start.h"
 #include "movie/layer/playing.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_controller_additions.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "movie_windows_fixture.h"
 #include "ui/select_all.h"
 #include "ui/window_registry.h"

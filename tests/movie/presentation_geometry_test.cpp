@@ -3,8 +3,8 @@
 // dialogs hidden while it lasts.
 #include "movie/movie_info.h"
 #include "movie/presentation_geometry.h"
-#include "movie/window/controller_window.h"
-#include "movie/window/full_screen.h"
+#include "moviewindow/controller_window.h"
+#include "moviewindow/full_screen.h"
 #include "movie_windows_fixture.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view.h"

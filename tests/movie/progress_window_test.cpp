@@ -1,6 +1,6 @@
 // The progress window of an export step: its defaults, the values it shows as they are set, its
 // window type and focus, and a cancel with and without a delegate that answers it.
-#include "movie/export/progress_window.h"
+#include "moviemaking/export/progress_window.h"
 
 #include "core/window_types.h"
 #include "platform/cf/base.h"

@@ -3,7 +3,7 @@
 
 #include "core/window_types.h"
 #include "movie/player/movie_fixing_tool.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/cf/base.h"
 #include "tests/movie/track_movies.h"
 #include "ui/window_registry.h"

@@ -3,7 +3,7 @@
 // end.
 #pragma once
 
-#include "movie/export/export_queue.h"
+#include "moviemaking/export/export_queue.h"
 
 inline ExportQueueEnvironment quietExportEnvironment(double idleOfOneCore, decltype(ExportQueueEnvironment::launch) launch)
 {

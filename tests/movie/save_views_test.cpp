@@ -1,10 +1,10 @@
 // The accessory views of the save panels: the confirmed file name, the choice of export format
 // remembered by name, the narrowed lists, the matrix publication options through a panel, and the
 // web address of a page, and the format choice as a view of its own.
-#include "movie/export/matrix_save_views.h"
-#include "movie/export/movie_export_settings_view.h"
-#include "movie/export/movie_export_view.h"
-#include "movie/export/save_views.h"
+#include "moviemaking/export/matrix_save_views.h"
+#include "moviemaking/export/movie_export_settings_view.h"
+#include "moviemaking/export/movie_export_view.h"
+#include "moviemaking/export/save_views.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"

@@ -1,6 +1,6 @@
 // The saved settings of the chosen movie exporter that exports through the queue hand on: only
 // those of a QuickTime movie exporter, only when the engine takes them, and rewritten whole.
-#include "movie/export/saved_export_settings.h"
+#include "moviemaking/export/saved_export_settings.h"
 
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"

@@ -1,6 +1,6 @@
 // The program's own scripts: found in the resource folder only, run with their arguments as they
 // are, and silent when missing or failing.
-#include "movie/export/script_runner.h"
+#include "moviemaking/export/script_runner.h"
 
 #include <gtest/gtest.h>
 

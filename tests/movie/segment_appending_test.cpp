@@ -1,5 +1,5 @@
 // Appending and inserting ranges of movies, the track checks made first and the user data copied.
-#include "movie/making/segment_appending.h"
+#include "moviemaking/making/segment_appending.h"
 
 #include "movie_fixture.h"
 

@@ -1,6 +1,6 @@
 // The slider cell's geometry: the slot from the bar, the embossed rim, the slide indicator, the
 // hourglass knob, and a cell that cannot be copied.
-#include "movie/window/slider_cell.h"
+#include "moviewindow/slider_cell.h"
 
 #include <gtest/gtest.h>
 

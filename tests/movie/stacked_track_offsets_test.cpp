@@ -1,11 +1,11 @@
 // Shifting one angle of a stacked movie in time, and the fading display of every angle's offset.
-#include "movie/window/stacked_track_offsets.h"
+#include "moviewindow/stacked_track_offsets.h"
 
 #include "core/window_types.h"
-#include "movie/window/stack_arrangement_panel.h"
+#include "moviewindow/stack_arrangement_panel.h"
 #include "ui/front_windows.h"
 
-#include "movie/making/segment_insertion.h"
+#include "moviemaking/making/segment_insertion.h"
 #include "movie/movie_handles.h"
 #include "movie/spliced_tracks.h"
 #include "movie/track_offsets.h"

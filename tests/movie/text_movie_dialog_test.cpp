@@ -1,11 +1,11 @@
 // "Make text movie...": the dialog's limits and kept values, and the simple text movie it makes
 // from the front movie's format.
-#include "movie/making/text_movie_dialog.h"
+#include "moviemaking/making/text_movie_dialog.h"
 
-#include "movie/making/simple_text_movie.h"
+#include "moviemaking/making/simple_text_movie.h"
 #include "movie/movie_box.h"
-#include "movie/window/movie_display.h"
-#include "movie/window/movie_opening.h"
+#include "moviewindow/movie_display.h"
+#include "moviewindow/movie_opening.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/media/test_pattern_writer.h"

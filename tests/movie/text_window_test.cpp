@@ -5,7 +5,7 @@
 #include "core/window_types.h"
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
-#include "movie/outputs/text_window.h"
+#include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/view.h"

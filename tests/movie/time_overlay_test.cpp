@@ -1,9 +1,9 @@
 // The time over a full-screen presentation: the stroked digits and their cells, the signed time
 // counted from a clicked zero, where the window goes, and the overlay drawn over a presentation.
 #include "movie/digit_display.h"
-#include "movie/making/movies_from_rows.h"
-#include "movie/window/full_screen_sync.h"
-#include "movie/window/full_screen_time_overlay.h"
+#include "moviemaking/making/movies_from_rows.h"
+#include "moviewindow/full_screen_sync.h"
+#include "moviewindow/full_screen_time_overlay.h"
 #include "movie_windows_fixture.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/view.h"

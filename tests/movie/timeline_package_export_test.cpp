@@ -1,14 +1,14 @@
 // Converting a timeline package into a new package: a package of generated movie parts exported
 // through the built export program and read back, the completion check of the exported parts,
 // the resumption of listed conversions, and the refusals that keep the source package whole.
-#include "movie/export/export_queue.h"
+#include "moviemaking/export/export_queue.h"
 
 #include "core/files_test_folder.h"
 #include "core/window_types.h"
-#include "movie/export/export_information.h"
-#include "movie/export/export_list.h"
-#include "movie/export/export_options.h"
-#include "movie/export/save_views.h"
+#include "moviemaking/export/export_information.h"
+#include "moviemaking/export/export_list.h"
+#include "moviemaking/export/export_options.h"
+#include "moviemaking/export/save_views.h"
 #include "movie/movie_resize.h"
 #include "movie/qtmovie_tracks.h"
 #include "movie/user_data_text.h"

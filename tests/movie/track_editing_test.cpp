@@ -2,7 +2,7 @@
 // the tracks other than video and sound removed; the menu rows on the front movie window.
 #include "movie/track_editing.h"
 #include "movie/track_queries.h"
-#include "movie/window/track_editing_commands.h"
+#include "moviewindow/track_editing_commands.h"
 #include "movie_windows_fixture.h"
 #include "platform/media/movie_editing.h"
 

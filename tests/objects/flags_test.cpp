@@ -1,5 +1,5 @@
 #include "core/string_conversions.h"
-#include "movie/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "objects/flag_transcription_typing.h"
 #include "objects/flagging_notice.h"
 #include "objects/flags.h"
@@ -7,8 +7,8 @@
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/graphics.h"
 #include "support/environment.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
 #include "ui/flash_window.h"
 #include "ui/window_registry.h"
 

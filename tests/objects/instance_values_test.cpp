@@ -1,7 +1,7 @@
 #include "objects/instance_data.h"
 #include "objects/instance_label.h"
 #include "platform/appkit/key_value_coding.h"
-#include "timeline/model/labels.h"
+#include "model/timeline/labels.h"
 
 #include <gtest/gtest.h>
 

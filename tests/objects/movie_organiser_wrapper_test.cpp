@@ -1,6 +1,6 @@
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
-#include "movie/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "objects/front_windows_report.h"
 #include "objects/instance_label.h"
 #include "objects/instance_popup_menu_list.h"

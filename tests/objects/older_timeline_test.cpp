@@ -3,8 +3,8 @@
 #include "objects/older_timeline.h"
 #include "objects/timeline_fixture.h"
 #include "platform/cf/plist.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/timeline_dictionary.h"
 
 #include <gtest/gtest.h>
 

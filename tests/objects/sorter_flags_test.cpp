@@ -1,4 +1,4 @@
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "core/string_conversions.h"
 #include "objects/flag_transcription_typing.h"

@@ -1,5 +1,5 @@
 #include "analysis/spreadsheet_fixture.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "objects/flags.h"

@@ -5,8 +5,8 @@
 
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/screen_service.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/window_registry.h"
 

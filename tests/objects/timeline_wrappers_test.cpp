@@ -1,14 +1,14 @@
 #include "core/cocoa_extensions.h"
 #include "movie/player/movie_board.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "objects/timeline_fixture.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/notification_center.h"
 #include "timeline/blank_movie.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/timeline_undo.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/timeline_undo.h"
+#include "model/timeline/window_timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/drawing_host.h"
-#include "movie/organiser/organiser_model.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "objects/timeline_fixture.h"
 #include "objects/window_redraw_cache.h"
 #include "platform/appkit/main_queue.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/appkit/notification_center.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/timeline_change.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 
 #include "timeline/window/all_timelines.h"
 
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "support/environment.h"
 
 class AllTimelines : public ShownTimelineTest {

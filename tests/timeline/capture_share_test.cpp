@@ -6,7 +6,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "documents/documents_from_disk.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/file_data.h"
 #include "platform/media/movie.h"
@@ -16,7 +16,7 @@
 #include "timeline/documents/share_movie_builder.h"
 #include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/documents/shared_capture_following.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

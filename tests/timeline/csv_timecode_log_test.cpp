@@ -5,7 +5,7 @@
 #include "core/string_files.h"
 #include "core/window_types.h"
 #include "movie/timecode.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_timecode.h"

@@ -3,12 +3,12 @@
 #include "timeline/documents/new_database.h"
 
 #include "core/files_test_folder.h"
-#include "movie/making/database_extras.h"
+#include "moviemaking/making/database_extras.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "timeline/open_timelines.h"
 #include "timeline/package_panel_fixture.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/organiser/organiser_model.h"
-#include "movie/window/source_movie_window.h"
+#include "moviemaking/organiser/organiser_model.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/input_injection.h"

@@ -6,7 +6,7 @@
 #include "app/command_dispatcher.h"
 #include "app/key_down_dispatch.h"
 #include "movie/movie_handles.h"
-#include "movie/window/instance_edit_movie.h"
+#include "moviewindow/instance_edit_movie.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/menu_access_log.h"

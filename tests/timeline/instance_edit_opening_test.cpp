@@ -4,11 +4,11 @@
 // suitable is selected in the front window.
 #include "movie_timeline_fixture.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "movie/instance_edit_hooks.h"
 #include "movie/movie_handles.h"
-#include "movie/organiser/organiser_model.h"
-#include "movie/window/instance_edit_movie.h"
+#include "moviemaking/organiser/organiser_model.h"
+#include "moviewindow/instance_edit_movie.h"
 #include "support/environment.h"
 #include "ui/preference_store.h"
 

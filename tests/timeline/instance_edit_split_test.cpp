@@ -6,13 +6,13 @@
 // in the sheet undoing its split.
 #include "movie_timeline_fixture.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "app/command_dispatcher.h"
 #include "core/bytestrings.h"
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_window.h"
-#include "movie/organiser/organiser_window.h"
-#include "movie/window/instance_edit_movie.h"
+#include "moviemaking/organiser/organiser_window.h"
+#include "moviewindow/instance_edit_movie.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/media/test_pattern_writer.h"

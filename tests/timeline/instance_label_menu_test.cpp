@@ -1,11 +1,11 @@
 // The labels tree as a menu on a timeline instance: ticks, adding, hiding and undo.
 #include "analysis/labels_tree.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"
 #include "support/environment.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/timeline_window.h"
 

@@ -3,7 +3,7 @@
 #include "timeline_fixture.h"
 
 #include "platform/toolbox/events.h"
-#include "timeline/model/instance_labels.h"
+#include "model/timeline/instance_labels.h"
 #include "ui/window_registry.h"
 
 #include <optional>

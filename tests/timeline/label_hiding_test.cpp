@@ -2,7 +2,7 @@
 #include "timeline_fixture.h"
 
 #include "platform/toolbox/events.h"
-#include "timeline/model/label_hiding.h"
+#include "model/timeline/label_hiding.h"
 
 #include <string>
 #include <tuple>

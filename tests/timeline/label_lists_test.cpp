@@ -3,8 +3,8 @@
 
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/events.h"
-#include "timeline/model/label_lists.h"
-#include "timeline/model/timeline_undo.h"
+#include "model/timeline/label_lists.h"
+#include "model/timeline/timeline_undo.h"
 #include "ui/text_shortening.h"
 
 #include <memory>

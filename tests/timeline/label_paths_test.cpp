@@ -3,7 +3,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/label_paths.h"
+#include "model/timeline/label_paths.h"
 
 #include <gtest/gtest.h>
 

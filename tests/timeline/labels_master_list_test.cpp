@@ -1,5 +1,5 @@
 // The labels master list in memory: items, their groups and the older one-label-per-line text.
-#include "timeline/model/labels_master_list.h"
+#include "model/timeline/labels_master_list.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "core/text_file_primitives.h"
 #include "platform/toolbox/files.h"
 #include "timeline/documents/legacy_timeline_text.h"
-#include "timeline/model/legacy_label_texts.h"
+#include "model/timeline/legacy_label_texts.h"
 #include "timeline_fixture.h"
 
 #include <gtest/gtest.h>

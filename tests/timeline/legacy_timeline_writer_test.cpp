@@ -12,10 +12,10 @@
 #include "support/timeline_documents.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/timeline_file.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/rows.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/rows.h"
+#include "model/timeline/time_line.h"
 #include "ui/front_window_closing.h"
 
 #include <gtest/gtest.h>

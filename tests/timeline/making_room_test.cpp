@@ -2,7 +2,7 @@
 
 #include "codewindow/coding_engine.h"
 #include "support/scoped_preference.h"
-#include "timeline/model/making_room.h"
+#include "model/timeline/making_room.h"
 #include "ui/undo_flags.h"
 
 #include <limits>

@@ -8,7 +8,7 @@
 #include "core/text_file_primitives.h"
 #include "core/window_types.h"
 #include "movie/movie_reference_file.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/package_folders.h"
 #include "platform/appkit/screen_service.h"
@@ -18,7 +18,7 @@
 #include "support/timeline_documents.h"
 #include "timeline/documents/legacy_timeline_writer.h"
 #include "timeline/documents/timeline_file.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "capture/state/legacy_capture_state.h"
-#include "timeline/model/time_line.h"
+#include "model/capture/legacy_capture_state.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/movie_request.h"
 
 #include <gtest/gtest.h>

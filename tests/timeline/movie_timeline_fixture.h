@@ -6,7 +6,7 @@
 #include "timeline_window_fixture.h"
 
 #include "core/window_types.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "ui/window_registry.h"
 
 #include <unistd.h>

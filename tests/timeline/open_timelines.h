@@ -3,7 +3,7 @@
 
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "ui/window_registry.h"
 
 #include <vector>

@@ -10,8 +10,8 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "timeline/documents/saving.h"
-#include "timeline/model/time_transform.h"
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/time_transform.h"
+#include "model/timeline/timeline_dictionary.h"
 #include "timeline_fixture.h"
 #include "ui/window_registry.h"
 

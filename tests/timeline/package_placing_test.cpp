@@ -12,8 +12,8 @@
 #include "platform/cf/plist.h"
 #include "support/environment.h"
 #include "timeline/documents/complete_opening.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_dictionary.h"
 #include "timeline/open_timelines.h"
 #include "ui/window_registry.h"
 

@@ -5,7 +5,7 @@
 #include "timeline_window_fixture.h"
 
 #include "core/window_types.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "scripted_drag.h"

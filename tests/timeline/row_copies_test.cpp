@@ -4,7 +4,7 @@
 
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
-#include "timeline/model/labels.h"
+#include "model/timeline/labels.h"
 #include "timeline/window/row_copies.h"
 
 #include <string>

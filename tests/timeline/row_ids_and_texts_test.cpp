@@ -2,7 +2,7 @@
 // the reliability index of two codings.
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/model/legacy_label_texts.h"
+#include "model/timeline/legacy_label_texts.h"
 #include "timeline/window/timeline_commands.h"
 #include "timeline_fixture.h"
 

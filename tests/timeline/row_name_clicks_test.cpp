@@ -6,7 +6,7 @@
 #include "support/menu_items.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/model/timeline_undo.h"
+#include "model/timeline/timeline_undo.h"
 #include "timeline/window/row_name_clicks.h"
 #include "ui/undo_dispatcher.h"
 

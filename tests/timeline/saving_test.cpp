@@ -7,7 +7,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/opening.h"
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/timeline_dictionary.h"
 #include "timeline/timeline_fixture.h"
 #include "ui/window_registry.h"
 

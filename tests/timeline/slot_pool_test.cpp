@@ -1,7 +1,7 @@
 // The slot pool behind instance records and labels.
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/slot_pool.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/slot_pool.h"
 
 #include <gtest/gtest.h>
 #include <sanitizer/asan_interface.h>

@@ -2,8 +2,8 @@
 // time, one view width per call.
 #include "shown_timeline_fixture.h"
 
-#include "movie/window/movie_display.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/movie_display.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/media/test_pattern_writer.h"
 
 #include <cstdlib>

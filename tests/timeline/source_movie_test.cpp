@@ -6,7 +6,7 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/screen_service.h"

@@ -1,12 +1,12 @@
 // The tab strip of a timeline window: its red and black markers drawn at their times, the tick box,
 // tabbing and fitting the marker ranges, and the loop that holds the movie between the black markers.
 #include "blank_movie.h"
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/toolbox/events.h"
 #include "support/timeline_changes.h"

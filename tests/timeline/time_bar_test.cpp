@@ -3,10 +3,10 @@
 #include "timeline_window_fixture.h"
 
 #include "blank_movie.h"
-#include "capture/state/recorder_state.h"
+#include "model/capture/recorder_state.h"
 #include "core/drawing_host.h"
 #include "core/flags.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "timeline/model/time_transform.h"
+#include "model/timeline/time_transform.h"
 
 #include <gtest/gtest.h>
 

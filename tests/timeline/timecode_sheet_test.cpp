@@ -5,7 +5,7 @@
 #include "shown_timeline_fixture.h"
 
 #include "movie/timecode.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/media/movie_timecode.h"
 #include "timeline/window/timecode_sheet.h"

@@ -2,7 +2,7 @@
 // label and instance buttons, rebuilt when the timeline changes.
 #include "platform/appkit/user_defaults.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/timeline_change.h"
 #include "timeline/window/timeline_accessibility.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "support/environment.h"
 #include "tests/timeline/cancelling_progress.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/model/timeline_undo.h"
+#include "model/timeline/timeline_undo.h"
 #include "timeline/window/timeline_commands.h"
 #include "ui/select_all.h"
 #include "ui/undo_dispatcher.h"

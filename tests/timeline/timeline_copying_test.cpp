@@ -1,12 +1,12 @@
 // Copies between timeline windows: rows of instances, exports, whole timelines, a timeline
 // appended with its movie, the files of a timeline package, and the merge of timeline windows.
 #include "core/window_types.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "support/environment.h"
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/cancelling_progress.h"
 #include "tests/timeline/shown_timeline_fixture.h"
-#include "timeline/model/timeline_appender.h"
+#include "model/timeline/timeline_appender.h"
 #include "timeline/window/timeline_copying.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"

@@ -1,5 +1,5 @@
 // The snapshot of a timeline's rows and instances as plain objects.
-#include "timeline/model/timeline_data.h"
+#include "model/timeline/timeline_data.h"
 
 #include "shown_timeline_fixture.h"
 

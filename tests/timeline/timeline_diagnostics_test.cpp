@@ -2,9 +2,9 @@
 #include "blank_movie.h"
 #include "shown_timeline_fixture.h"
 
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "core/numeric.h"
-#include "timeline/model/instance.h"
+#include "model/timeline/instance.h"
 #include "timeline/window/timeline_diagnostics.h"
 
 #include <unistd.h>

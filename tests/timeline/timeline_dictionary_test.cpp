@@ -1,6 +1,6 @@
 // The timeline dictionary: keys and value types that stored files rely on, exact times, ids,
 // what is left out, the single-row form and reading a file back.
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/timeline_dictionary.h"
 
 #include "core/window_types.h"
 #include "platform/appkit/window.h"

@@ -1,7 +1,7 @@
 // The copy of a timeline with its own movie in memory: the toolbar's "new timeline" button.
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "tests/timeline/blank_movie.h"

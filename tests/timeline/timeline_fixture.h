@@ -4,7 +4,7 @@
 #pragma once
 
 #include "support/environment.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The timeline window's toolbar: its items, their states after the timeline's instances and movie,
 // clicks on them, and the zoom buttons.
 #include "blank_movie.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/media/qtmovie.h"
 #include "support/environment.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/button_activation.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window.h"

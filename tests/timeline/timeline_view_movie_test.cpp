@@ -1,9 +1,9 @@
 // The view of a timeline with a source movie: the movie's active segment and current time.
 #include "blank_movie.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // colours and labels carried over; entries without a timeline passed over.
 #include "timeline/documents/combining.h"
 
-#include "analysis/scripting/script_manager.h"
+#include "scripting/script_manager.h"
 #include "core/files_test_folder.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
@@ -15,9 +15,9 @@
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/timeline_file.h"
-#include "timeline/model/timeline_appender.h"
-#include "timeline/model/timeline_dictionary.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/timeline_appender.h"
+#include "model/timeline/timeline_dictionary.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/open_timelines.h"
 #include "timeline/timeline_fixture.h"
 #include "timeline/window/timeline_toolbar.h"

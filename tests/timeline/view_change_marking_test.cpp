@@ -1,7 +1,7 @@
 // Changes of a timeline's view mark it as changed for closing once auto-saving is on: from the
 // fifteenth change on, or at once after a zoom.
 #include "tests/support/scoped_preference.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The (start, end) of every visible instance of a timeline row, in slot order.
 #pragma once
 
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <utility>
 #include <vector>

@@ -2,7 +2,7 @@
 // window is put beside its timeline.
 #include "shown_timeline_fixture.h"
 
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"

@@ -1,6 +1,6 @@
 // Minimising a timeline window takes its play-head line and source movie window out of sight and
 // bringing it back shows them again.
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/view_hosting.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/timeline_window_state.h"

@@ -4,7 +4,7 @@
 #include "blank_movie.h"
 #include "shown_timeline_fixture.h"
 
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/window.h"
 #include "timeline/window/timeline_window_state.h"

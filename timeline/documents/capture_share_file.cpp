@@ -6,7 +6,7 @@
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <algorithm>
 #include <cstdio>

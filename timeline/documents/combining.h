@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/toolbox/types.h"
-#include "timeline/model/instance_copying.h"
+#include "model/timeline/instance_copying.h"
 
 #include <cstddef>
 #include <functional>

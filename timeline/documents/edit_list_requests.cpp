@@ -7,8 +7,8 @@
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/string.h"
 #include "timeline/documents/edit_list_commands.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"
 
 #include <cstdio>

@@ -3,9 +3,9 @@
 
 #include "core/numbers_text.h"
 #include "timeline/documents/edit_list_xml.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/time_line.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/timeline_file.h"
-#include "timeline/model/file_openers.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/file_openers.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/screen_updates.h"
 

@@ -1,5 +1,5 @@
 // The documents side's ways of opening timeline files for the callers below it
-// (timeline/model/file_openers.h). Main thread.
+// (model/timeline/file_openers.h). Main thread.
 #pragma once
 
 // Registers them; part of the timeline's registration.

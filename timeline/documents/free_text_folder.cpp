@@ -6,8 +6,8 @@
 #include "core/window_types.h"
 #include "platform/cf/string.h"
 #include "timeline/documents/package_folders.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/messages.h"
 #include "ui/window_registry.h"
 

@@ -3,7 +3,7 @@
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "core/multibyte_fields.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/messages.h"
 

@@ -1,10 +1,10 @@
 #include "timeline/documents/movie_reference_store.h"
 
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/documents/auto_save.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/translation.h"
 #include "core/window_services.h"
-#include "movie/making/database_extras.h"
+#include "moviemaking/making/database_extras.h"
 #include "timeline/documents/empty_package.h"
 #include "ui/screen_updates.h"
 

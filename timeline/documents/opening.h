@@ -16,7 +16,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/timeline_dictionary.h"
+#include "model/timeline/timeline_dictionary.h"
 
 #include <string>
 

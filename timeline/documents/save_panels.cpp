@@ -3,9 +3,9 @@
 
 #include "core/file_paths.h"
 #include "core/translation.h"
-#include "movie/organiser/organiser_file.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "moviemaking/organiser/organiser_file.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 
 #include <filesystem>
 

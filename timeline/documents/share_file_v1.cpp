@@ -10,7 +10,7 @@
 #include "platform/toolbox/window.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/documents/shared_timeline_scan.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <algorithm>
 #include <cstdio>

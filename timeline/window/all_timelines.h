@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/toolbox/window.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 
 // window receives the first timeline window whose timeline was made with that creation number;
 // null for the number 0, when none matches or when no window is in front.

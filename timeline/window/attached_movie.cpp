@@ -1,6 +1,6 @@
 // Starting, stopping and preparing a timeline's source movie, and bringing the time bar, play-head
 // line and scroll bars up to date after the view or the movie time changed.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include "codewindow/legacy/code_input_modes.h"
 #include "core/translated_message.h"
@@ -8,10 +8,10 @@
 #include "movie/layer/playing.h"
 #include "movie/player/movie_board.h"
 #include "movie/player/movie_controller_additions.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/media/movie.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/toolbar_speed.h"
 #include "timeline/window/window_groups.h"

@@ -4,8 +4,8 @@
 #include "platform/appkit/timer.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/window.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window_state.h"
 

@@ -1,15 +1,15 @@
 // Mouse presses in the content of a timeline window: the dispatch by area, the row-name column's
 // width, and the instance area (select, toggle, drag to another row, drag an edge), each edit one
 // step of the timeline's undo.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
-#include "movie/window/instance_edit_movie.h"
-#include "movie/window/instance_monitor.h"
-#include "movie/organiser/instance_text_window.h"
+#include "moviewindow/instance_edit_movie.h"
+#include "moviewindow/instance_monitor.h"
+#include "moviemaking/organiser/instance_text_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/instance_drag.h"

@@ -1,6 +1,6 @@
 #include "timeline/window/hooks.h"
 
-#include "analysis/spreadsheet/spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "objects/timeline_wrappers.h"
@@ -8,8 +8,8 @@
 #include "timeline/documents/database_from_list.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/file_openers.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_change.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"

@@ -1,7 +1,7 @@
 // One instance of a timeline row drawn as a box: framed, filled with a shade of its row's colour,
 // hatched when it has no movie to play, and labelled with its number, selection order, labels and
 // free text.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include "core/drawing_host.h"
 #include "core/error_log.h"

@@ -1,8 +1,8 @@
 #include "timeline/window/label_edit_undo.h"
 
 #include "core/window_types.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/undo_flags.h"

@@ -1,4 +1,4 @@
-// The undo kinds of label edits (timeline/model/label_undo_kinds.h) in the application's undo
+// The undo kinds of label edits (model/timeline/label_undo_kinds.h) in the application's undo
 // dispatcher (ui/undo_dispatcher.h): 5 a label added, 6 labels hidden (undone by swapping the
 // visibility of the undoable labels), 7 a label moved, 8 labels sorted (undone by putting the labels back at the positions remembered
 // before), each recorded on a timeline window or on a label edit window (which stands for its
@@ -8,7 +8,7 @@
 // two undo values (ui/undo_flags.h). Main thread only.
 #pragma once
 
-#include "timeline/model/label_undo_kinds.h"
+#include "model/timeline/label_undo_kinds.h"
 
 namespace timeline {
 

@@ -1,9 +1,9 @@
 // The labels and free text of an instance on one line, inside its box on the timeline: each
 // visible label's path, then the note picture and the free text.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include "core/drawing_host.h"
-#include "timeline/model/label_paths.h"
+#include "model/timeline/label_paths.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/drawing_helpers.h"
 

@@ -1,6 +1,6 @@
 // The message bar of a timeline window: what lies under the mouse, recomputed as the mouse moves,
 // and the cursor over the divider and the rows.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_mouse.h"
 

@@ -2,7 +2,7 @@
 #include "timeline/window/movie_request.h"
 
 #include "core/drawing_host.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/timeline_toolbar.h"
 
 #include <utility>

@@ -1,10 +1,10 @@
 // The play-head line window of a timeline window: a thin transparent child window over the bars
 // and rows, moved to the play-head's x instead of redrawing the rows.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include "core/drawing_host.h"
 #include "core/window_types.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/graphics.h"
 #include "timeline/window/timeline_window_state.h"

@@ -1,8 +1,8 @@
 #include "timeline/window/play_head_alignment.h"
 
 #include "movie/timecode.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <map>

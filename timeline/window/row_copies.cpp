@@ -3,9 +3,9 @@
 #include "core/window_types.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/developer_log.h"
-#include "timeline/model/labels.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "core/input_state.h"
 #include "core/translation.h"
-#include "movie/organiser/organiser_popup.h"
+#include "moviemaking/organiser/organiser_popup.h"
 #include "movie/player/movie_control.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/adding_rows.h"

@@ -2,7 +2,7 @@
 // the live insertion of an instance while the movie plays. Main thread.
 #pragma once
 
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 // One live insertion on a row: the instance appears once the play-head has moved more than
 // kLiveInsertionLeastMove past the start, as one undo step of the row, and follows the play-head

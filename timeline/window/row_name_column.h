@@ -3,7 +3,7 @@
 // drawing pass (or begin one); rows out of range are ignored.
 #pragma once
 
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 // The row's name cell: its background, thumb and name; 0.
 SInt32 Draw_Category(Time_Line__& timeline, SInt32 row);

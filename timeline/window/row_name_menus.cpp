@@ -1,8 +1,8 @@
 #include "timeline/window/row_name_menus.h"
 
 #include "core/window_types.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/front_windows.h"
 
 namespace {

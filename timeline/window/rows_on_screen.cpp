@@ -1,6 +1,6 @@
 // Where the rows and instances of a timeline lie in its window, which instance a point hits, and
 // the order in which rows and their instances are painted.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include "core/drawing_host.h"
 #include "core/error_log.h"

@@ -1,6 +1,6 @@
 // The zoom slider and the two scroll bars of a timeline window: where they lie, what they show for
 // the view, how presses and the wheel on them change the view or the rows' offset.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_mouse.h"
 

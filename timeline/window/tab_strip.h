@@ -2,7 +2,7 @@
 // members (see time_line.h).
 #pragma once
 
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 // The loop (the red range while Escape is held) of the timeline, sorted and held within start..end.
 void Tab_Strip_Loop_Limits(const Time_Line__& timeline, double start, double end, double& lower, double& upper);

@@ -1,8 +1,8 @@
 // The time bar above the rows: its shaded background, its ticks and its time labels for the view.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
-#include "capture/state/legacy_capture_state.h"
-#include "capture/state/recorder_state.h"
+#include "model/capture/legacy_capture_state.h"
+#include "model/capture/recorder_state.h"
 #include "core/drawing_host.h"
 #include "core/flags.h"
 #include "core/main_thread.h"

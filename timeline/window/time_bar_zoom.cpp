@@ -1,5 +1,5 @@
 // One zoom step of the timeline's view about its play-head.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include "platform/appkit/event_pump.h"

@@ -1,11 +1,11 @@
 // The current time display in the row-name header of a timeline window, and its popup menu.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include "core/numbers_text.h"
 #include "core/translation.h"
-#include "movie/organiser/organiser_popup.h"
+#include "moviemaking/organiser/organiser_popup.h"
 #include "movie/timecode.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"

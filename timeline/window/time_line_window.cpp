@@ -1,14 +1,14 @@
 // The window side of the timeline object: closing it with everything linked to its window, and
 // the view geometry its window asks for.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "timeline/model/timeline_change.h"
-#include "timeline/model/timeline_undo.h"
+#include "model/timeline/timeline_change.h"
+#include "model/timeline/timeline_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window_state.h"

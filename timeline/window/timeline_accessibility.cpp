@@ -3,9 +3,9 @@
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/view.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_change.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_change.h"
+#include "model/timeline/window_timeline.h"
 
 #include <limits>
 

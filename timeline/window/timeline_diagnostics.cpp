@@ -12,8 +12,8 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
 

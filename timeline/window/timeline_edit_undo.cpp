@@ -1,8 +1,8 @@
 #include "timeline/window/timeline_edit_undo.h"
 
-#include "timeline/model/time_line.h"
-#include "timeline/model/timeline_undo.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_undo.h"
+#include "model/timeline/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 
 namespace timeline {

@@ -1,6 +1,6 @@
 // The keys that a timeline window handles itself.
 #include "platform/appkit/window.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 namespace {
 

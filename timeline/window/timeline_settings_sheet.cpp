@@ -3,8 +3,8 @@
 
 #include "core/window_types.h"
 #include "platform/appkit/view.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
 #include "ui/default_button.h"

@@ -1,8 +1,8 @@
 // The view of a timeline window (start, play-head and end in seconds), its conversions between
 // times and pixels, the layout of the window's areas and the hit test over them.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/window/tab_strip.h"

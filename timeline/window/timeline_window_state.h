@@ -8,7 +8,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/types.h"
 #include "platform/toolbox/window.h"
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,12 +1,12 @@
 // Commands of the timeline window's toolbar: the copy of the selected instances, the movie organiser button's
 // popup, the database export, and the tools not built yet, each telling the user so.
-#include "timeline/model/time_line.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/timeline_toolbar.h"
 
 #include "analysis/organiser_labels_tree.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "movie/organiser/organiser_popup.h"
+#include "moviemaking/organiser/organiser_popup.h"
 #include "timeline/documents/timeline_duplicate.h"
 #include "ui/command_not_available.h"
 #include "ui/front_windows.h"

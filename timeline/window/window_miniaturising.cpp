@@ -2,10 +2,10 @@
 
 #include "capture/recorder_entry.h"
 #include "core/window_types.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/notification_center.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_groups.h"
 #include "ui/play_head_line_window.h"

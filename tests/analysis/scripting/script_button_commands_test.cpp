@@ -1,8 +1,8 @@
 // Button scripts reading and changing code buttons: reads see the run's cached buttons (so a
 // value one script sends is what the next reads), changes reach the live buttons only when the run
 // is written back, and live presses, states and labels go to the window on the main thread.
-#include "analysis/scripting/script_code_windows.h"
-#include "analysis/scripting/script_manager.h"
+#include "scripting/script_code_windows.h"
+#include "scripting/script_manager.h"
 #include "support/environment.h"
 #include "tests/analysis/scripting/script_test_support.h"
 

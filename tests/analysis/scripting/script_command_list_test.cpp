@@ -1,5 +1,5 @@
-#include "analysis/scripting/script_command_list.h"
-#include "analysis/scripting/script_language.h"
+#include "scripting/script_command_list.h"
+#include "scripting/script_language.h"
 #include "analysis/scripting/script_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The dependency graph refuses edges that would close a cycle; the dispatch manager runs blocks on
 // queues of their own within its bound, in arrival order, runs nested work inline and reports once.
-#include "analysis/scripting/script_dispatch.h"
+#include "scripting/script_dispatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The instance commands of the script language over timeline snapshots: sets by label, group,
 // row and time, WHERE and its conditions, set algebra, measures, and the choice of timelines.
-#include "analysis/scripting/script_run.h"
+#include "scripting/script_run.h"
 #include "platform/cf/cf.h"
 #include "support/environment.h"
 #include "tests/analysis/scripting/script_test_support.h"

@@ -1,8 +1,8 @@
 // The interpreter over parsed scripts: values of numbers, texts and instance sets, typed argument
 // checks with errors placed on the faulty argument, EXIT, and a bounded amount of work; the run
 // state's instance sets keep the snapshot order and read labels by position.
-#include "analysis/scripting/script_interpreter.h"
-#include "analysis/scripting/script_run.h"
+#include "scripting/script_interpreter.h"
+#include "scripting/script_run.h"
 #include "platform/cf/cf.h"
 #include "platform/cf/date.h"
 #include "support/environment.h"

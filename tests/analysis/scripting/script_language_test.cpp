@@ -1,6 +1,6 @@
-#include "analysis/scripting/script_language.h"
+#include "scripting/script_language.h"
 #include "analysis/scripting/script_test_support.h"
-#include "analysis/scripting/script_text_checker.h"
+#include "scripting/script_text_checker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The script manager: a run executes every valid script off the main thread and ends once on the
 // main thread, with results on the records and their buttons and one "SCRIPT_didFinish_WX"; a
 // request during a run gives exactly one more run later.
-#include "analysis/scripting/script_manager.h"
+#include "scripting/script_manager.h"
 #include "codewindow/code_button.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"

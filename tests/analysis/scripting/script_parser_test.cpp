@@ -1,4 +1,4 @@
-#include "analysis/scripting/script_parser.h"
+#include "scripting/script_parser.h"
 #include "analysis/scripting/script_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Script records: the stored text and switch survive an archive, typographic quotes never stay,
 // names carry identifiers, and a script's first error is kept as the record's one error.
-#include "analysis/scripting/script_record.h"
-#include "analysis/scripting/script_run.h"
+#include "scripting/script_record.h"
+#include "scripting/script_run.h"
 #include "platform/cf/cf.h"
 #include "tests/analysis/scripting/script_test_support.h"
 

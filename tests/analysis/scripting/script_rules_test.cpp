@@ -1,4 +1,4 @@
-#include "analysis/scripting/script_rules.h"
+#include "scripting/script_rules.h"
 #include "analysis/scripting/script_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The order of a run's records: a record is handed out only after the inputs it waits for have
 // finished, the earlier place first among ready ones, every record exactly once; an input that
 // closes a cycle is not waited for, so a run never stalls.
-#include "analysis/scripting/script_run_order.h"
+#include "scripting/script_run_order.h"
 
 #include <gtest/gtest.h>
 

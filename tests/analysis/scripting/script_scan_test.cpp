@@ -1,5 +1,5 @@
-#include "analysis/scripting/script_quotes.h"
-#include "analysis/scripting/script_scan.h"
+#include "scripting/script_quotes.h"
+#include "scripting/script_scan.h"
 #include "analysis/scripting/script_test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // ("add(1,'a')", numbers in %g form, strings in quotes, a list node as [..]).
 #pragma once
 
-#include "analysis/scripting/script_parser.h"
+#include "scripting/script_parser.h"
 #include "platform/cf/string.h"
 
 #include <cstdio>

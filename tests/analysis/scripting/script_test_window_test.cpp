@@ -1,7 +1,7 @@
 // The script test window: its own script, checked while typed, run by Execute with its result shown.
-#include "analysis/scripting/script_manager.h"
-#include "analysis/scripting/script_record.h"
-#include "analysis/scripting/script_test_window.h"
+#include "scripting/script_manager.h"
+#include "scripting/script_record.h"
+#include "scripting/script_test_window.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"

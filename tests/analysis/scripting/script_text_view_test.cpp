@@ -1,7 +1,7 @@
 // The script text view: where an error shows in a text, the help of a command word, the
 // highlighting after a run and its removal by an edit, and the menu items.
-#include "analysis/scripting/script_manager.h"
-#include "analysis/scripting/script_text_view.h"
+#include "scripting/script_manager.h"
+#include "scripting/script_text_view.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/notification_center.h"
 #include "tests/analysis/scripting/script_test_support.h"

@@ -1,4 +1,4 @@
-#include "analysis/scripting/script_variables.h"
+#include "scripting/script_variables.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "support/capture_share_information.h"
 #include "support/environment.h"
 #include "support/timeline_documents.h"
-#include "timeline/model/instance.h"
-#include "timeline/model/time_line.h"
-#include "timeline/model/window_timeline.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "capture/older/countdown_window.h"
 
 #include "capture/older/grabber_window.h"
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/date.h"

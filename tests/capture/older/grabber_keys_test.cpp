@@ -2,7 +2,7 @@
 // keys, a hotkey the code window.
 #include "app/event_sending.h"
 #include "capture/older/grabber_window.h"
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "movie/movie_windows_fixture.h"

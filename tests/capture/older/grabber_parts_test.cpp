@@ -2,7 +2,7 @@
 // lookups and the mapping of a time that ran through the gaps onto the joined movie.
 #include "capture/older/grabber_parts.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // computers and leave their command for the recording loop.
 #include "capture/older/grabber_window.h"
 
-#include "capture/state/legacy_capture_state.h"
+#include "model/capture/legacy_capture_state.h"
 #include "remote/outbound_connections.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"

@@ -1,10 +1,10 @@
 // The controller bar and thumb windows of a movie display window, its cut markers and its chapter
 // markers.
 #include "movie/movie_box.h"
-#include "movie/window/chapter_popup.h"
-#include "movie/window/controller_slider.h"
-#include "movie/window/controller_window.h"
-#include "movie/window/movie_display.h"
+#include "moviewindow/chapter_popup.h"
+#include "moviewindow/controller_slider.h"
+#include "moviewindow/controller_window.h"
+#include "moviewindow/movie_display.h"
 
 #include "movie/movie_windows_fixture.h"
 #include "platform/appkit/controls.h"

@@ -1,9 +1,9 @@
 // Finding dark frames: how dark pictures count, and the command over a still-picture movie with
 // runs of black frames between bright ones.
-#include "movie/window/dark_frames.h"
+#include "moviewindow/dark_frames.h"
 
 #include "core/window_types.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/still_movie.h"
 #include "platform/toolbox/events.h"

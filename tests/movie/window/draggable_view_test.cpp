@@ -1,7 +1,7 @@
 // The draggable panel: its place relative to the superview's free space is stored under its
 // identifier and restored in a superview of another size; drags stay inside the superview; a panel
 // wider than its superview is centred; a panel joining a superview goes to its place.
-#include "movie/window/draggable_view.h"
+#include "moviewindow/draggable_view.h"
 
 #include "platform/appkit/event.h"
 #include "platform/appkit/user_defaults.h"

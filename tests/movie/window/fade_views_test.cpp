@@ -2,7 +2,7 @@
 // hiding the pointer, once the mouse rests elsewhere; sliding panels: where they lie in their
 // superview, how they slide in and out, and how they keep still while another fading panel of
 // their window has the mouse.
-#include "movie/window/fade_views.h"
+#include "moviewindow/fade_views.h"
 
 #include "platform/appkit/cursor_hiding.h"
 #include "platform/appkit/event.h"

@@ -6,7 +6,7 @@
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_window.h"
 #include "movie/movie_frame_pictures.h"
-#include "movie/window/instance_edit_movie.h"
+#include "moviewindow/instance_edit_movie.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/menu.h"

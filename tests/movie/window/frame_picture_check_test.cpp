@@ -1,7 +1,7 @@
 // The developer window of frame pictures: four pictures of the front movie's current frame, closed
 // by a click.
-#include "movie/window/frame_picture_check.h"
-#include "movie/window/movie_display.h"
+#include "moviewindow/frame_picture_check.h"
+#include "moviewindow/movie_display.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 

@@ -1,4 +1,4 @@
-#include "movie/window/full_screen_coding.h"
+#include "moviewindow/full_screen_coding.h"
 
 #include "codewindow/front_coding_mode.h"
 #include "codewindow/legacy/code_input.h"

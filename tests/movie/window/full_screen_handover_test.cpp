@@ -1,7 +1,7 @@
 #include "movie/full_screen_notices.h"
-#include "movie/window/full_screen.h"
-#include "movie/window/full_screen_handover.h"
-#include "movie/window/instance_edit_movie.h"
+#include "moviewindow/full_screen.h"
+#include "moviewindow/full_screen_handover.h"
+#include "moviewindow/instance_edit_movie.h"
 #include "platform/appkit/notification_center.h"
 
 #include "movie/movie_windows_fixture.h"

@@ -1,11 +1,11 @@
 // The instance monitor over a timeline with a source movie: its grid, the times and pictures of its
 // cells (test-pattern frames carry their number across the top), the focus it follows, its ribbon
 // menus and scrolling.
-#include "movie/window/instance_monitor.h"
+#include "moviewindow/instance_monitor.h"
 
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/window/source_movie_window.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/menu.h"

@@ -1,7 +1,7 @@
 // The accessibility groups of movie windows: the icon ribbon's two resize buttons, titled for the
 // window's kind and framed on the screen where the ribbon places them, only while the testing
 // default is on.
-#include "movie/window/movie_accessibility.h"
+#include "moviewindow/movie_accessibility.h"
 
 #include "platform/appkit/accessibility.h"
 #include "platform/appkit/user_defaults.h"

@@ -1,4 +1,4 @@
-#include "movie/window/movie_action_filter.h"
+#include "moviewindow/movie_action_filter.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/number.h"
 

@@ -3,7 +3,7 @@
 // movie window.
 #include "core/drawing_host.h"
 #include "core/flags.h"
-#include "movie/window/movie_icon_ribbon.h"
+#include "moviewindow/movie_icon_ribbon.h"
 #include "platform/appkit/event.h"
 #include "platform/toolbox/quickdraw.h"
 

@@ -1,6 +1,6 @@
 // The toolbar window: where a drag leaves it on its screen, and how its fades and delayed fade-out
 // show and hide it.
-#include "movie/window/toolbar_window.h"
+#include "moviewindow/toolbar_window.h"
 
 #include "platform/appkit/clock.h"
 #include "platform/appkit/event.h"

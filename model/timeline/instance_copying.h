@@ -1,0 +1,53 @@
+// Copying what an instance carries besides its times, between records of any timelines.
+#pragma once
+
+#include "instance.h"
+
+#include <algorithm>
+#include <limits>
+
+class Time_Line__;
+
+namespace timeline {
+
+// The earliest start and the latest end of some visible instances; without any, infinity and 0.
+struct Visible_Span {
+    double earliest_start = std::numeric_limits<double>::infinity();
+    double latest_end = 0;
+
+    void add(const Visible_Span& other)
+    {
+        earliest_start = std::min(earliest_start, other.earliest_start);
+        latest_end = std::max(latest_end, other.latest_end);
+    }
+    void add(const instance_STRUCT& record)
+    {
+        if (record.is_visible())
+            add(Visible_Span{record.start_time, record.end_time});
+    }
+};
+
+// Appends the source's free text to the target's, " " and a carriage return between them, as a new
+// text; a target without a free text shares the source's.
+void appendFreeText(const instance_STRUCT& source, instance_STRUCT& target);
+// What a copy of an instance takes from its source: the visible labels, the free text and the
+// fields of the movie part it was recorded in.
+void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target);
+// For each visible instance of the source row (only the selected ones with selected_only) adds an
+// instance of its unlimited times plus the offset (a negative result becomes 0) to the destination
+// row, not undoable, and copies the content into it. An instance the destination refuses is
+// skipped. The rows may be one. The destination posts no notice meanwhile. Rows must exist. The
+// span of the visible copies made.
+Visible_Span copyRowInstances(const Time_Line__& source, SInt32 source_row, Time_Line__& destination,
+                        SInt32 destination_row, double offset, SInt32 selected_only);
+// TIMELINE__Copy_Timeline_to_Timeline__ALL_contents, giving the span of the visible copies made.
+Visible_Span copyTimelineContents(const Time_Line__& source, Time_Line__& target, double offset, bool selected_only);
+
+}  // namespace timeline
+
+// Copies every named row of the source into the target (only rows with a selected instance, and
+// only those instances, when selected_only is set): the target row of the same name, or a new last
+// row of that name; every visible instance shifted by offset (negative results become 0) with its
+// labels, free text and movie-part fields; the target row then takes the source row's colour. 0.
+SInt32 TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(const Time_Line__& source, Time_Line__& target, double offset,
+                                                         bool selected_only);

@@ -1,0 +1,611 @@
+// The labels of instances: the record and its text forms, adding labels, group queries,
+// duplicates, the sweep of new labels into the labels tree and the deferred redraw of linked label
+// edit windows.
+#include "labels.h"
+
+#include "core/bytestrings.h"
+#include "core/error_log.h"
+#include "core/string_conversions.h"
+#include "platform/toolbox/events.h"
+#include "platform/toolbox/text_utils.h"
+#include "instance.h"
+#include "slot_pool.h"
+#include "time_line.h"
+#include "timeline_change.h"
+#include "window_timeline.h"
+#include "ui/front_windows.h"
+#include "ui/messages.h"
+#include "ui/translation.h"
+#include "ui/undo_dispatcher.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <string>
+
+namespace {
+
+std::unique_ptr<xLabels_class__> copyForAppend(const xLabels_class__& source)
+{
+    auto label = std::make_unique<xLabels_class__>();
+    XLABEL__Copy_SPECIFIC_values_from_label_to_label(&source, label.get());
+    label->undo_state = 1;
+    return label;
+}
+
+bool hasPath(const xLabels_class__& label)
+{
+    return CFArrayGetCount(label.c_LABELS_mut_array.get()) > 0;
+}
+
+using Text = CFRef<CFStringRef>;
+using MutableText = CFRef<CFMutableStringRef>;
+using MutablePath = CFRef<CFMutableArrayRef>;
+
+bool isRemovedFromLabels(char16_t unit)
+{
+    return unit == u'\r' || unit == u'\n' || unit == 0;
+}
+
+// A copy of the text without carriage returns, line feeds and NULs.
+MutableText cleaned(CFStringRef text)
+{
+    auto copy = MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text));
+    std::erase_if(copy->mutableCharacters(), isRemovedFromLabels);
+    return copy;
+}
+
+// The text without carriage returns, line feeds and NULs, as an immutable copy (the same object
+// when the text is immutable and holds none of them).
+Text cleanedCopy(CFStringRef text)
+{
+    if (!text)
+        return {};
+    if (std::ranges::none_of(text->characters(), isRemovedFromLabels))
+        return Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, text));
+    return Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, cleaned(text)));
+}
+
+bool isEmpty(CFStringRef text)
+{
+    return !text || CFStringGetLength(text) == 0;
+}
+
+CFStringRef pathElement(CFArrayRef path, CFIndex index)
+{
+    return static_cast<CFStringRef>(CFArrayGetValueAtIndex(path, index));
+}
+
+// The cleaned non-empty elements of the path, in order; null when none is left.
+MutablePath cleanedPath(CFArrayRef path)
+{
+    const CFIndex count = CFArrayGetCount(path);
+    auto result = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, count, &kCFTypeArrayCallBacks));
+    for (CFIndex i = 0; i < count; ++i) {
+        if (const Text element = cleanedCopy(pathElement(path, i)); !isEmpty(element))
+            CFArrayAppendValue(result, element.get());
+    }
+    return CFArrayGetCount(result) > 0 ? std::move(result) : MutablePath();
+}
+
+// The first length units of the text as a byte string of the encoding; false when they do not fit.
+bool startAsBytes(CFStringRef text, CFIndex length, Str255 bytes, CFStringEncoding encoding)
+{
+    if (length == CFStringGetLength(text))
+        return CFStringGetPascalString(text, bytes, sizeof(Str255), encoding);
+    const Text start = Text::adopt(CFStringCreateWithSubstring(kCFAllocatorDefault, text, CFRangeMake(0, length)));
+    return CFStringGetPascalString(start, bytes, sizeof(Str255), encoding);
+}
+
+
+// A text of at most 255 ASCII characters as its bytes (the same in Mac Roman); false for any other.
+bool asciiBytes(CFStringRef text, Str255 bytes)
+{
+    const std::u16string& units = text->characters();
+    if (units.size() > 255 || !std::ranges::all_of(units, [](char16_t unit) { return unit < 0x80; }))
+        return false;
+    bytes[0] = static_cast<UInt8>(units.size());
+    std::copy(units.begin(), units.end(), bytes + 1);
+    return true;
+}
+
+// The byte form of the text: the longest start of it that fits 255 bytes of the interface encoding.
+void refreshByteText(xLabels_class__& label)
+{
+    Str255 bytes = {0};
+    const CFStringRef text = label.c_label_cfMut.get();
+    const CFStringEncoding encoding = TRANSLATE_v2__Get_ENCODING();
+    const bool ascii = text && encoding == kCFStringEncodingMacRoman && asciiBytes(text, bytes);
+    for (CFIndex length = ascii ? 0 : std::min<CFIndex>(CFStringGetLength(text), 255); length > 0; --length) {
+        if (startAsBytes(text, length, bytes, encoding))
+            break;
+        bytes[0] = 0;
+    }
+    label.c_label_Str.emplace(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
+}
+
+bool matchesVisibly(const xLabels_class__& label, CFArrayRef path)
+{
+    return label.visible && timeline::labelPathsMatch(label.c_LABELS_mut_array.get(), path);
+}
+
+// Marks and counts the visible labels whose path matches.
+SInt32 markMatching(instance_STRUCT& record, CFArrayRef path)
+{
+    SInt32 count = 0;
+    for (const auto& label : record.labels) {
+        if (matchesVisibly(*label, path)) {
+            label->matched = 1;
+            ++count;
+        }
+    }
+    return count;
+}
+
+SInt32 countDuplicates(instance_STRUCT& record)
+{
+    for (const auto& label : record.labels)
+        label->matched = 0;
+    SInt32 total = 0;
+    for (const auto& label : record.labels) {
+        if (label->visible && hasPath(*label) && !label->matched)
+            total += std::max(markMatching(record, label->c_LABELS_mut_array.get()) - 1, 0);
+    }
+    return total;
+}
+
+// Deletes the first later label whose path matches an earlier label's; false when there is none.
+bool deleteOneDuplicate(instance_STRUCT& record)
+{
+    auto& labels = record.labels;
+    for (auto first = labels.begin(); first != labels.end(); ++first) {
+        const CFArrayRef path = (*first)->c_LABELS_mut_array.get();
+        if (!hasPath(**first))
+            continue;
+        const auto later = std::find_if(first + 1, labels.end(), [path](const auto& label) {
+            return timeline::labelPathsMatch(label->c_LABELS_mut_array.get(), path);
+        });
+        if (later != labels.end()) {
+            // A visible copy outlives a hidden first one, so the label stays shown.
+            labels.erase(!(*first)->visible && (*later)->visible ? first : later);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool pathHasTag(CFArrayRef path, CFStringRef tag)
+{
+    for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+        if (CFStringFind(pathElement(path, i), tag, 0).location != kCFNotFound)
+            return true;
+    }
+    return false;
+}
+
+bool isSelectedAndLive(const instance_STRUCT& record)
+{
+    return record.selected && !record.is_deleted();
+}
+
+MutableText numberText(SInt32 n)
+{
+    const Text text = Text::adopt(CFStringCreateWithUTF8(std::to_string(n)));
+    return MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text));
+}
+
+void setInsert(CFMutableStringRef& slot, MutableText value)
+{
+    if (slot)
+        CFRelease(slot);
+    slot = value.release();
+}
+
+bool showsPath(const instance_STRUCT& instance, CFArrayRef path)
+{
+    return std::ranges::any_of(instance.labels, [path](const auto& label) {
+        return label->visible && timeline::labelPathsMatch(label->c_LABELS_mut_array.get(), path);
+    });
+}
+
+}  // namespace
+
+void* xLabels_class__::operator new(std::size_t size)
+{
+    void* slot = size == sizeof(xLabels_class__) ? timeline::slotPool<xLabels_class__>().take() : nullptr;
+    if (!slot)
+        throw std::bad_alloc();
+    return slot;
+}
+
+void xLabels_class__::operator delete(void* label) noexcept
+{
+    if (label)
+        timeline::slotPool<xLabels_class__>().give(label);
+}
+
+SInt32 xLabels_class__::Copy_Label_CF_to_cStr()
+{
+    if (!c_label_cfMut) {
+        Bug(CFSTR("c_label_cfMut - 0"));
+        return -1;
+    }
+    Str255 bytes = {0};
+    Copy_CFString_to_pStr(c_label_cfMut.get(), bytes);
+    if (bytes[0] == 0 && CFStringGetLength(c_label_cfMut.get()) >= 256)
+        Bug(CFSTR("Copy_Label_CF_to_cStr: text too long for its byte form"));
+    c_label_Str.emplace(reinterpret_cast<const char*>(bytes + 1), bytes[0]);
+    return 0;
+}
+
+SInt32 xLabels_class__::Copy_Label_cStr_to_CF()
+{
+    if (!c_label_Str) {
+        Bug(CFSTR("c_label_Str is zero"));
+        return 0;
+    }
+    const std::string_view bytes = timeline::labelByteText(*this);
+    const Text text =
+        Text::adopt(CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(bytes.data()),
+                                            static_cast<CFIndex>(bytes.size()), TRANSLATE_v2__Get_ENCODING(), false));
+    c_label_cfMut = text ? MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text.get()))
+                         : MutableText();
+    return 0;
+}
+
+SInt32 XLABEL__Copy_SPECIFIC_values_from_label_to_label(const xLabels_class__* source, xLabels_class__* target)
+{
+    if (!source || !target) {
+        Bug(CFSTR("XLABEL__Copy_SPECIFIC_values_from_label_to_label: no label"));
+        return -1;
+    }
+    target->label_type = source->label_type;
+    target->label_code = source->label_code;
+    target->visible = source->visible;
+    target->undo_state = source->undo_state;
+    target->special_marker = source->special_marker;
+    if (source->c_label_Str) {
+        target->c_label_Str = source->c_label_Str;
+        if (!source->c_label_cfMut)   // else the source's own string follows
+            target->Copy_Label_cStr_to_CF();
+    }
+    // Texts and paths are never changed in place once stored, so both labels hold the same ones.
+    if (source->c_label_cfMut)
+        target->c_label_cfMut = source->c_label_cfMut;
+    target->c_LABELS_mut_array = hasPath(*source) ? source->c_LABELS_mut_array : MutablePath();
+    return 0;
+}
+
+namespace timeline {
+
+bool labelPathsMatch(CFArrayRef a, CFArrayRef b)
+{
+    const CFIndex count = CFArrayGetCount(a);
+    if (count == 0 || count != CFArrayGetCount(b))
+        return false;
+    for (CFIndex i = 0; i < count; ++i) {
+        if (!CFEqual(CFArrayGetValueAtIndex(a, i), CFArrayGetValueAtIndex(b, i)))
+            return false;
+    }
+    return true;
+}
+
+std::size_t labelPathHash(CFArrayRef path)
+{
+    std::size_t hash = static_cast<std::size_t>(CFArrayGetCount(path));
+    for (CFIndex n = 0; n < CFArrayGetCount(path); ++n)
+        hash = hash * 31 + CFHash(CFArrayGetValueAtIndex(path, n));
+    return hash;
+}
+
+const LabelTextPool::Texts& LabelTextPool::intern(CFRef<CFMutableArrayRef> path)
+{
+    if (const auto found = texts_.find(path.get()); found != texts_.end())
+        return found->second;
+    dropUnusedWhenGrown();
+    const CFArrayRef key = path.get();
+    auto text = MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, pathElement(key, 0)));
+    return texts_.emplace(key, Texts{std::move(text), std::move(path)}).first->second;
+}
+
+void LabelTextPool::dropUnusedWhenGrown()
+{
+    constexpr std::size_t kLeastDropped = 64;
+    if (texts_.size() < std::max(2 * kept_after_drop_, kLeastDropped))
+        return;
+    std::erase_if(texts_, [](const auto& entry) {
+        return CFGetRetainCount(entry.second.text.get()) == 1 && CFGetRetainCount(entry.second.path.get()) == 1;
+    });
+    kept_after_drop_ = texts_.size();
+}
+
+void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target, bool skipDuplicates)
+{
+    // The source may be the target: only the labels present at the start are visited.
+    const std::size_t count = source.labels.size();
+    target.labels.reserve(target.labels.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const xLabels_class__& label = *source.labels[i];
+        if (!label.visible || !hasPath(label))
+            continue;
+        if (skipDuplicates && showsPath(target, label.c_LABELS_mut_array.get()))
+            continue;
+        target.labels.push_back(copyForAppend(label));
+    }
+    target.changed();
+}
+
+SInt32 visibleLabelCount(const instance_STRUCT& instance)
+{
+    const auto visible = std::ranges::count_if(instance.labels, [](const auto& label) { return label->visible != 0; });
+    return static_cast<SInt32>(visible);
+}
+
+CFMutableArrayRef copyLabelPath(CFArrayRef path)
+{
+    if (CFArrayGetCount(path) == 0)
+        return nullptr;
+    CFMutableArrayRef copy = CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks);
+    for (CFIndex i = 0; i < CFArrayGetCount(path); ++i) {
+        const auto text = MutableText::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, pathElement(path, i)));
+        CFArrayAppendValue(copy, text.get());
+    }
+    return copy;
+}
+
+CFMutableArrayRef pathForEdit(xLabels_class__& label)
+{
+    const CFArrayRef path = label.c_LABELS_mut_array.get();
+    if (!path)
+        return nullptr;
+    auto copy = MutablePath::adopt(CFArrayCreateMutableCopy(kCFAllocatorDefault, 0, path));
+    label.c_LABELS_mut_array = copy;
+    return copy.get();
+}
+
+CFStringRef labelName(const xLabels_class__& label)
+{
+    const CFArrayRef path = label.c_LABELS_mut_array.get();
+    return CFArrayGetCount(path) > 0 ? pathElement(path, 0) : label.c_label_cfMut.get();
+}
+
+std::string_view labelByteText(const xLabels_class__& label)
+{
+    if (!label.c_label_Str)
+        return {};
+    const std::string_view all(*label.c_label_Str);
+    return all.substr(0, all.find('\0'));
+}
+
+std::string foldCaseAndMarks(std::string_view text)
+{
+    std::string folded(text);
+    platform::text::macRomanUppercaseStripMarks({reinterpret_cast<const UInt8*>(text.data()), text.size()},
+                                                reinterpret_cast<UInt8*>(folded.data()));
+    return folded;
+}
+
+}  // namespace timeline
+
+// ---- Adding labels ----
+
+SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRef text, SInt32 type,
+                                         SInt32 second_value, SInt32 undo_value, CFArrayRef path)
+{
+    resetLastCodingCaptureOLabelModeIfNewEvent();
+    return XLABEL__Add_CF_Array(row, instance, text, type, second_value, undo_value, path,
+                                label_mode_state == kCodingModeLabels);
+}
+
+SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRef text, SInt32 type,
+                                         SInt32 second_value, SInt32 undo_value, CFArrayRef path,
+                                         bool mark_overlapping)
+{
+    if (row < 1 || instance < 1 || row > Number_Code_Rows())
+        return 0;
+    const MutableText cleanText = text ? cleaned(text) : MutableText();
+    MutablePath cleanPath = path ? cleanedPath(path) : MutablePath();
+    if (isEmpty(cleanText) && !cleanPath) {
+        Bug(CFSTR("invalid label:"));
+        return 0;
+    }
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return -1;
+
+    auto label = std::make_unique<xLabels_class__>();
+    label->label_type = type;
+    label->label_code = second_value;
+    label->undo_state = undo_value;
+    if (!cleanPath) {
+        cleanPath = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
+        CFArrayAppendValue(cleanPath, Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, cleanText)).get());
+    }
+    const timeline::LabelTextPool::Texts& texts = label_texts_.intern(std::move(cleanPath));
+    label->c_label_cfMut = texts.text;
+    label->c_LABELS_mut_array = texts.path;
+    refreshByteText(*label);
+    record->labels.push_back(std::move(label));
+    record->changed();
+    const auto position = static_cast<SInt32>(record->labels.size());
+
+    if (mark_overlapping && !is_importing_xml)
+        markAllInstancesOverlappingThisInstanceAsBeingManuallyEdited(row, instance);
+    updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(row, instance);
+    return position;
+}
+
+void Time_Line__::resetLastCodingCaptureOLabelModeIfNewEvent()
+{
+    if (is_opening_from_file || is_importing_xml) {
+        label_mode_state = 0;
+        return;
+    }
+    EventRef event = GetCurrentEvent();
+    if (!event || GetEventTime(event) == last_label_event_time)
+        return;
+    last_label_event_time = GetEventTime(event);
+    label_mode_state = timelineCodingMode();
+}
+
+// ---- Group queries ----
+
+namespace {
+
+// The live record for a query, or null (a console line for a missing one).
+instance_STRUCT* queriedRecord(const Time_Line__& timeline, SInt32 row, SInt32 instance)
+{
+    instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
+    if (!record) {
+        Bug(CFSTR("No instance"));
+        return nullptr;
+    }
+    return record->is_deleted() ? nullptr : record;
+}
+
+}  // namespace
+
+SInt32 Time_Line__::XLABEL_GROUPS__Get_First_Visible_Label_Position_matching_Array(SInt32 row, SInt32 instance,
+                                                                                   CFArrayRef path,
+                                                                                   SInt32* absolute_position)
+{
+    if (!path || CFArrayGetCount(path) == 0)
+        return 0;
+    const instance_STRUCT* record = queriedRecord(*this, row, instance);
+    if (!record)
+        return 0;
+    return timeline::firstVisibleLabel(record->labels, absolute_position, [path](const xLabels_class__& label) {
+        return timeline::labelPathsMatch(label.c_LABELS_mut_array.get(), path);
+    });
+}
+
+SInt32 Time_Line__::XLABEL_GROUPS__Count_Visible_Labels_matching_Array(SInt32 row, SInt32 instance, CFArrayRef path)
+{
+    if (!path || CFArrayGetCount(path) == 0)
+        return 0;
+    instance_STRUCT* record = queriedRecord(*this, row, instance);
+    return record ? markMatching(*record, path) : 0;
+}
+
+SInt32 Time_Line__::XLABEL_GROUPS__Get_First_Visible_Label_with_TAG(SInt32 row, SInt32 instance, CFStringRef tag,
+                                                                    SInt32* absolute_position)
+{
+    if (isEmpty(tag))
+        return 0;
+    const instance_STRUCT* record = queriedRecord(*this, row, instance);
+    if (!record)
+        return 0;
+    return timeline::firstVisibleLabel(record->labels, absolute_position, [tag](const xLabels_class__& label) {
+        return label.c_LABELS_mut_array && pathHasTag(label.c_LABELS_mut_array.get(), tag);
+    });
+}
+
+// ---- Duplicates ----
+
+SInt32 Time_Line__::XLABELS__count_duplicate_labels_in_instance(SInt32 row, SInt32 instance)
+{
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    return record ? countDuplicates(*record) : 0;
+}
+
+SInt32 Time_Line__::XLABELS__Delete_duplicate_labels_in_instance(SInt32 row, SInt32 instance)
+{
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return 0;
+    int deletions = 0;
+    while (deletions < 9'999 && deleteOneDuplicate(*record))
+        ++deletions;
+    changed_since_save = 1;
+    return 0;
+}
+
+void Time_Line__::Permanently_Delete_Invisible_XLabels_in_Window()
+{
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            if (instance_STRUCT* record = Get_instance_struct_Handle(row, n))
+                std::erase_if(record->labels, [](const auto& label) { return label->visible == 0; });
+        }
+    }
+}
+
+SInt32 Time_Line__::XLABELS__Remove_duplicate_labels_from_selected_instances()
+{
+    SInt32 selectedCount = 0;
+    SInt32 duplicates = 0;
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            instance_STRUCT* record = Get_instance_struct_Handle(row, n);
+            if (record && isSelectedAndLive(*record)) {
+                ++selectedCount;
+                duplicates += countDuplicates(*record);
+            }
+        }
+    }
+
+    g_MSG_position_centre_in_this_Window = window_ref;
+    SInt32 answer = 2;
+    if (selectedCount == 0) {
+        MSG_trans(PSTR("Please select an instance."));
+    } else {
+        CFStringRef title = nullptr;
+        if (window_ref)
+            CopyWindowTitleAsCFString(window_ref, &title);
+        const Text windowTitle = Text::adopt(title);
+        setInsert(g_Msg_REPLACE_2_cfMut, MutableText::adopt(
+                                             CFStringCreateMutableCopy(kCFAllocatorDefault, 0, title ? title : CFSTR(""))));
+        if (duplicates == 0) {
+            MSG_trans(PSTR("There are no duplicated labels in the selected instances in '**2**'."));
+        } else {
+            setInsert(g_Msg_REPLACE_1_cfMut, numberText(duplicates));
+            setInsert(g_Msg_REPLACE_3_cfMut, numberText(selectedCount));
+            answer = MSG_YES_NO_trans(
+                PSTR("Do you wish to delete **1** duplicate labels in **3** selected instances in window '**2**'?"));
+        }
+    }
+    g_MSG_position_centre_in_this_Window = nullptr;
+    if (answer != 1)
+        return -1;
+
+    Prepare_Undo(kUndoTimelineEdit, window_ref);
+    UNDO__Remember_Whole_Timeline(1);
+    Permanently_Delete_Invisible_XLabels_in_Window();
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            const instance_STRUCT* record = Get_instance_struct_Handle(row, n);
+            if (record && isSelectedAndLive(*record))
+                XLABELS__Delete_duplicate_labels_in_instance(row, n);
+        }
+    }
+    Update_window();
+    return 0;
+}
+
+SInt32 XLABELS__Remove_duplicate_labels_from_selected_instances()
+{
+    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
+    SInt32 row = 0;
+    SInt32 instance = 0;
+    if (timeline)
+        timeline->INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
+    if (instance > 0)
+        return timeline->XLABELS__Remove_duplicate_labels_from_selected_instances();
+    MSG_trans(PSTR("Please select an instance."));
+    return -1;
+}
+
+// ---- New instances ----
+
+void Time_Line__::Mark_existing_instances()
+{
+    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            if (instance_STRUCT* record = Get_instance_struct_Handle(row, n))
+                record->existing_mark = 1;
+        }
+    }
+}
+

@@ -1,0 +1,68 @@
+// The movie-making settings of a timeline.
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
+#include "time_line.h"
+
+namespace {
+
+const CFStringRef kInstanceNoteLinesKey = CFSTR("instance notes number of lines");
+constexpr SInt32 kDefaultInstanceNoteLines = 3;
+
+}  // namespace
+
+void Time_Line__::Settings__set_state_INSTANCE_NOTES_or_TEXT_TRACKS(UInt8 state)
+{
+    show_instance_notes = state;
+}
+
+UInt8 Time_Line__::Settings__GET_state_INSTANCE_NOTES_or_TEXT_TRACKS() const
+{
+    return show_instance_notes;
+}
+
+void Time_Line__::Settings__set_state_APPEND_SLOW(UInt8 state)
+{
+    append_slow_motion = state;
+}
+
+UInt8 Time_Line__::Settings__GET_state_APPEND_SLOW() const
+{
+    return append_slow_motion;
+}
+
+void Time_Line__::Settings__set_state_STATIC_TEXT(UInt8 state)
+{
+    static_text = state;
+}
+
+UInt8 Time_Line__::Settings__GET_state_STATIC_TEXT() const
+{
+    return static_text;
+}
+
+void Time_Line__::Settings__set_state_OVERLAY_TEXT(UInt8 state)
+{
+    overlay_text = state;
+}
+
+UInt8 Time_Line__::Settings__GET_state_OVERLAY_TEXT() const
+{
+    return overlay_text;
+}
+
+void Time_Line__::Settings__set_NU_LINES_for_instance_notes(SInt32 count)
+{
+    instance_note_lines = count;
+    const CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &count));
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(number.get(), kInstanceNoteLinesKey);
+}
+
+SInt32 Time_Line__::Settings__GET_NU_LINES_for_instance_notes()
+{
+    SInt32 count = 0;
+    const CFTypeRef stored = NSUserDefaults::standardUserDefaults()->objectForKey(kInstanceNoteLinesKey);
+    if (stored && CFGetTypeID(stored) == CFNumberGetTypeID())
+        CFNumberGetValue(static_cast<CFNumberRef>(stored), kCFNumberSInt32Type, &count);
+    instance_note_lines = count > 0 ? count : kDefaultInstanceNoteLines;
+    return instance_note_lines;
+}

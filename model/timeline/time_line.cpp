@@ -1,0 +1,63 @@
+// The timeline object: construction, its rows and their freeing, its durations. Its window side
+// (closing, the view geometry) is in timeline/time_line_window.cpp.
+#include "time_line.h"
+
+#include "core/bytestrings.h"
+#include "core/error_log.h"
+#include "core/flags.h"
+#include "platform/appkit/clock.h"
+#include "timeline_undo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+SInt32 sg_timelines_made = 0;
+
+}  // namespace
+
+Time_Line__::Time_Line__()
+{
+    Copy_(long_file_name, PSTR("<TL long file name not specified 1762937623497>"));
+    window_unique_number = ++sg_timelines_made;
+    window_sequence_number = window_unique_number;
+    last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
+    undo_manager = std::make_unique<Undo_Manager_Y>();
+}
+
+SInt32 Time_Line__::Number_Code_Rows() const
+{
+    return static_cast<SInt32>(rows_.size());
+}
+
+SInt32 Time_Line__::Get_Number_of_rows() const
+{
+    return Number_Code_Rows();
+}
+
+double Time_Line__::Get_Maximum_Possible_current_Time_value() const
+{
+    return movie_duration;
+}
+
+double Time_Line__::Get_Source_Movie_or_Fake_Duration_secs() const
+{
+    return std::max(movie_duration, c_FAKE_Source_Movie_DURATION_secs);
+}
+
+void Time_Line__::Dispose_Rows()
+{
+    instances_by_id_.clear();
+    rows_.clear();
+}
+
+SInt32 Time_Line__::Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row)
+{
+    row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record)
+        return -1;
+    while (record->c_nu_instances() > 0)
+        Dispose_Memory_For_Instance(record->takeLast());
+    return 0;
+}

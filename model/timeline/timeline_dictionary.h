@@ -1,0 +1,118 @@
+// The timeline dictionary: the property-list form of a whole timeline (its rows with their live
+// instances and labels, the window controls and markers, the window rectangle, the duration and
+// the paths of its file and linked movie), or of one row for undo. It is what the timeline file
+// holds. Keys and value types are fixed, since stored files rely on them: times and durations are
+// reals written exactly as the timeline holds them, rectangle values, colours and counts are
+// integers, control states are booleans. An instance is live, and written, only when its start
+// and end both lie below 36,000,000 s. A missing element leaves its key or entry out; no builder
+// shows a message. Nothing in a dictionary refers back to the timeline.
+//
+// Ownership: every builder returns a new object that the caller releases (or null). Main thread;
+// the window forms answer null on any other thread.
+#pragma once
+
+#include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/url.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+#include "row_instances_copy.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+class NSWindow;
+class Time_Line__;
+struct row_struct;
+
+// What the windows of a timeline add to its whole dictionary, as they see it now.
+struct TimelineWindowState {
+    WindowRef movie_window = nullptr;    // the live source movie window; null: none
+    bool movie_attached = false;         // the movie window holds a movie
+    bool movie_loops = false;
+    CFURLRef recent_matrix = nullptr;    // the matrix last quick-opened from the timeline window; not retained
+};
+// The window side registers where the state is read, on making its first window of a timeline;
+// before that every timeline has none.
+using TimelineWindowStateOf = TimelineWindowState (*)(const Time_Line__& timeline);
+void setTimelineWindowStateSource(TimelineWindowStateOf source);
+
+// The instances of a timeline's rows as last copied (timeline/row_instances_copy.h), each with its
+// row's revision then (row_struct::revision). Building with it, a row whose revision and free
+// texts are as they were gets the copy made before instead of a new one, so that a build costs
+// what changed since the last. The copies are never changed once made.
+class TimelineDictionaryRowCache {
+public:
+    // The row's instances: the kept copy while still true, else a new one, then kept.
+    CFTypeRef instances(Time_Line__& timeline, SInt32 row);
+    // Forgets the copies of rows not asked for since the last call.
+    void keepOnlyFresh();
+
+private:
+    struct Kept {
+        std::uint64_t revision = 0;
+        CFRef<const RowInstancesCopy*> instances;
+    };
+    std::unordered_map<const row_struct*, Kept> kept_;
+    std::unordered_map<const row_struct*, Kept> fresh_;
+    LabelPathPool labels_;
+};
+
+// The whole-timeline dictionary of a timeline window (type 6); null off the main thread or for a
+// window that is not a timeline window. The timeline forms serve timelines without a window. The
+// one with a cache is for undo only: its rows hold their instances as compact copies instead of
+// arrays, shared with the dictionaries built before for unchanged rows, and only the timeline
+// reads them back.
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(NSWindow* window, WindowRef windowRef);
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline);
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline,
+                                                                        TimelineDictionaryRowCache& cache);
+
+// The "rows" array: every row for row 0, else only that row (one element, or none for a number
+// outside 1..row count). Gives the rows and instances that have none their unique ids. Null for
+// a null timeline.
+CFMutableArrayRef TIMELINE_DICTIONARY__Get_Rows_Array(Time_Line__* timeline, SInt32 row);
+
+// The controls dictionary: control states, the instance-notes line count (negative as 0), the
+// four strip markers, the time offset and display flags, the merge mode. Null off the main thread
+// or without a timeline.
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(NSWindow* window,
+                                                                                    WindowRef windowRef);
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(const Time_Line__* timeline);
+
+// "rows" holding the one row, and "undo_row" its number; null for a row outside 1..row count or
+// without a timeline (the timeline form serves timelines without a window).
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(NSWindow* window, SInt32 row);
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_timeline(Time_Line__* timeline, SInt32 row);
+
+// The "color" entry of a row dictionary; null for a row outside 1..row count or a null timeline.
+CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Row_Colour(Time_Line__* timeline, SInt32 row);
+// The "rows" array of the one row with the given colour and without the instance of that unique
+// id (none for a null id), as it was before that instance was put into it. As
+// TIMELINE_DICTIONARY__Get_Rows_Array otherwise.
+CFMutableArrayRef TIMELINE_DICTIONARY__Get_Row_without_Instance(Time_Line__* timeline, SInt32 row, CFStringRef uniqueID,
+                                                                CFDictionaryRef colour);
+
+// The dictionary stored in a timeline file, or in the first timeline file (by name) inside a
+// folder or package. *readDirectly is set when it was read as a property list; files that hold
+// none (the older text form) are not converted here and give null. Both flags are cleared first
+// and may be null. The second form drops them.
+CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url, Boolean* readDirectly,
+                                                                  Boolean* converted);
+CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url);
+
+// Prints the text and the dictionary's description on the developer console.
+void TIMELINE_DICTIONARY__Show(CFDictionaryRef dictionary, CFStringRef text);
+
+// Adds every row of the dictionary's "rows" array to the timeline, with the timeline's note and its
+// window's rectangle when the dictionary holds them. 0, also for a null dictionary.
+SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary);
+
+namespace timeline {
+
+// The timeline dictionary held in the file: a new dictionary (the caller releases it), or null
+// when the file cannot be read, is larger than a property list may be, or holds no dictionary.
+CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path);
+
+}  // namespace timeline

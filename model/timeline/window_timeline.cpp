@@ -1,0 +1,105 @@
+#include "window_timeline.h"
+
+#include "core/error_log.h"
+#include "time_line.h"
+#include "ui/front_windows.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+std::map<SInt32, PartnerTimelineOf>& partners()
+{
+    static std::map<SInt32, PartnerTimelineOf> registered;
+    return registered;
+}
+
+NewTimelineWindowMaker& newWindowMaker()
+{
+    static NewTimelineWindowMaker maker = nullptr;
+    return maker;
+}
+
+Time_Line__* unlessClosing(void* object)
+{
+    auto* timeline = static_cast<Time_Line__*>(object);
+    return timeline && !timeline->is_closing ? timeline : nullptr;
+}
+
+// The table of the header, for a window of the type; Window is a WindowRef or a live NSWindow.
+template <typename Window>
+Time_Line__* timelineByKind(Window window, SInt32 type, TimelineReach reach)
+{
+    if (type == TIMELINE_WINDOW)
+        return unlessClosing(Object_Ptr(window, TIMELINE_WINDOW));
+    if (reach != TimelineReach::partners)
+        return nullptr;
+    const auto partner = partners().find(type);
+    if (partner == partners().end())
+        return nullptr;
+    void* object = Object_Ptr(window, type);
+    return object ? partner->second(object) : nullptr;
+}
+
+}  // namespace
+
+void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner)
+{
+    partners()[windowType] = partner;
+}
+
+void registerNewTimelineWindowMaker(NewTimelineWindowMaker maker)
+{
+    newWindowMaker() = maker;
+}
+
+WindowRef Get_Timeline_with_unique_ID(ConstStr255Param id)
+{
+    // Shorter ids are not made by the clock: an empty or stray field must not find a timeline.
+    constexpr UInt8 kShortestTimelineIDLookedUp = 10;
+    if (id[0] < kShortestTimelineIDLookedUp)
+        return nullptr;
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
+        const Time_Line__* timeline = timelineOfWindow(window);
+        if (timeline && std::equal(id, id + id[0] + 1, timeline->unique_ID))
+            return window;
+    }
+    return nullptr;
+}
+
+WindowRef newTimelineWindow()
+{
+    return newWindowMaker() ? newWindowMaker()() : nullptr;
+}
+
+Time_Line__* timelineOfWindow(WindowRef window, TimelineReach reach)
+{
+    return timelineByKind(window, windowType_F(window), reach);
+}
+
+Time_Line__* timelineOfWindow(NSWindow* window, TimelineReach reach)
+{
+    return NSWindow::isLive(window) ? timelineByKind(window, windowType_FB(window), reach) : nullptr;
+}
+
+Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef, TimelineReach reach)
+{
+    return window ? timelineOfWindow(window, reach) : timelineOfWindow(windowRef, reach);
+}
+
+Time_Line__* Class_TiLi(WindowRef window)
+{
+    if (!window) {
+        Bug(CFSTR("Class_TiLi: no window"));
+        return nullptr;
+    }
+    return static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+}
+
+Time_Line__* Front_Timeline()
+{
+    const WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    return window ? Class_TiLi(window) : nullptr;
+}

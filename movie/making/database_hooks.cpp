@@ -1,7 +1,0 @@
-#include "movie/making/database_hooks.h"
-
-DatabaseHooks& databaseHooks()
-{
-    static DatabaseHooks hooks;
-    return hooks;
-}

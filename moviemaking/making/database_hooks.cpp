@@ -1,0 +1,7 @@
+#include "database_hooks.h"
+
+DatabaseHooks& databaseHooks()
+{
+    static DatabaseHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,174 @@
+#include "full_screen.h"
+
+#include "core/flags.h"
+#include "core/window_types.h"
+#include "movie/full_screen_cover.h"
+#include "movie/full_screen_notices.h"
+#include "movie/presentation_geometry.h"
+#include "movie/text_track_layers.h"
+#include "controller_window.h"
+#include "full_screen_display.h"
+#include "movie_display.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/appkit/timer.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/developer_log.h"
+#include "platform/media/movie_pictures.h"
+#include "platform/media/qtmovie.h"
+#include "platform/toolbox/events.h"
+#include "ui/best_screen.h"
+#include "ui/floating_dialog.h"
+#include "ui/front_windows.h"
+#include "ui/keyboard_focus.h"
+#include "ui/window_below_toolbar.h"
+#include "ui/window_registry.h"
+
+
+namespace {
+
+constexpr UInt16 kEscapeKeyCode = 0x35;
+constexpr UInt16 kSpaceKeyCode = 0x31;
+constexpr UInt16 kWKeyCode = 0x0D;
+constexpr UInt16 kQKeyCode = 0x0C;
+constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
+constexpr double kWindowCheckDelay = 0.01;
+
+NSRect presentationFrame()
+{
+    const SInt32 chosen = q_full_screen();
+    if (chosen < 0)
+        return NSMakeRect(0, 0, 640, 480);
+    return platform::screens().screens()[static_cast<size_t>(chosen)].frame;
+}
+
+// The movie placed by the presentation option within the screen above the display's controller
+// bar, which stays at the foot of the screen; the picture fills the option's rectangle (stretched
+// for full screen, 4 x 3 and 16 x 9) and the view's own controller is hidden.
+void placeMovie(Movie_Display_Class__& display)
+{
+    if (!display.qt_Movie_View)
+        return;
+    display.qt_Movie_View->setControllerVisible(false);
+    display.qt_Movie_View->setPreservesAspectRatio(false);
+    FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_Options(display.window_Ref_MD,
+                                                                                    display.q_Movie_MD, nullptr);
+}
+
+bool endsPresentation(UInt16 keyCode, UInt32 modifiers)
+{
+    if (keyCode == kEscapeKeyCode)
+        return !(modifiers & controlKey);
+    if (keyCode == kWKeyCode || keyCode == kQKeyCode)
+        return (modifiers & cmdKey) != 0;
+    return keyCode == kSpaceKeyCode && (modifiers & optionKey);
+}
+
+}  // namespace
+
+WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
+{
+    NSWindow* window = nullptr;
+    WindowRef ref = nullptr;
+    const Movie given = qtMovie ? qtMovie->quickTimeMovie() : movie;
+    if (g_FULL_SCREEN__MOVIES_ON || !given || GetMovieDuration(given) <= 0 ||
+        MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0) != 0)
+        return nullptr;
+    // The movie's pictures are decoded while the window is being made.
+    platform::media::moviePictures(given);
+    const bool switched = KQFullScreenDisplayWillPresent(q_full_screen() + 1);
+    Movie_Display_Class__* display = Movie_Display_Object(ref);
+    display->variation = MOVIE_DISPLAY_FULL_SCREEN;
+    display->full_Screen = true;
+    CFRef<QTMovie*> shown = CFRef<QTMovie*>::retain(qtMovie);
+    if (!shown)
+        shown = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
+    display->QTMOVIE__Attach_Movie_to_Window(shown.get(), shown->quickTimeMovie(), 1, 1, nullptr);
+    window->setStyleMask(NSWindowStyleMaskBorderless);
+    // Above every other window, yet not modal: its own keys (Escape) and the code windows raised
+    // over it for full-screen coding take input.
+    window->setLevel(NSStatusWindowLevel);
+    const NSRect frame = presentationFrame();
+    window->setFrame_display(frame, true);
+    placeMovie(*display);
+    if (!switched)
+        KQFadeInFullScreenPresentation(window);
+    g_FULL_SCREEN__MOVIES_ON = 1;
+    HideFloatingWindows_for_FULL_SCREEN_Movies();
+    window->makeKeyAndOrderFront();
+    const Movie presented = shown->quickTimeMovie();
+    if (GetMovieTime(presented, nullptr) + GetMovieTimeScale(presented) * kNearTheEnd >= GetMovieDuration(presented))
+        shown->gotoBeginning();
+    if (Find_TEXT_Track_with_LAYER(presented, kTextLayerPlaybackRate))
+        display->Timer_custom_playback_rate_start();
+    KQFullScreenDisplayDidPresent();
+    shown->play();
+    KQPostMovieDidEnterFullScreen(shown.get());
+    return ref;
+}
+
+SInt32 FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_Options(WindowRef window, Movie movie,
+                                                                                        Rect* rect)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host || !movie)
+        return 0;
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (!display || !display->qt_Movie_View) {
+        platform::developerLog(platform::LogLevel::Note, "movie/full_screen", "centring a movie: not a movie display window");
+        return 0;
+    }
+    const NSSize size = host->frame().size;
+    const Rect port{0, 0, static_cast<SInt16>(size.height - kMovieControllerBarHeight), static_cast<SInt16>(size.width)};
+    Rect placed{};
+    FULL_SCREEN__Get_Presentation_Rect_using_Movie_Presentation_Options__1012(port, movie, placed);
+    if (placed.right <= placed.left || placed.bottom <= placed.top)
+        return 0;
+    display->movie_Width = placed.right - placed.left;
+    display->movie_Height = placed.bottom - placed.top;
+    display->QTMOVIE__Reposition_Movie_and_Controller();
+    display->qt_Movie_View->setFrameOrigin({static_cast<CGFloat>(placed.left), size.height - placed.bottom});
+    if (rect)
+        *rect = placed;
+    return 0;
+}
+
+bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers)
+{
+    Movie_Display_Class__* display = Movie_Display_Object(window);
+    if (!display || !display->full_Screen || !endsPresentation(keyCode, modifiers))
+        return false;
+    if (NSWindow* host = NSWindow::fromWindowRef(window))
+        host->close();
+    if (keyCode == kQKeyCode)
+        if (NSResponder* delegate = NSMenu::actionResponder())
+            delegate->tryToPerform_with(CFSTR("terminate:"), nullptr);
+    return true;
+}
+
+void KQSetAKeyWindowIfRequired()
+{
+    if (NSWindow::keyWindow())
+        return;
+    if (NSWindow* front = FrontVisibleNonFloatingWindowOfAnyType())
+        WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(front->windowRef_());
+}
+
+void KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917()
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        const SInt32 type = windowType_FB(window);
+        if (type != SPREAD_SHEET_WINDOW && type != MOVIE_ORGANISER_WINDOW)
+            continue;
+        WINDOW__Move_Window_below_TOOLBAR_If_Necessary(window);
+        WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(window, window->windowRef_());
+    }
+}
+
+void KQFullScreenMovieFinished()
+{
+    KQSetAKeyWindowIfRequired();
+    NSTimer::scheduledTimerWithTimeInterval(kWindowCheckDelay, false, [](NSTimer*) {
+        KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917();
+    });
+}

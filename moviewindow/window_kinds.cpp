@@ -1,0 +1,111 @@
+#include "window_kinds.h"
+
+#include "core/window_types.h"
+#include "movie/movie_view.h"
+#include "movie/output_window.h"
+#include "full_screen.h"
+#include "instance_edit_movie.h"
+#include "instance_monitor.h"
+#include "movie_display.h"
+#include "ui/window_kind.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+class InstanceEditMovieWindowKind : public WindowKind {
+public:
+    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
+    {
+        Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window);
+        if (!popup)
+            return true;
+        Rect content{};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        popup->HandleClick_in_PopUp_Movie_Content(Point{static_cast<SInt16>(where.v - content.top),
+                                                        static_cast<SInt16>(where.h - content.left)});
+        return true;
+    }
+    void keyDown(WindowRef window, UInt8 character, UInt16, UInt32 modifiers) override
+    {
+        if (Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window))
+            popup->Do_Key_Down(character, modifiers);
+    }
+};
+
+class FullScreenMovieWindowKind : public WindowKind {
+public:
+    void keyDown(WindowRef window, UInt8, UInt16 keyCode, UInt32 modifiers) override
+    {
+        FULL_SCREEN__Handle_Key(window, keyCode, modifiers);
+    }
+    void selectAll(WindowRef window) override
+    {
+        Movie_Display_Class__* display = Movie_Display_Object(window);
+        if (display && display->qt_Movie_View)
+            display->qt_Movie_View->selectAll(nullptr);
+    }
+    bool inFullScreen(WindowRef window) override
+    {
+        const Movie_Display_Class__* display = Movie_Display_Object(window);
+        if (!display)
+            return false;
+        switch (display->variation) {
+        case MOVIE_DISPLAY_FULL_SCREEN:
+        case MOVIE_DISPLAY_FULL_SCREEN_SPLICED:
+        case MOVIE_DISPLAY_FULL_SCREEN_OVERLAID:
+        case MOVIE_DISPLAY_FULL_SCREEN_ALL_FRAMES:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+class OutputWindowKind : public WindowKind {
+public:
+    INDEX_class* ribbonButtons(WindowRef window) override
+    {
+        auto* output = static_cast<OUTPUT_Class__*>(Object_Ptr_BASE(window, OUTPUT_WINDOW));
+        return output ? &output->buttons : nullptr;
+    }
+};
+
+class InstanceMonitorWindowKind : public WindowKind {
+public:
+    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
+    {
+        if (Instance_Monitor_class__* monitor = monitorOf(window))
+            monitor->Handle_Click_In_Content(WINDOW__Local_Click(window, where, modifiers).where);
+        return true;
+    }
+    INDEX_class* ribbonButtons(WindowRef window) override
+    {
+        Instance_Monitor_class__* monitor = monitorOf(window);
+        return monitor ? &monitor->buttons : nullptr;
+    }
+    bool ribbonColour(WindowRef window, RGBColor& colour) override
+    {
+        Instance_Monitor_class__* monitor = monitorOf(window);
+        if (monitor)
+            colour = monitor->window_colour;
+        return monitor != nullptr;
+    }
+
+private:
+    static Instance_Monitor_class__* monitorOf(WindowRef window)
+    {
+        Instance_Monitor_class__* monitor = nullptr;
+        Get_Window_Object_Ptr(window, &monitor);
+        return monitor;
+    }
+};
+
+}  // namespace
+
+void registerMovieWindowKinds()
+{
+    WINDOW__Register_Kind(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, std::make_unique<InstanceEditMovieWindowKind>());
+    WINDOW__Register_Kind(MOVIE_DISPLAY_WINDOW, std::make_unique<FullScreenMovieWindowKind>());
+    WINDOW__Register_Kind(OUTPUT_WINDOW, std::make_unique<OutputWindowKind>());
+    WINDOW__Register_Kind(INSTANCE_MONITOR_WINDOW, std::make_unique<InstanceMonitorWindowKind>());
+}

@@ -1,0 +1,42 @@
+// The scripts, information and drawing files of a spreadsheet package:
+// - "MC scripts3.txt": UTF-16LE with a byte-order mark, a tag text without escaping;
+// - "MC scripts2.txt": the older 8-bit form (one byte per character), only with a column and a row;
+// - "information.plist": binary property list {"wildcards", "movie_times", "version" 1.0};
+// - "cocoa-data": keyed archive {"cellInfo": [...]} of the cells' drawings.
+// The readers are given outside bytes (no larger than a package file may be: the caller bounds
+// them); values of the wrong type are skipped.
+#pragma once
+
+#include "package_gaps.h"
+#include "platform/toolbox/types.h"
+
+#include <string>
+#include <string_view>
+
+class SPREAD_SHEET_class__;
+
+// The version-3 scripts file (bytes). cut counts the cells whose title or script holds a closing
+// tag, which the tag format cannot carry back whole.
+std::string Save_MultiCell_Package_SCRIPTS_v3(const SPREAD_SHEET_class__& sheet, long& cut);
+// The version-2 file, or "" for a sheet without a column or a row.
+std::string Save_MultiCell_Package_SCRIPTS_v2(const SPREAD_SHEET_class__& sheet);
+// Reads a version-3 file: 0; -1 when it is not one (empty, no byte-order mark, version below 3).
+// A file without its closing tag, or with a cell element that is cut or names no cell, sets
+// gaps->scripts (when gaps is not null).
+SInt32 Parse_and_Insert_Scripts_into_cells(SPREAD_SHEET_class__& sheet, std::string_view file,
+                                            SpreadsheetPackageGaps* gaps = nullptr);
+// Reads a version-2 file: 0. The same faults, and a header, title or script that is missing, set
+// gaps->scripts.
+SInt32 Load_MultiCell_Package_SCRIPTS_v2(SPREAD_SHEET_class__& sheet, std::string_view file,
+                                          SpreadsheetPackageGaps* gaps = nullptr);
+
+// "information.plist" as binary property list bytes, and its reader: 0, or -23 when the file is not
+// a dictionary or an entry could not be applied (the others stay applied).
+std::string Save_plist(const SPREAD_SHEET_class__& sheet);
+SInt32 Load_plist(SPREAD_SHEET_class__& sheet, std::string_view file);
+
+// "cocoa-data". Cell drawings are kept by the drawing layer, which this program does not have yet:
+// the archive written holds an empty "cellInfo", and the reader checks the archive and applies no
+// drawing. 0, or -1 for an archive it refuses.
+std::string saveCocoaData(const SPREAD_SHEET_class__& sheet);
+SInt32 loadCocoaData(SPREAD_SHEET_class__& sheet, std::string_view file);

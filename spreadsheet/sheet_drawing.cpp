@@ -1,0 +1,207 @@
+// Drawing the sheet into its window's backing image: ribbon, column numbers, titles, row numbers
+// and cells with their grid. Text objects draw themselves inside their view rectangles.
+#include "movie_reference.h"
+#include "spread_sheet.h"
+#include "ui/ribbon_buttons.h"
+
+#include "core/cf_strings.h"
+#include "core/window_services.h"
+#include "platform/appkit/graphics.h"
+#include "ui/port_accessors.h"
+#include "ui/port_drawing.h"
+#include "ui/translation.h"
+
+#include <algorithm>
+#include <ranges>
+#include <string>
+
+namespace {
+
+constexpr RGBColor kRibbonColour{59367, 59367, 59367};
+constexpr SInt32 kRibbonLastButton = 60;
+constexpr RGBColor kNumberColour{52000, 52000, 52000};
+constexpr RGBColor kSelectedColour{45000, 52000, 65535};
+constexpr RGBColor kErrorColour{65535, 20000, 20000};
+constexpr RGBColor kBlack{0, 0, 0};
+
+CFRef<CFStringRef> utf8(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+bool isEmpty(const Rect& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+Rect intersect(const Rect& a, const Rect& b)
+{
+    Rect r{std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
+    return isEmpty(r) ? Rect{0, 0, 0, 0} : r;
+}
+
+}  // namespace
+
+void SPREAD_SHEET_class__::Draw_Ribbon()
+{
+    if (!window_ref || c_Drawing_Suspended || c_Print_Context)
+        return;
+    SInt32 right = 0;
+    for (SInt32 n = Get_Next_Valid_Button_Number(window_ref, 0, kRibbonLastButton); n > 0;
+         n = Get_Next_Valid_Button_Number(window_ref, n, kRibbonLastButton))
+        right = std::max<SInt32>(right, Get_BUTTONv4_Surrounding_Rect(window_ref, n).right);
+    {
+        PortDrawing drawing(window_ref);
+        if (!drawing.context())
+            return;
+        const Rect port = Port_Rect(window_ref);
+        const Rect ribbon{0, 0, static_cast<SInt16>(c_Ribbon_Height), port.right};
+        drawing.paint(ribbon, c_Ribbon_Colour);
+        drawing.line(0, static_cast<SInt16>(c_Ribbon_Height - 1), port.right, static_cast<SInt16>(c_Ribbon_Height - 1),
+                     c_Grid_Colour);
+        const auto kind = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(SPREADSHEET__Variation_Title(c_Variation)));
+        std::string info = CFStringToUTF8(kind.get()) + "   " + std::to_string(c_nu_Rows) + " × " +
+                           std::to_string(c_nu_Columns);
+        drawing.text(utf8(info).get(), right + 20, c_Ribbon_Height / 2 + 5, kBlack, 12, true);
+    }
+    for (SInt32 n = Get_Next_Valid_Button_Number(window_ref, 0, kRibbonLastButton); n > 0;
+         n = Get_Next_Valid_Button_Number(window_ref, n, kRibbonLastButton))
+        Draw_Button_v4(window_ref, n);
+    Flush_Window_Port(window_ref);
+}
+
+void SPREAD_SHEET_class__::Draw_Cell(CGContextRef context, CGFloat height, SInt32 column, SInt32 row)
+{
+    SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+    if (!cell || cell->c_Height <= 0)
+        return;
+    const Rect r = Get_Cell_Rect(column, row);
+    const auto box = [height](const Rect& q) {
+        return CGRectMake(q.left, height - q.bottom, q.right - q.left, q.bottom - q.top);
+    };
+    CGContextSetRGBFillColor(context, cell->c_Private_Colour.red / 65535.0, cell->c_Private_Colour.green / 65535.0,
+                             cell->c_Private_Colour.blue / 65535.0, 1);
+    const bool selected = cell->c_Selected && !c_Row_Colour_Popup_Open;
+    if (selected)
+        CGContextSetRGBFillColor(context, kSelectedColour.red / 65535.0, kSelectedColour.green / 65535.0,
+                                 kSelectedColour.blue / 65535.0, 1);
+    if (cell->c_Error_Flag)
+        CGContextSetRGBFillColor(context, kErrorColour.red / 65535.0, kErrorColour.green / 65535.0,
+                                 kErrorColour.blue / 65535.0, 1);
+    CGContextFillRect(context, box(r));
+    const Rect view = TXNGetViewRect(cell->c_Text);
+    if (cell->c_Movie_Reference) {
+        const auto text = utf8(SPREADSHEET__Movie_Reference_Text(*cell));
+        CGContextSetRGBFillColor(context, 0.1, 0.1, 0.3, 1);
+        CGContextShowTextAtPoint(context, text.get(), CGTextStyle{11, false, false},
+                                 CGPointMake(view.left + 14, height - (r.top + c_Text_Inset_V + 12)));
+        CGContextSetRGBFillColor(context, 0.2, 0.55, 0.2, 1);
+        CGContextFillRect(context, CGRectMake(view.left, height - (r.top + c_Text_Inset_V + 12), 8, 9));
+    } else if (!isEmpty(view)) {
+        const RGBColor background = TXNGetBackground(cell->c_Text);
+        if (selected || cell->c_Error_Flag)
+            TXNSetBackground(cell->c_Text, selected ? kSelectedColour : kErrorColour);
+        TXNDrawObject(cell->c_Text, context, box(view));
+        TXNSetBackground(cell->c_Text, background);
+    }
+    CGContextSetRGBStrokeColor(context, c_Grid_Colour.red / 65535.0, c_Grid_Colour.green / 65535.0,
+                               c_Grid_Colour.blue / 65535.0, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextStrokeRect(context, CGRectMake(r.left - 0.5, height - r.bottom + 0.5, r.right - r.left, r.bottom - r.top));
+    if (cell->c_Text == c_Focused_Text) {
+        CGContextSetRGBStrokeColor(context, 0.1, 0.3, 0.9, 1);
+        CGContextSetLineWidth(context, 2);
+        CGContextStrokeRect(context, CGRectInset(box(r), 1.5, 1.5));
+    }
+}
+
+void SPREAD_SHEET_class__::Draw_Content_()
+{
+    if (!window_ref || c_Drawing_Suspended || c_Print_Context)
+        return;
+    Draw_Grid();
+    Draw_Scroll_Bars();
+    Flush_Window_Port(window_ref);
+}
+
+void SPREAD_SHEET_class__::Draw_Grid()
+{
+    PortDrawing drawing(window_ref);
+    CGContextRef context = drawing.context();
+    if (!context)
+        return;
+    const CGFloat height = drawing.height();
+    const Rect content = Get_Content_Display_Rect();
+    const Rect port = Port_Rect(window_ref);
+    drawing.paint({content.top, 0, port.bottom, port.right}, kRibbonColour);
+    const SInt16 headerBottom = static_cast<SInt16>(Header_Bottom());
+    const Rect columnsArea{content.top, static_cast<SInt16>(c_Row_Number_Width), content.bottom, content.right};
+
+    // Column numbers and titles.
+    CGContextSaveGState(context);
+    drawing.clip(columnsArea);
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+        const Rect number = Get_Column_Number_Rect(column);
+        if (col->c_Width <= 0 || number.left >= content.right || number.right <= c_Row_Number_Width)
+            continue;
+        drawing.paint(number, kNumberColour);
+        drawing.frame(number, c_Grid_Colour);
+        drawing.text(utf8(std::to_string(column)).get(), number.left + 4, number.bottom - 7, kBlack, 10, false);
+        for (SInt32 level = 0; level < c_nu_Title_Levels; ++level) {
+            const Rect title = Get_Title_Rect(column, level);
+            TXNObject object = col->c_Title_Text[static_cast<std::size_t>(level)];
+            drawing.paint(title, col->c_Title_Background);
+            const Rect view = TXNGetViewRect(object);
+            if (!isEmpty(view))
+                TXNDrawObject(object, context, drawing.cgRect(view));
+            drawing.frame(title, c_Grid_Colour);
+        }
+    }
+    CGContextRestoreGState(context);
+
+    // Rows lie top to bottom in order, so the ones in view form one run.
+    const auto rows = std::views::iota(SInt32{1}, c_nu_Rows + 1);
+    const auto firstInView = std::ranges::partition_point(
+        rows, [&](SInt32 row) { return Get_Row_Number_Rect(row).bottom <= headerBottom; });
+    const auto rowsInView = std::ranges::subrange(
+        firstInView, std::ranges::partition_point(std::ranges::subrange(firstInView, rows.end()), [&](SInt32 row) {
+            return Get_Row_Number_Rect(row).top < content.bottom;
+        }));
+
+    // Cells of the rows in view.
+    CGContextSaveGState(context);
+    drawing.clip({headerBottom, static_cast<SInt16>(c_Row_Number_Width), content.bottom, content.right});
+    for (SInt32 row : rowsInView) {
+        if (!Is_Row_Visible(row))
+            continue;
+        for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+            const Rect r = Get_Cell_Rect(column, row);
+            if (!isEmpty(intersect(r, columnsArea)))
+                Draw_Cell(context, height, column, row);
+        }
+    }
+    CGContextRestoreGState(context);
+
+    // Row numbers.
+    CGContextSaveGState(context);
+    drawing.clip({headerBottom, 0, content.bottom, static_cast<SInt16>(c_Row_Number_Width)});
+    for (SInt32 row : rowsInView) {
+        if (!Is_Row_Visible(row))
+            continue;
+        const Rect r = Get_Row_Number_Rect(row);
+        bool linked = false;
+        bool selected = false;
+        for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+            const SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, row);
+            linked = linked || cell->c_Movie_Link_Focus;
+            selected = selected || (cell->c_Selected && !c_Row_Colour_Popup_Open);
+        }
+        drawing.paint(r, selected ? kSelectedColour : linked ? c_Link_Row_Number_Colour : kNumberColour);
+        drawing.frame(r, c_Grid_Colour);
+        drawing.text(utf8(std::to_string(row)).get(), 4, r.top + 15, kBlack, 10, false);
+    }
+    CGContextRestoreGState(context);
+    drawing.paint({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, kNumberColour);
+    drawing.frame({content.top, 0, headerBottom, static_cast<SInt16>(c_Row_Number_Width)}, c_Grid_Colour);
+}

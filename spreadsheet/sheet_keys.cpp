@@ -1,0 +1,340 @@
+// Keys in a sheet: the navigation keys move the focus or the row selection, other keys type into
+// the focused cell, delete selected rows and step the timeline's loop markers.
+#include "movie_reference.h"
+#include "spread_sheet.h"
+
+#include "core/time.h"
+#include "core/window_types.h"
+#include "movie/instance_edit_hooks.h"
+#include "platform/toolbox/events.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
+#include "ui/front_windows.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+
+enum : UInt8 {
+    kEnterCharacter = 3,
+    kBackspaceCharacter = 8,
+    kTabCharacter = 9,
+    kReturnCharacter = 13,
+    kLeftArrow = 28,
+    kRightArrow = 29,
+    kUpArrow = 30,
+    kDownArrow = 31,
+};
+
+enum : UInt16 {
+    kTabKeyCode = 48,
+    kDeleteKeyCode = 51,
+    kKeypadEnterKeyCode = 76,
+    kF1 = 122,
+    kF2 = 120,
+    kF3 = 99,
+    kF4 = 118,
+    kF5 = 96,
+    kF6 = 97,
+    kF7 = 98,
+    kF8 = 100,
+};
+
+// The source value of the row steps of the remote controls: they do not step the instance edit movie.
+constexpr SInt32 kRemoteControlSource = 123454;
+
+bool g_special_key_running = false;
+
+bool isArrow(UInt8 character)
+{
+    return character >= kLeftArrow && character <= kDownArrow;
+}
+
+bool isEnter(UInt8 character, UInt16 key_code)
+{
+    return character == kEnterCharacter || key_code == kKeypadEnterKeyCode;
+}
+
+// The first timeline window, front to back.
+Time_Line__* firstTimeline()
+{
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    return window ? Class_TiLi(window) : nullptr;
+}
+
+// The tab strip's tick of the front timeline is set, so that its movie loops in the markers.
+void tick()
+{
+    if (Time_Line__* timeline = firstTimeline())
+        timeline->TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(1);
+}
+
+}  // namespace
+
+SInt32 KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(UInt8 character, UInt16 key_code, UInt32 modifiers)
+{
+    if (isEnter(character, key_code) || (character == kTabCharacter && key_code == kTabKeyCode))
+        return 1;
+    if (character == kUpArrow || character == kDownArrow)
+        return 1;
+    return isArrow(character) && (modifiers & controlKey) ? 1 : 0;
+}
+
+// ---- Navigation ----
+
+SInt32 SPREAD_SHEET_class__::KEY_DOWN__Handle_special_Keys(UInt8 character, UInt32 modifiers, SInt32 source)
+{
+    if (g_special_key_running)
+        return 0;
+    g_special_key_running = true;
+    const bool editMovieOpen = Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW) != 0;
+    if (editMovieOpen && source != kRemoteControlSource && !(modifiers & controlKey) &&
+        (character == kTabCharacter || isArrow(character))) {
+        if (character == kTabCharacter)
+            Step_Instance_Edit_movie_to_next_Row((modifiers & shiftKey) != 0);
+        g_special_key_running = false;
+        return 1;
+    }
+    const bool focused = c_Focused_Text && c_Focused_Column > 0 && c_Focused_Row > 0;
+    SInt32 column = focused ? c_Focused_Column : 0;
+    SInt32 row = focused ? c_Focused_Row : 0;
+    const bool shift = modifiers & shiftKey;
+    if (focused) {
+        if (isEnter(character, 0) || character == kReturnCharacter) {
+            row = row < c_nu_Rows ? row + 1 : 1;
+        } else if (character == kTabCharacter && !shift) {
+            if (++column > c_nu_Columns) {
+                column = 1;
+                row = row < c_nu_Rows ? row + 1 : 1;
+            }
+        } else if (character == kTabCharacter) {
+            if (--column < 1) {
+                column = c_nu_Columns;
+                row = row > 1 ? row - 1 : c_nu_Rows;
+            }
+        } else if (character == kLeftArrow) {
+            column = std::max<SInt32>(column - 1, 1);
+        } else if (character == kRightArrow) {
+            column = std::min(column + 1, c_nu_Columns);
+        } else if (character == kUpArrow) {
+            row = std::max<SInt32>(row - 1, 1);
+        } else if (character == kDownArrow) {
+            row = std::min(row + 1, c_nu_Rows);
+        }
+    }
+    if (focused && !editMovieOpen) {
+        const bool moved = column != c_Focused_Column || row != c_Focused_Row;
+        Set_Focus(column, row);
+        if (moved) {
+            SInt32 reference = Is_cell_a_MOVIE_Reference(*this, column, row) ? column : 0;
+            // Else the reference of the row nearest the column, the leftmost on a tie.
+            for (SInt32 c = 1; c <= c_nu_Columns && !reference; ++c) {
+                for (SInt32 side : {column - c, column + c})
+                    if (!reference && Is_cell_a_MOVIE_Reference(*this, side, row))
+                        reference = side;
+            }
+            if (reference)
+                Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, reference, row, false, 1);
+        }
+        Scroll_Cell_into_View_if_Necessary(column, row);
+    } else {
+        if (!focused) {
+            row = 0;
+            for (SInt32 r = 1; r <= c_nu_Rows && !row; ++r)
+                row = Is_Row_Selected(r) ? r : 0;
+            if (character == kDownArrow)
+                row = std::min(row + 1, c_nu_Rows);
+            else if (character == kUpArrow)
+                row = std::max<SInt32>(row - 1, 1);
+        }
+        Deselect_All_Cells();
+        if (row >= 1 && row <= c_nu_Rows) {
+            Select_Row(row, true);
+            Scroll_Cell_into_View_if_Necessary(1, row);
+            SInt32 referenceColumn = 0, referenceRow = 0;
+            if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0) {
+                Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, referenceColumn, referenceRow, false, 1);
+                if (editMovieOpen)
+                    instanceEditHooks().openSheetCell(*this, referenceColumn, referenceRow, 1);
+            }
+        }
+    }
+    Draw_Content_();
+    g_special_key_running = false;
+    return 1;
+}
+
+SInt32 SPREAD_SHEET_class__::Step_Instance_Edit_movie_to_next_Row(bool backwards)
+{
+    SInt32 column = 0;
+    std::string shownID;
+    if (!instanceEditHooks().shownSheetCell(window_ref, column, shownID) || c_nu_Rows < 1)
+        return 0;
+    SInt32 foundColumn = 0, shownRow = 0;
+    UNIQUE_ID__get_cell_with_unique_ID(shownID, foundColumn, shownRow);
+    const SInt32 row = std::clamp<SInt32>(shownRow + (backwards ? -1 : 1), 1, c_nu_Rows);
+    if (row == shownRow)
+        return 0;
+    const SInt32 focusedColumn = c_Focused_Column;
+    const bool hadFocus = c_Focused_Text && focusedColumn > 0;
+    Deselect_All_Cells();
+    Select_Row(row, false);
+    instanceEditHooks().openSheetCell(*this, column, row, 1);
+    if (!IsValidWindowPtr(window_ref))
+        return 0;
+    Scroll_Cell_into_View_if_Necessary(std::max<SInt32>(focusedColumn, 1), row);
+    if (hadFocus)
+        Set_Focus(focusedColumn, row);
+    Draw_Content_();
+    Draw_Scroll_Bars();
+    return 1;
+}
+
+SInt32 SPREAD_SHEET_class__::Shift_FOCUS_to_cell_below_current_focus()
+{
+    if (c_Focused_Text && c_Focused_Row > 0 && c_Focused_Row < c_nu_Rows) {
+        const SInt32 column = c_Focused_Column;
+        Set_Focus(column, c_Focused_Row + 1);
+        Scroll_Cell_into_View_if_Necessary(column, c_Focused_Row);
+    }
+    return 0;
+}
+
+// ---- Loop markers ----
+
+SInt32 SPREAD_SHEET_class__::Do_TAB_BLACK_Markers_forward(SInt32 step)
+{
+    if (Time_Line__* timeline = firstTimeline())
+        timeline->TAB_STRIP___Do_Tab_BLACK_markers(step);
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Do_TAB_BLACK_Markers_forward_and_expand_RED_MARKERS(SInt32 step)
+{
+    if (Time_Line__* timeline = firstTimeline())
+        timeline->TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(step);
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Do_TAB_RED_Markers(SInt32 step)
+{
+    if (Time_Line__* timeline = firstTimeline())
+        timeline->TAB_STRIP___Do_Tab_RED_Markers(step);
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Do_TAB_Nudge_RED_Markers(SInt32 step)
+{
+    if (Time_Line__* timeline = firstTimeline())
+        timeline->TAB_STRIP___Do_Tab__NUDGE__RED_Markers(step);
+    return 0;
+}
+
+// ---- Other keys ----
+
+void SPREAD_SHEET_class__::Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 modifiers)
+{
+    if (KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(character, key_code, modifiers))
+        return;
+    const bool command = modifiers & cmdKey;
+    const char letter = static_cast<char>(std::tolower(character));
+    if ((modifiers & controlKey) || (command && (letter == 'c' || letter == 'q' || letter == 's' || letter == 'z')))
+        return;
+    // Command keys.
+    const bool insert = command && (key_code == kF5 || key_code == kF6 || key_code == kF7 || key_code == kF8);
+    switch (key_code) {
+    case kF1: tick(); Do_TAB_BLACK_Markers_forward(-1); return;
+    case kF2: tick(); Do_TAB_BLACK_Markers_forward_and_expand_RED_MARKERS(1); return;
+    case kF3: tick(); Do_TAB_RED_Markers(-1); return;
+    case kF4: tick(); Do_TAB_RED_Markers(1); return;
+    case kF5:
+    case kF6:
+        if (!insert) {
+            tick();
+            Do_TAB_Nudge_RED_Markers(key_code == kF5 ? -1 : 1);
+            return;
+        }
+        break;
+    case kF7:
+    case kF8:
+        if (!insert)
+            return;
+        break;
+    default:
+        break;
+    }
+    if (insert) {
+        tick();
+        Insert_Movie_reference(*this);
+        if (key_code == kF6 || key_code == kF8) {
+            Do_TAB_RED_Markers(1);
+            Shift_FOCUS_to_cell_below_current_focus();
+        }
+        COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+        return;
+    }
+    const bool erase = character == kBackspaceCharacter || key_code == kDeleteKeyCode;
+    if (!c_Focused_Text) {
+        if (erase)
+            for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+                bool whole = c_nu_Columns > 0;
+                for (SInt32 column = 1; column <= c_nu_Columns && whole; ++column)
+                    whole = Get_CELL_Ptr(column, row)->c_Selected;
+                if (whole) {
+                    Delete__ROW_SELECTED__Rows();
+                    break;
+                }
+            }
+        return;
+    }
+    if (command)
+        return;
+    // A movie reference is emptied by Delete; locked and read-only cells take no typing.
+    SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(c_Focused_Column, c_Focused_Row);
+    if (cell && cell->c_Movie_Reference) {
+        if (character == kBackspaceCharacter) {
+            Clear_Cell(c_Focused_Column, c_Focused_Row);
+            c_Dirty = 1;
+            COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+        }
+        return;
+    }
+    const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(c_Focused_Column);
+    if ((c_Focused_Row > 0 && col && col->c_Locked) || TXNIsReadOnly(c_Focused_Text))
+        return;
+    std::u16string text = TXNText(c_Focused_Text);
+    if (erase) {
+        if (text.empty())
+            return;
+        text.pop_back();
+        if (!text.empty() && text.back() >= 0xD800 && text.back() < 0xDC00)
+            text.pop_back();
+    } else if (character == kReturnCharacter) {
+        if (c_Single_Line_Cells || c_Focused_Row == 0)
+            return;
+        text += u'\n';
+    } else if (character >= 32) {
+        const EventRef event = GetCurrentEvent();
+        const UniChar typed = event && event->eventClass == kEventClassKeyboard ? event->character : 0;
+        text += static_cast<char16_t>(typed >= 32 ? typed : character);
+    } else {
+        return;
+    }
+    Replace_Focused_Text(std::move(text));
+}
+
+void SPREAD_SHEET_class__::Replace_Focused_Text(std::u16string text)
+{
+    c_Editing_Now = 1;
+    TXNSetTextUTF16(c_Focused_Text, std::move(text));
+    c_Dirty = 1;
+    c_Last_Change = Secs();
+    if (c_Focused_Row > 0)
+        Set_ROW_Height_to_FULL_text_height(c_Focused_Row);
+    Update_Destination_and_View_rects_for_all_MLTE_objects(0, 1);
+    Scroll_Cell_into_View_if_Necessary(c_Focused_Column, c_Focused_Row);
+    Draw_Content_();
+    c_Editing_Now = 0;
+}

@@ -1,0 +1,880 @@
+// The spreadsheet window object (window type 130, base 102): a grid of columns and rows whose every
+// cell and column title is one styled text object. The sheet owns its columns, each column its
+// cells and title objects. Columns and rows count from 1; titles are row 0 with a level from 0.
+// Every column holds exactly c_nu_Rows cells. Bad numbers answer null, 0, "" or a negative code.
+// The sheet owns its window: closing the window deletes the sheet. Main thread only.
+#pragma once
+
+#include "scripting/script_run.h"
+#include "core/index_list.h"
+#include "platform/appkit/responder.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/array.h"
+#include "platform/cf/string.h"
+#include "platform/media/movie.h"
+#include "platform/toolbox/files.h"
+#include "platform/toolbox/printing.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/styled_text.h"
+#include "platform/toolbox/types.h"
+#include "platform/toolbox/window.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class NSMenu;
+class PREP_ITEM__Super_Class__;
+class PREP_Item___ITEM_class;
+class Time_Line__;
+struct Parsed_Words_class;
+
+// Kinds of sheet (c_Variation).
+enum : SInt32 {
+    KQSpreadsheetType_Statistical = 0,
+    KQSpreadsheetType_LabelsList = 5,
+    KQSpreadsheetType_Sorter = 8,
+    KQSpreadsheetType_ImportPreferences = 10,
+    KQSpreadsheetType_SorterTemplate = 12,
+    KQSpreadsheetType_Transcription = 245130,
+};
+
+// Parts of a scroll bar.
+enum : SInt16 {
+    kSheetScrollUpArrow = 20,
+    kSheetScrollDownArrow = 21,
+    kSheetScrollPageUp = 22,
+    kSheetScrollPageDown = 23,
+    kSheetScrollThumb = 129,
+};
+
+// The ribbon's Execute button and Nest sort toggle.
+inline constexpr SInt32 kRibbonExecute = 47;
+inline constexpr SInt32 kRibbonNestSort = 48;
+inline constexpr SInt32 kRibbonFenwyExport = 53;
+
+// Column types (c_Type).
+enum : SInt32 {
+    kColumnDefault = 0,
+    kColumnTimeReference = 23923,
+    kColumnTranscription = 73534,
+    kColumnSpeaker = 63245,
+    kColumnLabel = 63246,
+    kColumnGroup = 63247,
+    kColumnCode = 63248,
+    kColumnInstanceNumber = 63249,
+    kColumnPicture = 63250,
+    kColumnInstanceFlag = 63251,
+};
+
+// Remembered sorts of a column (c_Sort_Kind).
+enum : SInt32 {
+    kSortKindAlphabetical = 34575,
+    kSortKindFrequency = 34576,
+    kSortKindMovieTime = 34577,
+};
+
+inline constexpr SInt32 kMaximumTitleLevels = 20;
+// The undo kind of a paste into several cells.
+inline constexpr SInt32 kSheetUndoPaste = 35;
+// The undo kind of the find window's replacements in a sheet.
+inline constexpr SInt32 kSheetUndoReplace = 41;
+// The undo kind of splitting a row at a movie time.
+inline constexpr SInt32 kSheetUndoSplit = 42;
+// A longer clipboard text is not pasted.
+inline constexpr long kSheetMaximumPasteCharacters = 8L * 1024 * 1024;
+inline constexpr RGBColor kWhite{65535, 65535, 65535};
+
+// A cell field that the find window replaces in.
+enum class Sheet_Cell_Field { text, script, script_title };
+// What the undo of a split needs: the first row's movie reference cell and its end before the
+// split, and the movie reference cell of the row the split added.
+struct Sheet_Split_Undo {
+    std::string cell_ID;
+    double end = 0;
+    std::string duplicate_ID;
+};
+// A field's value before and after a replacement, for its undo.
+struct Replaced_Cell_Field {
+    Sheet_Cell_Field field;
+    std::u16string before;
+    std::u16string after;
+};
+
+class SPREADSHEET_CELL_class__ {
+public:
+    SPREADSHEET_CELL_class__() = default;
+    ~SPREADSHEET_CELL_class__();
+    // Cells are made by the hundred thousand: they come from a pool of their own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* cell, std::size_t size);
+    SPREADSHEET_CELL_class__(const SPREADSHEET_CELL_class__&) = delete;
+    SPREADSHEET_CELL_class__& operator=(const SPREADSHEET_CELL_class__&) = delete;
+
+    // Not a movie reference and no text object or an empty one.
+    bool cell_Is_Empty() const;
+    bool cell_has_Text() const { return !TXNIsEmpty(c_Text); }
+    // The cell's unique ID, made from the clock when first asked for: a sorter makes cells by the
+    // hundred thousand and most IDs are never asked for. Whoever hands the ID out asks here.
+    const std::string& Unique_ID();
+    // Whether the cell's ID is the given one; an empty ID is no cell's.
+    bool Has_Unique_ID(const std::string& id) const { return !id.empty() && c_Unique_ID == id; }
+
+    // What layout, drawing and filling visit in every cell comes first, in one cache line.
+    TXNObject c_Text = nullptr;
+    SInt32 c_Height = 24;
+    SInt32 c_Bottom = 0;
+    SInt32 c_Movie_Reference = 0;
+    SInt32 c_Temp_Flag = 0;
+    RGBColor c_Private_Colour{50105, 50106, 50107};
+    RGBColor c_Background_Colour{65535, 65535, 65535};
+    SInt32 c_Selected = 0;
+    SInt32 c_Error_Flag = 0;
+    SInt32 c_Marked_For_Play = 0;
+    SInt32 c_Movie_Link_Focus = 0;
+    SInt32 c_Remembered_Height = 0;
+    SInt32 c_Sort_Count = 0;
+    SInt32 c_Path_Rescanned = 0;
+    SInt32 c_Remembered_Row = 0;
+    SInt32 c_Prexisting = 0;
+    SInt32 c_Cache_Valid = 0;
+    SInt32 c_Paste_Undo_Flag = 0;   // the last paste into several cells wrote this cell
+    UInt8 c_Use_Wildcard = 0;
+    // Labels master lists: link ID, menu ID, link position, menu position.
+    std::array<SInt32, 4> c_Menu_Link{};
+    double c_Movie_Start = 0;
+    double c_Movie_End = 0;
+    std::string c_Unique_ID;   // empty until made by Unique_ID() or read from a package
+    std::string c_Linked_Timeline_ID;
+    std::string c_Linked_Instance_ID;
+    std::string c_Linked_Sorter_ID;
+    std::string c_Movie_Path;   // a local path or a file URL
+    std::string c_Linked_Timeline_Name;
+    std::u16string c_Script_Text;
+    std::u16string c_Script_Title;
+    CFRef<script_data_cell_WX*> c_Script_Data;   // made from the script text and title when needed
+    CFRef<CFMutableArrayRef> c_Movie_Times;   // null until the cell has movie times
+    CFRef<CFStringRef> c_Cached_String;
+    TXNObject c_Paste_Undo_Text = nullptr;   // the text before the last paste into several cells
+    std::vector<Replaced_Cell_Field> c_Replace_Undo;   // what the last replace run changed here
+    // The loop strip marker times of the cell's instance edit movie, as that window holds them
+    // (entry 0 and markers 1 to 5); null until it first remembers them.
+    std::unique_ptr<std::array<double, 6>> c_Remembered_Strip_Marker_Times;
+};
+
+class SPREADSHEET_COLUMN_class__ {
+public:
+    SPREADSHEET_COLUMN_class__() = default;
+    ~SPREADSHEET_COLUMN_class__();
+    SPREADSHEET_COLUMN_class__(const SPREADSHEET_COLUMN_class__&) = delete;
+    SPREADSHEET_COLUMN_class__& operator=(const SPREADSHEET_COLUMN_class__&) = delete;
+
+    SInt32 c_Type = kColumnDefault;
+    std::string c_Unique_ID;
+    SInt32 c_Width = 50;
+    SInt32 c_Remembered_Width = 0;
+    SInt32 c_Right = 0;
+    SInt32 c_Locked = 0;
+    SInt32 c_Saved_Lock = 0;   // locked before Temporarily_UNLOCK_all_Columns
+    SInt32 c_Can_Search = 1;
+    SInt32 c_Add_Text_To_Movie = 1;
+    std::array<TXNObject, kMaximumTitleLevels> c_Title_Text{};
+    std::vector<std::unique_ptr<SPREADSHEET_CELL_class__>> c_Cells;   // row 1 first
+    RGBColor c_Movie_Text_Colour{65000, 65000, 65000};
+    RGBColor c_Movie_Text_Background{5000, 5000, 5000};
+    RGBColor c_Title_Background{41728, 41728, 41728};
+    SInt32 c_Sort_Kind = 0;
+    SInt32 c_Sort_Descending = 0;
+    double c_Sort_Time = 0;
+    SInt32 c_Temp_Value = 0;
+    SInt32 c_Prexisting = 0;
+    SInt32 c_Header_Shows_Total_Time = 0;
+    double c_Total_Time = -1.0;
+
+    // The three colours of the column's type.
+    void Reset_Colours_to_Type_Defaults();
+};
+
+class SPREAD_SHEET_class__ : public NSWindowDelegate {
+public:
+    SPREAD_SHEET_class__();
+    ~SPREAD_SHEET_class__() override;
+    SPREAD_SHEET_class__(const SPREAD_SHEET_class__&) = delete;
+    SPREAD_SHEET_class__& operator=(const SPREAD_SHEET_class__&) = delete;
+
+    // The sheet of a live spreadsheet window, or null.
+    static SPREAD_SHEET_class__* of(WindowRef window);
+
+    // Makes the window at bounds, registers it and sets the variation. False when no window.
+    bool Initialise(const Rect& bounds, SInt32 window_type, SInt32 variation);
+    // Closing asks to save a changed sheet (after an auto-save); false keeps the window.
+    bool windowShouldClose(NSWindow* sender) override;
+    void windowWillClose(NSWindow* window) override;
+
+    // ---- Columns and rows ----
+    SInt32 Add_Column(SInt32 untitled);
+    SInt32 Add_Column_of_Type(SInt32 type);
+    void Add_Row_to_ALL_columns(SInt32 skip_layout);
+    SInt32 Add_Row_to_single_column(SInt32 column, SInt32& new_row);
+    void Add_rows_to_column_until_full_quota_is_reached(SInt32 column);
+    void Add_Columns_for_window_Variation_Type();
+    TXNObject Add_TXNObject_Level(SInt32 column, SInt32 level);
+    SInt32 Set_Column_Width_to(SInt32 column, SInt32 width);
+    void Set_Column_Type(SInt32 column, SInt32 type);
+    void Set_Can_search_flag(SInt32 column, SInt32 value);
+    SInt32 Get_Column_TYPE(SInt32 column) const;
+    void Recalculate_Running_Sums();
+
+    // ---- Lookups ----
+    SPREADSHEET_COLUMN_class__* Get_COLUMN_Ptr(SInt32 column) const;
+    SPREADSHEET_CELL_class__* Get_CELL_Ptr(SInt32 column, SInt32 row) const;
+    SInt32 Get_First_Column_of_Type(SInt32 type) const;
+    SInt32 Get_Nth_Column_of_Type(SInt32 n, SInt32 type) const;
+    SInt32 Count_Columns_of_Type(SInt32 type) const;
+    SInt32 Get_First_Column_with_Title(CFStringRef title) const;
+    // The first row from `from` on whose cells are all empty, or 0.
+    SInt32 Get_First_Empty_Row(SInt32 from = 1) const;
+    // By unique ID (compared exactly). Get_cell_with_ID searches column by column, the unique-ID
+    // form row by row; (0, 0) when none. The linked-sorter form leaves the outputs alone when none.
+    // The movie-reference form searches the movie-reference cells from c_Reference_Lookup_Row
+    // to the end, then from row 1 to it, and remembers the row found: 0, or 1 when none ((0, 0)).
+    SInt32 Get_cell_with_ID(const std::string& id, SInt32& column, SInt32& row) const;
+    SInt32 Get_cell_with_ID_Linked_sorter(const std::string& id, SInt32& column, SInt32& row) const;
+    void UNIQUE_ID__get_cell_with_unique_ID(const std::string& id, SInt32& column, SInt32& row) const;
+    SInt32 UNIQUE_ID__Get_movie_reference_cell_with_unique_ID(const std::string& id, SInt32& column, SInt32& row);
+
+    // ---- Cell texts ----
+    CFStringRef Get_Cell_as_cfString(SInt32 column, SInt32 row) const;   // new, or null
+    std::u16string Get_Cell_Text(SInt32 column, SInt32 row) const;
+    CFStringRef Get_Cell_as_cfString_CACHED_ptr(SInt32 column, SInt32 row);
+    void Clear_All_cached_TXN_as_cfStr();
+    CFStringRef Get_Cell_as_cfString___but_if_EMPTY_then_search_upwards_in_column_until_a_cell_with_text_is_found(
+        SInt32 column, SInt32 row);
+    void Set_Cell_To_CFString(SInt32 column, SInt32 row, CFStringRef text);
+    void Append_to_Cell(SInt32 column, SInt32 row, CFStringRef text);
+    SInt32 Clear_Cell(SInt32 column, SInt32 row);
+    CFArrayRef labelsInCell(SInt32 column, SInt32 row) const;   // new array of the lines
+    CFStringRef Get_Column_Title(SInt32 column, SInt32 level = 0) const;   // new, or null
+
+    // ---- Cell scripts ----
+    // The cell's script record, made from its script text and title when first asked for and
+    // placed at the cell; null when there is no such cell.
+    script_data_cell_WX* Get_CELL_Script_Data(SInt32 column, SInt32 row);
+    // Sets the cell's script text (smart quotes made plain), also in its record when it has one.
+    void Set_CELL_Script(SInt32 column, SInt32 row, std::u16string_view script);
+    // The title, also in the cell's script record when it has one.
+    static void Set_CELL_Script_Title(SPREADSHEET_CELL_class__& cell, std::u16string_view title);
+    void Set_Column_Title(SInt32 column, CFStringRef title);
+    SInt32 TXN_Set_Object_Background_Colour(SInt32 column, SInt32 row, SInt32 level, RGBColor colour, SInt32 force,
+                                            SInt32& changed);
+
+    // ---- Scratch flags and row colours ----
+    void Temp_Flags__Set_ALL_Cells_to(SInt32 value);
+    void Temp_Flags__Set_All_Cells_Colours_To_Prexisting_Cells__or_Fill_with_new_row_Colours(SInt32 marker);
+    void Set_Background_Colour_for_all_CELLS_in_Row(SInt32 row, const RGBColor& colour);
+    // The first column of the type whose cell in the row has no scratch flag; failing that the first
+    // such column of any type; 0 when none.
+    SInt32 Get_First_Unflagged_Column_of_Type_or_Unflagged_blank_column_in_ROW(SInt32 type, SInt32 row) const;
+    // White text on dark backgrounds (R + G + B below 60000), black otherwise.
+    void Set_Text_Colour_for_Cell(SInt32 column, SInt32 row);
+
+    // ---- Layout (window-local pixels, y down) ----
+    Rect Get_Content_Display_Rect() const;
+    Rect Get_Cell_Rect(SInt32 column, SInt32 row) const;
+    Rect Get_Title_Rect(SInt32 column, SInt32 level) const;
+    Rect Get_Column_Number_Rect(SInt32 column) const;
+    Rect Get_Row_Number_Rect(SInt32 row) const;
+    SInt32 Header_Bottom() const;
+    SInt32 Get_Overall_Height_of_Output_Display() const;
+    SInt32 Get_Overall_Width_of_Output_Display() const;
+    void Set_Row_Number_Width();
+    SInt32 Set_ROW_Height_to_FULL_text_height(SInt32 row);
+    SInt32 Set_Column_LEVEL_cell_Height_to_MAX_text_height();
+    void Update_Destination_and_View_rects_for_all_MLTE_objects(SInt32 row, SInt32 visible_only);
+    SInt32 COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    void COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(SInt32 force);
+    bool Is_Row_Visible(SInt32 row) const;
+    void Scroll_UP_DOWN(SInt32 down, SInt32 page);
+    void Scroll_LEFT_RIGHT(SInt32 left, SInt32 page);
+    // Cell under a local point: column, row (0 for a title) and level; false when none.
+    bool Get_Column_and_Row_at(Point where, SInt32& column, SInt32& row, SInt32& level) const;
+
+    // ---- Scroll bars (window-local pixels) ----
+    // The vertical bar right of the content below the ribbon, the horizontal bar under it; each
+    // has an arrow at both ends (15 pixels), the page areas and the thumb between them.
+    Rect Get_Rect_Vertical_scroll_bar() const;
+    Rect Get_Rect_Horizontal_scroll_bar() const;
+    // How far the grid can scroll (0 when everything fits) and how far it is scrolled now.
+    SInt32 Scroll_Bar_Maximum(bool vertical) const;
+    SInt32 Scroll_Bar_Value(bool vertical) const;
+    // Scrolls the grid to the value, kept within 0 and the maximum, and redraws.
+    void Set_Scroll_Bar_Value(bool vertical, SInt32 value);
+    // The part of a bar under the point (kSheetScroll...), 0 when none; vertical tells which bar.
+    SInt16 Scroll_Bar_Part_at(Point local, bool& vertical) const;
+    // The thumb's first pixel along the bar's track and its length.
+    void Scroll_Bar_Thumb(bool vertical, SInt32& start, SInt32& length) const;
+    void Draw_Scroll_Bars();
+    // A press on a bar: the arrows scroll by lines and the page areas by pages, repeating while
+    // the button is held over them; the thumb follows the mouse. False when no bar is there.
+    bool Handle_Click_In_Scroll_Bars(Point local);
+
+    // ---- Ribbon ----
+    // The ribbon buttons of the variation, laid out left to right 10 points apart.
+    void Initialise_Buttons(SInt32 variation);
+    // The enabled button whose picture or title holds the local point; 0 when none.
+    SInt32 Get_Ribbon_Button_at(Point local) const;
+    // A popup button acts at once; a push or toggle button when the mouse comes up over it.
+    void Handle_Click_In_Ribbon(Point local, UInt32 modifiers);
+    // What the button does: Column and Row add a column (after the focused one) or rows (1, with
+    // Option 10, with Control 100; after the last selected row, else the focused one);
+    // Bold and Italic toggle the style; Synchronize writes back; Play, Stop and the marker buttons
+    // work the front movie and the
+    // timeline's markers; Nest sort toggles nested sorting. The others are not available yet.
+    void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
+    // The Size button's menu of point sizes, applied with Set_Text_Size.
+    void Do_Text_Size_Popup();
+    // The Color button's colour boxes: the box the mouse comes up over colours the text
+    // (Set_Text_Colour); elsewhere nothing changes.
+    void Do_Text_Colour_Popup();
+    // Colour boxes beside the mouse, the one nearest to the cell's (or row's first cell's)
+    // background preselected. While the mouse is held, and once after, the box under it (the
+    // preselected one outside the boxes) colours the cell, or the row and every row with a
+    // selected cell. -1 for a position outside the grid, else 0.
+    SInt32 Edit_Cell_Colour_POPup_box(SInt32 column, SInt32 row);
+    SInt32 Edit_Row_Colour_POPup_Box(SInt32 row);
+    // Styling: of the focused text, else of the whole text of every selected cell; rows fit their
+    // new text. Set_Text_Style toggles the style bits over the selection: the first selected cell
+    // with text decides whether they are added or removed. The callers redraw and mark the sheet.
+    void Set_Text_Size(SInt32 points);
+    void Set_Text_Colour(const RGBColor& colour);
+    void Set_Text_Style(SInt32 style);
+    void setTextColorForCell(SInt32 column, SInt32 row, const RGBColor& colour);
+    void Ribbon_Add_Column();
+    void Ribbon_Add_Rows(SInt32 count);
+    // Rows in the first stage of deletion are deleted for good.
+    void Ribbon_Purge_Deleted_Rows();
+
+    // ---- Context menus ----
+    // Of a row number: "Edit row color", "Delete row" n and, for a selected row, "Delete selected
+    // rows"; then a full relayout. 0.
+    SInt32 Do_Menu_in_Row_Number(SInt32 row);
+    // Of the area above the row numbers: the kinds of sheet, the current one ticked; the chosen one
+    // becomes the sheet's (changed when it differs) and the ribbon is rebuilt. 0.
+    SInt32 Do_Menu_Right_Click_Area_Above_Row_Numbers();
+    // Of a column number: "delete column" and the column types the kind of sheet offers, the
+    // column's own ticked (choosing it again makes the column Default). 0.
+    SInt32 Do_Menu_in_Column_Number_v2__1007(SInt32 column);
+    // Of a cell: colour, the movie link of a time reference, inserting or updating a time reference
+    // from the front timeline's markers, clearing, printing, the script, and on a Speaker column
+    // the front timeline's row names. 0.
+    SInt32 Do_Menu_Right_Click_in_Cell(SInt32 column, SInt32 row);
+
+    // ---- Labels master lists (rows: outer groups from column 1, the label last) ----
+    // Filled form: empty cells left of a row's first text take the text above them; indented
+    // form: a group repeated from the row above is left empty.
+    void LABELS_TREE__MASTER_LIST___Fill_Empty_Cells_with_values_Above_so_the_master_can_be_sorted();
+    void LABELS_TREE__MASTER_LIST___Remove_redundant_groups_from_Labels_Master_List();
+    void LABELS_TREE__MASTER_LIST___Remove_Contents_in_ROW_Up_and_including(SInt32 row, SInt32 last_column);
+    // The last column of the row with content, 0 when none.
+    SInt32 Get_Last_NON_Empty_Cell_in_Row(SInt32 row) const;
+    // The menu links of every cell: each group opens a submenu of the cells right of it, from its
+    // row down to the next group of its column; column 1 fills the root menu 10001.
+    void LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS();
+    void LABELS_TREE__MASTER_LIST___Clear_Hierarchical_Menu_setup_Links();
+    void MLL___Set_Menu_Item_LINK_ID_and_Position(SInt32 column);
+    // The front labels master list as a menu at the mouse; the label chosen is added to the cell,
+    // or removed when the cell holds it (Shift adds it again, Command empties the cell first). With
+    // the middle button in a Group column only that group stays in the root menu. 0; -1 when no
+    // menu was shown (after telling why).
+    SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Cell_y6(SInt32 column, SInt32 row, SInt32 level,
+                                                                     bool middle_button = false);
+    SInt32 LABELS_TREE__MASTER_LIST___Add_or_Subtract_xLabel_CF_to_CELL_as_necessary_y6(SInt32 column, SInt32 row,
+                                                                                        SInt32 level, CFStringRef label);
+    // The lines of the cell equal to the label, case ignored.
+    SInt32 LABELS_TREE__MASTER_LIST___Count_xLabel_CF_in_CELL_y6(SInt32 column, SInt32 row, SInt32 level,
+                                                                 CFStringRef label);
+    // Removes the first line equal to the label (case ignored). 0.
+    SInt32 LABELS_TREE__MASTER_LIST___Subtract_first_xLabel_CF_from_CELL_y6(SInt32 column, SInt32 row, SInt32 level,
+                                                                            CFStringRef label);
+    // The text as a label of the front labels master list (in the group of a Group column's title),
+    // added when missing. 0.
+    SInt32 LABELS_MASTER_LIST__Add_Text_To_front_Labels_Master_List_from_column(SInt32 column, CFStringRef text);
+
+    // ---- Finding (the sheet's side of the find text window) ----
+    // Every occurrence of the word in the cell (kCFCompareCaseInsensitive in options, or exact;
+    // whole words only when asked) coloured, and underlined and made bold when asked; each adds 1
+    // to the cell's c_Marked_For_Play. A cell excluded (-1) gets no marks. 0.
+    SInt32 Mark_Word_in_Cell(SInt32 column, SInt32 row, CFStringRef word, CFOptionFlags options, SInt32 whole_word,
+                             const RGBColor& colour, SInt32 underline, SInt32 bold);
+    // 1 when the cell holds the word (as a whole word when asked), else 0.
+    SInt32 Does_Cell_contain(SInt32 column, SInt32 row, CFStringRef word, CFOptionFlags options, SInt32 whole_word);
+    // Applies a parsed query to the searchable cells (not movie references): words joined by the
+    // "<AND>" keyword mark only cells holding all of them, a word after "<NOT>" keeps the cells
+    // holding it unmarked, other words mark the cells holding any. The words' states and groups
+    // are set here. 0.
+    SInt32 Find_and_Colour_Parsed_Text_and_mark_CELL_for_PLAY(long n, Parsed_Words_class* words, const RGBColor& colour,
+                                                               SInt32 ignore_case, SInt32 whole_word, SInt32 underline,
+                                                               SInt32 bold);
+    // Every row within `before` rows above and `after` rows below a marked row becomes marked in its
+    // first column (from the marks present before). 0.
+    SInt32 Expand_Rows_Marked_for_PLAYING(SInt32 before, SInt32 after);
+    // Focuses and shows the first marked cell after the focused one, row by row, else the first. 0.
+    SInt32 Scroll_into_view_next_Marked_for_play_cell_flagged_by_Find();
+    // The marks' colours back to the text's own, and their underline and bold off when asked, in
+    // the searchable columns. 0.
+    SInt32 Clear_Colour_Underline_etc_from_all_Cells(SInt32 remove_underline, SInt32 remove_bold);
+
+    // ---- Printing (rectangles in points: page is the printable area, paper the sheet) ----
+    // Pages run across the column bands first, then down the row bands; each repeats the column
+    // titles and the row numbers and carries its number. 0 for an empty sheet or once a column
+    // proved too wide ("Column **1** is too wide. ( **2** pixels )", c_Print_Error 34523).
+    SInt32 Get_Number_Of_Pages_To_Print(const PMRect& page);
+    SInt32 Get_Number_Of_Pages_To_Print_DOWN(const PMRect& page);
+    SInt32 Get_Number_Of_Pages_To_Print_ACROSS(const PMRect& page);
+    // The rows (columns) of band n: 0, or -1 with both 0 when there is no such band.
+    SInt32 Get_Top_and_Bottom_Rows_for_Nth_page_Down(const PMRect& page, long n, long& first_row, long& last_row);
+    SInt32 Get_Left_and_Right_for_Nth_page_ACROSS(const PMRect& page, long n, long& first_column, long& last_column);
+    void PRINTING__Get_Cells_for_Nth_Page(long n, const PMRect& page, long& first_column, long& last_column,
+                                          long& first_row, long& last_row, long& across, long& down);
+    // Draws page n into c_Print_Context (nothing without one). 0.
+    SInt32 PRINTING__Draw_page_for_Printer(long n, const PMRect& page, const PMRect& paper);
+    SInt32 PRINTING__Draw_Cells_for_Printing(const PMRect& page, const PMRect& paper, long first_column,
+                                             long last_column, long first_row, long last_row, long n);
+    // The cell's text through the text engine's own printing, when it is not a movie reference and
+    // has text. 0; -1 for a missing cell.
+    SInt32 Print_Cell(SInt32 column, SInt32 row);
+
+    // ---- Drawing ----
+    void Draw_Content_();
+    void Draw_Ribbon();
+    void Draw_Cell(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+
+    // ---- Selection and focus ----
+    void Deselect_All_Cells();
+    void Select_Cell(SInt32 column, SInt32 row, bool add);
+    void Select_Row(SInt32 row, bool add);
+    std::vector<SInt32> Get_Selected_Rows() const;
+    void Set_Focus(SInt32 column, SInt32 row);
+    void Focus_Off();
+
+    // ---- Input ----
+    // Control (the secondary button) on a column title opens its sort menu. Option on the row
+    // numbers adds the row to the selection and, on release over a sheet, copies the rows selected
+    // whole there; Option on a column number copies the column to the sheet under the release.
+    void Handle_Click_In_Content(Point local, UInt32 modifiers, UInt32 clicks);
+    // Waits for the button to come up and drops the column (0: the selected rows) on the sheet
+    // under the mouse.
+    void Drag_Copy(SInt32 column);
+
+    // ---- Keys ----
+    // Enter, Tab and Shift-Tab, and the arrows move the focus between cells (wrapping at the ends of
+    // rows and of the sheet for Enter and Tab), or without a focused cell the row selection; a cell
+    // reached that is a movie reference, or else the nearest one in its row, takes the timeline to
+    // its stretch. 1 when handled; 0 from inside a call already running.
+    // While an instance edit movie is open (and the key comes neither from the remote controls
+    // nor with Control), Tab steps it to the next row (Shift: the previous) and the arrows do
+    // nothing; the row selection then moves with the other keys and the movie follows it.
+    SInt32 KEY_DOWN__Handle_special_Keys(UInt8 character, UInt32 modifiers, SInt32 source);
+    // Every other key: typing into the focused cell (not into a locked or movie-reference cell;
+    // Delete empties a movie-reference cell), Delete without a focused cell deletes the selected
+    // rows, F1 to F6 step and nudge the timeline's loop markers, Command-F5 to F8 insert a movie
+    // reference. Control keys and Command-C, Q, S and Z are left to the menus.
+    void Do_Key_Down(UInt8 character, UInt16 key_code, UInt32 modifiers);
+    SInt32 Scroll_Cell_into_View_if_Necessary(SInt32 column, SInt32 row);
+    SInt32 Shift_FOCUS_to_cell_below_current_focus();
+    // The loop markers of the first timeline window.
+    SInt32 Do_TAB_BLACK_Markers_forward(SInt32 step);
+    SInt32 Do_TAB_BLACK_Markers_forward_and_expand_RED_MARKERS(SInt32 step);
+    SInt32 Do_TAB_RED_Markers(SInt32 step);
+    SInt32 Do_TAB_Nudge_RED_Markers(SInt32 step);
+
+    // ---- Row and column editing ----
+    // First stage of deletion: height (width) to 0, moved to the end; undoable.
+    SInt32 Delete_ROW(SInt32 row);
+    SInt32 Delete_COLUMN(SInt32 column);
+    // Rows whose cell in column 1 is 0 high or less are deleted for good: 0, -3 for a sheet
+    // without rows.
+    SInt32 Delete_PERMANENTLY_Zero_Height_ROWs();
+    // The columns that are deleted for good, each time the first that matches: the number of the
+    // last column deleted, 0 when none.
+    SInt32 Delete_PERMANENTLY_all_Columns();
+    SInt32 Delete_PERMANENTLY_Zero_Width_Columns();
+    SInt32 Delete_PERMANENTLY_Columns_of_Type(SInt32 type);
+    SInt32 Delete_PERMANENTLY_Columns_Matching(const std::function<bool(const SPREADSHEET_COLUMN_class__&)>& matches);
+    // Rows (columns) in which no cell is a movie reference or holds text are deleted for good.
+    void Delete_Rows_with_no_content();
+    void Delete_Columns_with_no_content();
+    SInt32 Delete_Column_PERMANENTLY(SInt32 column);
+    SInt32 Delete_Row_PERMANENTLY(SInt32 row);
+    void Move_Row_to(SInt32 from, SInt32 to);
+    void Move_Column_to(SInt32 from, SInt32 to);
+    SInt32 Do_UNDO();
+    bool Is_Row_Selected(SInt32 row) const;   // any cell of the row selected
+    // The labels of a row: one per line of its label and group cells (not movie references), each
+    // a path of the line and, in a group column, the column's title.
+    std::vector<std::vector<std::u16string>> Get_Row_Label_Paths(SInt32 row) const;
+    // Moves the selected rows, in their order, behind the first unselected row at or above target
+    // (0: the top). The number of rows moved.
+    SInt32 Move_All_SELECTED_ROWs_after_Row(SInt32 target);
+    // After a Yes, the rows with a selected cell are deleted (first stage), undoably. 0.
+    SInt32 Delete__ROW_SELECTED__Rows();
+    // Every cell remembers its row; the undo state becomes "rows moved or sorted" (28).
+    void Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
+    // Puts the rows back in their remembered order; rows without one stay below.
+    void Undo_Rows_Moved_or_Sorted();
+
+    // ---- Splitting a row at a movie time (sheet_split.cpp) ----
+    // Splits the row's movie reference (the cell at column, else the row's first reference) at t:
+    // the row ends at t and a copy of the row right after it starts at t. The copy's reference
+    // takes the focus, the front instance edit movie moves on to it (without playing) and a
+    // picture column's cell of the copy then takes the focus. One undoable step (kSheetUndoSplit).
+    // A row without reference or a t outside the reference changes nothing (a diagnostic line). 0.
+    SInt32 splitInstanceAtMovieTime(SInt32 row, SInt32 column, double t);
+    // Inserts a copy of the row (texts, references, colours and scripts; a picture column's cell
+    // without its text) right after it. The number the new row had before it was moved; 0 for a
+    // bad row.
+    SInt32 duplicateRow(SInt32 row);
+    // The undo of the last split, by the cells' unique IDs: the first row gets its end back and the
+    // row the split added is removed. 0; -1 when those cells are gone.
+    SInt32 UNDO_split_row();
+
+    // ---- Clipboard ----
+    // With selected cells, the block of them as text: rows top to bottom, each row's selected cells
+    // left to right separated by tabs and ended by a return, their own tabs, returns and line feeds
+    // made spaces. Otherwise the focused cell's text. The selection does not change.
+    void Do_Copy();
+    SInt32 Do_Copy_Multiple_Cells();
+    // The focused cell's text to the clipboard, emptied when the cell takes typing.
+    void Do_Cut();
+    // With selected cells, Do_Paste_into_multiple_cells; otherwise the clipboard's text appended to
+    // the focused cell when it takes typing (a title takes one line).
+    void Do_Paste();
+    // The clipboard's lines (ended by returns) from the first selected cell's row down, their fields
+    // (ended by tabs) from its column right, one undoable step (kSheetUndoPaste). Fields outside the
+    // sheet, in locked columns or on movie references are dropped; no row or column is added. 0.
+    SInt32 Do_Paste_into_multiple_cells();
+    // The cells the last paste into several cells wrote get their texts back. 0.
+    SInt32 UNDO_paste_into_multiple_cells();
+    SInt32 UNDO_prepare_cells_for_paste_into_multiple_cells();
+    // The find window's replacement of a field, undoable: the first change of a replace run in this
+    // sheet makes the run the sheet's undo step (kSheetUndoReplace) and forgets the copies of an
+    // earlier run. A movie reference keeps its text (it would lose its link), as does a cell of a
+    // locked column. Marks the sheet changed when the field changes.
+    void Replace_Cell_Field(SInt32 column, SInt32 row, Sheet_Cell_Field field, std::u16string_view value, UInt64 run);
+    // Each field the last replace run changed gets its old value back, unless it has changed since. 0.
+    SInt32 UNDO_replace_in_cells();
+    // The first selected cell, columns from the left, rows from the top; 0 and 0 when none. 0.
+    SInt32 Get_Origin_cell_for_pasting(SInt32& column, SInt32& row) const;
+    bool Any_Cell_Selected() const;
+    // A focused cell that is not read-only, not locked and not a movie reference.
+    bool Focused_Text_Takes_Typing() const;
+
+    // ---- Copying between sheets ----
+    // Every locked column unlocked, remembered in c_Saved_Lock; and locked again. 0.
+    SInt32 Temporarily_UNLOCK_all_Columns();
+    SInt32 Restore_Temporarily_UNLOCKed_all_Columns();
+    // A title repeating an earlier one gets the duplicate marker, a running number and "<junk>+";
+    // the removal cuts every title from the marker (case ignored) to its end. 0.
+    SInt32 DUPLICATE_COLUMN_TITLES__Temporarily_Rename_Duplicate_Column_TITLEs_with_unique_names();
+    SInt32 DUPLICATE_COLUMN_TITLES__Remove_Duplicate_name_extension_from_column_title();
+    // The row as one new clips row of the organiser window: a clip from the row's first movie
+    // reference, named by its code or speaker cell, labelled by its label and group cells. 0 (also
+    // for a row without a movie reference); -1 when the window holds no organiser.
+    SInt32 Copy_row_to_movie_Organizer(SInt32 row, WindowRef organiser_window);
+
+    // ---- Synchronising with timelines ----
+    // The first Code column, else the first Speaker column; 0 when none.
+    SInt32 Get_Code_or_Speaker_Column() const;
+    // The ribbon's Synchronize.
+    SInt32 Populate_Timeline();
+    // The selected rows written back into their timelines ("Please select at least one row."
+    // without a selection): each open timeline is sorted, remembered as one undo step, changed and
+    // announced once. 0; -1 when a linked timeline is not open (nothing changes).
+    SInt32 SYNCHRONIZE__all_Timeline_instances_with_Movie_Reference_Cells_in_Spreadsheet();
+    // -1, after telling the user, at the first time reference of a selected row whose timeline is
+    // not open; else 0.
+    SInt32 SYNCHRONIZE__Check_All_Movie_Reference_Cells_to_see_if_linked_Timeline_is_open();
+    // Every time reference of the selected rows (not in rows of 3 pixels or less) to its instance:
+    // found by its ID, or by the code cell's row and times within 0.1 s; moved between its
+    // neighbours, or made anew in the row of the code or speaker (fitted into the free space) when
+    // missing or when the code changed. Cells whose times had to be cut are flagged and selected. 0.
+    SInt32 SYNCHRONIZE__Update_linked_Instances_with_new_data();
+    // One instance for the sheet row in the timeline row named by its code or speaker cell (made
+    // when missing), limited to the free space: its row, number and unique ID; limited 1 when a
+    // time changed. 0 (also when nothing was added); -1 when the window is not a timeline.
+    SInt32 SYNCHRONIZE__Add_instance_to_Timeline_by_fitting_into_available_space(WindowRef timeline_window, SInt32 row,
+                                                                                  double start, double end,
+                                                                                  SInt32& limited, std::string& id,
+                                                                                  SInt32& timeline_row,
+                                                                                  SInt32& instance);
+    // The row's flag, label and group cells as labels of the instance (a group's path ends in its
+    // column's titles, lowest level first); with replace the instance's labels are hidden first. 0.
+    SInt32 SYNCHRONIZE__Add_Labels_in_Spreadsheet_row_to_Timeline_instance_y706(SInt32 row, Time_Line__& timeline,
+                                                                             SInt32 timeline_row, SInt32 instance,
+                                                                             SInt32 replace);
+    // The row's note cell as the instance's note, the old one kept as its undo copy; an empty cell
+    // removes the note. 0.
+    SInt32 SYNCHRONIZE__Add_FREE_TEXT_in_Spreadsheet_row_to_Timeline_instance_y706(SInt32 row, Time_Line__& timeline,
+                                                                                SInt32 timeline_row, SInt32 instance);
+
+    // ---- Sorting rows and columns ----
+    // Rows first..last (0: 1, respectively the last row) by the column's text, ignoring case, digit
+    // runs by value, empty texts last. Equal keys keep their order. 0.
+    SInt32 Bubble_sort_all_rows_alphabetically(SInt32 column, SInt32 descending, SInt32 first, SInt32 last);
+    // Rows by how often their text occurs (ignoring case) in first..last, or in all rows unless both
+    // are nonzero; equal counts stay alphabetical, empty cells count 0. 0.
+    SInt32 Bubble_sort_all_rows_by_Frequency(SInt32 column, SInt32 descending, SInt32 first, SInt32 last);
+    // Rows by c_Sort_Count of the column's cells. 0.
+    SInt32 Bubble_sort_all_matching_cell_count_Flag(SInt32 column, SInt32 descending, SInt32 first, SInt32 last);
+    // Movie references first, by start time; other rows keep their order below. Purges first. 0.
+    SInt32 Bubble_sort_all_rows_by_movie_time(SInt32 column);
+    // Cells of first..last (0: 1, respectively the last row) holding text equal ignoring case.
+    SInt32 Count_Cells_in_Column_with_Matching_Content(SInt32 column, CFStringRef text, SInt32 first, SInt32 last);
+
+    // ---- Movies of the rows (sheet_movies.cpp) ----
+    // The play button: nothing while an instance edit movie window is open; otherwise every movie
+    // stops and a movie is made from the rows. 0.
+    SInt32 Handle_Click_in_Play_Button(SInt32 selectedRows);
+    // Makes the movie of the rows (every row, or with selectedRows, Option or Command only the rows
+    // with a selected cell) in a new movie display window, and keeps the XML of its clips there for
+    // the owner-service export; forExport keeps the new movie from playing. A second call while
+    // one runs does nothing. 0.
+    SInt32 PREP_ITEM__SETUP_Make_Movie_from_spreadsheet_Rows(SInt32 selectedRows);
+    SInt32 PREP_ITEM__SETUP_Make_Movie_from_spreadsheet_Rows(SInt32 selectedRows, SInt32 forExport);
+    // The ribbon's database export (sheet_database_export.cpp): the rows with a selected cell, as
+    // clips, appended to a database the user chooses. 0 when done or when the user stopped at the
+    // question of columns left out; -1 nothing selected, a movie missing or the database open with
+    // unsaved changes; -2 no database chosen.
+    SInt32 DATABASE_Export_To();
+    // One clip per movie-reference row whose movie is found: its segment and movie, the reference's
+    // unique ID, the row's name (Code column, else Speaker) with its colour and running count, its
+    // labels and free text. The first row whose movie is missing is told to the user. A row whose
+    // first selected cell lists movie times gives a clip per listed time whose movie is found
+    // instead. 0; -1 for a sheet without rows.
+    SInt32 PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(PREP_ITEM__Super_Class__& list, SInt32 selectedRows);
+    // The clips of the cell's movie times: each entry with "start_time", "end_time" and a
+    // "movie_path" (which becomes the cell's movie path) whose movie file is found.
+    void addMovieTimesClips(PREP_ITEM__Super_Class__& list, SInt32 column, SInt32 row);
+    // The lines of the row's Label, Group and Instance flag cells (columns adding text to movies)
+    // as label names and paths (a group column's title second, a flag's line led by "<flag>"). 0.
+    SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(SInt32 row, PREP_Item___ITEM_class& item) const;
+    // The row's non-empty Transcription texts (columns adding text to movies) joined by returns, as
+    // one free text. 0.
+    SInt32 PREP_ITEM__Add_Free_Text_to_preparation_Item(SInt32 row, PREP_Item___ITEM_class& item) const;
+    // last: the end of the run of rows whose text equals row's exactly; 0 when row has no text. 0.
+    SInt32 Get_Last_row_with_Same_content_as_first_row__unbroken(SInt32 column, SInt32 row, SInt32& last);
+    // Column B's remembered sort within each run of equal texts of column A. 0.
+    SInt32 Bubble_sort_column_B_within_Column_A_grouping(SInt32 column_a, SInt32 column_b);
+    // Each remembered sort within the groups of the one chosen before it. 0.
+    SInt32 Resort_Nested_Frequency_sorts_within_groups();
+    void Clear_All_remembered_Column_Searches();
+    SInt32 Is_Nested_sort_ON() const { return c_Nest_Sort_Stage == 2; }
+    // Lookups by remembered sort time; a time of 0 is never chosen, ties go to the lower column.
+    SInt32 Get_column_with_SMALLEST_sort_time_but_MORE_than(double time, double& found) const;
+    SInt32 Get_Next_2_columns_frequncy_sorted_after_this_time(double time, SInt32& first, SInt32& second) const;
+    SInt32 Get_column_with_biggest_sort_time_but_less_than(double& time) const;
+    // A number that changes when the order of the column's cells changes.
+    double get_simple_check_sum_for_column_cell_IDs_to_check_for_change(SInt32 column);
+    void TEMP__Set_All_temp_column_flags_to(SInt32 value);
+    void TEMP__Set_Temp_value_of_All_columns_of_Type_to(SInt32 type, SInt32 value);
+    SInt32 TEMP__Get_Column_Temp_Value(SInt32 column) const;
+    // Stable sort of the columns by c_Temp_Value, smallest first. 0.
+    SInt32 SORT__columns_by_temp_flag_value();
+    // Time reference, picture, code, instance number, group, label, transcription and plain columns,
+    // then the others. 0.
+    SInt32 Sort_Columns_to_default_SORTER_or_TRANSCRIPTION_column_order(SInt32 redraw);
+    // The sort menu of a column title at the local point: sets the column's remembered sort and
+    // applies every remembered sort. -1 for a missing column.
+    SInt32 Handle_Right_Click_in_Column_Level(Point local, SInt32 column);
+
+    // ---- The movies of movie-reference cells (cell_movies.cpp) ----
+    // Every movie-reference cell whose path is oldPath gets the found file's, as a path or a file
+    // URL string as the old one was. 0; -1 null oldPath; -2 empty; -3 the found file does not exist.
+    SInt32 FILE__RELINK__all_instances_with_URL_to_FSRef_found__711(const char* oldPath, const FSRef* found);
+    // The movie file of the cell's reference: where the path says, else beside the sheet's package
+    // (all cells of the old path are then repointed and the sheet counts as changed). 0 found; -1
+    // not found or no path; 0 with *found cleared outside the sheet or once the search was stopped.
+    // Whole volumes are not searched, so noSearch changes nothing.
+    SInt32 FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 column, SInt32 row, FSRef* found,
+                                                         SInt32 noSearch = 0);
+    // The movie of the cell: its open timeline's source movie, else the movie file opened from disk
+    // (opened = 1: the caller disposes of it), else, for a cell without timeline id, the front
+    // timeline's source movie; null when none.
+    Movie Get_Movie_for_Cell(SInt32 column, SInt32 row, SInt32& opened);
+
+    WindowRef window_ref = nullptr;
+    SInt32 c_Ribbon_Height = 58;
+    SInt32 c_Editing_Now = 0;
+    SInt32 c_Compact_Movie_References = 1;
+    SInt32 c_nu_Title_Levels = 1;
+    SInt32 c_nu_Columns = 0;
+    SInt32 c_nu_Rows = 0;
+    std::string c_File_Path;   // the package last opened or saved; empty until then
+    SInt32 c_Opened_In_Part = 0;   // read only in part from c_File_Path: never saved over it unasked
+    SInt32 c_Drawing_Suspended = 0;
+    SInt32 c_Running_Sums_Deferred = 0;   // Recalculate_Running_Sums waits for the end of a batch
+    // Cells made without a text object since the sheet was made (the live text objects were at
+    // kTXNMaximumLiveObjects): such a cell stays empty.
+    long c_Cells_Without_Text = 0;
+    SInt32 c_Variation = 0;
+    std::string c_Unique_ID;
+    SInt32 c_Time_Gap = 2;
+    SInt32 c_Movie_Lines = 3;
+    SInt32 c_Movie_Reference_Row_Height = 15;
+    SInt32 c_Single_Line_Cells = 0;
+    std::array<SInt32, kMaximumTitleLevels> c_Title_Level_Heights;
+    SInt32 c_Header_Height = 70;
+    SInt32 c_Column_Number_Height = 23;
+    SInt32 c_Row_Number_Width = 30;
+    RGBColor c_Link_Row_Number_Colour{54000, 54000, 65535};
+    RGBColor c_Grid_Colour{35000, 35000, 35000};
+    std::vector<std::unique_ptr<SPREADSHEET_COLUMN_class__>> c_Columns;   // column 1 first
+    SInt32 c_Text_Inset_V = 3;
+    SInt32 c_Text_Inset_H = 6;
+    SInt32 c_Content_Margin = 20;
+    TXNObject c_Focused_Text = nullptr;
+    SInt32 c_Focused_Column = 0;
+    SInt32 c_Focused_Row = 0;
+    SInt32 c_Undo_Deleted_Column = 0;
+    SInt32 c_Undo_Deleted_Row = 0;
+    UInt64 c_Replace_Undo_Run = 0;   // the replace run the cells' undo copies belong to
+    Sheet_Split_Undo c_Split_Undo;     // the last split of a row
+    SInt32 c_Dirty = 0;
+    SInt32 c_Nest_Sort_Stage = 1;     // the "Nest sort" button: 2 when on
+    SInt32 c_Row_Colour_Popup_Open = 0;   // 1 while the row colour boxes track: selections are not drawn
+    SInt32 c_Reference_Lookup_Row = 0;   // the row of the last movie reference found by unique ID
+    SInt32 c_Menu_Open = 0;           // 1 while a menu of the sheet is shown: presses are ignored
+    SInt32 c_Vertical_Offset = 0;     // 0 or negative
+    SInt32 c_Horizontal_Offset = 0;   // 0 or negative
+    double c_Last_Save_Check = 0;     // clock of the last auto-save look
+    double c_Last_Change = 0;         // clock of the last change
+    CGContextRef c_Print_Context = nullptr;
+    SInt32 c_Next_Link_ID = 10001;                   // the next menu ID of a labels master list
+    SInt32 c_Print_Error = 0;                        // 34523 once a column was too wide for the page
+    INDEX_class c_Buttons;                           // the ribbon buttons, owned
+    RGBColor c_Ribbon_Colour{59367, 59367, 59367};
+
+private:
+    // Moves the front instance edit movie showing a cell of this sheet on to the next row (previous
+    // when backwards), selecting that row. 1 when moved, else 0.
+    SInt32 Step_Instance_Edit_movie_to_next_Row(bool backwards);
+    void Paste_Field(SInt32 column, SInt32 row, std::u16string field);
+    void Synchronise_Cell(SPREADSHEET_CELL_class__& cell, SInt32 row, SInt32 name_column);
+    void Replace_Focused_Text(std::u16string text);
+
+    // Takes the scroll wheel of the sheet's window.
+    class WheelResponder : public NSResponder {
+    public:
+        explicit WheelResponder(SPREAD_SHEET_class__& sheet) : sheet_(sheet) {}
+        void scrollWheel(const NSEvent* event) override;
+        CFTypeID typeID() const override { return 0x53535748; }   // 'SSWH'
+
+    private:
+        SPREAD_SHEET_class__& sheet_;
+    };
+
+    void makeCellText(SPREADSHEET_CELL_class__& cell);
+    // Asks the processor to fetch the first line of every cell of the row a pass over all rows
+    // will reach a few rows on: the cells lie apart in memory, so waiting for each costs most of
+    // such a pass. A row past the end is ignored.
+    void Prefetch_Row_Ahead(SInt32 row) const;
+    void Track_Scroll_Bar(bool vertical, SInt16 part, Point local);
+    // The column numbers, titles, cells and row numbers in view.
+    void Draw_Grid();
+
+    UInt64 c_Resize_Observer = 0;
+
+    WheelResponder wheel_{*this};
+};
+
+// Rows and columns added in a batch: the running sums are taken once, when the batch ends, instead
+// of after each column added, widened or moved.
+class Running_Sums_Batch {
+public:
+    explicit Running_Sums_Batch(SPREAD_SHEET_class__& sheet) : sheet_(sheet), outer_(sheet.c_Running_Sums_Deferred)
+    {
+        sheet.c_Running_Sums_Deferred = 1;
+    }
+    ~Running_Sums_Batch()
+    {
+        sheet_.c_Running_Sums_Deferred = outer_;
+        sheet_.Recalculate_Running_Sums();
+    }
+    Running_Sums_Batch(const Running_Sums_Batch&) = delete;
+    Running_Sums_Batch& operator=(const Running_Sums_Batch&) = delete;
+
+private:
+    SPREAD_SHEET_class__& sheet_;
+    SInt32 outer_;
+};
+
+// 1 for the keys that move the focus (KEY_DOWN__Handle_special_Keys): Enter, Tab, the up and down
+// arrows, and any arrow with Control.
+SInt32 KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(UInt8 character, UInt16 key_code, UInt32 modifiers);
+
+// Makes a sheet window; see the window's kinds above. columns and rows: plain columns and rows added
+// after the default ones; bounds with left == right: the default placement. Null when no window.
+// With show set, spreadsheetCreatedNoticeName() is posted, the new window its object.
+WindowRef Create_New_MULTICELL_Window(SInt32 columns, SInt32 rows, Rect bounds, SInt32 keep_hidden, SInt32 show,
+                                      SInt32 variation, SInt32 no_default_columns);
+CFStringRef spreadsheetCreatedNoticeName();
+// The front-most sheet window of the variation, or null.
+WindowRef SPREADSHEET__Get_front_Window_of_Variation(SInt32 variation);
+// The window title of a variation (English).
+CFStringRef SPREADSHEET__Variation_Title(SInt32 variation);
+// Shows the English message translated, with inserts 1 and 2 (may be null) in place of "**1**"
+// and "**2**".
+void SPREADSHEET__Message(const char* english, CFStringRef insert = nullptr, CFStringRef insert2 = nullptr);
+// The front visible spreadsheet window, or null.
+WindowRef SPREADSHEET__Front_Visible_Window();
+// A string of the characters.
+CFRef<CFStringRef> SPREADSHEET__String(const std::u16string& text);
+// The lines of a text, split at returns and line feeds, empty ones left out.
+std::vector<std::u16string> SPREADSHEET__Lines(const std::u16string& text);
+
+// Copies the cell's movie reference, links, times, colours and script into the target, and with
+// text 1 appends its text; a movie reference target becomes read-only. 0.
+SInt32 SPREADSHEET__Copy_Cell(SPREADSHEET_CELL_class__* source, SPREADSHEET_CELL_class__* target, SInt8 text = 1);
+// The first target column whose title (level 0, case counted) equals the source column's, of the
+// same type, respectively of any type; 0 when none or a window holds no sheet.
+SInt32 SPREADSHEET__Get_first_column_matching_Name_and_Type(WindowRef source, SInt32 column, WindowRef target);
+SInt32 SPREADSHEET__Get_first_column_matching_Name(WindowRef source, SInt32 column, WindowRef target);
+// Adds to the target a column of each source column's type, title and width that has no
+// counterpart there. 0.
+SInt32 SPREADSHEET__Add_columns_from_window_to_window_if_necessary(WindowRef source, WindowRef target);
+// Appends a copy of the row to the target, into the columns matching by title and type, else by
+// title (made when missing, unless the target is a sorter template). 0.
+SInt32 SPREADSHEET__Copy_Row_from_and_append_to(WindowRef source, SInt32 row, WindowRef target);
+// Copies the column with its cells and titles into the target at the position. 0; -1 when a
+// window does not exist.
+SInt32 SPREADSHEET__Copy_Column_from_to__810(WindowRef source, SInt32 column, WindowRef target, SInt32 position);
+// The end of an Option-drag of row numbers onto a sheet at a local y: the source rows selected
+// whole are appended to the target (an empty target first loses its columns), selected there and
+// moved after the row under y (the end when below the last row, the top when above the first). 0.
+SInt32 SPREADSHEET__Drop_Selected_Rows_on_Sheet(WindowRef source, WindowRef target, SInt16 local_v);
+// The end of an Option-drag of a column number onto a sheet at a local x: the column is copied in
+// at the column under x (after the last when right of it). 0; -1 as the copy.
+SInt32 SPREADSHEET__Drop_Column_on_Sheet(WindowRef source, SInt32 column, WindowRef target, SInt16 local_h);
+// The word separators: tab, line feed, vertical tab, return, space and comma. 1 or 0.
+SInt32 Is_Char_a_Valid_Word_Separator(UInt8 character);
+// Whether text[start, end) stands as a whole word (a full stop ends a word unless a digit follows).
+SInt32 Does_this_look_like_a_whole_word(long start, long end, const std::u16string& text);
+// Appends every row of the sheet with a marked cell to the output sheet. 0.
+SInt32 SPREADSHEET__Copy_Rows_with_any_cell_marked_for_PLAYing_to_find_output(WindowRef sheet, WindowRef output);
+
+// 1 when the labels array (label first, then its groups) has a label that is not only digits and
+// ":-+." (so not a number or a time), else 0.
+SInt32 LABELS_TREE__MASTER_LIST___isThisAValidLabelsArrayToAddToTheLabelsTree(CFArrayRef labels);
+// The frontmost labels master list, visible or not; null when none.
+WindowRef LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(SInt32 unused);
+// -2 without a sheet, -3 for a sheet that is not a labels master list; else 0 with the links made.
+SInt32 LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS(WindowRef window);
+// The root menu (new; the caller releases it) built from the links of the window's labels master
+// list, with every group's submenu; null when there is none. out is set to 0.
+NSMenu* LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_labels_list_window(WindowRef window,
+                                                                                                   SInt32& out);
+
+// The visible sheet window whose content holds the global point, front-most first; null when none.
+WindowRef SPREADSHEET__Window_at_Global_Point(Point where);
