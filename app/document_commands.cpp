@@ -7,6 +7,7 @@
 #include "codewindow/legacy/code_input_file.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/cf_strings.h"
+#include "movie/player/movie_control.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/window.h"
@@ -72,9 +73,10 @@ void KQRegisterDocumentTypes()
 bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
 {
     NSWindow* key = NSWindow::keyWindow();
-    if (key && MATRIX__matrix_of(key->windowRef_()) && (action == "saveDocument:" || action == "saveDocumentAs:"))
-        return MATRIX__save(key->windowRef_(), action == "saveDocumentAs:"), true;
     if (action == "saveDocument:" || action == "saveDocumentAs:") {
+        MOVIE__Stop_All_Movies();   // every save begins so, as Do_Save_and_Save_As does
+        if (key && MATRIX__matrix_of(key->windowRef_()))
+            return MATRIX__save(key->windowRef_(), action == "saveDocumentAs:"), true;
         NSDocument* document = documentToSave();
         if (!document)
             return false;

@@ -13,7 +13,7 @@
 void KQRegisterDocumentTypes();
 
 // Runs the menu action on the key window's document: "saveDocument:", "saveDocumentAs:" (also for a
-// matrix window, whose matrix is saved), and
+// matrix window, whose matrix is saved), which first stop the movies as every save does, and
 // "kqUndo:" and "kqRedo:" on the undo manager of a code window document whose window is not
 // coding; "kqCut:", "kqCopy:", "kqPaste:" and "kqSelectAll:" go, with the sender, to the button
 // area of such a window (a beep when the area cannot do it now). False when the key window has no

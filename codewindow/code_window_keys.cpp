@@ -4,6 +4,8 @@
 #include "codewindow/code_window_controller.h"
 #include "codewindow/coding_engine.h"
 #include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_messages.h"
 #include "codewindow/legacy/free_text_entry_window.h"
@@ -129,9 +131,10 @@ CodeAreaControl_XB* codeAreaOfWindow(NSWindow* window)
     return controller ? controller->p_codeArea() : nullptr;
 }
 
-// Code presses while a modal question is up and a code window codes a recording: the recording
-// goes on, so each press (a hotkey typed into the question, a click on a code button of a window
-// that the question blocks) is held with the time it happened and made once the question is gone.
+// Code presses while a modal question is up and a code window (either kind) codes a recording: the
+// recording goes on, so each press (a hotkey typed into the question, a click on a code button of a
+// window that the question blocks) is held with the time it happened and made once the question is
+// gone.
 struct HeldPress {
     NSInteger windowNumber;
     CFRef<NSEvent*> event;
@@ -143,8 +146,49 @@ std::vector<HeldPress>& heldPresses()
     return held;
 }
 
-void makeHeldPress(CodeAreaControl_XB* area, const NSEvent* event)
+// The view of a legacy window under a click, and the click in the window's coordinates (y down).
+struct LegacyClick {
+    NSView* view = nullptr;
+    Point point{};
+};
+
+LegacyClick legacyClickAt(NSWindow* window, NSPoint location)
 {
+    NSView* content = NSWindow_contentView(window);
+    NSView* hit = content ? content->hitTest(location) : nullptr;
+    if (!hit)
+        return {};
+    const NSPoint at = hit->convertPoint_fromView(location, nullptr);
+    return {hit, {static_cast<SInt16>(hit->bounds().size.height - at.y), static_cast<SInt16>(at.x)}};
+}
+
+// A legacy window makes a held press at the capture time it happened.
+void makeHeldLegacyPress(NSWindow* window, Code_Input_class__& legacy, const NSEvent* event)
+{
+    const bool click = event->type() == NSEventTypeLeftMouseDown || event->type() == NSEventTypeLeftMouseUp;
+    const UInt32 modifiers = CODE_INPUT__Classic_Modifiers(event->modifierFlags());
+    const HeldCodingPress held(event->timestamp(), !click, modifiers);
+    switch (event->type()) {
+    case NSEventTypeLeftMouseDown:
+    case NSEventTypeLeftMouseUp:
+        if (NSView* view = legacyClickAt(window, event->locationInWindow()).view)
+            event->type() == NSEventTypeLeftMouseDown ? view->mouseDown(event) : view->mouseUp(event);
+        break;
+    default:
+        CODE_INPUT__Handle_Hotkey(legacy, event->keyCode(), modifiers);
+        break;
+    }
+}
+
+void makeHeldPress(NSWindow* window, const NSEvent* event)
+{
+    if (Code_Input_class__* legacy = Code_Input_Object(window->windowRef_())) {
+        makeHeldLegacyPress(window, *legacy, event);
+        return;
+    }
+    CodeAreaControl_XB* area = codeAreaOfWindow(window);
+    if (!area)
+        return;
     switch (event->type()) {
     case NSEventTypeLeftMouseDown:
         area->mouseDown(event);
@@ -164,8 +208,8 @@ void makeHeldPresses()
     heldPresses().clear();
     for (const HeldPress& press : held) {
         NSWindow* window = NSWindow::windowWithWindowNumber(press.windowNumber);
-        if (CodeAreaControl_XB* area = window && isCodeWindow(window) ? codeAreaOfWindow(window) : nullptr)
-            makeHeldPress(area, press.event.get());
+        if (window && isCodeWindow(window))
+            makeHeldPress(window, press.event.get());
     }
 }
 
@@ -178,19 +222,27 @@ void holdPress(NSWindow* codeWindow, const NSEvent* event)
     heldPresses().push_back({codeWindow->windowNumber(), CFRef<NSEvent*>::retain(const_cast<NSEvent*>(event))});
 }
 
-CodeAreaControl_XB* areaCodingRecording(NSWindow* window)
+bool codesRecording(NSWindow* window)
 {
     if (!window || !isCodeWindow(window) || codingModeOf(window) != kCodingModeCapture)
-        return nullptr;
+        return false;
+    if (Code_Input_Object(window->windowRef_()))
+        return true;
     CodeAreaControl_XB* area = codeAreaOfWindow(window);
-    return area && area->p_isCoding() ? area : nullptr;
+    return area && area->p_isCoding();
+}
+
+bool isHotkeyOf(NSWindow* window, const NSEvent* event)
+{
+    if (const Code_Input_class__* legacy = Code_Input_Object(window->windowRef_()))
+        return CODE_INPUT__Button_for_Key(*legacy, event->keyCode(), CODE_INPUT__Classic_Modifiers(event->modifierFlags())) != 0;
+    return codeAreaOfWindow(window)->f_cellForHotkeyEvent(event) != nullptr;
 }
 
 bool holdHotkeyOfRecording(const NSEvent* event)
 {
     NSWindow* codeWindow = frontCodeWindowForKeys();
-    CodeAreaControl_XB* area = areaCodingRecording(codeWindow);
-    if (!area || !area->f_cellForHotkeyEvent(event))
+    if (!codesRecording(codeWindow) || !isHotkeyOf(codeWindow, event))
         return false;
     if (event->type() == NSEventTypeKeyDown && !event->isARepeat())
         holdPress(codeWindow, event);
@@ -204,8 +256,13 @@ NSInteger& windowOfHeldClick()
     return number;
 }
 
-bool isOnCodeButton(CodeAreaControl_XB* area, NSWindow* window, NSPoint location)
+bool isOnCodeButton(NSWindow* window, NSPoint location)
 {
+    if (const Code_Input_class__* legacy = Code_Input_Object(window->windowRef_())) {
+        const LegacyClick click = legacyClickAt(window, location);
+        return click.view && click.point.v >= legacy->c_ribbon_height && legacy->Get_Code_Object_POINT_is_over(click.point);
+    }
+    CodeAreaControl_XB* area = codeAreaOfWindow(window);
     NSView* content = NSWindow_contentView(window);
     const NSView* hit = content ? content->hitTest(location) : nullptr;
     if (!hit || (hit != area && !hit->isDescendantOf(area)))
@@ -216,11 +273,10 @@ bool isOnCodeButton(CodeAreaControl_XB* area, NSWindow* window, NSPoint location
 void holdClickOfRecording(const NSEvent* event)
 {
     NSWindow* window = NSWindow::windowWithWindowNumber(event->windowNumber());
-    CodeAreaControl_XB* area = areaCodingRecording(window);
-    if (!area)
+    if (!codesRecording(window))
         return;
     if (event->type() == NSEventTypeLeftMouseDown) {
-        windowOfHeldClick() = isOnCodeButton(area, window, event->locationInWindow()) ? window->windowNumber() : 0;
+        windowOfHeldClick() = isOnCodeButton(window, event->locationInWindow()) ? window->windowNumber() : 0;
         if (windowOfHeldClick())
             holdPress(window, event);
     } else if (std::exchange(windowOfHeldClick(), 0) == window->windowNumber()) {

@@ -3,6 +3,7 @@
 #include "model/capture/legacy_capture_state.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_editing.h"
+#include "codewindow/legacy/code_input_keys.h"
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
@@ -68,12 +69,6 @@ Control* added(NSView* parent, Control* control)
     parent->addSubview(control);
     control->release();
     return control;
-}
-
-UInt32 classicModifiers(NSEventModifierFlags flags)
-{
-    return ((flags & NSEventModifierFlagCommand) ? cmdKey : 0u) | ((flags & NSEventModifierFlagShift) ? shiftKey : 0u) |
-           ((flags & NSEventModifierFlagOption) ? optionKey : 0u) | ((flags & NSEventModifierFlagControl) ? controlKey : 0u);
 }
 
 class CodeButtonEditorWindow;
@@ -909,7 +904,7 @@ void EditorContent::keyDown(const NSEvent* event)
                                 ? static_cast<UInt8>(CFStringGetCharacterAtIndex(characters, 0) & 0xFF)
                                 : 0;
     model->c_waiting_for_keys = 0;
-    model->assignHotkey(character, event->keyCode(), classicModifiers(event->modifierFlags()), [](SInt32 other) {
+    model->assignHotkey(character, event->keyCode(), CODE_INPUT__Classic_Modifiers(event->modifierFlags()), [](SInt32 other) {
         CodeButtonEditorWindow* open = g_open;
         Code_Input_class__* window = open ? open->model().codeWindow() : nullptr;
         const Click_Object_class__* holder = window ? window->button(other) : nullptr;

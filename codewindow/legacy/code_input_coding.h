@@ -42,6 +42,16 @@ extern double g_REMEMBER_last_real_time_a_button_was_cliked_for_UNDO;
 double REAL_Time_for_CODING();
 // Forgets the clock's last reading (tests and mode changes).
 void REAL_Time_for_CODING__Reset();
+// While one lives, presses are made as of an input event held while a question was up during a
+// recording: the clock of a capture reads as it did at the event's time, and the held event, not
+// the current one, tells a key from a click and a Command-click. Not nested.
+class HeldCodingPress {
+public:
+    HeldCodingPress(double time, bool key, UInt32 modifiers);
+    ~HeldCodingPress();
+    HeldCodingPress(const HeldCodingPress&) = delete;
+    HeldCodingPress& operator=(const HeldCodingPress&) = delete;
+};
 
 SInt32 Get_PROCESS_TYPE_for_button_during_capturing_or_coding(Code_Input_class__& window, SInt32 number);
 // One press: (number, 0, 0) for clicks and hotkeys, (number, 1, 1) from another copy of the

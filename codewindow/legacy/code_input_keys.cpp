@@ -9,6 +9,7 @@
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "ui/window_kind.h"
@@ -152,6 +153,12 @@ void Code_Input_class__::Do_Key_Down(UInt8 character, UInt16, UInt32 modifiers)
     Move_Objects_POSITION_back_from_origin(*this, false);
     c_window_modified = 1;
     announceChange();
+}
+
+UInt32 CODE_INPUT__Classic_Modifiers(NSUInteger flags)
+{
+    return ((flags & NSEventModifierFlagCommand) ? cmdKey : 0u) | ((flags & NSEventModifierFlagShift) ? shiftKey : 0u) |
+           ((flags & NSEventModifierFlagOption) ? optionKey : 0u) | ((flags & NSEventModifierFlagControl) ? controlKey : 0u);
 }
 
 SInt32 CODE_INPUT__Button_for_Key(const Code_Input_class__& window, UInt16 keyCode, UInt32 modifiers)

@@ -17,6 +17,9 @@ inline constexpr SInt32 kCodeInputTabHandled = 1234567890;
 // The upper bound of the "Default lead" box, in seconds.
 inline constexpr double kCodeInputMaximumLead = 300;
 
+// The classic modifier bits (cmdKey, shiftKey, optionKey, controlKey) of Cocoa modifier flags.
+UInt32 CODE_INPUT__Classic_Modifiers(NSUInteger flags);
+
 // The first visible button of the window whose hotkey matches the key (classic modifiers), or 0.
 SInt32 CODE_INPUT__Button_for_Key(const Code_Input_class__& window, UInt16 keyCode, UInt32 modifiers);
 

@@ -33,6 +33,19 @@ struct CodingClock {
     SInt32 repeats = 0;
 };
 CodingClock sg_clock;
+// The held event that presses are made as of, while a HeldCodingPress lives.
+struct HeldEvent {
+    EventTime time;
+    bool key;
+    UInt32 modifiers;
+};
+std::optional<HeldEvent> sg_held;
+
+// Seconds since the held event; 0 without one.
+double heldPressAge()
+{
+    return sg_held ? std::max(GetCurrentEventTime() - sg_held->time, 0.0) : 0;
+}
 
 // The keyboard event last handled for a button, so that one event presses it once.
 struct LastKeyPress {
@@ -51,7 +64,7 @@ double codingSourceTime()
 {
     Code_Input_class__* front = frontLegacyWindow();
     if (g_CAPTURING_HD && front && front->c_coding_mode == kCodingModeCapture) {
-        const double raw = std::max(front->c_last_capture_coding_time, CAPTURE_HD__Get_Total_Capture_Time());
+        const double raw = std::max(front->c_last_capture_coding_time, CAPTURE_HD__Get_Total_Capture_Time() - heldPressAge());
         front->c_last_capture_coding_time = raw;
         return raw;
     }
@@ -63,6 +76,8 @@ double codingSourceTime()
 
 bool isCommandClick()
 {
+    if (sg_held)
+        return !sg_held->key && (sg_held->modifiers & cmdKey);
     EventRef event = GetCurrentEvent();
     return event && GetEventClass(event) == kEventClassMouse && GetEventKind(event) == kEventMouseDown &&
            (event->carbonModifiers & cmdKey);
@@ -72,10 +87,12 @@ bool isCommandClick()
 bool isRepeatedKeyEvent(const Click_Object_class__* button)
 {
     EventRef event = GetCurrentEvent();
-    const bool key = event && GetEventClass(event) == kEventClassKeyboard &&
-                     (GetEventKind(event) == kEventRawKeyDown || GetEventKind(event) == kEventRawKeyRepeat);
-    const bool repeat = key && sg_lastKeyPress.button == button && sg_lastKeyPress.time == GetEventTime(event);
-    sg_lastKeyPress = {button, key ? GetEventTime(event) : -1};
+    const bool key = sg_held ? sg_held->key
+                             : event && GetEventClass(event) == kEventClassKeyboard &&
+                                   (GetEventKind(event) == kEventRawKeyDown || GetEventKind(event) == kEventRawKeyRepeat);
+    const EventTime time = sg_held ? sg_held->time : key ? GetEventTime(event) : -1;
+    const bool repeat = key && sg_lastKeyPress.button == button && sg_lastKeyPress.time == time;
+    sg_lastKeyPress = {button, key ? time : -1};
     return repeat;
 }
 
@@ -131,7 +148,8 @@ bool isStopped(const Code_Input_class__& window)
 
 double REAL_Time_for_CODING()
 {
-    const double now = platform::clock().uptimeSeconds();
+    // A held press reads the clock as at its event, and not the reading of the press made before it.
+    const double now = platform::clock().uptimeSeconds() - heldPressAge();
     double raw = 0;
     if (g_CAPTURING) {
         raw = now;
@@ -152,6 +170,16 @@ double REAL_Time_for_CODING()
 void REAL_Time_for_CODING__Reset()
 {
     sg_clock = {};
+}
+
+HeldCodingPress::HeldCodingPress(double time, bool key, UInt32 modifiers)
+{
+    sg_held = HeldEvent{time, key, modifiers};
+}
+
+HeldCodingPress::~HeldCodingPress()
+{
+    sg_held.reset();
 }
 
 // ---- Label buttons after a press ----

@@ -1,9 +1,13 @@
-// The menu commands that act on the key window's document: save, close with its question, and
-// undo of a code window only while it is being edited, and the Edit menu on its button area.
+// The menu commands that act on the key window's document: save (which stops the movies first),
+// close with its question, and undo of a code window only while it is being edited, and the Edit
+// menu on its button area.
 #include "app/delegate_actions.h"
 #include "app/document_commands.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
+#include "moviewindow/movie_display.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/test_pattern_writer.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/window_controller.h"
@@ -97,6 +101,31 @@ TEST_F(DocumentCommands, SaveOfAnUntitledCodeWindowAsksForItsFile)
     EXPECT_TRUE(fs::exists(path));
     EXPECT_FALSE(document_->isDocumentEdited());
     fs::remove(path);
+}
+
+// Save with the code window key stops the movies first, as Save with a timeline key does.
+TEST_F(DocumentCommands, SaveOfACodeWindowStopsTheMovies)
+{
+    const fs::path folder = fs::path(getenv("HOME")) / ("movies-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string clip = (folder / "clip.mov").string();
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(clip, {32, 32, 10, 40}));
+    Movie movie = nullptr;
+    ASSERT_EQ(NewMovieFromPath(clip, &movie), noErr);
+    const auto playing = CFRef<QTMovie*>::adopt(new QTMovie(movie, clip));
+    NSWindow* display = nullptr;
+    WindowRef displayRef = nullptr;
+    ASSERT_EQ(MOVIE__Create_new_Movie_Display_Class_Window(display, displayRef, 0), 0);
+    Movie_Display_Object(displayRef)->QTMOVIE__Attach_Movie_to_Window(playing.get(), playing->quickTimeMovie(), 1);
+    display->orderFront();
+    playing->play();
+    controller_->window()->makeKeyAndOrderFront();
+
+    prompts_.queueSavePanelAnswer({false, "", false});
+    EXPECT_TRUE(perform("saveDocument:"));
+    EXPECT_EQ(playing->rate(), 0.0f);
+    display->close();
+    fs::remove_all(folder);
 }
 
 TEST_F(DocumentCommands, SaveWhileAPanelIsKeySavesTheMainWindowsDocument)

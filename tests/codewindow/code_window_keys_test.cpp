@@ -1,13 +1,18 @@
 // The keys of a coding code window from anywhere in the application: a hotkey typed while the
 // timeline window is key codes through the application's key pass; Edit > Undo with the code
-// window key takes the last coding step back. Clicks on a code button while a question is up during
-// a recording are made when it is gone, at the time they happened.
+// window key takes the last coding step back. Clicks on a code button (and, in a legacy code
+// window, hotkeys) while a question is up during a recording are made when it is gone, at the time
+// they happened.
 #include "app/event_sending.h"
 #include "model/capture/recorder_state.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_window_keys.h"
+#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/code_input.h"
+#include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "objects/timeline_fixture.h"
@@ -17,7 +22,10 @@
 #include "support/environment.h"
 #include "ui/undo_dispatcher.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +36,26 @@ namespace {
 
 constexpr UInt16 kKeyP = 35;
 constexpr UInt16 kKeyQ = 12;
+
+// The times of the live instances of the row "Pass".
+std::vector<std::pair<double, double>> passesOf(KQTimelineWrapper* timeline)
+{
+    std::vector<std::pair<double, double>> found;
+    if (KQTimelineRowWrapper* row = timeline->rowWithName(CFSTR("Pass"))) {
+        row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
+            if (!instance->instance()->is_deleted())
+                found.emplace_back(instance->startTime(), instance->endTime());
+        });
+    }
+    return found;
+}
+
+// A click at the global point as the window system reports it.
+void clickAt(Point where)
+{
+    ASSERT_TRUE(platform::injectWindowSystemClick(platform::MouseStep::press, where));
+    ASSERT_TRUE(platform::injectWindowSystemClick(platform::MouseStep::release, where));
+}
 
 class CodeWindowKeys : public WrappedTimeline {
 protected:
@@ -69,17 +97,7 @@ protected:
         timeline_->view_start = codingTime;
         ASSERT_TRUE(platform::injectKeyStroke(keyCode, 0));
     }
-    std::vector<std::pair<double, double>> passes() const
-    {
-        std::vector<std::pair<double, double>> found;
-        if (KQTimelineRowWrapper* row = wrapper_->rowWithName(CFSTR("Pass"))) {
-            row->eachInstance([&](KQTimelineInstanceWrapper* instance, bool&) {
-                if (!instance->instance()->is_deleted())
-                    found.emplace_back(instance->startTime(), instance->endTime());
-            });
-        }
-        return found;
-    }
+    std::vector<std::pair<double, double>> passes() const { return passesOf(wrapper_); }
 
     NSAutoreleasePool pool_;
     testsupport::ScopedFakeClock clock_;
@@ -146,22 +164,88 @@ TEST_F(CodeWindowKeys, ClicksOnACodeButtonWhileAQuestionIsUpDuringARecordingCode
     const Point onPass{static_cast<SInt16>(platform::mainScreenHeight() - content.origin.y - inWindow.y),
                        static_cast<SInt16>(content.origin.x + inWindow.x)};
     const Point offButtons{static_cast<SInt16>(onPass.v), static_cast<SInt16>(content.origin.x + content.size.width - 2)};
-    const auto click = [](Point where) {
-        ASSERT_TRUE(platform::injectWindowSystemClick(platform::MouseStep::press, where));
-        ASSERT_TRUE(platform::injectWindowSystemClick(platform::MouseStep::release, where));
-    };
 
     QDialog question;
     question.setModal(true);
     question.setGeometry(600, 20, 120, 80);
     question.show();
     clock_.advance(10);
-    click(onPass);
+    clickAt(onPass);
     clock_.advance(2);
-    click(offButtons);
+    clickAt(offButtons);
     clock_.advance(3);
-    click(onPass);
+    clickAt(onPass);
     clock_.advance(4);
+    EXPECT_TRUE(passes().empty());
+    question.hide();
+    EXPECT_TRUE(testsupport::runUntil([&] { return !passes().empty(); }));
+    EXPECT_EQ(passes(), (std::vector<std::pair<double, double>>{{10, 15}}));
+}
+
+// A legacy code window coding a recording, with one code button "Pass" (hotkey P) at the top left of
+// its buttons, right of the timeline window.
+class LegacyCodeWindowKeys : public WrappedTimeline {
+protected:
+    LegacyCodeWindowKeys()
+    {
+        NSWindow::fromWindowRef(window_)->orderFront();
+        MoveWindow(window_, 20, 100, true);
+        SizeWindow(window_, 400, 200, false);
+        legacy_ = Create_New_Code_Input_Window(true);
+        legacy_->c_coding_mode = kCodingModeCapture;
+        const SInt32 pass = legacy_->Add_New_Code_Object();
+        legacy_->button(pass)->setPrimaryName(CFSTR("Pass"));
+        legacy_->button(pass)->c_object_type = kCodeButtonType;
+        legacy_->button(pass)->c_rect = {0, 0, 20, 50};
+        legacy_->Assign_Key_Strokes_to_Click_Object(pass, false, false, false, false, 'p', kKeyP);
+        REAL_Time_for_CODING__Reset();
+        legacyWindow()->setFrameOrigin(NSMakePoint(440, 40));
+        legacyWindow()->orderFront();
+    }
+    ~LegacyCodeWindowKeys() override
+    {
+        if (NSWindow* window = legacyWindow())
+            window->close();
+    }
+
+    NSWindow* legacyWindow() const { return NSWindow::fromWindowRef(legacy_->c_window); }
+    // A point of the window's buttons area (y down from its top left), global.
+    Point global(SInt16 h, SInt16 v) const
+    {
+        const NSRect content = legacyWindow()->contentRectForFrameRect(legacyWindow()->frame());
+        const CGFloat top = platform::mainScreenHeight() - content.origin.y - content.size.height;
+        return {static_cast<SInt16>(top + legacy_->c_ribbon_height + v), static_cast<SInt16>(content.origin.x + h)};
+    }
+    std::vector<std::pair<double, double>> passes() const { return passesOf(wrapper_); }
+
+    NSAutoreleasePool pool_;
+    testsupport::ScopedFakeClock clock_;
+    Code_Input_class__* legacy_ = nullptr;
+};
+
+TEST_F(LegacyCodeWindowKeys, HotkeysAndClicksOnACodeButtonWhileAQuestionIsUpDuringARecordingCodeAtTheirTimeWhenItIsGone)
+{
+    const Recording recording;
+
+    QDialog question;
+    question.setModal(true);
+    question.setGeometry(600, 20, 120, 80);
+    question.show();
+    // Typed into the question, which has the keyboard.
+    const auto type = [&](Qt::Key key, const char* text) {
+        for (const QEvent::Type step : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(step, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(question.windowHandle(), &event);
+        }
+    };
+    clock_.advance(10);
+    type(Qt::Key_P, "p");
+    clock_.advance(2);
+    clickAt(global(300, 200));   // no button there
+    clock_.advance(3);
+    clickAt(global(25, 10));
+    clock_.advance(4);
+    type(Qt::Key_Q, "q");   // no button's hotkey
     EXPECT_TRUE(passes().empty());
     question.hide();
     EXPECT_TRUE(testsupport::runUntil([&] { return !passes().empty(); }));

@@ -130,13 +130,16 @@ TEST_F(InstanceTrimming, SplitLeavesTwoHalvesApartAndUndoJoinsThem)
 }
 
 // Split acts on the timeline of the front window, also when that is its movie window and another
-// timeline's window lies in front of its own, as Trim does.
+// timeline's window lies in front of its own, as Trim does. The movie window is its timeline's
+// child, as in the program: it stays just in front of its timeline in the window list.
 TEST_F(InstanceTrimming, SplitActsOnTheTimelineOfTheFrontMovieWindow)
 {
     Time_Line__ other;
     const Rect bounds{120, 120, 520, 920};
     CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other.window_ref);
     WINDOW_LIST_PRV__Add_Window(other.window_ref, TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
+    NSWindow::fromWindowRef(timeline.window_ref)
+        ->addChildWindow_ordered(NSWindow::fromWindowRef(timeline.source_movie_window), NSWindowAbove);
     for (WindowRef window : {timeline.window_ref, other.window_ref, timeline.source_movie_window}) {
         ShowWindow(window);
         SelectWindow(window);

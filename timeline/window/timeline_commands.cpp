@@ -5,6 +5,7 @@
 #include "core/time.h"
 #include "core/translated_message.h"
 #include "core/window_types.h"
+#include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_undo.h"
@@ -75,9 +76,15 @@ SInt32 shiftRightOfPlayHead(Amount amount)
     return 0;
 }
 
-// The timeline of the front window when it is a timeline window or a source movie window.
+// The timeline of the front window when it is a timeline window or a source movie window. The main
+// window comes first: the analyst works in it, while a source movie window stays in the window list
+// just in front of its own timeline, behind a timeline that lies in front of that one.
 Time_Line__* frontTimelineOrItsMovie()
 {
+    NSWindow* main = NSWindow::mainWindow();
+    const SInt32 type = windowType_FB(main);
+    if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
+        return timelineOfWindow(main, TimelineReach::partners);
     SInt32 which = 0;
     return timelineOfWindow(Front_Window_Of_Type(TIMELINE_WINDOW, SOURCE_MOVIE_WINDOW, which), TimelineReach::partners);
 }
