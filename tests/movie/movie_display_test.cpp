@@ -507,6 +507,39 @@ TEST_F(MovieDisplay, WhilePlayingTheTimeBoxShowsTheTimeOfThePictureOnScreen)
     reference->close();
 }
 
+// The thumb is placed for the time of each new picture, not only by the half-second time display.
+TEST_F(MovieDisplay, WhilePlayingTheThumbStandsAtTheTimeOfThePictureOnScreen)
+{
+    testsupport::ScopedFakeClock clock;
+    QTMovie* movie = openMovie("sixty.mov");
+    ASSERT_NE(movie, nullptr);
+    Movie_Display_Class__* display = displayOf(movie);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([display] { return display->c_ns_Window_MD->isVisible(); }, 3));
+    KQMovieControllerThumbNSWindow* thumb = display->c_controller_Overlay_Window->getKQMovieControllerThumbNSWindow();
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([thumb] { return thumb->isVisible(); }, 3));
+    bool newPictures = false;
+    const UInt64 observer = platform::media::addMovieObserver(*display->q_Movie_MD, [&](platform::media::MovieChange change) {
+        newPictures = newPictures || change == platform::media::MovieChange::pictures;
+    });
+
+    const CGFloat startX = thumb->frame().origin.x;
+    movie->play();
+    for (int step = 1; step <= 4; ++step) {
+        newPictures = false;
+        clock.advance(0.1);
+        const int frame = static_cast<int>(GetMovieTime_Seconds(display->q_Movie_MD) * 60);
+        ASSERT_TRUE(testsupport::runUntil([&] { return newPictures && shownFrameNumber(*display) == frame; }, 20));
+        const NSRect shown = thumb->frame();
+        thumb->positionWindowThumb();
+        EXPECT_EQ(shown.origin.x, thumb->frame().origin.x) << "the thumb at frame " << frame;
+    }
+    EXPECT_GT(thumb->frame().origin.x, startX);
+    movie->stop();
+    platform::media::removeMovieObserver(*display->q_Movie_MD, observer);
+}
+
 TEST_F(MovieDisplay, OpeningWithActiveTimesPlaysOnlyThatStretch)
 {
     struct Case {
