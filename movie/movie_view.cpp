@@ -239,8 +239,10 @@ void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieTimeDidChangeNotification(QTMovi
 
 void QTMovieView__MD_AM_Y::picturesChanged_()
 {
-    if (MovieViewWindowObject* object = movieViewWindowObject(window(), MOVIE_DISPLAY_WINDOW))
+    if (MovieViewWindowObject* object = movieViewWindowObject(window(), MOVIE_DISPLAY_WINDOW)) {
         object->drawCurrentTimeInMovie();
+        object->positionThumb();
+    }
 }
 
 void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieDidEndNotification(QTMovie*)

@@ -35,6 +35,8 @@ public:
     virtual void setLastTimeDrawnInMovie(UInt32) {}
     // Draws the movie's current time in the window when it differs from the time drawn last.
     virtual void drawCurrentTimeInMovie() {}
+    // Moves the controller's thumb to the movie's current time.
+    virtual void positionThumb() {}
     virtual void insertMovie(QTMovie*) {}
     virtual void updateAfterDrop() {}
     // Every window: the drag of the movie out of the window.
@@ -125,7 +127,8 @@ public:
     std::uint64_t pressCount() const { return pressCount_; }
 
 protected:
-    // A movie display window draws the time of the new pictures in its time box.
+    // A movie display window draws the time of the new pictures in its time box and moves its
+    // controller's thumb to it.
     void picturesChanged_() override;
 
 private:

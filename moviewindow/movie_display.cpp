@@ -103,6 +103,12 @@ public:
         Rect box{};
         Draw_Current_Time_Movie_Display__v2_710(display_.window_Ref_MD, box, 0);
     }
+    void positionThumb() override
+    {
+        KQMovieControllerOverlayNSWindow* bar = display_.c_controller_Overlay_Window;
+        if (KQMovieControllerThumbNSWindow* thumb = bar ? bar->getKQMovieControllerThumbNSWindow() : nullptr)
+            thumb->positionWindowThumb();
+    }
 
 private:
     Movie_Display_Class__& display_;

@@ -15,11 +15,13 @@
 #include <climits>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
+#include <utility>
 
 namespace platform::media {
 
@@ -54,6 +56,13 @@ struct StoredFrame {
     bool holds(SInt64 time) const { return start <= time && time < end; }
 };
 
+// What decoding for a time gave: the frame stored for it, or, when a newer request stopped the
+// decoding short, the last picture decoded on the way (null when none).
+struct DecodedFrame {
+    StoredFrame stored;
+    bool reached = true;
+};
+
 using FrameStore = std::deque<StoredFrame>;
 
 const StoredFrame* storedAt(const FrameStore& store, SInt64 time)
@@ -75,20 +84,21 @@ public:
     {
     }
 
-    StoredFrame decode(SInt64 time)
+    // The frame at time, decoded while keepGoing() answers true.
+    DecodedFrame decode(SInt64 time, const std::function<bool()>& keepGoing)
     {
         const long segment = timeline_->segmentAt(time);
         if (segment < 0)
-            return {std::max(time, timeline_->end() + 1), LLONG_MAX, nullptr, nullptr, {}};
+            return {{std::max(time, timeline_->end() + 1), LLONG_MAX, nullptr, nullptr, {}}};
         const TimelineSegment& played = timeline_->segment(segment);
         if (played.plays() && !played.edit.media->waitForFrameIndex(played.edit.stream, stop_))
-            return {time, time + 1, nullptr, nullptr, {}};
+            return {{time, time + 1, nullptr, nullptr, {}}};
         VideoFrameSource* source = played.plays() ? sourceFor(played.edit) : nullptr;
         const auto span = timeline_->frameSpanAt(time);
-        StoredFrame stored{span.first, span.second, nullptr, nullptr, {}};
+        DecodedFrame decoded{{span.first, span.second, nullptr, nullptr, {}}};
         if (source)
-            stored.frame = source->frameAt(timeline_->mediaShownAt(segment, time));
-        return stored;
+            decoded.stored.frame = source->frameAt(timeline_->mediaShownAt(segment, time), keepGoing, &decoded.reached);
+        return decoded;
     }
 
 private:
@@ -132,6 +142,9 @@ struct MoviePlayer::Worker {
     std::vector<TrackTimeline> timelines;
     std::vector<FrameStore> store;
     std::vector<QSize> pictureSizes;    // by track; empty: no conversion
+    // By track: the last picture decoded on the way to a time that a newer request took over from,
+    // shown until the frame of the play-head is there; null once shown.
+    std::vector<std::shared_ptr<const VideoFrame>> passing;
     SInt64 target = 0;
     double rate = 0;
     UInt64 serial = 0;                  // of requests
@@ -148,6 +161,8 @@ struct MoviePlayer::Worker {
         double rate = 0;
         std::vector<TrackTimeline> timelines;
         std::vector<TrackDecoder> decoders;
+        // Whether the request is still the latest: decoding for an older one stops short.
+        std::function<bool()> keepGoing;
     };
 
     // Decodes until stopped, calling picturesReady when the pictures of a request are decoded.
@@ -163,6 +178,9 @@ struct MoviePlayer::Worker {
     bool nextConversion(std::unique_lock<std::mutex>& guard, size_t& track, StoredFrame& stored);
     std::optional<StoredFrame> storedFrame(size_t track, SInt64 time);
     void put(UInt64 forVersion, size_t track, StoredFrame stored);
+    // Stores a decoded frame, or keeps the picture of a decoding stopped short as the track's passing
+    // picture; whether the decoding reached its frame.
+    bool take(UInt64 forVersion, size_t track, DecodedFrame decoded);
     bool superseded(UInt64 forSerial);
     bool allStoredAt(SInt64 time);
     // Whether every track holds the frame at time and the next count frames in the direction of
@@ -204,6 +222,18 @@ void MoviePlayer::Worker::put(UInt64 forVersion, size_t track, StoredFrame store
     }
     decoded.notify_all();
     converting.notify_one();
+}
+
+bool MoviePlayer::Worker::take(UInt64 forVersion, size_t track, DecodedFrame decoded)
+{
+    if (decoded.reached) {
+        put(forVersion, track, std::move(decoded.stored));
+        return true;
+    }
+    std::lock_guard guard(lock);
+    if (forVersion == version && track < passing.size() && decoded.stored.frame)
+        passing[track] = std::move(decoded.stored.frame);
+    return false;
 }
 
 bool MoviePlayer::Worker::superseded(UInt64 forSerial)
@@ -254,6 +284,7 @@ bool MoviePlayer::Worker::nextJob(Job& job)
     job.time = target;
     job.rate = rate;
     job.serial = serial;
+    job.keepGoing = [this, forSerial = serial] { return !superseded(forSerial); };
     return true;
 }
 
@@ -263,8 +294,9 @@ bool MoviePlayer::Worker::decodeCurrent(Job& job)
     for (size_t track = 0; track < job.decoders.size(); ++track) {
         if (storedFrame(track, job.time))
             continue;
-        put(job.version, track, job.decoders[track].decode(job.time));
         decodedAny = true;
+        if (!take(job.version, track, job.decoders[track].decode(job.time, job.keepGoing)))
+            break;
     }
     return decodedAny;
 }
@@ -279,8 +311,11 @@ void MoviePlayer::Worker::decodeAhead(Job& job)
                 continue;
             std::optional<StoredFrame> current = storedFrame(track, cursor[track]);
             if (!current) {
-                current = job.decoders[track].decode(cursor[track]);
-                put(job.version, track, *current);
+                DecodedFrame decoded = job.decoders[track].decode(cursor[track], job.keepGoing);
+                if (!decoded.reached)
+                    return;
+                current = decoded.stored;
+                put(job.version, track, std::move(decoded.stored));
             }
             cursor[track] = job.rate >= 0 ? current->end : current->start - 1;
             if (cursor[track] < 0 || cursor[track] > job.timelines[track].end())
@@ -482,6 +517,7 @@ void MoviePlayer::refreshTracks()
         for (const VideoTrack& track : tracks_)
             worker_->timelines.push_back(track.timeline);
         worker_->store.assign(tracks_.size(), {});
+        worker_->passing.assign(tracks_.size(), nullptr);
         passPictureSizes();
         ++worker_->serial;
     }
@@ -586,11 +622,16 @@ std::vector<TrackPicture> MoviePlayer::picturesAt(SInt64 time)
     std::vector<TrackPicture> pictures;
     {
         std::lock_guard guard(worker_->lock);
-        for (size_t track = 0; track < tracks_.size() && track < worker_->store.size(); ++track)
+        for (size_t track = 0; track < tracks_.size() && track < worker_->store.size(); ++track) {
+            std::shared_ptr<const VideoFrame> passing = std::exchange(worker_->passing[track], nullptr);
             if (const StoredFrame* stored = storedAt(worker_->store[track], time)) {
                 tracks_[track].shown = stored->frame;
                 tracks_[track].shownImage = stored->image;
+            } else if (passing) {
+                tracks_[track].shown = std::move(passing);
+                tracks_[track].shownImage = nullptr;
             }
+        }
     }
     for (const VideoTrack& track : tracks_)
         if (track.shown)

@@ -3,7 +3,9 @@
 // sizes a view draws them (when told), and plays its enabled sound tracks (movie_sound.h).
 // One per movie, made on first use and kept with the movie (MovieRecord::player), which destroys it
 // (worker stopped and joined first). The player observes the movie; its calls stay on the main
-// thread and never wait for decoding, except waitForPictures.
+// thread and never wait for decoding, except waitForPictures. A newer request (a seek, a drag, the
+// play-head moving on) stops the decoding for an older one short, and until the frame of the new
+// time is there the last picture decoded on the way shows.
 #pragma once
 
 #include "platform/media/movie_model.h"

@@ -82,6 +82,8 @@ struct VideoFrameSource::State {
     bool positioned = false;   // the decoder continues from lastTime (INT64_MIN: the start) without a seek
     SInt64 lastTime = 0;
     long seeks = 0;
+    std::function<bool()> keepGoing;   // asked by decodeTo after each picture before its target
+    bool stoppedShort = false;         // decodeTo stopped before its target as keepGoing said
 
     const FrameIndex& frames();
     bool seekTo(const FrameEntry& key);
@@ -204,7 +206,7 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::cached(SInt64 time) c
 
 // Decodes on to the frame at target, keeping it and up to keepBehind frames before it (as many as
 // the cache holds at most); the last frame before target when the stream ends or fails first, null
-// when no frame came at all.
+// when no frame came at all. Stops short, with stoppedShort set, once keepGoing answers false.
 std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeTo(SInt64 target, long keepBehind)
 {
     long behind = std::min(keepBehind, frameBytes > 0 ? cacheLimit / frameBytes : keepBehind);
@@ -219,6 +221,10 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::State::decodeTo(SInt64 targe
         if (frame->time >= target)
             return frame->time == target || !last ? frame : last;
         last = frame;
+        if (keepGoing && !keepGoing()) {
+            stoppedShort = true;
+            return last;
+        }
     }
     positioned = false;
     return last;
@@ -277,6 +283,17 @@ long VideoFrameSource::decodedPictureCount()
     return gDecodedPictures;
 }
 
+std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time, const std::function<bool()>& keepGoing, bool* reached)
+{
+    state_->keepGoing = keepGoing;
+    state_->stoppedShort = false;
+    std::shared_ptr<const VideoFrame> found = frameAt(time);
+    state_->keepGoing = nullptr;
+    if (reached)
+        *reached = !state_->stoppedShort;
+    return found;
+}
+
 std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
 {
     State& state = *state_;
@@ -296,7 +313,7 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
     bool decodeOn = state.positioned && state.lastTime < target && frame - last <= frame - key + kDecodeOnFrames;
     if (decodeOn) {
         std::shared_ptr<const VideoFrame> found = state.decodeTo(target, kJumpKeepFrames);
-        if (found && found->time <= target)
+        if ((found && found->time <= target) || state.stoppedShort)
             return found;
     }
     // A precise seek: from the key frame at or before the target, or an earlier one when the file
@@ -310,7 +327,7 @@ std::shared_ptr<const VideoFrame> VideoFrameSource::frameAt(SInt64 time)
         if (!state.seekTo(index[key]))
             return nullptr;
         found = state.decodeTo(target, keepBehind);
-        if ((found && found->time <= target) || key == 0)
+        if ((found && found->time <= target) || key == 0 || state.stoppedShort)
             return found;
         key = index.keyFrameAt(index[key - 1].time);
     }

@@ -9,6 +9,7 @@
 #include "platform/media/media_file.h"
 #include "platform/media/video_frame.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform::media {
@@ -38,6 +39,10 @@ public:
     // The frame whose interval holds time (in the stream's time base): the first frame for times
     // before it, the last for times after the end; null when the frame cannot be decoded.
     std::shared_ptr<const VideoFrame> frameAt(SInt64 time);
+    // The same, decoding only while keepGoing() answers true (asked after each decoded picture).
+    // Stopped short, the source stays where it got to, so that a later call decodes on from there;
+    // *reached is then false and the result is the last picture decoded on the way (null if none).
+    std::shared_ptr<const VideoFrame> frameAt(SInt64 time, const std::function<bool()>& keepGoing, bool* reached);
     // The stream's first frame, decoded without waiting for the frame index (its duration is 0
     // when the index is not known yet); kept for frameAt. Null when no frame decodes. A fresh
     // source only.

@@ -1,7 +1,8 @@
 // A capture package plays in other players: a recording from the test camera in parts of a few
 // seconds is completed, and the package's playable movie is read by the FFmpeg tools, decoded end
-// to end, as long as its parts together; the parts follow the chosen length within one key-frame
-// interval, and the program still finds its own reference movie in the package.
+// to end, as long as its parts together, and played to its end by mpv where it is installed; the
+// parts follow the chosen length within one key-frame interval, and the program still finds its own
+// reference movie in the package.
 #include "capture/capture_timeline.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_manager.h"
@@ -140,6 +141,14 @@ TEST_F(CapturePackagePlays, ThePackagesMovieOpensAndDecodesWholeInTheFFmpegTools
                                                           " -map 0:v -map 0:a -f null - 2>&1 || echo failed");
     EXPECT_EQ(errors, "") << "the sound and pictures decode without an error";
     EXPECT_NEAR(probedSeconds(playable), static_cast<double>(partPictures) / kFramesPerSecond, kKeyFrameSeconds);
+    // mpv, where it is installed, plays it to its end without a complaint from its decoders.
+    if (std::system("command -v mpv >/dev/null 2>&1") == 0) {
+        const std::string played = testsupport::commandOutput(
+            "mpv --no-config --vo=null --ao=null --ao-null-untimed --untimed --msg-level=all=warn,cplayer=info " +
+            quoted(playable) + " 2>&1");
+        EXPECT_NE(played.find("(End of file)"), std::string::npos) << "mpv played it to its end:\n" << played;
+        EXPECT_EQ(played.find("[ffmpeg"), std::string::npos) << "mpv's decoders and demuxer complained:\n" << played;
+    }
 
     const std::optional<FSRef> packageRef = capturePackageReference(package.string());
     ASSERT_TRUE(packageRef);

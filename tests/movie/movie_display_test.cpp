@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -474,6 +475,29 @@ bool samePixels(WindowRef a, WindowRef b, const Rect& r)
     return true;
 }
 
+// Plays the window's movie from its start on the fake clock in steps of the seconds given; after each
+// step, once the picture of the movie's time is on screen, check is given that time.
+void playInSteps(QTMovie* movie, Movie_Display_Class__& display, testsupport::ScopedFakeClock& clock, double seconds,
+                 int steps, const std::function<void(double)>& check)
+{
+    bool newPictures = false;
+    const UInt64 observer = platform::media::addMovieObserver(*display.q_Movie_MD, [&](platform::media::MovieChange change) {
+        newPictures = newPictures || change == platform::media::MovieChange::pictures;
+    });
+    movie->play();
+    for (int step = 1; step <= steps; ++step) {
+        newPictures = false;
+        clock.advance(seconds);
+        const double time = GetMovieTime_Seconds(display.q_Movie_MD);
+        const int frame = static_cast<int>(time * 60);
+        ASSERT_TRUE(testsupport::runUntil([&] { return newPictures && shownFrameNumber(display) == frame; }, 20))
+            << "the picture of " << time << " s";
+        check(time);
+    }
+    movie->stop();
+    platform::media::removeMovieObserver(*display.q_Movie_MD, observer);
+}
+
 TEST_F(MovieDisplay, WhilePlayingTheTimeBoxShowsTheTimeOfThePictureOnScreen)
 {
     testsupport::ScopedFakeClock clock;
@@ -485,26 +509,33 @@ TEST_F(MovieDisplay, WhilePlayingTheTimeBoxShowsTheTimeOfThePictureOnScreen)
     // Where the time box would show a time: drawn for the expected time into a window of its own.
     NSWindow* reference = new NSWindow(NSMakeRect(50, 50, 300, 60), NSWindowStyleMaskTitled);
     reference->orderFront();
-    bool newPictures = false;
-    const UInt64 observer = platform::media::addMovieObserver(*display->q_Movie_MD, [&](platform::media::MovieChange change) {
-        newPictures = newPictures || change == platform::media::MovieChange::pictures;
-    });
-
-    movie->play();
-    for (int step = 1; step <= 4; ++step) {
-        newPictures = false;
-        clock.advance(0.37);
-        const double seconds = GetMovieTime_Seconds(display->q_Movie_MD);
-        const int frame = static_cast<int>(seconds * 60);
-        ASSERT_TRUE(testsupport::runUntil([&] { return newPictures && shownFrameNumber(*display) == frame; }, 20))
-            << "the picture of " << seconds << " s";
+    playInSteps(movie, *display, clock, 0.37, 4, [&](double seconds) {
         Rect box{};
         Draw_Time(reference, {3, 6}, seconds, box, 0, 3, 0);
         EXPECT_TRUE(samePixels(display->window_Ref_MD, reference->windowRef_(), box)) << "the time box at " << seconds << " s";
-    }
-    movie->stop();
-    platform::media::removeMovieObserver(*display->q_Movie_MD, observer);
+    });
     reference->close();
+}
+
+// The thumb is placed for the time of each new picture, not only by the half-second time display.
+TEST_F(MovieDisplay, WhilePlayingTheThumbStandsAtTheTimeOfThePictureOnScreen)
+{
+    testsupport::ScopedFakeClock clock;
+    QTMovie* movie = openMovie("sixty.mov");
+    ASSERT_NE(movie, nullptr);
+    Movie_Display_Class__* display = displayOf(movie);
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([display] { return display->c_ns_Window_MD->isVisible(); }, 3));
+    KQMovieControllerThumbNSWindow* thumb = display->c_controller_Overlay_Window->getKQMovieControllerThumbNSWindow();
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([thumb] { return thumb->isVisible(); }, 3));
+    const CGFloat startX = thumb->frame().origin.x;
+    playInSteps(movie, *display, clock, 0.1, 4, [thumb](double seconds) {
+        const NSRect shown = thumb->frame();
+        thumb->positionWindowThumb();
+        EXPECT_EQ(shown.origin.x, thumb->frame().origin.x) << "the thumb at " << seconds << " s";
+    });
+    EXPECT_GT(thumb->frame().origin.x, startX);
 }
 
 TEST_F(MovieDisplay, OpeningWithActiveTimesPlaysOnlyThatStretch)

@@ -233,6 +233,39 @@ TEST_F(MoviePlayerTest, AFrameThatBecameCurrentDuringASlowPaintIsStillShown)
     EXPECT_NE(std::find(announced.begin(), announced.end(), 7), announced.end());
 }
 
+// A 1080p60 H.264 movie with a key frame every two seconds, where a seek decodes up to 119 frames:
+// a seek asked while the player still decodes for an earlier one shows its frame without the
+// earlier one decoded to its end, and the movie plays on from a seek made while it plays.
+TEST_F(MoviePlayerTest, AHighDefinitionMovieShowsTheFrameOfTheLatestSeekAndPlaysOnFromIt)
+{
+    if (!TestPatternH264Available())
+        GTEST_SKIP() << "no H.264 encoder";
+    testsupport::ScopedFakeClock clock;
+    MoviePointer movie = open("hd.mp4", {1920, 1080, 60, 240, TestVideoCodec::H264, TestContainer::Mpeg4, 120});
+    ASSERT_TRUE(movie);
+    const TimeScale scale = GetMovieTimeScale(movie.get());
+    const auto middleOf = [scale](int frame) { return static_cast<TimeValue>((2 * frame + 1) * scale / 120); };
+
+    const long start = VideoFrameSource::decodedPictureCount();
+    SetMovieTimeValue(movie.get(), middleOf(110));
+    moviePictures(movie.get());
+    ASSERT_TRUE(testsupport::runUntil([start] { return VideoFrameSource::decodedPictureCount() > start; }));
+    SetMovieTimeValue(movie.get(), middleOf(230));
+    const long asked = VideoFrameSource::decodedPictureCount();
+    EXPECT_EQ(shown(movie.get()), 230);
+    // Frames 120 to 230, and a few that were on their way when the seek came.
+    EXPECT_LT(VideoFrameSource::decodedPictureCount() - asked, 111 + 20) << "the earlier seek was decoded to its end";
+
+    StartMovie(movie.get());
+    SetMovieTimeValue(movie.get(), middleOf(50));
+    std::vector<int> played;
+    for (int frame = 0; frame < 5; ++frame) {
+        played.push_back(shown(movie.get()));
+        clock.advance(1.0 / 60);
+    }
+    EXPECT_EQ(played, (std::vector<int>{50, 51, 52, 53, 54}));
+}
+
 TEST_F(MoviePlayerTest, DisposingOfAMovieWhileItsWorkerDecodesIsSafe)
 {
     movie("long.mov", {320, 240, 25, 100});

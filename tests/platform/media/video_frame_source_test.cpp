@@ -146,6 +146,41 @@ TEST_F(VideoFrameSourceTest, StepsBackFromTheCacheOfDecodedFrames)
     }
 }
 
+// A decoding that its caller stops short gives the last picture on the way and leaves the source
+// where it got to: both after decoding on and after a seek, the same frame asked again is decoded on
+// from there, without a further seek.
+TEST_F(VideoFrameSourceTest, ADecodingStoppedShortGoesOnFromWhereItStopped)
+{
+    std::shared_ptr<MediaFile> file = movie("groups.mov", {96, 64, 25, 100, TestVideoCodec::Mpeg4, TestContainer::QuickTime, 50});
+    ASSERT_TRUE(file);
+    std::unique_ptr<VideoFrameSource> source = VideoFrameSource::open(file, 0);
+    ASSERT_TRUE(source);
+    const FrameIndex& index = source->index();
+    ASSERT_EQ(numberAt(*source, index[0].time), 0);
+    struct StopCase {
+        long target;
+        int shownWhenStopped;   // after five pictures on the way
+        long seeks;             // of the source so far
+    };
+    for (StopCase test : {StopCase{40, 5, 0}, StopCase{90, 54, 1}}) {
+        SCOPED_TRACE(test.target);
+        int asked = 0;
+        bool reached = true;
+        std::shared_ptr<const VideoFrame> stopped =
+            source->frameAt(index[test.target].time, [&asked] { return ++asked < 5; }, &reached);
+        EXPECT_FALSE(reached);
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(media_test::readFrameNumber(toImage(*stopped)), test.shownWhenStopped);
+        const long decoded = VideoFrameSource::decodedPictureCount();
+        std::shared_ptr<const VideoFrame> frame = source->frameAt(index[test.target].time, [] { return true; }, &reached);
+        EXPECT_TRUE(reached);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(media_test::readFrameNumber(toImage(*frame)), test.target);
+        EXPECT_EQ(VideoFrameSource::decodedPictureCount() - decoded, test.target - test.shownWhenStopped);
+        EXPECT_EQ(source->seekCount(), test.seeks);
+    }
+}
+
 TEST_F(VideoFrameSourceTest, AMovieCutInsideAGroupStartsAtTheFirstFrameOfItsEdit)
 {
     std::vector<TestVideoCodec> codecs = {TestVideoCodec::Mpeg4};
