@@ -86,7 +86,6 @@ struct alignas(64) instance_STRUCT {
     double movie_part_time = 0;
     double first_movie_part = 0;
     double last_movie_part = 0;
-    FSSpec movie_part_file{};
     // The rest, widest first, so that the record packs without holes.
     double requested_start_time = 0;   // the times the instance was asked for at creation
     double requested_end_time = 0;
@@ -169,3 +168,5 @@ private:
     SInt32 slot_ = 0;
     std::uint64_t revision_ = 0;
 };
+// A timeline of a million instances must open within the memory a document may take.
+static_assert(sizeof(instance_STRUCT) <= 5 * 64);

@@ -30,7 +30,6 @@ void copyInstanceContent(const instance_STRUCT& source, instance_STRUCT& target)
 {
     appendVisibleLabels(source, target, false);
     appendFreeText(source, target);
-    target.movie_part_file = source.movie_part_file;
     target.movie_part_time = source.movie_part_time;
     target.first_movie_part = source.first_movie_part;
     target.last_movie_part = source.last_movie_part;
@@ -48,7 +47,7 @@ constexpr SInt32 kTextsAhead = 2;
 // The bytes of a record from its start to the end of what a copy reads from it.
 std::size_t copiedBytes(const instance_STRUCT& record)
 {
-    return static_cast<std::size_t>(reinterpret_cast<const char*>(&record.movie_part_file + 1) -
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&record.last_movie_part + 1) -
                                     reinterpret_cast<const char*>(&record));
 }
 
