@@ -228,7 +228,7 @@ bool ViewWidget::event(QEvent* event)
 
 void ViewWidget::showToolTip(QHelpEvent* event)
 {
-    const CFStringRef text = view_ ? ::NSView_toolTipAtPoint(view_, view_->localFromTopDown_({event->pos().x(), event->pos().y()})) : nullptr;
+    const CFStringRef text = view_ ? ::NSView_toolTipAtPoint(view_, view_->localFromTopDown_({static_cast<CGFloat>(event->pos().x()), static_cast<CGFloat>(event->pos().y())})) : nullptr;
     if (text && CFStringGetLength(text) > 0) {
         QToolTip::showText(event->globalPos(), platform::toQString(text), this);
         return;

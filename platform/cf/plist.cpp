@@ -894,6 +894,7 @@ public:
         }
         budget_ = 1 + static_cast<size_t>(tableOffset_ / refSize_);
         leafBudget_ = kMaxLeafBytesBase + size_ * 8;
+        findShared();
         CFTypeRef root = object(top, 0);
         if (!root)
             problem = problem_;
@@ -921,9 +922,14 @@ private:
     size_t leafBytes_ = 0;
     CFIndex deepest_ = 0;
     std::string problem_;
-    // By object number; the entries come from one arena, freed with the reader.
+    // The objects made that more than one reference names, by object number; the entries come from
+    // one arena, freed with the reader. An object named once is held only by its container, so the
+    // parts of the tree its reader lets go of are freed at once.
     std::pmr::monotonic_buffer_resource arena_;
     std::pmr::unordered_map<UInt64, Made> made_{&arena_};
+    // By object number: how many references name it, counted up to 2.
+    std::vector<UInt8> references_;
+    bool allShared_ = false;
     // The keys and values of the container being made at each depth, kept between containers so
     // that their buffers are allocated once.
     struct Entries {
@@ -978,6 +984,46 @@ private:
         return *ref < objectCount_;
     }
 
+    // The position and number of the references of the container object at the offset; false for
+    // any other object or one that does not fit the object area.
+    bool containerReferences(UInt64 offset, UInt64* position, UInt64* refs)
+    {
+        const UInt8 marker = bytes_[offset];
+        const unsigned type = marker >> 4;
+        UInt64 count = 0;
+        *position = offset + 1;
+        if ((type != 0xA && type != 0xD) || !readCount(*position, marker & 0x0F, &count) || count > (UInt64(1) << 40))
+            return false;
+        *refs = type == 0xD ? count * 2 : count;
+        return *refs <= (tableOffset_ - std::min(*position, tableOffset_)) / refSize_;
+    }
+
+    // Counts the references of every container in the table. Containers that overlap can name
+    // more references than the object area holds: then every object counts as shared.
+    void findShared()
+    {
+        references_.assign(static_cast<size_t>(objectCount_), 0);
+        UInt64 budget = tableOffset_ / refSize_;
+        for (UInt64 number = 0; number < objectCount_; ++number) {
+            const UInt64 offset = bigEndian(bytes_ + tableOffset_ + number * offsetSize_, offsetSize_);
+            UInt64 position = 0, refs = 0;
+            if (offset < 8 || offset >= tableOffset_ || !containerReferences(offset, &position, &refs))
+                continue;
+            if (refs > budget) {
+                allShared_ = true;
+                return;
+            }
+            budget -= refs;
+            for (UInt64 i = 0; i < refs; ++i) {
+                UInt64 ref = 0;
+                if (readRef(position + i * refSize_, &ref) && references_[ref] < 2)
+                    ++references_[ref];
+            }
+        }
+    }
+
+    bool isShared(UInt64 number) const { return allShared_ || references_[number] > 1; }
+
     // Counts what the object at this depth adds to the tree; false (after fail) beyond a bound.
     bool spell(size_t objects, size_t leafBytes, CFIndex depth)
     {
@@ -1009,7 +1055,7 @@ private:
         const size_t leafBytesBefore = leafBytes_;
         const CFIndex deepestBefore = std::exchange(deepest_, depth);
         CFTypeRef result = spell(1, 0, depth) ? make(number, depth) : nullptr;
-        if (result) {
+        if (result && isShared(number)) {
             CFRetain(result);
             made_.emplace(number, Made{result, objects_ - objectsBefore, leafBytes_ - leafBytesBefore, deepest_ - depth});
         }
@@ -1112,13 +1158,10 @@ private:
         }
         case 0xA:
         case 0xD: {
-            UInt64 count;
-            if (!readCount(position, low, &count))
-                return fail("bad length");
-            UInt64 refs = type == 0xD ? count * 2 : count;
-            if (count > (UInt64(1) << 40) || refs > (tableOffset_ - std::min(position, tableOffset_)) / refSize_ ||
-                !available(position, refs * refSize_))
+            UInt64 refs = 0;
+            if (!containerReferences(offset, &position, &refs))
                 return fail("truncated container");
+            const UInt64 count = type == 0xD ? refs / 2 : refs;
             auto& [keys, values] = entriesAt_[static_cast<size_t>(depth)];
             for (UInt64 i = 0; i < count; ++i) {
                 UInt64 ref;

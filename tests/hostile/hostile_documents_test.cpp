@@ -508,9 +508,17 @@ struct Worker {
 
 pid_t startWorker(const Entry& entry, const std::string& document, const std::string& resultPath)
 {
+    // AddressSanitizer keeps freed memory resident in its quarantine (256 MB by default), which
+    // would count against a document that frees what it has read as it goes.
+    std::string sanitizer = "ASAN_OPTIONS=quarantine_size_mb=16";
     std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable)
-        environment.emplace_back(*variable);
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::string_view(*variable).starts_with("ASAN_OPTIONS="))
+            sanitizer = *variable + std::string(":quarantine_size_mb=16");
+        else
+            environment.emplace_back(*variable);
+    }
+    environment.push_back(sanitizer);
     environment.push_back("HOSTILE_DOCUMENT=" + document);
     environment.push_back("HOSTILE_RESULT=" + resultPath);
     environment.push_back("HOSTILE_ROLE=" + entry.role);

@@ -415,6 +415,35 @@ TEST(CFPropertyList, SharedObjectsAreMadeOnlyAsOftenAsTheFileCouldHoldThem)
     }
 }
 
+// Table entries that all name one container spell out more references than the file holds: then
+// every object counts as shared, and a chain of arrays each naming the next twice is still refused.
+TEST(CFPropertyList, SharingHoldsWhenTheTableNamesOneContainerManyTimes)
+{
+    constexpr UInt32 kRepeats = 1000, kChain = 39;
+    const UInt32 leaf = kRepeats + kChain;
+    auto bigEndian = [](UInt64 value, int bytes) {
+        std::string out;
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+            out += static_cast<char>((value >> shift) & 0xFF);
+        return out;
+    };
+    std::string binary = "bplist00";
+    std::string table;
+    for (UInt32 n = 0; n < kRepeats; ++n)
+        table += bigEndian(binary.size(), 4);
+    binary += arrayOf(100, leaf);
+    for (UInt32 n = kRepeats; n < leaf; ++n) {
+        table += bigEndian(binary.size(), 4);
+        binary += arrayOf(2, n + 1);
+    }
+    table += bigEndian(binary.size(), 4);
+    binary += "\x10\x01";
+    const UInt64 tableOffset = binary.size();
+    expectRefused(binary + table + std::string(6, '\0') + '\4' + '\4' + bigEndian(leaf + 1, 8) + bigEndian(kRepeats, 8) +
+                      bigEndian(tableOffset, 8),
+                  "chain behind a repeated container");
+}
+
 // The highest memory use of this process so far.
 long peakMegabytes()
 {
