@@ -175,11 +175,6 @@ public:
     CFRef<CFStringRef> c_note_text;
     // The note window's last rectangle in global coordinates; empty until it was closed after an edit.
     Rect c_note_window_rect{};
-    // Brings the note window to the front, or creates it (timeline/timeline_note_window.h). 0.
-    SInt32 Show_Time_Line_Notes();
-    SInt32 Create_new_Edit_Time_Line_Note_DClass_Window();
-    // Redraws the note window's ribbon (the timeline's title changed).
-    void Invalidate_Edit_Time_Line_Note_Ribbon();
 
     // Time display and the tab strip's markers, in seconds.
     double strip_marker_red_1 = 0;
@@ -189,21 +184,6 @@ public:
     double movie_time_seconds_offset = 0;   // subtracted from movie times for display
     UInt8 timecode_use_frames_for_display = 0;    // timecode shows frames, else hundredths
     UInt8 timecode_draw_time_for_movie_time = 0;  // the time display shows the movie's timecode
-
-    // The current time display in the row-name header and its popup (timeline/time_display.cpp).
-    // Draws the movie's time (or timecode) there: at most once every 4 ticks and only when the
-    // movie moved, unless forced or the mouse button is down. The rectangle is cleared.
-    void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(Rect& out, SInt32 force);
-    void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(CFStringRef text, const Rect& r,
-                                                                                   long negative);
-    // The popup of the time display at a local point: movie time or timecode, the time offset,
-    // the timecode sheet, removing the timecode track, frames or hundredths. 0.
-    SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Point where);
-
-    // The timecode sheet (timeline/timecode_sheet.h).
-    SInt32 TIMECODE__Change_Timeline_TimeCode();
-    NSWindow* TIMECODE__Create_Dialog_Change_Timeline_TimeCode();
-    SInt32 TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(NSWindow* sheet);
 
     // Saving (timeline/saving.h).
     UInt8 save_in_progress = 0;          // a save that finds it set does nothing
@@ -577,27 +557,6 @@ public:
     // Sets the source movie's time (held inside the loop while it plays with the tick box on).
     void Set_Current_Movie_Time_To_Seconds(double seconds, Movie movie);
 
-    // ---- The message bar (message_bar.cpp) ----
-    //
-    // The one-line bar above the time bar tells what lies under the mouse: over an instance its row
-    // name, number, labels and free text; over the time bar the time under the pointer.
-
-
-    // For the mouse now: 1 when the bar was recomputed and drawn (clear: the text is dropped at once).
-    SInt32 Handle_Cursor_Over_timeline__Window_Feedback___(long clear);
-    // 1 new text, 2 nothing to show, 3 unchanged since the last call.
-    SInt32 Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::string& text, SInt32& x);
-    SInt32 Handle_Cursor_Over_Ribbon_Feedback(Point where, std::string& text, SInt32& x);
-    SInt32 Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::string& text, SInt32& x);
-    void Force_Message_Bar_To_Recalculate();
-    void UpdateTheMessageStripToShowTheTimePointedToByTheCursor();
-    // Draws the stored text unless it is the one drawn last (force: always).
-    void Draw_Message_v2(SInt32 force);
-    void Draw_Message_Erase_background(CGContextRef context);
-    void Break_up_message_String_and_draw_instance_labels_for_message_bar(CGContextRef context, const std::string& text);
-    // Sets the cursor for the point over the divider and the rows: 1, or 0 to leave it to the caller.
-    SInt32 Handle_over_Time_Line_Window_Cursor_Shape(Point where);
-
     // ---- Keys (timeline_keys.cpp) ----
 
     // A key in the timeline window: 1 when consumed. Escape deselects; Delete deletes the selected
@@ -881,17 +840,6 @@ public:
     // rows from the top selected row, or the row, to the bottom selected row, or the row, and
     // nothing else; a plain click selects the row with its instances alone. 0.
     SInt32 Select_ROWS_given_Modifiers(SInt32 row);
-    // (row_name_clicks.cpp) While Shift and the mouse stay held on the row's name, records an
-    // instance from where the play-head was at the press to where it is, one undo step of the row,
-    // then sorts and merges the row. Not re-entered while one runs. The new instance's number, or 0.
-    SInt32 Do_Insert_instance_while_playing(SInt32 row);
-    // (row_name_clicks.cpp) The row title menu: Edit row, Add row, Play selected instances, Delete
-    // selected rows, Duplicate selected rows; the item chosen last is ticked the next time. 0.
-    SInt32 Handle_Popup_Menu_In_ROW_TITLE(SInt32 row);
-    // (row_name_clicks.cpp) A press on a row's name: once the mouse moved more than 5 pixels up or
-    // down, the selected rows move at release, as one undo step, below the row under the top of the
-    // dragged block (to the top above the rows, to the end past them). 0.
-    SInt32 Drag_ROWS(Point where);
     // (row_selection.cpp) Selects every row and instance, the instances numbered in the selection
     // order row after row; with redraw, redraws the rows and their names.
     void Select_all_rows_and_instances(SInt32 redraw);

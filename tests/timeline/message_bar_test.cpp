@@ -1,5 +1,6 @@
 // The message bar of a timeline window: what it tells of the instance or time under the mouse, and
 // when it is drawn again.
+#include "timeline/window/message_bar.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
@@ -49,19 +50,19 @@ TEST_F(MessageBar, AnInstanceIsToldOnceAndTheNextOneAgain)
 {
     std::string text;
     SInt32 x = 0;
-    EXPECT_EQ(timeline.Handle_Cursor_Over_Row_Codes_Feedback(Point{rowY(1), timeX(150)}, text, x), 1);
+    EXPECT_EQ(Handle_Cursor_Over_Row_Codes_Feedback(timeline, Point{rowY(1), timeX(150)}, text, x), 1);
     EXPECT_EQ(text, "<row>1</row><instance>1</instance>");
     EXPECT_EQ(x, timeX(100));
-    EXPECT_EQ(timeline.Handle_Cursor_Over_Row_Codes_Feedback(Point{rowY(1), timeX(180)}, text, x), 3);
-    EXPECT_EQ(timeline.Handle_Cursor_Over_Row_Codes_Feedback(Point{rowY(1), timeX(350)}, text, x), 1);
+    EXPECT_EQ(Handle_Cursor_Over_Row_Codes_Feedback(timeline, Point{rowY(1), timeX(180)}, text, x), 3);
+    EXPECT_EQ(Handle_Cursor_Over_Row_Codes_Feedback(timeline, Point{rowY(1), timeX(350)}, text, x), 1);
     EXPECT_EQ(text, "<row>1</row><instance>2</instance>");
-    EXPECT_EQ(timeline.Handle_Cursor_Over_Row_Codes_Feedback(Point{rowY(1), timeX(250)}, text, x), 1);
+    EXPECT_EQ(Handle_Cursor_Over_Row_Codes_Feedback(timeline, Point{rowY(1), timeX(250)}, text, x), 1);
     EXPECT_EQ(text, "");
-    timeline.Force_Message_Bar_To_Recalculate();
-    EXPECT_EQ(timeline.Handle_Cursor_Over_Row_Codes_Feedback(Point{rowY(1), timeX(250)}, text, x), 1);
+    Force_Message_Bar_To_Recalculate(timeline);
+    EXPECT_EQ(Handle_Cursor_Over_Row_Codes_Feedback(timeline, Point{rowY(1), timeX(250)}, text, x), 1);
 
     // Over the time bar of a timeline without a movie there is no time to tell.
-    EXPECT_EQ(timeline.Handle_Cursor_Over_Time_Bar_Feedback(Point{30, timeX(50)}, text, x), 1);
+    EXPECT_EQ(Handle_Cursor_Over_Time_Bar_Feedback(timeline, Point{30, timeX(50)}, text, x), 1);
     EXPECT_EQ(text, "");
 }
 
@@ -70,17 +71,17 @@ TEST_F(MessageBar, TheRowNameAndNumberAreDrawnFromTheInstancesLeftAndClearedWith
     timeline.Update_window();
     EXPECT_EQ(darkPixels(0, 800), 0);
     timeline.window_state().c_message_text = "<row>1</row><instance>2</instance>";
-    timeline.Draw_Message_v2(0);
+    Draw_Message_v2(timeline, 0);
     EXPECT_GT(darkPixels(timeX(300), timeX(360)), 20) << "\"Attack #2\" from the instance's left";
     EXPECT_EQ(darkPixels(0, timeX(300) - 1), 0);
 
     timeline.window_state().c_message_text = "<row>2</row><instance>1</instance>";   // no such instance: nothing
-    timeline.Draw_Message_v2(0);
+    Draw_Message_v2(timeline, 0);
     EXPECT_EQ(darkPixels(0, 800), 0);
 
     timeline.window_state().c_message_text = "00:01:40.00";
     timeline.window_state().c_message_x = 400;
-    timeline.Draw_Message_v2(0);
+    Draw_Message_v2(timeline, 0);
     EXPECT_GT(darkPixels(396, 460), 20);
     EXPECT_EQ(darkPixels(0, 390), 0);
 }

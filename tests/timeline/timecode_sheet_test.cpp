@@ -8,6 +8,7 @@
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/media/movie_timecode.h"
+#include "timeline/window/time_display.h"
 #include "timeline/window/timecode_sheet.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/play_head_line_window.h"
@@ -193,7 +194,7 @@ TEST_F(TimecodeSheet, ShowsTheStartTimecodeAndFadesThePlayHead)
         EXPECT_EQ(field(sheet, kTimecodeFramesPerSecondTag), "25");
         EXPECT_NEAR(timeline_->window_state().c_LINE_CURSOR__ns_Window->alphaValue(), 0.05, 1e-6);
         // A second sheet is not made while one is open.
-        EXPECT_EQ(timeline_->TIMECODE__Create_Dialog_Change_Timeline_TimeCode(), nullptr);
+        EXPECT_EQ(TIMECODE__Create_Dialog_Change_Timeline_TimeCode(*timeline_), nullptr);
         sheet->button_cancel(nullptr);
     }
 }
@@ -292,12 +293,12 @@ TEST_F(TimecodeSheet, TheHeaderShowsTheMovieTimeInItsColour)
     };
     Rect ignored{};
     SetMovieTimeValue(movie(), 600 * 3);
-    timeline_->Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, 1);
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*timeline_, ignored, 1);
     EXPECT_GT(countNear(1, 1, 1), 20);   // white text
     EXPECT_EQ(countNear(1, 0.5, 0.5), 0);
 
     timeline_->movie_time_seconds_offset = 5;   // 3 s less 5 s: shown as 2 s, negative
-    timeline_->Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, 1);
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*timeline_, ignored, 1);
     EXPECT_GT(countNear(1, 0.5, 0.5), 20);
     EXPECT_EQ(timeline_->window_state().c_last_drawn_movie_time, 600 * 3);
 }

@@ -19,6 +19,7 @@
 #include "timeline/documents/timeline_backup.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
+#include "timeline/window/timeline_note_window.h"
 #include "ui/file_failures.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -228,7 +229,7 @@ void updateTitle(Time_Line__& timeline, WindowRef windowRef)
                                   ? path.parent_path().stem().string()
                                   : path.stem().string();
     SetWindowTitleWithCFString(windowRef, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
-    timeline.Invalidate_Edit_Time_Line_Note_Ribbon();
+    Invalidate_Edit_Time_Line_Note_Ribbon(timeline);
 }
 
 // A timeline read only in part from its file replaces that file only when the user says so; else

@@ -1,5 +1,6 @@
 // Operations over all timeline windows, and the match of an instance by its times.
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/message_bar.h"
 
 #include "core/main_thread.h"
 #include "core/time.h"
@@ -141,7 +142,7 @@ SInt32 FEEDBACK__do_Info_Strip_Feedback_for_All_Timelines(long covered, UInt32 t
         WindowRef ref = window->windowRef_();
         if (windowType_F(ref) == TIMELINE_WINDOW)
             if (Time_Line__* timeline = Class_TiLi(ref))
-                timeline->Handle_Cursor_Over_timeline__Window_Feedback___(covered);
+                Handle_Cursor_Over_timeline__Window_Feedback___(*timeline, covered);
         if (!isOverlay(window) && holds(WINDOW__Get_outside_Window_Rect(ref), mouse))
             covered = 1;
     }

@@ -12,6 +12,7 @@
 #include "platform/appkit/clock.h"
 #include "platform/media/movie.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/toolbar_speed.h"
 #include "timeline/window/window_groups.h"
@@ -103,7 +104,7 @@ void Time_Line__::Allow_progress_Movie_TimeBar_Current_Time(SInt32 placement_mod
 {
     PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(placement_mode);
     Rect ignored{};
-    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, current_time_mode);
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*this, ignored, current_time_mode);
 }
 
 void Time_Line__::MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed()

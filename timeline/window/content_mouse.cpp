@@ -15,7 +15,9 @@
 #include "timeline/window/instance_drag.h"
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/row_name_clicks.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/toolbar_speed.h"
 #include "timeline/window/window_mouse.h"
@@ -132,7 +134,7 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         TAB_STRIP___Handle_click_in(local);
         break;
     case kAreaRowNameHeader:
-        Do_PopUp_Menu__in_Timeline_TIME_Display(local);
+        Do_PopUp_Menu__in_Timeline_TIME_Display(*this, local);
         break;
     case kAreaRowNames: {   // moves an open row name panel to the row clicked, else selects rows
         SInt32 row = 0;
@@ -150,11 +152,11 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         Draw_Visible_Code_Rows_and_Categories();
         const UInt32 modifiers = GetCurrentKeyModifiers();
         if ((modifiers & shiftKey) && (modifiers & controlKey))
-            Do_Insert_instance_while_playing(row);
+            Do_Insert_instance_while_playing(*this, row);
         else if (Right_click_or_Control_click())
-            Handle_Popup_Menu_In_ROW_TITLE(row);
+            Handle_Popup_Menu_In_ROW_TITLE(*this, row);
         else
-            Drag_ROWS(local);
+            Drag_ROWS(*this, local);
         break;
     }
     default:

@@ -1,5 +1,7 @@
 // The message bar of a timeline window: what lies under the mouse, recomputed as the mouse moves,
 // and the cursor over the divider and the rows.
+#include "timeline/window/message_bar.h"
+
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_mouse.h"
@@ -70,39 +72,39 @@ CGImageRef messageBackground()
 
 // ---- What lies under the mouse ----
 
-SInt32 Time_Line__::Handle_Cursor_Over_timeline__Window_Feedback___(long clear)
+SInt32 Handle_Cursor_Over_timeline__Window_Feedback___(Time_Line__& timeline, long clear)
 {
-    auto& state = window_state();
-    if (is_closing || !window_ref)
+    auto& state = timeline.window_state();
+    if (timeline.is_closing || !timeline.window_ref)
         return 0;
-    const Point where = timelineWindowMouse(window_ref);
-    const SInt32 area = Get_the_Content_Area_Point_Is_In(where);
+    const Point where = timelineWindowMouse(timeline.window_ref);
+    const SInt32 area = timeline.Get_the_Content_Area_Point_Is_In(where);
     std::string text;
     SInt32 x = 0;
     SInt32 result = kNothing;
     if (area == kAreaInstances)
-        result = Handle_Cursor_Over_Row_Codes_Feedback(where, text, x);
+        result = Handle_Cursor_Over_Row_Codes_Feedback(timeline, where, text, x);
     else if (area == kAreaRibbon)
-        result = Handle_Cursor_Over_Ribbon_Feedback(where, text, x);
+        result = Handle_Cursor_Over_Ribbon_Feedback(timeline, where, text, x);
     else if (area == kAreaTimeBar)
-        result = Handle_Cursor_Over_Time_Bar_Feedback(where, text, x);
+        result = Handle_Cursor_Over_Time_Bar_Feedback(timeline, where, text, x);
     if (result == kUnchanged || (text.empty() && state.c_message_text.empty()))
         return 0;
     state.c_feedback_kind = area;
     state.c_message_text = clear ? std::string() : text;
     state.c_message_x = x;
-    Draw_Message_v2(0);
+    Draw_Message_v2(timeline, 0);
     return 1;
 }
 
-SInt32 Time_Line__::Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::string& text, SInt32& x)
+SInt32 Handle_Cursor_Over_Row_Codes_Feedback(Time_Line__& timeline, Point where, std::string& text, SInt32& x)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     SInt32 row = 0, part = 0, below = 0;
-    Get_Row_Point_Is_In(where, row, part, below);
+    timeline.Get_Row_Point_Is_In(where, row, part, below);
     SInt32 instance = 0;
     if (row >= 1)
-        Get_Instance_Clicked_In(row, where, instance);
+        timeline.Get_Instance_Clicked_In(row, where, instance);
     const WindowRef front = FrontWindow();
     if (state.c_feedback_kind == kAreaInstances && state.c_feedback_item == row &&
         state.c_feedback_subitem == instance && state.c_feedback_front_window == front)
@@ -114,7 +116,7 @@ SInt32 Time_Line__::Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::stri
     text.clear();
     if (instance) {
         Rect box;
-        Get_Instance_rect(row, instance, box);
+        timeline.Get_Instance_rect(row, instance, box);
         x = box.left;
         text = instanceText(row, instance);
     }
@@ -122,17 +124,17 @@ SInt32 Time_Line__::Handle_Cursor_Over_Row_Codes_Feedback(Point where, std::stri
 }
 
 // The timeline windows have no ribbon buttons: there is never a button to tell of.
-SInt32 Time_Line__::Handle_Cursor_Over_Ribbon_Feedback(Point, std::string& text, SInt32&)
+SInt32 Handle_Cursor_Over_Ribbon_Feedback(Time_Line__& timeline, Point, std::string& text, SInt32&)
 {
     text.clear();
-    window_state().c_feedback_kind = kAreaRibbon;
-    window_state().c_feedback_front_window = FrontWindow();
+    timeline.window_state().c_feedback_kind = kAreaRibbon;
+    timeline.window_state().c_feedback_front_window = FrontWindow();
     return kNothing;
 }
 
-SInt32 Time_Line__::Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::string& text, SInt32& x)
+SInt32 Handle_Cursor_Over_Time_Bar_Feedback(Time_Line__& timeline, Point where, std::string& text, SInt32& x)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     const WindowRef front = FrontWindow();
     if (state.c_feedback_kind == kAreaTimeBar && state.c_feedback_item == where.h &&
         state.c_feedback_subitem == where.v && state.c_feedback_front_window == front)
@@ -142,57 +144,57 @@ SInt32 Time_Line__::Handle_Cursor_Over_Time_Bar_Feedback(Point where, std::strin
     state.c_feedback_subitem = where.v;
     state.c_feedback_front_window = front;
     text.clear();
-    if (!Get_Source_Movie_Class())
+    if (!timeline.Get_Source_Movie_Class())
         return kNewText;
     Str255 time{};
-    Get_Time_pString_from_seconds(Get_Time_on_TimeBar_for_Point(where), time, 0);
+    Get_Time_pString_from_seconds(timeline.Get_Time_on_TimeBar_for_Point(where), time, 0);
     text.assign(reinterpret_cast<const char*>(time + 1), time[0]);
     const double width = textWidth(cfText(text).get(), kTimeSize);
     x = where.h - static_cast<SInt32>(std::trunc(width / 2 - 1.5));
-    x = std::max(x, static_cast<SInt32>(row_name_column_width() - textWidth(CFSTR("00:"), kTimeSize)));
+    x = std::max(x, static_cast<SInt32>(timeline.row_name_column_width() - textWidth(CFSTR("00:"), kTimeSize)));
     if (x <= 4)
         x = 5;
     return kNewText;
 }
 
-void Time_Line__::Force_Message_Bar_To_Recalculate()
+void Force_Message_Bar_To_Recalculate(Time_Line__& timeline)
 {
-    window_state().c_feedback_kind = -1;
+    timeline.window_state().c_feedback_kind = -1;
 }
 
-void Time_Line__::UpdateTheMessageStripToShowTheTimePointedToByTheCursor()
+void UpdateTheMessageStripToShowTheTimePointedToByTheCursor(Time_Line__& timeline)
 {
-    Force_Message_Bar_To_Recalculate();
-    Handle_Cursor_Over_timeline__Window_Feedback___(0);
-    Draw_Message_v2(1);
+    Force_Message_Bar_To_Recalculate(timeline);
+    Handle_Cursor_Over_timeline__Window_Feedback___(timeline, 0);
+    Draw_Message_v2(timeline, 1);
 }
 
 // ---- Drawing ----
 
-void Time_Line__::Draw_Message_v2(SInt32 force)
+void Draw_Message_v2(Time_Line__& timeline, SInt32 force)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (!force && (state.c_message_text == state.c_message_drawn_text))
         return;
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = timeline.Begin_Drawing_Pass();
     if (!context)
         return;
     state.c_message_drawn_text = state.c_message_text;
     Rect bar;
-    Get_Code_Wind_Message_Rect(bar);
+    timeline.Get_Code_Wind_Message_Rect(bar);
     CGContextSaveGState(context);
     QDX_ClipRect(bar, context, state.c_pass_flip_height);
-    Draw_Message_Erase_background(context);
-    Break_up_message_String_and_draw_instance_labels_for_message_bar(context, state.c_message_text);
+    Draw_Message_Erase_background(timeline, context);
+    Break_up_message_String_and_draw_instance_labels_for_message_bar(timeline, context, state.c_message_text);
     CGContextRestoreGState(context);
-    End_Drawing_Pass();
+    timeline.End_Drawing_Pass();
 }
 
-void Time_Line__::Draw_Message_Erase_background(CGContextRef context)
+void Draw_Message_Erase_background(Time_Line__& timeline, CGContextRef context)
 {
-    const CGFloat H = window_state().c_pass_flip_height;
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
     Rect bar;
-    Get_Code_Wind_Message_Rect(bar);
+    timeline.Get_Code_Wind_Message_Rect(bar);
     const CGRect area = CGRectMake(bar.left, H - bar.bottom, bar.right - bar.left, bar.bottom - bar.top);
     if (CGImageRef picture = messageBackground()) {
         CGContextDrawImage(context, area, picture);
@@ -208,14 +210,14 @@ void Time_Line__::Draw_Message_Erase_background(CGContextRef context)
     CGContextStrokePath(context);
 }
 
-void Time_Line__::Break_up_message_String_and_draw_instance_labels_for_message_bar(CGContextRef context,
-                                                                                  const std::string& text)
+void Break_up_message_String_and_draw_instance_labels_for_message_bar(Time_Line__& timeline, CGContextRef context,
+                                                                      const std::string& text)
 {
     if (text.empty())
         return;
-    const CGFloat H = window_state().c_pass_flip_height;
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
     Rect bar;
-    Get_Code_Wind_Message_Rect(bar);
+    timeline.Get_Code_Wind_Message_Rect(bar);
     const double baseline = bar.bottom - 4;
     const double right = bar.right - 5;
     const CGTextStyle style{kMessageSize};
@@ -224,32 +226,33 @@ void Time_Line__::Break_up_message_String_and_draw_instance_labels_for_message_b
     const std::optional<SInt32> instance = tagged(text, "instance");
     if (!row || *row <= 0) {
         const CFRef<CFStringRef> plain = cfText(text);
-        double x = window_state().c_message_x - 4;
+        double x = timeline.window_state().c_message_x - 4;
         x -= std::max(0.0, x + textWidth(plain.get(), kMessageSize) - right);
         CGContextShowTextAtPoint(context, plain.get(), style, CGPointMake(x, H - (baseline + 1)));
         return;
     }
-    if (!instance || *instance <= 0 || *row > Number_Code_Rows() || *instance > Get_Number_Of_Instances_In_row_Abs(*row))
+    if (!instance || *instance <= 0 || *row > timeline.Number_Code_Rows() ||
+        *instance > timeline.Get_Number_Of_Instances_In_row_Abs(*row))
         return;
-    const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(Get_Row_Name_cfStr(*row));
+    const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(*row));
     if (!name)
         return;
     Rect box;
-    Get_Instance_rect(*row, *instance, box);
+    timeline.Get_Instance_rect(*row, *instance, box);
     const auto drawFrom = [&](double start) {
         double x = start;
         const CFRef<CFStringRef> number = cfText(" #" + std::to_string(*instance));
         for (CFStringRef part : {name.get(), number.get()})
             x += CGContextShowTextAtPoint(context, part, style, CGPointMake(x, H - baseline));
         x = std::clamp(x, 4.0, 4000.0);
-        Draw_Visible_labels_and_FREE_text_in_instance(x, baseline, *row, *instance, bar.top, bar.bottom, 0, false, true,
-                                                      context);
+        timeline.Draw_Visible_labels_and_FREE_text_in_instance(x, baseline, *row, *instance, bar.top, bar.bottom, 0,
+                                                               false, true, context);
         return x;
     };
     const double start = std::max<double>(box.left, 4);
     const double end = drawFrom(start);
     if (end > right) {
-        Draw_Message_Erase_background(context);
+        Draw_Message_Erase_background(timeline, context);
         QDX_RGBForeColor(RGBColor{0, 0, 0}, context);
         drawFrom(std::max(4.0, start - (end - right)));
     }
@@ -257,9 +260,9 @@ void Time_Line__::Break_up_message_String_and_draw_instance_labels_for_message_b
 
 // ---- Cursor ----
 
-SInt32 Time_Line__::Handle_over_Time_Line_Window_Cursor_Shape(Point where)
+SInt32 Handle_over_Time_Line_Window_Cursor_Shape(Time_Line__& timeline, Point where)
 {
-    const SInt32 area = Get_the_Content_Area_Point_Is_In(where);
+    const SInt32 area = timeline.Get_the_Content_Area_Point_Is_In(where);
     if (area == kAreaDivider) {
         NSCursor::resizeLeftRightCursor()->set();
         return 1;
@@ -273,19 +276,19 @@ SInt32 Time_Line__::Handle_over_Time_Line_Window_Cursor_Shape(Point where)
         return 1;
     }
     SInt32 row = 0, part = 0, below = 0;
-    Get_Row_Point_Is_In(where, row, part, below);
+    timeline.Get_Row_Point_Is_In(where, row, part, below);
     if (row < 1)
         return 0;
     if (held(optionKey) && held(cmdKey) && !held(controlKey)) {
         SInt32 instance = 0, zone = 0;
-        Get_Instance_Clicked_In_Approximately(row, where, instance, zone);
+        timeline.Get_Instance_Clicked_In_Approximately(row, where, instance, zone);
         if (instance && (zone == 1 || zone == 2)) {
             NSCursor::resizeLeftRightCursor()->set();
             return 1;
         }
     }
     SInt32 instance = 0;
-    Get_Instance_Clicked_In(row, where, instance);
+    timeline.Get_Instance_Clicked_In(row, where, instance);
     if (!instance)
         return 0;
     NSCursor::pointingHandCursor()->set();

@@ -7,6 +7,7 @@
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/graphics.h"
+#include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/beep_silencing_responder.h"
 #include "ui/play_head_line_window.h"
@@ -130,7 +131,7 @@ SInt32 Time_Line__::PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt
     if (force || x != state.c_last_playhead_x)
         PLAY_HEAD__Position_Timeline_Cursor_window(x);
     Rect ignored{};
-    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, force);
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*this, ignored, force);
     Scroll_right_if_playing_or_Stop_if_finished(fraction);
     return 0;
 }

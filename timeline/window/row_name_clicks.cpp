@@ -79,31 +79,31 @@ SInt32 LiveInsertion::finish()
     return instance_;
 }
 
-SInt32 Time_Line__::Do_Insert_instance_while_playing(SInt32 row)
+SInt32 Do_Insert_instance_while_playing(Time_Line__& timeline, SInt32 row)
 {
-    if (g_Command_Key_Category_Click_ON || row < 1 || row > Number_Code_Rows())
+    if (g_Command_Key_Category_Click_ON || row < 1 || row > timeline.Number_Code_Rows())
         return 0;
     g_Command_Key_Category_Click_ON = true;
-    LiveInsertion insertion(*this, row, playHeadTime(*this));
-    Set_Category_Depression(row, 1);
-    Draw_Category(*this, row);
-    while ((GetCurrentKeyModifiers() & shiftKey) && Button_OSX() && alive(*this)) {
-        insertion.step(playHeadTime(*this));
-        Draw_Row(row, 0);
+    LiveInsertion insertion(timeline, row, playHeadTime(timeline));
+    timeline.Set_Category_Depression(row, 1);
+    Draw_Category(timeline, row);
+    while ((GetCurrentKeyModifiers() & shiftKey) && Button_OSX() && alive(timeline)) {
+        insertion.step(playHeadTime(timeline));
+        timeline.Draw_Row(row, 0);
     }
     SInt32 made = 0;
-    if (alive(*this)) {
-        Set_Category_Depression(row, 0);
+    if (alive(timeline)) {
+        timeline.Set_Category_Depression(row, 0);
         made = insertion.finish();
-        Draw_Visible_Code_Rows_and_Categories();
+        timeline.Draw_Visible_Code_Rows_and_Categories();
     }
     g_Command_Key_Category_Click_ON = false;
     return made;
 }
 
-SInt32 Time_Line__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
+SInt32 Handle_Popup_Menu_In_ROW_TITLE(Time_Line__& timeline, SInt32 row)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     std::vector<CFRef<CFStringRef>> titles;
     std::vector<Organiser_Popup_Item> items;
     for (CFStringRef item : kRowTitleItems) {
@@ -113,7 +113,7 @@ SInt32 Time_Line__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
     if (state.c_last_row_title_menu_item >= kEditRow && state.c_last_row_title_menu_item <= kDuplicateRows)
         items[static_cast<std::size_t>(state.c_last_row_title_menu_item - 1)].ticked = true;
     const SInt32 chosen = Organiser_Popup_Choice(items);
-    if (chosen < kEditRow || !alive(*this))
+    if (chosen < kEditRow || !alive(timeline))
         return 0;
     state.c_last_row_title_menu_item = chosen;
     switch (chosen) {
@@ -126,10 +126,10 @@ SInt32 Time_Line__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
     case kPlaySelected:
         MOVIE__Stop_All_Movies();
         gDoubleClickFlag = 0;
-        Handle_Click_in_MAKE_MOVIE_button();
+        timeline.Handle_Click_in_MAKE_MOVIE_button();
         break;
     case kDeleteRows:
-        Delete_Selected_Time_Line_Window_Rows(window_ref);
+        Delete_Selected_Time_Line_Window_Rows(timeline.window_ref);
         break;
     default:
         Duplicate_Selected_Time_Line_Window_Rows();
@@ -138,39 +138,39 @@ SInt32 Time_Line__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
     return 0;
 }
 
-SInt32 Time_Line__::Drag_ROWS(Point where)
+SInt32 Drag_ROWS(Time_Line__& timeline, Point where)
 {
     SInt32 row = 0;
     SInt32 part = 0;
     SInt32 below = 0;
-    Get_Row_Point_Is_In(where, row, part, below);
+    timeline.Get_Row_Point_Is_In(where, row, part, below);
     if (row < 1)
         return 0;
     Rect pressed{};
-    Get_Line_Rect_for_Category(row, pressed);
+    timeline.Get_Line_Rect_for_Category(row, pressed);
     const SInt16 grip = static_cast<SInt16>(where.v - pressed.top);
     Point last = where;
     bool dragging = false;
-    while (Button_OSX() && alive(*this)) {
-        last = timelineWindowMouse(window_ref);
+    while (Button_OSX() && alive(timeline)) {
+        last = timelineWindowMouse(timeline.window_ref);
         dragging = dragging || std::abs(last.v - where.v) > kRowDragThreshold;
     }
-    if (!dragging || !alive(*this))
+    if (!dragging || !alive(timeline))
         return 0;
     // The rows go below the row under the top of the dragged block: above the rows, to the top;
     // past the last row, to the end.
     const Point top{static_cast<SInt16>(last.v - grip), where.h};
     SInt32 drop = 0;
-    Get_Row_Point_Is_In(top, drop, part, below);
+    timeline.Get_Row_Point_Is_In(top, drop, part, below);
     if (drop < 1)
-        drop = below ? Number_Code_Rows() : 0;
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
-    UNDO__Remember_Whole_Timeline(1);
-    if (Move_All_SELECTED_ROWs_after_Row(drop) > 0) {
-        changed_since_save = 1;
-        Note_Change(kTimelineChangeRows);
+        drop = below ? timeline.Number_Code_Rows() : 0;
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    timeline.UNDO__Remember_Whole_Timeline(1);
+    if (timeline.Move_All_SELECTED_ROWs_after_Row(drop) > 0) {
+        timeline.changed_since_save = 1;
+        timeline.Note_Change(kTimelineChangeRows);
     }
-    Reset_selection_order_for_selected_instances();
-    Draw_Visible_Code_Rows_and_Categories();
+    timeline.Reset_selection_order_for_selected_instances();
+    timeline.Draw_Visible_Code_Rows_and_Categories();
     return 0;
 }

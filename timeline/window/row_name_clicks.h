@@ -24,3 +24,15 @@ private:
 };
 
 inline constexpr double kLiveInsertionLeastMove = 1e-5;
+
+// While Shift and the mouse stay held on the row's name, records an instance from where the
+// play-head was at the press to where it is, one undo step of the row, then sorts and merges the
+// row. Not re-entered while one runs. The new instance's number, or 0.
+SInt32 Do_Insert_instance_while_playing(Time_Line__& timeline, SInt32 row);
+// The row title menu: Edit row, Add row, Play selected instances, Delete selected rows, Duplicate
+// selected rows; the item chosen last is ticked the next time. 0.
+SInt32 Handle_Popup_Menu_In_ROW_TITLE(Time_Line__& timeline, SInt32 row);
+// A press on a row's name: once the mouse moved more than 5 pixels up or down, the selected rows
+// move at release, as one undo step, below the row under the top of the dragged block (to the top
+// above the rows, to the end past them). 0.
+SInt32 Drag_ROWS(Time_Line__& timeline, Point where);

@@ -1,4 +1,6 @@
 // The current time display in the row-name header of a timeline window, and its popup menu.
+#include "timeline/window/time_display.h"
+
 #include "model/timeline/time_line.h"
 
 #include "core/numbers_text.h"
@@ -10,6 +12,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "timeline/documents/movie_reference_store.h"
+#include "timeline/window/timecode_sheet.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 
@@ -70,19 +73,20 @@ CFStringRef translated(CFStringRef english)
 
 }  // namespace
 
-void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(Rect& out, SInt32 force)
+void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(Time_Line__& timeline, Rect& out, SInt32 force)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     out = Rect{};
     const UInt32 now = platform::clock().ticks();
     if (!force && !Button_OSX() && now - sg_last_draw_tick < kTicksBetweenDraws)
         return;
     Rect header;
-    Get_Category_List_Header_Rect(header);
-    QTMovie* movie = sourceQTMovie(*this);
+    timeline.Get_Category_List_Header_Rect(header);
+    QTMovie* movie = sourceQTMovie(timeline);
     if (!movie) {
         if (force || state.c_last_drawn_movie_time != 0)
-            Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(CFSTR("00:00:00.00"), header, 0);
+            Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(timeline, CFSTR("00:00:00.00"),
+                                                                                        header, 0);
         state.c_last_drawn_movie_time = 0;
         return;
     }
@@ -91,38 +95,39 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
     if (!force && t == state.c_last_drawn_movie_time)
         return;
     sg_last_draw_tick = now;
-    if (timecode_draw_time_for_movie_time) {
+    if (timeline.timecode_draw_time_for_movie_time) {
         CFStringRef text = nullptr;
-        if (TIMECODE__Get_Current_TimeCode_for_Movie_cf__805(movie->quickTimeMovie(), !timecode_use_frames_for_display,
-                                                              text) == 0 &&
+        if (TIMECODE__Get_Current_TimeCode_for_Movie_cf__805(movie->quickTimeMovie(),
+                                                              !timeline.timecode_use_frames_for_display, text) == 0 &&
             text) {
             const auto owned = CFRef<CFStringRef>::adopt(text);
-            Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(owned.get(), header, 0);
+            Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(timeline, owned.get(), header,
+                                                                                        0);
             state.c_last_drawn_movie_time = t;
             return;
         }
-        timecode_draw_time_for_movie_time = 0;   // the next draw shows movie time
+        timeline.timecode_draw_time_for_movie_time = 0;   // the next draw shows movie time
     }
-    const double seconds =
-        (time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0) - movie_time_seconds_offset;
-    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(headerTimeText(seconds).get(), header,
-                                                                               seconds < 0);
+    const double seconds = (time.timeScale > 0 ? static_cast<double>(time.timeValue) / time.timeScale : 0) -
+                           timeline.movie_time_seconds_offset;
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(timeline, headerTimeText(seconds).get(),
+                                                                               header, seconds < 0);
     state.c_last_drawn_movie_time = t;
 }
 
-void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(CFStringRef text,
-                                                                                            const Rect& r,
-                                                                                            long negative)
+void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805(Time_Line__& timeline,
+                                                                                 CFStringRef text, const Rect& r,
+                                                                                 long negative)
 {
     if (sg_drawing || !text)
         return;
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = timeline.Begin_Drawing_Pass();
     if (!context)
         return;
     sg_drawing = true;
-    const CGFloat H = window_state().c_pass_flip_height;
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
     const CGRect band = CGRectMake(r.left, H - r.bottom, r.right - r.left, r.bottom - r.top);
-    const bool hasMovie = sourceQTMovie(*this) != nullptr;
+    const bool hasMovie = sourceQTMovie(timeline) != nullptr;
     CGContextSaveGState(context);
     CGContextClipToRect(context, band);
     if (hasMovie) {
@@ -133,14 +138,14 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
                                     CGPointMake(0, band.origin.y), 0);
         CGGradientRelease(gradient);
     } else {
-        const RGBColor& c = window_state().header_colour;
+        const RGBColor& c = timeline.window_state().header_colour;
         CGContextSetRGBFillColor(context, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1);
         CGContextFillRect(context, band);
     }
-    const TextColour colour = !hasMovie                          ? kNoMovieColour
-                              : negative                         ? kNegativeColour
-                              : timecode_draw_time_for_movie_time ? kTimecodeColour
-                                                                  : kMovieTimeColour;
+    const TextColour colour = !hasMovie                                   ? kNoMovieColour
+                              : negative                                  ? kNegativeColour
+                              : timeline.timecode_draw_time_for_movie_time ? kTimecodeColour
+                                                                           : kMovieTimeColour;
     static const CGFloat templateWidth = CGTextMeasure(CFSTR("00:00:00.00"), kTimeStyle).width;
     const CGFloat left = r.left + ((r.right - r.left) - templateWidth) / 2;
     const CGFloat baseline = (H - r.bottom) + ((r.bottom - r.top) - 14) / 2.0 + 2;
@@ -152,19 +157,19 @@ void Time_Line__::Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window
     CGContextShowTextAtPoint(context, text, kTimeStyle, CGPointMake(left, baseline));
     CGContextRestoreGState(context);
     sg_drawing = false;
-    End_Drawing_Pass();
+    timeline.End_Drawing_Pass();
 }
 
-SInt32 Time_Line__::Do_PopUp_Menu__in_Timeline_TIME_Display(Point)
+SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)
 {
-    auto& state = window_state();
-    Movie movie = sourceMovie(*this);
+    auto& state = timeline.window_state();
+    Movie movie = sourceMovie(timeline);
     const bool hasTrack = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
     if (!hasTrack)
-        timecode_draw_time_for_movie_time = 0;
-    const UInt8 useTimecode = timecode_draw_time_for_movie_time;
-    const UInt8 inFrames = timecode_use_frames_for_display;
-    const double offset = movie_time_seconds_offset;
+        timeline.timecode_draw_time_for_movie_time = 0;
+    const UInt8 useTimecode = timeline.timecode_draw_time_for_movie_time;
+    const UInt8 inFrames = timeline.timecode_use_frames_for_display;
+    const double offset = timeline.movie_time_seconds_offset;
     const double timecodeStart = TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie);
 
     const std::vector<Organiser_Popup_Item> items{
@@ -181,45 +186,47 @@ SInt32 Time_Line__::Do_PopUp_Menu__in_Timeline_TIME_Display(Point)
     };
     switch (Organiser_Popup_Choice(items)) {
     case kUseMovieTime:
-        timecode_draw_time_for_movie_time = 0;
+        timeline.timecode_draw_time_for_movie_time = 0;
         break;
     case kUseTimecode:
-        timecode_draw_time_for_movie_time = 1;
+        timeline.timecode_draw_time_for_movie_time = 1;
         break;
     case kSetTimeToZero:
-        timecode_draw_time_for_movie_time = 0;
-        if (QTMovie* qtMovie = sourceQTMovie(*this)) {
+        timeline.timecode_draw_time_for_movie_time = 0;
+        if (QTMovie* qtMovie = sourceQTMovie(timeline)) {
             const QTTime now = qtMovie->currentTime();
-            movie_time_seconds_offset = now.timeScale > 0 ? static_cast<double>(now.timeValue) / now.timeScale : 0;
+            timeline.movie_time_seconds_offset =
+                now.timeScale > 0 ? static_cast<double>(now.timeValue) / now.timeScale : 0;
         }
         break;
     case kSetTimecode:
-        TIMECODE__Change_Timeline_TimeCode();
+        TIMECODE__Change_Timeline_TimeCode(timeline);
         break;
     case kDeleteTimecode:
         TIMECODE__Delete_existing_TimeCode_tracks(movie);
-        if (Source_Movie_Class__* source = Get_Source_Movie_Class())
+        if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class())
             MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, 1);
         break;
     case kFramesForTimecode:
-        timecode_use_frames_for_display = 1;
+        timeline.timecode_use_frames_for_display = 1;
         break;
     case kSecondsForTimecode:
-        timecode_use_frames_for_display = 0;
+        timeline.timecode_use_frames_for_display = 0;
         break;
     default:
         break;
     }
-    movie = sourceMovie(*this);
+    movie = sourceMovie(timeline);
     state.c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(movie) != nullptr;
     if (!state.c_has_timecode_track)
-        timecode_draw_time_for_movie_time = 0;
-    if (useTimecode != timecode_draw_time_for_movie_time || inFrames != timecode_use_frames_for_display ||
-        offset != movie_time_seconds_offset || timecodeStart != TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie))
-        changed_since_save = 1;
+        timeline.timecode_draw_time_for_movie_time = 0;
+    if (useTimecode != timeline.timecode_draw_time_for_movie_time ||
+        inFrames != timeline.timecode_use_frames_for_display || offset != timeline.movie_time_seconds_offset ||
+        timecodeStart != TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie))
+        timeline.changed_since_save = 1;
     if (state.c_timecode_sheet)
-        TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(state.c_timecode_sheet);
+        TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(timeline, state.c_timecode_sheet);
     Rect ignored{};
-    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, 1);
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(timeline, ignored, 1);
     return 0;
 }

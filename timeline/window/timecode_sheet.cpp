@@ -11,6 +11,7 @@
 #include "timeline/documents/movie_reference_store.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
 #include "ui/messages.h"
@@ -52,7 +53,7 @@ Movie sourceMovieOf(const Time_Line__* timeline)
 void redrawTimeDisplay(Time_Line__* timeline)
 {
     Rect ignored{};
-    timeline->Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, 1);
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*timeline, ignored, 1);
     timeline->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
 }
 
@@ -240,26 +241,27 @@ void Timecode_Sheet::button_OK(NSObject*)
 
 // ---- The timeline's side ----
 
-SInt32 Time_Line__::TIMECODE__Change_Timeline_TimeCode()
+SInt32 TIMECODE__Change_Timeline_TimeCode(Time_Line__& timeline)
 {
-    window_state().c_has_timecode_track = TIMECODE__Get_First_TimeCode_track(sourceMovieOf(this)) != nullptr;
-    TIMECODE__Create_Dialog_Change_Timeline_TimeCode();
-    redrawTimeDisplay(this);
+    timeline.window_state().c_has_timecode_track =
+        TIMECODE__Get_First_TimeCode_track(sourceMovieOf(&timeline)) != nullptr;
+    TIMECODE__Create_Dialog_Change_Timeline_TimeCode(timeline);
+    redrawTimeDisplay(&timeline);
     return 0;
 }
 
-NSWindow* Time_Line__::TIMECODE__Create_Dialog_Change_Timeline_TimeCode()
+NSWindow* TIMECODE__Create_Dialog_Change_Timeline_TimeCode(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (state.c_timecode_sheet) {
         platform::developerLog(platform::LogLevel::Note, "timeline", "Sheet already exists");
         return nullptr;
     }
-    if (!NSWindow::isLive(ns_window) || ns_window->attachedSheet()) {
+    if (!NSWindow::isLive(timeline.ns_window) || timeline.ns_window->attachedSheet()) {
         platform::developerLog(platform::LogLevel::Note, "timeline", "Could not create dialog to change TimeCode.");
         return nullptr;
     }
-    auto* controller = new Timecode_Sheet(ns_window, timecode_use_frames_for_display != 0);
+    auto* controller = new Timecode_Sheet(timeline.ns_window, timeline.timecode_use_frames_for_display != 0);
     NSWindow* sheet = controller->window();
     if (!sheet) {
         controller->release();
@@ -268,27 +270,27 @@ NSWindow* Time_Line__::TIMECODE__Create_Dialog_Change_Timeline_TimeCode()
     }
     WINDOW_LIST_PRV__Add_Window(sheet, TIMECODE_DIALOG_WINDOW, nullptr, TIMECODE_DIALOG_WINDOW);
     state.c_timecode_sheet = sheet;
-    TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(sheet);
+    TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(timeline, sheet);
     Translate_XB(sheet);
     if (state.c_LINE_CURSOR__ns_Window)
         state.c_LINE_CURSOR__ns_Window->setAlphaValue(0.05);
-    ns_window->beginSheet(sheet);
+    timeline.ns_window->beginSheet(sheet);
     sheet->setLevel(NSFloatingWindowLevel);
     if (Timecode_Field* hours = controller->field(kTimecodeHoursTag))
         hours->selectText(nullptr);
     return sheet;
 }
 
-SInt32 Time_Line__::TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(NSWindow* sheet)
+SInt32 TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(Time_Line__& timeline, NSWindow* sheet)
 {
     const Timecode_Sheet* controller = Timecode_Sheet::of(sheet);
-    Movie movie = sourceMovieOf(this);
+    Movie movie = sourceMovieOf(&timeline);
     if (!controller || !TIMECODE__Get_First_TimeCode_track(movie))
         return -1;
     MovieTimecode start;
     if (const OSErr error = GetMovieTimecodeAt(movie, 0, &start); error != noErr)
         return error == invalidTime ? -2 : error;
-    const SInt32 fourth = timecode_use_frames_for_display
+    const SInt32 fourth = timeline.timecode_use_frames_for_display
                               ? start.frames
                               : static_cast<SInt32>(start.frames / start.framesPerSecond * 100.0 + 1e-9);
     const std::pair<NSInteger, SInt32> values[] = {

@@ -3,7 +3,7 @@
 // digits only. OK writes a timecode track with the new start into the movie and stores the movie;
 // Cancel changes nothing. While the sheet is open the play-head line is almost transparent.
 //
-// Opened by Time_Line__::TIMECODE__Change_Timeline_TimeCode (the time display's "Set TimeCode").
+// Opened by TIMECODE__Change_Timeline_TimeCode (the time display's "Set TimeCode").
 // The sheet's fields carry the tags kTimecodeHoursTag .. kTimecodeFramesPerSecondTag. Main thread.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/toolbox/types.h"
+
+class Time_Line__;
 
 inline constexpr NSInteger kTimecodeHoursTag = 1;
 inline constexpr NSInteger kTimecodeMinutesTag = 2;
@@ -33,6 +35,14 @@ TimecodeFields Normalise_Timecode_Fields(TimecodeFields fields);
 SInt32 Timecode_Frames_of_Fourth_Field(SInt32 fourth, bool inFrames, SInt32 framesPerSecond);
 // Whether a field may hold the text: digits only, at most limit of them.
 bool Timecode_Field_Accepts(CFStringRef text, CFIndex limit);
+
+// Opens the sheet on the timeline's window, its fields showing the source movie's start timecode. 0.
+SInt32 TIMECODE__Change_Timeline_TimeCode(Time_Line__& timeline);
+// The sheet, null when one is open already or the window cannot take a sheet.
+NSWindow* TIMECODE__Create_Dialog_Change_Timeline_TimeCode(Time_Line__& timeline);
+// Shows the source movie's start timecode in the sheet's fields: 0; -1 without a sheet or timecode
+// track, -2 when the track has no time at 0, else the movie's error.
+SInt32 TIMECODE__Sheet_Settings_Copy_TimeCode_To_Sheet(Time_Line__& timeline, NSWindow* sheet);
 
 // Reads the sheet's fields and writes a timecode track with that start into the timeline's source
 // movie. 0; -1 when either window is gone, the timeline has no source movie, or the movie's

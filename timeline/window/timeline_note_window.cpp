@@ -188,9 +188,9 @@ void Edit_Time_Line_Note_DClass::windowWillClose(NSWindow* window)
 
 // ---- The timeline's side ----
 
-SInt32 Time_Line__::Create_new_Edit_Time_Line_Note_DClass_Window()
+SInt32 Create_new_Edit_Time_Line_Note_DClass_Window(Time_Line__& timeline)
 {
-    auto* note = new Edit_Time_Line_Note_DClass(*this, noteWindowBounds(*this));
+    auto* note = new Edit_Time_Line_Note_DClass(timeline, noteWindowBounds(timeline));
     if (!note->window()) {
         delete note;
         return 0;
@@ -202,20 +202,20 @@ SInt32 Time_Line__::Create_new_Edit_Time_Line_Note_DClass_Window()
     return 0;
 }
 
-SInt32 Time_Line__::Show_Time_Line_Notes()
+SInt32 Show_Time_Line_Notes(Time_Line__& timeline)
 {
-    WindowRef& link = window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29;
+    WindowRef& link = timeline.window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29;
     if (Edit_Time_Line_Note_DClass* open = Edit_Time_Line_Note_DClass::of(link)) {
         SelectWindow(open->window());
         return 0;
     }
     link = nullptr;
-    return Create_new_Edit_Time_Line_Note_DClass_Window();
+    return Create_new_Edit_Time_Line_Note_DClass_Window(timeline);
 }
 
-void Time_Line__::Invalidate_Edit_Time_Line_Note_Ribbon()
+void Invalidate_Edit_Time_Line_Note_Ribbon(Time_Line__& timeline)
 {
-    const WindowRef link = window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29;
+    const WindowRef link = timeline.window_state().c_linked_edit_TL_Note_Window__NO_LONGER_USED_2011_08_29;
     if (Edit_Time_Line_Note_DClass* open = Edit_Time_Line_Note_DClass::of(link))
         open->Draw_Ribbon();
 }
@@ -225,5 +225,5 @@ SInt32 Show_Time_Line_Notes()
     Time_Line__* timeline = timelineOfWindow(Front_NSWindow_Of_Type(TIMELINE_WINDOW));
     if (!timeline)
         return -1;
-    return timeline->Show_Time_Line_Notes();
+    return Show_Time_Line_Notes(*timeline);
 }

@@ -61,3 +61,8 @@ private:
 // Opens the note window of the front timeline window, or brings its open one to the front: 0, or
 // -1 when there is no timeline window.
 SInt32 Show_Time_Line_Notes();
+// Brings the timeline's note window to the front, or creates it. 0.
+SInt32 Show_Time_Line_Notes(Time_Line__& timeline);
+SInt32 Create_new_Edit_Time_Line_Note_DClass_Window(Time_Line__& timeline);
+// Redraws the note window's ribbon (the timeline's title changed).
+void Invalidate_Edit_Time_Line_Note_Ribbon(Time_Line__& timeline);

@@ -15,8 +15,10 @@
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "timeline/window/button_activation.h"
+#include "timeline/window/message_bar.h"
 #include "timeline/window/timeline_accessibility.h"
 #include "timeline/window/timeline_toolbar.h"
+#include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 #include "ui/window_placement.h"
@@ -64,7 +66,7 @@ void Time_Line__::Update_window()
     if (!core::isMainThread() || window_state().c_suspend_drawing || !Begin_Drawing_Pass())
         return;
     Limit_Vertical_Scroll_Offset_to_Rows();   // the window may have grown since the rows were scrolled
-    Draw_Message_v2(1);
+    Draw_Message_v2(*this, 1);
     Draw_Category_Header();
     Draw_TimeLine_CodeWindow_Area(0);
     Draw_Sliding_Part_Zoom_Control();
@@ -112,7 +114,7 @@ void Time_Line__::Draw_Category_Header()
     QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + 1), context, H);
     QDX_Stroke(context);
     Rect ignored{};
-    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(ignored, 1);
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*this, ignored, 1);
     End_Drawing_Pass();
 }
 

@@ -8,6 +8,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/message_bar.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_closing.h"
@@ -41,7 +42,7 @@ public:
     bool setCursor(WindowRef window, Point where) override
     {
         Time_Line__* timeline = Class_TiLi(window);
-        return timeline && timeline->Handle_over_Time_Line_Window_Cursor_Shape(where) != 0;
+        return timeline && Handle_over_Time_Line_Window_Cursor_Shape(*timeline, where) != 0;
     }
     void selectAll(WindowRef window) override
     {
