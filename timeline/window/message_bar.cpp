@@ -2,7 +2,7 @@
 // and the cursor over the divider and the rows.
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_mouse.h"
+#include "ui/window_mouse.h"
 
 #include "core/drawing_host.h"
 #include "core/numbers_text.h"

@@ -10,8 +10,7 @@
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
-#include "timeline/window/window_closing.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 
