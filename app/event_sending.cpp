@@ -28,7 +28,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/best_screen.h"
 #include "ui/window_below_toolbar.h"
 #include "ui/window_registry.h"

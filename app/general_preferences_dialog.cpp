@@ -10,7 +10,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/cf/encoding.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/default_button.h"
 #include "ui/preference_store.h"
 #include "ui/screen_rects.h"

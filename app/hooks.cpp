@@ -14,9 +14,11 @@
 #include "app/start_window.h"
 #include "app/window_focus_events.h"
 #include "capture/capture_timeline.h"
+#include "capture/ip/ip_session_manager.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_capture_window.h"
 #include "capture/older/oldest_grabber.h"
+#include "capture/older/recorder_entry_hooks.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_entry.h"
 #include "capture/recorder_window_controller.h"
@@ -37,9 +39,11 @@
 #include "moviewindow/registration.h"
 #include "platform/appkit/notification_center.h"
 #include "timeline/documents/auto_save.h"
+#include "timeline/documents/hooks.h"
 #include "timeline/documents/stacked_share.h"
+#include "timeline/documents/window_closing.h"
 #include "timeline/window/hooks.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/window/window_miniaturising.h"
 #include "ui/front_window_closing.h"
 #include "ui/hooks.h"
 #include "ui/window_existence.h"
@@ -67,6 +71,7 @@ void registerHooks()
 {
     registerUiHooks();
     registerTimelineHooks();
+    registerTimelineDocumentHooks();
     // While a grabber recording runs, the timeline it records into stays open: its close box and
     // the close command are ignored.
     WINDOW__Set_Type_Closer(TIMELINE_WINDOW, [](WindowRef window) -> SInt32 {
@@ -80,6 +85,8 @@ void registerHooks()
     registerCodeWindowKeys();
     CODE_INPUT__Capture_Button_Action() = [] { CAPTURE_HD__Handle_Click_in_capture_button_for_CODE_INPUT_Window__906(); };
     GRABBER__Register_Window_Kind();
+    registerOlderRecorderEntry();
+    registerIPRecorderEntry();
     OLDEST_CAPTURE__Register_Window_Kind();
     GRABBER__Video_Standard() = {[] { return g_PREFERENCE_options_default_VIDEO_FORMAT; }, [](SInt32 standard) {
                                      g_PREFERENCE_options_default_VIDEO_FORMAT = standard;
@@ -91,6 +98,11 @@ void registerHooks()
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
 
+    // A timeline window brought back from minimising keeps its movie window hidden while a capture
+    // records into it.
+    TIMELINE__Capture_Records_Into_Test() = [](const Time_Line__* timeline) {
+        return RECORDER__timeline_is_capturing(timeline);
+    };
     // A stacked share's poll yields while the user moves the mouse over a timeline, right-clicks
     // or scrolls.
     TIMELINE_SHARE_STACKED__User_Busy_Test() = [] {

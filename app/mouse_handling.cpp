@@ -14,7 +14,7 @@
 #include "movie/player/movie_control.h"
 #include "platform/appkit/window.h"
 #include "timeline/window/all_timelines.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/command_targets.h"
 #include "ui/keyboard_focus.h"
 #include "ui/window_below_toolbar.h"

@@ -4,7 +4,7 @@
 #include "core/cf_strings.h"
 #include "core/flags.h"
 #include "core/window_types.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/translation.h"
 #include "ui/window_registry.h"
 #include "ui/window_type_lookups.h"

@@ -3,8 +3,7 @@
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
 #include "capture/full_screen_part.h"
-#include "capture/older/grabber_window.h"
-#include "capture/older/instance_movie_growth.h"
+#include "capture/instance_movie_growth.h"
 #include "capture/recorder_defaults.h"
 #include "capture/recorder_entry.h"
 #include "capture/timeline_share_writer.h"
@@ -58,7 +57,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "timeline/window/window_placement.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -929,9 +928,7 @@ SInt32 CAPTURE_HD__Handle_Click_in_capture_button_for_CODE_INPUT_Window__906()
         else if (g_CAPTURING_HD)
             CODING_MODE__Start_CAPTURE_HD_CODE_Mode_ALL();
     } else if (!g_CAPTURING) {
-        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
-        if (Capture_VX2_class__* grabber = GRABBER__Front_Window())
-            grabber->Start_Recording();
+        recorderEntryHooks().openGrabberAndRecord();
     }
     clickInProgress = 0;
     return 0;

@@ -1,9 +1,6 @@
 #include "capture/recorder_entry.h"
 
 #include "capture/capture_package.h"
-#include "capture/ip/ip_session_manager.h"
-#include "capture/older/grabber_window.h"
-#include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
 #include "core/dictionary_files.h"
 #include "platform/appkit/file_data.h"
@@ -35,6 +32,12 @@ bool recordsInto(const KQRecorderWindowController& recorder, const Time_Line__* 
 
 }  // namespace
 
+RecorderEntryHooks& recorderEntryHooks()
+{
+    static RecorderEntryHooks hooks;
+    return hooks;
+}
+
 NSWindow* RECORDER__window()
 {
     KQRecorderWindowController* recorder = visibleRecorder();
@@ -52,9 +55,9 @@ void RECORDER__new_window_or_bring_to_front()
     if (type == 2)
         Open_Capture_Window();
     else if (type == 0)
-        Create_new_Capture_Class_Window_or_Start_Capture__VX2(0);
+        recorderEntryHooks().openGrabber();
     else
-        Open_Older_Recorder_Window();
+        recorderEntryHooks().openOlderRecorder();
 }
 
 void RECORDER__new_window_and_start_capture()
@@ -113,16 +116,11 @@ void RECORDER__pause_or_resume_capture()
 
 double RECORDER__capture_time()
 {
-    for (Recorder_WX* older : Recorder_WX::recorders()) {
-        NSWindow* window = older->isWindowLoaded() ? older->window() : nullptr;
-        if (window && (window->isVisible() || window->isMiniaturized()))
-            return older->movie_time();
-    }
+    if (const std::optional<double> older = recorderEntryHooks().olderRecorderTime())
+        return *older;
     if (KQRecorderWindowController* recorder = KQRecorderWindowController::current())
         return recorder->movieDuration();
-    if (KQIPRecorderWindowController* ip = KQIPSessionManager::sharedManager().currentIPRecordingWindowController())
-        return ip->recordedDuration();
-    return -1.0;
+    return recorderEntryHooks().ipRecordedDuration().value_or(-1.0);
 }
 
 bool RECORDER__timeline_is_capturing(const Time_Line__* timeline)
@@ -145,13 +143,8 @@ bool RECORDER__capturing_and_behind()
 
 bool RECORDER__updateIgnoringMinimumTime(bool ignoreMinimum)
 {
-    constexpr double kBusyCameraSeconds = 1.5;
-    if (Recorder_WX* older = Recorder_WX::shownRecorder()) {
-        if (older->camera_processing_time() > kBusyCameraSeconds)
-            return false;
-        if (older->recording() && !older->pausing() && (ignoreMinimum || older->can_update()))
-            older->update_movie();
-    }
+    if (!recorderEntryHooks().updateOlderRecorder(ignoreMinimum))
+        return false;
     if (KQRecorderWindowController* recorder = visibleRecorder(); recorder && recorder->recorderManager())
         recorder->recorderManager()->updateAtMinimumDuration();
     return true;
@@ -183,12 +176,8 @@ bool RECORDER__set_date(const std::string& informationFile, double secondsSince1
 bool RECORDER__scalePreview(SInt32 size)
 {
     const WindowRef front = FrontNonFloatingWindow();
-    Recorder_WX* older = Recorder_WX::shownRecorder();
-    if (older && older->window() && older->window()->windowRef_() == front) {
-        if (size >= 1 && size <= 8)
-            older->setView_proportions(size);
+    if (recorderEntryHooks().scaleOlderRecorderPreview(front, size))
         return true;
-    }
     KQRecorderWindowController* newer = KQRecorderWindowController::current();
     if (!newer || !newer->window() || newer->window()->windowRef_() != front)
         return false;

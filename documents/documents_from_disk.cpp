@@ -29,7 +29,7 @@
 #include "timeline/documents/stacked_share.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "timeline/window/toolbar_speed.h"
+#include "moviewindow/toolbar_speed.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"

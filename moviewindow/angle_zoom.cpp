@@ -15,7 +15,7 @@
 #include "movie/zoom_marks.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_view.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/preference_store.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"

@@ -10,7 +10,7 @@
 #include "movie/track_queries.h"
 #include "movie_display.h"
 #include "platform/media/movie_editing.h"
-#include "timeline/window/toolbar_speed.h"
+#include "moviewindow/toolbar_speed.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "timeline/window/window_mouse.h"
+#include "ui/window_mouse.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/port_accessors.h"

@@ -10,7 +10,7 @@
 #include "platform/appkit/touch.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/base.h"
-#include "timeline/window/input_trackers.h"
+#include "ui/input_trackers.h"
 
 #include <vector>
 

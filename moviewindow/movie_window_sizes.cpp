@@ -13,7 +13,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/developer_log.h"
 #include "platform/toolbox/events.h"
-#include "timeline/window/toolbar_speed.h"
+#include "moviewindow/toolbar_speed.h"
 #include "ui/best_screen.h"
 #include "ui/port_accessors.h"
 #include "ui/screen_updates.h"

@@ -1,7 +1,6 @@
 #include "registration.h"
 
 #include "diagnostics/analytics_reporter.h"
-#include "moviemaking/making/list_from_timeline.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "angle_drag.h"
 #include "angle_presenting.h"
@@ -16,7 +15,6 @@
 #include "track_arrangement.h"
 #include "window_kinds.h"
 #include "platform/appkit/window.h"
-#include "timeline/window/movie_request.h"
 
 void registerMovieHooks()
 {
@@ -37,10 +35,5 @@ void registerMovieHooks()
     KQAnalyticsReporter::setInstanceEditMovieSourceTypeLookup([] {
         const Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
         return front && front->analytics_Source_Type ? CFStringToUTF8(front->analytics_Source_Type.get()) : std::string();
-    });
-    timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
-        WindowRef made = nullptr;
-        PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);
-        return NSWindow::fromWindowRef(made);
     });
 }

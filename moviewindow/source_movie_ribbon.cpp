@@ -7,7 +7,7 @@
 #include "movie_window_sizes.h"
 #include "source_movie_storing.h"
 #include "platform/appkit/image.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 
 namespace {
 

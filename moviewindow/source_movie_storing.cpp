@@ -3,26 +3,35 @@
 #include "source_movie_window.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/reference_movie.h"
-#include "timeline/documents/auto_save.h"
-#include "timeline/documents/package_placing.h"
+#include "core/file_paths.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
-namespace {
-
-void autoSaveTimelines()
+void Auto_Save_Timelines_With_Movie()
 {
     const CFStringRef kTimelinePane = CFSTR("Timeline");
     const CFStringRef kAutoSaveKey = CFSTR("auto_save_timeline_data");
     const Boolean previous = Quillmatch_Preferences::bool_forPane_withKey(kTimelinePane, kAutoSaveKey);
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(kTimelinePane, kAutoSaveKey, true);
-    Do_Time_Line_Windows_Auto_Save(1);
+    SOURCE_MOVIE__Auto_Save_Timelines()();
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(kTimelinePane, kAutoSaveKey, previous);
 }
 
-}  // namespace
+std::function<void()>& SOURCE_MOVIE__Auto_Save_Timelines()
+{
+    static auto* autoSave = new std::function<void()>([] {});
+    return *autoSave;
+}
+
+std::string Package_Local_Path(CFStringRef urlString)
+{
+    if (!urlString || CFStringGetLength(urlString) == 0)
+        return {};
+    NSString* path = FILE__copy_CFURLString_to_NSString(urlString);
+    return path ? CFStringToUTF8(path) : std::string();
+}
 
 OSErr KQUpateMovieResource(const std::string& path, Movie movie, QTMovie* qtMovie, bool fallback)
 {
@@ -53,7 +62,7 @@ SInt32 MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(W
     if (result != noErr)
         platform::developerLog(platform::LogLevel::Note, "movie/source_movie_storing", "could not store %s: %d",
                                path.c_str(), result);
-    autoSaveTimelines();
+    Auto_Save_Timelines_With_Movie();
     return result;
 }
 

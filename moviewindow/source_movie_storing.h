@@ -2,11 +2,21 @@
 // timeline windows auto-saved, so that the timeline and its movie stay in step on disk. Main thread.
 #pragma once
 
+#include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/window.h"
 
+#include <functional>
 #include <string>
 
+// Auto-saves the timeline windows at once; set at start-up by the timeline documents, nothing until
+// then.
+std::function<void()>& SOURCE_MOVIE__Auto_Save_Timelines();
+// Auto-saves the timeline windows through the hook above, with the "auto_save_timeline_data"
+// preference on for that moment only.
+void Auto_Save_Timelines_With_Movie();
+// The POSIX path a file URL string names; empty for none.
+std::string Package_Local_Path(CFStringRef urlString);
 // Writes the movie through its QTMovie (a reference movie updates its own file); with fallback,
 // a failed update rewrites the reference movie at path (never a media file). 0, or -1 when nothing
 // could be written.

@@ -1,6 +1,7 @@
 #include "capture/ip/ip_session_manager.h"
 
 #include "capture/ip/ip_alerts.h"
+#include "capture/recorder_entry.h"
 #include "platform/appkit/window.h"
 #include "ui/best_screen.h"
 
@@ -44,4 +45,12 @@ void IP_CAPTURE__Open_Window_from_Menu()
         return;
     }
     sessions.startSession();
+}
+
+void registerIPRecorderEntry()
+{
+    recorderEntryHooks().ipRecordedDuration = [] {
+        KQIPRecorderWindowController* ip = KQIPSessionManager::sharedManager().currentIPRecordingWindowController();
+        return ip ? std::optional<double>(ip->recordedDuration()) : std::nullopt;
+    };
 }

@@ -3,12 +3,6 @@
 #include "model/capture/legacy_capture_state.h"
 
 #include <algorithm>
-#include <cstdio>
-
-void grabberConsole(const std::string& line)
-{
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
 
 SInt32 g_current_Total_capturing_movie_Parts = 0;
 double g_SecondsN_start_time_of_CURRENT_capture_movie_part = 0;

@@ -7,14 +7,13 @@
 // windows can time their codes during the recording. Main thread.
 #pragma once
 
+#include "capture/grabber_console.h"
 #include "platform/toolbox/types.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// A line on the diagnostic console (standard error) of the grabber window.
-void grabberConsole(const std::string& line);
 
 struct GrabberMoviePart {
     UInt32 start_tick = 0;

@@ -4,7 +4,7 @@
 #include "app/preference_flags.h"
 #include "platform/appkit/view.h"
 #include "support/scoped_preference.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 
 #include <QImage>
 #include <QWidget>

@@ -29,7 +29,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/documents/window_closing.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 

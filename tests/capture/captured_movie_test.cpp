@@ -26,7 +26,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/documents/window_closing.h"
 
 #include <gtest/gtest.h>
 

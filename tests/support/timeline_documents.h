@@ -8,7 +8,7 @@
 #include "platform/cf/plist.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/documents/window_closing.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 

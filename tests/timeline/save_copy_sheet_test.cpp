@@ -9,7 +9,7 @@
 #include "support/environment.h"
 #include "timeline/documents/save_panels.h"
 #include "timeline/documents/saving.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/documents/window_closing.h"
 
 #include <gtest/gtest.h>
 

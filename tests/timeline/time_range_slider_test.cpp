@@ -8,7 +8,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"
-#include "timeline/window/input_trackers.h"
+#include "ui/input_trackers.h"
 #include "timeline/window/time_range_slider.h"
 
 #include <algorithm>

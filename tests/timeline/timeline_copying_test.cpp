@@ -7,7 +7,7 @@
 #include "tests/timeline/cancelling_progress.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "model/timeline/timeline_appender.h"
-#include "timeline/window/timeline_copying.h"
+#include "timeline/documents/timeline_copying.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"
 

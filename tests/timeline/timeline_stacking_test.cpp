@@ -13,8 +13,8 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/play_head_alignment.h"
-#include "timeline/window/timeline_stacking.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/documents/timeline_stacking.h"
+#include "timeline/documents/window_closing.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "timeline/window/toolbar_speed.h"
+#include "moviewindow/toolbar_speed.h"
 
 #include "movie_timeline_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/documents/window_closing.h"
 #include "ui/front_window_closing.h"
 #include "ui/front_windows.h"
 

@@ -8,7 +8,8 @@
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
 #include "support/scoped_preference.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_moving.h"
 
 #include <QApplication>
@@ -107,6 +108,27 @@ TEST_F(WindowGroups, TheMovieMovesWithItsTimelineUntilShiftClickTakesItOut)
     grouping_.setBool(false);   // with the preference off a click ungroups
     WINDOW_GROUP__Handle_Timeline_and_Source_Movie_grouping_and_Ungrouping_for_SHIFT_Key(window_);
     EXPECT_EQ(movie_->parentWindow(), nullptr);
+}
+
+// Reattaching the children of a timeline window keeps its play-head line and its movie, and lets
+// any other child go.
+TEST_F(WindowGroups, ReattachingTheChildrenKeepsThePlayHeadLineAndTheMovie)
+{
+    WINDOW_GROUP__Group_Timeline_and_Source_Window(window_);
+    NSWindow* timelineWindow = timeline_->ns_window;
+    NSWindow* line = timeline_->window_state().c_LINE_CURSOR__ns_Window;
+    ASSERT_NE(line, nullptr);
+    if (line->parentWindow() != timelineWindow)
+        timelineWindow->addChildWindow_ordered(line, NSWindowAbove);
+    auto* other = new NSWindow(200, 100);
+    timelineWindow->addChildWindow_ordered(other, NSWindowAbove);
+
+    WINDOW_GROUPS__reorderTimelineChildWindows(timelineWindow);
+    EXPECT_EQ(line->parentWindow(), timelineWindow);
+    EXPECT_EQ(movie_->parentWindow(), timelineWindow);
+    EXPECT_EQ(other->parentWindow(), nullptr);
+    EXPECT_EQ(timelineWindow->childWindows().size(), 2u);
+    other->close();
 }
 
 TEST_F(WindowGroups, DraggingTheTimelineTakesItsMovieAlongUnlessShiftIsHeld)

@@ -24,7 +24,7 @@
 #include "model/timeline/timeline_appender.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/button_activation.h"
-#include "timeline/window/timeline_copying.h"
+#include "timeline/documents/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/messages.h"
 #include "ui/ns_progress_window.h"

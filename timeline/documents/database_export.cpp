@@ -32,7 +32,7 @@
 #include "timeline/documents/volume_checks.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "timeline/window/timeline_copying.h"
+#include "timeline/documents/timeline_copying.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"

@@ -22,6 +22,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/time_transform.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/file_failures.h"
 #include "ui/messages.h"
@@ -36,8 +37,6 @@
 #include <iterator>
 #include <utility>
 #include <vector>
-
-SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
 
 using timeline::arrayValue;
 using timeline::dictionaryAt;

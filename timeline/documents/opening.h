@@ -23,10 +23,6 @@
 class NSWindow;
 class Time_Line__;
 
-// While set, timelines are opened hidden only to search their contents: no window is placed, no
-// movie looked for, and the timeline gets the hidden-load flag (quick_open).
-extern SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH;
-
 // Bounds on what a timeline dictionary may ask for; a file beyond them is refused.
 inline constexpr CFIndex kMaximumDictionaryTimelineRows = 10'000;
 inline constexpr CFIndex kMaximumDictionaryTimelineInstances = 1'000'000;

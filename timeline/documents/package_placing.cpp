@@ -10,6 +10,7 @@
 #include "core/window_types.h"
 #include "movie/qtmovie_files.h"
 #include "movie/user_data_text.h"
+#include "moviewindow/source_movie_storing.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/file_system.h"
 #include "platform/appkit/window.h"
@@ -20,7 +21,7 @@
 #include "timeline/documents/volume_checks.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
@@ -112,14 +113,6 @@ void removeHalfMadePackage(const std::string& package)
 
 }  // namespace
 
-std::string Package_Local_Path(CFStringRef urlString)
-{
-    if (!urlString || CFStringGetLength(urlString) == 0)
-        return {};
-    NSString* path = FILE__copy_CFURLString_to_NSString(urlString);
-    return path ? CFStringToUTF8(path) : std::string();
-}
-
 std::string Package_Base_Name_from_Title(CFStringRef title)
 {
     if (!title)
@@ -171,16 +164,6 @@ SInt32 Package_Relink_Timeline(Time_Line__& timeline, const std::string& folder,
     if (refOfPath(folder, folderRef))
         VOLUME_INFO__Get_FSVolumeRefNum_FSRef(&folderRef, timeline.file_spec.vRefNum);
     return file.Make_URL_File_path_from_Parent_FSRef_and_HFSUniStr255_file_name() == 0 ? 0 : -1;
-}
-
-bool Get_Front_Timeline_and_Source_movie_Pair(WindowRef& timelineWindow, WindowRef& movieWindow)
-{
-    timelineWindow = Front_Window_Of_Type(TIMELINE_WINDOW);
-    Time_Line__* timeline = timelineWindow ? timelineOfWindow(timelineWindow) : nullptr;
-    movieWindow = timeline && Window_Exists(timeline->source_movie_window) ? timeline->source_movie_window : nullptr;
-    if (!movieWindow)
-        timelineWindow = nullptr;
-    return movieWindow != nullptr;
 }
 
 SInt32 PACKAGE__Place_timeline_and_movie_in_a_package()

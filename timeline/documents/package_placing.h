@@ -12,18 +12,12 @@
 
 class Time_Line__;
 
-// The front timeline window and the source movie window linked to it; false (both null) when
-// there is no such pair.
-bool Get_Front_Timeline_and_Source_movie_Pair(WindowRef& timelineWindow, WindowRef& movieWindow);
-
 // The menu command: tells "Could not find a suitable timeline and movie." without a pair. 0.
 SInt32 PACKAGE__Place_timeline_and_movie_in_a_package();
 // 0 when done or nothing to do, 1 when the linked movie is not where the link says, otherwise the
 // error of the step that failed (package folder, movie-data folder, moving the movie).
 SInt32 PACKAGE__Place_timeline_and_movie_in_a_package(WindowRef timelineWindow, WindowRef movieWindow);
 
-// The POSIX path a file URL string names; empty for none.
-std::string Package_Local_Path(CFStringRef urlString);
 // The movie window's title made into a base name: characters not allowed in file names become
 // "_" and an extension goes; empty when nothing is left.
 std::string Package_Base_Name_from_Title(CFStringRef title);

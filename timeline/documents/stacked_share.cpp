@@ -30,7 +30,7 @@
 #include "timeline/documents/volume_checks.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "timeline/window/window_placement.h"
 #include "ui/window_existence.h"
 

@@ -13,7 +13,7 @@
 #include "platform/media/movie.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "timeline/window/timeline_copying.h"
+#include "timeline/documents/timeline_copying.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
@@ -145,4 +145,9 @@ NSWindow* KQTimelineDuplicateTimeline(NSWindow* timeline_window)
         Enable_Screen_Updates(10);
     });
     return host;
+}
+
+NSWindow* Time_Line__::createADuplicateTimelineFromSelectedInstances()
+{
+    return KQTimelineDuplicateTimeline(ns_window);
 }

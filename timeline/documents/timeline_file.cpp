@@ -11,6 +11,7 @@
 #include "platform/saving/commit_journal.h"
 #include "timeline/documents/legacy_timeline_text.h"
 #include "timeline/documents/opening.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/documents/source_movie.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/legacy_label_texts.h"

@@ -3,21 +3,18 @@
 #include "spreadsheet/spread_sheet.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
-#include "objects/timeline_wrappers.h"
+#include "moviemaking/making/list_from_timeline.h"
 #include "platform/appkit/notification_center.h"
-#include "timeline/documents/database_from_list.h"
-#include "timeline/documents/edit_list_xml.h"
-#include "timeline/documents/file_openers.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
+#include "timeline/window/movie_request.h"
 #include "timeline/window/timeline_edit_undo.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
-#include "timeline/window/window_closing.h"
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
 #include "timeline/window/window_moving.h"
@@ -76,14 +73,8 @@ void observeSheetCreation()
 
 void registerTimelineHooks()
 {
-    registerTimelineWindowClosing();
     registerTimelineWindowKinds();
     registerTimelineWindowState();
-    registerTimelineDocumentOpeners();
-    registerDatabaseListExport();
-    KQTimelineWrapper::registerXMLWriter([](Time_Line__* timeline, CFStringRef exportSource) {
-        return KQTimelineToXML(timeline, exportSource);
-    });
     TIMELINE_WINDOW__observe_timeline_changes();
     observeRedrawRequests();
     observeInstanceLabelChanges();
@@ -93,4 +84,9 @@ void registerTimelineHooks()
     registerLabelsMasterListEditor();
     timeline::registerLabelUndo();
     timeline::registerTimelineEditUndo();
+    timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
+        WindowRef made = nullptr;
+        PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);
+        return NSWindow::fromWindowRef(made);
+    });
 }

@@ -11,7 +11,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_mouse.h"
+#include "ui/window_mouse.h"
 #include "ui/port_accessors.h"
 #include "ui/window_order.h"
 #include "ui/window_registry.h"

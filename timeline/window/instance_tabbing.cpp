@@ -15,7 +15,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/front_windows.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_mouse.h"
+#include "ui/window_mouse.h"
 
 #include "core/drawing_host.h"
 #include "core/numbers_text.h"

@@ -1,5 +1,5 @@
 // The make-movie request of a timeline: a movie made from its selected instances according to its
-// make-movie option. The making itself belongs to the movie maker, which registers itself here;
+// make-movie option. The making itself belongs to the movie maker, registered here at start-up;
 // until one is registered a request makes nothing. Main thread only.
 #pragma once
 

@@ -10,7 +10,7 @@
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/timeline_commands.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_mouse.h"
+#include "ui/window_mouse.h"
 #include "ui/port_accessors.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"

@@ -2,7 +2,7 @@
 // the view, how presses and the wheel on them change the view or the rows' offset.
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_mouse.h"
+#include "ui/window_mouse.h"
 
 #include "core/console.h"
 #include "core/drawing_host.h"

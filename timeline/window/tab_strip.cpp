@@ -3,7 +3,7 @@
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_mouse.h"
+#include "ui/window_mouse.h"
 
 #include "core/drawing_host.h"
 #include "core/input_state.h"

@@ -11,7 +11,7 @@
 #include "platform/appkit/clock.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
-#include "timeline/documents/movie_reference_store.h"
+#include "moviewindow/movie_reference_store.h"
 #include "timeline/window/timecode_sheet.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"

@@ -12,7 +12,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 #include "platform/toolbox/types.h"
-#include "timeline/window/input_trackers.h"
+#include "ui/input_trackers.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "platform/appkit/view.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_timecode.h"
-#include "timeline/documents/movie_reference_store.h"
+#include "moviewindow/movie_reference_store.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/time_display.h"

@@ -18,7 +18,6 @@
 #include "objects/timeline_wrappers.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
-#include "timeline/documents/edit_list_xml.h"
 #include "movie/organiser_services.h"
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/instance_movie_export.h"
@@ -596,7 +595,7 @@ void Window_Super__Timeline__::fenwyExport(NSObject*)
             attributes.addKey_description("TotalAngles", std::to_string(movie ? KQNumAngles(movie) : 0));
             attributes.addKey_description("VisibleAngles", std::to_string(movie ? KQNumVisibleAngles(movie) : 0));
             KQAnalyticsReporter::logInfoWithOp_func("FenwyExport", "AttemptTimelineExport", &attributes);
-            const auto xml = CFRef<CFMutableStringRef>::adopt(KQTimelineToXML(&timeline, CFSTR("timeline")));
+            const CFRef<CFMutableStringRef> xml = wrapper->timelineXMLWithExportSource(CFSTR("timeline"));
             const std::string text = CFStringToUTF8(xml.get());
             const auto data = CFRef<CFDataRef>::adopt(
                 CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size())));

@@ -10,7 +10,6 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "moviewindow/source_movie_window.h"
-#include "timeline/documents/opening.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_dictionary.h"
@@ -26,6 +25,8 @@
 #include "ui/window_titles.h"
 
 #include <algorithm>
+
+SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
 
 // ---- Drawing passes ----
 

@@ -7,7 +7,6 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_popup.h"
-#include "timeline/documents/timeline_duplicate.h"
 #include "ui/command_not_available.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -17,11 +16,6 @@
 void Timeline_Command_Not_Available_Yet(CFStringRef item)
 {
     Command_Not_Available_Yet(KQTranslate(CFSTR("Timeline"), nullptr), KQTranslate(item, nullptr));
-}
-
-NSWindow* Time_Line__::createADuplicateTimelineFromSelectedInstances()
-{
-    return KQTimelineDuplicateTimeline(ns_window);
 }
 
 void Time_Line__::Handle_Popup_Menu_in_Movie_Organizer_Button()

@@ -11,8 +11,7 @@
 #include "timeline/window/message_bar.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
-#include "timeline/window/window_closing.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/window_kind.h"
 #include "ui/window_registry.h"
 

@@ -1,13 +1,12 @@
 #include "timeline/window/window_miniaturising.h"
 
-#include "capture/recorder_entry.h"
 #include "core/window_types.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/notification_center.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/play_head_line_window.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
@@ -53,6 +52,12 @@ void Host_Window_Did_Miniaturize(NSWindow* window)
     }
 }
 
+std::function<bool(const Time_Line__* timeline)>& TIMELINE__Capture_Records_Into_Test()
+{
+    static auto* test = new std::function<bool(const Time_Line__*)>([](const Time_Line__*) { return false; });
+    return *test;
+}
+
 void Host_Window_Did_Deminiaturize(NSWindow* window)
 {
     Time_Line__* timeline = timelineOfHost(window);
@@ -62,7 +67,7 @@ void Host_Window_Did_Deminiaturize(NSWindow* window)
     NSWindow* movie = liveMovieWindow(*timeline);
     const bool shownWhileCapturing =
         Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("show_timeline_movie_during_capture"));
-    if (movie && (shownWhileCapturing || !RECORDER__timeline_is_capturing(timeline))) {
+    if (movie && (shownWhileCapturing || !TIMELINE__Capture_Records_Into_Test()(timeline))) {
         movie->orderFront();
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(window, 1, 0);
     }

@@ -13,7 +13,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 #include "ui/best_screen.h"
 #include "ui/display_screens.h"
 #include "ui/front_windows.h"

@@ -9,7 +9,7 @@
 #include "platform/cf/date.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/documents/window_closing.h"
 #include "core/window_types.h"
 #include "ui/window_registry.h"
 #include "ui/dialog_items.h"

@@ -1,4 +1,4 @@
-#include "timeline/window/toolbar_speed.h"
+#include "moviewindow/toolbar_speed.h"
 
 #include "core/window_calls.h"
 #include "core/window_types.h"

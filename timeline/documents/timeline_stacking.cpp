@@ -1,4 +1,4 @@
-#include "timeline/window/timeline_stacking.h"
+#include "timeline/documents/timeline_stacking.h"
 
 #include "core/cf_strings.h"
 #include "core/file_paths.h"
@@ -28,9 +28,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/play_head_alignment.h"
-#include "timeline/window/timeline_copying.h"
+#include "timeline/documents/timeline_copying.h"
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/documents/window_closing.h"
 #include "timeline/window/window_placement.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"

@@ -16,6 +16,9 @@
 SInt32 WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(NSWindow* window, SInt32 group, SInt32 force);
 SInt32 WINDOW_GROUP__Group_Timeline_and_Source_Window(WindowRef window);
 SInt32 WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(WindowRef window);
+// The front timeline window and the source movie window linked to it; false (both null) when
+// there is no such pair.
+bool Get_Front_Timeline_and_Source_movie_Pair(WindowRef& timelineWindow, WindowRef& movieWindow);
 // For a window of a pair: its partner comes forward, then the window itself, above it. 0.
 SInt32 Bring_Timeline_Source_Window_Pair_Forward(WindowRef window);
 // A window chosen from the Windows menu is shown and selected, given 150 by 100 pixels when its
@@ -54,5 +57,7 @@ NSWindow* KQ_get_source_child_window(NSWindow* timeline);
 // 1 when b comes before a in the front-to-back window list, -1 when a comes first, 0 when either
 // is missing.
 SInt32 KQ_get_relative_order_number_of_source_window_to_timeline_403(NSWindow* a, NSWindow* b);
+// The timeline window that a source movie window belongs to; null for any other window.
+WindowRef TIMELINE__Window_of_Source_Movie_Window(WindowRef window);
 // The source movie window of a timeline window, or null.
 NSWindow* TIMELINE_Get_Source_Movie_NSWPtr(NSWindow* timeline);

@@ -1,5 +1,5 @@
 // The click, drag and two-finger trackers.
-#include "timeline/window/input_trackers.h"
+#include "ui/input_trackers.h"
 
 #include "core/flags.h"
 #include "platform/appkit/user_defaults.h"

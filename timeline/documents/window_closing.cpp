@@ -1,5 +1,5 @@
 #include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_closing.h"
+#include "timeline/documents/window_closing.h"
 
 #include "analysis/matrix/matrix_window.h"
 #include "core/file_existence.h"
@@ -9,6 +9,7 @@
 #include "core/window_types.h"
 #include "movie/player/movie_control.h"
 #include "moviewindow/source_movie_window.h"
+#include "moviewindow/window_groups.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/complete_opening.h"
@@ -83,15 +84,6 @@ SInt32 Time_Line__::Dispose_Time_Line_Window_With_Save_Dialog_Check()
     }
     closeRowNamePanelOf(ns_window);
     return 1;
-}
-
-WindowRef TIMELINE__Window_of_Source_Movie_Window(WindowRef window)
-{
-    Source_Movie_Class__* source = nullptr;
-    if (windowType_F(window) != SOURCE_MOVIE_WINDOW || !Get_Window_Object_Ptr(window, &source) || !source ||
-        !IsValidWindowPtr(source->timeline_window))
-        return nullptr;
-    return Class_TiLi(source->timeline_window) ? source->timeline_window : nullptr;
 }
 
 SInt32 TIMELINE__Close_Window_with_Save_Check(WindowRef window)

@@ -24,9 +24,6 @@ class NSWindow;
 // allows it: 1 closed, 0 kept, -1 for a window without a timeline (nothing done).
 SInt32 TIMELINE__Close_Window_with_Save_Check(WindowRef window);
 
-// The timeline window that a source movie window belongs to; null for any other window.
-WindowRef TIMELINE__Window_of_Source_Movie_Window(WindowRef window);
-
 // The closing loop of a quit: 0 when it ran to the end or stopped because g_Done_so_QUIT was
 // cleared, 1 when a window's close reported the quit cancelled. The caller reads g_Done_so_QUIT.
 SInt32 NSApp_terminate___Save_Handle_Files_At_Quit_Message();

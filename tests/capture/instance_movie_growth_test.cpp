@@ -1,6 +1,6 @@
 // Instance edit movies opened from a timeline grow with the timeline's movie while it is captured
 // into; hidden ones and ones of other timelines are left.
-#include "capture/older/instance_movie_growth.h"
+#include "capture/instance_movie_growth.h"
 
 #include "moviewindow/instance_edit_movie.h"
 #include "tests/timeline/movie_timeline_fixture.h"

@@ -1,6 +1,5 @@
 // Window groups of a timeline window and its source movie window.
-#include "timeline/window/timeline_window_state.h"
-#include "timeline/window/window_groups.h"
+#include "moviewindow/window_groups.h"
 
 #include "core/flags.h"
 #include "core/window_calls.h"
@@ -12,6 +11,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/best_screen.h"
+#include "ui/front_windows.h"
 #include "ui/play_head_line_window.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
@@ -56,6 +56,13 @@ Pair pairOf(NSWindow* window)
     if (!timeline || !movie || !NSWindow::isLive(timeline->ns_window) || windowType_F(movie) != SOURCE_MOVIE_WINDOW)
         return pair;
     return {timeline, timeline->ns_window, movie};
+}
+
+// The play-head line window is the one child that names the timeline window as its parent.
+bool isPlayHeadLineOf(NSWindow* child, NSWindow* timeline)
+{
+    const auto* line = dynamic_cast<const NSWindow__no_display_event_YL*>(child);
+    return line && line->c_parent_nsWindow == timeline;
 }
 
 bool snaps(double d) { return d < 0 ? -d < kSnapLeftOfEdge : d < kSnapRightOfEdge; }
@@ -110,7 +117,7 @@ void WINDOW_GROUPS__reorderTimelineChildWindows(NSWindow* timeline)
     for (NSWindow* child : children)
         timeline->removeChildWindow(child);
     for (NSWindow* child : children) {
-        if (child == owner->window_state().c_LINE_CURSOR__ns_Window)
+        if (isPlayHeadLineOf(child, timeline))
             timeline->addChildWindow_ordered(child, NSWindowAbove);
     }
     if (source)
@@ -246,6 +253,25 @@ SInt32 Time_Line__::Move_Attached_or_Time_Line_behind_Each_other()
     Bring_Timeline_Source_Window_Pair_Forward(front->windowRef_());
     platform::eventPump().processPendingEvents();
     return 0;
+}
+
+WindowRef TIMELINE__Window_of_Source_Movie_Window(WindowRef window)
+{
+    Source_Movie_Class__* source = nullptr;
+    if (windowType_F(window) != SOURCE_MOVIE_WINDOW || !Get_Window_Object_Ptr(window, &source) || !source ||
+        !IsValidWindowPtr(source->timeline_window))
+        return nullptr;
+    return Class_TiLi(source->timeline_window) ? source->timeline_window : nullptr;
+}
+
+bool Get_Front_Timeline_and_Source_movie_Pair(WindowRef& timelineWindow, WindowRef& movieWindow)
+{
+    timelineWindow = Front_Window_Of_Type(TIMELINE_WINDOW);
+    Time_Line__* timeline = timelineWindow ? timelineOfWindow(timelineWindow) : nullptr;
+    movieWindow = timeline && Window_Exists(timeline->source_movie_window) ? timeline->source_movie_window : nullptr;
+    if (!movieWindow)
+        timelineWindow = nullptr;
+    return movieWindow != nullptr;
 }
 
 void DoMenu_Windows_Selection(CFStringRef title)

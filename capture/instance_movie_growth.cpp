@@ -1,6 +1,6 @@
-#include "capture/older/instance_movie_growth.h"
+#include "capture/instance_movie_growth.h"
 
-#include "capture/older/grabber_parts.h"
+#include "capture/grabber_console.h"
 #include "moviewindow/source_movie_window.h"
 #include "moviewindow/instance_edit_movie.h"
 #include "platform/appkit/window.h"

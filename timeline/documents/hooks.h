@@ -1,0 +1,4 @@
+#pragma once
+
+// Sets the hooks that the timeline documents implement for the windows below them.
+void registerTimelineDocumentHooks();
