@@ -11,7 +11,7 @@
 #include "analysis/search/saved_searches.h"
 #include "analysis/search/search_results_view.h"
 #include "analysis/search/text_search.h"
-#include "spreadsheet/found_cells.h"
+#include "analysis/found_cells.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/color_well.h"

@@ -1,10 +1,11 @@
 #include "analysis/hooks.h"
 
-#include "analysis/find_text_window.h"
+#include "spreadsheet/find_text_window.h"
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/matrix/matrix_organiser_window.h"
 #include "analysis/matrix/matrix_web.h"
+#include "analysis/matrix/matrix_window.h"
 #include "analysis/search_window.h"
 #include "spreadsheet/linked_cells.h"
 #include "spreadsheet/movie_reference.h"
@@ -12,6 +13,7 @@
 #include "spreadsheet/sheet_script_access.h"
 #include "spreadsheet/sheet_script_results.h"
 #include "analysis/window_kinds.h"
+#include "codewindow/matrix_hooks.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
 #include "moviemaking/making/list_from_timeline.h"
@@ -47,10 +49,19 @@ void registerMenuMovieMakers()
     });
 }
 
+// The code windows open matrices and have them recount after label coding.
+void registerCodeWindowMatrices()
+{
+    CodeWindowMatrixHooks& hooks = codeWindowMatrixHooks();
+    hooks.create = [](WindowRef codeWindow) { MATRIX__create2(codeWindow); };
+    hooks.updateAll = MATRIX__quickly_update_all_windows;
+}
+
 }  // namespace
 
 void registerAnalysisHooks()
 {
+    registerCodeWindowMatrices();
     registerMenuMovieMakers();
     MATRIX__observe_timeline_changes();
     MATRIX__observe_export_list();

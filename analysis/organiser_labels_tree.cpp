@@ -1,6 +1,6 @@
 #include "analysis/organiser_labels_tree.h"
 
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
 #include "moviemaking/organiser/organiser_model.h"

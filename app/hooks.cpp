@@ -37,6 +37,7 @@
 #include "movie/player/movie_control.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/registration.h"
+#include "objects/fenwy_window_export.h"
 #include "platform/appkit/notification_center.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/hooks.h"
@@ -82,6 +83,7 @@ void registerHooks()
     registerMovieHooks();
     setMovieDisplaySaveAs(Save_As_MOVIE_Dialog__v3__1107);
     registerAnalysisHooks();
+    registerFenwyWindowExports();
     registerCodeWindowKeys();
     CODE_INPUT__Capture_Button_Action() = [] { CAPTURE_HD__Handle_Click_in_capture_button_for_CODE_INPUT_Window__906(); };
     GRABBER__Register_Window_Kind();

@@ -29,7 +29,7 @@
 #include "codewindow/coding_effects.h"
 #include "codewindow/coding_target.h"
 #include "codewindow/font_panel_accessory.h"
-#include "codewindow/live_transcription_window.h"
+#include "objects/live_transcription_window.h"
 #include "objects/info_panel_window.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/controls.h"

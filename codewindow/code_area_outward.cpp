@@ -2,7 +2,7 @@
 // float above the code window, the accessibility elements and the plain operations others call.
 
 #include "codewindow/code_area_control.h"
-#include "codewindow/live_transcription_window.h"
+#include "objects/live_transcription_window.h"
 #include "codewindow/code_button_info_mode.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"

@@ -4,7 +4,7 @@
 #include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
 #include "codewindow/coding_graph.h"
-#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/front_coding_mode.h"
 #include "core/cocoa_support.h"
 #include "core/console.h"
 #include "core/flags.h"

@@ -3,12 +3,12 @@
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_controller.h"
 #include "codewindow/coding_engine.h"
-#include "codewindow/front_coding_mode.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_keys.h"
 #include "codewindow/legacy/code_input_messages.h"
 #include "codewindow/legacy/free_text_entry_window.h"
+#include "codewindow/legacy/front_coding_mode.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
@@ -379,6 +379,11 @@ void registerCodeWindowKeys()
 {
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
+    setCodeWindowModeLookup([](NSWindow* window) -> std::optional<SInt32> {
+        if (windowType_FB(window) != CODE_WINDOW_2 || !KQCodeWindow2ControllerForWindow(window))
+            return std::nullopt;
+        return CW2__coding_mode_for_window(window);
+    });
     setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
     NSApplication::sharedApplication()->setModalPanelInputTaker(holdPressOfRecording);
 }

@@ -1,5 +1,5 @@
 // The Label Tree item of the code window: label buttons into a new labels master list.
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_controller.h"

@@ -3,12 +3,12 @@
 // with views in the bar above the button area; validation and the items' actions.
 #include "codewindow/code_window_controller.h"
 
-#include "analysis/matrix/matrix_window.h"
 #include "scripting/script_manager.h"
 #include "codewindow/code_area_control.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/coding_target.h"
 #include "codewindow/mass_rename.h"
+#include "codewindow/matrix_hooks.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "objects/info_panel_window.h"
@@ -266,7 +266,7 @@ void CodeWindowController_XB::prv_showMatrix(NSObject* sender)
         core::cocoa::assertionFailed("[sender isKindOfClass:[CodeWindowMatrixToolbarItem_XB class]]");
         return;
     }
-    MATRIX__create2(item->p_useCodeWindowInsteadOfTimeline() ? window()->windowRef_() : nullptr);
+    codeWindowMatrixHooks().create(item->p_useCodeWindowInsteadOfTimeline() ? window()->windowRef_() : nullptr);
 }
 
 void CodeWindowController_XB::prv_executeScripts(NSObject*)

@@ -1,7 +1,7 @@
 #include "codewindow/hotkey_validator.h"
 
 #include "codewindow/code_button.h"
-#include "codewindow/reserved_keys.h"
+#include "codewindow/legacy/reserved_keys.h"
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
 #include "core/translation.h"

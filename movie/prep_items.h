@@ -208,7 +208,7 @@ public:
     // A readable dump of the list to the diagnostic console.
     void PREP_ITEM__Show_All(CFStringRef title) const;
 
-    // ---- The timeline of a made movie (moviemaking/making/made_movie_timeline.cpp) ----
+    // ---- The timeline of a made movie (objects/made_movie_timeline.cpp) ----
     // Fills the timeline of the window with one instance per clip of the made movie, from start,
     // each after the previous one's end plus margin, counting the still frames the builder puts
     // before clips (static text, titles, pictures; their length in steps of the time scale, 600

@@ -2,7 +2,7 @@
 
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_functions.h"
-#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/front_coding_mode.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "core/window_types.h"
 #include "moviemaking/making/movies_from_rows.h"

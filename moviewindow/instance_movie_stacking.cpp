@@ -2,7 +2,7 @@
 
 #include "core/translation.h"
 #include "core/window_calls.h"
-#include "moviemaking/making/segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/spliced_tracks.h"

@@ -1,26 +1,32 @@
 // The export of a sorter or a movie organiser to the owner's online service: the movie made from
 // the window's rows (made first when the window has none) with the XML of its clips, handed to
 // FenwyExporter. The two windows differ only in the values of FenwyWindowExport.
+#include "objects/fenwy_window_export.h"
+
 #include "spreadsheet/spread_sheet.h"
 #include "core/cf_strings.h"
 #include "core/cocoa_extensions.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
-#include "importers/fenwy_exporter.h"
+#include "moviemaking/export/fenwy_exporter.h"
 #include "movie/angles.h"
 #include "movie/movie_display_state.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "movie/player/movie_control.h"
+#include "movie/prep_items.h"
 #include "movie/qtmovie_tracks.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/document.h"
 #include "platform/appkit/prompt.h"
+#include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "ui/window_registry.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -140,7 +146,32 @@ void exportWindowAsZipToFenwy(const FenwyWindowExport& exported)
     FenwyExporter::createQuillmatchZipFileForWindow(fileNameFor(exported), xml, movie, exported.source, sessionId);
 }
 
+std::optional<CFRef<CFStringRef>> clipsTimelineXML(const PREP_ITEM__Super_Class__& list, long timeScale, CFStringRef source,
+                                                   bool includeInstanceNotes)
+{
+    KQTimelineWrapper* made = KQTimelineWrapper::createNewTimeline();
+    if (!made)
+        return std::nullopt;
+    Time_Line__* timeline = made->timeline();
+    list.PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(timeline->window_ref, 0, 0, timeScale,
+                                                                        includeInstanceNotes);
+    auto xml = CFRef<CFStringRef>::adopt(made->timelineXMLWithExportSource(source).release());
+    timeline->changed_since_save = 0;
+    WINDOW__Close_Dispose_Window(timeline->window_ref);
+    return xml;
+}
+
 }  // namespace
+
+void registerFenwyWindowExports()
+{
+    FenwyHooks& hooks = fenwyHooks();
+    hooks.clipsTimelineXML = clipsTimelineXML;
+    hooks.exportSorter = [](SPREAD_SHEET_class__& sheet) { KQSpreadsheetWrapper::wrap(&sheet)->exportSorterAsZipToFenwy(); };
+    hooks.exportOrganiser = [](WindowRef window) {
+        KQMovieOrganiserWrapper::wrapWindowRef(window)->exportOrganiserAsZipToFenwy();
+    };
+}
 
 void KQSpreadsheetWrapper::exportSorterAsZipToFenwy()
 {

@@ -1,6 +1,6 @@
 // Live transcription of flagged instances: one window per flag press, its text written to every
 // flaggable of the press when it closes; the front movie pauses while any of them is open.
-#include "codewindow/live_transcription_window.h"
+#include "objects/live_transcription_window.h"
 #include "core/cocoa_support.h"
 #include "movie/player/movie_control.h"
 #include "movie/player/movie_controller_additions.h"

@@ -1,6 +1,6 @@
 #include "objects/flags.h"
 
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/string_conversions.h"

@@ -1,6 +1,6 @@
 #include "script_timeline_snapshot.h"
 
-#include "analysis/matrix/count_rule.h"
+#include "core/id_text.h"
 #include "core/window_types.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
@@ -21,7 +21,7 @@ std::u16string idOf(ConstStr255Param id)
     // Identifiers are mostly ASCII, which reads the same in every encoding idText tries.
     if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
         return std::u16string(bytes.begin(), bytes.end());
-    return matrix::idText(bytes)->characters();
+    return idText(bytes)->characters();
 }
 
 std::vector<std::u16string> pathOf(CFArrayRef path)

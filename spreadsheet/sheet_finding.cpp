@@ -1,7 +1,7 @@
 // Finding the words of a query in the searchable cells of a sheet: occurrences coloured (and
 // underlined and bold when asked), cells counted as marked for play, marked rows widened, copied to
 // a find output and stepped through.
-#include "analysis/find_text_window.h"
+#include "spreadsheet/find_text_window.h"
 #include "movie_reference.h"
 #include "spread_sheet.h"
 

@@ -2,7 +2,7 @@
 // filled and indented forms, the hierarchical menu made from it, and the label popup of a cell.
 #include "spread_sheet.h"
 
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "core/input_state.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"

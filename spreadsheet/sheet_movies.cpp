@@ -6,7 +6,7 @@
 #include "core/input_state.h"
 #include "core/string_conversions.h"
 #include "core/window_types.h"
-#include "importers/fenwy_exporter.h"
+#include "moviemaking/export/fenwy_exporter.h"
 #include "movie/player/movie_control.h"
 #include "movie/prep_items.h"
 #include "platform/cf/dictionary.h"

@@ -4,7 +4,7 @@
 // registerOpenSpreadsheets have run (at start-up). Main thread only.
 #pragma once
 
-#include "objects/spreadsheet_wrappers.h"
+#include "spreadsheet/spreadsheet_wrappers.h"
 
 class SPREAD_SHEET_class__;
 enum class Sheet_Cell_Field;

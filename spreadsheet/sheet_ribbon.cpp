@@ -9,10 +9,10 @@
 #include "core/translation.h"
 #include "movie/instance_edit_hooks.h"
 #include "movie/layer/front_movie_start.h"
+#include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/organiser/organiser_popup.h"
-#include "moviemaking/outputs/printing.h"
+#include "spreadsheet/printing.h"
 #include "movie/player/movie_control.h"
-#include "objects/spreadsheet_grid_wrappers.h"
 #include "platform/toolbox/events.h"
 #include "ui/command_not_available.h"
 #include "ui/port_accessors.h"
@@ -214,7 +214,7 @@ void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
         script_controller_WX::sharedManager().execute_scripts();
         return;
     case kRibbonFenwyExport:
-        KQSpreadsheetWrapper::wrap(this)->exportSorterAsZipToFenwy();
+        fenwyHooks().exportSorter(*this);
         return;
     case kRibbonNestSort:
         c_Nest_Sort_Stage = c_Nest_Sort_Stage == 2 ? 1 : 2;

@@ -2,6 +2,7 @@
 
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/plist_values.h"
+#include "core/id_text.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
 
@@ -339,14 +340,6 @@ CFRef<CFStringRef> stringOf(const std::u16string& text)
 }
 
 }  // namespace
-
-CFRef<CFStringRef> idText(std::string_view id)
-{
-    const auto* bytes = reinterpret_cast<const UInt8*>(id.data());
-    const auto count = static_cast<CFIndex>(id.size());
-    CFStringRef text = CFStringCreateWithBytes(nullptr, bytes, count, kCFStringEncodingUTF8, false);
-    return CFRef<CFStringRef>::adopt(text ? text : CFStringCreateWithBytes(nullptr, bytes, count, kCFStringEncodingMacRoman, false));
-}
 
 CFRef<CFMutableArrayRef> createPath(const LabelPath& path)
 {

@@ -141,8 +141,6 @@ CFDictionaryRef createSnapshotDictionary(const FlatTimeline& flat);
 // A snapshot of the live timeline read whole (see TimelineSnapshots::take). With records, the
 // record of each flat instance, in their numbering (main thread; used at once).
 FlatTimeline flattenTimeline(Time_Line__& timeline, std::vector<instance_STRUCT*>* records);
-// A unique id's bytes as text: UTF-8, or single bytes when they are no UTF-8.
-CFRef<CFStringRef> idText(std::string_view id);
 // The path's elements (non-strings as none), and back (non-strings left out).
 LabelPath labelPathOf(CFArrayRef path);
 CFRef<CFMutableArrayRef> createPath(const LabelPath& path);

@@ -1,12 +1,13 @@
 #include "analysis/matrix/matrix_counting.h"
 
 #include "analysis/matrix/plist_values.h"
+#include "core/id_text.h"
 #include "core/main_thread.h"
+#include "model/timeline/time_line.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "model/timeline/time_line.h"
 
 #include <algorithm>
 #include <deque>

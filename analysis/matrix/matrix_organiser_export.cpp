@@ -2,7 +2,7 @@
 
 #include "core/bytestring_editing.h"
 #include "core/translated_message.h"
-#include "objects/matrix_organiser_objects.h"
+#include "analysis/matrix/matrix_organiser_objects.h"
 #include "platform/cf/string.h"
 #include "model/timeline/time_line.h"
 #include "ui/messages.h"

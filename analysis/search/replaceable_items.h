@@ -15,7 +15,7 @@
 #include "analysis/search/text_search.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_window_document.h"
-#include "objects/matrix_organiser_objects.h"
+#include "analysis/matrix/matrix_organiser_objects.h"
 #include "objects/older_timeline.h"
 #include "objects/organiser_wrappers.h"
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "analysis/search/search_base.h"
-#include "objects/spreadsheet_wrappers.h"
+#include "spreadsheet/spreadsheet_wrappers.h"
 #include "platform/appkit/color.h"
 #include "platform/cf/predicate.h"
 

@@ -30,7 +30,7 @@
 #include "core/flags.h"
 #include "core/input_state.h"
 #include "movie/movie_reference_file.h"
-#include "moviemaking/outputs/printing.h"
+#include "spreadsheet/printing.h"
 #include "movie/player/movie_control.h"
 #include "movie/user_data_text.h"
 #include "moviewindow/keyboard_control.h"

@@ -2,7 +2,7 @@
 
 #include "codewindow/legacy/code_input_button_drawing.h"
 #include "codewindow/legacy/code_input_links.h"
-#include "codewindow/reserved_keys.h"
+#include "codewindow/legacy/reserved_keys.h"
 #include "core/console.h"
 #include "core/translation.h"
 #include "platform/toolbox/events.h"

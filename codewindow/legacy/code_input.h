@@ -13,7 +13,7 @@
 // Main thread only.
 #pragma once
 
-#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/front_coding_mode.h"
 #include "platform/appkit/geometry.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"

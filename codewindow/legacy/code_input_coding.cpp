@@ -3,7 +3,7 @@
 #include "codewindow/legacy/code_input_coding.h"
 
 #include "model/capture/legacy_capture_state.h"
-#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/front_coding_mode.h"
 #include "codewindow/legacy/code_input_links.h"
 #include "codewindow/legacy/code_input_step.h"
 #include "codewindow/legacy/free_text_entry_window.h"

@@ -5,7 +5,7 @@
 #include "codewindow/legacy/code_input_timeline_links.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
-#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/front_coding_mode.h"
 #include "core/window_types.h"
 #include "movie/layer/playing.h"
 #include "movie/movie_handles.h"

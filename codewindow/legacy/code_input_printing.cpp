@@ -4,7 +4,7 @@
 #include "codewindow/legacy/code_input_content_drawing.h"
 #include "codewindow/legacy/code_input_scrolling.h"
 #include "core/window_types.h"
-#include "moviemaking/outputs/printing.h"
+#include "spreadsheet/printing.h"
 #include "platform/appkit/image.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "codewindow/legacy/code_input_timeline_links.h"
 
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/code_input_editing.h"
 #include "core/console.h"

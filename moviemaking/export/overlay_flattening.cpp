@@ -4,7 +4,7 @@
 #include "core/hooks.h"
 #include "drawing/movie_drawings.h"
 #include "export_list.h"
-#include "moviemaking/making/segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "movie/media_info.h"
 #include "movie/movie_resize.h"
 #include "movie/overlay_text.h"

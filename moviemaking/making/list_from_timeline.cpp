@@ -5,7 +5,6 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "movie/movie_display_state.h"
-#include "moviemaking/organiser/organiser_window.h"
 #include "movie/prep_items.h"
 #include "movie/source_movie.h"
 #include "movie/track_offsets.h"
@@ -282,12 +281,6 @@ SInt32 Make_movie_from_Menu()
         case TIMELINE_WINDOW:
             if (Time_Line__* timeline = Class_TiLi(ref)) {
                 timeline->Handle_Click_in_MAKE_MOVIE_button(CFSTR("timeline"));
-                return 0;
-            }
-            break;
-        case MOVIE_ORGANISER_WINDOW:
-            if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(ref)) {
-                organiser->PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0);
                 return 0;
             }
             break;

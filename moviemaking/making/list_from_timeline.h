@@ -36,9 +36,9 @@ SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(Time_Line__& timeline, PREP_Ite
                                                  SInt32 instance);
 
 // The main menu's "Make movie": the first window, front to back, that makes movies: a timeline (its
-// make-movie button), a movie organiser, or a window whose type registered its own maker. 0.
+// make-movie button) or a window whose type registered its own maker. 0.
 SInt32 Make_movie_from_Menu();
-// Registers what "Make movie" does with a front window of the full type (the search and find text
-// windows register theirs at start-up).
+// Registers what "Make movie" does with a front window of the full type (the movie organiser, search
+// and find text windows register theirs at start-up).
 using MenuMovieMaker = void (*)(WindowRef window);
 void Register_Make_movie_from_Menu(SInt32 fullType, MenuMovieMaker maker);

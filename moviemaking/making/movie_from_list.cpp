@@ -9,7 +9,7 @@
 #include "chapter_tracks.h"
 #include "made_movie_texts.h"
 #include "presenting.h"
-#include "segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "title_frames.h"
 #include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"

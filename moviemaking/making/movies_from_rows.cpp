@@ -10,7 +10,7 @@
 #include "core/window_types.h"
 #include "movie/instance_markers.h"
 #include "movie/layer/playing.h"
-#include "segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "text_movie.h"
 #include "movie/movie_display_state.h"
 #include "movie/movie_reference_file.h"

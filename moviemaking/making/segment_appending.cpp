@@ -1,7 +1,7 @@
 #include "segment_appending.h"
 
 #include "core/cocoa_support.h"
-#include "segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "movie/movie_box.h"
 #include "movie/movie_handles.h"
 #include "movie/spliced_tracks.h"

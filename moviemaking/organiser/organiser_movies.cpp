@@ -5,7 +5,7 @@
 #include "core/file_paths.h"
 #include "core/time.h"
 #include "diagnostics/activity_log.h"
-#include "importers/fenwy_exporter.h"
+#include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/making/database_hooks.h"
 #include "moviemaking/making/database_list.h"
 #include "organiser_window.h"

@@ -11,12 +11,13 @@
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
 #include "movie/instance_edit_hooks.h"
+#include "moviemaking/export/fenwy_exporter.h"
+#include "moviemaking/making/list_from_timeline.h"
 #include "instance_text_window.h"
 #include "organiser_file.h"
 #include "organiser_layout.h"
 #include "organiser_popup.h"
 #include "movie/organiser_services.h"
-#include "objects/movie_organiser_wrapper.h"
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
@@ -439,7 +440,7 @@ void Movie_Organiser_Window__::Handle_Click_In_Ribbon(Point where)
         afterRowAdded(row);
         break;
     }
-    case MOVIE_ORGANISER_BUTTON_FENWY: KQMovieOrganiserWrapper::wrapWindowRef(window)->exportOrganiserAsZipToFenwy(); break;
+    case MOVIE_ORGANISER_BUTTON_FENWY: fenwyHooks().exportOrganiser(window); break;
     case MOVIE_ORGANISER_BUTTON_NEW_AUDIO: {
         const SInt32 row = Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__AUDIO);
         Set_Row_Height(row, 30);
@@ -766,6 +767,10 @@ void registerOrganiserWindows()
 {
     Set_Movie_Organiser_Creator(Create_Movie_Organiser_Window);
     WINDOW__Register_Kind(MOVIE_ORGANISER_WINDOW, std::make_unique<OrganiserWindowKind>());
+    Register_Make_movie_from_Menu(MOVIE_ORGANISER_WINDOW, [](WindowRef window) {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+            organiser->PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0);
+    });
     UNDO__Set_Kind_Handlers(kUndoOrganiserContentsRemoved, {nullptr, [](WindowRef window) -> SInt32 {
         Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
         return organiser ? organiser->UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS() : -1;

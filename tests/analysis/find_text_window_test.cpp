@@ -1,6 +1,6 @@
 // The find text window: remembered queries, the keyword buttons, the recall menu and the
 // preferences file that keeps its settings.
-#include "analysis/find_text_window.h"
+#include "spreadsheet/find_text_window.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/color_well.h"
 #include "platform/appkit/controls.h"

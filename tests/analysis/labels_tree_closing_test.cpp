@@ -1,6 +1,6 @@
 // A timeline's labels tree asks to be saved when it closes only once the analyst edited it: made
 // and filled from the timeline's labels, it closes without a question.
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 
 #include "spreadsheet/package_saving.h"
 #include "spreadsheet/spread_sheet.h"

@@ -1,6 +1,6 @@
 // The labels tree of a movie organiser: made from its clips' labels, filled with the labels of a
 // timeline from the timeline's organiser button or the menu command, each path once.
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "analysis/organiser_labels_tree.h"
 
 #include "spreadsheet/spread_sheet.h"

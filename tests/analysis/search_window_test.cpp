@@ -1,6 +1,6 @@
 // The search window: its rows and operators, options and modes, the row count, and the
 // preferences file that keeps them.
-#include "analysis/find_text_window.h"
+#include "spreadsheet/find_text_window.h"
 #include "analysis/search_window.h"
 #include "platform/appkit/text_view.h"
 #include "moviemaking/making/list_from_timeline.h"

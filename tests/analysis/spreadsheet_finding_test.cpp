@@ -1,6 +1,6 @@
 // Finding text in sheets: whole words, marking occurrences, queries with <AND> and <NOT>, widening
 // the marked rows, stepping to the next marked cell, the results sheet and clearing the marks.
-#include "analysis/find_text_window.h"
+#include "spreadsheet/find_text_window.h"
 #include "spreadsheet/spread_sheet.h"
 #include "spreadsheet_fixture.h"
 

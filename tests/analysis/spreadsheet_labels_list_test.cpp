@@ -1,6 +1,6 @@
 // Labels master lists: the menu made from a list, tidying and sorting after labels were added, the
 // label popup of a cell and the labels that may join a list.
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "spreadsheet_fixture.h"
 

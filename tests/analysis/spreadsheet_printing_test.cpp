@@ -3,7 +3,7 @@
 #include "spreadsheet/spread_sheet.h"
 #include "spreadsheet_fixture.h"
 
-#include "moviemaking/outputs/printing.h"
+#include "spreadsheet/printing.h"
 #include "platform/toolbox/printing.h"
 
 #include <cstdio>

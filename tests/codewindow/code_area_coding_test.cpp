@@ -5,7 +5,7 @@
 #include "codewindow/code_button_cell.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/coding_target.h"
-#include "codewindow/live_transcription_window.h"
+#include "objects/live_transcription_window.h"
 #include "codewindow/code_window_controller.h"
 #include "core/cf_strings.h"
 #include "objects/older_timeline.h"

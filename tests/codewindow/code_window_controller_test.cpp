@@ -7,7 +7,7 @@
 #include "codewindow/segmented_control.h"
 #include "codewindow/coding_engine.h"
 #include "codewindow/code_coding_target.h"
-#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/front_coding_mode.h"
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "support/scoped_preference.h"

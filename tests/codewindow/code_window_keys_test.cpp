@@ -9,7 +9,7 @@
 #include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_window_keys.h"
-#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/front_coding_mode.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_coding.h"
 #include "codewindow/legacy/code_input_window.h"

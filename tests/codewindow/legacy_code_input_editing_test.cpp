@@ -11,7 +11,7 @@
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "codewindow/legacy/code_input_scrolling.h"
 #include "codewindow/legacy/code_input_tree_rename.h"
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/screen_service.h"
 #include "codewindow/legacy/code_input_window.h"

@@ -1,6 +1,6 @@
 // The legacy code window: its buttons and hit test, the link walks, presses while coding and the
 // instances they make on a visible timeline, under a fake clock.
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "model/capture/legacy_capture_state.h"
 #include "codewindow/code_window_keys.h"

@@ -3,7 +3,7 @@
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_printing.h"
 #include "codewindow/legacy/code_input_window.h"
-#include "moviemaking/outputs/printing.h"
+#include "spreadsheet/printing.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"

@@ -1,6 +1,6 @@
 // The export for the online service: names made safe, the information alert, and the archive of
 // the export folder.
-#include "importers/fenwy_exporter.h"
+#include "moviemaking/export/fenwy_exporter.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/cf.h"
 #include "tests/support/environment.h"

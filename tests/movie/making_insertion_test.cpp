@@ -3,7 +3,7 @@
 // position, appended track by track), cutting from the end, and opening movies.
 #include "making_fixture.h"
 
-#include "moviemaking/making/segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "movie/movie_properties.h"
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"

@@ -2,7 +2,7 @@
 // tracks, the search by track reference, frame lengths, and moving track offsets.
 #include "making_fixture.h"
 
-#include "moviemaking/making/segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "movie/spliced_tracks.h"
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"

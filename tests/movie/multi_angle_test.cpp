@@ -4,7 +4,7 @@
 #include "core/drawing_host.h"
 #include "core/flags.h"
 #include "movie/angles.h"
-#include "moviemaking/making/segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "movie/media_info.h"
 #include "movie/movie_resize.h"
 #include "movie/overlapping_tracks.h"

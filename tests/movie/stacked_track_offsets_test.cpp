@@ -5,7 +5,7 @@
 #include "moviewindow/stack_arrangement_panel.h"
 #include "ui/front_windows.h"
 
-#include "moviemaking/making/segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "movie/movie_handles.h"
 #include "movie/spliced_tracks.h"
 #include "movie/track_offsets.h"

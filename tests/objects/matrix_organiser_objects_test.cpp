@@ -6,7 +6,7 @@
 #include "analysis/search/replaceable_items.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "objects/matrix_organiser_objects.h"
+#include "analysis/matrix/matrix_organiser_objects.h"
 #include "tests/analysis/matrix_fixture.h"
 #include "ui/front_windows.h"
 

@@ -1,5 +1,5 @@
 // The labels tree as a menu on a timeline instance: ticks, adding, hiding and undo.
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/menu.h"

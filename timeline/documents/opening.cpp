@@ -2,7 +2,7 @@
 #include "timeline/documents/opening.h"
 #include "timeline/window/timeline_toolbar.h"
 
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"

@@ -3,7 +3,7 @@
 #include "core/capture_package.h"
 #include "core/dictionary_files.h"
 #include "core/file_extensions.h"
-#include "moviemaking/making/segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "movie/movie_handles.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"

@@ -5,7 +5,7 @@
 #include "core/flags.h"
 #include "core/translated_message.h"
 #include "core/window_types.h"
-#include "moviemaking/making/segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "model/timeline/instance_copying.h"

@@ -4,7 +4,7 @@
 #include "core/file_paths.h"
 #include "core/translation.h"
 #include "core/window_services.h"
-#include "moviemaking/making/segment_insertion.h"
+#include "moviemaking/export/segment_insertion.h"
 #include "movie/movie_handles.h"
 #include "moviewindow/movie_window_sizes.h"
 #include "moviewindow/source_movie_window.h"

@@ -1,6 +1,6 @@
 #include "timeline/window/edit_label_dialog.h"
 
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "core/error_log.h"
 #include "core/translated_message.h"
 #include "core/translation.h"

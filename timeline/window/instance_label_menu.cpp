@@ -1,6 +1,6 @@
 #include "timeline/window/instance_label_menu.h"
 
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/menu_label_toggle.h"
 #include "core/flags.h"

@@ -3,7 +3,7 @@
 #include "timeline/window/timeline_toolbar.h"
 
 #include "analysis/find_window.h"
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 #include "analysis/matrix_opening.h"
 #include "spreadsheet/sheet_fill.h"
 #include "codewindow/code_report_export.h"
@@ -13,7 +13,7 @@
 #include "core/translation.h"
 #include "core/window_calls.h"
 #include "drawing/presentation_export.h"
-#include "importers/fenwy_exporter.h"
+#include "moviemaking/export/fenwy_exporter.h"
 #include "movie/angles.h"
 #include "objects/timeline_wrappers.h"
 #include "diagnostics/analytics_attributes.h"

@@ -1,6 +1,6 @@
 #include "moviewindow/full_screen_coding.h"
 
-#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/front_coding_mode.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_window.h"

@@ -1,4 +1,4 @@
-#include "analysis/find_text_window.h"
+#include "spreadsheet/find_text_window.h"
 
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_extensions.h"

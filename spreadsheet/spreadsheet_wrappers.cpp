@@ -1,4 +1,4 @@
-#include "objects/spreadsheet_wrappers.h"
+#include "spreadsheet/spreadsheet_wrappers.h"
 
 #include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"

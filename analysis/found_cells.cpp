@@ -1,8 +1,8 @@
 #include "found_cells.h"
 
-#include "spread_sheet.h"
+#include "spreadsheet/spread_sheet.h"
 #include "objects/spreadsheet_grid_wrappers.h"
-#include "objects/spreadsheet_wrappers.h"
+#include "spreadsheet/spreadsheet_wrappers.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "codewindow/live_transcription_window.h"
+#include "objects/live_transcription_window.h"
 
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/panel.h"

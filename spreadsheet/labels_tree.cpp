@@ -1,6 +1,6 @@
 // The labels tree of a timeline: a labels master list sheet holding the path of every label of its
 // instances, one row per path with its outer group in column 1 and the label last.
-#include "analysis/labels_tree.h"
+#include "spreadsheet/labels_tree.h"
 
 #include "spreadsheet/spread_sheet.h"
 #include "core/error_log.h"

@@ -1,7 +1,10 @@
 // The coding mode of the front code window, as the timeline model and the players ask for it.
 #pragma once
 
+#include "platform/appkit/window.h"
 #include "platform/toolbox/types.h"
+
+#include <optional>
 
 // The coding mode in which code buttons turn presses into instances during a recording.
 inline constexpr SInt32 kCodingModeCapture = 4;
@@ -12,3 +15,8 @@ SInt32 CODING_MODE__Get_Coding_mode_of_front_Code_Window();
 // True while the HD recorder records, the older capture window does not, and the front code
 // window is in capture coding.
 bool KQIsCapturingAndInCaptureMode();
+
+// The coding mode of a window when it is a live code window of the newer kind, else none. The code
+// windows set it once at start-up (registerCodeWindowKeys); until then only legacy windows count.
+using CodeWindowModeLookup = std::optional<SInt32> (*)(NSWindow* window);
+void setCodeWindowModeLookup(CodeWindowModeLookup lookup);

@@ -1,4 +1,4 @@
-#include "importers/fenwy_exporter.h"
+#include "moviemaking/export/fenwy_exporter.h"
 
 #include "core/cf_strings.h"
 #include "core/translation.h"
@@ -10,7 +10,6 @@
 #include "movie/movie_display_state.h"
 #include "movie/player/movie_control.h"
 #include "movie/prep_items.h"
-#include "objects/timeline_wrappers.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/user_defaults.h"
@@ -19,7 +18,6 @@
 #include "platform/cf/json.h"
 #include "platform/cf/zip_archive.h"
 #include "platform/saving/replacement_file.h"
-#include "model/timeline/time_line.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -303,19 +301,19 @@ void FenwyExporter::saveCausewayXmlToMovieDisplayClassForWindow(WindowRef window
     Movie_Display_State* display = Movie_Display_State_of_Window(window);
     if (!display || !display->q_Movie_MD)
         return;
-    KQTimelineWrapper* made = KQTimelineWrapper::createNewTimeline();
-    if (!made)
+    const std::optional<CFRef<CFStringRef>> xml =
+        fenwyHooks().clipsTimelineXML(list, GetMovieTimeScale(display->q_Movie_MD), source, includeInstanceNotes);
+    if (!xml)
         return;
-    Time_Line__* timeline = made->timeline();
-    list.PREP_ITEM__DB__Add_Instances_to_Timeline_AccountingForPictures(timeline->window_ref, 0, 0,
-                                                                        GetMovieTimeScale(display->q_Movie_MD),
-                                                                        includeInstanceNotes);
-    const auto xml = made->timelineXMLWithExportSource(source);
-    const std::string text = xml ? CFStringToUTF8(xml.get()) : std::string();
+    const std::string text = *xml ? CFStringToUTF8(xml->get()) : std::string();
     display->fenwy_Export_XML = CFRef<CFDataRef>::adopt(
         CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text.data()), static_cast<CFIndex>(text.size())));
     display->fenwy_Export_Session_Id = CFRef<CFStringRef>::retain(Unique_ID_ns());
     display->fenwy_Export_Source_Window = sourceWindow;
-    timeline->changed_since_save = 0;
-    WINDOW__Close_Dispose_Window(timeline->window_ref);
+}
+
+FenwyHooks& fenwyHooks()
+{
+    static FenwyHooks hooks;
+    return hooks;
 }

@@ -1,4 +1,4 @@
-#include "codewindow/reserved_keys.h"
+#include "codewindow/legacy/reserved_keys.h"
 
 #include "core/translation.h"
 #include "platform/appkit/menu.h"

@@ -1,4 +1,4 @@
-#include "analysis/search/posix_expression.h"
+#include "scripting/posix_expression.h"
 
 #include "ui/logging.h"
 

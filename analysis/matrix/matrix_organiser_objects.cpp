@@ -1,4 +1,4 @@
-#include "objects/matrix_organiser_objects.h"
+#include "analysis/matrix/matrix_organiser_objects.h"
 
 #include "analysis/matrix/matrix_organiser.h"
 #include "core/cocoa_support.h"

@@ -1,13 +1,23 @@
-#include "codewindow/front_coding_mode.h"
+#include "codewindow/legacy/front_coding_mode.h"
 
 #include "model/capture/legacy_capture_state.h"
-#include "codewindow/code_window_keys.h"
-#include "codewindow/coding_engine.h"
 #include "codewindow/legacy/code_input.h"
 #include "core/flags.h"
-#include "core/window_types.h"
-#include "platform/appkit/window.h"
-#include "ui/window_registry.h"
+
+namespace {
+
+CodeWindowModeLookup& codeWindowModeLookup()
+{
+    static CodeWindowModeLookup lookup = [](NSWindow*) -> std::optional<SInt32> { return std::nullopt; };
+    return lookup;
+}
+
+}  // namespace
+
+void setCodeWindowModeLookup(CodeWindowModeLookup lookup)
+{
+    codeWindowModeLookup() = lookup;
+}
 
 SInt32 CODING_MODE__Get_Coding_mode_of_front_Code_Window()
 {
@@ -16,8 +26,8 @@ SInt32 CODING_MODE__Get_Coding_mode_of_front_Code_Window()
             continue;
         if (const Code_Input_class__* legacy = Code_Input_Object(window->windowRef_()))
             return legacy->c_coding_mode;
-        if (windowType_FB(window) == CODE_WINDOW_2 && KQCodeWindow2ControllerForWindow(window))
-            return CW2__coding_mode_for_window(window);
+        if (const std::optional<SInt32> mode = codeWindowModeLookup()(window))
+            return *mode;
     }
     return 0;
 }
