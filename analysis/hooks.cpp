@@ -13,7 +13,7 @@
 #include "spreadsheet/sheet_script_results.h"
 #include "analysis/window_kinds.h"
 #include "core/window_types.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/window_registry.h"

@@ -8,7 +8,7 @@
 #include "core/cocoa_support.h"
 #include "core/console.h"
 #include "core/flags.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/clock.h"

@@ -1,6 +1,6 @@
 #include "objects/timeline_json.h"
 
-#include "movie/player/movie_board.h"
+#include "movie/movie_board.h"
 #include "platform/appkit/clock.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/json.h"

@@ -31,7 +31,7 @@
 #include "core/input_state.h"
 #include "movie/movie_reference_file.h"
 #include "moviemaking/outputs/printing.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/user_data_text.h"
 #include "moviewindow/keyboard_control.h"
 #include "moviewindow/movie_window_sizes.h"

@@ -8,7 +8,7 @@
 #include "codewindow/legacy/code_input_messages.h"
 #include "codewindow/legacy/code_input_step.h"
 #include "core/flags.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/clock.h"

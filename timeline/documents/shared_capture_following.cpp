@@ -3,7 +3,7 @@
 #include "core/capture_package.h"
 #include "core/console.h"
 #include "core/file_refusals.h"
-#include "movie/layer/front_movie_start.h"
+#include "movie/front_movie_start.h"
 #include "movie/user_data_text.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/file_data.h"

@@ -6,7 +6,7 @@
 #include "model/capture/legacy_capture_state.h"
 #include "core/input_state.h"
 #include "core/window_types.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviemaking/organiser/instance_text_window.h"

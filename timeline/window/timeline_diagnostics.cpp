@@ -3,7 +3,7 @@
 #include "core/input_state.h"
 #include "core/numeric.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/class_name.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/view.h"

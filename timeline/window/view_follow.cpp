@@ -9,7 +9,7 @@
 #include "core/flags.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
-#include "movie/player/movie_controller_additions.h"
+#include "movie/movie_controller_additions.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/clock.h"
 #include "platform/appkit/main_queue.h"
