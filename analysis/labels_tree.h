@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/cf/array.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 #include "model/timeline/labels.h"
 

@@ -3,7 +3,7 @@
 // timeline. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 class Movie_Organiser_Class__;

@@ -14,7 +14,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <span>

@@ -8,7 +8,7 @@
 #include "app/event_sending.h"
 #include "platform/appkit/event.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Window parts of a mouse-down.

@@ -3,7 +3,7 @@
 // keeps its own focus and the panels that ignore focus. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // The focus moved into the window. 0.

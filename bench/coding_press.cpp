@@ -11,7 +11,7 @@
 #include "codewindow/legacy/code_input_window.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/window.h"
 #include "model/timeline/time_line.h"

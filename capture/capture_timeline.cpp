@@ -31,7 +31,7 @@
 #include "moviewindow/movie_resizing.h"
 #include "moviewindow/movie_window_sizes.h"
 #include "moviewindow/source_movie_window.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/main_queue.h"

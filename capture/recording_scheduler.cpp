@@ -4,7 +4,7 @@
 #include "capture/older/grabber_window.h"
 #include "capture/recorder_entry.h"
 #include "model/capture/legacy_capture_state.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/file_watch.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/base.h"

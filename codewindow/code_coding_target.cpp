@@ -11,7 +11,7 @@
 #include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "objects/older_timeline.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "ui/logging.h"

@@ -1,7 +1,7 @@
 // The coding mode of the front code window, as the timeline model and the players ask for it.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The coding mode in which code buttons turn presses into instances during a recording.
 inline constexpr SInt32 kCodingModeCapture = 4;

@@ -14,7 +14,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 struct Rect_double {

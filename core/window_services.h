@@ -6,7 +6,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // The window property of a plain Carbon window: creator 'CARB', tag 'CREA', value 'TED_'.

@@ -5,7 +5,7 @@
 #include "core/numeric.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/quickdraw.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // The first spreadsheet, movie organiser or timeline window, front to back, whose object holds the

@@ -6,7 +6,7 @@
 
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // 1 when the movie stands within 0.1 s of the end of its active segment (wholeMovieOnly 0) or of

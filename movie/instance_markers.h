@@ -2,7 +2,7 @@
 // its movie). Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // The target movie display window gets the source's instance markers: 0, or -1 when either window

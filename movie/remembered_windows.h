@@ -5,7 +5,7 @@
 
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Remembers the window's global content rectangle (left, top, bottom, right) for its window type

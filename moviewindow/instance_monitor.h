@@ -15,7 +15,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 #include "ui/window_object_type.h"
 

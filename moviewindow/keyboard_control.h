@@ -10,7 +10,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // 1 when the key controls the movie in the situation of the window (the window the key is

@@ -2,7 +2,7 @@
 // instance menu offers, one a line.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <string>

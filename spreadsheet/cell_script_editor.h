@@ -6,7 +6,7 @@
 
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 class NSButton;

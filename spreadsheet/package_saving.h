@@ -9,7 +9,7 @@
 // first, and never follows links. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <cstddef>

@@ -16,7 +16,7 @@
 #include "platform/toolbox/printing.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/styled_text.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <array>

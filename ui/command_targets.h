@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // The front visible program window, skipping unregistered windows, the toolbar (107, 118), the

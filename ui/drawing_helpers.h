@@ -12,7 +12,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Contexts and colours. The flip scales by (1, -1) and translates by (0, -height), so that

@@ -4,7 +4,7 @@
 // (ui/window_below_toolbar.h). Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // The toolbar's window (null: there is none) and whether it floats above the document windows.

@@ -11,7 +11,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // By type.

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Makes a registered plain Carbon window the focus window on both sides: its Cocoa face becomes

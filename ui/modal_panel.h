@@ -7,7 +7,7 @@
 #include "platform/appkit/responder.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Where panels of one kind last closed (their top-left corner in screen coordinates).

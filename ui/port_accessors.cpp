@@ -5,7 +5,7 @@
 #include "core/hooks.h"
 #include "core/time.h"
 #include "core/window_services.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"

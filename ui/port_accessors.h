@@ -8,7 +8,7 @@
 
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // When non-zero, Flush, Flush_Window_Port and Flush_Window_Port_Rect do nothing.

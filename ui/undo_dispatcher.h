@@ -11,7 +11,7 @@
 // Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 extern SInt32 g_last_undo_action;        // the kind of the last undoable action; 0 nothing

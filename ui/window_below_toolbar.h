@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/appkit/geometry.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 class NSWindow;

@@ -5,7 +5,7 @@
 
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Fills the rectangle of the window (local coordinates) with light grey, clipped to it; nothing

@@ -6,7 +6,7 @@
 
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // While non-zero, SelectWindow_manual selects no window.

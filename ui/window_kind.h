@@ -9,7 +9,7 @@
 
 #include "core/index_list.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <memory>

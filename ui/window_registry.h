@@ -18,7 +18,7 @@
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 #include "ui/window_object_type.h"
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // The same as NSWindow___from_ANY_WindowRef; the flag is not used.

@@ -2,7 +2,7 @@
 // only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Keeps the time markers of the live code matrices of the timeline at the same times when its

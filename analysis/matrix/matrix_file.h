@@ -9,7 +9,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <memory>

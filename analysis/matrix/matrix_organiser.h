@@ -7,7 +7,7 @@
 // Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 #include "model/timeline/organised_selection.h"
 

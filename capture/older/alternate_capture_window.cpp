@@ -3,7 +3,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/window.h"
 #include "platform/media/sequence_grabber.h"
 #include "platform/toolbox/window.h"

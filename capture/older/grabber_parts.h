@@ -7,7 +7,7 @@
 // windows can time their codes during the recording. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <memory>
 #include <string>

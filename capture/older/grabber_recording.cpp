@@ -38,7 +38,7 @@
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/date.h"

@@ -10,7 +10,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/bundle.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/view.h"

@@ -11,7 +11,7 @@
 #include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "objects/timeline_wrappers.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/date.h"
 #include "platform/toolbox/events.h"

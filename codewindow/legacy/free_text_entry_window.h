@@ -7,7 +7,7 @@
 
 #include "moviemaking/outputs/text_window.h"
 #include "platform/cf/base.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/cf/array.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Reduces the path ([label, innermost group, ...]) to the active groups. For an instance of a

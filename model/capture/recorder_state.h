@@ -2,7 +2,7 @@
 // g_CAPTURING_HD (core/flags.h).
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // The HD recorder's total capture time in seconds, as the source the capture window registers

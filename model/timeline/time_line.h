@@ -18,7 +18,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 #include "instance.h"
 #include "label_lists.h"

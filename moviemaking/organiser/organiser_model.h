@@ -15,7 +15,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 #include "model/timeline/labels.h"
 #include "ui/list_organiser.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/toolbox/printing.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Draws the window's one page into the page context (y up, origin at the paper's lower left) inside

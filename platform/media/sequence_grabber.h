@@ -9,7 +9,7 @@
 #include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <functional>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/toolbox/styled_text.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/cf/base.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // Posts the request for the timeline of the window: "Write XML edit list <Timeline_ID>id

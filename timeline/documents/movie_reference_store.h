@@ -3,7 +3,7 @@
 // auto-saved with it so that timeline and movie stay in step on disk. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // 0, or -1 when the movie could not be written into its file. Nothing (0) for a window that is

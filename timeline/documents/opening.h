@@ -14,7 +14,7 @@
 
 #include "platform/cf/dictionary.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 #include "model/timeline/timeline_dictionary.h"
 

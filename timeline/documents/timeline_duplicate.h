@@ -4,7 +4,7 @@
 // shares no rows, instances or movie with its source. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 class NSWindow;

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The commands that add rows to the front timeline window. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // "Add row": an empty row below the first selected row, with the row name panel open on it.

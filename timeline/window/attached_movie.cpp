@@ -9,7 +9,7 @@
 #include "movie/movie_board.h"
 #include "movie/movie_controller_additions.h"
 #include "moviewindow/source_movie_window.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/media/movie.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window_state.h"

@@ -10,7 +10,7 @@
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviemaking/organiser/instance_text_window.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/instance_drag.h"
 #include "timeline/window/instance_label_menu.h"

@@ -4,7 +4,7 @@
 // excluded window (null: none). Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 #include <vector>

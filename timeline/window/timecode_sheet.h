@@ -10,7 +10,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 inline constexpr NSInteger kTimecodeHoursTag = 1;
 inline constexpr NSInteger kTimecodeMinutesTag = 2;

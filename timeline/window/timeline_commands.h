@@ -3,7 +3,7 @@
 // step of the timeline's undo. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 // The next nudge step in seconds: 0.002 s, growing by 0.01 s with each nudge less than 10 ticks

@@ -4,7 +4,7 @@
 // Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "platform/toolbox/window.h"
 
 class Timeline_Appender;

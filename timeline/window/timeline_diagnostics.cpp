@@ -5,7 +5,7 @@
 #include "core/window_types.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/class_name.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/developer_log.h"

@@ -11,7 +11,7 @@
 #include "core/window_types.h"
 #include "movie/movie_controller_additions.h"
 #include "moviewindow/source_movie_window.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/error.h"

@@ -3,7 +3,7 @@
 // existing file.
 #include "capture/older/sound_capture_window.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/url.h"
