@@ -5,7 +5,7 @@
 
 #include "platform/cf/array.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/labels.h"
 
 // A new, empty labels tree window; null when it cannot be made.

@@ -12,7 +12,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_object_type.h"
 

@@ -9,7 +9,7 @@
 #include "platform/appkit/event.h"
 #include "platform/toolbox/events.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Window parts of a mouse-down.
 enum : SInt16 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The focus moved into the window. 0.
 SInt32 EVENT_HANDLER__Do_window_Focus_Acquired(WindowRef window);

@@ -13,7 +13,7 @@
 #include "platform/appkit/application.h"
 #include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"

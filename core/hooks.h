@@ -9,7 +9,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 struct CoreHooks {
     // The window registry (ui/window_registry.h).

@@ -7,7 +7,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The window property of a plain Carbon window: creator 'CARB', tag 'CREA', value 'TED_'.
 enum : OSType {

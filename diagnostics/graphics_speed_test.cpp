@@ -9,7 +9,7 @@
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/messages.h"
 #include "ui/modal_dialogs.h"
 #include "ui/port_accessors.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The target movie display window gets the source's instance markers: 0, or -1 when either window
 // is not a movie display window.

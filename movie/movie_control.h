@@ -9,7 +9,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class KQMovieView;
 

@@ -11,7 +11,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // 1 when the key controls the movie in the situation of the window (the window the key is
 // addressed to), else 0.

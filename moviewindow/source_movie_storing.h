@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 
 #include "platform/media/movie.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class SPREAD_SHEET_class__;
 struct instance_STRUCT;

@@ -7,7 +7,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The box last hovered in any chooser, program-wide (0 when none); marked with a cross in the
 // choosers made after.

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The toolbar's window (null: there is none) and whether it floats above the document windows.
 extern WindowRef g_TOOLBAR_windPtr;

@@ -11,7 +11,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/window_updates.h"
+#include "platform/toolbox/windows/window_updates.h"
 #include "ui/display_screens.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class BUTTONv4_Class {
 public:

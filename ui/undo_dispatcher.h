@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 extern SInt32 g_last_undo_action;        // the kind of the last undoable action; 0 nothing
 extern WindowRef g_last_undo_Window;     // the window it happened in; null for no window

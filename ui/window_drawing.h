@@ -6,7 +6,7 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Fills the rectangle of the window (local coordinates) with light grey, clipped to it; nothing
 // when the window has no port. The style is not used. 0.

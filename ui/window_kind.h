@@ -10,7 +10,7 @@
 #include "core/index_list.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The first window of the list that the filter keeps, from the window after `after` on (from the
 // front for null); null when none.

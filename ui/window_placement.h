@@ -6,7 +6,7 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The window's outer frame, title bar included, in global coordinates.
 Rect WINDOW__Get_outside_Window_Rect(WindowRef window);

@@ -19,7 +19,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_object_type.h"
 
 

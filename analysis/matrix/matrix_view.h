@@ -25,7 +25,7 @@
 #include "platform/cf/url.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <cstdint>
 #include <functional>

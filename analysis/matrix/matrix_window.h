@@ -12,7 +12,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/cf/url.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <memory>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "platform/cf/clock.h"
 #include "platform/appkit/window.h"
 #include "platform/media/sequence_grabber.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_registry.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

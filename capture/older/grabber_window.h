@@ -18,7 +18,7 @@
 #include "platform/media/capture_session.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_object_type.h"
 
 #include <atomic>

@@ -17,7 +17,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/window_updates.h"
+#include "platform/toolbox/windows/window_updates.h"
 #include "timeline/window/all_timelines.h"
 #include "ui/drawing_helpers.h"
 #include "ui/messages.h"

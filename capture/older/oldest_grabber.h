@@ -7,7 +7,7 @@
 
 #include "platform/media/sequence_grabber.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "platform/cf/array.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Reduces the path ([label, innermost group, ...]) to the active groups. For an instance of a
 // timeline window, as one undo step of the row: the instance's hidden labels go; with no visible

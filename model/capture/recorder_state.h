@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The HD recorder's total capture time in seconds, as the source the capture window registers
 // answers it (RECORDER__capture_time); negative before a capture window registered one.

@@ -15,7 +15,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 struct instance_STRUCT;
 

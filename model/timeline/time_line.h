@@ -19,7 +19,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "instance.h"
 #include "label_lists.h"
 #include "organised_selection.h"

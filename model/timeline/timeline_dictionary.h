@@ -15,7 +15,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "row_instances_copy.h"
 
 #include <cstdint>

@@ -16,7 +16,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/labels.h"
 #include "ui/list_organiser.h"
 #include "ui/window_object_type.h"

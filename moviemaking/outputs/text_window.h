@@ -13,7 +13,7 @@
 #include "platform/cf/base.h"
 #include "platform/toolbox/files.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "platform/media/capture_session.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "spreadsheet_fixture.h"
 
 #include "moviemaking/outputs/printing.h"
-#include "platform/toolbox/printing.h"
+#include "platform/appkit/printing.h"
 
 #include <cstdio>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "core/window_types.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

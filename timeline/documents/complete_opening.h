@@ -10,7 +10,7 @@
 
 #include "platform/toolbox/files.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSWindow;
 class Time_Line__;

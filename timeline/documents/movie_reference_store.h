@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // 0, or -1 when the movie could not be written into its file. Nothing (0) for a window that is
 // not a source movie window, or whose movie or timeline is missing; a movie that is not a

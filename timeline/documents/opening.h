@@ -15,7 +15,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/toolbox/files.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/timeline_dictionary.h"
 
 #include <string>

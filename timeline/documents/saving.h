@@ -17,7 +17,7 @@
 #include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

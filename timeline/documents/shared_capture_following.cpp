@@ -18,7 +18,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "timeline/documents/capture_share_file.h"
 #include "timeline/documents/opening.h"
 #include "timeline/documents/share_file_v1.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // "Add row": an empty row below the first selected row, with the row name panel open on it.
 // Without a timeline window: the message "There is no Timeline window available.".

@@ -13,7 +13,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSPanel__Edit_Row_Name_Y;
 

@@ -11,7 +11,7 @@
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/best_screen.h"

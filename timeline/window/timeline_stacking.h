@@ -5,7 +5,7 @@
 
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Choices of the stacking panel.
 enum : SInt32 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSWindow;
 

@@ -8,7 +8,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
 #include "ui/preferences_folder.h"
 
