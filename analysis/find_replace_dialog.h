@@ -9,8 +9,8 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/floating_dialog.h"
 
 // Opens the dialog, or brings the open one to the front.

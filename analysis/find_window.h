@@ -57,7 +57,7 @@
 // text typed, and its count button makes a movie of them. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <vector>

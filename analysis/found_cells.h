@@ -2,7 +2,7 @@
 // clearing the find marks from the shown sheets. Main thread only.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <vector>
 

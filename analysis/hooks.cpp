@@ -15,7 +15,7 @@
 #include "analysis/window_kinds.h"
 #include "codewindow/matrix_hooks.h"
 #include "core/window_types.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "platform/appkit/notification_center.h"
 #include "ui/window_registry.h"

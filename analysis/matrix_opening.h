@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analysis/matrix/matrix_window.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // A live code matrix linked to the timeline window (mode 3); null when none was made.
 WindowRef Create_Live_Code_Matrix(WindowRef timeline_window, SInt32 mode);

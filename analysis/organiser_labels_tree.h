@@ -3,8 +3,8 @@
 // timeline. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class Movie_Organiser_Class__;
 

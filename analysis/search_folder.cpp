@@ -5,7 +5,7 @@
 #include "core/file_paths.h"
 #include "core/translated_message.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"

@@ -11,8 +11,8 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_object_type.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Schedules the check-and-show on the main queue and returns at once. With showAlways 0 nothing is
 // shown when the stored setting is 1.

@@ -8,7 +8,7 @@
 #include "core/flags.h"
 #include "core/time.h"
 #include "moviewindow/overlay_text_window.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
 #include "model/timeline/time_line.h"

@@ -13,7 +13,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Posts the event; the text is kept until the event is handled. -1 without a text, else 0.
 SInt32 Create_QmEV_Event(SInt32 kind, CFStringRef text);

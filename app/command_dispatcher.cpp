@@ -52,7 +52,7 @@
 #include "documents/folder_timelines.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "moviemaking/making/text_movie_dialog.h"

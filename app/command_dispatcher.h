@@ -14,8 +14,8 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <span>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/appkit/geometry.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/closing_requests.h"
 
 enum : UInt32 {

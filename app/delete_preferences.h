@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Deletes the file of that exact name from the user's configuration folder (the folder that holds
 // the program's preferences folder), when it is there.

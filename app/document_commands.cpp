@@ -7,7 +7,7 @@
 #include "codewindow/legacy/code_input_file.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/cf_strings.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/appkit/window.h"

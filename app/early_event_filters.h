@@ -8,7 +8,7 @@
 
 #include "platform/appkit/event.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // A character code the platform must not receive; 0 for none.
 extern SInt32 g_Handle_Event__Get_EVENT_handle_myself_if_this_key;

@@ -3,7 +3,7 @@
 // segments and the older code window do, other windows do nothing. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 SInt32 DoMenu_Copy();
 SInt32 DoMenu_Cut();

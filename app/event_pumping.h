@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 extern SInt32 g_EVENT__Handle_Event_Suspend__COUNT;
 extern SInt32 g_EVENT__Handle_PENDING_Event_Suspend__COUNT;

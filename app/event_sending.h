@@ -12,7 +12,7 @@
 
 #include "platform/appkit/event.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/floating_dialog.h"
 
 // Opens the dialog with its controls set from the store, or brings the open one to the front. 0.

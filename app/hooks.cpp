@@ -34,7 +34,7 @@
 #include "moviemaking/export/export_list_window.h"
 #include "moviemaking/export/export_queue.h"
 #include "movie/movie_saving.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/registration.h"
 #include "objects/fenwy_window_export.h"

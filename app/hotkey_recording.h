@@ -16,7 +16,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "app/event_sending.h"
 #include "core/flags.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "moviewindow/flag_keys.h"
 #include "moviewindow/keyboard_control.h"
 #include "platform/appkit/window.h"

@@ -8,8 +8,8 @@
 // objects are not built yet receive nothing. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/command_targets.h"
 
 class NSWindow;

@@ -9,7 +9,7 @@
 
 #include "platform/appkit/menu.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // 1 once the New submenu offers the transcription window.
 extern SInt32 g_VERSION_OPTION__allow_transcriptions;

@@ -8,7 +8,7 @@
 
 #include "platform/appkit/menu.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The command being dispatched, written by the dispatcher (app/command_dispatcher.h): its English
 // menu and item titles as owned strings (or the texts as chosen when no English was found; null

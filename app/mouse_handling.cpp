@@ -11,7 +11,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/window.h"
 #include "timeline/window/all_timelines.h"
 #include "moviewindow/window_groups.h"

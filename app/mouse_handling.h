@@ -8,8 +8,8 @@
 #include "app/event_sending.h"
 #include "platform/appkit/event.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Window parts of a mouse-down.
 enum : SInt16 {
@@ -28,7 +28,7 @@ enum : SInt16 {
 
 // Coming mouse-downs to ignore; counted down by Do_Mouse_Down.
 extern SInt32 g_EVENT__ignore_mouse_down_events;
-// The movie window that keyboard movie control prefers (movie/player/movie_control.h) is cleared
+// The movie window that keyboard movie control prefers (movie/movie_control.h) is cleared
 // on every change of window.
 
 // The part of the window under a global point: content inside the port rectangle, drag above it

@@ -3,7 +3,7 @@
 #include "capture/older/recorder_wx.h"
 #include "capture/recorder_window_controller.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/remembered_windows.h"
 #include "moviewindow/movie_window_sizes.h"
 #include "timeline/window/window_placement.h"

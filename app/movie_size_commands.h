@@ -2,7 +2,7 @@
 // preview, else of the front movie window's movie. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // step 1 doubles, -1 halves. The capture windows' previews come first; a source movie window's
 // movie is stepped with its timeline window separated and grouped again; the movie's height is

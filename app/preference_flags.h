@@ -7,7 +7,7 @@
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/track_editing_commands.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "ui/floating_objects.h"
 

@@ -18,7 +18,7 @@
 
 #include "core/flags.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 

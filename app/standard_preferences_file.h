@@ -10,7 +10,7 @@
 #pragma once
 
 #include "app/preference_flags.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The display defaults (also the first step of reading).
 void Reset_PREFERENCES_in_DIALOG_to_Defaults();

@@ -4,7 +4,7 @@
 // so that the dispatcher still knows the item. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Retitles the items whose actions are "kqUndo:" and "kqRedo:" anywhere in the main menu. 0.
 SInt32 MENU_EDIT__Update_Undo_Redo_Titles();

@@ -3,8 +3,8 @@
 // keeps its own focus and the panels that ignore focus. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The focus moved into the window. 0.
 SInt32 EVENT_HANDLER__Do_window_Focus_Acquired(WindowRef window);

@@ -16,7 +16,7 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 struct Saved_Window_Position {
     SInt32 window_type = 0;      // 0: a free entry

@@ -11,7 +11,7 @@
 #include "capture/capture_package.h"
 #include "capture/capture_timeline.h"
 #include "capture/recorder_manager.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/media/capture_movie_output.h"
 #include "model/timeline/time_line.h"

@@ -5,7 +5,7 @@
 #include "codewindow/code_coding_target.h"
 #include "objects/older_timeline.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"

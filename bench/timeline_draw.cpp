@@ -4,7 +4,7 @@
 // image of the same size, timed while the timeline is alive as during the paint.
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 
 #include "offscreen_main.h"

@@ -1,6 +1,6 @@
 #include "capture/asset_writers_manager.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"

@@ -13,7 +13,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/media/capture_movie_output.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <atomic>
 #include <memory>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/appkit/prompt.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <ctime>
 #include <string>

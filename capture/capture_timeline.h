@@ -10,7 +10,7 @@
 
 #include "platform/media/qttime.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <optional>
 #include <string>

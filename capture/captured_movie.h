@@ -11,7 +11,7 @@
 #include "platform/cf/base.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/media/audio_encoders.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <cstdint>
 #include <mutex>

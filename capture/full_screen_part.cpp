@@ -2,8 +2,8 @@
 
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/layer/front_movie_start.h"
-#include "movie/layer/playing.h"
+#include "movie/front_movie_start.h"
+#include "movie/playing.h"
 #include "movie/movie_display_state.h"
 #include "movie/track_geometry.h"
 #include "moviewindow/source_movie_window.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/media/qttime.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class QTMovie;
 

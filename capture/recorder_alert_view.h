@@ -5,7 +5,7 @@
 #pragma once
 
 #include "moviewindow/draggable_view.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 

@@ -6,7 +6,7 @@
 #include "platform/appkit/file_data.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"

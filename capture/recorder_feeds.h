@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/media/capture_formats.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "core/durations.h"
 #include "core/flags.h"
 #include "core/translation.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/main_queue.h"

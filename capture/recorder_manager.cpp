@@ -3,7 +3,7 @@
 #include "capture/capture_timers.h"
 #include "capture/export_settings.h"
 #include "core/file_paths.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string.h"

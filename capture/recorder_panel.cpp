@@ -5,7 +5,7 @@
 #include "capture/recorder_feeds.h"
 #include "capture/recorder_defaults.h"
 #include "capture/recorder_window_controller.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/image.h"

@@ -4,7 +4,7 @@
 #include "capture/capture_window_views.h"
 #include "capture/recorder_manager.h"
 #include "capture/recorder_meters.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/user_defaults.h"

@@ -13,7 +13,7 @@
 #include "core/file_paths.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/notification_center.h"

@@ -3,7 +3,7 @@
 #include "capture/capture_timers.h"
 #include "capture/recorder_entry.h"
 #include "model/capture/legacy_capture_state.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/file_watch.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/base.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/appkit/notification_center.h"
-#include "platform/toolbox/calendar_file.h"
+#include "platform/appkit/calendar_file.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "capture/scheduler_window.h"
 
 #include "core/translation.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window_frame_autosave.h"

@@ -7,7 +7,7 @@
 
 #include "platform/appkit/geometry.h"
 #include "platform/cf/base.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <memory>
 #include <vector>

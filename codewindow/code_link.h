@@ -8,7 +8,7 @@
 #include "platform/appkit/key_value_coding.h"
 #include "platform/cf/array.h"
 #include "platform/cf/keyed_archive.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class CWButton;
 

@@ -6,7 +6,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // 0; -1 for no text, -2 for an empty one. A text without a "CD_MSG" element, or with neither a
 // name and a readable state nor a Tab other than 0, changes nothing.

@@ -7,7 +7,7 @@
 
 #include "codewindow/code_report_package.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class Time_Line__;
 

@@ -13,7 +13,7 @@
 #include "core/flags.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "objects/mode_flash.h"
 #include "objects/older_timeline.h"
 #include "objects/self_disposing_notice.h"

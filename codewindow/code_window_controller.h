@@ -25,7 +25,7 @@
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window_controller.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/window_bases.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // was. Main thread only.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class Code_Input_class__;
 

@@ -8,7 +8,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class CodeWindowController_XB;
 class CodeWindowDocument_XB;

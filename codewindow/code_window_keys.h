@@ -4,7 +4,7 @@
 // only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class CodeWindowController_XB;
 class NSEvent;

@@ -6,7 +6,7 @@
 #include "core/cocoa_support.h"
 #include "platform/appkit/array_controller.h"
 #include "platform/cf/array.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_coding_target.h"
 #include "core/flags.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "objects/mode_flash.h"
 #include "objects/older_timeline.h"
 #include "platform/appkit/controls.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "model/timeline/timeline_change.h"
 
 // The mode of the window's code window controller in the legacy numbering (capture 4, code 1,

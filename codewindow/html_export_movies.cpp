@@ -13,7 +13,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/logging.h"

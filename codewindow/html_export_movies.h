@@ -8,7 +8,7 @@
 
 #include "scripting/script_record.h"
 #include "moviemaking/export/movie_export_settings_view.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // opens and none recounts. Main thread only.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 struct CodeWindowMatrixHooks {
     // A new matrix of the code window's buttons; null means the front timeline window: as

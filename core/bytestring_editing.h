@@ -4,7 +4,7 @@
 // empty inputs leave strings unchanged. Month names and dates read the translation tables: main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Replacing and removing.
 // Replaces the first occurrence of find (searched as Find_pStr_in_pStr); returns its position, or 0.

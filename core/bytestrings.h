@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/cf/encoding.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Encoding of byte strings for the interface language (gLANGUAGE).
 CFStringEncoding TRANSLATE_v2__Get_ENCODING();

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Tests.
 SInt32 CFString__Find(CFStringRef string, CFStringRef search, CFOptionFlags options);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The hue-ring profile at an angle in degrees: 0 up to 60, 1 from 60 to 180, 0 down to 240 and
 // after; angles are first brought into 0..360.

@@ -7,7 +7,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Output state, process-wide. Colour components run from 0 to 10 (full intensity).
 extern double g_Show_red_Color;                    // 1

@@ -2,7 +2,7 @@
 // language. Main thread (translation).
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 

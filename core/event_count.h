@@ -4,6 +4,6 @@
 // Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 SInt32 EVENT__Current_Event_Count();

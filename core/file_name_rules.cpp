@@ -10,7 +10,7 @@
 #include "core/hooks.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/cf/url.h"
 
 #include <cmath>

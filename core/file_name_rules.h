@@ -9,7 +9,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // thread, except g_CAPTURING_HD, which any thread may read and write.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <atomic>
 

@@ -8,8 +8,8 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 struct CoreHooks {
     // The window registry (ui/window_registry.h).

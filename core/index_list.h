@@ -5,7 +5,7 @@
 // allocate. No locks: one thread at a time.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <vector>
 

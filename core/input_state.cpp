@@ -2,7 +2,7 @@
 #include "core/input_state.h"
 
 #include "core/console.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/keyboard_layout.h"
 

@@ -9,7 +9,7 @@
 
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The Carbon event being handled, or null outside event handlers.
 extern EventRef g_EventRef;

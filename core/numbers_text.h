@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Doubles into byte strings.
 void Double_to_pString_D(double x, SInt32 k, StringPtr d);

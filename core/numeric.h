@@ -5,7 +5,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Pairs and flags.
 void swap(SInt32& a, SInt32& b);

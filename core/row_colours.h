@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // colour = the palette's colour of that number; any other number gives grey 30000, 30000, 30000.
 void Get_RTC_Button_or_TiLi_row_Color_by_Number(SInt32 number, RGBColor& colour);

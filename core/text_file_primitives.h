@@ -12,7 +12,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 #include <string>

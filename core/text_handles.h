@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Byte strings into handles.
 void Copy_pStr_to_Hand_Cstr_xRL(Handle h, ConstStr255Param s);               // no terminator

@@ -6,7 +6,7 @@
 #include "core/flags.h"
 #include "core/hooks.h"
 #include "core/numbers_text.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/power.h"
 #include "platform/cf/date.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The clock value; the three are the same.
 double Secs();

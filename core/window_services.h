@@ -6,8 +6,8 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The window property of a plain Carbon window: creator 'CARB', tag 'CREA', value 'TED_'.
 enum : OSType {

@@ -6,7 +6,7 @@
 // closes windows of it.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 enum : SInt32 {
     NO_WINDOW_TYPE = 0,

@@ -10,7 +10,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Words and lines.
 // From position on, skips separators and returns the word behind them as a new string (null when

@@ -5,7 +5,7 @@
 // thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/dialog_items.h"
 
 // Runs the dialog until Done; with a movie window open it only asks to close the movies.

@@ -8,7 +8,7 @@
 #include "documents/movie_save_as.h"
 #include "moviemaking/organiser/organiser_file.h"
 #include "moviemaking/outputs/text_window.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/save_copy_sheet.h"
 #include "timeline/documents/saving.h"

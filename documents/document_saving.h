@@ -1,7 +1,7 @@
 // Save and Save As of the front document, routed to the saver of its window's kind. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Save (0) or Save As (1) of the front document: all movies stop, and the first visible window of
 // a saveable type is saved by its kind's saver (a timeline window, or a source movie window for

@@ -12,7 +12,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <vector>

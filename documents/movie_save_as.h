@@ -3,7 +3,7 @@
 // no longer needs saving. Main thread.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSWindow;
 

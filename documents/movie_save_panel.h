@@ -4,7 +4,7 @@
 
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 

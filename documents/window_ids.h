@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The first spreadsheet, movie organiser or timeline window, front to back, whose object holds the
 // id; null for an id shorter than 5 characters or when none. For a timeline window, nswindow

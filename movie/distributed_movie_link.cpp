@@ -1,7 +1,7 @@
 #include "movie/distributed_movie_link.h"
 
 #include "core/file_existence.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/dictionary.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/appkit/distributed_notification_center.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class KQDistributedMovieBase {
 public:

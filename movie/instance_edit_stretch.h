@@ -3,7 +3,7 @@
 // window (instance_edit_movie.h) applies the results to its movie and to the source instance.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <array>
 

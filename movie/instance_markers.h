@@ -2,8 +2,8 @@
 // its movie). Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The target movie display window gets the source's instance markers: 0, or -1 when either window
 // is not a movie display window.

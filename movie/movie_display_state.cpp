@@ -1,7 +1,7 @@
 // The movie display state's own members and the registered lookup and makers of the windows.
 #include "movie/movie_display_state.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 
 namespace {
 

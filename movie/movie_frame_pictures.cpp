@@ -3,7 +3,7 @@
 #include "core/error_log.h"
 #include "movie/movie_box.h"
 #include "movie/movie_saving.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/cf/array.h"
 #include "platform/media/movie_pictures.h"

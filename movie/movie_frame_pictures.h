@@ -22,6 +22,6 @@ platform::media::StillFrame GetMoviePict_(Movie movie, double seconds, SInt32 fi
 // movie, or when the file cannot be written or read.
 platform::media::StillFrame GetMoviePict_by_compressing_to_Apple_TV__902(Movie movie, TimeValue time);
 
-// The current frame of the front movie (movie/player/movie_control.h) goes on the general
+// The current frame of the front movie (movie/movie_control.h) goes on the general
 // pasteboard as its only content, a TIFF image. Nothing without a front movie or a picture.
 void KQCopyMovieFrameToPasteBoard();

@@ -5,7 +5,7 @@
 #include "core/file_paths.h"
 #include "core/main_thread.h"
 #include "movie/movie_info.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/cf/number.h"
 #include "platform/media/movie_files.h"
 #include "ui/window_registry.h"

@@ -6,7 +6,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The position from the end (the last component is 1) of the last component of the address that
 // holds a package marker (".GZpkg/", ".WQpkg/", ".ZBpkg/", ".GZrf/", ".WQrf/", ".ZBrf/", ".Refpg/");

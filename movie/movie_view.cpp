@@ -5,7 +5,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "movie/track_queries.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"

@@ -2,7 +2,7 @@
 // only.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Copies the selected visible instances of the timeline window into the front movie organiser
 // (a new one when there is none): one organiser row per timeline row (moviemaking/organiser/).

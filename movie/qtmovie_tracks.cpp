@@ -7,7 +7,7 @@
 #include "core/well_known_folders.h"
 #include "movie/movie_handles.h"
 #include "movie/movie_reference_file.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/user_data_text.h"
 
 #include "platform/cf/developer_log.h"

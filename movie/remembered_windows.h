@@ -5,8 +5,8 @@
 
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Remembers the window's global content rectangle (left, top, bottom, right) for its window type
 // and variation. Nothing while timelines are combined or for a window without a type. 0.

@@ -7,7 +7,7 @@
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 struct Source_Movie {
     NSWindow* ns_window = nullptr;

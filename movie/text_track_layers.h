@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/media/movie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Layers of the text tracks.
 enum : SInt16 {

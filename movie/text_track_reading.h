@@ -7,7 +7,7 @@
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <vector>

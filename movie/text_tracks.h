@@ -9,7 +9,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/text_media.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class QTMovie;
 class QTTrack;

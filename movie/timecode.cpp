@@ -2,7 +2,7 @@
 #include "movie/timecode.h"
 
 #include "core/numbers_text.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/qtmovie_tracks.h"
 
 #include "platform/cf/date.h"

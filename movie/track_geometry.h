@@ -5,7 +5,7 @@
 
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 bool Is_Video_Track(Track track);
 // The track's source size: 0 with it for a video track, 0 with 0 x 0 for another track; -1 (0 x 0)

@@ -6,7 +6,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/view.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Moves the angle under `from` to the cell under `to` (movie coordinates) and lays the movie out
 // again. 0; -1 when no angle lies under `from` or the window has no movie. With an angle zoomed in

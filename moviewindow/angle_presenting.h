@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Presents the angle under the point (movie coordinates) of the movie display window's movie in full
 // screen, from the window's current time, its sound at full volume. 0 (also while a presentation

@@ -5,7 +5,7 @@
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/movie_view.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/spliced_tracks.h"
 #include "full_screen.h"
 #include "movie_display.h"

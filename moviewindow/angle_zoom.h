@@ -7,7 +7,7 @@
 #include "platform/appkit/view.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Zooms the movie display or source movie window into the angle at requested (0: out; the angle zoomed in now:
 // out), lays the movie out again (a full-screen presentation centres it in its window) and plays

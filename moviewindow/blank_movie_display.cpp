@@ -2,7 +2,7 @@
 
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "movie/layer/front_movie_start.h"
+#include "movie/front_movie_start.h"
 #include "movie/movie_box.h"
 #include "movie/movie_handles.h"
 #include "movie/movie_saving.h"

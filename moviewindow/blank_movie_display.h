@@ -6,7 +6,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The window made had no display object.
 constexpr SInt32 kBlankMovieDisplayWithoutObject = -23452345;

@@ -2,7 +2,7 @@
 #include "controller_window.h"
 
 #include "core/error_log.h"
-#include "movie/player/movie_board.h"
+#include "movie/movie_board.h"
 #include "chapter_popup.h"
 #include "controller_slider.h"
 #include "instance_edit_movie.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/media/still_frame.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // How dark a picture is: the mean of the squared brightness ((r + g + b) / 3, from 0 to 1) of 16
 // points at fifths of its width and height; when that is below 0.002, the mean over 900 points at

@@ -6,7 +6,7 @@
 #include "core/input_state.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "movie/user_data_text.h"
 #include "movie_display.h"

@@ -5,7 +5,7 @@
 
 #include "objects/flags.h"
 #include "platform/cf/array.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

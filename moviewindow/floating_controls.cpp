@@ -2,7 +2,7 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/flags.h"
-#include "movie/player/movie_controller_additions.h"
+#include "movie/movie_controller_additions.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_chapters.h"

@@ -9,7 +9,7 @@
 // Main thread only.
 #pragma once
 
-#include "movie/player/movie_board.h"
+#include "movie/movie_board.h"
 #include "floating_control_views.h"
 #include "jog_shuttle_view.h"
 #include "platform/appkit/container_views.h"

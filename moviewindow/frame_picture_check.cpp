@@ -1,7 +1,7 @@
 #include "frame_picture_check.h"
 
 #include "movie/movie_frame_pictures.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/screen_service.h"

@@ -11,7 +11,7 @@
 
 #include "movie/movie_display_state.h"
 #include "platform/media/movie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The presentation behind FULL_SCREEN__Present_Movie (movie/movie_display_state.h); null, with
 // nothing changed, while a presentation runs and for a movie without a duration.

@@ -3,7 +3,7 @@
 // afterwards returns to its earlier width around the play-head. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <utility>
 

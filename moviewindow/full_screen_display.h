@@ -7,7 +7,7 @@
 // Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class NSWindow;
 

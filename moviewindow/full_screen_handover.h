@@ -6,7 +6,7 @@
 
 #include "platform/appkit/image.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class Movie_Display_Class__;
 

@@ -3,7 +3,7 @@
 #include "core/flags.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/timecode.h"
 #include "full_screen_time_overlay.h"
 #include "movie_display.h"

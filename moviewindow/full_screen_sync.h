@@ -7,7 +7,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Posted while a presentation plays: "movie_time__seconds" (number) and "movie_time_as_string".
 extern const CFStringRef NOTIFICATION__FULL_SCREEN_Movie_Time;

@@ -17,7 +17,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_object_type.h"
 
 #include <memory>

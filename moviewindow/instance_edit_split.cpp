@@ -10,7 +10,7 @@
 #include "movie/movie_frame_pictures.h"
 #include "movie/movie_handles.h"
 #include "moviemaking/organiser/organiser_model.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/document_controller.h"
 #include "platform/media/still_frame.h"
 #include "model/timeline/time_line.h"

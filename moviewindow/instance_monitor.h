@@ -15,8 +15,8 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_object_type.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 
 #include "moviemaking/export/qtmovie_export.h"
 #include "platform/appkit/prompt.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 // shortest remaining stretch, laid out in a grid in a new movie display window. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The menu command "Stack instance movies". 0; 1 when the new window cannot be made. Without an
 // ordinary movie display window that has a movie, the user is told "Please open an instance movie."

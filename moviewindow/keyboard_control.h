@@ -10,8 +10,8 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // 1 when the key controls the movie in the situation of the window (the window the key is
 // addressed to), else 0.

@@ -3,7 +3,7 @@
 #include "model/capture/legacy_capture_state.h"
 #include "core/time.h"
 #include "movie/movie_info.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie_display.h"
 #include "overlay_text_window.h"
 #include "platform/appkit/notification_center.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // "Key_message": "PLAY" or "STOP"; "play_rate": the rate (a number). Object null.
 extern const CFStringRef NOTIFICATION__Movie_Play_State;

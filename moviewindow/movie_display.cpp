@@ -9,7 +9,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/full_screen_notices.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "controller_window.h"
 #include "movie_accessibility.h"
 #include "movie_overlay_window.h"

@@ -9,7 +9,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <vector>
 

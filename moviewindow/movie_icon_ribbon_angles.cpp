@@ -3,7 +3,7 @@
 
 #include "core/hooks.h"
 #include "movie/movie_resize.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
 #include "angle_zoom.h"

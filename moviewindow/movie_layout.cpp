@@ -5,9 +5,9 @@
 
 #include "core/error_log.h"
 #include "core/window_calls.h"
-#include "movie/layer/front_movie_start.h"
+#include "movie/front_movie_start.h"
 #include "movie/movie_box.h"
-#include "movie/player/movie_board.h"
+#include "movie/movie_board.h"
 #include "controller_slider.h"
 #include "controller_window.h"
 #include "core/cocoa_support.h"

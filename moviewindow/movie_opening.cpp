@@ -5,7 +5,7 @@
 #include "core/file_paths.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
-#include "movie/layer/front_movie_start.h"
+#include "movie/front_movie_start.h"
 #include "movie/movie_box.h"
 #include "movie/qtmovie_files.h"
 #include "movie/text_track_layers.h"

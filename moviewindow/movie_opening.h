@@ -8,7 +8,7 @@
 #include "movie/movie_display_state.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Opens the file into a new, shown movie display window (the whole movie when both active times
 // are 0, else only the stretch between them, in seconds). Answers the movie and, through

@@ -3,7 +3,7 @@
 
 #include "core/cocoa_support.h"
 #include "movie/movie_view.h"
-#include "movie/player/movie_controller_additions.h"
+#include "movie/movie_controller_additions.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"

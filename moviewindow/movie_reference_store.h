@@ -3,8 +3,8 @@
 // auto-saved with it so that timeline and movie stay in step on disk. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // 0, or -1 when the movie could not be written into its file. Nothing (0) for a window that is
 // not a source movie window, or whose movie or timeline is missing; a movie that is not a

@@ -2,7 +2,7 @@
 
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/spliced_tracks.h"
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The track layout of movie_resize.h, then the window that shows the movie (if any) is set to the
 // movie's natural bounds. 0; -1 when both are null.

@@ -6,7 +6,7 @@
 
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class Movie_Display_Class__;
 

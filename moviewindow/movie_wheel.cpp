@@ -5,7 +5,7 @@
 #include "core/translation.h"
 #include "movie/movie_box.h"
 #include "movie/movie_view.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/timer.h"

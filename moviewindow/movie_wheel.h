@@ -3,7 +3,7 @@
 // -4 and 4, and a speed box over the movie shows it, fading 1.5 s after the last notch. Main thread.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

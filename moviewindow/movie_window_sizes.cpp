@@ -1,9 +1,9 @@
 #include "movie_window_sizes.h"
 
-#include "movie/layer/front_movie_start.h"
+#include "movie/front_movie_start.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/remembered_windows.h"
 #include "movie/spliced_tracks.h"
 #include "movie/track_offsets.h"

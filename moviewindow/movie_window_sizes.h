@@ -5,7 +5,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The movie of a movie display window or a timeline's source movie window, the windows whose
 // angles are arranged, zoomed and dragged; null for any other window or without a movie.

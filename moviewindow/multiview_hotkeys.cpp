@@ -1,7 +1,7 @@
 #include "multiview_hotkeys.h"
 
 #include "movie/movie_resize.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/spliced_tracks.h"
 #include "angle_zoom.h"
 #include "movie/zoom_marks.h"

@@ -4,7 +4,7 @@
 // the next. The application offers every key-down to them first. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Set while the preferences record a hotkey: the next key passes once.
 extern bool g_dont_Handle_Key_Down_for_stacked_Movie_Zoom_Keys;

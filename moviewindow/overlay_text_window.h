@@ -3,7 +3,7 @@
 // redrawn when the chapter changes. Driven by the movies' idle timer; main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class Movie_Display_Class__;
 

@@ -4,7 +4,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <functional>
 #include <string>

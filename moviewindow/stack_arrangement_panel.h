@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class NSPanel_stack_arrangement_Y : public NSWindowDelegate {
 public:

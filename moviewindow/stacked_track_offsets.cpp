@@ -4,7 +4,7 @@
 #include "core/window_types.h"
 #include "movie/media_info.h"
 #include "movie/movie_view.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/spliced_tracks.h"
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"

@@ -2,9 +2,9 @@
 
 #include "core/window_calls.h"
 #include "core/window_types.h"
-#include "movie/layer/front_movie_start.h"
+#include "movie/front_movie_start.h"
 #include "movie/movie_handles.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/window.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/media/movie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The append slow motion setting of the front timeline window: 0 or 1; 0 without one.
 SInt32 Get_Append_Slow_Control_Value_for_front_TimeLine_W();

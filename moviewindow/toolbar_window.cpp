@@ -1,7 +1,7 @@
 #include "toolbar_window.h"
 
 #include "fade_views.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/view.h"
 #include "ui/best_screen.h"

@@ -3,7 +3,7 @@
 #include "movie/movie_resize.h"
 #include "movie/movie_view.h"
 #include "moviemaking/organiser/organiser_popup.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 #include "movie_display.h"

@@ -6,7 +6,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/view.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "core/string_conversions.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/track_editing.h"
 #include "movie/track_offsets.h"
 #include "movie/track_queries.h"

@@ -4,7 +4,7 @@
 // a front movie window. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/window_below_toolbar.h"
 
 // Groups (group set and the preference on; both windows visible unless force) or ungroups the

@@ -13,7 +13,7 @@
 #include "movie/angles.h"
 #include "movie/movie_display_state.h"
 #include "moviemaking/organiser/organiser_window.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/prep_items.h"
 #include "movie/qtmovie_tracks.h"
 #include "objects/movie_organiser_wrapper.h"

@@ -2,8 +2,8 @@
 // flaggable of the press when it closes; the front movie pauses while any of them is open.
 #include "objects/live_transcription_window.h"
 #include "core/cocoa_support.h"
-#include "movie/player/movie_control.h"
-#include "movie/player/movie_controller_additions.h"
+#include "movie/movie_control.h"
+#include "movie/movie_controller_additions.h"
 #include "objects/flags.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/media/qtmovie.h"

@@ -8,7 +8,7 @@
 #include "platform/appkit/color.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 #include <vector>

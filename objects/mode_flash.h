@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Modes as the legacy code windows number them: 1 code, 2 label, 3 edit, 4 or 174 capture
 // (174: no picture), 5 report; others show nothing. Only while an HD capture runs and is not

@@ -10,7 +10,7 @@
 #include "objects/instance_data.h"
 #include "platform/appkit/color.h"
 #include "platform/cf/dictionary.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class Movie_Organiser_Class__;
 class ROW_movie_organiser;

@@ -1,6 +1,6 @@
 #include "objects/self_disposing_notice.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/timer.h"

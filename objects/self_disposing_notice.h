@@ -8,7 +8,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class NSTimer;
 

@@ -8,7 +8,7 @@
 
 #include "objects/abstract_instance.h"
 #include "objects/spreadsheet_grid_wrappers.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class SorterInstance_XB : public MutableInstance_XB {
 public:

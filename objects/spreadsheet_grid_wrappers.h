@@ -21,7 +21,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <functional>
 #include <vector>

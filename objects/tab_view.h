@@ -5,7 +5,7 @@
 
 #include "platform/appkit/image.h"
 #include "platform/appkit/view.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "objects/timeline_json.h"
 
-#include "movie/player/movie_board.h"
-#include "platform/appkit/clock.h"
+#include "movie/movie_board.h"
+#include "platform/cf/clock.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/json.h"
 #include "platform/cf/number.h"

@@ -34,7 +34,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/timeline_change.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 // rows; a window of any other type is reported.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class KQWindowRedrawCache {
 public:

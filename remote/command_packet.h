@@ -2,7 +2,7 @@
 // packet sender that the program registers; without one, nothing leaves the program. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <optional>

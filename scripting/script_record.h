@@ -18,7 +18,7 @@
 #include "platform/appkit/key_value_coding.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <cstdint>
 #include <mutex>

@@ -4,7 +4,7 @@
 #include "core/window_types.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"

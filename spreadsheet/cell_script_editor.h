@@ -6,8 +6,8 @@
 
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSButton;
 class NSTextField;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/cf/array.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/labels.h"
 
 // A new, empty labels tree window; null when it cannot be made.

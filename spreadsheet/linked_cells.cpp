@@ -6,7 +6,7 @@
 #include "spread_sheet.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/text_track_layers.h"
 #include "platform/media/text_media.h"
 #include "ui/front_windows.h"

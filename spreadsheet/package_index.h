@@ -7,7 +7,7 @@
 
 #include "package_gaps.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <string_view>

@@ -9,8 +9,8 @@
 // first, and never follows links. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <cstddef>
 #include <ctime>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "package_gaps.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <string_view>

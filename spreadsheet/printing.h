@@ -3,9 +3,9 @@
 // kinds print one page through the page printer their subsystem registers. Main thread only.
 #pragma once
 
-#include "platform/toolbox/printing.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/appkit/printing.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Draws the window's one page into the page context (y up, origin at the paper's lower left) inside
 // the print rectangle.

@@ -7,7 +7,7 @@
 #include "core/string_conversions.h"
 #include "core/window_types.h"
 #include "moviemaking/export/fenwy_exporter.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/prep_items.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"

@@ -3,8 +3,8 @@
 #include "cell_script_editor.h"
 #include "spread_sheet.h"
 #include "core/cocoa_support.h"
-#include "platform/toolbox/window_updates.h"
-#include "platform/toolbox/styled_text.h"
+#include "platform/toolbox/windows/window_updates.h"
+#include "platform/appkit/styled_text.h"
 
 #include <algorithm>
 

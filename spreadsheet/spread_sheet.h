@@ -13,11 +13,11 @@
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/printing.h"
+#include "platform/appkit/printing.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/styled_text.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/appkit/styled_text.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <array>
 #include <functional>

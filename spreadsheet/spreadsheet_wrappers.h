@@ -11,7 +11,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <functional>
 #include <vector>

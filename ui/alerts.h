@@ -15,8 +15,8 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 enum : SInt32 {
     kMsgKindYesNo = 536,

@@ -2,7 +2,7 @@
 // ("CFBundleShortVersionString" of its "InfoPlist" table).
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // major x 1,000,000 + minor x 1,000 + patch of the short version string; a missing, empty or
 // non-numeric part counts 0 and parts after the third are ignored. 0 when the bundle has no

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/appkit/geometry.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSWindow;
 

@@ -2,7 +2,7 @@
 // delayed events: a window by its number, or every floating object window. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 enum : SInt32 {
     kDELAYED_procedure_close_window = 5,

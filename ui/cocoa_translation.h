@@ -20,7 +20,7 @@
 
 #include "platform/appkit/toolbar.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 inline constexpr const char* kNoRelayoutBoxTitle = "NoRelayout_DONT_TRANSLATE_THIS";
 

@@ -5,8 +5,8 @@
 // point below −20,000 it opens no window and serves as a fixed colour grid. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The box last hovered in any chooser, program-wide (0 when none); marked with a cross in the
 // choosers made after.

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The front visible program window, skipping unregistered windows, the toolbar (107, 118), the
 // types 124 and 164 (inspector) and both overlay windows; both null when there is none. 0.

@@ -11,7 +11,7 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Every control made here has this reference value, except check boxes (0).
 inline constexpr NSInteger kControlReferenceValue = 100000;

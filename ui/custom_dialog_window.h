@@ -6,7 +6,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class DIALOG_CUSTOM_Class : public NSWindowDelegate {
 public:

@@ -10,7 +10,7 @@
 #include "platform/appkit/view.h"
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/dialog_items.h"
 
 #include <memory>

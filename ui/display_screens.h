@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 SInt32 Get_Number_of_Non_Mirrored_Screens();
 // The whole rectangle of the first screen that is not the main one; empty when there is none. 0.

@@ -12,8 +12,8 @@
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Contexts and colours. The flip scales by (1, -1) and translates by (0, -height), so that
 // QuickDraw coordinates land where QuickDraw would put them. Nothing for a null context; 0.

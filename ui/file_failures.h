@@ -5,7 +5,7 @@
 #include "core/file_refusals.h"
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <span>
 #include <string>

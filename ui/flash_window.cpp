@@ -1,7 +1,7 @@
 #include "ui/flash_window.h"
 
 #include "core/cocoa_support.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/screen_service.h"

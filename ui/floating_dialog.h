@@ -7,8 +7,8 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Variation numbers of the floating dialogs.
 enum : SInt32 {

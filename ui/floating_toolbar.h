@@ -4,8 +4,8 @@
 // (ui/window_below_toolbar.h). Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The toolbar's window (null: there is none) and whether it floats above the document windows.
 extern WindowRef g_TOOLBAR_windPtr;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Posted after Close_Front_Window_s has closed a window, so that the start window may show itself.
 extern const CFStringRef KQFrontWindowClosedNotification;

@@ -11,8 +11,8 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // By type.
 // The ordered windows first, then the application's windows.

@@ -10,7 +10,7 @@
 #include "platform/appkit/event.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 using HotkeyStringStyle_XB = NSUInteger;
 enum : HotkeyStringStyle_XB {

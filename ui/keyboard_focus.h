@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Makes a registered plain Carbon window the focus window on both sides: its Cocoa face becomes
 // key (when it can) and is told that it became main, and it becomes the user focus window.

@@ -5,7 +5,7 @@
 // which do nothing here. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/window_object_type.h"
 
 #include <memory>

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/alerts.h"
 
 extern Str255 g_Msg_REPLACE_1;

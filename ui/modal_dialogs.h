@@ -6,7 +6,7 @@
 
 #include "platform/appkit/event.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/dialog_items.h"
 
 // Where the next dialog opens (global coordinates); (0, 0) keeps the description's place.

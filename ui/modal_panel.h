@@ -7,8 +7,8 @@
 #include "platform/appkit/responder.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Where panels of one kind last closed (their top-left corner in screen coordinates).
 struct Modal_Panel_Place {

@@ -8,7 +8,7 @@
 #include "core/translated_message.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"

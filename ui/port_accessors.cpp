@@ -5,13 +5,13 @@
 #include "core/hooks.h"
 #include "core/time.h"
 #include "core/window_services.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/cursor.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/window_updates.h"
+#include "platform/toolbox/windows/window_updates.h"
 #include "ui/display_screens.h"
 
 #include <algorithm>

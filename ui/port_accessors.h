@@ -8,8 +8,8 @@
 
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // When non-zero, Flush, Flush_Window_Port and Flush_Window_Port_Rect do nothing.
 extern SInt32 g_dont_flush_port;

@@ -4,7 +4,7 @@
 
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class PortDrawing {
 public:

@@ -27,7 +27,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/string_conversions.h"
 #include "core/translation.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"

@@ -16,8 +16,8 @@
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class BUTTONv4_Class {
 public:

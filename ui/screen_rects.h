@@ -6,7 +6,7 @@
 
 #include "platform/appkit/geometry.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class NSView;
 class NSWindow;

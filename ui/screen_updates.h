@@ -6,7 +6,7 @@
 // timelines are being combined both do nothing. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Levels of disabling made by the program and not yet undone.
 extern SInt32 g_remember_DisableScreenUpdates;

@@ -7,7 +7,7 @@
 #include "platform/appkit/responder.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 enum : SInt32 {
     kSimpleInputClosed = 0,

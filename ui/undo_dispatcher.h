@@ -11,8 +11,8 @@
 // Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 extern SInt32 g_last_undo_action;        // the kind of the last undoable action; 0 nothing
 extern WindowRef g_last_undo_Window;     // the window it happened in; null for no window

@@ -4,7 +4,7 @@
 // making room stores its row in the fourth. All 0 at start. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 void Set_Undo_Flags(SInt32 a, SInt32 b, SInt32 c, SInt32 d);
 void Get_Undo_Flags(SInt32& a, SInt32& b, SInt32& c, SInt32& d);

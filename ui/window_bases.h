@@ -15,7 +15,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class KQWindow : public NSWindow {
 public:

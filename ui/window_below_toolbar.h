@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/appkit/geometry.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSWindow;
 

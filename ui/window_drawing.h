@@ -5,8 +5,8 @@
 
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Fills the rectangle of the window (local coordinates) with light grey, clipped to it; nothing
 // when the window has no port. The style is not used. 0.

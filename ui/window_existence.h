@@ -6,8 +6,8 @@
 
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // While non-zero, SelectWindow_manual selects no window.
 extern SInt32 g_dont_select_window;

@@ -9,8 +9,8 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The first window of the list that the filter keeps, from the window after `after` on (from the
 // front for null); null when none.

@@ -5,8 +5,8 @@
 
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The window's outer frame, title bar included, in global coordinates.
 Rect WINDOW__Get_outside_Window_Rect(WindowRef window);

@@ -8,7 +8,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <cstdio>
 #include <new>

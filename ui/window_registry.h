@@ -18,8 +18,8 @@
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/array.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_object_type.h"
 
 

@@ -2,7 +2,7 @@
 // keys "<name>_Window_Size_Width", "_Height", "_Left" and "_Top". Main thread.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Stores the content bounds of a visible window under the name; a hidden window is not stored.
 void GUI__saveWindowSize(const char* name, WindowRef window);

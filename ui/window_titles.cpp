@@ -3,7 +3,7 @@
 #include "core/bytestrings.h"
 #include "core/string_conversions.h"
 #include "core/translation.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
 

@@ -5,8 +5,8 @@
 
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The loose comparison of titles: case and diacritics ignored.
 inline constexpr CFOptionFlags kLooseTitleCompare = kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive;

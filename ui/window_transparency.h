@@ -2,7 +2,7 @@
 // (WINDOW__front_visible_ns_window__Not_TOOLBAR) in steps. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Lowers the front window's opacity by 0.04 per step (negative steps raise it), kept within
 // 0.1 to 1, then waits one tick; a call made meanwhile does nothing. -1 when there is no such

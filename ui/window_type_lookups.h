@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The same as NSWindow___from_ANY_WindowRef; the flag is not used.
 NSWindow* NSWindow___from_ANY_WindowRef_withEventCyclingToAllowWindowToAppearInCocoaList(WindowRef window,

@@ -23,7 +23,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,8 +2,8 @@
 // only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Keeps the time markers of the live code matrices of the timeline at the same times when its
 // time axis changes length; there are no live code matrices to adjust.

@@ -9,8 +9,8 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <memory>
 

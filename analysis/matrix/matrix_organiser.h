@@ -7,8 +7,8 @@
 // Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/organised_selection.h"
 
 #include <functional>

@@ -11,8 +11,8 @@
 #include "core/index_list.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_object_type.h"
 
 class PortDrawing;

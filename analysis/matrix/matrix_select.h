@@ -6,7 +6,7 @@
 // reads its own copy.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <vector>
 

@@ -7,8 +7,8 @@
 
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class MATRIX__View;
 class Time_Line__;

@@ -24,8 +24,8 @@
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <cstdint>
 #include <functional>

@@ -11,8 +11,8 @@
 #include "analysis/matrix/matrix_view.h"
 #include "platform/appkit/geometry.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <memory>
 #include <vector>

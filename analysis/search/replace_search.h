@@ -11,7 +11,7 @@
 #pragma once
 
 #include "analysis/search/search_base.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <atomic>
 #include <vector>

@@ -3,7 +3,7 @@
 // first part, adds parts in order and saves the timeline after each. Main thread.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "capture/ip/ip_capture_preset.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <atomic>
 #include <functional>

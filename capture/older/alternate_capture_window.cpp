@@ -3,10 +3,10 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/window.h"
 #include "platform/media/sequence_grabber.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_registry.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/container_views.h"
 #include "platform/appkit/timer.h"

@@ -7,8 +7,8 @@
 // off. One window at a time. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

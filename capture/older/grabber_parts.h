@@ -8,7 +8,7 @@
 #pragma once
 
 #include "capture/grabber_console.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <memory>
 #include <string>

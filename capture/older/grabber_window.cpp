@@ -11,7 +11,7 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"

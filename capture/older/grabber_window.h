@@ -17,8 +17,8 @@
 #include "platform/media/capture_preview.h"
 #include "platform/media/capture_session.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_object_type.h"
 
 #include <atomic>

@@ -8,8 +8,8 @@
 #include "capture/older/grabber_parts.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_object_type.h"
 
 #include <array>

@@ -7,7 +7,7 @@
 #include "core/translated_message.h"
 #include "core/window_types.h"
 #include "platform/appkit/beep.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory.h"

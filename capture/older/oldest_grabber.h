@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/media/sequence_grabber.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <optional>
 #include <string>

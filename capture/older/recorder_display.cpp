@@ -4,7 +4,7 @@
 #include "capture/older/recorder_wx.h"
 
 #include "core/translation.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/prompt.h"

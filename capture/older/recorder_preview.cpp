@@ -16,7 +16,7 @@
 #include "platform/cf/date.h"
 #include "platform/cf/string.h"
 #include "platform/media/capture_preview_view.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/floating_toolbar.h"
 
 #include <algorithm>

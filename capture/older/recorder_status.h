@@ -3,7 +3,7 @@
 #pragma once
 
 #include "capture/older/movie_list.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 

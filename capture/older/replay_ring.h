@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/appkit/image.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <cstddef>
 #include <deque>

@@ -10,7 +10,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window_state_notices.h"
 #include "platform/media/capture_preview.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/alerts.h"
 #include "ui/window_registry.h"
 #include "ui/window_sizes.h"

@@ -5,7 +5,7 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/dictionary.h"

@@ -7,8 +7,8 @@
 
 #include "moviemaking/outputs/text_window.h"
 #include "platform/cf/base.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 

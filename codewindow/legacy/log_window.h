@@ -4,7 +4,7 @@
 
 #include "platform/appkit/text_view.h"
 #include "platform/cf/base.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // A new text window titled as given, sent behind all windows and onto its best screen, hidden when
 // asked, marked as a log window. The window, with its text in text; null (text null) when no text

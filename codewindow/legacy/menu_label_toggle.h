@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/cf/array.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Reduces the path ([label, innermost group, ...]) to the active groups. For an instance of a
 // timeline window, as one undo step of the row: the instance's hidden labels go; with no visible

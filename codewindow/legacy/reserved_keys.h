@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // 1 when the combination is reserved, with *message (when message is not null) set to the
 // translated "That keyboard combination is reserved.  Please use another combination."

@@ -2,7 +2,7 @@
 // when it starts recording and clears it when it stops; others only read it. Any thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <atomic>
 

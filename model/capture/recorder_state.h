@@ -2,8 +2,8 @@
 // g_CAPTURING_HD (core/flags.h).
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The HD recorder's total capture time in seconds, as the source the capture window registers
 // answers it (RECORDER__capture_time); negative before a capture window registered one.

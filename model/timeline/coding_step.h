@@ -8,7 +8,7 @@
 // before the step's next change. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "timeline_change.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 namespace timeline {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Opens the file and gives the timeline window it opened in opened (null when none was made): 0,
 // or the opening's error.

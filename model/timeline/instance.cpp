@@ -6,7 +6,7 @@
 #include "core/error_log.h"
 #include "core/event_count.h"
 #include "core/time.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/window.h"
 #include "slot_pool.h"
 #include "time_line.h"

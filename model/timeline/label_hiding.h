@@ -6,7 +6,7 @@
 // label_hiding.cpp; the list operations here serve every owner of a label list. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "labels.h"
 
 namespace timeline {

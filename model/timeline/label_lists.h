@@ -3,7 +3,7 @@
 // label_lists.cpp). Label texts here are byte texts in the interface encoding.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // does is registered by the timeline window side (timeline/window/label_edit_undo.h).
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 namespace timeline {
 

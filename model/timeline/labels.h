@@ -12,8 +12,8 @@
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <cstddef>
 #include <memory>

@@ -5,7 +5,7 @@
 // text of blanks only counts 1 label that is empty. Nothing beyond the text is ever read.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <string_view>

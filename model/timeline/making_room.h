@@ -11,7 +11,7 @@
 // undoable call first sets to the row's times before the call. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The gap placed between neighbouring instances, in seconds.
 inline constexpr double kInstanceSeparationGap = 0.0000004;

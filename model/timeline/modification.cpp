@@ -4,7 +4,7 @@
 // come first.
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/window.h"
 #include "time_line.h"
 #include "ui/window_registry.h"

@@ -3,7 +3,7 @@
 // instead.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class QTMovie;
 

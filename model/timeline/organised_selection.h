@@ -2,7 +2,7 @@
 // of qualifiers, label names combined by the operators "OR", "AND" and "NOT".
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <vector>

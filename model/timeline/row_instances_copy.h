@@ -8,7 +8,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <cstdint>
 #include <span>

@@ -5,7 +5,7 @@
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "timeline_undo.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // 0, so its documents hold plain times. Readers refuse documents whose selector is above 5.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The selector to write with: always 0.
 SInt32 KQGetRandomWobValue();

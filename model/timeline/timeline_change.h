@@ -15,7 +15,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/array.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <vector>
 

@@ -14,8 +14,8 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "row_instances_copy.h"
 
 #include <cstdint>

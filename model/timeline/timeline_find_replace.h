@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Replaces the find text in the timeline's label paths and row names as one undo step
 // (Time_Line__::Replace_Text_in_Labels_and_Row_Names), redraws the rows and tells the analyst the

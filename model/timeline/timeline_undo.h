@@ -18,7 +18,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "timeline_dictionary.h"
 
 inline constexpr SInt32 kMaximumTimelineUndoEntries = 200;

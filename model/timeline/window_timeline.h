@@ -3,7 +3,7 @@
 
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_registry.h"
 
 class Time_Line__;

@@ -1,6 +1,6 @@
 #include "movie/layer/half_frame_step.h"
 
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/media/movie.h"
 
 #include <algorithm>

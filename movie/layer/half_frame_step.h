@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Half a frame forwards (from a frame start to its middle, from a middle to the next frame
 // start) or backwards. 1 when it stepped, 0 without a movie or without frames.

@@ -5,7 +5,7 @@
 
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Draws the box with its top-left corner at the point (window content coordinates, y down) and
 // sets box to its rectangle; a hidden window draws nothing and leaves box alone. fontOption

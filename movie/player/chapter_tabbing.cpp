@@ -1,9 +1,9 @@
 #include "movie/player/chapter_tabbing.h"
 
 #include "core/console.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "movie/movie_display_state.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_chapters.h"

@@ -3,7 +3,7 @@
 
 #include "core/file_paths.h"
 #include "core/input_state.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 

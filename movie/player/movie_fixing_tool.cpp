@@ -3,7 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/error_log.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/window.h"
 #include "ui/window_registry.h"
 

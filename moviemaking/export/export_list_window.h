@@ -7,7 +7,7 @@
 
 #include "ui/window_bases.h"
 #include "platform/cf/base.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <map>
 #include <set>

@@ -8,7 +8,7 @@
 #include "movie/angles.h"
 #include "moviemaking/export/export_session.h"
 #include "movie/movie_display_state.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/prep_items.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/prompt.h"

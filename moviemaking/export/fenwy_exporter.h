@@ -6,7 +6,7 @@
 
 #include "platform/cf/data.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 // burn them into the export (moviemaking/export/overlay_flattening.h). Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <string>

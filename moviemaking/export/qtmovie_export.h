@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <optional>

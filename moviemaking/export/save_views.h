@@ -15,7 +15,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The exporter settings that exports through the export queue hand to the export helper.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 #include <vector>

@@ -23,7 +23,7 @@
 #include "platform/cf/developer_log.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"

@@ -6,7 +6,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // The export movie kind, remembered in the standard preferences file.
 extern SInt32 g_PREFERENCE_remember__Clipwright_Type;

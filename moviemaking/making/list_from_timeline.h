@@ -6,7 +6,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSWindow;
 class PREP_ITEM__Super_Class__;

@@ -4,7 +4,7 @@
 #include "core/file_paths.h"
 #include "core/window_types.h"
 #include "movie/movie_display_state.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/prep_items.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/window.h"

@@ -3,7 +3,7 @@
 // (movie/prep_items.h). Main thread only.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 // Another movie display window of the same display kind whose movie has the same "PROF" text as
 // the window's: the front-most (bottomMost 0) or the bottom-most. other = null when none. 0.

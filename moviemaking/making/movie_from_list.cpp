@@ -12,7 +12,7 @@
 #include "moviemaking/export/segment_insertion.h"
 #include "title_frames.h"
 #include "movie/movie_display_state.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/track_offsets.h"
 #include "movie/track_queries.h"
 #include "movie/user_data_text.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/media/movie.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // At most this many layers above a base layer are tried for a free one.
 extern SInt32 g_TEXT_TRACKS___MAX_Number_of_Text_Tracks__LEVELS;

@@ -5,7 +5,7 @@
 #include "movie/media_info.h"
 #include "movie/movie_box.h"
 #include "movie/movie_display_state.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/track_geometry.h"
 #include "movie/track_queries.h"
 #include "platform/cf/string.h"

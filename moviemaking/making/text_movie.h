@@ -5,7 +5,7 @@
 
 #include "platform/media/movie.h"
 #include "platform/media/still_frame.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "core/translation.h"
 #include "simple_text_movie.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/string.h"
 #include "ui/alerts.h"

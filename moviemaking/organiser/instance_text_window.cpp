@@ -13,7 +13,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/window_updates.h"
+#include "platform/toolbox/windows/window_updates.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "ui/best_screen.h"

@@ -16,8 +16,8 @@
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <array>
 #include <string>

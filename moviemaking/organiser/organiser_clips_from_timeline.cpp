@@ -6,7 +6,7 @@
 #include "core/window_types.h"
 #include "movie/organiser_services.h"
 #include "movie/source_movie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <vector>
 

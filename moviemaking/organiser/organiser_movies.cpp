@@ -9,7 +9,7 @@
 #include "moviemaking/making/database_hooks.h"
 #include "moviemaking/making/database_list.h"
 #include "organiser_window.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
 #include "ui/messages.h"

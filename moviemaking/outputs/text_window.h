@@ -12,8 +12,8 @@
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // timer that wakes the event dispatcher at the deadline.
 #include "platform/appkit/event_pump.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/events_qt.h"
 

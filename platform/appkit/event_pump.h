@@ -7,7 +7,7 @@
 // pump of their own. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 namespace platform {
 

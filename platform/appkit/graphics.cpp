@@ -14,7 +14,7 @@
 #include "platform/cf/string_qt.h"
 #include "platform/toolbox/canvas_qt.h"
 #include "platform/toolbox/quickdraw_qt.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/window_ref.h"
 
 #include <QCache>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "platform/appkit/view_animation.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Windows: the one window object of the layer, seen from the Cocoa side (its Carbon side is the
-// WindowRef of platform/toolbox/window.h; windowRef_() and fromWindowRef() pass between the two).
+// WindowRef of platform/toolbox/window_ref.h; windowRef_() and fromWindowRef() pass between the two).
 //
 // - Frames are in the bottom-left system of the screens (screen_service.h); the content area is the
 //   frame less the title bar of a titled window. Every window has a backing image of its content
@@ -27,7 +27,7 @@
 #include "platform/cf/base.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/window_ref.h"
 
 #include <cstdint>
 #include <map>
@@ -266,7 +266,7 @@ public:
     // Makes the views' cursor rectangles again before the cursor is next chosen.
     void invalidateCursorRectsForView(NSView* view);
 
-    // The Carbon side (the calls of platform/toolbox/window.h stand on these).
+    // The Carbon side (the calls of platform/toolbox/windows/window.h stand on these).
     // Shows without moving in the order, taking the free roles (see the Window Manager calls).
     void showInPlace();
     // Front of its level and active (key, main, user focus as far as it can take each).

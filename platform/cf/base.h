@@ -3,7 +3,7 @@
 // Create or Copy hand the caller one reference, which the caller gives back with CFRelease.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <atomic>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // bytes and text.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // Dates: absolute seconds since 1 January 2001 GMT; "now" comes from the clock service.
 #include "platform/cf/date.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/cf/string.h"
 
 #include <cmath>

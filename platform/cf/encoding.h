@@ -3,7 +3,7 @@
 // nearest ICU table stands in (listed with kNearestTables in encoding.cpp).
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 #include <string>

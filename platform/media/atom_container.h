@@ -10,7 +10,7 @@
 // header, child counts that do not fill the parent and nesting deeper than 32 are refused.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 #include <vector>

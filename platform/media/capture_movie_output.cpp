@@ -1,6 +1,6 @@
 #include "platform/media/capture_movie_output.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/media/capture_frame.h"
 #include "platform/media/capture_library.h"
 #include "platform/media/ffmpeg_handles.h"

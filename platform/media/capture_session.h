@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/media/deck_transport.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 // lists has none.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 

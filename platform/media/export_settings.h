@@ -18,7 +18,7 @@
 #pragma once
 
 #include "platform/media/movie_flatten.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 #include <vector>

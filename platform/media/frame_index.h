@@ -3,7 +3,7 @@
 // the file's record (MediaFile::frameIndex); immutable, so any thread may query it.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <memory>
 #include <vector>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/media/capture_session.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <memory>
 #include <mutex>

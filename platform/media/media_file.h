@@ -6,7 +6,7 @@
 // Any thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/media/ffmpeg_handles.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class QImage;
 

@@ -10,7 +10,7 @@
 
 #include "platform/toolbox/memory.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <string>
@@ -148,7 +148,7 @@ long GetNextUserDataType(UserData userData, OSType udType);
 // rate StartMovie plays at, 1 unless set), an active segment (the whole movie unless set), a volume
 // (8.8 fixed point, 0x0100 full), play hints (hintsLoop, hintsPalindrome) and an active state.
 // While the rate is not 0 the current time moves with the movie's clock: the clock service
-// (platform/appkit/clock.h) unless the player's sound output drives it. Playing forwards it stops
+// (platform/cf/clock.h) unless the player's sound output drives it. Playing forwards it stops
 // exactly at the end of the active segment (backwards at its start), rate 0, unless it loops: then
 // it wraps to the other end (or turns round with hintsPalindrome). The calls answer at once from the
 // model; the picture and sound follow. Main thread.

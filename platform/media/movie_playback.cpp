@@ -2,7 +2,7 @@
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_player.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 // A movie's sound through the default sound device, its played position the movie's clock.
 #include "platform/media/movie_sound.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/media/movie_sound_mixer.h"
 #include "platform/media/sound_output.h"
 

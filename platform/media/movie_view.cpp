@@ -2,7 +2,7 @@
 // the choice of widget.
 #include "platform/media/movie_view.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/timer.h"
 #include "platform/cf/string_qt.h"

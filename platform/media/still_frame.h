@@ -8,7 +8,7 @@
 #include "platform/cf/data.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <memory>

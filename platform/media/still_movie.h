@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/media/still_frame.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <memory>
 #include <string>

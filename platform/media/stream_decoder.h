@@ -4,7 +4,7 @@
 
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/media/format_input.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 // white for one), large enough to survive compression. Any thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 

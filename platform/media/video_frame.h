@@ -3,7 +3,7 @@
 // showing. Immutable and shareable; the pixels live as long as the picture.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <cstdint>
 #include <memory>

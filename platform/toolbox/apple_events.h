@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 using DescType = OSType;
 constexpr DescType typeNull = 0x6E756C6C;   // 'null'

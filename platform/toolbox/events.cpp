@@ -3,7 +3,7 @@
 // its window once, before the widgets see it), so that no event is recorded twice.
 #include "platform/toolbox/events_qt.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 
 #include <QApplication>
 #include <QMouseEvent>

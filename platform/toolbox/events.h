@@ -6,11 +6,11 @@
 // Keys are the platform's virtual key codes (0 to 127, positions of the US layout). The mapping
 // from the toolkit's keys is fixed: Command = Ctrl, Option = Alt, Control = Meta, Shift = Shift;
 // the record also keeps which physical modifier keys were held. Event times are seconds of the
-// clock service's uptime (platform/appkit/clock.h). Main thread only.
+// clock service's uptime (platform/cf/clock.h). Main thread only.
 #pragma once
 
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 using EventTime = double;
 using EventParamName = OSType;

@@ -22,7 +22,7 @@
 
 #include "platform/cf/url.h"
 #include "platform/toolbox/memory.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 constexpr OSErr dskFulErr = -34;
 constexpr OSErr nsvErr = -35;

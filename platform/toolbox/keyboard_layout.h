@@ -2,7 +2,7 @@
 // the platform's virtual key codes that the keyboard mapping of the layer produces.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 

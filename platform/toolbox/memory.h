@@ -7,7 +7,7 @@
 // the calling thread (noErr, memFullErr, nilHandleErr or memSCErr).
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 using Size = long;
 using Ptr = char*;

@@ -8,7 +8,7 @@
 // Drawing with no current port does nothing. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 struct Point {
     SInt16 v;

@@ -4,7 +4,7 @@
 // tables are built once from the Unicode character data and are safe to use from any thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <cstddef>
 #include <span>

@@ -5,7 +5,7 @@
 #include "analysis/search/text_search.h"
 #include "spreadsheet/spread_sheet.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/styled_text.h"
+#include "platform/appkit/styled_text.h"
 #include "spreadsheet_fixture.h"
 #include "support/environment.h"
 

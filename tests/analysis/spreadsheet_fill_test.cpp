@@ -5,7 +5,7 @@
 #include "spreadsheet/sheet_fill.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
-#include "platform/toolbox/styled_text.h"
+#include "platform/appkit/styled_text.h"
 #include "spreadsheet_fixture.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"

@@ -4,7 +4,7 @@
 #include "spreadsheet_fixture.h"
 
 #include "spreadsheet/printing.h"
-#include "platform/toolbox/printing.h"
+#include "platform/appkit/printing.h"
 
 #include <cstdio>
 #include <fstream>

@@ -9,7 +9,7 @@
 #include "core/hooks.h"
 #include "core/window_types.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_kind.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/timeline_window.h"

@@ -11,6 +11,7 @@
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // except for text windows, panels that ignore focus and windows that are not registered.
 #include "app/window_focus_events.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "capture/asset_writers_manager.h"
 
 #include "core/files_test_folder.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/url.h"

@@ -5,7 +5,7 @@
 
 #include "codewindow/shown_code_window.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/events.h"

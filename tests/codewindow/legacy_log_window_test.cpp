@@ -3,7 +3,7 @@
 #include "moviemaking/outputs/text_window.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/appkit/image.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
-#include "platform/toolbox/printing.h"
+#include "platform/appkit/printing.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

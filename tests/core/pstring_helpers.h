@@ -1,7 +1,7 @@
 // Byte strings for tests: build a Str255 from text and read one back as text.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <algorithm>
 #include <string>

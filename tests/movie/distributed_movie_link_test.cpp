@@ -2,7 +2,7 @@
 // malformed requests are ignored.
 #include "movie/distributed_movie_link.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "support/environment.h"

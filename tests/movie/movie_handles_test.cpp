@@ -2,7 +2,7 @@
 #include "movie/movie_handles.h"
 
 #include "movie/movie_box.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "moviewindow/movie_display.h"
 
 #include "core/file_paths.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/flags.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "moviewindow/full_screen_sync.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/source_movie_window.h"

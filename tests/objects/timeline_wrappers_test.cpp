@@ -1,5 +1,5 @@
 #include "core/cocoa_extensions.h"
-#include "movie/player/movie_board.h"
+#include "movie/movie_board.h"
 #include "moviewindow/source_movie_window.h"
 #include "objects/timeline_fixture.h"
 #include "objects/timeline_wrappers.h"

@@ -3,7 +3,7 @@
 // read a command's output.
 #pragma once
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/prompt.h"
 
 #include <functional>

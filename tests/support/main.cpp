@@ -5,7 +5,7 @@
 #include "app/hooks.h"
 #include "platform/appkit/application.h"
 #include "platform/cf/base.h"
-#include "platform/toolbox/printing.h"
+#include "platform/appkit/printing.h"
 
 #include <gtest/gtest.h>
 

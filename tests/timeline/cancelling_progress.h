@@ -3,7 +3,7 @@
 // otherwise). Installed for the life of the object.
 #pragma once
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "tests/timeline/scripted_drag.h"
 #include "ui/progress_simple.h"
 

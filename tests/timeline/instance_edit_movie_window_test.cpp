@@ -6,7 +6,7 @@
 
 #include "moviemaking/making/movies_from_rows.h"
 #include "movie/movie_handles.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "spreadsheet/spread_sheet.h"
 #include "moviewindow/controller_window.h"
 #include "moviewindow/full_screen.h"

@@ -1,7 +1,7 @@
 // Tabbing between the instances of a timeline with a movie, and scrolling an instance into view.
 #include "movie_timeline_fixture.h"
 
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/instance_tabbing.h"
 #include "timeline/window/timeline_window_state.h"

@@ -2,7 +2,7 @@
 // groups, and the drawing in a window's port.
 #include "platform/appkit/graphics.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/label_paths.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The keys that a timeline window takes itself.
 #include "shown_timeline_fixture.h"
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <tuple>
 

@@ -5,7 +5,7 @@
 
 #include "platform/appkit/screen_service.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // stopping and preparing the source movie, and the redraw after the view changed.
 #include "blank_movie.h"
 #include "core/window_types.h"
-#include "movie/player/movie_controller_additions.h"
+#include "movie/movie_controller_additions.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view_hosting.h"

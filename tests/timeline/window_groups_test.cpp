@@ -6,7 +6,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/toolbox/events.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "support/scoped_preference.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/timeline_window_state.h"

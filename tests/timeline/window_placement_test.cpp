@@ -6,7 +6,7 @@
 
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/screen_service.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"
 #include "ui/window_registry.h"

@@ -6,7 +6,7 @@
 #include "core/window_services.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>

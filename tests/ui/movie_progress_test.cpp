@@ -3,7 +3,7 @@
 #include "core/bytestrings.h"
 #include "fake_windows.h"
 #include "platform/appkit/application.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/input_injection.h"

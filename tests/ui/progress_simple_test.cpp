@@ -1,7 +1,7 @@
 #include "ui/progress_simple.h"
 
 #include "fake_windows.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/graphics.h"
 #include "timeline/scripted_drag.h"
 

@@ -2,7 +2,7 @@
 #include "platform/appkit/notification_center.h"
 #include "ui/window_existence.h"
 #include "ui/window_type_lookups.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // in part from its file is never auto-saved. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // One check; force skips the waiting rules and the change test. lastUserEventSecs: the clock
 // (Secs) at the user's last real event. 0.

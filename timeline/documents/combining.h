@@ -3,7 +3,7 @@
 // before; without, each timeline is shifted by the latest instance end reached so far. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "model/timeline/instance_copying.h"
 
 #include <cstddef>

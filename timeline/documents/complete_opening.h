@@ -9,8 +9,8 @@
 #pragma once
 
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSWindow;
 class Time_Line__;

@@ -14,7 +14,7 @@
 #include "movie/media_info.h"
 #include "movie/movie_info.h"
 #include "movie/movie_resize.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/user_data_text.h"
 #include "moviewindow/source_movie_storing.h"
 #include "movie/zoom_marks.h"

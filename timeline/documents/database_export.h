@@ -8,7 +8,7 @@
 
 #include "platform/cf/url.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSWindow;
 

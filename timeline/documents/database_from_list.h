@@ -7,7 +7,7 @@
 
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 class PREP_ITEM__Super_Class__;
 

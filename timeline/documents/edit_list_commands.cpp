@@ -7,7 +7,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/data.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "timeline/documents/edit_list_tsv.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/new_timeline.h"

@@ -3,7 +3,7 @@
 // none). Files are written whole to a fresh name and renamed over the old one. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "core/file_support.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/string.h"
 #include "timeline/documents/edit_list_commands.h"

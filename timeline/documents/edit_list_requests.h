@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/cf/base.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // Posts the request for the timeline of the window: "Write XML edit list <Timeline_ID>id
 // </Timeline_ID>", then " <FORCE>1</FORCE>" when forced and

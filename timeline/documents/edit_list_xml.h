@@ -11,7 +11,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The folder's name in the system encoding, as FSSpec names are: "FREE TEXT files", two spaces, the
 // florin sign, three spaces.

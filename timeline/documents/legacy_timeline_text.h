@@ -15,7 +15,7 @@
 
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "core/text_file_primitives.h"
 
 #include <string>

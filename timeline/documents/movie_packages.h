@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <vector>

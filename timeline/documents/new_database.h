@@ -2,7 +2,7 @@
 // remembered for the database export. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // kind 1: a reference database ("Reference database", extension "Refpg"); any other: a database
 // ("Database", the movie package extension). Asks for the place, makes the empty package and

@@ -6,7 +6,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "movie/player/file_chooser.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/window.h"
 #include "timeline/documents/complete_opening.h"
 #include "model/timeline/time_line.h"

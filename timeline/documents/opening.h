@@ -14,8 +14,8 @@
 
 #include "platform/cf/dictionary.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/timeline_dictionary.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // and follows the copy's share file, when it has one, as a shared capture timeline. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <optional>
 #include <string>

@@ -16,8 +16,8 @@
 #include "platform/cf/base.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/documents/shared_timeline_scan.h"
 #include "model/timeline/time_line.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/toolbox/files.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Largest counts of parts, rows, instances per row and labels per instance a file may list.
 inline constexpr long kMaximumShareV1Parts = 100'000;

@@ -5,7 +5,7 @@
 #include "platform/cf/array.h"
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Builds a new editable movie into *movie from the parts (file URL texts) from part firstPart on
 // (1-based; 0 counts as 1); cutTimes holds each part's cut time in seconds as text, entry k (0-based)

@@ -5,7 +5,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "platform/cf/url.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/window_registry.h"

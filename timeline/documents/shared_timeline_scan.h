@@ -5,7 +5,7 @@
 // thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // One pass over the windows. 0.
 SInt32 TIMELINE_SHARE__Scan_for_new_timeline_share_data();

@@ -5,7 +5,7 @@
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/package_movie.h"
-#include "movie/layer/front_movie_start.h"
+#include "movie/front_movie_start.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/qtmovie_files.h"

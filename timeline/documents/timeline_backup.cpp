@@ -5,7 +5,7 @@
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/flags.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/saving/replacement_file.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class Timeline_Appender;
 

@@ -4,8 +4,8 @@
 // shares no rows, instances or movie with its source. Main thread.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSWindow;
 

@@ -19,7 +19,7 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/file_system.h"
 #include "platform/appkit/prompt.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/empty_package.h"
 #include "timeline/documents/movie_packages.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The highest index tried.
 inline constexpr SInt32 kLastUniqueNameIndex = 19999;

@@ -7,7 +7,7 @@
 #include "core/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "moviewindow/source_movie_window.h"
 #include "moviewindow/window_groups.h"
 #include "platform/appkit/window.h"

@@ -4,7 +4,7 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/view.h"
 #include "model/timeline/time_line.h"

@@ -8,8 +8,8 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class Time_Line__;
 

@@ -1,8 +1,8 @@
 // The commands that add rows to the front timeline window. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // "Add row": an empty row below the first selected row, with the row name panel open on it.
 // Without a timeline window: the message "There is no Timeline window available.".

@@ -2,7 +2,7 @@
 // the timeline window.
 #pragma once
 
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 

@@ -4,7 +4,7 @@
 // translate them when shown. Items of other identifiers are left alone. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class NSWindow;
 class Time_Line__;

@@ -7,7 +7,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/floating_dialog.h"
 
 // The values last used, kept by the standard preferences file (the merge choice for the session).

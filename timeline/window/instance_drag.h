@@ -9,7 +9,7 @@
 #include "platform/appkit/view.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class KQDragInstances;
 class Time_Line__;

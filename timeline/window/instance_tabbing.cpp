@@ -5,9 +5,9 @@
 
 #include "model/capture/legacy_capture_state.h"
 #include "core/window_types.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "moviemaking/organiser/instance_text_window.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/source_movie_window.h"
 #include "platform/toolbox/events.h"

@@ -1,7 +1,7 @@
 // Tabbing between instances from the main key routing.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Control-Tab: moves the play-head of the front timeline to the start of the next selected visible
 // instance after it (Shift: the one before), skipping starts within 0.01 s of it. Nothing while

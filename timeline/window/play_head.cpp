@@ -5,7 +5,7 @@
 #include "core/drawing_host.h"
 #include "core/window_types.h"
 #include "moviewindow/source_movie_window.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/graphics.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"

@@ -3,7 +3,7 @@
 #include "core/input_state.h"
 #include "core/translation.h"
 #include "moviemaking/organiser/organiser_popup.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/row_name_column.h"

@@ -3,7 +3,7 @@
 
 #include "platform/appkit/controls.h"
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // Appends one item per row of the front timeline window, in row order: the prefix (none when null)
 // followed by the row's name, cut to 255 characters. 1; 0 and nothing appended without a timeline

@@ -12,8 +12,8 @@
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class NSPanel__Edit_Row_Name_Y;
 

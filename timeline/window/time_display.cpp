@@ -8,7 +8,7 @@
 #include "moviemaking/organiser/organiser_popup.h"
 #include "movie/timecode.h"
 #include "moviewindow/source_movie_window.h"
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "moviewindow/movie_reference_store.h"

@@ -11,7 +11,7 @@
 #include "platform/appkit/view_controller.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/base.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/input_trackers.h"
 
 #include <vector>

@@ -10,7 +10,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 class Time_Line__;
 

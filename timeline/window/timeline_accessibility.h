@@ -8,7 +8,7 @@
 #include "platform/appkit/geometry.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 #include "ui/accessibility_groups.h"
 
 // The fixed layout, in window coordinates measured from the top: a row's rectangle (row from 1),

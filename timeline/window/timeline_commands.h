@@ -3,8 +3,8 @@
 // step of the timeline's undo. Main thread only.
 #pragma once
 
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // The next nudge step in seconds: 0.002 s, growing by 0.01 s with each nudge less than 10 ticks
 // after the one before, at most 5 s; a pause of 10 ticks or more starts again. Shared by all

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/cf/string.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // "random labels": 3 x (visible instances of all rows, at least 1/3) random labels of one letter and
 // one digit from 0 to 3 on random visible instances of the front timeline, whose rows are then

@@ -6,8 +6,8 @@
 
 #include "core/index_list.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 
 #include <cstdint>

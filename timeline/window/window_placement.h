@@ -8,8 +8,8 @@
 
 #include "platform/appkit/geometry.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class Time_Line__;
 

@@ -3,7 +3,7 @@
 #include "capture/older/alternate_capture_window.h"
 
 #include "core/window_types.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"

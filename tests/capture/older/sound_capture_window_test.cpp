@@ -3,12 +3,12 @@
 // existing file.
 #include "capture/older/sound_capture_window.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
 #include "ui/preferences_folder.h"
 

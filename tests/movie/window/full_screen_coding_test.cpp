@@ -5,8 +5,8 @@
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/flags.h"
-#include "movie/layer/playing.h"
-#include "movie/player/movie_control.h"
+#include "movie/playing.h"
+#include "movie/movie_control.h"
 #include "platform/media/movie.h"
 
 #include "movie/making_timeline_fixture.h"

@@ -2,7 +2,7 @@
 // show and hide it.
 #include "moviewindow/toolbar_window.h"
 
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/appkit/event.h"
 #include "ui/best_screen.h"
 #include "support/environment.h"

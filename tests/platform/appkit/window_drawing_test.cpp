@@ -4,7 +4,7 @@
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_state_notices.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include "support/environment.h"
 

@@ -1,6 +1,6 @@
 // The object model and the collections: retain semantics, null callbacks, numbers, equality and
 // hashing, autorelease pools, null and out-of-range calls that must not crash.
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 #include "platform/cf/cf.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/quickdraw_qt.h"
-#include "platform/toolbox/window.h"
-#include "platform/toolbox/window_updates.h"
+#include "platform/toolbox/windows/window.h"
+#include "platform/toolbox/windows/window_updates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Window Manager calls over the layer's window objects.
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/window.h"

@@ -1,7 +1,7 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 // no test blocks on it. Main thread only.
 #pragma once
 
-#include "platform/toolbox/styled_text.h"
-#include "platform/toolbox/types.h"
+#include "platform/appkit/styled_text.h"
+#include "platform/cf/types.h"
 
 #include <functional>
 #include <string>

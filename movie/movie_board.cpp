@@ -1,9 +1,9 @@
 // The playback controller of one movie and the list of live boards.
-#include "movie/player/movie_board.h"
+#include "movie/movie_board.h"
 
 #include "core/time.h"
-#include "movie/player/movie_control.h"
-#include "movie/player/movie_controller_additions.h"
+#include "movie/movie_control.h"
+#include "movie/movie_controller_additions.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>

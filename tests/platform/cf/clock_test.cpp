@@ -1,4 +1,4 @@
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 
 #include "support/environment.h"
 

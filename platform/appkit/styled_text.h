@@ -15,7 +15,7 @@
 #include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // The movie controller additions of QTMovie.
-#include "movie/player/movie_controller_additions.h"
+#include "movie/movie_controller_additions.h"
 
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "movie/movie_display_state.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "movie/source_movie.h"
 #include "model/timeline/time_line.h"
 #include "ui/window_registry.h"

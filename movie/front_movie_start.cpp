@@ -1,14 +1,14 @@
 // Starting the front movie, the close-to-end test and the hold-to-play single-frame command.
-#include "movie/layer/front_movie_start.h"
+#include "movie/front_movie_start.h"
 
 #include "core/drawing_host.h"
 #include "core/hooks.h"
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 #include "movie/movie_info.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/window_registry.h"

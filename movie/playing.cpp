@@ -1,5 +1,5 @@
 // Starting, stopping, rates, looping, the front-movie commands, active segments and play hints.
-#include "movie/layer/playing.h"
+#include "movie/playing.h"
 
 #include "model/capture/legacy_capture_state.h"
 #include "core/drawing_host.h"
@@ -7,12 +7,12 @@
 #include "core/flags.h"
 #include "core/hooks.h"
 #include "core/window_types.h"
-#include "movie/layer/front_movie_start.h"
+#include "movie/front_movie_start.h"
 #include "movie/movie_display_state.h"
 #include "movie/movie_handles.h"
 #include "movie/movie_info.h"
-#include "movie/player/movie_board.h"
-#include "movie/player/movie_control.h"
+#include "movie/movie_board.h"
+#include "movie/movie_control.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "ui/preference_store.h"

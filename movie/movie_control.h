@@ -8,8 +8,8 @@
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 class KQMovieView;
 

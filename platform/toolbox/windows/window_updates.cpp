@@ -1,4 +1,4 @@
-#include "platform/toolbox/window_updates.h"
+#include "platform/toolbox/windows/window_updates.h"
 
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw_qt.h"

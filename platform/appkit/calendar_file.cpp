@@ -1,4 +1,4 @@
-#include "platform/toolbox/calendar_file.h"
+#include "platform/appkit/calendar_file.h"
 
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"

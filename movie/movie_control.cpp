@@ -1,12 +1,12 @@
 // Finding the movie to act on and stopping and starting movies across the movie windows.
-#include "movie/player/movie_control.h"
+#include "movie/movie_control.h"
 
 #include "model/capture/legacy_capture_state.h"
 #include "core/cocoa_support.h"
 #include "core/flags.h"
 #include "core/window_types.h"
-#include "movie/layer/front_movie_start.h"
-#include "movie/layer/playing.h"
+#include "movie/front_movie_start.h"
+#include "movie/playing.h"
 #include "movie/movie_box.h"
 #include "movie/movie_display_state.h"
 #include "movie/movie_view.h"

@@ -1,4 +1,4 @@
-#include "platform/toolbox/styled_text.h"
+#include "platform/appkit/styled_text.h"
 
 #include "platform/appkit/graphics_qt.h"
 #include "platform/cf/string_qt.h"

@@ -1,6 +1,6 @@
 // The system clock: uptime from CLOCK_MONOTONIC (the time base of the run loop's timers; it does
 // not count time spent suspended), wall time from CLOCK_REALTIME.
-#include "platform/appkit/clock.h"
+#include "platform/cf/clock.h"
 
 #include <atomic>
 #include <cmath>

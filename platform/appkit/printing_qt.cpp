@@ -1,5 +1,5 @@
 // Print sessions on QPrinter: the system's printers through CUPS, or a PDF file.
-#include "platform/toolbox/printing.h"
+#include "platform/appkit/printing.h"
 
 #include "platform/appkit/application.h"
 #include "platform/appkit/graphics.h"

@@ -6,8 +6,8 @@
 
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/types.h"
-#include "platform/toolbox/window.h"
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 // 1 when the movie stands within 0.1 s of the end of its active segment (wholeMovieOnly 0) or of
 // the movie (otherwise); a time past the end counts as close. 0 for a null movie.

@@ -7,7 +7,7 @@
 #include "platform/appkit/window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 // The category QTMovie(play); the receiver is the first argument.
 class QTMovie_play {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/toolbox/quickdraw.h"
-#include "platform/toolbox/window.h"
+#include "platform/toolbox/windows/window.h"
 
 OSStatus HIWindowFlush(WindowRef window);
 OSStatus InvalWindowRect(WindowRef window, const Rect* bounds);

@@ -2,7 +2,7 @@
 // and date of the program reads it, so that tests can install a fake clock and never wait.
 #pragma once
 
-#include "platform/toolbox/types.h"
+#include "platform/cf/types.h"
 
 namespace platform {
 

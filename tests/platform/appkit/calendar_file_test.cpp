@@ -1,5 +1,5 @@
 // Calendar files: events written and read back, and files that are not calendars refused whole.
-#include "platform/toolbox/calendar_file.h"
+#include "platform/appkit/calendar_file.h"
 
 #include <gtest/gtest.h>
 
