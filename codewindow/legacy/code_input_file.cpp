@@ -296,16 +296,22 @@ RGBColor readColour(Reader& in)
     return c;
 }
 
+// Per button: its number, its count of links, the linked buttons, 0. A link to a missing button or
+// one already listed is dropped, so that no button lists more links than there are buttons.
 void readLinks(Reader& in, Code_Input_class__& window, Connected_Button_List Click_Object_class__::*list)
 {
     const SInt32 n = window.Nu_Objects();
     for (SInt32 i = 1; i <= n; ++i) {
         in.integer();
         const SInt32 count = in.countUpTo(n);
+        Connected_Button_List& links = window.button(i)->*list;
         for (SInt32 k = 0; k < count; ++k) {
             const long linked = in.integer();
-            if (linked >= 1 && linked <= n)
-                (window.button(i)->*list).push_back({static_cast<SInt32>(linked)});
+            const bool listed = std::ranges::any_of(links, [&](const CONNECTED_button_class& entry) {
+                return entry.c_button_number == linked;
+            });
+            if (linked >= 1 && linked <= n && !listed)
+                links.push_back({static_cast<SInt32>(linked)});
         }
         in.toLineEnd();
     }
