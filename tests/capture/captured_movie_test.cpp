@@ -9,6 +9,7 @@
 #include "capture/capture_package.h"
 #include "capture/capture_timeline.h"
 #include "core/file_support.h"
+#include "core/flags.h"
 #include "core/files_test_folder.h"
 #include "movie/movie_display_state.h"
 #include "movie/track_geometry.h"
@@ -152,6 +153,9 @@ protected:
         for (int n = 1; n <= recordedParts_; ++n)
             lengths_.push_back(pictureSeconds(parts() / partName(n)));
     }
+    // A test that prepares a capture's timeline and closes it without completing the capture leaves
+    // the capture under way: the next test starts with none.
+    void TearDown() override { g_CAPTURING_HD = 0; }
 
     fs::path parts() const { return package_ / "MOVIE DATA folder"; }
     CFRef<CFURLRef> packageURL() const { return captureFileURL(package_.string(), true); }

@@ -110,13 +110,13 @@ TEST(CaptureAnalytics, TheRecorderManagersLinesCarryTheCaptureSettings)
     EXPECT_EQ(analyticsValueAt(settings.get(), "AVChannelLayoutKey"), "(absent)");
 
     manager.logStartCapture();
-    const std::string start = analyticsLogLine("startCapture");
+    const std::string start = analyticsLogLine("startCapture", "type=AVF");
     EXPECT_NE(start.find("type=AVF"), std::string::npos) << start;
     EXPECT_NE(start.find("audioDevice=From_video_device"), std::string::npos) << start;
     EXPECT_NE(start.find("interlacedSource=0"), std::string::npos) << start;
 
     manager.logCaptureEnded();
-    const std::string end = analyticsLogLine("endCapture");
+    const std::string end = analyticsLogLine("endCapture", "type=AVF");
     EXPECT_NE(end.find("numberOfmovieParts=0"), std::string::npos) << end;
     EXPECT_NE(end.find("packageSize=0"), std::string::npos) << end;
     EXPECT_NE(end.find("numberOfFrameDropped=0"), std::string::npos) << end;
