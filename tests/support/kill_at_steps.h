@@ -3,6 +3,7 @@
 // what each kill left. Also a snapshot of a file or folder tree, to compare documents whole.
 #pragma once
 
+#include "platform/appkit/quiet_threads.h"
 #include "platform/saving/save_steps.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,10 @@ unsigned killAtEveryStep(Save save, Check check)
 {
     constexpr int kKilled = 86;
     for (unsigned at = 1; at < 100'000; ++at) {
-        const pid_t child = fork();
+        const pid_t child = [] {
+            const platform::QuietThreads quiet;
+            return fork();
+        }();
         if (child == 0) {
             platform::saving::setSaveStepHook([at](unsigned step) {
                 if (step == at)
