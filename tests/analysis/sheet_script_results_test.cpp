@@ -15,7 +15,8 @@ protected:
     CellScriptResults()
     {
         registerCellScriptResults();
-        EXPECT_TRUE(testsupport::runUntil([] { return !manager().is_executing(); }));
+        // A run that an earlier test asked for during its own run comes after it, from a timer.
+        EXPECT_TRUE(testsupport::runUntil([] { return !manager().is_executing() && !manager().hasPendingRequest(); }));
         bool drained = false;
         dispatch_async_main([&] { drained = true; });
         EXPECT_TRUE(testsupport::runUntil([&] { return drained; }));

@@ -12,7 +12,8 @@ protected:
     ScriptButtonWindows()
     {
         registerScriptButtonWindows();
-        EXPECT_TRUE(testsupport::runUntil([] { return !manager().is_executing(); }));
+        // A run that an earlier test asked for during its own run comes after it, from a timer.
+        EXPECT_TRUE(testsupport::runUntil([] { return !manager().is_executing() && !manager().hasPendingRequest(); }));
     }
     static script_controller_WX& manager() { return script_controller_WX::sharedManager(); }
     static void script(const Shown& shown, CWButton* button, CFStringRef text)
