@@ -2,10 +2,11 @@
 // first error of its record's last run after every run of all scripts: the error's line in a
 // light red, the failing token in red, underlined, in white, with the message and the usage as
 // its tool tip and as a note when clicked. Any edit removes the highlighting and the record's
-// errors until the next run. Once typing pauses, the record's script is checked once. Its context menu adds "Documentation" (the help of the selected
-// command word, while a text is selected; also an Option-double-click on the word), "Use regular
-// expression" (checked while the record's names are expressions) and "Execute" (runs all
-// scripts); Escape completes command forms. Main thread only.
+// errors until the next run; once typing pauses, the record's script is checked once. Its context
+// menu adds "Documentation" (the help of the selected command word, while a text is selected;
+// also an Option-double-click on the word), "Use regular expression" (checked while the record's
+// names are expressions) and "Execute" (runs all scripts); Escape completes command forms. Main
+// thread only.
 #pragma once
 
 #include "script_record.h"
