@@ -543,6 +543,7 @@ NSView* CodeButtonInspectorMode_XB::prv_makeScriptSection()
     prv_fillScriptPullDowns();
     m_v_scriptView = rows.full(new NSTextView_script_WX(NSMakeRect(0, 0, 100, 0)), kMargin, 180);
     m_v_scriptView->setScriptDidChange([this] { prv_scriptTextChanged(); });
+    m_v_scriptView->setScriptDidCheck([this] { prv_showScriptErrors(); });
     auto* error = new NSTextField(NSMakeRect(0, 0, 100, 0));
     error->setEditable(false);
     error->setBezeled(false);
@@ -721,8 +722,6 @@ void CodeButtonInspectorMode_XB::prv_scriptTextChanged()
     // A button's first script turns its output on, so that what the script shows is seen.
     if (!hadScript && !m_shownScript->script_code().empty())
         f_codeButtonBeingEdited()->setP_showOutput(true);
-    m_shownScript->check_script();
-    prv_showScriptErrors();
 }
 
 void CodeButtonInspectorMode_XB::prv_showScriptErrors()

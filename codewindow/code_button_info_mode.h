@@ -173,7 +173,8 @@ private:
     NSView* prv_makeRenamesSection();
     // The script view follows the selection: editable with the script of one selected button.
     void prv_showScriptOfSelection();
-    // An edit of the script view: the button's script takes the text, which is checked at once.
+    // An edit of the script view: the button's script takes the text, which the view checks once
+    // typing pauses.
     void prv_scriptTextChanged();
     void prv_showScriptErrors();
     KQTab* prv_makeTab(const char* iconName, const char* tooltip, const char* autosaveName,

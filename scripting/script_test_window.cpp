@@ -71,7 +71,8 @@ public:
         script_view_ = new NSTextView_script_WX(
             NSMakeRect(kMargin, scriptBottom, kWidth - 2 * kMargin, kHeight - kMargin - kRow - 6 - scriptBottom));
         script_view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-        script_view_->setScriptDidChange([this] { scriptTextChanged(); });
+        script_view_->setScriptDidChange([this] { script_data_->setScript_code(script_view_->string()); });
+        script_view_->setScriptDidCheck([this] { showError(); });
         script_view_->setRecord(script_data_.get());
         content->addSubview(script_view_);
         script_view_->release();
@@ -124,12 +125,7 @@ public:
     }
 
 private:
-    void scriptTextChanged()
-    {
-        script_data_->setScript_code(script_view_->string());
-        script_data_->check_script();
-        error_->setStringValue(scriptFirstErrorText(script_data_->script_errors()).get());
-    }
+    void showError() { error_->setStringValue(scriptFirstErrorText(script_data_->script_errors()).get()); }
 
     // The result of the last run of this window's script.
     void showResult()
@@ -139,7 +135,7 @@ private:
         auto shown = CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
             nullptr, reinterpret_cast<const UniChar*>(text.data()), static_cast<CFIndex>(text.size())));
         output_->setStringValue(shown.get());
-        error_->setStringValue(scriptFirstErrorText(script_data_->script_errors()).get());
+        showError();
     }
 
     CFRef<script_data_threads_WX*> script_data_;

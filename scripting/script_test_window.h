@@ -1,5 +1,5 @@
 // The script test window: a script of its own, not attached to any button or cell, edited and
-// checked as the analyst types, run with all other scripts by its Execute button; the window shows
+// checked when typing pauses, run with all other scripts by its Execute button; the window shows
 // the result of the last run. Windows > "Script test window" opens a new one each time; each lives
 // until its window closes. Main thread only.
 #pragma once

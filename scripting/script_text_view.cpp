@@ -152,10 +152,17 @@ NSTextView_script_WX::NSTextView_script_WX(NSRect frame) : NSTextView(frame)
                                                                     });
 }
 
-NSTextView_script_WX::~NSTextView_script_WX() { NSNotificationCenter::defaultCenter()->removeObserver(finished_); }
+NSTextView_script_WX::~NSTextView_script_WX()
+{
+    cancel_check();
+    NSNotificationCenter::defaultCenter()->removeObserver(finished_);
+}
 
 void NSTextView_script_WX::setRecord(script_data_WX* record)
 {
+    if (check_timer_ && record_)
+        record_->check_script();
+    cancel_check();
     record_ = CFRef<script_data_WX*>::retain(record);
     remove_highlighted_errors();
 }
@@ -200,6 +207,25 @@ void NSTextView_script_WX::text_changed()
         record_->setScript_errors({});
     if (scriptDidChange_)
         scriptDidChange_();
+    cancel_check();
+    check_timer_ = CFRef<NSTimer*>::retain(
+        NSTimer::scheduledTimerWithTimeInterval(kScriptCheckDelay, false, [this](NSTimer*) { check_after_pause(); }));
+}
+
+void NSTextView_script_WX::check_after_pause()
+{
+    check_timer_ = {};
+    if (record_)
+        record_->check_script();
+    if (scriptDidCheck_)
+        scriptDidCheck_();
+}
+
+void NSTextView_script_WX::cancel_check()
+{
+    if (check_timer_)
+        check_timer_->invalidate();
+    check_timer_ = {};
 }
 
 std::u16string NSTextView_script_WX::show_help()

@@ -2,15 +2,17 @@
 // first error of its record's last run after every run of all scripts: the error's line in a
 // light red, the failing token in red, underlined, in white, with the message and the usage as
 // its tool tip and as a note when clicked. Any edit removes the highlighting and the record's
-// errors until the next run. Its context menu adds "Documentation" (the help of the selected
-// command word, while a text is selected; also an Option-double-click on the word), "Use regular
-// expression" (checked while the record's names are expressions) and "Execute" (runs all
-// scripts); Escape completes command forms. Main thread only.
+// errors until the next run; once typing pauses, the record's script is checked once. Its context
+// menu adds "Documentation" (the help of the selected command word, while a text is selected;
+// also an Option-double-click on the word), "Use regular expression" (checked while the record's
+// names are expressions) and "Execute" (runs all scripts); Escape completes command forms. Main
+// thread only.
 #pragma once
 
 #include "script_record.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/text_view.h"
+#include "platform/appkit/timer.h"
 
 #include <functional>
 #include <optional>
@@ -44,16 +46,23 @@ std::vector<std::u16string> scriptCompletions(std::u16string_view partial, std::
 
 class NSTextView_script_WX : public NSTextView {
 public:
+    // The pause in typing after which the record's script is checked.
+    static constexpr double kScriptCheckDelay = 0.5;
+
     explicit NSTextView_script_WX(NSRect frame);
     ~NSTextView_script_WX() override;
 
-    // The record the view shows the errors of (null: none); the text is set by the caller.
+    // The record the view shows the errors of (null: none); the text is set by the caller. A check
+    // still waiting for the pause is done at once for the record being replaced.
     void setRecord(script_data_WX* record);
     script_data_WX* record() const { return record_.get(); }
     std::int32_t language_kind() const { return record_ ? record_->languageKind() : 4; }
 
     // Called after every edit, once the highlighting and the record's errors are gone.
     void setScriptDidChange(std::function<void()> action) { scriptDidChange_ = std::move(action); }
+    // Called once the record's script has been checked, a pause after the last of a run of edits.
+    void setScriptDidCheck(std::function<void()> action) { scriptDidCheck_ = std::move(action); }
+    bool script_check_pending() const { return bool(check_timer_); }
 
     // Highlights the record's first error unless it already is.
     void update_errors();
@@ -69,10 +78,14 @@ public:
 
 private:
     void text_changed();
+    void check_after_pause();
+    void cancel_check();
     std::u16string text() const;
 
     CFRef<script_data_WX*> record_;
     std::function<void()> scriptDidChange_;
+    std::function<void()> scriptDidCheck_;
+    CFRef<NSTimer*> check_timer_;
     bool error_highlighted_ = false;
     NSNotificationCenter::Token finished_ = 0;
 };

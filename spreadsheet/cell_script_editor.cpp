@@ -124,6 +124,7 @@ void script_editor_WX::prv_makeWindow()
         NSMakeRect(kMargin, scriptBottom, kWidth - 2 * kMargin, kHeight - 2 * kMargin - kRow - 6 - scriptBottom + kMargin));
     script_view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     script_view_->setScriptDidChange([this] { scriptTextChanged(script_view_->string()); });
+    script_view_->setScriptDidCheck([this] { prv_showErrors(); });
     content->addSubview(script_view_);
     script_view_->release();
 
@@ -192,8 +193,6 @@ void script_editor_WX::scriptTextChanged(CFStringRef text)
     if (!script_data_)
         return;
     script_data_->setScript_code(text);
-    script_data_->check_script();
-    prv_showErrors();
     SPREAD_SHEET_class__* sheet = nullptr;
     SPREADSHEET_CELL_class__* cell = prv_cell(&sheet);
     if (!cell) {

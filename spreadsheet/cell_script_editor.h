@@ -1,5 +1,5 @@
 // The cell script editor: one shared floating window that edits the script and the script title of
-// one spreadsheet cell. The script is checked as the analyst types and every change goes straight
+// one spreadsheet cell. The script is checked when typing pauses and every change goes straight
 // into the cell, whose sheet then asks to be saved; its Execute button runs all scripts. Main
 // thread only.
 #pragma once
@@ -37,6 +37,8 @@ public:
     NSWindow* window() const { return window_; }
     // The Execute button, or null before the window is made.
     NSButton* executeButton() const { return execute_button_; }
+    // The script's text view, or null before the window is made.
+    NSTextView_script_WX* scriptView() const { return script_view_; }
 
     // Told what the analyst typed into the script or the title.
     void scriptTextChanged(CFStringRef text);

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <ctime>
+#include <optional>
 
 namespace platform {
 
@@ -43,7 +44,9 @@ void realSleep(double seconds)
 
 // Ends a nested loop at the first mouse press, mouse release or key press, which it records as the
 // current event and swallows. Installed after the recording filter, it sees input first, so the
-// recording filter never sees what it swallows.
+// recording filter never sees what it swallows. Input that the toolkit delivers after it in the
+// same pass (the release of a quick click, a second key) goes on to its window as usual; once the
+// catcher ends, the event taken is the current event again.
 class InputCatcher : public QObject {
 public:
     explicit InputCatcher(QEventLoop* loop) : loop_(loop)
@@ -51,20 +54,29 @@ public:
         installInputRecording();
         QCoreApplication::instance()->installEventFilter(this);
     }
-    ~InputCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ~InputCatcher() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (taken_)
+            restoreCurrentEvent(*taken_);
+    }
     bool caught() const { return caught_; }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
+        if (caught_)
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
-            if (!caught_ && loop_)
+            if (loop_)
                 loop_->quit();
             caught_ = true;
             recordTakenInputEvent(receiver, event);
+            if (const EventRef current = GetCurrentEvent())
+                taken_ = *current;
             return true;
         case QEvent::ShortcutOverride:   // a taken key combination is a key press, not a menu's shortcut
             event->accept();
@@ -77,6 +89,7 @@ protected:
 private:
     QEventLoop* loop_;
     bool caught_ = false;
+    std::optional<OpaqueEventRef> taken_;
 };
 
 class SystemEventPump : public EventPump {

@@ -27,7 +27,8 @@ public:
     virtual void dispatchNextEvent(double seconds) = 0;
     // Waits up to `seconds` for a mouse press, mouse release or key press, dispatching other
     // events meanwhile. True when one came: it is taken from the queue, recorded as the current
-    // event (platform/toolbox/events.h) and not dispatched.
+    // event (platform/toolbox/events.h) and not dispatched. Input that arrives with it (the
+    // release of a quick click) is dispatched as usual and leaves it the current event.
     virtual bool takeInputEvent(double seconds) = 0;
     // Lets timers and other sources run for up to `seconds`, returning early once something has
     // been handled; user input stays queued.

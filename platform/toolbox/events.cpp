@@ -437,6 +437,11 @@ void recordTakenInputEvent(QObject* receiver, QEvent* event)
         recordInputEvent(*record);
 }
 
+void restoreCurrentEvent(const OpaqueEventRef& event)
+{
+    gCurrent = event;
+}
+
 void releaseAllInput()
 {
     gState.keysDown.reset();

@@ -29,5 +29,7 @@ void endToolkitInputEvent(QEvent* event);
 // Records an input event that a filter ahead of the recording filter takes from the queue, unless
 // the application recorded it ahead already; nothing for an event that gives no record.
 void recordTakenInputEvent(QObject* receiver, QEvent* event);
+// Makes an event recorded earlier the current event again; the live state stays as it is.
+void restoreCurrentEvent(const OpaqueEventRef& event);
 
 }  // namespace platform

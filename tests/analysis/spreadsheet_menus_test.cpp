@@ -1,6 +1,7 @@
 // The context menus of a sheet: row numbers, the area above them, column numbers and cells.
 #include "scripting/script_manager.h"
 #include "scripting/script_run.h"
+#include "scripting/script_text_view.h"
 #include "spreadsheet/cell_script_editor.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/controls.h"
@@ -148,12 +149,14 @@ TEST_F(SheetMenus, EditScriptShowsTheCellScriptCheckedAndWritesEditsIntoTheCell)
     EXPECT_EQ(CFStringToUTF8(editor.script_data()->scriptCode()), "SHOW 'x'");
     EXPECT_TRUE(editor.script_data()->script_errors().empty());
 
-    editor.scriptTextChanged(CFSTR("SHOW DECIMAL("));
+    editor.scriptView()->setString(CFSTR("SHOW DECIMAL("));
+    editor.scriptView()->textDidChange()();
     editor.titleChanged(CFSTR("Total"));
     EXPECT_EQ(edited->c_Script_Text, u"SHOW DECIMAL(");
     EXPECT_EQ(edited->c_Script_Title, u"Total");
     EXPECT_EQ(sheet.c_Dirty, 1);
-    EXPECT_FALSE(editor.script_data()->script_errors().empty());
+    EXPECT_TRUE(testsupport::runUntil([&] { return !editor.script_data()->script_errors().empty(); }))
+        << "checked once typing pauses";
 
     // Sorting moves the cell: edits still reach the cell that owns the script.
     std::swap(sheet.Get_COLUMN_Ptr(1)->c_Cells[0], sheet.Get_COLUMN_Ptr(1)->c_Cells[1]);

@@ -55,6 +55,13 @@ void userTypes(NSTextView* view, CFStringRef typed)
     view->textDidChange()();
 }
 
+// Types the script and lets the pause pass after which it is checked.
+void userTypesAndPauses(NSTextView_script_WX* view, CFStringRef typed)
+{
+    userTypes(view, typed);
+    ASSERT_TRUE(testsupport::runUntil([view] { return !view->script_check_pending(); }));
+}
+
 class CodeButtonInspector : public ShownCodeWindow {
 protected:
     CodeButtonInspector()
@@ -184,13 +191,13 @@ TEST_F(CodeButtonInspector, TheScriptTabEditsTheScriptOfOneButtonAndShowsItsFirs
     EXPECT_EQ(text(mode->scriptErrorField()->stringValue()), "");
     EXPECT_TRUE(mode->scriptView()->isEditable());
 
-    userTypes(mode->scriptView(), CFSTR("SHOW 2\nSHOW (3"));
+    userTypesAndPauses(mode->scriptView(), CFSTR("SHOW 2\nSHOW (3"));
     EXPECT_EQ(pass->p_scriptData()->script_code(), u"SHOW 2\nSHOW (3");
     ASSERT_EQ(pass->p_scriptData()->script_errors().size(), 1u);
     EXPECT_EQ(text(mode->scriptErrorField()->stringValue()).rfind("Line 2, column 6: ", 0), 0u)
         << text(mode->scriptErrorField()->stringValue());
 
-    userTypes(mode->scriptView(), CFSTR("SHOW 2"));
+    userTypesAndPauses(mode->scriptView(), CFSTR("SHOW 2"));
     EXPECT_TRUE(pass->p_scriptData()->script_errors().empty());
     EXPECT_EQ(text(mode->scriptErrorField()->stringValue()), "");
 

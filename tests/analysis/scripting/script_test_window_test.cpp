@@ -2,7 +2,9 @@
 #include "scripting/script_manager.h"
 #include "scripting/script_record.h"
 #include "scripting/script_test_window.h"
+#include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/text_view.h"
+#include "platform/appkit/timer.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
 
@@ -18,6 +20,32 @@ void typeScript(const char* text)
     view->textDidChange()();
 }
 
+// Counts the checks that found an error in the record's script.
+class FoundErrors : public NSKeyValueObserver {
+public:
+    explicit FoundErrors(script_data_threads_WX* record) : record_(record)
+    {
+        addObserver_forKeyPath_options_context(record_, this, CFSTR("script_errors"), 0, nullptr);
+    }
+    ~FoundErrors() override { removeObserver_forKeyPath(record_, this, CFSTR("script_errors")); }
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef, void*) override
+    {
+        count += record_->script_errors().empty() ? 0 : 1;
+    }
+    int count = 0;
+
+private:
+    script_data_threads_WX* record_;
+};
+
+// Lets the run loop take events until a one-shot timer of that delay has fired.
+void runPast(double seconds)
+{
+    bool passed = false;
+    NSTimer::scheduledTimerWithTimeInterval(seconds, false, [&](NSTimer*) { passed = true; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return passed; }));
+}
+
 }  // namespace
 
 TEST(ScriptTestWindow, ItsScriptIsCheckedAndExecuteShowsTheResult)
@@ -28,9 +56,10 @@ TEST(ScriptTestWindow, ItsScriptIsCheckedAndExecuteShowsTheResult)
     EXPECT_TRUE(window->isVisible());
 
     typeScript("SHOW (");
-    EXPECT_FALSE(scripttest::frontTestWindowError().empty()) << "checked as it is typed";
+    EXPECT_TRUE(testsupport::runUntil([] { return !scripttest::frontTestWindowError().empty(); }))
+        << "checked once typing pauses";
     typeScript("SHOW 40 + 2");
-    EXPECT_EQ(scripttest::frontTestWindowError(), "");
+    EXPECT_TRUE(testsupport::runUntil([] { return scripttest::frontTestWindowError().empty(); }));
     ASSERT_TRUE(scripttest::executeInFrontTestWindow());
     EXPECT_TRUE(testsupport::runUntil([] { return scripttest::frontTestWindowOutput() == "42"; }))
         << scripttest::frontTestWindowOutput();
@@ -38,4 +67,25 @@ TEST(ScriptTestWindow, ItsScriptIsCheckedAndExecuteShowsTheResult)
     window->close();
     EXPECT_EQ(scripttest::frontTestWindow(), nullptr);
     EXPECT_FALSE(scripttest::executeInFrontTestWindow());
+}
+
+TEST(ScriptTestWindow, TenEditsInARowAreCheckedOnceWhenTypingPauses)
+{
+    scripttest::showNewTestWindow();
+    NSWindow* window = scripttest::frontTestWindow();
+    ASSERT_NE(window, nullptr);
+    FoundErrors checks(scripttest::frontTestWindowRecord());
+    std::string typed = "SHOW (";
+    for (int edit = 0; edit < 10; ++edit) {
+        typed += "1";
+        typeScript(typed.c_str());
+    }
+    EXPECT_EQ(checks.count, 0) << "no check while typing";
+    EXPECT_EQ(scripttest::frontTestWindowError(), "");
+
+    ASSERT_TRUE(testsupport::runUntil([] { return !scripttest::frontTestWindowError().empty(); }));
+    EXPECT_EQ(scripttest::frontTestWindowError().rfind("Line 1, column ", 0), 0u) << scripttest::frontTestWindowError();
+    runPast(1.0);
+    EXPECT_EQ(checks.count, 1) << "one check after the pause";
+    window->close();
 }

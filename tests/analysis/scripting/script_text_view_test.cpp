@@ -85,6 +85,27 @@ TEST(ScriptTextView, ShowsTheFirstErrorAfterARunAndAnEditRemovesIt)
     view->release();
 }
 
+// Editing another record before the pause still checks the one that was edited.
+TEST(ScriptTextView, AnEditWaitingForThePauseIsCheckedWhenTheRecordChanges)
+{
+    NSAutoreleasePool pool;
+    auto edited = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
+    auto other = CFRef<script_data_threads_WX*>::adopt(script_data_threads_WX::init());
+    auto* view = new NSTextView_script_WX(NSMakeRect(0, 0, 300, 200));
+    view->setRecord(edited.get());
+    view->setString(CFSTR("SHOW (1"));
+    edited->setScript_code(view->string());
+    view->textDidChange()();
+    EXPECT_TRUE(view->script_check_pending());
+    EXPECT_TRUE(edited->script_errors().empty()) << "not checked while typing";
+
+    view->setRecord(other.get());
+    EXPECT_FALSE(view->script_check_pending());
+    EXPECT_EQ(edited->script_errors().size(), 1u);
+    EXPECT_TRUE(other->script_errors().empty());
+    view->release();
+}
+
 TEST(ScriptTextView, MenuItemsFollowTheSelectionAndTheRecord)
 {
     NSAutoreleasePool pool;

@@ -1,5 +1,6 @@
 // A key press or click that a pumped wait takes from the queue becomes the current event, recorded
-// exactly once, whether or not the application's hook handles input.
+// exactly once, whether or not the application's hook handles input; input that arrives with it
+// still reaches its window.
 #include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/screen_service.h"
@@ -142,6 +143,55 @@ TEST_F(PumpedWait, ClickTakenThroughTheHookIsRecordedOnce)
     ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
     expectCurrentSingleMouseDown();
     EXPECT_EQ(hookCalls_, 1);
+}
+
+// Counts the input events of a kind that reach a window.
+class Arrivals : public QObject {
+public:
+    explicit Arrivals(QEvent::Type type) : type_(type) { QCoreApplication::instance()->installEventFilter(this); }
+    ~Arrivals() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        count += receiver->isWindowType() && event->type() == type_ ? 1 : 0;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
+
+// A quick click or two quick keys arrive in one pass of the loop: the wait takes the first, which
+// stays the current event, and the second goes on to its window.
+TEST_F(PumpedWait, InputArrivingWithTheTakenEventIsTheWindowsAndTheTakenOneStaysCurrent)
+{
+    ASSERT_NE(target(), nullptr);
+    for (const bool hooked : {false, true}) {
+        SCOPED_TRACE(hooked ? "through the hook" : "without a hook");
+        if (hooked)
+            countHookCalls();
+        {
+            Arrivals presses(QEvent::KeyPress);
+            postKeyPress(Qt::Key_A, QStringLiteral("a"));
+            postKeyPress(Qt::Key_B, QStringLiteral("b"));
+            ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
+            expectCurrentKeyDown(Qt::Key_A, 'a');
+            EXPECT_EQ(presses.count, 1) << "the second key reaches the window";
+        }
+        {
+            Arrivals releases(QEvent::MouseButtonRelease);
+            postMousePress();
+            const QPointF global(middle());
+            QCoreApplication::postEvent(target(), new QMouseEvent(QEvent::MouseButtonRelease, target()->mapFromGlobal(global),
+                                                                  global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            ASSERT_TRUE(platform::eventPump().takeInputEvent(kBoundSeconds));
+            expectCurrentSingleMouseDown();
+            EXPECT_EQ(releases.count, 1) << "the release reaches the window";
+            EXPECT_EQ(platform::eventPump().mouseButtons() & platform::kPrimaryMouseButton, 0u) << "the button is up";
+        }
+    }
 }
 
 // While a wait takes input, a key combination reaches it as a key press: the window accepts the
