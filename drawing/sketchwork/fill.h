@@ -3,6 +3,7 @@
 // and the way the image fills the shape. Reference counted like every object of the layer. Main thread only.
 #pragma once
 
+#include "drawing/sketchwork/export.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/base.h"
@@ -21,7 +22,7 @@ enum : SInt32 {
     kZBImageFillScaleToFit = 1,
 };
 
-class ZBImage : public NSObject {
+class SKETCHWORK_EXPORT ZBImage : public NSObject {
 public:
     // A new image value holding the platform image (one reference, owned by the caller); null for
     // a null image.
@@ -36,7 +37,7 @@ private:
     CFRef<CGImageRef> image_;
 };
 
-class ZBFill : public NSObject {
+class SKETCHWORK_EXPORT ZBFill : public NSObject {
 public:
     // A new colour fill (one reference, owned by the caller).
     static ZBFill* make();
