@@ -15,13 +15,6 @@ namespace {
 
 constexpr CFTypeID kFramedContainerTypeID = 0x5A424643;   // 'ZBFC'
 
-NSObject* decodeFramedContainer(NSCoder* decoder)
-{
-    auto* container = new ZBFramedContainer();
-    container->initWithCoder(decoder);
-    return container;
-}
-
 ZBFramedObject* framedAt(CFArrayRef objects, CFIndex index)
 {
     return dynamic_cast<ZBFramedObject*>(static_cast<NSObject*>(const_cast<void*>(CFArrayGetValueAtIndex(objects, index))));
@@ -40,7 +33,7 @@ CFRef<CFArrayRef> copyOf(CFArrayRef objects) { return CFRef<CFArrayRef>::adopt(C
 
 }  // namespace
 
-const NSKeyedArchiveClass kZBFramedContainerArchiveClass{"ZBFramedContainer", decodeFramedContainer};
+const NSKeyedArchiveClass kZBFramedContainerArchiveClass{"ZBFramedContainer", sketchwork::decodeNew<ZBFramedContainer>};
 
 ZBFramedContainer::ZBFramedContainer(CGRect frame)
     : objects_(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks))

@@ -1,5 +1,6 @@
 #include "drawing/sketchwork/framed_object.h"
 
+#include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/undo_manager.h"
@@ -32,18 +33,6 @@ constexpr CFTypeID kFramedObjectTypeID = 0x5A42464F;   // 'ZBFO'
 
 CGSize g_maximumFieldSize{FLT_MAX, FLT_MAX};
 
-NSObject* decodeFramedObject(NSCoder* decoder)
-{
-    auto* object = new ZBFramedObject();
-    object->initWithCoder(decoder);
-    return object;
-}
-
-void encodeFloat(NSCoder* coder, double value, CFStringRef key)
-{
-    coder->encodeDouble_forKey(static_cast<float>(value), key);
-}
-
 // A size component kept finite, not below the minimum and not beyond the field.
 double validLength(double length, double minimum, double field)
 {
@@ -54,7 +43,7 @@ double validLength(double length, double minimum, double field)
 
 }  // namespace
 
-const NSKeyedArchiveClass kZBFramedObjectArchiveClass{"ZBFramedObject", decodeFramedObject};
+const NSKeyedArchiveClass kZBFramedObjectArchiveClass{"ZBFramedObject", sketchwork::decodeNew<ZBFramedObject>};
 
 ZBFramedObject::ZBFramedObject(CGRect frame) : storedHash_(identityHash()), frame_(frame) {}
 
@@ -80,12 +69,12 @@ void ZBFramedObject::encodeWithCoder(NSCoder* coder) const
 {
     coder->encodeInt64_forKey(kZBFramedObjectVersionCurrent, ZBObjectVersionCodingKey);
     coder->encodeInt64_forKey(static_cast<SInt64>(identityHash()), ZBObjectHashCodingKey);
-    encodeFloat(coder, frame_.origin.x, ZBObjectFrameOriginXCodingKey);
-    encodeFloat(coder, frame_.origin.y, ZBObjectFrameOriginYCodingKey);
-    encodeFloat(coder, frame_.size.width, ZBObjectFrameSizeWidthCodingKey);
-    encodeFloat(coder, frame_.size.height, ZBObjectFrameSizeHeightCodingKey);
+    sketchwork::encodeFloat(coder, frame_.origin.x, ZBObjectFrameOriginXCodingKey);
+    sketchwork::encodeFloat(coder, frame_.origin.y, ZBObjectFrameOriginYCodingKey);
+    sketchwork::encodeFloat(coder, frame_.size.width, ZBObjectFrameSizeWidthCodingKey);
+    sketchwork::encodeFloat(coder, frame_.size.height, ZBObjectFrameSizeHeightCodingKey);
     coder->encodeBool_forKey(locked_, ZBObjectLockedCodingKey);
-    encodeFloat(coder, zetOrder_, ZBObjectZetOrderCodingKey);
+    sketchwork::encodeFloat(coder, zetOrder_, ZBObjectZetOrderCodingKey);
 }
 
 void ZBFramedObject::initWithCoder(NSCoder* decoder)
@@ -111,7 +100,7 @@ double ZBFramedObject::decodeCGFloatForKey_decoder(CFStringRef key, NSCoder* dec
 {
     const double value = decoder->decodeDoubleForKey(key);
     if (std::isfinite(value) && std::fabs(value) <= FLT_MAX)
-        return static_cast<float>(value);
+        return *sketchwork::narrowedToFloat(value, true);
     platform::developerLog(platform::LogLevel::Warning, "sketchwork",
                            "Warning: %s: decodeCGFloatForKey can't restore value for key %s due to exception: %s",
                            classNameForKeyedArchiver(), CFStringToUTF8(key).c_str(), "not a finite float");

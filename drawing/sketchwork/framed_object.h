@@ -19,6 +19,8 @@
 
 #include <functional>
 
+class ZBStroke;
+
 SKETCHWORK_EXPORT extern const CFStringRef ZBFramedObjectPositionDidChangeNotification;
 SKETCHWORK_EXPORT extern const CFStringRef ZBFramedObjectPositionIsChangingNotification;
 SKETCHWORK_EXPORT extern const CFStringRef ZBFramedObjectBoundsDidChangeNotification;
@@ -26,6 +28,7 @@ SKETCHWORK_EXPORT extern const CFStringRef ZBFramedObjectBoundsIsChangingNotific
 SKETCHWORK_EXPORT extern const CFStringRef ZBFramedObjectLockDidChangeNotification;
 SKETCHWORK_EXPORT extern const CFStringRef ZBFramedObjectZPositionDidChangeNotification;
 SKETCHWORK_EXPORT extern const CFStringRef ZBAnimatedVisibleDidChangeNotification;
+SKETCHWORK_EXPORT extern const CFStringRef ZBStrokeObjectDidChangeNotification;
 
 SKETCHWORK_EXPORT extern const CFStringRef ZBObjectVersionCodingKey;
 SKETCHWORK_EXPORT extern const CFStringRef ZBObjectHashCodingKey;
@@ -51,7 +54,8 @@ class SKETCHWORK_EXPORT ZBFramedObject : public ZBProtoObject,
                                          public ZBNestedObjectInterface,
                                          public ZBFramedObjectInterface,
                                          public ZBAnimatedVisibleInterface,
-                                         public ZBSortableItemInterface {
+                                         public ZBSortableItemInterface,
+                                         public ZBStrokeObjectInterface {
 public:
     // Unlocked, z-order 0, version 5, animated-visible, stored hash = own identity hash; the frame
     // is stored as given, without validation.
@@ -129,6 +133,24 @@ public:
     void setOrderIndex(UInt64 orderIndex) override;
     ZBSortMasterInterface* sortMaster() const override { return sortMaster_; }
     void setSortMaster(ZBSortMasterInterface* sortMaster) { sortMaster_ = sortMaster; }
+
+    // The stroke operations of every framed object, over its stroke: getters answer 0 or null and
+    // setters do nothing on an object without one. The user setters act when the value differs
+    // (colours by identity), with undo, action name and ZBStrokeObjectDidChangeNotification.
+    virtual ZBStroke* stroke() const { return nullptr; }
+    ZBColor* strokeColor() const override;
+    void setStrokeColor(ZBColor* color) override;
+    void setUserStrokeColor(ZBColor* color) override;
+    double strokeWidth() const override;
+    void setStrokeWidth(double width) override;
+    void setUserStrokeWidth(double width) override;
+    SInt32 strokePatternType() const override;
+    void setStrokePatternType(SInt32 type) override;
+    void setUserStrokePatternType(SInt32 type) override;
+    bool canHideStroke() const override { return true; }
+    bool isStrokeHidden() const override;
+    void setStrokeHidden(bool hidden) override;
+    void setUserStrokeHidden(bool hidden) override;
 
     bool conformsToInterface(ZBInterfaceRef interface) const override;
     CFTypeID typeID() const override;

@@ -104,6 +104,8 @@ public:
 
 class ZBFramedObject;
 class ZBFramedContainerInterface;
+class ZBColor;
+class NSColor;
 class ZBSortMasterInterface;
 class NSUndoManager;
 
@@ -206,4 +208,31 @@ public:
     virtual ~ZBDataContainer() = default;
     virtual ZBQueryableObject* dataObject() = 0;
     virtual void setDataObject(ZBQueryableObject* dataObject) = 0;
+};
+
+class SKETCHWORK_EXPORT ZBStrokeObjectInterface {
+public:
+    virtual ~ZBStrokeObjectInterface() = default;
+    // Not owned by the caller.
+    virtual ZBColor* strokeColor() const = 0;
+    virtual void setStrokeColor(ZBColor* color) = 0;
+    virtual void setUserStrokeColor(ZBColor* color) = 0;
+    virtual double strokeWidth() const = 0;
+    virtual void setStrokeWidth(double width) = 0;
+    virtual void setUserStrokeWidth(double width) = 0;
+    virtual SInt32 strokePatternType() const = 0;
+    virtual void setStrokePatternType(SInt32 type) = 0;
+    virtual void setUserStrokePatternType(SInt32 type) = 0;
+    virtual bool canHideStroke() const = 0;
+    virtual bool isStrokeHidden() const = 0;
+    virtual void setStrokeHidden(bool hidden) = 0;
+    virtual void setUserStrokeHidden(bool hidden) = 0;
+};
+
+class SKETCHWORK_EXPORT ZBGenericColorInterface {
+public:
+    virtual ~ZBGenericColorInterface() = default;
+    // Not owned by the caller.
+    virtual NSColor* genericColor() const = 0;
+    virtual void setGenericColor(NSColor* color) = 0;
 };
