@@ -1,5 +1,6 @@
 #include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/gradient.h"
+#include "drawing/sketchwork/image.h"
 #include "drawing/sketchwork/quartz_utilities.h"
 #include "drawing/sketchwork/shadow.h"
 #include "archive_fixture.h"
@@ -82,6 +83,38 @@ TEST(Gradient, KeepsItsTwoOptionsApart)
     CFRef<ZBShadow*> shadow = CFRef<ZBShadow*>::adopt(ZBShadow::shadow());
     EXPECT_EQ(shadow->shadowBlurRadius(), 5);
     EXPECT_DOUBLE_EQ(shadow->shadowColor()->alphaComponent(), 0.6);
+}
+
+}  // namespace
+
+namespace {
+
+ZBImage* readImage(CFDataRef data)
+{
+    return static_cast<ZBImage*>(NSKeyedUnarchiver::unarchivedObjectOfClasses({&kZBImageArchiveClass}, data, nullptr));
+}
+
+TEST(Image, ArchivesItsPNGAndReadsWithoutDataAsNoImage)
+{
+    CGContextRef context = CGBitmapContextCreate(3, 2);
+    CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, 1, 1));
+    CFRef<CGImageRef> picture = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    CFRef<ZBImage*> image = CFRef<ZBImage*>::adopt(ZBImage::imageWithImageObject(picture.get()));
+    CFRef<CFDataRef> data = sketchworktest::archive(image.get());
+    ZBImage* read = readImage(data);
+    ASSERT_TRUE(read && read->imageObject());
+    EXPECT_EQ(read->size(), CGSizeMake(3, 2));
+    EXPECT_TRUE(CFEqual(sketchworktest::archive(read), data));
+
+    ZBImage* empty = readImage(sketchworktest::handWritten("ZBImage", {}));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->imageObject(), nullptr);
+    EXPECT_EQ(empty->size(), CGSizeMake(0, 0));
+    EXPECT_EQ(empty->imageData(), nullptr);
+    ZBImage* notPNG = readImage(sketchworktest::handWritten("ZBImage", {{ZBImagePNGCodingKey, SInt64{7}}}));
+    EXPECT_EQ(notPNG, nullptr);
 }
 
 }  // namespace
