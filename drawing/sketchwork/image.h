@@ -25,6 +25,13 @@ public:
     CGSize size() const;
     // New PNG data of the image (the caller releases it); null without an image.
     CFDataRef imageData() const;
+    // A new image of the size (owned by the caller) showing this one scaled to fit, centred
+    // horizontally (offset made even) or vertically; null for an image without pixels.
+    ZBImage* scaleToSize(CGSize size) const;
+    // A new image of the part of this one in the rectangle (pixels, origin at the top left), cut
+    // to the image (owned by the caller); the whole image when the rectangle starts beyond it; null
+    // when nothing is left.
+    ZBImage* cropWithRect(CGRect rect) const;
 
     const char* classNameForKeyedArchiver() const override;
     void encodeWithCoder(NSCoder* coder) const override;

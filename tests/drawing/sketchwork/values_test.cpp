@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 
 namespace {
@@ -115,6 +117,58 @@ TEST(Image, ArchivesItsPNGAndReadsWithoutDataAsNoImage)
     EXPECT_EQ(empty->imageData(), nullptr);
     ZBImage* notPNG = readImage(sketchworktest::handWritten("ZBImage", {{ZBImagePNGCodingKey, SInt64{7}}}));
     EXPECT_EQ(notPNG, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A 100 × 100 image, red in its top left quarter and blue elsewhere.
+CFRef<ZBImage*> quarteredImage()
+{
+    CGContextRef context = CGBitmapContextCreate(100, 100);
+    CGContextSetRGBFillColor(context, 0, 0, 1, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, 100, 100));
+    CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+    CGContextFillRect(context, CGRectMake(0, 50, 50, 50));
+    CFRef<CGImageRef> picture = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    return CFRef<ZBImage*>::adopt(ZBImage::imageWithImageObject(picture.get()));
+}
+
+QImage pixelsOf(const ZBImage* image)
+{
+    CFRef<CFDataRef> png = CFRef<CFDataRef>::adopt(image->imageData());
+    return QImage::fromData(CFDataGetBytePtr(png), static_cast<int>(CFDataGetLength(png))).convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(Image, ScalesToFitWithAnEvenOffsetAndCropsToItsBounds)
+{
+    CFRef<ZBImage*> image = quarteredImage();
+    CFRef<ZBImage*> wide = CFRef<ZBImage*>::adopt(image->scaleToSize(CGSizeMake(200, 100)));
+    ASSERT_TRUE(wide);
+    const QImage widePixels = pixelsOf(wide.get());
+    EXPECT_EQ(widePixels.size(), QSize(200, 100));
+    EXPECT_EQ(qAlpha(widePixels.pixel(45, 10)), 0);
+    EXPECT_EQ(widePixels.pixel(55, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(widePixels.pixel(145, 90), qRgb(0, 0, 255));
+    EXPECT_EQ(qAlpha(widePixels.pixel(155, 10)), 0);
+
+    const QImage smallPixels = pixelsOf(CFRef<ZBImage*>::adopt(image->scaleToSize(CGSizeMake(100, 50))).get());
+    EXPECT_EQ(qAlpha(smallPixels.pixel(25, 10)), 0);   // the picture starts at ZBEvenRoundedNumber(25) = 26
+    EXPECT_EQ(smallPixels.pixel(27, 10), qRgb(255, 0, 0));
+
+    CFRef<ZBImage*> corner = CFRef<ZBImage*>::adopt(image->cropWithRect(CGRectMake(40, 40, 50, 50)));
+    const QImage cornerPixels = pixelsOf(corner.get());
+    EXPECT_EQ(cornerPixels.size(), QSize(50, 50));
+    EXPECT_EQ(cornerPixels.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(cornerPixels.pixel(15, 15), qRgb(0, 0, 255));
+    EXPECT_EQ(CFRef<ZBImage*>::adopt(image->cropWithRect(CGRectMake(90, 90, 50, 50)))->size(), CGSizeMake(10, 10));
+    EXPECT_EQ(CFRef<ZBImage*>::adopt(image->cropWithRect(CGRectMake(100, 0, 5, 5)))->size(), CGSizeMake(100, 100));
+    EXPECT_EQ(image->cropWithRect(CGRectMake(10, 10, 0, 5)), nullptr);
+    CFRef<ZBImage*> none = CFRef<ZBImage*>::adopt(new ZBImage());
+    EXPECT_EQ(none->scaleToSize(CGSizeMake(10, 10)), nullptr);
+    EXPECT_EQ(image->scaleToSize(CGSizeMake(1e9, 10)), nullptr);
 }
 
 }  // namespace
