@@ -1,3 +1,4 @@
+#include "drawing/sketchwork/layer_object.h"
 #include "drawing/sketchwork/stroked_object.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/undo_manager.h"
@@ -58,6 +59,23 @@ TEST(StrokedObject, UserStrokeEditsTakeOnlyWidthsOfTheRangeAndUndo)
     undo->undo();
     EXPECT_EQ(object->strokeWidth(), 0);
     NSNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST(StrokedObject, AGroupAnswersTheLastMembersStrokeColour)
+{
+    CFRef<ZBStrokedObject*> red = CFRef<ZBStrokedObject*>::adopt(new ZBStrokedObject());
+    CFRef<ZBStrokedObject*> blue = CFRef<ZBStrokedObject*>::adopt(new ZBStrokedObject());
+    red->setStrokeColor(CFRef<ZBColor*>::adopt(ZBColor::redColor()).get());
+    blue->setStrokeColor(CFRef<ZBColor*>::adopt(ZBColor::blueColor()).get());
+    const void* members[] = {static_cast<const NSObject*>(red.get()), static_cast<const NSObject*>(blue.get())};
+    CFRef<CFArrayRef> list = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, members, 2, &kCFTypeArrayCallBacks));
+    CFRef<ZBLayerObject*> group = CFRef<ZBLayerObject*>::adopt(new ZBLayerObject(list));
+    auto* strokes = dynamic_cast<ZBLayerObject*>(group->queryInterface(ZBStrokeObjectInterfaceRef()));
+    ASSERT_TRUE(strokes);
+    EXPECT_EQ(strokes->forward(&ZBStrokeObjectInterface::strokeColor), blue->strokeColor());
+    EXPECT_FALSE(strokes->didReturnDifferentValues());
+    strokes->forward(&ZBStrokeObjectInterface::setStrokeWidth, 3.0);
+    EXPECT_EQ(red->strokeWidth(), 3);
 }
 
 TEST(StrokedObject, ArchivesTheStrokeAsOneValueAndReadsOlderSeparateKeys)
