@@ -2,16 +2,9 @@
 
 namespace {
 
-constexpr CFTypeID kImageTypeID = 0x5A42494D;   // 'ZBIM'
 constexpr CFTypeID kFillTypeID = 0x5A42464C;    // 'ZBFL'
 
 }  // namespace
-
-ZBImage::ZBImage(CGImageRef image) : image_(CFRef<CGImageRef>::retain(image)) {}
-
-ZBImage* ZBImage::imageWithImageObject(CGImageRef image) { return image ? new ZBImage(image) : nullptr; }
-
-CFTypeID ZBImage::typeID() const { return kImageTypeID; }
 
 ZBFill::ZBFill() : color_(CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(1, 1, 1, 1))) {}
 

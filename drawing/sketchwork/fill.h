@@ -1,10 +1,10 @@
-// The fill values of the drawing framework, as far as the drawings use them: an image value that
-// wraps a platform image, and a fill with its kind, its colour (opaque white at first), its image
-// and the way the image fills the shape. Reference counted like every object of the layer. Main thread only.
+// The fill of the drawing framework, as far as the drawings use it: its kind, its colour (opaque
+// white at first), its image and the way the image fills the shape. Reference counted like every object of the layer. Main thread only.
 #pragma once
 
+#include "drawing/sketchwork/export.h"
+#include "drawing/sketchwork/image.h"
 #include "platform/appkit/color.h"
-#include "platform/appkit/image.h"
 #include "platform/cf/base.h"
 
 // Fill kinds (fillType).
@@ -21,22 +21,7 @@ enum : SInt32 {
     kZBImageFillScaleToFit = 1,
 };
 
-class ZBImage : public NSObject {
-public:
-    // A new image value holding the platform image (one reference, owned by the caller); null for
-    // a null image.
-    static ZBImage* imageWithImageObject(CGImageRef image);
-
-    // Not owned by the caller.
-    CGImageRef imageObject() const { return image_.get(); }
-    CFTypeID typeID() const override;
-
-private:
-    explicit ZBImage(CGImageRef image);
-    CFRef<CGImageRef> image_;
-};
-
-class ZBFill : public NSObject {
+class SKETCHWORK_EXPORT ZBFill : public NSObject {
 public:
     // A new colour fill (one reference, owned by the caller).
     static ZBFill* make();

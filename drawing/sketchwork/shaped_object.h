@@ -5,6 +5,7 @@
 // "duration" (seconds; absent: always). Main thread only.
 #pragma once
 
+#include "drawing/sketchwork/export.h"
 #include "platform/appkit/graphics.h"
 
 #include <array>
@@ -15,7 +16,7 @@ enum : SInt32 {
     kZBShapeEllipse = 2,
 };
 
-struct ZBShapedObject {
+struct SKETCHWORK_EXPORT ZBShapedObject {
     using RGBA = std::array<CGFloat, 4>;
     struct Span {
         double startTime = 0;

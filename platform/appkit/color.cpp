@@ -3,6 +3,8 @@
 
 #include "platform/appkit/graphics.h"
 
+#include <QColor>
+
 #include <algorithm>
 
 namespace {
@@ -31,6 +33,44 @@ NSColor* NSColor::colorWithDeviceRed_green_blue_alpha(CGFloat red, CGFloat green
     auto* color = new NSColor(red, green, blue, alpha);
     CFAutorelease(color);
     return color;
+}
+
+NSColor* NSColor::colorWithDeviceHue_saturation_brightness_alpha(CGFloat hue, CGFloat saturation, CGFloat brightness,
+                                                                 CGFloat alpha)
+{
+    const auto unit = [](CGFloat value) { return static_cast<float>(std::clamp<CGFloat>(value, 0, 1)); };
+    const QColor rgb = QColor::fromHsvF(unit(hue) == 1 ? 0 : unit(hue), unit(saturation), unit(brightness)).toRgb();
+    return colorWithDeviceRed_green_blue_alpha(rgb.redF(), rgb.greenF(), rgb.blueF(), alpha);
+}
+
+NSColor* NSColor::colorWithDeviceWhite_alpha(CGFloat white, CGFloat alpha)
+{
+    return colorWithDeviceRed_green_blue_alpha(white, white, white, alpha);
+}
+
+void NSColor::getHue_saturation_brightness_alpha(CGFloat* hue, CGFloat* saturation, CGFloat* brightness,
+                                                 CGFloat* alpha) const
+{
+    float h = 0;
+    float s = 0;
+    float v = 0;
+    QColor::fromRgbF(static_cast<float>(red_), static_cast<float>(green_), static_cast<float>(blue_)).getHsvF(&h, &s, &v);
+    if (hue)
+        *hue = h < 0 ? 0 : h;
+    if (saturation)
+        *saturation = s;
+    if (brightness)
+        *brightness = v;
+    if (alpha)
+        *alpha = alpha_;
+}
+
+NSColor* NSColor::blendedColorWithFraction_ofColor(CGFloat fraction, const NSColor* other) const
+{
+    const CGFloat f = std::clamp<CGFloat>(fraction, 0, 1);
+    const auto blend = [f](CGFloat from, CGFloat to) { return from + f * (to - from); };
+    return colorWithDeviceRed_green_blue_alpha(blend(red_, other->red_), blend(green_, other->green_),
+                                               blend(blue_, other->blue_), blend(alpha_, other->alpha_));
 }
 
 NSColor* NSColor::blackColor() { return colorWithDeviceRed_green_blue_alpha(0, 0, 0, 1); }

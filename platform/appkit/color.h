@@ -10,6 +10,11 @@ class NSColor : public NSObject {
 public:
     // Autoreleased; components outside 0 to 1 are taken to the nearest end.
     static NSColor* colorWithDeviceRed_green_blue_alpha(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha);
+    // Device HSB and grey colours, kept as their RGB components; autoreleased. Components outside 0
+    // to 1 are taken to the nearest end.
+    static NSColor* colorWithDeviceHue_saturation_brightness_alpha(CGFloat hue, CGFloat saturation, CGFloat brightness,
+                                                                   CGFloat alpha);
+    static NSColor* colorWithDeviceWhite_alpha(CGFloat white, CGFloat alpha);
     // Named colours, opaque; autoreleased.
     static NSColor* blackColor();
     static NSColor* whiteColor();
@@ -20,6 +25,11 @@ public:
     CGFloat greenComponent() const { return green_; }
     CGFloat blueComponent() const { return blue_; }
     CGFloat alphaComponent() const { return alpha_; }
+    // The HSB reading, each 0 to 1 (hue 0 for greys); null places are skipped.
+    void getHue_saturation_brightness_alpha(CGFloat* hue, CGFloat* saturation, CGFloat* brightness,
+                                            CGFloat* alpha) const;
+    // Each component moved the fraction (0 to 1) of the way toward the other colour's; autoreleased.
+    NSColor* blendedColorWithFraction_ofColor(CGFloat fraction, const NSColor* other) const;
 
     // Nothing when there is no current graphics context.
     void set() const;

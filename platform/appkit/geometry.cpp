@@ -35,6 +35,11 @@ CGRect CGRectUnion(CGRect a, CGRect b)
         return CGRectStandardize(b);
     if (CGRectIsEmpty(b))
         return CGRectStandardize(a);
+    return CGRectSpanning(a, b);
+}
+
+CGRect CGRectSpanning(CGRect a, CGRect b)
+{
     a = CGRectStandardize(a);
     b = CGRectStandardize(b);
     const CGFloat minX = std::min(a.origin.x, b.origin.x);

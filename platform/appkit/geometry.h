@@ -56,6 +56,9 @@ CGRect CGRectStandardize(CGRect rect);
 bool CGRectIsEmpty(CGRect rect);
 // The smallest rectangle that holds both; a rectangle without area counts as absent.
 CGRect CGRectUnion(CGRect a, CGRect b);
+// The smallest rectangle that holds both, a rectangle without area counting as its corner points
+// (the union of the drawing objects' frames, which reaches the origin from the zero rectangle).
+CGRect CGRectSpanning(CGRect a, CGRect b);
 // The area both share; CGRectZero when none.
 CGRect CGRectIntersection(CGRect a, CGRect b);
 // Whether the two share some area.

@@ -1,0 +1,33 @@
+#include "drawing/sketchwork/library_archive.h"
+
+#include "drawing/sketchwork/framed_container.h"
+#include "drawing/sketchwork/stroked_object.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace sketchwork {
+
+CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key)
+{
+    if (!decoder->containsValueForKey(key))
+        return nullptr;
+    return static_cast<CFArrayRef>(decoder->decodeObjectOfClasses_forKey(
+        {&kNSArrayArchiveClass, &kZBFramedObjectArchiveClass, &kZBFramedContainerArchiveClass,
+         &kZBStrokedObjectArchiveClass}, key));
+}
+
+std::optional<double> narrowedToFloat(double value, bool finiteOnly)
+{
+    if (std::isnan(value) || (finiteOnly && !std::isfinite(value)))
+        return std::nullopt;
+    return static_cast<float>(std::clamp<double>(value, -FLT_MAX, FLT_MAX));
+}
+
+void encodeFloat(NSCoder* coder, double value, CFStringRef key)
+{
+    coder->encodeDouble_forKey(narrowedToFloat(value, false).value_or(0), key);
+}
+
+}  // namespace sketchwork
