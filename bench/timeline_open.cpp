@@ -1,7 +1,8 @@
 // Opening a season-sized timeline file (50 rows, 100,000 instances with 3 labels each, written by
 // the model): the file read, parsed and built into a new timeline, and the timeline closed; and the
 // same file linked to a movie opened into its windows up to the first paint of the timeline window,
-// against opening it headless; and the same timeline written as a binary property list, read.
+// against opening it headless; and the same timeline written as a binary property list, read. Also
+// a binary timeline of 1,000,000 instances (100 rows, times only, keys shared), opened.
 // The reference is a bare libplist parse of the same file: read, parsed (XML or binary) into
 // libplist nodes, freed. Both read the file from the page cache and neither writes or syncs anything.
 // Each reports the peak resident memory of its first repetition (peak_MiB, the process's high-water
@@ -18,6 +19,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "ui/window_registry.h"
+#include "tests/support/large_timeline_file.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -120,6 +122,18 @@ const std::string& binaryTimelineFile()
     return path;
 }
 
+constexpr int kMillionInstances = 1'000'000;
+
+const std::string& millionInstancesFile()
+{
+    static const std::string path = [] {
+        const auto file = std::filesystem::temp_directory_path() / "bench_timeline_open_million.TLcodes";
+        testsupport::writeLargeTimeline(file, 100, kMillionInstances / 100, 0);
+        return file.string();
+    }();
+    return path;
+}
+
 constexpr int kRepetitions = 8;
 constexpr double kMiB = 1 << 20;
 
@@ -166,10 +180,10 @@ double fileMiB(const std::string& file = timelineFile())
 }
 
 // The whole opening and the closing: file read, parsed, checked, built into a new timeline, freed.
-void BM_OpenTimelineFile(benchmark::State& state)
+void openAndClose(benchmark::State& state, const std::string& file, int instances)
 {
     FSRef ref{};
-    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(timelineFile()));
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file));
     if (FILE__Copy_NSString_to_FSRef(path.get(), &ref) != 0)
         state.SkipWithError("no file");
     PeakMemory peak;
@@ -180,7 +194,7 @@ void BM_OpenTimelineFile(benchmark::State& state)
             NSAutoreleasePool pool;
             SInt32 result = 0;
             auto opened = timeline::Open_Timeline_File(&ref, &result);
-            if (!opened || opened->count_number_of_instances_in_timeline() != kInstances)
+            if (!opened || opened->count_number_of_instances_in_timeline() != instances)
                 state.SkipWithError("not opened");
             const auto closeStart = std::chrono::steady_clock::now();
             opened.reset();
@@ -189,9 +203,20 @@ void BM_OpenTimelineFile(benchmark::State& state)
         peak.stop(state);
     }
     state.counters["close_ms"] = benchmark::Counter(closing.count(), benchmark::Counter::kAvgIterations);
-    state.counters["file_MiB"] = fileMiB();
+    state.counters["file_MiB"] = fileMiB(file);
+}
+
+void BM_OpenTimelineFile(benchmark::State& state)
+{
+    openAndClose(state, timelineFile(), kInstances);
 }
 BENCHMARK(BM_OpenTimelineFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions);
+
+void BM_OpenMillionInstances(benchmark::State& state)
+{
+    openAndClose(state, millionInstancesFile(), kMillionInstances);
+}
+BENCHMARK(BM_OpenMillionInstances)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The first part of the opening alone: the file (XML or binary) read into a dictionary.
 void BM_ReadDictionary(benchmark::State& state, const std::string& (*file)())
@@ -210,14 +235,13 @@ BENCHMARK_CAPTURE(BM_ReadDictionary, binary, binaryTimelineFile)->Unit(benchmark
 // The reference: the same file read and parsed by libplist, and its nodes freed.
 void BM_BareLibplistParse(benchmark::State& state, const std::string& (*file)())
 {
-    const bool binary = file == binaryTimelineFile;
     PeakMemory peak;
     for (auto _ : state) {
         peak.start();
         std::ifstream in(file(), std::ios::binary);
         std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         plist_t root = nullptr;
-        if (binary)
+        if (bytes.starts_with("bplist00"))
             plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
         else
             plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
@@ -234,6 +258,10 @@ BENCHMARK_CAPTURE(BM_BareLibplistParse, binary, binaryTimelineFile)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(kRepetitions);
+BENCHMARK_CAPTURE(BM_BareLibplistParse, million_instances, millionInstancesFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 FSRef refOf(const std::string& file)
 {

@@ -7,6 +7,7 @@
 #include "core/cf_strings.h"
 #include "core/cocoa_extensions.h"
 #include "core/translation.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "moviemaking/export/fenwy_exporter.h"

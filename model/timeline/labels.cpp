@@ -309,6 +309,12 @@ const LabelTextPool::Texts& LabelTextPool::intern(CFRef<CFMutableArrayRef> path)
     return texts_.emplace(key, Texts{std::move(text), std::move(path)}).first->second;
 }
 
+const LabelTextPool::Texts* LabelTextPool::find(CFArrayRef path) const
+{
+    const auto found = texts_.find(path);
+    return found == texts_.end() ? nullptr : &found->second;
+}
+
 void LabelTextPool::dropUnusedWhenGrown()
 {
     constexpr std::size_t kLeastDropped = 64;
@@ -404,11 +410,17 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
 {
     if (row < 1 || instance < 1 || row > Number_Code_Rows())
         return 0;
-    const MutableText cleanText = text ? cleaned(text) : MutableText();
-    MutablePath cleanPath = path ? cleanedPath(path) : MutablePath();
-    if (isEmpty(cleanText) && !cleanPath) {
-        Bug(CFSTR("invalid label:"));
-        return 0;
+    // A path the pool holds already is taken as it is, without a cleaned copy.
+    const timeline::LabelTextPool::Texts* texts = path ? label_texts_.find(path) : nullptr;
+    MutableText cleanText;
+    MutablePath cleanPath;
+    if (!texts) {
+        cleanText = text ? cleaned(text) : MutableText();
+        cleanPath = path ? cleanedPath(path) : MutablePath();
+        if (isEmpty(cleanText) && !cleanPath) {
+            Bug(CFSTR("invalid label:"));
+            return 0;
+        }
     }
     instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
     if (!record)
@@ -418,13 +430,14 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
     label->label_type = type;
     label->label_code = second_value;
     label->undo_state = undo_value;
-    if (!cleanPath) {
+    if (!texts && !cleanPath) {
         cleanPath = MutablePath::adopt(CFArrayCreateMutable(kCFAllocatorDefault, 0, &kCFTypeArrayCallBacks));
         CFArrayAppendValue(cleanPath, Text::adopt(CFStringCreateCopy(kCFAllocatorDefault, cleanText)).get());
     }
-    const timeline::LabelTextPool::Texts& texts = label_texts_.intern(std::move(cleanPath));
-    label->c_label_cfMut = texts.text;
-    label->c_LABELS_mut_array = texts.path;
+    if (!texts)
+        texts = &label_texts_.intern(std::move(cleanPath));
+    label->c_label_cfMut = texts->text;
+    label->c_LABELS_mut_array = texts->path;
     refreshByteText(*label);
     record->labels.push_back(std::move(label));
     record->changed();

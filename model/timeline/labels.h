@@ -87,6 +87,9 @@ public:
     };
     // The pool's texts for the path (not empty), which the pool keeps the first time.
     const Texts& intern(CFRef<CFMutableArrayRef> path);
+    // The pool's texts for a path of the same strings, or null. A path found needs no cleaning:
+    // the pool holds only cleaned paths.
+    const Texts* find(CFArrayRef path) const;
 
 private:
     // Forgets the texts no label holds any longer, once the pool has doubled since the last time.

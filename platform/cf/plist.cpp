@@ -871,6 +871,8 @@ public:
     {
         for (auto& entry : made_)
             CFRelease(entry.second.object);
+        for (auto& entry : arrays_)
+            CFRelease(entry.second.object);
     }
 
     // The immutable property list of the file, or null with the problem.
@@ -927,6 +929,11 @@ private:
     // parts of the tree its reader lets go of are freed at once.
     std::pmr::monotonic_buffer_resource arena_;
     std::pmr::unordered_map<UInt64, Made> made_{&arena_};
+    // Small arrays of shared objects by their references, the first made of each: an array of the
+    // same references is equal to it and shares it (label paths repeat by the million). Bounded.
+    static constexpr UInt64 kMaxSharedArrayRefs = 16;
+    static constexpr size_t kMaxKnownArrays = size_t(1) << 16;
+    std::pmr::unordered_map<std::string_view, Made> arrays_{&arena_};
     // By object number: how many references name it, counted up to 2.
     std::vector<UInt8> references_;
     bool allShared_ = false;
@@ -952,6 +959,8 @@ private:
             problem_ = problem;
         return nullptr;
     }
+
+    UInt64 offsetOf(UInt64 number) const { return bigEndian(bytes_ + tableOffset_ + number * offsetSize_, offsetSize_); }
 
     // The bytes [position, position + count) lie inside the object area.
     bool available(UInt64 position, UInt64 count) const
@@ -1005,7 +1014,7 @@ private:
         references_.assign(static_cast<size_t>(objectCount_), 0);
         UInt64 budget = tableOffset_ / refSize_;
         for (UInt64 number = 0; number < objectCount_; ++number) {
-            const UInt64 offset = bigEndian(bytes_ + tableOffset_ + number * offsetSize_, offsetSize_);
+            const UInt64 offset = offsetOf(number);
             UInt64 position = 0, refs = 0;
             if (offset < 8 || offset >= tableOffset_ || !containerReferences(offset, &position, &refs))
                 continue;
@@ -1041,23 +1050,52 @@ private:
         return problem_.empty();
     }
 
+    // The references of an array of a few elements, all shared, as bytes of the file: arrays of
+    // the same references are equal. Empty for any other object.
+    std::string_view sharedArrayReferences(UInt64 number)
+    {
+        const UInt64 offset = offsetOf(number);
+        UInt64 position = 0, refs = 0;
+        if (offset < 8 || offset >= tableOffset_ || bytes_[offset] >> 4 != 0xA ||
+            !containerReferences(offset, &position, &refs) || refs == 0 || refs > kMaxSharedArrayRefs)
+            return {};
+        for (UInt64 i = 0; i < refs; ++i) {
+            UInt64 ref = 0;
+            if (!readRef(position + i * refSize_, &ref) || !isShared(ref))
+                return {};
+        }
+        return {reinterpret_cast<const char*>(bytes_ + position), static_cast<size_t>(refs * refSize_)};
+    }
+
+    // A made object at another reference, counted again in the tree spelt out.
+    CFTypeRef reuse(const Made& made, CFIndex depth)
+    {
+        if (!spell(made.objects, made.leafBytes, depth + made.height))
+            return nullptr;
+        CFRetain(made.object);
+        return made.object;
+    }
+
     // The object of the number, made at its first reference and shared at the others.
     CFTypeRef object(UInt64 number, CFIndex depth)
     {
-        if (auto known = made_.find(number); known != made_.end()) {
-            const Made& made = known->second;
-            if (!spell(made.objects, made.leafBytes, depth + made.height))
-                return nullptr;
-            CFRetain(made.object);
-            return made.object;
-        }
+        if (auto known = made_.find(number); known != made_.end())
+            return reuse(known->second, depth);
+        const std::string_view references = sharedArrayReferences(number);
+        if (auto known = arrays_.find(references); !references.empty() && known != arrays_.end())
+            return reuse(known->second, depth);
         const size_t objectsBefore = objects_;
         const size_t leafBytesBefore = leafBytes_;
         const CFIndex deepestBefore = std::exchange(deepest_, depth);
         CFTypeRef result = spell(1, 0, depth) ? make(number, depth) : nullptr;
+        const Made made{result, objects_ - objectsBefore, leafBytes_ - leafBytesBefore, deepest_ - depth};
         if (result && isShared(number)) {
             CFRetain(result);
-            made_.emplace(number, Made{result, objects_ - objectsBefore, leafBytes_ - leafBytesBefore, deepest_ - depth});
+            made_.emplace(number, made);
+        }
+        if (result && !references.empty() && arrays_.size() < kMaxKnownArrays) {
+            CFRetain(result);
+            arrays_.emplace(references, made);
         }
         deepest_ = std::max(deepest_, deepestBefore);
         return result;
@@ -1065,7 +1103,7 @@ private:
 
     CFTypeRef make(UInt64 number, CFIndex depth)
     {
-        UInt64 offset = bigEndian(bytes_ + tableOffset_ + number * offsetSize_, offsetSize_);
+        UInt64 offset = offsetOf(number);
         if (offset < 8 || offset >= tableOffset_)
             return fail("object offset out of range");
         UInt8 marker = bytes_[offset];

@@ -108,38 +108,63 @@ bool isKey(const void* key, CFStringRef wanted)
     return CFStringGetLength(static_cast<CFStringRef>(key)) == CFStringGetLength(wanted) && CFEqual(key, wanted);
 }
 
-// Where an entry's value goes, or null for a key that is not read.
-const void** fieldFor(InstanceFields& fields, const void* key)
+using InstanceField = const void* InstanceFields::*;
+
+// The field of a key, or null for a key that is not read.
+InstanceField fieldOf(const void* key)
 {
     if (!key || CFGetTypeID(key) != CFStringGetTypeID())
         return nullptr;
     const InstanceKeys& keys = instanceKeys();
-    for (auto [wanted, field] : {std::pair{keys.start, &fields.start}, std::pair{keys.end, &fields.end},
-                                 std::pair{keys.id, &fields.id}, std::pair{keys.note, &fields.note},
-                                 std::pair{keys.drawing, &fields.drawing}, std::pair{keys.labels, &fields.labels}}) {
+    for (auto [wanted, field] : {std::pair{keys.start, &InstanceFields::start}, std::pair{keys.end, &InstanceFields::end},
+                                 std::pair{keys.id, &InstanceFields::id}, std::pair{keys.note, &InstanceFields::note},
+                                 std::pair{keys.drawing, &InstanceFields::drawing},
+                                 std::pair{keys.labels, &InstanceFields::labels}}) {
         if (isKey(key, wanted))
             return field;
     }
     return nullptr;
 }
 
-// One pass over the entry's keys instead of one lookup per key.
-InstanceFields instanceFields(CFDictionaryRef entry)
-{
-    constexpr std::size_t kUsualCount = 8;
-    const auto count = static_cast<std::size_t>(CFDictionaryGetCount(entry));
-    std::array<const void*, 2 * kUsualCount> usual;
-    std::vector<const void*> more(count > kUsualCount ? 2 * count : 0);
-    const void** keys = count > kUsualCount ? more.data() : usual.data();
-    const void** values = keys + count;
-    CFDictionaryGetKeysAndValues(entry, keys, values);
-    InstanceFields fields;
-    for (std::size_t n = 0; n < count; ++n) {
-        if (const void** field = fieldFor(fields, keys[n]))
-            *field = values[n];
+// Reads the fields of instance entries. The entries of a document share their key strings, so the
+// keys met first are known after by address; it holds them, so that no address is reused meanwhile.
+class InstanceFieldReader {
+public:
+    // One pass over the entry's keys instead of one lookup per key.
+    InstanceFields read(CFDictionaryRef entry)
+    {
+        constexpr std::size_t kUsualCount = 8;
+        const auto count = static_cast<std::size_t>(CFDictionaryGetCount(entry));
+        std::array<const void*, 2 * kUsualCount> usual;
+        std::vector<const void*> more(count > kUsualCount ? 2 * count : 0);
+        const void** keys = count > kUsualCount ? more.data() : usual.data();
+        const void** values = keys + count;
+        CFDictionaryGetKeysAndValues(entry, keys, values);
+        InstanceFields fields;
+        for (std::size_t n = 0; n < count; ++n) {
+            if (const InstanceField field = fieldFor(keys[n]))
+                fields.*field = values[n];
+        }
+        return fields;
     }
-    return fields;
-}
+
+private:
+    static constexpr std::size_t kKnownKeys = 8;
+
+    InstanceField fieldFor(const void* key)
+    {
+        for (const auto& [known, field] : known_) {
+            if (known.get() == key)
+                return field;
+        }
+        const InstanceField field = fieldOf(key);
+        if (known_.size() < kKnownKeys)
+            known_.emplace_back(CFRef<CFTypeRef>::retain(key), field);
+        return field;
+    }
+
+    std::vector<std::pair<CFRef<CFTypeRef>, InstanceField>> known_;
+};
 
 const void* ofType(const void* value, CFTypeID type)
 {
@@ -194,6 +219,7 @@ Verdict boundsVerdict(CFDictionaryRef dictionary)
     CFIndex instances = 0;
     CFIndex labels = 0;
     bool late = false;
+    InstanceFieldReader reader;
     for (CFIndex r = 0; r < CFArrayGetCount(rows); ++r) {
         CFArrayRef entries = arrayValue(dictionaryAt(rows, r), instancesKey);
         if (!entries)
@@ -205,7 +231,7 @@ Verdict boundsVerdict(CFDictionaryRef dictionary)
             const CFDictionaryRef entry = dictionaryAt(entries, n);
             if (!entry)
                 continue;
-            const InstanceFields fields = instanceFields(entry);
+            const InstanceFields fields = reader.read(entry);
             const auto labelEntries = static_cast<CFArrayRef>(ofType(fields.labels, CFArrayGetTypeID()));
             if (labelEntries && !labelsWithinBounds(labelEntries, labels))
                 return Verdict::tooLarge;
@@ -662,11 +688,12 @@ SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CF
         CFArrayRef instances = arrayValue(entry, CFSTR("instances"));
         const CFIndex count = instances ? CFArrayGetCount(instances) : 0;
         identified.reserve(static_cast<std::size_t>(count));
+        InstanceFieldReader reader;
         for (CFIndex n = 0; n < count; ++n) {
             const CFDictionaryRef instance = dictionaryAt(instances, n);
             if (!instance)
                 continue;
-            const InstanceFields fields = instanceFields(instance);
+            const InstanceFields fields = reader.read(instance);
             instance_STRUCT* record = addInstance(*this, row, fields);
             const auto id = static_cast<CFStringRef>(ofType(fields.id, CFStringGetTypeID()));
             Str255 bytes{};

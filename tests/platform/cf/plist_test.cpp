@@ -381,6 +381,52 @@ std::string arrayOf(UInt32 count, UInt32 element)
     return array;
 }
 
+// An array of the references, in order.
+std::string arrayNaming(const std::vector<UInt32>& elements)
+{
+    std::string array(1, static_cast<char>(0xA0 | elements.size()));
+    for (UInt32 element : elements)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            array += static_cast<char>((element >> shift) & 0xFF);
+    return array;
+}
+
+// Distinct arrays of the same references read as equal arrays, and each still counts at every
+// reference: two arrays per level, each naming both of the next level, spell out 2^40 objects.
+TEST(CFPropertyList, ArraysOfTheSameReferencesReadEqualAndCountEachTime)
+{
+    const std::string one = "\x10\x01", two = "\x10\x02";
+    const auto plist = read(bytesData(binaryPlist({arrayNaming({1, 2, 3, 4}), arrayNaming({5, 6}), arrayNaming({5, 6}),
+                                                   arrayNaming({6, 5}), arrayNaming({5, 6, 5}), one, two})));
+    ASSERT_TRUE(plist);
+    const auto pairs = static_cast<CFArrayRef>(plist.get());
+    const auto element = [&](CFIndex index) { return static_cast<CFArrayRef>(CFArrayGetValueAtIndex(pairs, index)); };
+    const auto numbers = [](CFArrayRef array) {
+        std::vector<SInt64> values;
+        for (CFIndex n = 0; n < CFArrayGetCount(array); ++n) {
+            SInt64 value = 0;
+            CFNumberGetValue(static_cast<CFNumberRef>(CFArrayGetValueAtIndex(array, n)), kCFNumberSInt64Type, &value);
+            values.push_back(value);
+        }
+        return values;
+    };
+    EXPECT_EQ(numbers(element(0)), (std::vector<SInt64>{1, 2}));
+    EXPECT_EQ(numbers(element(1)), (std::vector<SInt64>{1, 2}));
+    EXPECT_EQ(numbers(element(2)), (std::vector<SInt64>{2, 1}));
+    EXPECT_EQ(numbers(element(3)), (std::vector<SInt64>{1, 2, 1}));
+
+    constexpr UInt32 kLevels = 40;
+    std::vector<std::string> twins;
+    for (UInt32 level = 0; level < kLevels; ++level) {
+        const UInt32 next = level + 1 < kLevels ? 2 * level + 2 : 2 * kLevels;
+        const UInt32 other = level + 1 < kLevels ? next + 1 : next;
+        twins.push_back(arrayNaming({next, other}));
+        twins.push_back(arrayNaming({next, other}));
+    }
+    twins.push_back(one);
+    expectRefused(binaryPlist(twins), "twin arrays doubling at each level");
+}
+
 // A shared object is made once; the tree that the references spell out stays within what the
 // file's size allows, whether the result is mutable or not.
 TEST(CFPropertyList, SharedObjectsAreMadeOnlyAsOftenAsTheFileCouldHoldThem)
