@@ -4,8 +4,9 @@
 // to name. Rows and instances are numbered from 1; a number outside the range gives 0, -1 or null
 // (as each operation says) and a developer log line, and changes nothing. Main thread only;
 // deferred work never holds a timeline, only its window, looked up in the window registry again.
-// The members that draw, scroll and track the window are declared here so that callers reach them
-// by the timeline; the state they keep is the window's (timeline/window/timeline_window_state.h).
+// The window members that code below the window still calls are declared here; the others are
+// functions of the timeline window over a timeline (timeline/window/). The state they keep is the
+// window's (timeline/window/timeline_window_state.h).
 //
 // Instance times: seconds of movie time. Without a movie, movie_duration is 0 and times are not
 // limited above: limiting to the movie raises negative times to 0 and lowers times beyond the
@@ -378,7 +379,7 @@ public:
     bool Sort_in_Last_Instance(SInt32 row);
     // Every row not yet sorted out.
     void Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels);
-    // The first live instance of the row within 0.0001 s of both times, or 0 (all_timelines.cpp).
+    // The first live instance of the row within 0.0001 s of both times, or 0.
     SInt32 Does_an_instance_match_times(SInt32 row, double start, double end) const;
 
     // ---- Modification notice and counting queries (modification.cpp) ----
@@ -479,17 +480,6 @@ public:
     double c_loop_marker_a_secs = -10000;
     double c_loop_marker_b_secs = 100000;
 
-    void TAB_STRIP___Draw();
-    SInt32 TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
-    // Sends the movie back into the loop when it left it (while playing, or always with force).
-    SInt32 TAB_STRIP___LOOP_Movie_back_if_markers_passed(SInt32 force);
-    // Directions below 0 go backwards.
-    SInt32 TAB_STRIP___Do_Tab_RED_Markers(SInt32 direction);
-    SInt32 TAB_STRIP___Do_Tab__NUDGE__RED_Markers(SInt32 direction);
-    SInt32 TAB_STRIP___Do_Tab_BLACK_markers(SInt32 direction);
-    SInt32 TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(SInt32 direction);
-    // Sets the tick; redraws the strip only when it changed.
-    SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(SInt32 state);
     // Ends the single instance playing of label mode: the movie no longer stops at its end.
     void Clear_Label_Mode_Stop_Time();
 
@@ -554,7 +544,6 @@ public:
     // The box of an instance from its times (one pixel inside the strip at the top, two at the
     // bottom, at least one pixel wide, x clamped to -30000..30000); all zeros when both times are 0.
     void Get_Instance_rect(SInt32 row, SInt32 instance, Rect& r) const;
-    SInt32 Get_Instance_Selection(SInt32 row, SInt32 instance) const;
     bool Scroll_Row_into_View_as_required(SInt32 row);
 
     void Draw_TimeLine_CodeWindow_Area(long ignored);
@@ -593,8 +582,6 @@ public:
     // selected, else the first selected one (0, 0: after a selection by area).
     void labelWindowsFollowSelection(SInt32 row, SInt32 instance);
 
-    // Selection. A non-zero value also gives the instance the next selection sequence number.
-    void Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 value);
     void Deselect_all_instances(SInt32 redraw);
     void Deselect_all_instances_except_row(SInt32 row, SInt32 redraw);
     // (row_selection.cpp) A click on the name of the row: right or Control click selects it with
@@ -607,6 +594,10 @@ public:
     void Select_all_rows_and_instances(SInt32 redraw);
 
     // ---- Selection (selection.cpp) ----
+    //
+    // An instance's selection; a non-zero value also gives it the next selection sequence number.
+    SInt32 Get_Instance_Selection(SInt32 row, SInt32 instance) const;
+    void Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 value);
     //
     // Rows: a state of 1 or more selects (the bulk forms store it as given). The n-th selected row
     // from the top, the first, how many; top and bottom 0, 0 when none; 0 for none throughout.

@@ -132,7 +132,7 @@ TEST_F(TabStrip, TabbingTheInstanceRangeCarriesTheLoopOnlyWhenItLeavesTheRange)
         SelectWindow(timeline.window_ref);
         if (c.option)
             ASSERT_TRUE(platform::injectKey(kOptionKeyCode, optionKey, true));
-        timeline.TAB_STRIP___Do_Tab_RED_Markers(1);
+        TAB_STRIP___Do_Tab_RED_Markers(timeline, 1);
         platform::releaseAllInput();
         EXPECT_DOUBLE_EQ(timeline.c_instance_marker_a_secs, c.r1);
         EXPECT_DOUBLE_EQ(timeline.c_instance_marker_b_secs, c.r2);
@@ -147,12 +147,12 @@ TEST_F(TabStrip, TheLoopSendsThePlayingMovieBackAndHoldsAPausedOneAtItsEnd)
     markers(10, 100, 40, 60);
     timeline.window_state().c_tab_strip_markers_on = 1;
     SetMovieTimeValue(movie(), 70 * 600);
-    timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     EXPECT_EQ(movieTime(), 70);   // paused and not forced: left alone
-    timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
     EXPECT_EQ(movieTime(), 60);
     SetMovieTimeValue(movie(), 20 * 600);
-    timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
     EXPECT_EQ(movieTime(), 40);
 
     StartMovie(movie());
@@ -165,7 +165,7 @@ TEST_F(TabStrip, TheLoopSendsThePlayingMovieBackAndHoldsAPausedOneAtItsEnd)
 
     timeline.window_state().c_tab_strip_markers_on = 0;
     SetMovieTimeValue(movie(), 70 * 600);
-    timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
     EXPECT_EQ(movieTime(), 70);
 }
 

@@ -194,16 +194,6 @@ void Handle_Click_Adjust_Category_List_Width(Time_Line__& timeline)
 
 // ---- Selection ----
 
-void Time_Line__::Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 value)
-{
-    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
-    if (!record)
-        return;
-    record->selected = value;
-    if (value)
-        record->selection_sequence = ++selection_sequence_counter_;
-}
-
 void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw)
 {
     const row_struct* kept = except > 0 ? Get_Handle_to_row_struct(except) : nullptr;

@@ -198,16 +198,6 @@ void Get_Instance_Clicked_In_Approximately(const Time_Line__& timeline, SInt32 r
     }
 }
 
-SInt32 Time_Line__::Get_Instance_Selection(SInt32 row, SInt32 instance) const
-{
-    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
-    if (!record) {
-        Bug(CFSTR("Get_Instance_Selection: no instance"), instance);
-        return 0;
-    }
-    return record->selected;
-}
-
 bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
 {
     auto& state = window_state();

@@ -139,30 +139,30 @@ SInt32 TAB_STRIP___Get_Tick_Box_Rect(const Time_Line__& timeline, Rect& r)
 
 // ---- Drawing ----
 
-void Time_Line__::TAB_STRIP___Draw()
+void TAB_STRIP___Draw(Time_Line__& timeline)
 {
     Rect strip;
-    TAB_STRIP___Get_Rect(*this, strip);
+    TAB_STRIP___Get_Rect(timeline, strip);
     if (strip.bottom == strip.top)
         return;
-    CGContextRef context = Begin_Drawing_Pass(*this);
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
-    const CGFloat H = window_state().c_pass_flip_height;
-    const SInt16 W = static_cast<SInt16>(row_name_column_width(*this));
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
+    const SInt16 W = static_cast<SInt16>(row_name_column_width(timeline));
     const RGBColor background = grey(55000);
     QDX_RGBForeColor(background, context);
     QDX_PaintRect(Rect{strip.top, strip.left, strip.bottom, W}, context, H);
     // The line between the time bar and the strip over the time area.
     QDX_PaintRect(Rect{static_cast<SInt16>(strip.top - 1), static_cast<SInt16>(W + 1), strip.top, strip.right},
                   context, H);
-    TAB_STRIP___Draw_Tick_Box(*this);
+    TAB_STRIP___Draw_Tick_Box(timeline);
     QDX_RGBForeColor(background, context);
     QDX_PaintRect(Rect{strip.top, W, strip.bottom, strip.right}, context, H);
     CGContextSaveGState(context);
     QDX_ClipRect(Rect{strip.top, static_cast<SInt16>(W + 1), strip.bottom, strip.right}, context, H);
-    TAB_STRIP___Draw_Red_End_Instance_Markers__CG(*this);
-    TAB_STRIP___Draw_Black_LOOP_Markers(*this);
+    TAB_STRIP___Draw_Red_End_Instance_Markers__CG(timeline);
+    TAB_STRIP___Draw_Black_LOOP_Markers(timeline);
     CGContextRestoreGState(context);
     CGContextSaveGState(context);
     QDX_ClipRect(strip, context, H);
@@ -170,7 +170,7 @@ void Time_Line__::TAB_STRIP___Draw()
     line(context, H, 0, strip.bottom - 1, strip.right - 1, strip.bottom - 1);
     line(context, H, W, strip.top, W, strip.bottom - 1);
     CGContextRestoreGState(context);
-    End_Drawing_Pass(*this);
+    End_Drawing_Pass(timeline);
 }
 
 SInt32 TAB_STRIP___Draw_Tick_Box(Time_Line__& timeline)
@@ -238,7 +238,7 @@ SInt32 TAB_STRIP___Handle_click_in___Tick_Box(Time_Line__& timeline, Point where
     state.c_tab_strip_markers_on = !state.c_tab_strip_markers_on;
     if (state.c_tab_strip_markers_on)
         TAB_STRIP___Check_and_Reset_Marker_Ranges(timeline);
-    timeline.TAB_STRIP___Draw();
+    TAB_STRIP___Draw(timeline);
     return 1;
 }
 
@@ -328,9 +328,9 @@ SInt32 TAB_STRIP___Handle_click_in___MARKERS(Time_Line__& timeline, Point where)
                     end = 3 - end;
                 }
             }
-            timeline.TAB_STRIP___Draw();
+            TAB_STRIP___Draw(timeline);
         }
-        timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+        TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing);
     sortMarkers(timeline);
     if (kind == 1) {
@@ -340,7 +340,7 @@ SInt32 TAB_STRIP___Handle_click_in___MARKERS(Time_Line__& timeline, Point where)
         timeline.c_instance_marker_a_secs = std::min(timeline.c_instance_marker_a_secs, timeline.c_loop_marker_a_secs);
         timeline.c_instance_marker_b_secs = std::max(timeline.c_instance_marker_b_secs, timeline.c_loop_marker_b_secs);
     }
-    timeline.TAB_STRIP___Draw();
+    TAB_STRIP___Draw(timeline);
     announceMarkersDragged(timeline);
     return kind;
 }
@@ -389,18 +389,18 @@ SInt32 TAB_STRIP___Check_and_Reset_Marker_Ranges(Time_Line__& timeline)
         *m = std::clamp(*m, 0.0, D);
     timeline.c_instance_marker_a_secs = std::min(timeline.c_instance_marker_a_secs, timeline.c_loop_marker_a_secs);
     timeline.c_instance_marker_b_secs = std::max(timeline.c_instance_marker_b_secs, timeline.c_loop_marker_b_secs);
-    timeline.TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
+    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers()
+SInt32 TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(Time_Line__& timeline)
 {
-    if (window_state().c_tab_strip_height == 0)
+    if (timeline.window_state().c_tab_strip_height == 0)
         return 0;
-    const double R1 = c_instance_marker_a_secs;
-    const double R2 = c_instance_marker_b_secs;
+    const double R1 = timeline.c_instance_marker_a_secs;
+    const double R2 = timeline.c_instance_marker_b_secs;
     double S = 0, P = 0, E = 0;
-    Get_Movie_Times(S, P, E);
+    timeline.Get_Movie_Times(S, P, E);
     double start = S, end = E;
     if (start > R1) {
         end -= start - R1;
@@ -414,10 +414,10 @@ SInt32 Time_Line__::TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers()
     end = std::max(end, R2);
     if (start == S && end == E)
         return 0;
-    Set_Movie_Times(start, P, end, 0);
-    Update_window();
-    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
-    TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    timeline.Set_Movie_Times(start, P, end, 0);
+    timeline.Update_window();
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     return 0;
 }
 
@@ -446,19 +446,19 @@ bool Tab_Strip_Loop_Holds_Play_Head(const Time_Line__& timeline)
            playing(timeline.Get_Source_QuickTime_Movie());
 }
 
-SInt32 Time_Line__::TAB_STRIP___LOOP_Movie_back_if_markers_passed(SInt32 force)
+SInt32 TAB_STRIP___LOOP_Movie_back_if_markers_passed(Time_Line__& timeline, SInt32 force)
 {
-    Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed(*this);
-    Movie movie = Get_Source_QuickTime_Movie();
-    if (window_state().c_tab_strip_height == 0 || !window_state().c_tab_strip_markers_on || !movie)
+    Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed(timeline);
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
+    if (timeline.window_state().c_tab_strip_height == 0 || !timeline.window_state().c_tab_strip_markers_on || !movie)
         return 0;
     const bool moving = playing(movie);
     if (!moving && !force)
         return 0;
     double S = 0, P = 0, E = 0;
-    Get_Movie_Times(S, P, E);
+    timeline.Get_Movie_Times(S, P, E);
     double lower = 0, upper = 0;
-    Tab_Strip_Loop_Limits(*this, S, E, lower, upper);
+    Tab_Strip_Loop_Limits(timeline, S, E, lower, upper);
     if (lower <= P && P <= upper)
         return 0;
     const double target = P < lower || moving ? lower : upper;
@@ -486,22 +486,22 @@ SInt32 TAB_STRIP__Select_All_Instances_inside_RED_Markers(Time_Line__& timeline)
 
 // ---- Tab steps ----
 
-SInt32 Time_Line__::TAB_STRIP___Do_Tab_RED_Markers(SInt32 direction)
+SInt32 TAB_STRIP___Do_Tab_RED_Markers(Time_Line__& timeline, SInt32 direction)
 {
-    sortMarkers(*this);
-    double step = c_instance_marker_b_secs - c_instance_marker_a_secs;
+    sortMarkers(timeline);
+    double step = timeline.c_instance_marker_b_secs - timeline.c_instance_marker_a_secs;
     if (Option_Key())
         step /= 10;
-    shift(c_instance_marker_a_secs, c_instance_marker_b_secs, direction < 0 ? -step : step);
-    if (c_instance_marker_a_secs < 0)
-        shift(c_instance_marker_a_secs, c_instance_marker_b_secs, -c_instance_marker_a_secs);
-    const double D = movieSeconds(Get_Source_QuickTime_Movie());
-    if (c_instance_marker_b_secs > D)
-        shift(c_instance_marker_a_secs, c_instance_marker_b_secs, D - c_instance_marker_b_secs);
-    TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(*this, 0);
-    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
-    TAB_STRIP___Draw();
-    TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, direction < 0 ? -step : step);
+    if (timeline.c_instance_marker_a_secs < 0)
+        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, -timeline.c_instance_marker_a_secs);
+    const double D = movieSeconds(timeline.Get_Source_QuickTime_Movie());
+    if (timeline.c_instance_marker_b_secs > D)
+        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, D - timeline.c_instance_marker_b_secs);
+    TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
+    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
+    TAB_STRIP___Draw(timeline);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     return 0;
 }
 
@@ -518,19 +518,19 @@ SInt32 TAB_STRIP___Do_Tab_RED_Markers__using_Default_LOOP_Time(Time_Line__& time
               D - timeline.c_instance_marker_b_secs);
     timeline.c_loop_marker_a_secs = timeline.c_instance_marker_a_secs;
     timeline.c_loop_marker_b_secs = timeline.c_instance_marker_b_secs;
-    timeline.TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
-    timeline.TAB_STRIP___Draw();
-    timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
+    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
+    TAB_STRIP___Draw(timeline);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Do_Tab__NUDGE__RED_Markers(SInt32 direction)
+SInt32 TAB_STRIP___Do_Tab__NUDGE__RED_Markers(Time_Line__& timeline, SInt32 direction)
 {
-    Movie movie = Get_Source_QuickTime_Movie();
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
     if (!movie)
         return 0;
-    sortMarkers(*this);
-    double& moved = Control_Key() ? c_instance_marker_a_secs : c_instance_marker_b_secs;
+    sortMarkers(timeline);
+    double& moved = Control_Key() ? timeline.c_instance_marker_a_secs : timeline.c_instance_marker_b_secs;
     const bool forward = direction >= 0;
     double d = forward ? kNudgeSeconds : -kNudgeSeconds;
     if (Option_Key()) {
@@ -544,20 +544,20 @@ SInt32 Time_Line__::TAB_STRIP___Do_Tab__NUDGE__RED_Markers(SInt32 direction)
                                                                                    -kSmallestInterestingStep);
     }
     moved += d;
-    shift(c_loop_marker_a_secs, c_loop_marker_b_secs, d);
-    if (c_instance_marker_a_secs < 0) {
-        shift(c_loop_marker_a_secs, c_loop_marker_b_secs, -c_instance_marker_a_secs);
-        c_instance_marker_a_secs = 0;
+    shift(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, d);
+    if (timeline.c_instance_marker_a_secs < 0) {
+        shift(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, -timeline.c_instance_marker_a_secs);
+        timeline.c_instance_marker_a_secs = 0;
     }
     const double D = movieSeconds(movie);
-    if (c_instance_marker_b_secs > D) {
-        shift(c_loop_marker_a_secs, c_loop_marker_b_secs, D - c_instance_marker_b_secs);
-        c_instance_marker_b_secs = D;
+    if (timeline.c_instance_marker_b_secs > D) {
+        shift(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, D - timeline.c_instance_marker_b_secs);
+        timeline.c_instance_marker_b_secs = D;
     }
-    TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(*this, 0);
-    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
-    TAB_STRIP___Draw();
-    TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
+    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
+    TAB_STRIP___Draw(timeline);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     if (!playing(movie))
         SetMovieTime_Seconds(movie, moved);
     return 0;
@@ -590,36 +590,36 @@ void stepLoop(Time_Line__& t, SInt32 direction, bool widen)
         else
             t.c_instance_marker_a_secs = t.c_loop_marker_a_secs;
     }
-    t.TAB_STRIP___Draw();
-    t.TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    TAB_STRIP___Draw(t);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(t, 0);
 }
 
 }  // namespace
 
-SInt32 Time_Line__::TAB_STRIP___Do_Tab_BLACK_markers(SInt32 direction)
+SInt32 TAB_STRIP___Do_Tab_BLACK_markers(Time_Line__& timeline, SInt32 direction)
 {
-    stepLoop(*this, direction, false);
+    stepLoop(timeline, direction, false);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(SInt32 direction)
+SInt32 TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(Time_Line__& timeline, SInt32 direction)
 {
-    stepLoop(*this, direction, true);
+    stepLoop(timeline, direction, true);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(SInt32 state)
+SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(Time_Line__& timeline, SInt32 state)
 {
-    if (window_state().c_tab_strip_markers_on == state)
+    if (timeline.window_state().c_tab_strip_markers_on == state)
         return 0;
-    window_state().c_tab_strip_markers_on = state;
-    TAB_STRIP___Draw();
+    timeline.window_state().c_tab_strip_markers_on = state;
+    TAB_STRIP___Draw(timeline);
     return 0;
 }
 
 SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary_for_ALL_Timelines(SInt32 state)
 {
-    For_Each_Timeline([state](Time_Line__& timeline) { timeline.TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(state); });
+    For_Each_Timeline([state](Time_Line__& timeline) { TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(timeline, state); });
     return 0;
 }
 

@@ -39,3 +39,15 @@ SInt32 TAB_STRIP___Do_Tab_RED_Markers__using_Default_LOOP_Time(Time_Line__& time
 SInt32 Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed(Time_Line__& timeline);
 // Sets the source movie's time (held inside the loop while it plays with the tick box on).
 void Set_Current_Movie_Time_To_Seconds(Time_Line__& timeline, double seconds, Movie movie);
+
+void TAB_STRIP___Draw(Time_Line__& timeline);
+SInt32 TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(Time_Line__& timeline);
+// Sends the movie back into the loop when it left it (while playing, or always with force).
+SInt32 TAB_STRIP___LOOP_Movie_back_if_markers_passed(Time_Line__& timeline, SInt32 force);
+// Directions below 0 go backwards.
+SInt32 TAB_STRIP___Do_Tab_RED_Markers(Time_Line__& timeline, SInt32 direction);
+SInt32 TAB_STRIP___Do_Tab__NUDGE__RED_Markers(Time_Line__& timeline, SInt32 direction);
+SInt32 TAB_STRIP___Do_Tab_BLACK_markers(Time_Line__& timeline, SInt32 direction);
+SInt32 TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(Time_Line__& timeline, SInt32 direction);
+// Sets the tick; redraws the strip only when it changed.
+SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(Time_Line__& timeline, SInt32 state);

@@ -3,7 +3,6 @@
 
 #include "model/timeline/time_line.h"
 
-#include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
 #include "core/drawing_host.h"
 #include "core/flags.h"
@@ -11,6 +10,7 @@
 #include "core/numbers_text.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
+#include "timeline/window/tab_strip.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
@@ -139,7 +139,7 @@ SInt32 Time_Line__::PLAY_HEAD__Draw_TIME_bar_with_Times()
     QDX_LineTo(static_cast<SInt16>(bar.right - 1), static_cast<SInt16>(bar.bottom - 1), context, H);
     QDX_Stroke(context);
     PLAY_HEAD__Draw_timebar_marks_and_times(*this, bar);
-    TAB_STRIP___Draw();
+    TAB_STRIP___Draw(*this);
     End_Drawing_Pass(*this);
     return 0;
 }
@@ -204,9 +204,4 @@ void PLAY_HEAD__Draw_timebar_marks_and_times(Time_Line__& timeline, const Rect& 
     }
     CGContextRestoreGState(context);
     End_Drawing_Pass(timeline);
-}
-
-bool Time_Line__::is_capturing() const
-{
-    return g_CAPTURING != 0 || g_CAPTURING_HD != 0;
 }

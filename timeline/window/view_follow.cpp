@@ -205,7 +205,7 @@ SInt32 Get_Position_of_time_line_Cursor(Time_Line__& timeline, double& fraction)
             std::swap(low, high);
         if (play > high || play < low) {
             play = std::clamp(play, low, high);
-            timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+            TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
         }
     }
     return static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(timeline, play, fraction));
