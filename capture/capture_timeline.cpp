@@ -56,8 +56,10 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
+#include "timeline/window/view_follow.h"
 #include "timeline/window/window_placement.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -343,7 +345,7 @@ bool appendPart(CaptureTarget& target, Time_Line__& timeline, QTMovie& movie, co
     }
     KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(timeline.window_ref, range, part);
     timeline.movie_duration = secondsOf(movie.duration());
-    timeline.MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(first ? 1 : 0);
+    MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(timeline, first ? 1 : 0);
     if (playing && closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1))
         movie.play();
     return true;
@@ -745,7 +747,7 @@ void takeInWholeRecording(WindowRef timelineWindow, const FSRef* package)
         timeline->CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from___MOVIE_DATA_FOLDER__and_insert_in_source_movie__1101(
             package);
         updateLinkedInstanceEditMovieDuration(*timeline);
-        timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(1);
+        MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 1);
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, timeline->movie_parts_in_timeline_count);
     }
     g_target->withoutTimelineUpdates = false;
@@ -783,7 +785,7 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
         setTimelineShown(*timeline, true);
         SelectWindow(timelineWindow);
-        timeline->ZOOM_VIEW__Zoom_out_fully();
+        ZOOM_VIEW__Zoom_out_fully(*timeline);
         Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 1, 0);
         Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 1, 1);
     }
@@ -889,7 +891,7 @@ void followRecordingRegularly()
         return;
     lastUpdate = now;
     if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("update_timeline_regularly_during_capture")))
-        timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+        MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 0);
 }
 
 }  // namespace

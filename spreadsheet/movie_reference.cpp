@@ -6,6 +6,7 @@
 #include "platform/media/movie.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "spreadsheet/timeline_tab_strip.h"
 #include "ui/front_windows.h"
 
 #include <algorithm>
@@ -228,9 +229,7 @@ SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SI
         return -2;
     timeline->c_instance_marker_a_secs = timeline->c_loop_marker_a_secs = cell->c_Movie_Start + 0.005;
     timeline->c_instance_marker_b_secs = timeline->c_loop_marker_b_secs = cell->c_Movie_End - 0.005;
-    timeline->TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
-    timeline->TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
-    timeline->TAB_STRIP___Draw();
+    TIMELINE__tab_strip_calls().show_red_markers(*timeline);
     timeline->Deselect_all_instances(0);
     if (cell->c_Linked_Instance_ID.size() > 5 && cell->c_Linked_Instance_ID.size() < 256) {
         Str255 id{};

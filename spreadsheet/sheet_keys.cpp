@@ -2,6 +2,7 @@
 // the focused cell, delete selected rows and step the timeline's loop markers.
 #include "movie_reference.h"
 #include "spread_sheet.h"
+#include "timeline_tab_strip.h"
 
 #include "core/time.h"
 #include "core/window_types.h"
@@ -68,7 +69,7 @@ Time_Line__* firstTimeline()
 void tick()
 {
     if (Time_Line__* timeline = firstTimeline())
-        timeline->TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(1);
+        TIMELINE__tab_strip_calls().set_tick(*timeline, 1);
 }
 
 }  // namespace
@@ -207,28 +208,28 @@ SInt32 SPREAD_SHEET_class__::Shift_FOCUS_to_cell_below_current_focus()
 SInt32 SPREAD_SHEET_class__::Do_TAB_BLACK_Markers_forward(SInt32 step)
 {
     if (Time_Line__* timeline = firstTimeline())
-        timeline->TAB_STRIP___Do_Tab_BLACK_markers(step);
+        TIMELINE__tab_strip_calls().tab_black_markers(*timeline, step);
     return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Do_TAB_BLACK_Markers_forward_and_expand_RED_MARKERS(SInt32 step)
 {
     if (Time_Line__* timeline = firstTimeline())
-        timeline->TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(step);
+        TIMELINE__tab_strip_calls().tab_black_markers_widening_red(*timeline, step);
     return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Do_TAB_RED_Markers(SInt32 step)
 {
     if (Time_Line__* timeline = firstTimeline())
-        timeline->TAB_STRIP___Do_Tab_RED_Markers(step);
+        TIMELINE__tab_strip_calls().tab_red_markers(*timeline, step);
     return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Do_TAB_Nudge_RED_Markers(SInt32 step)
 {
     if (Time_Line__* timeline = firstTimeline())
-        timeline->TAB_STRIP___Do_Tab__NUDGE__RED_Markers(step);
+        TIMELINE__tab_strip_calls().nudge_red_markers(*timeline, step);
     return 0;
 }
 

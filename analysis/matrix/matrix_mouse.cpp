@@ -12,6 +12,7 @@
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/view.h"
 #include "model/timeline/time_line.h"
+#include "spreadsheet/timeline_tab_strip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -492,7 +493,7 @@ void MATRIX__View::time_drag(NSPoint p, NSEventModifierFlags flags)
         }
     }
     timeline->Draw_Visible_Code_Rows_and_Categories();
-    timeline->TAB_STRIP___Draw();
+    TIMELINE__tab_strip_calls().draw(*timeline);
 }
 
 void MATRIX__View::time_release(NSPoint p)

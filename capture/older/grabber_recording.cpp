@@ -55,6 +55,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/view_follow.h"
 #include "ui/messages.h"
 #include "ui/preference_store.h"
 #include "ui/command_targets.h"
@@ -654,7 +655,7 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
             Msg(translatedMessage(CFSTR("Could not save index movie.")).get());
         timeline->movie_duration =
             movie->duration().timeScale > 0 ? static_cast<double>(movie->duration().timeValue) / movie->duration().timeScale : 0;
-        timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+        MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 0);
         window.reference_movie = window.package_file_ref.package + "/" + window.package_file_ref.name + ".mov";
     }
     if (Source_Movie_Class__* source = timeline->Get_Source_Movie_Class(); source && source->window_ref)

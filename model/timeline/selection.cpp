@@ -138,6 +138,26 @@ SInt32 Time_Line__::Everything_in_Row_is_of_selection(SInt32 row, SInt32 state) 
 
 // ---- Instances ----
 
+void Time_Line__::Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 value)
+{
+    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record)
+        return;
+    record->selected = value;
+    if (value)
+        record->selection_sequence = ++selection_sequence_counter_;
+}
+
+SInt32 Time_Line__::Get_Instance_Selection(SInt32 row, SInt32 instance) const
+{
+    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record) {
+        Bug(CFSTR("Get_Instance_Selection: no instance"), instance);
+        return 0;
+    }
+    return record->selected;
+}
+
 SInt32 Time_Line__::Deselect_all_instances_in_Row(SInt32 row, SInt32 redraw)
 {
     if (!rowInRange(*this, row))

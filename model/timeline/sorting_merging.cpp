@@ -19,6 +19,7 @@
 namespace {
 
 constexpr double kHalfMinimumGap = 0.0000002;
+constexpr double kSameInstanceTime = 0.0001;   // times nearer than this match
 
 // Times in order, undo times untouched.
 void setTimes(instance_STRUCT& instance, double a, double b)
@@ -316,4 +317,16 @@ void FREE_TEXT__Append_Free_Text_between_instances(WindowRef from_window, Window
     instance_STRUCT* target = to->Get_instance_struct_Handle(to_row, to_instance);
     if (source && target)
         timeline::appendFreeText(*source, *target);
+}
+
+SInt32 Time_Line__::Does_an_instance_match_times(SInt32 row, double start, double end) const
+{
+    for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+        const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+        if (record && record->start_time < kInstanceDeletedTime && record->start_time > start - kSameInstanceTime &&
+            record->start_time < start + kSameInstanceTime && record->end_time > end - kSameInstanceTime &&
+            record->end_time < end + kSameInstanceTime)
+            return i;
+    }
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "core/flags.h"
+#include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
 #include "timeline_undo.h"
 
@@ -24,6 +25,11 @@ Time_Line__::Time_Line__()
     window_sequence_number = window_unique_number;
     last_modification_time = std::floor(platform::clock().wallSecondsSince1970());
     undo_manager = std::make_unique<Undo_Manager_Y>();
+}
+
+bool Time_Line__::is_capturing() const
+{
+    return g_CAPTURING != 0 || g_CAPTURING_HD != 0;
 }
 
 SInt32 Time_Line__::Number_Code_Rows() const

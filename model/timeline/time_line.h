@@ -4,8 +4,9 @@
 // to name. Rows and instances are numbered from 1; a number outside the range gives 0, -1 or null
 // (as each operation says) and a developer log line, and changes nothing. Main thread only;
 // deferred work never holds a timeline, only its window, looked up in the window registry again.
-// The members that draw, scroll and track the window are declared here so that callers reach them
-// by the timeline; the state they keep is the window's (timeline/window/timeline_window_state.h).
+// The window members that code below the window still calls are declared here; the others are
+// functions of the timeline window over a timeline (timeline/window/). The state they keep is the
+// window's (timeline/window/timeline_window_state.h).
 //
 // Instance times: seconds of movie time. Without a movie, movie_duration is 0 and times are not
 // limited above: limiting to the movie raises negative times to 0 and lowers times beyond the
@@ -193,17 +194,12 @@ public:
     SInt32 row_name_column_width_setting = 134;
     RGBColor default_row_colour{57000, 57000, 57000};   // given to every new row
 
-    // The row name column's width: the setting, never below kMinimumRowNameColumnWidth.
-    SInt32 row_name_column_width() const;
     // True while any capture records (the HD recorder or the older capture window).
     bool is_capturing() const;
     SInt32 Number_Code_Rows() const;
     SInt32 Get_Number_of_rows() const;
-    // Where the rows are drawn, in window coordinates (all from the window's port size), and its width.
+    // Where the rows are drawn, in window coordinates (all from the window's port size).
     void Get_Content_Display_Rect(Rect& r) const;
-    SInt32 Get_Width_of_Content_Display_Rect() const;
-    // The grip between the row name column and the rows, in the header band.
-    void Get_Code_Instance_Dividor_Rect(Rect& r) const;
     // Keeps the rows from being scrolled further up than the last row needs.
     void UpdateOffsetContentOfCodeArea();
     // The movie's duration; 0 without a movie.
@@ -383,7 +379,7 @@ public:
     bool Sort_in_Last_Instance(SInt32 row);
     // Every row not yet sorted out.
     void Completely_Sort_out_All_instances_with_Rationalisation(SInt32 no_duplicate_labels);
-    // The first live instance of the row within 0.0001 s of both times, or 0 (all_timelines.cpp).
+    // The first live instance of the row within 0.0001 s of both times, or 0.
     SInt32 Does_an_instance_match_times(SInt32 row, double start, double end) const;
 
     // ---- Modification notice and counting queries (modification.cpp) ----
@@ -417,8 +413,6 @@ public:
 
     // ---- Following the playing movie (view_follow.cpp) ----
 
-    // During HD capture, moves the view to follow the recording.
-    void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end);
     // While the source movie ends before needed (seconds), has the recorders close their part and
     // handles events until it does or timeout seconds passed.
     void CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__wait(double needed, double timeout);
@@ -427,22 +421,6 @@ public:
     // over its file, so that others opening the file get the recording so far. 0, or the error of
     // writing (logged).
     OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(double needed);
-    // While the HD recorder records, at most once per user event, has the view follow the recording
-    // later on the main queue (when the window still has its timeline then).
-    void updateTheZoomViewTimesForTheTimelineIfCapturing();
-    // While the older capture records: the view ends at the recorded length and shows its last 10 s
-    // (the current width once the user zoomed); a view starting at 0 keeps growing from 0. Clears
-    // the request of FLAG__Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING in every case.
-    void Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();
-
-
-    // The play-head's x for the movie time and its fraction of the view; 0, 0 without a source
-    // movie or while closing.
-    SInt32 Get_Position_of_time_line_Cursor(double& fraction);
-    // At the end of the view: loops (returns 1), or stops, pages on by one view width after 10 ms
-    // and plays on while there is more to play (0). Does nothing unless the movie stands exactly at
-    // the end of its active segment.
-    SInt32 Scroll_right_if_playing_or_Stop_if_finished(double fraction);
     bool Is_Timeline_source_Movie_Playing() const;
 
     // ---- Starting and stopping the source movie (attached_movie.cpp) ----
@@ -457,11 +435,6 @@ public:
     // window comes back. 0 (nothing done while the front legacy code window edits); -1 without a
     // source movie.
     SInt32 Prepare_Attached_Movie_To_Start(SInt32 keep_in_place);
-    // Sets the source movie to the time (nothing while closing or without a movie).
-    void Set_Movie_Control_To_Seconds(double seconds);
-    // Places the play-head line (placement mode as PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop)
-    // and draws the current time (mode 1 forces it).
-    void Allow_progress_Movie_TimeBar_Current_Time(SInt32 placement_mode, SInt32 current_time_mode);
     // After the view changed elsewhere: the movie gets its time, the time bar, rows, scroll bars
     // and zoom slider are redrawn, the play-head line moves when its x changed; c_dont_move_movie
     // is cleared.
@@ -469,8 +442,6 @@ public:
     // Counts one change of the view; from the fifteenth (or from the first forced one, a zoom) on,
     // sets c_file_dirty_ON_CLOSE when auto-saving is on and clears it when off.
     void dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force);
-    // Shows the play-head line opaque, sized and drawn, as a child window above the timeline window.
-    void ShowPlayhead();
 
     // ---- The play-head line window (play_head.cpp) ----
     //
@@ -478,20 +449,15 @@ public:
     // ribbon's bottom down over the bars and rows, centred on the play-head's x; moving the play-head
     // moves only this window.
 
-
     SInt32 PLAY_HEAD__Create_LINE_Window();
-    SInt32 PLAY_HEAD__Dispose_LINE_Window();
     // x 0 hides and detaches the line window; any other x shows it (unless c_playhead_hidden) and
     // attaches it above the timeline window.
     SInt32 PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x);
     // Places the line for the movie time (unless force, at most once per tick) and always calls the
     // end-of-view follow.
     SInt32 PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt32 force);
-    // The x when the line already stands there, else 0 after placing it.
-    SInt32 PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition();
     SInt32 PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     SInt32 PLAY_HEAD__Draw_window_Contents();
-    SInt32 PLAY_HEAD__Draw_window_Contents_stage2();
 
     // ---- The view and layout of the timeline window (timeline_view.cpp) ----
     //
@@ -500,10 +466,8 @@ public:
     // the window's port (origin top left); a rectangle is top, left, bottom, right. The message
     // bar is header_height + message_strip_height high; the row-name column row_name_column_width().
 
-
     // The time bar with its ticks and labels, drawn into the current drawing pass. 0.
     SInt32 PLAY_HEAD__Draw_TIME_bar_with_Times();
-    void PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar);
 
     // ---- The tab strip and its markers (tab_strip.cpp) ----
     //
@@ -516,46 +480,8 @@ public:
     double c_loop_marker_a_secs = -10000;
     double c_loop_marker_b_secs = 100000;
 
-    // The strip (all 0 without one) and its tick box. 0.
-    SInt32 TAB_STRIP___Get_Rect(Rect& r) const;
-    SInt32 TAB_STRIP___Get_Tick_Box_Rect(Rect& r) const;
-    void TAB_STRIP___Draw();
-    SInt32 TAB_STRIP___Draw_Tick_Box();
-    SInt32 TAB_STRIP___Draw_Red_End_Instance_Markers__CG();
-    SInt32 TAB_STRIP___Draw_Black_LOOP_Markers();
-    // A press in the strip: the tick box toggles, a marker is dragged. 0.
-    SInt32 TAB_STRIP___Handle_click_in(Point where);
-    // 1 when the point was in the tick box (toggled), else 0.
-    SInt32 TAB_STRIP___Handle_click_in___Tick_Box(Point where);
-    // Drags the marker under the point: 0 none, 1 red, 2 black.
-    SInt32 TAB_STRIP___Handle_click_in___MARKERS(Point where);
-    // The marker nearest the point within 12 px: kind 0 none, 1 red, 2 black; end 1 or 2. 0.
-    SInt32 TAB_STRIP___Get_Strip_OBJECT_clicked_in(Point where, SInt32& kind, SInt32& end);
-    // Holds every marker inside the movie and the loop inside the instance range, then shows it.
-    SInt32 TAB_STRIP___Check_and_Reset_Marker_Ranges();
-    SInt32 TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
-    // Sends the movie back into the loop when it left it (while playing, or always with force).
-    SInt32 TAB_STRIP___LOOP_Movie_back_if_markers_passed(SInt32 force);
-    // The loop (the red range while Escape is held), sorted and held within the view. 0.
-    SInt32 TAB_STRIP__Get_RED_or_BLACK_marker_limits_constrained_by_Active_movie_times(double& lower,
-                                                                                       double& upper);
-    // Fits the loop inside the instance range keeping its length (clamp_only: the clamp alone).
-    SInt32 TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(SInt32 clamp_only);
-    SInt32 TAB_STRIP__Select_All_Instances_inside_RED_Markers();
-    // Directions below 0 go backwards.
-    SInt32 TAB_STRIP___Do_Tab_RED_Markers(SInt32 direction);
-    SInt32 TAB_STRIP___Do_Tab_RED_Markers__using_Default_LOOP_Time(double length);
-    SInt32 TAB_STRIP___Do_Tab__NUDGE__RED_Markers(SInt32 direction);
-    SInt32 TAB_STRIP___Do_Tab_BLACK_markers(SInt32 direction);
-    SInt32 TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(SInt32 direction);
-    // Sets the tick; redraws the strip only when it changed.
-    SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(SInt32 state);
-    // While a single instance plays, repeats it from its start once the movie passed its end.
-    SInt32 Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
     // Ends the single instance playing of label mode: the movie no longer stops at its end.
     void Clear_Label_Mode_Stop_Time();
-    // Sets the source movie's time (held inside the loop while it plays with the tick box on).
-    void Set_Current_Movie_Time_To_Seconds(double seconds, Movie movie);
 
     // ---- Keys (timeline_keys.cpp) ----
 
@@ -568,28 +494,6 @@ public:
     // Deletes the selected instances as one undo step and sorts and merges the rows touched; with
     // keep_bare_copies, or Control held, each stays as a selected copy without labels or texts.
     void Handle_Delete_Selected_Instances_with_control_key_Option(SInt32 keep_bare_copies);
-    // Searches over the live instances. The selected one with the smallest start (equal starts: the
-    // last found), 0 and no instance when none. The next after and before the reference instance
-    // (rows below, respectively above, it win ties at its start): the start found; after answers
-    // 36,000,000 when there is none, before 0; both 0 when the reference does not exist.
-    double INSTANCE_SELECTED__with_Smallest_START_time_312(SInt32& instance, SInt32& row) const;
-    double INSTANCE__get_next_instance_AFTER_instance_312(SInt32 instance, SInt32 row, SInt32& out_instance,
-                                                          SInt32& out_row) const;
-    double INSTANCE__get_next_instance_BEFORE_instance_312(SInt32 instance, SInt32 row, SInt32& out_instance,
-                                                           SInt32& out_row) const;
-    // Within the first second of the instance and its first half (also before its start).
-    bool isTimeCloseToStartOfInstance(double time, SInt32 row, SInt32 instance) const;
-    // Over the live instances of the selected rows (deleted ones skipped; rows, then instances,
-    // upward; ties keep the first found). The first starting more than 0.01 s after the time. The
-    // one after the reference instance (start b): a start of exactly b in a row below it at once,
-    // else the smallest start after b. The one before it, walking rows and instances downward: a
-    // start of exactly b in a row above it at once, else the greatest start before b. Outputs are
-    // set only when found; 0, or -1 when the reference does not exist.
-    SInt32 Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(double time, SInt32& instance, SInt32& row) const;
-    SInt32 Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(SInt32 row, SInt32 instance, SInt32& out_row,
-                                                                      SInt32& out_instance) const;
-    SInt32 Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(SInt32 row, SInt32 instance,
-                                                                         SInt32& out_row, SInt32& out_instance) const;
     // The instance that label mode and trim-instance mode go to next (backward: the one before),
     // from the first selected instance and the play-head, within the selected rows. 0, or -1 (the
     // outputs left) when the timeline has no rows or no selected row.
@@ -599,16 +503,6 @@ public:
     // stays). Outputs 0, 0, -1 when there is none. 0.
     SInt32 tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(long backward, SInt32& instance,
                                                                           SInt32& row, double& start);
-    // As the play-head moves: 0 without a green tab marker; else 1, and once the playing movie is
-    // within 0.08 s of it the movie stops there and the marker is cleared. A standing movie whose
-    // play-head was put past the marker keeps its time; the marker is cleared (0).
-    SInt32 handleGreenTabMarker();
-    // Tab: nothing while an instance edit movie window exists. 0.
-    SInt32 Do_Key_Down__TAB();
-    // For a key-down event only: selects the instance tabbed to (Shift: backwards), scrolls it into
-    // view, plays the movie and lets the editors follow; source 129 (a note window) leaves the
-    // timeline window where it is. 0.
-    SInt32 tabToNextInstanceAndPlay(SInt32 source);
     // Label mode's Tab, within the selected rows: stops the movies, selects only the next instance
     // (backward: the one before), scrolls it into view, shifts the view to show it with the
     // play-head at its start, plays the source movie up to its end (not later than 0.1 s before the
@@ -618,41 +512,11 @@ public:
     // source movie stays stopped).
     SInt32 labelModeTabToNextInstanceInSelectedRows(bool backward,
                                                     const std::function<bool(double)>& playElsewhere = {});
-    void updateEditorsForInstanceSwitch(SInt32 row, SInt32 instance, SInt32 source);
 
-    // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view
-    // (0 the shortest view, 1 the whole timeline) and the thumb's left edge.
-    SInt32 Set_Zoom_Control_and_buttons_width();
-    SInt32 Set_Zoom_Control_Rect();
-    double Get_0_1_ZOOM_control_value_bottom();
-    SInt32 Zoom_Slider_Thumb_Left();
-    void Draw_Sliding_Part_Zoom_Control();
-    void Track_Zoom_Control_from_click(Point where);
-    void Handle_Click_In_Bottom_Zoom_Control_Area(Point where);
-    SInt32 ZOOM_VIEW__Zoom_out_fully();
-
-    // Scroll bars: knob proportion and value 0..1 for the view and for the rows' offset.
-    void Horizontal_Scroller_Knob(double& proportion, double& value);
-    void Vertical_Scroller_Knob(double& proportion, double& value);
     void Draw_Scroll_Bars();
-    void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(double value);
-    void NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(double value);
-    // Whether the press was on a scroll bar (and was handled there).
-    bool Handle_Click_In_Scroll_Bars(Point where);
     // Moves the view by amount per cent of its width, or by a whole width; whether it moved.
     SInt32 Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 right, double amount, SInt32 whole_page,
                                                               long no_movie_update);
-    // Holds the rows' offset within the rows and closes any gap below the last row.
-    void Limit_Vertical_Scroll_Offset_to_Rows();
-    // Moves the rows by amount rows, or pages; answers the change of the offset.
-    SInt32 Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page);
-    // Scrolls the row into view and moves the play-head to the instance's start, moving the view
-    // (same width) when the instance does not lie inside it. A deleted instance is refused: -1.
-    SInt32 Scroll_Instance_Into_View_if_Necessary(SInt32 row, SInt32 instance);
-    // A drag past either end of the time bar moves the view that way; 1 when it moved.
-    SInt32 Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point where);
-    // Wheel deltas in lines, positive up and left.
-    void NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(double horizontal, double vertical);
 
     // The source movie window's object and its movie, looked up in the window registry; null
     // when the timeline has none.
@@ -668,97 +532,25 @@ public:
     SInt32 Set_Movie_Times(double& start, double& play, double& end, SInt32 keep_span);
     // The whole movie in view, play-head 0; movie_duration becomes the movie's duration.
     void Initialise_Code_Instance_Attached_Movie_Times();
-    void MOVIE__Reset_Active_Movie_Segment_if_required();
 
-    // Time <-> x over the usable width of the time bar (the play-head's half width kept free at
-    // both ends). fraction is the time's place in the view, 0 at the start and 1 at the end.
-    double Get_Timeline_Cursor_X_Position_given_Time(double time, double& fraction) const;
-    double Get_Time_on_TimeBar_for_Point(Point where) const;
-
-    // Areas of the window, each from the port rectangle.
-    void Get_Code_Wind_Ribbon_Rect(Rect& r) const;
-    void Get_Code_Wind_Message_Rect(Rect& r) const;
-    void Get_Category_List_Header_Rect(Rect& r) const;
-    void Get_Time_Bar_Rect(Rect& r) const;
-    void Get_Tab_Strip_Rect(Rect& r) const;
-    void Get_Category_List_Rect(Rect& r) const;
-    void Get_Category_List_and_Code_rows_Rect(Rect& r) const;
-    void Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(Rect& r) const;
-    void Get_Vertical_Horizontal_scroll_bar_Rects(Rect& vertical, Rect& horizontal) const;
-    SInt32 Get_Overall_Height_of_Output_Display() const;
-    SInt32 Get_Height_of_Content_Display_Rect() const;
-    SInt32 Get_Gap_Between_Bottom_Row_and_Bottom_of_Content();
     void Limit_Minimum_Vertical_Scroll_Offset();
-    // row from 1 (0 above the rows or past the last, then below = 1); part 1 the move thumb,
-    // 2 the rest of the name cell, 3 the rows area.
-    void Get_Row_Point_Is_In(Point where, SInt32& row, SInt32& part, SInt32& below) const;
-    // 6 divider, 2 ribbon, 1 time bar, 3 row-name column, 5 rows, 4 row-name header, 7 zoom
-    // control, 8 tab strip, 0 elsewhere; the first match wins.
-    SInt32 Get_the_Content_Area_Point_Is_In(Point where) const;
 
     // ---- Rows and instances on screen (rows_on_screen.cpp) ----
 
-
-    // Rectangles of a row (from 1); all zeros for a row out of range.
-    void Get_Line_Rect_Instances(SInt32 row, Rect& r) const;
-    Rect Get_Full_Row_Rect(SInt32 row) const;
-    void Get_Line_Rect_for_Category(SInt32 row, Rect& r) const;
-    void ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const;
-    // (row_name_column.cpp) The row-number column (the thumbs left of the names) becomes as wide
-    // as the digits of the row count plus 4, in widths of "0" at the row-number size; the width.
-    SInt32 ROW_THUMB__Reset_to_Max_Row_Number();
-    // (row_name_column.cpp) Widens the row name column (never narrows it) to the widest of the rows'
-    // needs, each its name, its number, the row-number column and " 00." at size 12; at most 300.
-    void Set_Category_list_width_to_max_category_name();
     // (window_groups.cpp) Of the timeline window and its source movie window, the one further in
     // front comes to the front and the other goes directly behind it. 0.
     SInt32 Move_Attached_or_Time_Line_behind_Each_other();
     void Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const;
     // The box of an instance from its times (one pixel inside the strip at the top, two at the
     // bottom, at least one pixel wide, x clamped to -30000..30000); all zeros when both times are 0.
-    void Get_Instance_Rect_from_Times(SInt32 row, double start, double end, Rect& r, Rect_double& rd) const;
     void Get_Instance_rect(SInt32 row, SInt32 instance, Rect& r) const;
-    // The instance whose box holds the point (the last painted wins), 0 for none.
-    void Get_Instance_Clicked_In(SInt32 row, Point where, SInt32& instance) const;
-    // The instance near the point (margins of up to 2 pixels into the gaps; the earlier instance
-    // wins) and its zone: 1 start edge, 2 end edge, 3 middle; 0, 0 for none.
-    void Get_Instance_Clicked_In_Approximately(SInt32 row, Point where, SInt32& instance, SInt32& zone) const;
-    SInt32 Get_Instance_Selection(SInt32 row, SInt32 instance) const;
     bool Scroll_Row_into_View_as_required(SInt32 row);
 
     void Draw_TimeLine_CodeWindow_Area(long ignored);
     void Draw_Visible_Code_Rows_and_Categories();
-    void Draw_Visible_Code_Rows_and_Categories_row_First(SInt32 row);
     // Redraws those of the rows that are on screen, in one drawing pass.
     void Draw_Rows_on_Screen(const std::vector<SInt32>& rows);
     void Draw_Row(SInt32 row, SInt32 extra_instance);
-    void Draw_Row_Instances(SInt32 row);
-    void Draw_Any_Instance_Being_Inserted(SInt32 row);
-    void Draw_Move_INSTANCEs_Blended_if_necessary();
-    void Draw_Darker_Area_Below_Rows();
-
-    // ---- Instance drawing (instance_drawing.cpp) ----
-
-
-    // Instances that end before the view or start after it, by more than the margin that the
-    // play-head's width adds at each side, are not drawn.
-    double View_Culling_Margin() const;
-    bool Is_Instance_Outside_View(const instance_STRUCT& record, double margin) const;
-    void Draw_An_Instance(SInt32 row, SInt32 instance, SInt32 force);
-    void Draw_An_Instance_NS(SInt32 row, SInt32 instance, SInt32 force);
-    void Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SInt32 force, CGContextRef context);
-
-    // ---- Labels and free text drawn in instances (labels_in_instances.cpp) ----
-
-    // Draws, from x on at baseline y (port coordinates, in the context of the drawing pass), the
-    // paths of the instance's visible labels while the width budget lasts (10,000 for the message
-    // bar), then the note picture and the free text (blue; light blue when dim), advancing x.
-    void Draw_Visible_labels_and_FREE_text_in_instance(double& x, double y, SInt32 row, SInt32 instance, double top,
-                                                       double bottom, double width_budget, bool dim, bool message_bar,
-                                                       CGContextRef context);
-    // The note picture centred at x + size / 2 between top and bottom; x advances by size. Without
-    // a context it draws in a drawing pass of its own.
-    void Draw_Free_Text_Symbol__v2_1102(double& x, double size, double top, double bottom, CGContextRef context);
 
     // ---- The make-movie request (movie_request.cpp; see timeline/movie_request.h) ----
 
@@ -772,18 +564,7 @@ public:
 
     UInt8 c_loading = 0;                 // a file is being read into the window: no quick redraw
 
-    // A drawing pass lends the window's context (bottom-left system: drawing converts port
-    // coordinates with c_pass_flip_height); nested passes share the outer one, and what was drawn
-    // reaches the screen, as the rectangles it changed, when the outermost pass ends. Begin
-    // answers null without a window; every Begin is matched by an End.
-    CGContextRef Begin_Drawing_Pass();
-    void End_Drawing_Pass();
-
-    void Fast_Draw_Code_Instance_Window(SInt32 playhead_mode);
-    void Draw_Category_Header();
-    void Draw_category_list_dividor_Line();
     void Reposition_Scroll_Bars();
-    void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
 
     // ---- The mouse in the timeline content (content_mouse.cpp) ----
     //
@@ -797,44 +578,12 @@ public:
 
     // A press at a global point: dispatched by the area of the window under it.
     void Handle_Click_In_Content(Point where);
-    // A press at a local point of the instance area: select, toggle, drag to another row, drag an edge.
-    void Handle_Click_In_Code_Area(Point where);
-    // The press of a pop-up movie switching to the instance at a local point of the instance
-    // area: that instance alone ends selected and is the clicked one (none hit: none selected).
-    void Handle_Simple_Click_Code_Area_for_single_instance(Point where);
-    // A press in the time bar (or an insert chord in a row): the play-head follows the mouse while
-    // the button is held; with Option and Command held an instance is drawn out in the first
-    // selected row and added at release. Nothing without a source movie.
-    void Handle_Click_In_Time_Bar(Point where);
     // The front label edit window follows a click's selection: the clicked instance when it is now
     // selected, else the first selected one (0, 0: after a selection by area).
     void labelWindowsFollowSelection(SInt32 row, SInt32 instance);
-    void Move_Play_Head_To(double t);
-    // One step of the time-bar drag at time t: starts or stretches the instance being inserted, or,
-    // once Option or Command is let go, adds it.
-    void Do_Insert_instance_with_CommandKey(double t);
-    // Adds the instance being inserted, making room among its row's instances: its number, 0 for none.
-    SInt32 Insert_Any_New_Instances_Permanently();
-    // A rubber band from the point to the mouse selects the instances it covers, besides those
-    // selected before. Not re-entered while it runs.
-    void Drag_SELECTION_Area(Point where);
-    // Drags the divider of the row-name column: at least the default width unless Option is
-    // held, at most 70 % of the window's width.
-    void Handle_Click_Adjust_Category_List_Width();
-    // Drags the start (zone 1) or end (zone 2) of the instance, bounded by its neighbours.
-    void Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 instance, SInt32 zone);
-    // Drags the selected instances of the row to the row under the mouse at release: that row gets
-    // copies of them (the originals stay), then is separated, sorted and merged, as one undo step
-    // of the whole timeline. Released in its own row, only that tidying is done (no undo step when
-    // the row is tidy already); released off the rows, nothing.
-    void Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, Point where);
 
-    // Selection. A non-zero value also gives the instance the next selection sequence number.
-    void Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 value);
     void Deselect_all_instances(SInt32 redraw);
     void Deselect_all_instances_except_row(SInt32 row, SInt32 redraw);
-    // Marks the row selected; unless keep_others, unmarks the others. Row 0 only unmarks.
-    void Select_CodeW_Row(SInt32 row, SInt32 keep_others, SInt32 no_redraw);
     // (row_selection.cpp) A click on the name of the row: right or Control click selects it with
     // its instances besides the others; Command toggles it with its instances; Shift selects the
     // rows from the top selected row, or the row, to the bottom selected row, or the row, and
@@ -845,6 +594,10 @@ public:
     void Select_all_rows_and_instances(SInt32 redraw);
 
     // ---- Selection (selection.cpp) ----
+    //
+    // An instance's selection; a non-zero value also gives it the next selection sequence number.
+    SInt32 Get_Instance_Selection(SInt32 row, SInt32 instance) const;
+    void Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 value);
     //
     // Rows: a state of 1 or more selects (the bulk forms store it as given). The n-th selected row
     // from the top, the first, how many; top and bottom 0, 0 when none; 0 for none throughout.
@@ -897,9 +650,6 @@ public:
     // The wall clock time of the last change gathered for a notice (End_Change), whole seconds.
     void Set_Time_Line_Window_last_Modificiation_Time();
     double Get_Time_Line_Window_last_Modificiation_Time() const { return last_modification_time; }
-
-    // Records a timeline edit for the Edit menu and remembers the row for undo.
-    void Remember_Row_Edit(SInt32 row);
 
     // ---- Making room for a new instance (making_room.cpp) ----
 
@@ -1232,9 +982,6 @@ public:
 
     // ---- The window's toolbar and controls (timeline_toolbar.cpp, toolbar_commands.cpp) ----
 
-
-    // Releases the zoom buttons and the controller (the window stays).
-    void Release_Window_Controls();
     // Empties the window's ribbon button slots (the window defines none). 0.
     SInt32 Initialise_Buttons();
 
@@ -1242,17 +989,10 @@ public:
     // zoom_in, by the factor (0: 1.03); unless no_redraw, the window is redrawn. What
     // Set_Movie_Times returns, or 0 when there is nothing to zoom (no movie and no fake duration).
     SInt32 Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw);
-    // A pinch of the trackpad: the magnification is gathered, then one zoom step (in for a spread)
-    // by |gathered / 500| + 1, or |gathered / 100| + 1 with Option held. A pinch that comes while
-    // the last one is applied is only gathered. Whether the magnification is positive.
-    bool NSEVENT__Magnify_Event(float magnification);
 
     // A new timeline holding the selected instances, with its own copy of the movie
     // (timeline/documents/timeline_duplicate.h): its host window, or null.
     NSWindow* createADuplicateTimelineFromSelectedInstances();
-    // Commands of the toolbar whose tools are not built yet: each tells the user so.
-    // The pop-up menu of the movie organiser button.
-    void Handle_Popup_Menu_in_Movie_Organizer_Button();
     // Exports the selected instances to a database package.
     void Export_from_Timeline_To_DATABASE_with_Cancel();
     // The export's first stage: checks, the choice of the database and the hidden copy cut down to
@@ -1349,8 +1089,6 @@ public:
 
     // ---- Adding rows (adding_rows.cpp, instance_copying.cpp; commands: timeline/adding_rows.h) ----
 
-    // The widest row name in the row-name type (12 points), in whole pixels; 0 without rows.
-    SInt32 Get_Length_Longest_Category_name() const;
     // (instance_copying.cpp) For each visible instance of the source row (only the selected ones
     // when asked), adds an instance of the same times plus the offset (negative results become 0)
     // to the destination row, with the source's labels, free text and movie-part fields; then
@@ -1372,13 +1110,6 @@ public:
     // "row name : number"; then the source's labels. The target is then sorted and merged. 0, or
     // -1 for a target out of range.
     SInt32 Add_All_SELECTED_Instances_To_Row_PLUS_CATEGORY_names_in_instances(SInt32 target);
-    // Adds an empty row below the first selected row (at the end when none is selected), selects
-    // it alone, shows it and opens the row name panel on it: the new row's number, 0 when none
-    // could be added.
-    SInt32 Add_Empty_Row_below_Selection();
-    // Copies the selected instances into a new last row, selects that row alone, redraws and opens
-    // the row name panel on it: the new row's number, 0 when none could be added.
-    SInt32 Add_Row_from_Selected_Instances();
 
     // ---- Cutting time (time_cutting.cpp) ----
 

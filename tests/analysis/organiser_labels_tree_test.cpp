@@ -8,6 +8,7 @@
 #include "platform/appkit/context_menu.h"
 #include "support/environment.h"
 #include "timeline/shown_timeline_fixture.h"
+#include "timeline/window/toolbar_commands.h"
 
 #include <set>
 #include <string>
@@ -94,12 +95,12 @@ TEST_F(OrganiserLabelsTree, TheOrganiserButtonsPopupAddsTheTimelinesLabelsOnce)
         EXPECT_EQ(CFStringToUTF8(menu->itemAtIndex(0)->title()), "Update Movie Organizer labels tree with all labels");
         menu->itemAtIndex(0)->performAction();
     });
-    timeline_->Handle_Popup_Menu_in_Movie_Organizer_Button();
+    Handle_Popup_Menu_in_Movie_Organizer_Button(*timeline_);
     EXPECT_TRUE(shown);
     const std::set<std::string> expected{"Attack/Pass", "Attack/Shot", "Defence/Tackle"};
     EXPECT_EQ(organiserTreeRows(organiser_->c_linked_popup_MASTER_MENU_LIST_WPtr), expected);
     // Again: nothing is added twice.
-    timeline_->Handle_Popup_Menu_in_Movie_Organizer_Button();
+    Handle_Popup_Menu_in_Movie_Organizer_Button(*timeline_);
     EXPECT_EQ(organiserTreeRows(organiser_->c_linked_popup_MASTER_MENU_LIST_WPtr), expected);
 }
 
@@ -127,7 +128,7 @@ TEST_F(OrganiserLabelsTree, WithoutAnOrganiserTheCommandAndThePopupSaySo)
     EXPECT_EQ(Update_Movie_Organizer_labels_tree_with_all_labels_from_Timeline__1004(), 0);
     platform::setContextMenuPresenter([](NSMenu* menu) { menu->itemAtIndex(0)->performAction(); });
     prompts.queueAnswer(0);
-    timeline_->Handle_Popup_Menu_in_Movie_Organizer_Button();
+    Handle_Popup_Menu_in_Movie_Organizer_Button(*timeline_);
     ASSERT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(prompts.shown()[0].alert.messageText, "Could not find a Movie Organizer.");
     EXPECT_EQ(prompts.shown()[1].alert.messageText, "Could not find a Movie Organizer.");

@@ -4,6 +4,7 @@
 #include "support/environment.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "model/timeline/instance.h"
+#include "timeline/window/content_mouse.h"
 
 #include <string>
 #include <utility>
@@ -186,7 +187,7 @@ TEST_F(SearchHighlighting, RefusesWithAMessageAndChangesNothing)
     }
 
     only_selected.operators = {LegacySearchOperator::start};
-    timeline_->Select_CodeW_Row(2, 0, 1);
+    Select_CodeW_Row(*timeline_, 2, 0, 1);
     EXPECT_EQ(SEARCH__Highlight_Instances(window_, only_selected), 0);
     EXPECT_EQ(selected(), (Places{{2, 1}})) << "only the selected row is searched";
 }

@@ -6,6 +6,7 @@
 #include "platform/appkit/window.h"
 #include "platform/toolbox/quickdraw.h"
 #include "support/environment.h"
+#include "timeline/window/rows_on_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
     {
         Rect box{};
         Rect_double exact{};
-        timeline_->Get_Instance_Rect_from_Times(row, 100, 200, box, exact);
+        Get_Instance_Rect_from_Times(*timeline_, row, 100, 200, box, exact);
         return Point{static_cast<SInt16>((box.top + box.bottom) / 2), static_cast<SInt16>((box.left + box.right) / 2)};
     }
 

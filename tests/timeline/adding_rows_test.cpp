@@ -123,7 +123,7 @@ TEST(AddingRows, TheLongestRowNameIsTheWidestOfTheRowNames)
         Time_Line__ timeline;
         for (const char* name : names)
             timeline.Set_Row_Name_cf(timeline.Add_Row(), text(name).get(), 1);
-        return timeline.Get_Length_Longest_Category_name();
+        return Get_Length_Longest_Category_name(timeline);
     };
     EXPECT_EQ(widthOf({}), 0);
     const SInt32 narrow = widthOf({"ii"});

@@ -12,6 +12,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/view_follow.h"
 #include "timeline/window/window_change_observer.h"
 #include "ui/window_registry.h"
 
@@ -91,7 +92,7 @@ protected:
     void follow(int times)
     {
         for (int i = 0; i < times; ++i)
-            timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+            MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 0);
     }
 
     ScopedPreference zoom_{CFSTR("Capture"), CFSTR("zoom_timeline_during_capture")};
@@ -127,7 +128,7 @@ TEST_F(CaptureView, TheViewEndsAtTheRecordedLength)
         g_CAPTURING = c.capturing;
         timeline->window_state().c_user_has_zoomed = c.zoomed;
         g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING = true;
-        timeline->Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();
+        Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING(*timeline);
         EXPECT_EQ(view(), std::make_pair(c.wantStart, c.wantEnd));
         EXPECT_FALSE(g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING);
     }

@@ -15,6 +15,8 @@
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_undo.h"
+#include "timeline/window/content_mouse.h"
+#include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
@@ -272,7 +274,7 @@ TEST_F(ContentMouse, TheRowNameColumnWidthFollowsTheDividerWithinItsLimits)
     const Case cases[] = {{200, 0, 200}, {60, 0, 134}, {700, 0, 560}, {60, optionKey, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
-        const SInt16 from = static_cast<SInt16>(timeline_->row_name_column_width());
+        const SInt16 from = static_cast<SInt16>(row_name_column_width(*timeline_));
         drag(20, from, {Point{20, static_cast<SInt16>((from + c.to) / 2)}, Point{20, c.to}}, c.modifiers);
         EXPECT_EQ(timeline_->row_name_column_width_setting, c.expected);
     }
@@ -348,7 +350,7 @@ TEST_F(ContentMouseWithMovie, AnInsertChordDrawsOutANewInstanceInTheRowAsOneUndo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        timeline_->Select_CodeW_Row(c.selectedRow, 0, 1);
+        Select_CodeW_Row(*timeline_, c.selectedRow, 0, 1);
         const SInt32 before = visibleIn(c.row);
         drag(c.pressY, timeX(400), {Point{c.pressY, timeX(420)}, Point{c.pressY, timeX(450)}}, c.modifiers);
         ASSERT_EQ(visibleIn(c.row), before + 1);
@@ -368,7 +370,7 @@ TEST_F(ContentMouseWithMovie, AnInsertChordDrawsOutANewInstanceInTheRowAsOneUndo
 
 TEST_F(ContentMouseWithMovie, WithoutASelectedRowTheInsertChordInTheTimeBarInsertsNothing)
 {
-    timeline_->Select_CodeW_Row(0, 0, 1);
+    Select_CodeW_Row(*timeline_, 0, 0, 1);
     drag(kTimeBarY, timeX(400), {Point{kTimeBarY, timeX(450)}}, cmdKey | optionKey);
     EXPECT_EQ(timeline_->count_number_of_instances_in_timeline(), 3);
 }

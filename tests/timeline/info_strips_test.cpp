@@ -4,6 +4,7 @@
 #include "platform/appkit/input_injection.h"
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
     Point overInstance() const
     {
         Rect line{};
-        timeline_->Get_Line_Rect_for_Category(1, line);
+        Get_Line_Rect_for_Category(*timeline_, 1, line);
         const Rect content = Port_Rect_Global(window_);
         return Point{static_cast<SInt16>(content.top + (line.top + line.bottom) / 2),
                      static_cast<SInt16>(content.left + 400)};

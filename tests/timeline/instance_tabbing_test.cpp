@@ -4,6 +4,7 @@
 #include "movie/playing.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/instance_tabbing.h"
+#include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <tuple>
@@ -99,31 +100,31 @@ TEST_F(InstanceTabbing, TabSelectsPlaysAndStopsAtTheEndOfTheInstance)
 
     // The green marker lies ahead until the play-head reaches it, then stops the movie there.
     SetMovieTimeValue(movie_->quickTimeMovie(), 600 * 35);
-    EXPECT_EQ(timeline.handleGreenTabMarker(), 1);
+    EXPECT_EQ(handleGreenTabMarker(timeline), 1);
     EXPECT_TRUE(MOVIE__Is_Movie_Playing(movie_, movie_->quickTimeMovie()));
     SetMovieTimeValue(movie_->quickTimeMovie(), 600 * 40 - 30);
-    EXPECT_EQ(timeline.handleGreenTabMarker(), 1);
+    EXPECT_EQ(handleGreenTabMarker(timeline), 1);
     EXPECT_FALSE(MOVIE__Is_Movie_Playing(movie_, movie_->quickTimeMovie()));
     EXPECT_NEAR(playHead(), 40, 1.0 / 600);
-    EXPECT_EQ(timeline.handleGreenTabMarker(), 0);
+    EXPECT_EQ(handleGreenTabMarker(timeline), 0);
 
     // A click past the marker of a standing movie is kept, and the marker goes.
     timeline.window_state().green_tab_marker_secs = 40;
     view(0, 150, 200);
-    EXPECT_EQ(timeline.handleGreenTabMarker(), 0);
+    EXPECT_EQ(handleGreenTabMarker(timeline), 0);
     EXPECT_NEAR(playHead(), 150, 1.0 / 600);
     EXPECT_EQ(timeline.window_state().green_tab_marker_secs, 0);
 
     // Shift-Tab goes back; a key-up does nothing.
     pressTab(shiftKey);
-    timeline.tabToNextInstanceAndPlay(0);
+    tabToNextInstanceAndPlay(timeline, 0);
     EXPECT_EQ(timeline.Get_Instance_Selection(2, 1), 1);
     playsFrom(30);
     OpaqueEventRef release;
     release.eventClass = kEventClassKeyboard;
     release.eventKind = kEventRawKeyUp;
     platform::recordInputEvent(release);
-    timeline.tabToNextInstanceAndPlay(0);
+    tabToNextInstanceAndPlay(timeline, 0);
     EXPECT_EQ(timeline.Get_Instance_Selection(2, 1), 1);
 }
 
@@ -141,7 +142,7 @@ TEST_F(InstanceTabbing, AnInstanceIsScrolledIntoViewKeepingTheViewsWidth)
     };
     for (const auto& c : cases) {
         view(c.viewStart, c.viewStart, c.viewEnd);
-        EXPECT_EQ(timeline.Scroll_Instance_Into_View_if_Necessary(c.row, c.instance), 0);
+        EXPECT_EQ(Scroll_Instance_Into_View_if_Necessary(timeline, c.row, c.instance), 0);
         double start = 0, play = 0, end = 0;
         timeline.Get_Movie_Times(start, play, end);
         SCOPED_TRACE(testing::Message() << "row " << c.row << " instance " << c.instance);
@@ -151,7 +152,7 @@ TEST_F(InstanceTabbing, AnInstanceIsScrolledIntoViewKeepingTheViewsWidth)
     }
     timeline.Delete_Instance(3, 1, 0);
     view(0, 0, 50);
-    EXPECT_EQ(timeline.Scroll_Instance_Into_View_if_Necessary(3, 1), -1);
+    EXPECT_EQ(Scroll_Instance_Into_View_if_Necessary(timeline, 3, 1), -1);
     EXPECT_NEAR(playHead(), 0, 1.0 / 600);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/appkit/window.h"
 #include "scripted_drag.h"
 #include "support/environment.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/window_moving.h"
 #include "ui/window_registry.h"
 #include "ui/play_head_line_window.h"
@@ -65,7 +66,7 @@ TEST_F(PlayHeadPlacement, AWiderWindowMovesTheLineToThePlayHeadsNewX)
     EXPECT_EQ(lineCentre(), 243);
 
     SizeWindow(timeline.window_ref, 1433, 400, false);   // the time area twice as wide
-    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(timeline.window_state().c_last_playhead_x, 343);
     EXPECT_EQ(lineCentre(), 343);
 }

@@ -1,4 +1,5 @@
 // The play-head line window: a child window of the timeline window, placed at the play-head's x.
+#include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
@@ -129,7 +130,7 @@ TEST_F(PlayHeadLine, ReachesDownToTheLastRowOrTheVisibleContent)
 TEST_F(PlayHeadLine, ClosingTheTimelineWindowDetachesTheLine)
 {
     timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
-    timeline.PLAY_HEAD__Dispose_LINE_Window();
+    PLAY_HEAD__Dispose_LINE_Window(timeline);
     EXPECT_EQ(timeline.window_state().c_LINE_CURSOR__ns_Window, nullptr);
     EXPECT_TRUE(timeline.ns_window->childWindows().empty());
 }

@@ -3,7 +3,10 @@
 #include "core/row_colours.h"
 #include "platform/toolbox/quickdraw.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "timeline/window/adding_rows.h"
 #include "timeline/window/row_name_column.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <cmath>
@@ -48,9 +51,9 @@ TEST_F(RowNameColumnTest, RowsShowTheirNumberNameAndColour)
     for (SInt32 row = 1; row <= 3; ++row) {
         SCOPED_TRACE(row);
         Rect cell;
-        timeline_->Get_Line_Rect_for_Category(row, cell);
+        Get_Line_Rect_for_Category(*timeline_, row, cell);
         Rect line;
-        timeline_->Get_Line_Rect_Instances(row, line);
+        Get_Line_Rect_Instances(*timeline_, row, line);
         ASSERT_LT(cell.top, cell.bottom);
         const SInt32 middle = (cell.top + cell.bottom) / 2;
         RGBColor cellColour = rowColour(row);
@@ -73,7 +76,7 @@ TEST_F(RowNameColumnTest, RowsScrolledAboveTheListDrawNothingOverTheBandsAbove)
 {
     timeline_->Update_window();
     Rect column;
-    timeline_->Get_Category_List_Rect(column);
+    Get_Category_List_Rect(*timeline_, column);
     const auto above = [&] {
         std::vector<RGBColor> pixels;
         for (SInt32 v = column.top - timeline_->window_state().row_height + 1; v < column.top; ++v)
@@ -106,7 +109,7 @@ TEST_F(RowNameColumnTest, TheRowNumberColumnFollowsTheDigitsOfTheRowCount)
     } cases[] = {{9, 5}, {10, 6}, {100, 7}, {99, 6}, {0, 5}};
     for (const auto& c : cases) {
         while (timeline_->Number_Code_Rows() < c.rows)
-            timeline_->Add_Empty_Row_below_Selection();
+            Add_Empty_Row_below_Selection(*timeline_);
         while (timeline_->Number_Code_Rows() > c.rows) {
             timeline_->Set_Row_Selection_State(timeline_->Number_Code_Rows(), 1);
             timeline_->Delete_Selected_Rows();

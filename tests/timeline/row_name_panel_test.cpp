@@ -8,6 +8,8 @@
 #include "platform/toolbox/events.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_commands.h"
 
 namespace {
@@ -41,11 +43,11 @@ TEST_F(ShownTimelineTest, ThePanelShowsTheRowAndTypingRenamesItAtEveryKeystroke)
 
     // Beside the row's name: the left edge at the end of the name column, the top 5 above the row.
     Rect cell;
-    timeline_->Get_Line_Rect_for_Category(2, cell);
+    Get_Line_Rect_for_Category(*timeline_, 2, cell);
     Rect content{};
     GetWindowBounds(window_, kWindowContentRgn, &content);
     const NSRect frame = panel->nsWindow_nib->frame();
-    EXPECT_EQ(frame.origin.x, content.left + timeline_->row_name_column_width());
+    EXPECT_EQ(frame.origin.x, content.left + row_name_column_width(*timeline_));
     EXPECT_EQ(platform::mainScreenHeight() - (frame.origin.y + frame.size.height), content.top + cell.top - 5);
 
     // The name is selected: typing replaces it.
@@ -137,7 +139,7 @@ TEST_F(ShownTimelineTest, ThePanelOpensWhollyOnTheScreenOfItsTimeline)
         Rect content{};
         GetWindowBounds(window_, kWindowContentRgn, &content);
         if (c.keepsLeft)
-            EXPECT_EQ(frame.origin.x, content.left + timeline_->row_name_column_width()) << c.where;
+            EXPECT_EQ(frame.origin.x, content.left + row_name_column_width(*timeline_)) << c.where;
     }
     platform::setScreenService(&screens_);
 }
@@ -167,7 +169,7 @@ TEST_F(ShownTimelineTest, AClickOnARowNameMovesAnOpenPanelOnly)
     GetWindowBounds(window_, kWindowContentRgn, &content);
     const auto clickRowName = [&](SInt32 row) {
         Rect cell;
-        timeline_->Get_Line_Rect_for_Category(row, cell);
+        Get_Line_Rect_for_Category(*timeline_, row, cell);
         ScriptedDrag released;   // the button is up at the first poll: a click, not a row drag
         platform::injectMouseClick(Point{static_cast<SInt16>(content.top + cell.top + 5),
                                          static_cast<SInt16>(content.left + 60)}, 0);

@@ -1,3 +1,4 @@
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
@@ -20,20 +21,20 @@ TEST_F(TimelineWindowTest, InstanceBoxesLieInsideTheirRowStrips)
     pixelPerSecond();
     Rect r;
     Rect_double rd;
-    timeline.Get_Instance_Rect_from_Times(1, 10, 20, r, rd);
+    Get_Instance_Rect_from_Times(timeline, 1, 10, 20, r, rd);
     EXPECT_EQ(edges(r), (std::array<SInt16, 4>{53, 153, 68, 164}));
-    timeline.Get_Instance_Rect_from_Times(2, 10, 20, r, rd);
+    Get_Instance_Rect_from_Times(timeline, 2, 10, 20, r, rd);
     EXPECT_EQ(edges(r), (std::array<SInt16, 4>{71, 153, 86, 164}));
-    timeline.Get_Instance_Rect_from_Times(1, 10, 10.2, r, rd);   // narrower than a pixel
+    Get_Instance_Rect_from_Times(timeline, 1, 10, 10.2, r, rd);   // narrower than a pixel
     EXPECT_EQ(r.right - r.left, 1);
-    timeline.Get_Instance_Rect_from_Times(1, 0, 0, r, rd);       // no times: no box
+    Get_Instance_Rect_from_Times(timeline, 1, 0, 0, r, rd);       // no times: no box
     EXPECT_EQ(edges(r), (std::array<SInt16, 4>{0, 0, 0, 0}));
-    timeline.Get_Instance_Rect_from_Times(1, 1e9, 2e9, r, rd);   // far off: clamped
+    Get_Instance_Rect_from_Times(timeline, 1, 1e9, 2e9, r, rd);   // far off: clamped
     EXPECT_EQ(r.left, 30000);
-    timeline.Get_Line_Rect_Instances(3, r);
+    Get_Line_Rect_Instances(timeline, 3, r);
     EXPECT_EQ(edges(r), (std::array<SInt16, 4>{0, 0, 0, 0}));
     timeline.window_state().c_vert_scroll_offset = -18;
-    timeline.Get_Line_Rect_Instances(2, r);
+    Get_Line_Rect_Instances(timeline, 2, r);
     EXPECT_EQ(edges(r), (std::array<SInt16, 4>{52, 135, 70, 785}));
 }
 
@@ -71,14 +72,14 @@ TEST_F(TimelineWindowTest, ClicksFindInstancesExactlyAndNearby)
     };
     for (const auto& c : cases) {
         SInt32 instance = -1, zone = -1;
-        timeline.Get_Instance_Clicked_In(1, Point{60, c.h}, instance);
+        Get_Instance_Clicked_In(timeline, 1, Point{60, c.h}, instance);
         EXPECT_EQ(instance, c.exact) << c.h;
-        timeline.Get_Instance_Clicked_In_Approximately(1, Point{60, c.h}, instance, zone);
+        Get_Instance_Clicked_In_Approximately(timeline, 1, Point{60, c.h}, instance, zone);
         EXPECT_EQ(instance, c.near) << c.h;
         EXPECT_EQ(zone, c.zone) << c.h;
     }
     SInt32 instance = -1;
-    timeline.Get_Instance_Clicked_In(2, Point{60, 158}, instance);   // no such row
+    Get_Instance_Clicked_In(timeline, 2, Point{60, 158}, instance);   // no such row
     EXPECT_EQ(instance, 0);
 }
 
@@ -89,7 +90,7 @@ TEST_F(TimelineWindowTest, OverlappingInstancesHitTheOnePaintedLast)
     timeline.Add_Instance(1, 10, 40, 0, 0);
     timeline.Add_Instance(1, 20, 30, 0, 0);
     SInt32 instance = 0;
-    timeline.Get_Instance_Clicked_In(1, Point{60, 168}, instance);
+    Get_Instance_Clicked_In(timeline, 1, Point{60, 168}, instance);
     EXPECT_EQ(instance, 2);
 }
 

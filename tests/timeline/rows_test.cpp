@@ -1,4 +1,5 @@
 #include "allocation_failure.h"
+#include "timeline/window/time_line_window.h"
 #include "timeline_fixture.h"
 
 #include <cstring>
@@ -242,9 +243,9 @@ TEST_F(TimelineTest, TimelineObjectDefaults)
     timeline.c_FAKE_Source_Movie_DURATION_secs = 80;
     EXPECT_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 80.0);
     timeline.row_name_column_width_setting = 40;
-    EXPECT_EQ(timeline.row_name_column_width(), 128);
+    EXPECT_EQ(row_name_column_width(timeline), 128);
     timeline.row_name_column_width_setting = 200;
-    EXPECT_EQ(timeline.row_name_column_width(), 200);
+    EXPECT_EQ(row_name_column_width(timeline), 200);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/toolbox/events.h"
 #include "support/timeline_changes.h"
 #include "timeline/window/tab_strip.h"
+#include "timeline/window/view_follow.h"
 #include "ui/window_registry.h"
 
 #include <unistd.h>
@@ -99,14 +100,14 @@ TEST_F(TabStrip, MarkersAndTickBoxAreDrawnAtTheirPlaces)
 TEST_F(TabStrip, AClickInTheTickBoxTurnsTheLoopOnAndHoldsTheMarkersInTheMovie)
 {
     link(700);
-    EXPECT_EQ(timeline.TAB_STRIP___Handle_click_in___Tick_Box(Point{kStripTop + 5, 30}), 0);
-    EXPECT_EQ(timeline.TAB_STRIP___Handle_click_in___Tick_Box(Point{kStripTop + 5, 15}), 1);
+    EXPECT_EQ(TAB_STRIP___Handle_click_in___Tick_Box(timeline, Point{kStripTop + 5, 30}), 0);
+    EXPECT_EQ(TAB_STRIP___Handle_click_in___Tick_Box(timeline, Point{kStripTop + 5, 15}), 1);
     EXPECT_EQ(timeline.window_state().c_tab_strip_markers_on, 1);
     EXPECT_EQ(timeline.c_instance_marker_a_secs, 0);
     EXPECT_EQ(timeline.c_instance_marker_b_secs, 700);
     EXPECT_EQ(timeline.c_loop_marker_a_secs, 0);
     EXPECT_EQ(timeline.c_loop_marker_b_secs, 700);
-    EXPECT_EQ(timeline.TAB_STRIP___Handle_click_in___Tick_Box(Point{kStripTop + 5, 15}), 1);
+    EXPECT_EQ(TAB_STRIP___Handle_click_in___Tick_Box(timeline, Point{kStripTop + 5, 15}), 1);
     EXPECT_EQ(timeline.window_state().c_tab_strip_markers_on, 0);
 }
 
@@ -131,7 +132,7 @@ TEST_F(TabStrip, TabbingTheInstanceRangeCarriesTheLoopOnlyWhenItLeavesTheRange)
         SelectWindow(timeline.window_ref);
         if (c.option)
             ASSERT_TRUE(platform::injectKey(kOptionKeyCode, optionKey, true));
-        timeline.TAB_STRIP___Do_Tab_RED_Markers(1);
+        TAB_STRIP___Do_Tab_RED_Markers(timeline, 1);
         platform::releaseAllInput();
         EXPECT_DOUBLE_EQ(timeline.c_instance_marker_a_secs, c.r1);
         EXPECT_DOUBLE_EQ(timeline.c_instance_marker_b_secs, c.r2);
@@ -146,25 +147,25 @@ TEST_F(TabStrip, TheLoopSendsThePlayingMovieBackAndHoldsAPausedOneAtItsEnd)
     markers(10, 100, 40, 60);
     timeline.window_state().c_tab_strip_markers_on = 1;
     SetMovieTimeValue(movie(), 70 * 600);
-    timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     EXPECT_EQ(movieTime(), 70);   // paused and not forced: left alone
-    timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
     EXPECT_EQ(movieTime(), 60);
     SetMovieTimeValue(movie(), 20 * 600);
-    timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
     EXPECT_EQ(movieTime(), 40);
 
     StartMovie(movie());
     SetMovieTimeValue(movie(), 61 * 600);
     double fraction = 0;
-    const SInt32 x = timeline.Get_Position_of_time_line_Cursor(fraction);
+    const SInt32 x = Get_Position_of_time_line_Cursor(timeline, fraction);
     EXPECT_EQ(x, static_cast<SInt32>(143.5 + 60));   // the line stays on the loop's end
     EXPECT_NEAR(movieTime(), 40, 1);                  // while the movie starts the loop again
     StopMovie(movie());
 
     timeline.window_state().c_tab_strip_markers_on = 0;
     SetMovieTimeValue(movie(), 70 * 600);
-    timeline.TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
     EXPECT_EQ(movieTime(), 70);
 }
 
@@ -177,7 +178,7 @@ TEST_F(TabStrip, TheLoopKeepsItsLengthInsideTheInstanceRange)
     for (const Case& c : {Case{30, 35, 25, 30}, Case{5, 8, 10, 13}, Case{12, 14, 12, 14}, Case{0, 100, 10, 30}}) {
         SCOPED_TRACE(c.b1);
         markers(10, 30, c.b1, c.b2);
-        timeline.TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(0);
+        TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
         EXPECT_DOUBLE_EQ(timeline.c_loop_marker_a_secs, c.fitted1);
         EXPECT_DOUBLE_EQ(timeline.c_loop_marker_b_secs, c.fitted2);
     }
@@ -188,13 +189,16 @@ TEST_F(TabStrip, NearerMarkersWinAndTheBlackStartWinsATie)
     link(700);
     markers(100, 300, 100, 101);
     SInt32 kind = 0, end = 0;
-    timeline.TAB_STRIP___Get_Strip_OBJECT_clicked_in(Point{kStripBottom - 1, static_cast<SInt16>(143.5 + 100)}, kind, end);
+    TAB_STRIP___Get_Strip_OBJECT_clicked_in(timeline, Point{kStripBottom - 1, static_cast<SInt16>(143.5 + 100)}, kind,
+                                            end);
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(end, 1);
-    timeline.TAB_STRIP___Get_Strip_OBJECT_clicked_in(Point{kStripTop + 1, static_cast<SInt16>(143.5 + 300)}, kind, end);
+    TAB_STRIP___Get_Strip_OBJECT_clicked_in(timeline, Point{kStripTop + 1, static_cast<SInt16>(143.5 + 300)}, kind,
+                                            end);
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(end, 2);
-    timeline.TAB_STRIP___Get_Strip_OBJECT_clicked_in(Point{kStripTop + 1, static_cast<SInt16>(143.5 + 200)}, kind, end);
+    TAB_STRIP___Get_Strip_OBJECT_clicked_in(timeline, Point{kStripTop + 1, static_cast<SInt16>(143.5 + 200)}, kind,
+                                            end);
     EXPECT_EQ(kind, 0);
 }
 
@@ -205,7 +209,8 @@ TEST_F(TabStrip, ADraggedMarkerIsAnnouncedOncePerStepAndOnRelease)
     link(700);
     markers(100, 300, 100, 101);
     testsupport::TimelineChanges announced;
-    EXPECT_EQ(timeline.TAB_STRIP___Handle_click_in___MARKERS(Point{kStripTop + 1, static_cast<SInt16>(143.5 + 300)}), 1);
+    EXPECT_EQ(TAB_STRIP___Handle_click_in___MARKERS(timeline, Point{kStripTop + 1, static_cast<SInt16>(143.5 + 300)}),
+              1);
     ASSERT_EQ(announced.seen.size(), 2u);
     for (const TimelineChange& change : announced.seen) {
         EXPECT_EQ(change.kinds, kTimelineChangeMarkersDragged);
@@ -225,7 +230,8 @@ TEST_F(TabStrip, ANewSheetShownSendsThePlayingMovieBackIntoTheLoop)
     for (const auto& [show, after] : {std::pair{0, 70.0}, std::pair{1, 40.0}}) {
         StartMovie(movie());
         SetMovieTimeValue(movie(), 70 * 600);
-        WindowRef sheet = Create_New_MULTICELL_Window(1, 1, Rect{0, 0, 0, 0}, 1, show, KQSpreadsheetType_Statistical, 0);
+        WindowRef sheet = Create_New_MULTICELL_Window(1, 1, Rect{0, 0, 0, 0}, 1, show, KQSpreadsheetType_Statistical,
+                                                      0);
         ASSERT_NE(sheet, nullptr);
         // The movie keeps playing while the sheet is made: a second's margin tells 70 from 40.
         EXPECT_NEAR(movieTime(), after, 1.0) << show;

@@ -7,6 +7,9 @@
 #include "core/drawing_host.h"
 #include "core/flags.h"
 #include "moviewindow/source_movie_window.h"
+#include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 
 #include <unistd.h>
 
@@ -31,7 +34,7 @@ protected:
     {
         timeline.c_FAKE_Source_Movie_DURATION_secs = 700;
         pixelPerSecond();
-        timeline.Get_Time_Bar_Rect(bar);
+        Get_Time_Bar_Rect(timeline, bar);
     }
     // The pixel column of a time at one second per pixel.
     static SInt16 column(double t) { return static_cast<SInt16>(std::trunc(143.5 + t)); }
@@ -99,7 +102,7 @@ TEST_F(TimeBar, TheLabelStepGrowsWithTheSpanAndTooManyTicksDrawNone)
 TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
 {
     timeline.c_FAKE_Source_Movie_DURATION_secs = 101;
-    timeline.Set_Zoom_Control_Rect();
+    Set_Zoom_Control_Rect(timeline);
     const Rect& slider = timeline.window_state().c_zoom_slider_rect;
     struct Case {
         double span, value;
@@ -108,14 +111,14 @@ TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
     for (const Case& c : {Case{1, 0, slider.left + 4}, Case{101, 1, slider.right - 19}, Case{26, 0.5, -1}}) {
         timeline.view_start = 0;
         timeline.view_end = c.span;
-        EXPECT_NEAR(timeline.Get_0_1_ZOOM_control_value_bottom(), c.value, 1e-12) << c.span;
+        EXPECT_NEAR(Get_0_1_ZOOM_control_value_bottom(timeline), c.value, 1e-12) << c.span;
         if (c.thumb >= 0)
-            EXPECT_EQ(timeline.Zoom_Slider_Thumb_Left(), c.thumb) << c.span;
+            EXPECT_EQ(Zoom_Slider_Thumb_Left(timeline), c.thumb) << c.span;
     }
     // The horizontal scroll bar starts at the right edge of the "-" button, computed once.
-    EXPECT_EQ(timeline.Set_Zoom_Control_and_buttons_width(), 140);
+    EXPECT_EQ(Set_Zoom_Control_and_buttons_width(timeline), 140);
     timeline.window_state().c_horizontal_scroll_bar_left = 200;
-    EXPECT_EQ(timeline.Set_Zoom_Control_and_buttons_width(), 200);
+    EXPECT_EQ(Set_Zoom_Control_and_buttons_width(timeline), 200);
 }
 
 TEST_F(TimeBar, TheHorizontalKnobShowsTheViewWithinTheTimeline)
@@ -129,7 +132,7 @@ TEST_F(TimeBar, TheHorizontalKnobShowsTheViewWithinTheTimeline)
         timeline.view_start = c.start;
         timeline.view_end = c.end;
         double k = -1, v = -1;
-        timeline.Horizontal_Scroller_Knob(k, v);
+        Horizontal_Scroller_Knob(timeline, k, v);
         EXPECT_NEAR(k, c.proportion, 1e-12) << c.start << ".." << c.end;
         EXPECT_NEAR(v, c.value, 1e-12) << c.start << ".." << c.end;
     }
@@ -137,8 +140,8 @@ TEST_F(TimeBar, TheHorizontalKnobShowsTheViewWithinTheTimeline)
     timeline.view_start = 50;
     timeline.view_end = 70;
     Rect vertical, horizontal;
-    timeline.Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
-    ASSERT_TRUE(timeline.Handle_Click_In_Scroll_Bars(Point{static_cast<SInt16>(horizontal.top + 7),
+    Get_Vertical_Horizontal_scroll_bar_Rects(timeline, vertical, horizontal);
+    ASSERT_TRUE(Handle_Click_In_Scroll_Bars(timeline, Point{static_cast<SInt16>(horizontal.top + 7),
                                                            static_cast<SInt16>(horizontal.right - 5)}));
     EXPECT_DOUBLE_EQ(timeline.view_start, 70);
     EXPECT_DOUBLE_EQ(timeline.view_end, 90);
@@ -147,24 +150,24 @@ TEST_F(TimeBar, TheHorizontalKnobShowsTheViewWithinTheTimeline)
 TEST_F(TimeBar, RowsScrolledOutOfViewStayReachableAfterTheWindowGrows)
 {
     rows(40);
-    const SInt32 shown = timeline.Get_Height_of_Content_Display_Rect();
-    EXPECT_LT(timeline.Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(-100, 0), 0);
+    const SInt32 shown = Get_Height_of_Content_Display_Rect(timeline);
+    EXPECT_LT(Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, -100, 0), 0);
     const SInt32 bottom = timeline.window_state().c_vert_scroll_offset;
-    EXPECT_EQ(timeline.Get_Gap_Between_Bottom_Row_and_Bottom_of_Content(), 0);   // the last row at the bottom
+    EXPECT_EQ(Get_Gap_Between_Bottom_Row_and_Bottom_of_Content(timeline), 0);   // the last row at the bottom
 
     // A press on the vertical bar above its knob pages up by the rows area's height.
     Rect vertical, horizontal;
-    timeline.Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
-    ASSERT_TRUE(timeline.Handle_Click_In_Scroll_Bars(Point{static_cast<SInt16>(vertical.top + 2),
+    Get_Vertical_Horizontal_scroll_bar_Rects(timeline, vertical, horizontal);
+    ASSERT_TRUE(Handle_Click_In_Scroll_Bars(timeline, Point{static_cast<SInt16>(vertical.top + 2),
                                                            static_cast<SInt16>(vertical.left + 7)}));
     EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, bottom + shown);
 
     // Grown taller than all its rows, the window shows them all from the first.
     SizeWindow(timeline.window_ref, 800, 900, false);
-    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, 0);
     double k = 0, v = 1;
-    timeline.Vertical_Scroller_Knob(k, v);
+    Vertical_Scroller_Knob(timeline, k, v);
     EXPECT_EQ(k, 1);
     EXPECT_EQ(v, 0);
 }
@@ -180,7 +183,7 @@ TEST_F(TimeBar, DraggingPastAnEndOfTheTimeBarMovesTheViewThatWay)
                           Case{static_cast<SInt16>(bar.left + 5), 0, 100}}) {
         timeline.view_start = 100;
         timeline.view_end = 200;
-        EXPECT_EQ(timeline.Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point{20, c.h}), c.moved) << c.h;
+        EXPECT_EQ(Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(timeline, Point{20, c.h}), c.moved) << c.h;
         EXPECT_DOUBLE_EQ(timeline.view_start, c.start) << c.h;
         EXPECT_DOUBLE_EQ(timeline.view_end - timeline.view_start, 100) << c.h;
     }

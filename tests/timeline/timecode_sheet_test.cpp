@@ -10,6 +10,7 @@
 #include "platform/media/movie_timecode.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timecode_sheet.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/play_head_line_window.h"
 
@@ -75,7 +76,7 @@ protected:
     {
         platform::setContextMenuPresenter(presenter);
         Rect header{};
-        timeline_->Get_Category_List_Header_Rect(header);
+        Get_Category_List_Header_Rect(*timeline_, header);
         Rect content{};
         GetWindowBounds(window_, kWindowContentRgn, &content);
         timeline_->Handle_Click_In_Content(Point{static_cast<SInt16>(content.top + (header.top + header.bottom) / 2),
@@ -277,7 +278,7 @@ TEST_F(TimecodeSheet, TheTimeDisplayPopupSetsTheDisplay)
 TEST_F(TimecodeSheet, TheHeaderShowsTheMovieTimeInItsColour)
 {
     Rect header{};
-    timeline_->Get_Category_List_Header_Rect(header);
+    Get_Category_List_Header_Rect(*timeline_, header);
     // The share of the header's pixels near the colour.
     const auto countNear = [&](double red, double green, double blue) {
         SetPortWindowPort(window_);

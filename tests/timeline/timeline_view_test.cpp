@@ -1,3 +1,6 @@
+#include "timeline/window/row_name_column.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
@@ -54,7 +57,7 @@ TEST_F(TimelineWindowTest, TimesAndPixelsConvertBothWays)
     } toPixel[] = {{0, 143.5, 0}, {50, 460, 0.5}, {100, 776.5, 1}, {-10, 80.2, -0.1}};
     for (const auto& c : toPixel) {
         double fraction = -1;
-        EXPECT_NEAR(timeline.Get_Timeline_Cursor_X_Position_given_Time(c.time, fraction), c.x, 1e-9) << c.time;
+        EXPECT_NEAR(Get_Timeline_Cursor_X_Position_given_Time(timeline, c.time, fraction), c.x, 1e-9) << c.time;
         EXPECT_NEAR(fraction, c.fraction, 1e-12);
     }
     const struct {
@@ -62,30 +65,30 @@ TEST_F(TimelineWindowTest, TimesAndPixelsConvertBothWays)
         double time;
     } toTime[] = {{100, 0}, {143, 0}, {460, 50}, {790, 100}};
     for (const auto& c : toTime)
-        EXPECT_NEAR(timeline.Get_Time_on_TimeBar_for_Point(Point{20, c.h}), c.time, 0.1) << c.h;
+        EXPECT_NEAR(Get_Time_on_TimeBar_for_Point(timeline, Point{20, c.h}), c.time, 0.1) << c.h;
 
     timeline.view_end = 0;   // no view yet: everything at the left edge
     double fraction = 0;
-    EXPECT_EQ(timeline.Get_Timeline_Cursor_X_Position_given_Time(5, fraction), 134 + 8.5);
+    EXPECT_EQ(Get_Timeline_Cursor_X_Position_given_Time(timeline, 5, fraction), 134 + 8.5);
 }
 
 TEST_F(TimelineWindowTest, AreasOfTheWindowFollowItsBands)
 {
     Rect r;
-    timeline.Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, r);
     EXPECT_EQ((std::array<SInt16, 4>{r.top, r.left, r.bottom, r.right}), (std::array<SInt16, 4>{52, 135, 385, 785}));
-    timeline.Get_Time_Bar_Rect(r);
+    Get_Time_Bar_Rect(timeline, r);
     EXPECT_EQ((std::array<SInt16, 4>{r.top, r.left, r.bottom, r.right}), (std::array<SInt16, 4>{15, 135, 37, 785}));
-    timeline.Get_Category_List_Rect(r);
+    Get_Category_List_Rect(timeline, r);
     EXPECT_EQ((std::array<SInt16, 4>{r.top, r.left, r.bottom, r.right}), (std::array<SInt16, 4>{52, 0, 385, 135}));
     Rect vertical, horizontal;
-    timeline.Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
+    Get_Vertical_Horizontal_scroll_bar_Rects(timeline, vertical, horizontal);
     EXPECT_EQ((std::array<SInt16, 4>{vertical.top, vertical.left, vertical.bottom, vertical.right}),
               (std::array<SInt16, 4>{15, 785, 386, 801}));
 
     rows(10);
-    EXPECT_EQ(timeline.Get_Overall_Height_of_Output_Display(), 193);
-    EXPECT_EQ(timeline.Get_Height_of_Content_Display_Rect(), 333);
+    EXPECT_EQ(Get_Overall_Height_of_Output_Display(timeline), 193);
+    EXPECT_EQ(Get_Height_of_Content_Display_Rect(timeline), 333);
     timeline.window_state().c_vert_scroll_offset = -500;
     timeline.Limit_Minimum_Vertical_Scroll_Offset();
     EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, -162);
@@ -107,9 +110,9 @@ TEST_F(TimelineWindowTest, PointsFallInTheirAreas)
         {100, 795, 0},  // vertical scroll bar
     };
     for (const auto& c : cases)
-        EXPECT_EQ(timeline.Get_the_Content_Area_Point_Is_In(Point{c.v, c.h}), c.area) << c.v << "," << c.h;
+        EXPECT_EQ(Get_the_Content_Area_Point_Is_In(timeline, Point{c.v, c.h}), c.area) << c.v << "," << c.h;
     timeline.window_state().c_tab_strip_height = 0;
-    EXPECT_EQ(timeline.Get_the_Content_Area_Point_Is_In(Point{38, 300}), 5);
+    EXPECT_EQ(Get_the_Content_Area_Point_Is_In(timeline, Point{38, 300}), 5);
 }
 
 TEST_F(TimelineWindowTest, PointsFindTheirRowAndPart)
@@ -125,7 +128,7 @@ TEST_F(TimelineWindowTest, PointsFindTheirRowAndPart)
     };
     for (const auto& c : cases) {
         SInt32 row = -1, part = -1, below = -1;
-        timeline.Get_Row_Point_Is_In(Point{c.v, c.h}, row, part, below);
+        Get_Row_Point_Is_In(timeline, Point{c.v, c.h}, row, part, below);
         EXPECT_EQ(row, c.row) << c.v;
         EXPECT_EQ(part, c.part) << c.h;
         EXPECT_EQ(below, c.below) << c.v;
@@ -136,10 +139,10 @@ TEST_F(TimelineWindowTest, ANarrowedWindowNarrowsTheRowNameColumnForGood)
 {
     timeline.row_name_column_width_setting = 300;
     SizeWindow(timeline.window_ref, 400, 400, false);
-    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(timeline.row_name_column_width_setting, 280);
     SizeWindow(timeline.window_ref, 800, 400, false);
-    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(timeline.row_name_column_width_setting, 280);
 }
 
@@ -174,7 +177,7 @@ TEST_F(TimelineWindowTest, TheRowNameColumnWidensToItsLongestNameUpTo300)
         for (CFStringRef name : c.names)
             timeline.Set_Row_Name_cf(timeline.Add_Row(), name, 1);
         timeline.row_name_column_width_setting = c.before;
-        timeline.Set_Category_list_width_to_max_category_name();
+        Set_Category_list_width_to_max_category_name(timeline);
         EXPECT_EQ(timeline.row_name_column_width_setting, c.after) << c.names.size() << " rows";
     }
 }
@@ -185,18 +188,18 @@ TEST_F(TimelineWindowTest, ATallerWindowBringsRowsScrolledUpDownIntoTheNewRoom)
 {
     rows(40);
     auto& state = timeline.window_state();
-    const SInt32 excess = timeline.Get_Overall_Height_of_Output_Display() - timeline.Get_Height_of_Content_Display_Rect();
+    const SInt32 excess = Get_Overall_Height_of_Output_Display(timeline) - Get_Height_of_Content_Display_Rect(timeline);
     ASSERT_GT(excess, 40);
     state.c_vert_scroll_offset = -excess;   // the last row at the bottom
     SizeWindow(timeline.window_ref, 800, 425, false);
-    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(state.c_vert_scroll_offset, -excess + 25);
     SizeWindow(timeline.window_ref, 800, 400 + excess + 100, false);
-    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(state.c_vert_scroll_offset, 0);
 
     state.c_vert_scroll_offset = 0;   // rows at the top stay there
     SizeWindow(timeline.window_ref, 800, 400, false);
-    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     EXPECT_EQ(state.c_vert_scroll_offset, 0);
 }

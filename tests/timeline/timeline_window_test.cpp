@@ -10,6 +10,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/rows_on_screen.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
@@ -88,7 +89,7 @@ TEST_F(TimelineWindowCreation, ATimelineFileOpensIntoANewWindowAndDraws)
     timeline->Update_window();
     SetPortWindowPort(window_);
     Rect strip;
-    timeline->Get_Line_Rect_Instances(1, strip);
+    Get_Line_Rect_Instances(*timeline, 1, strip);
     int painted = 0;
     for (SInt16 h = strip.left; h < strip.right; ++h) {
         RGBColor colour{};

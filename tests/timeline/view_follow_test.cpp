@@ -11,7 +11,9 @@
 #include "platform/media/qtmovie.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
+#include "timeline/window/attached_movie.h"
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/view_follow.h"
 #include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"
 
@@ -177,7 +179,7 @@ TEST_F(ViewFollow, ThePlayHeadLineFollowsTheMovieTime)
     StartMovie(first->movie());
     playFor(5);
     double fraction = 0;
-    const SInt32 x = first->timeline->Get_Position_of_time_line_Cursor(fraction);
+    const SInt32 x = Get_Position_of_time_line_Cursor(*first->timeline, fraction);
     EXPECT_DOUBLE_EQ(fraction, 0.5);
     EXPECT_EQ(first->timeline->window_state().c_last_playhead_x, x);
     EXPECT_EQ(first->timeline->window_state().c_LINE_CURSOR__ns_Window->parentWindow(), first->timeline->ns_window);
@@ -216,10 +218,10 @@ TEST_F(ViewFollow, StartingTheAttachedMovieGoesBackToTheViewStartOnlyWhenItLoops
 
 TEST_F(ViewFollow, SettingTheMovieControlMovesTheMovieUnlessTheTimelineCloses)
 {
-    first->timeline->Set_Movie_Control_To_Seconds(7.25);
+    Set_Movie_Control_To_Seconds(*first->timeline, 7.25);
     EXPECT_DOUBLE_EQ(first->seconds(), 7.25);
     first->timeline->is_closing = 1;
-    first->timeline->Set_Movie_Control_To_Seconds(3);
+    Set_Movie_Control_To_Seconds(*first->timeline, 3);
     first->timeline->is_closing = 0;
     EXPECT_DOUBLE_EQ(first->seconds(), 7.25);
 }
@@ -249,7 +251,7 @@ TEST_F(ViewFollow, AfterTheViewChangedElsewhereTheLineMovesAndTheMovieMayMoveAga
     const SInt32 before = state.c_last_playhead_x;
     first->timeline->MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed();
     double fraction = 0;
-    EXPECT_EQ(state.c_last_playhead_x, first->timeline->Get_Position_of_time_line_Cursor(fraction));
+    EXPECT_EQ(state.c_last_playhead_x, Get_Position_of_time_line_Cursor(*first->timeline, fraction));
     EXPECT_EQ(state.c_dont_move_movie, 0);
     first->view(10, 10, 20);
     EXPECT_DOUBLE_EQ(first->seconds(), 10);
@@ -262,7 +264,7 @@ TEST_F(ViewFollow, ShowingThePlayHeadMakesTheLineOpaqueAboveTheTimeline)
     NSWindow* line = first->timeline->window_state().c_LINE_CURSOR__ns_Window;
     line->setAlphaValue(0.05);
     first->timeline->PLAY_HEAD__Position_Timeline_Cursor_window(0);   // hidden and detached
-    first->timeline->ShowPlayhead();
+    ShowPlayhead(*first->timeline);
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->alphaValue(), 1);
     EXPECT_EQ(line->parentWindow(), first->timeline->ns_window);

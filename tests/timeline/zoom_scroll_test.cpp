@@ -5,6 +5,8 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
+#include "timeline/window/scrollers.h"
+#include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <gtest/gtest.h>
@@ -133,12 +135,12 @@ TEST_F(ZoomAndScroll, PagingAndStepsSidewaysComeBackExactly)
     EXPECT_LE(play, end);
 
     // The scroll bar's value puts the view where it says, the play-head held inside.
-    timeline_.NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(1);
+    NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(timeline_, 1);
     view(start, play, end);
     EXPECT_EQ(end, 36000);
     EXPECT_NEAR(end - start, firstEnd - firstStart, 1.0 / 600);
     EXPECT_GE(play, start);
-    timeline_.NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(0);
+    NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(timeline_, 0);
     view(start, play, end);
     EXPECT_EQ(start, 0);
     EXPECT_LE(play, end);
@@ -156,7 +158,7 @@ TEST_F(ZoomAndScroll, APinchZoomsOneStepByItsGatheredMagnification)
         double start = 0, play = 0, end = 0;
         view(start, play, end);
         const double before = end - start;
-        EXPECT_EQ(timeline_.NSEVENT__Magnify_Event(c.magnification), c.magnification > 0);
+        EXPECT_EQ(NSEVENT__Magnify_Event(timeline_, c.magnification), c.magnification > 0);
         view(start, play, end);
         EXPECT_NEAR((end - start) / before, c.widthRatio, 1e-3) << c.magnification;
         EXPECT_EQ(timeline_.window_state().c_magnify_accumulated, 0);

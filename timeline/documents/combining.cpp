@@ -317,7 +317,7 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(combined->ns_window, window, 0);
     ShowWindow(window);
     SelectWindow(window);
-    combined->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*combined);
     combined->Update_window();
     KQTimelineButtonActivation::activateButtonsOnOpen(combined->ns_window);
     NOTIFICATION__Timeline_Instances_have_been_modified(combined->ns_window);

@@ -30,6 +30,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window.h"
 #include "moviewindow/window_groups.h"
@@ -204,7 +205,7 @@ bool showTimeline(Time_Line__& timeline, WindowRef window)
     receiveEvents(0.01);
     if (!Exists(window))
         return false;
-    timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
     timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     timeline.Update_window();
     timeline.show_number_of_instances_in_timeline();
@@ -350,7 +351,7 @@ void KQEnsurePlayHeadIsAtTheCorrectPosition(NSWindow* window)
     Timeline_Window_State& state = timeline->window_state();
     state.c_last_playhead_x = -1;
     state.c_playhead_placed_once = false;
-    timeline->PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition();
+    PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition(*timeline);
 }
 
 SInt32 QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(const FSRef* movie, WindowRef timelineWindow, long show)

@@ -33,6 +33,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/documents/timeline_copying.h"
+#include "timeline/window/scrollers.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"
@@ -406,7 +407,7 @@ SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long, doub
     if (takeProportions(*database, sourceMovieWindow))
         MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(database->source_movie_window, true);
     if (oldDuration < kEmptyDatabaseSeconds)
-        database->ZOOM_VIEW__Zoom_out_fully();
+        ZOOM_VIEW__Zoom_out_fully(*database);
     double viewStart = 0;
     double play = oldDuration + g_instance_padding_time_for_export_to_database;
     double viewEnd = database->Get_Maximum_Possible_current_Time_value();

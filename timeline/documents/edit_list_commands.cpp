@@ -153,7 +153,7 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
             timeline.view_start = 0;
             timeline.view_end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
         }
-        timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
         Update_Menu_list_To_Include_All_XLabels(timeline);
     }
     if (instances_changed || rows_changed) {
@@ -169,7 +169,7 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
                    false);
         SizeWindow(timeline.window_ref, static_cast<SInt16>(content.right - content.left), kTimelineHeightAfterImport,
                    true);
-        timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
         timeline.Update_window();
     }
 }

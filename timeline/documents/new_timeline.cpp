@@ -88,7 +88,7 @@ NSWindow* Do_new_Time_Line_Window_from_menu(bool noFirstRow, bool keepWindow)
     if (!noFirstRow && !Option_Key())
         timeline->Add_Row();
     timeline->changed_since_save = 1;
-    timeline->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
     timeline->Update_window();
     long skipPackage = 0;
     SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(host, skipPackage, keepWindow);

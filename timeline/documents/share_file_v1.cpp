@@ -11,6 +11,7 @@
 #include "timeline/documents/shared_capture_following.h"
 #include "timeline/documents/shared_timeline_scan.h"
 #include "model/timeline/time_line.h"
+#include "timeline/window/scrollers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -233,7 +234,7 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v1(const FSSpec* share_f
     if (!timeline)
         return -1;
     timeline->c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = static_cast<SInt32>(parts);
-    timeline->ZOOM_VIEW__Zoom_out_fully();
+    ZOOM_VIEW__Zoom_out_fully(*timeline);
     const SInt32 quiet = timeline->suppress_change_notices;
     timeline->suppress_change_notices = 1;
     readRows(reader, *timeline);

@@ -254,7 +254,7 @@ WindowRef TIMELINE_Create_timeline_without_a_movie__1009()
     copy->Set_Movie_Times(start, play, end, 0);
     copy->Note_Change(kTimelineChangeRows | kTimelineChangeInstances | kTimelineChangeRowLook);
     copy->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(0);
-    copy->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*copy);
     copy->Update_window();
     return window;
 }

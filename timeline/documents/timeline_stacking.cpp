@@ -29,6 +29,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/play_head_alignment.h"
 #include "timeline/documents/timeline_copying.h"
+#include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/documents/window_closing.h"
 #include "timeline/window/window_placement.h"
@@ -286,7 +287,7 @@ void finishStackedTimeline(Time_Line__& stacked, WindowRef stackedWindow)
     stacked.window_state().c_playhead_hidden = 1;
     stacked.PLAY_HEAD__Position_Timeline_Cursor_window(0);
     Force_Zoom_TiLi_and_Attached_Movie_Window(stacked);
-    stacked.ZOOM_VIEW__Zoom_out_fully();
+    ZOOM_VIEW__Zoom_out_fully(stacked);
     if (QTMovie* movie = qtMovieOf(stacked)) {
         const WindowRef front = KQ_Get_Front_Timeline_Excluding(stackedWindow);
         const Time_Line__* frontTimeline = front ? Class_TiLi(front) : nullptr;

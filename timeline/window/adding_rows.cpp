@@ -7,6 +7,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/content_mouse.h"
 #include "timeline/window/row_name_panel.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
@@ -33,11 +34,11 @@ Time_Line__* frontTimelineOrMessage()
 
 }  // namespace
 
-SInt32 Time_Line__::Get_Length_Longest_Category_name() const
+SInt32 Get_Length_Longest_Category_name(const Time_Line__& timeline)
 {
     CGFloat widest = 0;
-    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
-        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(Get_Row_Name_cfStr(row));
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
+        const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row));
         widest = std::max(widest, CGTextMeasure(name.get(), CGTextStyle{kRowNameTextSize}).width);
     }
     return static_cast<SInt32>(std::ceil(widest));
@@ -75,55 +76,55 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
     return 0;
 }
 
-SInt32 Time_Line__::Add_Empty_Row_below_Selection()
+SInt32 Add_Empty_Row_below_Selection(Time_Line__& timeline)
 {
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
-    UNDO__Remember_Whole_Timeline(1);
-    const SInt32 below = First_Selected_Row();
-    SInt32 row = Add_Row();
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    timeline.UNDO__Remember_Whole_Timeline(1);
+    const SInt32 below = timeline.First_Selected_Row();
+    SInt32 row = timeline.Add_Row();
     if (row == 0)
         return 0;
-    Select_CodeW_Row(0, 0, 1);
-    Deselect_all_instances(0);
+    Select_CodeW_Row(timeline, 0, 0, 1);
+    timeline.Deselect_all_instances(0);
     if (below)
-        row = Move_last_Row_To(below + 1);
-    Select_CodeW_Row(row, 0, 1);
-    Reposition_Scroll_Bars();
-    Draw_TimeLine_CodeWindow_Area(0);
-    Scroll_Row_into_View_as_required(row);
-    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(ns_window, window_ref, row);
-    Note_Change(kTimelineChangeRows);
+        row = timeline.Move_last_Row_To(below + 1);
+    Select_CodeW_Row(timeline, row, 0, 1);
+    timeline.Reposition_Scroll_Bars();
+    timeline.Draw_TimeLine_CodeWindow_Area(0);
+    timeline.Scroll_Row_into_View_as_required(row);
+    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline.ns_window, timeline.window_ref, row);
+    timeline.Note_Change(kTimelineChangeRows);
     return row;
 }
 
-SInt32 Time_Line__::Add_Row_from_Selected_Instances()
+SInt32 Add_Row_from_Selected_Instances(Time_Line__& timeline)
 {
-    window_state().adding_row_plus = 1;
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
-    UNDO__Remember_Whole_Timeline(1);
-    const SInt32 before = Number_Code_Rows();
-    Copy_All_Selected_instances_to_new_Row();
-    const SInt32 row = Number_Code_Rows();
+    timeline.window_state().adding_row_plus = 1;
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    timeline.UNDO__Remember_Whole_Timeline(1);
+    const SInt32 before = timeline.Number_Code_Rows();
+    timeline.Copy_All_Selected_instances_to_new_Row();
+    const SInt32 row = timeline.Number_Code_Rows();
     if (row > before) {
-        Select_CodeW_Row(row, 0, 1);
-        Draw_TimeLine_CodeWindow_Area(0);
-        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(ns_window, window_ref, row);
+        Select_CodeW_Row(timeline, row, 0, 1);
+        timeline.Draw_TimeLine_CodeWindow_Area(0);
+        Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline.ns_window, timeline.window_ref, row);
     }
-    window_state().adding_row_plus = 0;
+    timeline.window_state().adding_row_plus = 0;
     return row > before ? row : 0;
 }
 
 void Do_Add_Empty_Row_from_Menu()
 {
     if (Time_Line__* timeline = frontTimelineOrMessage())
-        timeline->Add_Empty_Row_below_Selection();
+        Add_Empty_Row_below_Selection(*timeline);
 }
 
 void Do_Add_ROW_PLUS_from_Menu()
 {
     if (Time_Line__* timeline = frontTimelineOrMessage())
-        timeline->Add_Row_from_Selected_Instances();
+        Add_Row_from_Selected_Instances(*timeline);
 }
 
 SInt32 Add_Row_To_Code_Instance_Window(WindowRef window)

@@ -10,6 +10,7 @@
 #include "platform/appkit/window_edited.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/label_lists.h"
+#include "timeline/window/tab_strip.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr SInt32 kMostSendings = 4991;
-constexpr double kDeletedTime = 36'000'000;
-constexpr double kSameTime = 0.0001;
 constexpr UInt32 kInfoStripTicks = 3;
 
 bool isOverlay(NSWindow* window)
@@ -93,18 +92,6 @@ SInt32 Send_All_Timelines_with_source_movies_behind_this_window(WindowRef window
     return -1;
 }
 
-SInt32 Time_Line__::Does_an_instance_match_times(SInt32 row, double start, double end) const
-{
-    for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
-        const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
-        if (record && record->start_time < kDeletedTime && record->start_time > start - kSameTime &&
-            record->start_time < start + kSameTime && record->end_time > end - kSameTime &&
-            record->end_time < end + kSameTime)
-            return i;
-    }
-    return 0;
-}
-
 void Get_CODE_Window_Ptr_from_window_creation_number(SInt32 number, WindowRef& window)
 {
     window = nullptr;
@@ -168,8 +155,8 @@ void KQUpdateFrontTimelineTabStripWhenSpreadSheetIsCreated()
     Time_Line__* timeline = timelineOfWindow(Front_Window_Of_Type(TIMELINE_WINDOW));
     if (!timeline)
         return;
-    timeline->TAB_STRIP___Draw();
-    timeline->TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    TAB_STRIP___Draw(*timeline);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(*timeline, 0);
 }
 
 SInt32 Check_all_TiLi_are_saved()

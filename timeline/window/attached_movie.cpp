@@ -1,5 +1,7 @@
 // Starting, stopping and preparing a timeline's source movie, and bringing the time bar, play-head
 // line and scroll bars up to date after the view or the movie time changed.
+#include "timeline/window/attached_movie.h"
+
 #include "model/timeline/time_line.h"
 
 #include "codewindow/legacy/code_input_modes.h"
@@ -12,10 +14,13 @@
 #include "platform/cf/clock.h"
 #include "platform/media/movie.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/scrollers.h"
 #include "timeline/window/time_display.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/toolbar_speed.h"
 #include "moviewindow/window_groups.h"
+#include "timeline/window/view_follow.h"
 #include "ui/alerts.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
@@ -53,8 +58,8 @@ void Time_Line__::Start_Attached_Movie()
     Get_Movie_Times(start, play, end);
     if (QTMovie_KQMovieControllerAdditions::kq_movieLoop(qtMovie) && end - play < (end - start) * kNearTheViewEnd) {
         StopMovie(movie);
-        Set_Movie_Control_To_Seconds(start);
-        Allow_progress_Movie_TimeBar_Current_Time(1, 1);
+        Set_Movie_Control_To_Seconds(*this, start);
+        Allow_progress_Movie_TimeBar_Current_Time(*this, 1, 1);
     }
     StartMovie_with_PreRoll(movie);
 }
@@ -91,20 +96,20 @@ SInt32 Time_Line__::Prepare_Attached_Movie_To_Start(SInt32 keep_in_place)
     return 0;
 }
 
-void Time_Line__::Set_Movie_Control_To_Seconds(double seconds)
+void Set_Movie_Control_To_Seconds(Time_Line__& timeline, double seconds)
 {
-    QTMovie* qtMovie = is_closing ? nullptr : sourceQTMovie(*this);
+    QTMovie* qtMovie = timeline.is_closing ? nullptr : sourceQTMovie(timeline);
     const QTTime now = qtMovie ? qtMovie->currentTime() : QTTime{};
     if (now.timeScale <= 0)
         return;
     qtMovie->setCurrentTime(QTMakeTime(std::llround(seconds * now.timeScale), now.timeScale));
 }
 
-void Time_Line__::Allow_progress_Movie_TimeBar_Current_Time(SInt32 placement_mode, SInt32 current_time_mode)
+void Allow_progress_Movie_TimeBar_Current_Time(Time_Line__& timeline, SInt32 placement_mode, SInt32 current_time_mode)
 {
-    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(placement_mode);
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(placement_mode);
     Rect ignored{};
-    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*this, ignored, current_time_mode);
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(timeline, ignored, current_time_mode);
 }
 
 void Time_Line__::MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed()
@@ -112,30 +117,30 @@ void Time_Line__::MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_vie
     auto& state = window_state();
     if (Movie movie = Get_Source_QuickTime_Movie())
         MoviesTask(movie, 0);
-    if (Begin_Drawing_Pass()) {
+    if (Begin_Drawing_Pass(*this)) {
         PLAY_HEAD__Draw_TIME_bar_with_Times();
         Draw_TimeLine_CodeWindow_Area(0);
         Draw_Scroll_Bars();
-        Draw_Sliding_Part_Zoom_Control();
-        End_Drawing_Pass();
+        Draw_Sliding_Part_Zoom_Control(*this);
+        End_Drawing_Pass(*this);
     }
     double fraction = 0;
-    if (const SInt32 x = Get_Position_of_time_line_Cursor(fraction); x != state.c_last_playhead_x)
+    if (const SInt32 x = Get_Position_of_time_line_Cursor(*this, fraction); x != state.c_last_playhead_x)
         PLAY_HEAD__Position_Timeline_Cursor_window(x);
     state.c_dont_move_movie = 0;
 }
 
-void Time_Line__::ShowPlayhead()
+void ShowPlayhead(Time_Line__& timeline)
 {
-    NSWindow__no_display_event_YL* line = window_state().c_LINE_CURSOR__ns_Window;
-    if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(ns_window))
+    NSWindow__no_display_event_YL* line = timeline.window_state().c_LINE_CURSOR__ns_Window;
+    if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(timeline.ns_window))
         return;
     line->orderFront();
-    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     line->setAlphaValue(1);
-    PLAY_HEAD__Draw_window_Contents();
-    if (line->parentWindow() != ns_window)
-        ns_window->addChildWindow_ordered(line, NSWindowAbove);
+    timeline.PLAY_HEAD__Draw_window_Contents();
+    if (line->parentWindow() != timeline.ns_window)
+        timeline.ns_window->addChildWindow_ordered(line, NSWindowAbove);
 }
 
 void Simple_Update_Time_Bar_and_Movies_OR_Idle_if_capturing(UInt32 minimum_ticks)

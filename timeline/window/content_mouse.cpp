@@ -1,6 +1,8 @@
 // Mouse presses in the content of a timeline window: the dispatch by area, the row-name column's
 // width, and the instance area (select, toggle, drag to another row, drag an edge), each edit one
 // step of the timeline's undo.
+#include "timeline/window/content_mouse.h"
+
 #include "model/timeline/time_line.h"
 
 #include "model/capture/legacy_capture_state.h"
@@ -17,7 +19,11 @@
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/row_name_clicks.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/scrollers.h"
+#include "timeline/window/tab_strip.h"
 #include "timeline/window/time_display.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/toolbar_speed.h"
 #include "ui/window_mouse.h"
@@ -73,7 +79,7 @@ SInt32 rowUnder(const Time_Line__& timeline, Point where)
     SInt32 row = 0;
     SInt32 part = 0;
     SInt32 below = 0;
-    timeline.Get_Row_Point_Is_In(where, row, part, below);
+    Get_Row_Point_Is_In(timeline, where, row, part, below);
     return row >= 1 && row <= timeline.Number_Code_Rows() ? row : 0;
 }
 
@@ -111,27 +117,27 @@ void Time_Line__::Handle_Click_In_Content(Point where)
     Rect content{};
     GetWindowBounds(window_ref, kWindowContentRgn, &content);
     const Point local{static_cast<SInt16>(where.v - content.top), static_cast<SInt16>(where.h - content.left)};
-    if (Handle_Click_In_Scroll_Bars(local))
+    if (Handle_Click_In_Scroll_Bars(*this, local))
         return;
-    switch (Get_the_Content_Area_Point_Is_In(local)) {
+    switch (Get_the_Content_Area_Point_Is_In(*this, local)) {
     case kAreaTimeBar:
-        Handle_Click_In_Time_Bar(local);
+        Handle_Click_In_Time_Bar(*this, local);
         break;
     case kAreaInstances:
         // While an instance edit movie is in front, a plain click only switches it to the instance.
         if (Front_Quick_Popup_Object() && !(GetCurrentKeyModifiers() & (cmdKey | optionKey | shiftKey | controlKey)))
-            Handle_Simple_Click_Code_Area_for_single_instance(local);
+            Handle_Simple_Click_Code_Area_for_single_instance(*this, local);
         else
-            Handle_Click_In_Code_Area(local);
+            Handle_Click_In_Code_Area(*this, local);
         break;
     case kAreaDivider:
-        Handle_Click_Adjust_Category_List_Width();
+        Handle_Click_Adjust_Category_List_Width(*this);
         break;
     case kAreaZoomControl:
-        Handle_Click_In_Bottom_Zoom_Control_Area(local);
+        Handle_Click_In_Bottom_Zoom_Control_Area(*this, local);
         break;
     case kAreaTabStrip:
-        TAB_STRIP___Handle_click_in(local);
+        TAB_STRIP___Handle_click_in(*this, local);
         break;
     case kAreaRowNameHeader:
         Do_PopUp_Menu__in_Timeline_TIME_Display(*this, local);
@@ -140,7 +146,7 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         SInt32 row = 0;
         SInt32 part = 0;
         SInt32 below = 0;
-        Get_Row_Point_Is_In(local, row, part, below);
+        Get_Row_Point_Is_In(*this, local, row, part, below);
         if (row < 1 || row > Number_Code_Rows())
             break;
         if (Edit_Row_Name_Panel_Open()) {
@@ -166,37 +172,27 @@ void Time_Line__::Handle_Click_In_Content(Point where)
 
 // ---- Row-name column width ----
 
-void Time_Line__::Handle_Click_Adjust_Category_List_Width()
+void Handle_Click_Adjust_Category_List_Width(Time_Line__& timeline)
 {
     Rect port{};
-    GetWindowPortBounds(window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref, &port);
     const auto limit = static_cast<SInt32>(port.right * 0.7);
-    SInt32 drawn = row_name_column_width_setting;
-    while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
-        SInt32 width = timelineWindowMouse(window_ref).h;
+    SInt32 drawn = timeline.row_name_column_width_setting;
+    while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing) {
+        SInt32 width = timelineWindowMouse(timeline.window_ref).h;
         if (!(GetCurrentKeyModifiers() & optionKey))
             width = std::max(width, kDefaultRowNameColumnWidth);
         width = std::clamp(width, 0, std::max(limit, 0));
         if (width == drawn)
             continue;
-        row_name_column_width_setting = width;
+        timeline.row_name_column_width_setting = width;
         drawn = width;
-        c_timeline_modified = 1;
-        Update_window();
+        timeline.c_timeline_modified = 1;
+        timeline.Update_window();
     }
 }
 
 // ---- Selection ----
-
-void Time_Line__::Set_Instance_Selection(SInt32 row, SInt32 instance, SInt32 value)
-{
-    instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
-    if (!record)
-        return;
-    record->selected = value;
-    if (value)
-        record->selection_sequence = ++selection_sequence_counter_;
-}
 
 void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw)
 {
@@ -225,106 +221,106 @@ void Time_Line__::Deselect_all_instances(SInt32 redraw)
     Deselect_all_instances_except_row(0, redraw);
 }
 
-void Time_Line__::Select_CodeW_Row(SInt32 row, SInt32 keep_others, SInt32 no_redraw)
+void Select_CodeW_Row(Time_Line__& timeline, SInt32 row, SInt32 keep_others, SInt32 no_redraw)
 {
-    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
-        row_struct* record = Get_Handle_to_row_struct(r);
+    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
+        row_struct* record = timeline.Get_Handle_to_row_struct(r);
         if (r == row)
             record->selected = 1;
         else if (!keep_others)
             record->selected = 0;
     }
     if (!no_redraw)
-        Draw_Visible_Code_Rows_and_Categories();
+        timeline.Draw_Visible_Code_Rows_and_Categories();
 }
 
 // ---- Instance area ----
 
-void Time_Line__::Handle_Click_In_Code_Area(Point where)
+void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
 {
-    c_clicked_instance = 0;
-    c_clicked_row = 0;
-    const SInt32 row = rowUnder(*this, where);
+    timeline.c_clicked_instance = 0;
+    timeline.c_clicked_row = 0;
+    const SInt32 row = rowUnder(timeline, where);
     if (row == 0) {
-        Drag_SELECTION_Area(where);
+        Drag_SELECTION_Area(timeline, where);
         return;
     }
     const UInt32 modifiers = GetCurrentKeyModifiers();
     const bool command = modifiers & cmdKey;
     const bool option = modifiers & optionKey;
     if (!command || option)
-        Select_CodeW_Row(0, 0, 1);
-    Scroll_Row_into_View_as_required(row);
+        Select_CodeW_Row(timeline, 0, 0, 1);
+    timeline.Scroll_Row_into_View_as_required(row);
     if (!command && !option)
-        Deselect_all_instances(0);
+        timeline.Deselect_all_instances(0);
     else if (option && !command)
-        Deselect_all_instances_except_row(row, 0);
+        timeline.Deselect_all_instances_except_row(row, 0);
 
     if (held(modifiers, cmdKey | optionKey) && (modifiers & controlKey)) {
-        Select_CodeW_Row(row, 0, 1);
-        Handle_Click_In_Time_Bar(where);
+        Select_CodeW_Row(timeline, row, 0, 1);
+        Handle_Click_In_Time_Bar(timeline, where);
         return;
     }
     if (held(modifiers, cmdKey | optionKey)) {
         SInt32 instance = 0;
         SInt32 zone = 0;
-        Get_Instance_Clicked_In_Approximately(row, where, instance, zone);
-        Draw_Visible_Code_Rows_and_Categories_row_First(row);
+        Get_Instance_Clicked_In_Approximately(timeline, row, where, instance, zone);
+        Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
         if (instance)
-            Handle_Drag_Instance_Edge(where, row, instance, zone);
+            Handle_Drag_Instance_Edge(timeline, where, row, instance, zone);
         return;
     }
 
     SInt32 instance = 0;
-    Get_Instance_Clicked_In(row, where, instance);
+    Get_Instance_Clicked_In(timeline, row, where, instance);
     if (instance) {
-        c_clicked_instance = instance;
-        c_clicked_row = row;
-        Set_Instance_Selection(row, instance, Get_Instance_Selection(row, instance) != 1 ? 1 : 0);
-        Reset_selection_order_for_selected_instances();
-        Draw_Visible_Code_Rows_and_Categories_row_First(row);
-        labelWindowsFollowSelection(row, instance);
-        if (Get_Instance_Selection(row, instance) == 1)
-            FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(window_ref);
-        Switch__Instance_Monitor_Focus_if_Necessary(ns_window, row, instance);
+        timeline.c_clicked_instance = instance;
+        timeline.c_clicked_row = row;
+        timeline.Set_Instance_Selection(row, instance, timeline.Get_Instance_Selection(row, instance) != 1 ? 1 : 0);
+        timeline.Reset_selection_order_for_selected_instances();
+        Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
+        timeline.labelWindowsFollowSelection(row, instance);
+        if (timeline.Get_Instance_Selection(row, instance) == 1)
+            FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref);
+        Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window, row, instance);
         if (option && !(modifiers & (controlKey | shiftKey))) {
-            Handle_Drag_Instance_to_new_Row(row, instance, where);
+            Handle_Drag_Instance_to_new_Row(timeline, row, instance, where);
             return;
         }
         // The labels tree's menu; with F1 held the instance menu of the master list text.
         if (Right_click_or_Control_click()) {
             if (F1_Key())
-                Do_Custom_PopUpMenu_In_Instance(*this, row, instance);
+                Do_Custom_PopUpMenu_In_Instance(timeline, row, instance);
             else
-                LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(*this, row, instance);
+                LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(timeline, row, instance);
             return;
         }
         if (!(modifiers & controlKey) && (!gDoubleClickFlag || command))
-            KQ_Drag_Instance_Anywhere_50202(ns_window, row, instance);
+            KQ_Drag_Instance_Anywhere_50202(timeline.ns_window, row, instance);
         return;
     }
-    Drag_SELECTION_Area(where);
-    Draw_Visible_Code_Rows_and_Categories_row_First(row);
-    labelWindowsFollowSelection(0, 0);
+    Drag_SELECTION_Area(timeline, where);
+    Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
+    timeline.labelWindowsFollowSelection(0, 0);
 }
 
-void Time_Line__::Handle_Simple_Click_Code_Area_for_single_instance(Point where)
+void Handle_Simple_Click_Code_Area_for_single_instance(Time_Line__& timeline, Point where)
 {
-    c_clicked_instance = 0;
-    c_clicked_row = 0;
-    const SInt32 row = rowUnder(*this, where);
+    timeline.c_clicked_instance = 0;
+    timeline.c_clicked_row = 0;
+    const SInt32 row = rowUnder(timeline, where);
     if (row == 0)
         return;
-    Scroll_Row_into_View_as_required(row);
+    timeline.Scroll_Row_into_View_as_required(row);
     SInt32 instance = 0;
-    Get_Instance_Clicked_In(row, where, instance);
-    Deselect_all_instances(0);
+    Get_Instance_Clicked_In(timeline, row, where, instance);
+    timeline.Deselect_all_instances(0);
     if (instance) {
-        Set_Instance_Selection(row, instance, 1);
-        c_clicked_instance = instance;
-        c_clicked_row = row;
+        timeline.Set_Instance_Selection(row, instance, 1);
+        timeline.c_clicked_instance = instance;
+        timeline.c_clicked_row = row;
     }
-    Draw_Visible_Code_Rows_and_Categories_row_First(row);
+    Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
 }
 
 void Time_Line__::labelWindowsFollowSelection(SInt32 row, SInt32 instance)
@@ -339,107 +335,108 @@ void Time_Line__::labelWindowsFollowSelection(SInt32 row, SInt32 instance)
 
 // ---- Rubber band ----
 
-void Time_Line__::Drag_SELECTION_Area(Point where)
+void Drag_SELECTION_Area(Time_Line__& timeline, Point where)
 {
     static bool running = false;
     if (running)
         return;
     running = true;
     std::vector<std::pair<instance_STRUCT*, SInt32>> before;   // each visible instance and its selection
-    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
-        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
-            instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
+        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+            instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, i);
             if (record->is_visible())
                 before.emplace_back(record, record->selected);
         }
     }
-    trackMouse(*this, where, [&](Point now) {
+    trackMouse(timeline, where, [&](Point now) {
         const Rect band{std::min(where.v, now.v), std::min(where.h, now.h), static_cast<SInt16>(std::max(where.v, now.v) + 1),
                         static_cast<SInt16>(std::max(where.h, now.h) + 1)};
         for (const auto& [record, selected] : before) {
-            const SInt32 row = rowNumberOf(record->row_);
+            SInt32 row = 0, slot = 0;
+            timeline.Get_Instance_Position(record, row, slot);
             Rect box{};
-            Get_Instance_rect(row, record->slot_, box);
+            timeline.Get_Instance_rect(row, slot, box);
             const bool covered = box.left < band.right && band.left < box.right && box.top < band.bottom &&
                                  band.top < box.bottom;
             // Only a change of state is stamped, so the instances keep the order they were selected in.
             if (const SInt32 wanted = covered ? 1 : selected; record->selected != wanted)
-                Set_Instance_Selection(row, record->slot_, wanted);
+                timeline.Set_Instance_Selection(row, slot, wanted);
         }
-        Reset_selection_order_for_selected_instances();
-        Draw_Visible_Code_Rows_and_Categories();
+        timeline.Reset_selection_order_for_selected_instances();
+        timeline.Draw_Visible_Code_Rows_and_Categories();
     });
     running = false;
 }
 
 // ---- Time bar: scrubbing and inserting ----
 
-void Time_Line__::Handle_Click_In_Time_Bar(Point where)
+void Handle_Click_In_Time_Bar(Time_Line__& timeline, Point where)
 {
-    if (!Get_Source_QuickTime_Movie())
+    if (!timeline.Get_Source_QuickTime_Movie())
         return;
-    window_state().c_insert_row = 0;
-    const auto step = [this](Point at) {
-        Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(at);
-        const double t = Get_Time_on_TimeBar_for_Point(at);
-        Move_Play_Head_To(t);
-        Do_Insert_instance_with_CommandKey(t);
+    timeline.window_state().c_insert_row = 0;
+    const auto step = [&timeline](Point at) {
+        Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(timeline, at);
+        const double t = Get_Time_on_TimeBar_for_Point(timeline, at);
+        Move_Play_Head_To(timeline, t);
+        Do_Insert_instance_with_CommandKey(timeline, t);
     };
     const UInt32 pressed = platform::clock().ticks();
     step(where);
-    const Point last = trackMouse(*this, where, step);
-    if (!alive(*this))
+    const Point last = trackMouse(timeline, where, step);
+    if (!alive(timeline))
         return;
-    const double t = Get_Time_on_TimeBar_for_Point(last);
-    Move_Play_Head_To(t);
-    Insert_Any_New_Instances_Permanently();
-    dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
+    const double t = Get_Time_on_TimeBar_for_Point(timeline, last);
+    Move_Play_Head_To(timeline, t);
+    Insert_Any_New_Instances_Permanently(timeline);
+    timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
     // A double click that stays put plays the movie from there.
     if (gDoubleClickFlag && std::abs(last.h - where.h) <= kDoubleClickSlop &&
         platform::clock().ticks() - pressed < kDoubleClickTicks) {
         gDoubleClickFlag = 0;
-        if (t <= Get_Source_Movie_or_Fake_Duration_secs())
-            Start_Attached_Movie();
+        if (t <= timeline.Get_Source_Movie_or_Fake_Duration_secs())
+            timeline.Start_Attached_Movie();
         Set_All_Movie_Speeds();
-        KQSetMovieWasStartedManually(ns_window, true);
+        KQSetMovieWasStartedManually(timeline.ns_window, true);
     }
 }
 
-void Time_Line__::Move_Play_Head_To(double t)
+void Move_Play_Head_To(Time_Line__& timeline, double t)
 {
     double start = 0;
     double play = 0;
     double end = 0;
-    Get_Movie_Times(start, play, end);
+    timeline.Get_Movie_Times(start, play, end);
     play = t;
-    Set_Movie_Times(start, play, end, 1);
+    timeline.Set_Movie_Times(start, play, end, 1);
 }
 
-void Time_Line__::Do_Insert_instance_with_CommandKey(double t)
+void Do_Insert_instance_with_CommandKey(Time_Line__& timeline, double t)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (!held(GetCurrentKeyModifiers(), cmdKey | optionKey)) {
-        Insert_Any_New_Instances_Permanently();
+        Insert_Any_New_Instances_Permanently(timeline);
         return;
     }
     if (state.c_insert_row != 0) {
         state.c_insert_end_secs = t;
-        Draw_Row(state.c_insert_row, 0);
+        timeline.Draw_Row(state.c_insert_row, 0);
         return;
     }
-    state.c_insert_row = First_Selected_Row();
+    state.c_insert_row = timeline.First_Selected_Row();
     if (state.c_insert_row == 0)
         return;
     state.c_insert_start_secs = t;
     state.c_insert_end_secs = t;
-    Scroll_Row_into_View_as_required(state.c_insert_row);
-    Deselect_all_instances(0);
-    Draw_Visible_Code_Rows_and_Categories();
+    timeline.Scroll_Row_into_View_as_required(state.c_insert_row);
+    timeline.Deselect_all_instances(0);
+    timeline.Draw_Visible_Code_Rows_and_Categories();
 }
 
-SInt32 Time_Line__::Insert_Any_New_Instances_Permanently()
+SInt32 Insert_Any_New_Instances_Permanently(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     const SInt32 row = state.c_insert_row;
     if (row == 0)
         return 0;
@@ -447,27 +444,27 @@ SInt32 Time_Line__::Insert_Any_New_Instances_Permanently()
     double start = std::min(state.c_insert_start_secs, state.c_insert_end_secs);
     double end = std::max(state.c_insert_start_secs, state.c_insert_end_secs);
     if (end - start < kMinimumInstanceLength) {
-        Draw_Row(row, 0);
+        timeline.Draw_Row(row, 0);
         return 0;
     }
-    Remember_Row_Edit(row);
-    Begin_Change();
+    Remember_Row_Edit(timeline, row);
+    timeline.Begin_Change();
     // Times are not limited to the movie while the older capture records.
-    const SInt32 added = Add_Instance_by_making_room(row, start, end, 0, g_CAPTURING == 0);
+    const SInt32 added = timeline.Add_Instance_by_making_room(row, start, end, 0, g_CAPTURING == 0);
     if (added) {
-        Sort_Row_Instances_by_start_time(row);
-        c_timeline_modified = 1;
+        timeline.Sort_Row_Instances_by_start_time(row);
+        timeline.c_timeline_modified = 1;
     }
-    End_Change();
-    Draw_Row(row, 0);
+    timeline.End_Change();
+    timeline.Draw_Row(row, 0);
     return added;
 }
 
 // ---- Edge drag ----
 
-void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 instance, SInt32 zone)
+void Handle_Drag_Instance_Edge(Time_Line__& timeline, Point where, SInt32 row, SInt32 instance, SInt32 zone)
 {
-    const instance_STRUCT* dragged = Get_instance_struct_Handle(row, instance);
+    const instance_STRUCT* dragged = timeline.Get_instance_struct_Handle(row, instance);
     if (!dragged || (zone != 1 && zone != 2))
         return;
     const double start = dragged->start_time;
@@ -475,8 +472,8 @@ void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 inst
     // The neighbours bound the edge: the latest end before the instance, the earliest start after it.
     double low = 0;
     double high = std::numeric_limits<double>::max();
-    for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(row); ++i) {
-        const instance_STRUCT* other = Get_instance_struct_Handle(row, i);
+    for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++i) {
+        const instance_STRUCT* other = timeline.Get_instance_struct_Handle(row, i);
         if (i == instance || !other->is_visible())
             continue;
         if (other->end_time <= start)
@@ -484,36 +481,36 @@ void Time_Line__::Handle_Drag_Instance_Edge(Point where, SInt32 row, SInt32 inst
         if (other->start_time >= end)
             high = std::min(high, other->start_time);
     }
-    if (movie_duration > 0)
-        high = std::min(high, movie_duration);
-    Remember_Row_Edit(row);
-    Set_Instance_Selection(row, instance, 1);
+    if (timeline.movie_duration > 0)
+        high = std::min(high, timeline.movie_duration);
+    Remember_Row_Edit(timeline, row);
+    timeline.Set_Instance_Selection(row, instance, 1);
 
-    trackMouse(*this, where, [&](Point now) {
-        const double t = Get_Time_on_TimeBar_for_Point(now);
+    trackMouse(timeline, where, [&](Point now) {
+        const double t = Get_Time_on_TimeBar_for_Point(timeline, now);
         if (zone == 1)
-            Set_Instance_Times(row, instance, std::clamp(t, low, minimumLengthFrom(end, -1)), end, 1);
+            timeline.Set_Instance_Times(row, instance, std::clamp(t, low, minimumLengthFrom(end, -1)), end, 1);
         else
-            Set_Instance_Times(row, instance, start, std::clamp(t, minimumLengthFrom(start, 1), high), 1);
-        Draw_Row(row, 0);
+            timeline.Set_Instance_Times(row, instance, start, std::clamp(t, minimumLengthFrom(start, 1), high), 1);
+        timeline.Draw_Row(row, 0);
     });
-    if (!alive(*this))
+    if (!alive(timeline))
         return;
-    const instance_STRUCT* moved = Get_instance_struct_Handle(row, instance);
+    const instance_STRUCT* moved = timeline.Get_instance_struct_Handle(row, instance);
     if (moved->start_time == start && moved->end_time == end)
         return;
-    Sort_Row_Instances_by_start_time(row);
-    changed_since_save = 1;
-    c_timeline_modified = 1;
-    Draw_Visible_Code_Rows_and_Categories_row_First(row);
-    Note_Change(kTimelineChangeInstances, row);
+    timeline.Sort_Row_Instances_by_start_time(row);
+    timeline.changed_since_save = 1;
+    timeline.c_timeline_modified = 1;
+    Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
+    timeline.Note_Change(kTimelineChangeInstances, row);
 }
 
 // ---- Drag to another row ----
 
-void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, Point where)
+void Handle_Drag_Instance_to_new_Row(Time_Line__& timeline, SInt32 row, SInt32 instance, Point where)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     state.c_moving_instances = 1;
     state.c_moved_row = row;
     state.c_moved_instance = instance;
@@ -521,55 +518,55 @@ void Time_Line__::Handle_Drag_Instance_to_new_Row(SInt32 row, SInt32 instance, P
     state.c_move_current_y = where.v;
     state.c_move_target_row = row;
     SInt32 target = row;
-    while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing) {
-        const Point now = timelineWindowMouse(window_ref);
+    while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing) {
+        const Point now = timelineWindowMouse(timeline.window_ref);
         if (now.v == state.c_move_current_y)
             continue;
         state.c_move_current_y = now.v;
         state.c_move_draw_offset = now.v - state.c_move_start_y;
         SInt32 part = 0;
         SInt32 below = 0;
-        Get_Row_Point_Is_In(now, target, part, below);
+        Get_Row_Point_Is_In(timeline, now, target, part, below);
         state.c_move_target_row = target;
-        Draw_Visible_Code_Rows_and_Categories();
+        timeline.Draw_Visible_Code_Rows_and_Categories();
     }
     state.c_moving_instances = 0;
     state.c_move_draw_offset = 0;
     state.c_move_target_row = 0;
-    if (!IsValidWindowPtr(window_ref) || is_closing)
+    if (!IsValidWindowPtr(timeline.window_ref) || timeline.is_closing)
         return;
-    if (target < 1 || target > Number_Code_Rows() || (target == row && Is_Row_Sorted_Out(row))) {
-        Draw_Visible_Code_Rows_and_Categories();
+    if (target < 1 || target > timeline.Number_Code_Rows() || (target == row && timeline.Is_Row_Sorted_Out(row))) {
+        timeline.Draw_Visible_Code_Rows_and_Categories();
         return;
     }
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
-    UNDO__Remember_Whole_Timeline(1);
-    Begin_Change();
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    timeline.UNDO__Remember_Whole_Timeline(1);
+    timeline.Begin_Change();
     if (target != row) {
         // Copies of the selected visible instances; the originals stay in their row.
-        const SInt32 slots = Get_Number_Of_Instances_In_row_Abs(row);
+        const SInt32 slots = timeline.Get_Number_Of_Instances_In_row_Abs(row);
         for (SInt32 i = 1; i <= slots; ++i) {
-            const instance_STRUCT* record = Get_instance_struct_Handle(row, i);
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, i);
             if (record->selected && record->is_visible())
-                Copy_Instance_and_Insert_Instance(row, i, target);
+                timeline.Copy_Instance_and_Insert_Instance(row, i, target);
         }
     }
-    Separate_instances_by_min_gap_if_not_already_overlapping_910(target);
-    Sort_out_Row_with_Rationalisation(target, 0);
-    changed_since_save = 1;
-    c_timeline_modified = 1;
-    Note_Change(kTimelineChangeInstances, target);
-    End_Change();
-    Scroll_Row_into_View_as_required(target);
-    Draw_Visible_Code_Rows_and_Categories();
+    timeline.Separate_instances_by_min_gap_if_not_already_overlapping_910(target);
+    timeline.Sort_out_Row_with_Rationalisation(target, 0);
+    timeline.changed_since_save = 1;
+    timeline.c_timeline_modified = 1;
+    timeline.Note_Change(kTimelineChangeInstances, target);
+    timeline.End_Change();
+    timeline.Scroll_Row_into_View_as_required(target);
+    timeline.Draw_Visible_Code_Rows_and_Categories();
 }
 
 // ---- Undo ----
 
-void Time_Line__::Remember_Row_Edit(SInt32 row)
+void Remember_Row_Edit(Time_Line__& timeline, SInt32 row)
 {
-    Prepare_Undo(kUndoTimelineEdit, window_ref);
-    UNDO__Remember_Single_Row(row, 1);
+    Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
+    timeline.UNDO__Remember_Single_Row(row, 1);
 }
 
 Point timelineWindowMouse(WindowRef window)

@@ -1,6 +1,7 @@
 #include "timeline/window/hooks.h"
 
 #include "spreadsheet/spread_sheet.h"
+#include "spreadsheet/timeline_tab_strip.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "moviemaking/making/list_from_timeline.h"
@@ -12,6 +13,7 @@
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/movie_request.h"
+#include "timeline/window/tab_strip.h"
 #include "timeline/window/timeline_edit_undo.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
@@ -69,10 +71,34 @@ void observeSheetCreation()
     }();
 }
 
+// The tab strip calls of the sheets and the matrices.
+void setTabStripCalls()
+{
+    TimelineTabStripCalls& strip = TIMELINE__tab_strip_calls();
+    strip.show_red_markers = [](Time_Line__& timeline) {
+        TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
+        TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
+        TAB_STRIP___Draw(timeline);
+    };
+    strip.draw = [](Time_Line__& timeline) { TAB_STRIP___Draw(timeline); };
+    strip.set_tick = [](Time_Line__& timeline, SInt32 state) {
+        TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(timeline, state);
+    };
+    strip.tab_black_markers = [](Time_Line__& timeline, SInt32 step) { TAB_STRIP___Do_Tab_BLACK_markers(timeline, step); };
+    strip.tab_black_markers_widening_red = [](Time_Line__& timeline, SInt32 step) {
+        TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(timeline, step);
+    };
+    strip.tab_red_markers = [](Time_Line__& timeline, SInt32 step) { TAB_STRIP___Do_Tab_RED_Markers(timeline, step); };
+    strip.nudge_red_markers = [](Time_Line__& timeline, SInt32 step) {
+        TAB_STRIP___Do_Tab__NUDGE__RED_Markers(timeline, step);
+    };
+}
+
 }  // namespace
 
 void registerTimelineHooks()
 {
+    setTabStripCalls();
     registerTimelineWindowKinds();
     registerTimelineWindowState();
     TIMELINE_WINDOW__observe_timeline_changes();

@@ -10,6 +10,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/instance_drawing.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/window_mouse.h"
 #include "ui/port_accessors.h"
@@ -100,7 +101,7 @@ void KQDragInstanceView::draw_instance_being_dragged(CGContextRef context)
     // The timeline draws in its window's system, whose height it takes from its drawing pass.
     const double flipHeight = timeline->window_state().c_pass_flip_height;
     timeline->window_state().c_pass_flip_height = timelineHeight;
-    timeline->Draw_An_Instance_NS___Level_2(drag_object_parent_->row(), drag_object_parent_->instance(), 1, context);
+    Draw_An_Instance_NS___Level_2(*timeline, drag_object_parent_->row(), drag_object_parent_->instance(), 1, context);
     timeline->window_state().c_pass_flip_height = flipHeight;
     CGContextRestoreGState(context);
 

@@ -1,12 +1,18 @@
 // One instance of a timeline row drawn as a box: framed, filled with a shade of its row's colour,
 // hatched when it has no movie to play, and labelled with its number, selection order, labels and
 // free text.
+#include "timeline/window/instance_drawing.h"
+
 #include "model/timeline/time_line.h"
 
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/row_colours.h"
 #include "platform/cf/string.h"
+#include "timeline/window/labels_in_instances.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
@@ -142,43 +148,44 @@ void draw_drawing_indicator(const instance_STRUCT& instance, const Rect_double& 
 
 }  // namespace
 
-double Time_Line__::View_Culling_Margin() const
+double View_Culling_Margin(const Time_Line__& timeline)
 {
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    const double half = (view_end - view_start) * 0.5;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
+    const double half = (timeline.view_end - timeline.view_start) * 0.5;
     const double w = area.right - area.left;
-    return w > window_state().c_playhead_width ? half * w / (w - window_state().c_playhead_width) - half : 0;
+    return w > timeline.window_state().c_playhead_width ? half * w / (w - timeline.window_state().c_playhead_width) - half : 0;
 }
 
-bool Time_Line__::Is_Instance_Outside_View(const instance_STRUCT& record, double margin) const
+bool Is_Instance_Outside_View(const Time_Line__& timeline, const instance_STRUCT& record, double margin)
 {
-    return record.start_time > view_end + margin || record.end_time < view_start - margin;
+    return record.start_time > timeline.view_end + margin || record.end_time < timeline.view_start - margin;
 }
 
-void Time_Line__::Draw_An_Instance(SInt32 row, SInt32 instance, SInt32 force)
+void Draw_An_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 force)
 {
-    Draw_An_Instance_NS(row, instance, force);
+    Draw_An_Instance_NS(timeline, row, instance, force);
 }
 
-void Time_Line__::Draw_An_Instance_NS(SInt32 row, SInt32 instance, SInt32 force)
+void Draw_An_Instance_NS(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 force)
 {
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context) {
         Bug(CFSTR("Draw_An_Instance_NS: window is nil"), row);
         return;
     }
-    Draw_An_Instance_NS___Level_2(row, instance, force, context);
-    End_Drawing_Pass();
+    Draw_An_Instance_NS___Level_2(timeline, row, instance, force, context);
+    End_Drawing_Pass(timeline);
 }
 
-void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SInt32 force, CGContextRef context)
+void Draw_An_Instance_NS___Level_2(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 force,
+                                   CGContextRef context)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     const CGFloat lineHeight = lineHeightFor(state.c_font_size);
-    if (row < 1 || row > Number_Code_Rows() || !context || !window_ref)
+    if (row < 1 || row > timeline.Number_Code_Rows() || !context || !timeline.window_ref)
         return;
-    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
     if (!record) {
         Bug(CFSTR("Draw_An_Instance: no instance"), instance);
         return;
@@ -186,14 +193,14 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
     const CGFloat H = state.c_pass_flip_height;
     const bool fixedTop = state.c_use_special_offset_for_row_rect >= 0;
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
 
-    if (!force && !fixedTop && Is_Instance_Outside_View(*record, View_Culling_Margin()))
+    if (!force && !fixedTop && Is_Instance_Outside_View(timeline, *record, View_Culling_Margin(timeline)))
         return;
 
     Rect box16;
     Rect_double box;
-    Get_Instance_Rect_from_Times(row, record->start_time, record->end_time, box16, box);
+    Get_Instance_Rect_from_Times(timeline, row, record->start_time, record->end_time, box16, box);
     // Drawn on whole pixels, as the box is hit.
     box = {static_cast<double>(box16.top), static_cast<double>(box16.left), static_cast<double>(box16.bottom),
            static_cast<double>(box16.right)};
@@ -203,7 +210,7 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
         box.bottom = box.top + height;
     }
     Rect strip;
-    Get_Line_Rect_Instances(row, strip);
+    Get_Line_Rect_Instances(timeline, row, strip);
     const Rect_double clip{static_cast<double>(area.top), strip.left + 1.0, static_cast<double>(area.bottom),
                            strip.right - 1.0};
     box.top += state.c_move_draw_offset;
@@ -211,13 +218,13 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
 
     const bool selected = record->selected == 1;
     RGBColor rowColour{};
-    Get_Row_Colour_v2(row, rowColour);
+    timeline.Get_Row_Colour_v2(row, rowColour);
     RGBColor fill;
     if (selected)
         Get_RGB_Darker_Colour_by_fraction(0.4, rowColour, fill);
     else
         Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour, fill);
-    const RGBColor frame = Is_Row_Colour_Dark(row) ? RGBColor{65535, 65535, 65535} : RGBColor{0, 0, 0};
+    const RGBColor frame = timeline.Is_Row_Colour_Dark(row) ? RGBColor{65535, 65535, 65535} : RGBColor{0, 0, 0};
 
     // Unless forced or at a fixed top, the box is drawn only inside the clip rectangle.
     const bool clipped = !force && !fixedTop;
@@ -235,7 +242,7 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
     // The text inside the box.
     const double height = inner.bottom - inner.top;
     const double width = inner.right - inner.left;
-    const bool inactive = !Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs != 0 && !is_capturing();
+    const bool inactive = !timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs != 0 && !timeline.is_capturing();
     if (height > 5 && width > 7) {
         Rect_double text = inner;
         if (!force) {
@@ -249,7 +256,7 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
             const double offset = (static_cast<SInt32>(lineHeight) / 2 + height) * 0.5;
             double pen = inner.left + 3;
             const double baseline = inner.top + offset - 1;
-            const bool withOrder = selected && (movie_making_mode == 3 || movie_making_mode == 4);
+            const bool withOrder = selected && (timeline.movie_making_mode == 3 || timeline.movie_making_mode == 4);
             CGContextSaveGState(context);
             CGContextClipToRect(context, cgRect(text));
             if (!force || width > 0) {
@@ -262,7 +269,7 @@ void Time_Line__::Draw_An_Instance_NS___Level_2(SInt32 row, SInt32 instance, SIn
                 pen = printText(context, H, std::to_string(instance), state.c_font_size, pen, baseline);
                 // Labels and free text start right of the pen: past the clip none of them would show.
                 if (pen < text.right)
-                    Draw_Visible_labels_and_FREE_text_in_instance(pen, baseline, row, instance, inner.top,
+                    Draw_Visible_labels_and_FREE_text_in_instance(timeline, pen, baseline, row, instance, inner.top,
                                                                   inner.bottom, width, selected, false, context);
                 if (inactive)
                     drawAnInstanceInactive(inner, fill, context, H);

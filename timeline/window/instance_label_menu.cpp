@@ -14,6 +14,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
+#include "timeline/window/rows_on_screen.h"
 #include "ui/alerts.h"
 #include "ui/undo_dispatcher.h"
 
@@ -244,7 +245,7 @@ SInt32 Respond_To_Custom_PopUpMenu_In_Instance(Time_Line__& timeline, SInt32 row
         record->labels[static_cast<std::size_t>(having.front() - 1)]->undo_state = 1;
     }
     record->changed();
-    timeline.Draw_Visible_Code_Rows_and_Categories_row_First(row);
+    Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
     XLABELS__Switch_Front_Edit_Window_To(timeline.ns_window, row, instance);
     timeline.changed_since_save = 1;
     NOTIFICATION__Timeline_Instances_have_been_modified(timeline.ns_window);

@@ -14,6 +14,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
 #include "ui/front_windows.h"
@@ -30,13 +31,13 @@ bool live(const instance_STRUCT* record) { return record && !record->is_deleted(
 
 }  // namespace
 
-double Time_Line__::INSTANCE_SELECTED__with_Smallest_START_time_312(SInt32& instance, SInt32& row) const
+double INSTANCE_SELECTED__with_Smallest_START_time_312(const Time_Line__& timeline, SInt32& instance, SInt32& row)
 {
     instance = row = 0;
     double best = 0;
-    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
-        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(r); ++i) {
-            const instance_STRUCT* record = Get_instance_struct_Handle(r, i);
+    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
+        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(r, i);
             if (!live(record) || !record->selected || (instance && record->start_time > best))
                 continue;
             best = record->start_time;   // equal starts: the last found wins
@@ -47,20 +48,20 @@ double Time_Line__::INSTANCE_SELECTED__with_Smallest_START_time_312(SInt32& inst
     return best;
 }
 
-double Time_Line__::INSTANCE__get_next_instance_AFTER_instance_312(SInt32 instance, SInt32 row, SInt32& out_instance,
-                                                                   SInt32& out_row) const
+double INSTANCE__get_next_instance_AFTER_instance_312(const Time_Line__& timeline, SInt32 instance, SInt32 row,
+                                                      SInt32& out_instance, SInt32& out_row)
 {
     out_instance = out_row = 0;
-    if (Number_Code_Rows() == 0)
+    if (timeline.Number_Code_Rows() == 0)
         return kNoInstanceAfter;
-    const instance_STRUCT* reference = Get_instance_struct_Handle(row, instance);
+    const instance_STRUCT* reference = timeline.Get_instance_struct_Handle(row, instance);
     if (!reference)
         return 0;
     const double b = reference->start_time;
     double best = kNoInstanceAfter;
-    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
-        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(r); ++i) {
-            const instance_STRUCT* record = Get_instance_struct_Handle(r, i);
+    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
+        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(r, i);
             if (!live(record))
                 continue;
             if (r > row && record->start_time == b) {
@@ -78,18 +79,18 @@ double Time_Line__::INSTANCE__get_next_instance_AFTER_instance_312(SInt32 instan
     return best;
 }
 
-double Time_Line__::INSTANCE__get_next_instance_BEFORE_instance_312(SInt32 instance, SInt32 row, SInt32& out_instance,
-                                                                    SInt32& out_row) const
+double INSTANCE__get_next_instance_BEFORE_instance_312(const Time_Line__& timeline, SInt32 instance, SInt32 row,
+                                                       SInt32& out_instance, SInt32& out_row)
 {
     out_instance = out_row = 0;
-    const instance_STRUCT* reference = Get_instance_struct_Handle(row, instance);
+    const instance_STRUCT* reference = timeline.Get_instance_struct_Handle(row, instance);
     if (!reference)
         return 0;
     const double b = reference->start_time;
     double best = 0;
-    for (SInt32 r = Number_Code_Rows(); r >= 1; --r) {
-        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(r); ++i) {
-            const instance_STRUCT* record = Get_instance_struct_Handle(r, i);
+    for (SInt32 r = timeline.Number_Code_Rows(); r >= 1; --r) {
+        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(r, i);
             if (!live(record))
                 continue;
             if (r < row && record->start_time == b) {
@@ -107,9 +108,9 @@ double Time_Line__::INSTANCE__get_next_instance_BEFORE_instance_312(SInt32 insta
     return best;
 }
 
-bool Time_Line__::isTimeCloseToStartOfInstance(double time, SInt32 row, SInt32 instance) const
+bool isTimeCloseToStartOfInstance(const Time_Line__& timeline, double time, SInt32 row, SInt32 instance)
 {
-    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
     if (!record)
         return false;
     const double into = time - record->start_time;
@@ -127,16 +128,16 @@ static void nearestInstanceFrom(const Time_Line__& timeline, double from, bool b
         timeline.INSTANCE__Get_First_instance_After_Time(from, 0, instance, row);
 }
 
-SInt32 Time_Line__::Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(double time, SInt32& instance,
-                                                                          SInt32& row) const
+SInt32 Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(const Time_Line__& timeline, double time,
+                                                              SInt32& instance, SInt32& row)
 {
     double best = 0;
     bool found = false;
-    for (SInt32 r = 1; r <= Number_Code_Rows(); ++r) {
-        if (!Get_Row_Selection_Status(r))
+    for (SInt32 r = 1; r <= timeline.Number_Code_Rows(); ++r) {
+        if (!timeline.Get_Row_Selection_Status(r))
             continue;
-        for (SInt32 i = 1; i <= Get_Number_Of_Instances_In_row_Abs(r); ++i) {
-            const instance_STRUCT* record = Get_instance_struct_Handle(r, i);
+        for (SInt32 i = 1; i <= timeline.Get_Number_Of_Instances_In_row_Abs(r); ++i) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(r, i);
             if (live(record) && record->start_time > time + kTabGap && (!found || record->start_time < best)) {
                 best = record->start_time;
                 found = true;
@@ -188,18 +189,18 @@ static SInt32 selectedRowsNeighbour(const Time_Line__& timeline, SInt32 row, SIn
     return 0;
 }
 
-SInt32 Time_Line__::Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(SInt32 row, SInt32 instance,
-                                                                              SInt32& out_row,
-                                                                              SInt32& out_instance) const
+SInt32 Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(const Time_Line__& timeline, SInt32 row,
+                                                                  SInt32 instance, SInt32& out_row,
+                                                                  SInt32& out_instance)
 {
-    return selectedRowsNeighbour(*this, row, instance, true, out_row, out_instance);
+    return selectedRowsNeighbour(timeline, row, instance, true, out_row, out_instance);
 }
 
-SInt32 Time_Line__::Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(SInt32 row, SInt32 instance,
-                                                                                 SInt32& out_row,
-                                                                                 SInt32& out_instance) const
+SInt32 Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(const Time_Line__& timeline, SInt32 row,
+                                                                     SInt32 instance, SInt32& out_row,
+                                                                     SInt32& out_instance)
 {
-    return selectedRowsNeighbour(*this, row, instance, false, out_row, out_instance);
+    return selectedRowsNeighbour(timeline, row, instance, false, out_row, out_instance);
 }
 
 SInt32 Time_Line__::GetNextInstanceForLabelModeOrTrimInstanceMode(long backward, SInt32& instance, SInt32& row)
@@ -211,18 +212,18 @@ SInt32 Time_Line__::GetNextInstanceForLabelModeOrTrimInstanceMode(long backward,
     row = instance = 0;
     INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
     if (backward) {
-        Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(row, instance, row, instance);
+        Get_Prior_Instance_After_before_instance_in_a_selected_TL_Row(*this, row, instance, row, instance);
         return 0;
     }
     if (row && INSTANCE_SELECTED_VISIBLE_in_Row(row) > 1)
-        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(t, instance, row);
+        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(*this, t, instance, row);
     const instance_STRUCT* current = Get_instance_struct_Handle(row, instance);
     if (current && current->start_time > t)
-        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(t, instance, row);
+        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(*this, t, instance, row);
     else
-        Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(row, instance, row, instance);
+        Get_Next_Instance_After_this_instance_in_a_selected_TL_Row(*this, row, instance, row, instance);
     if (row == 0 && instance == 0)
-        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(t, instance, row);
+        Get_Next_Instance_After_this_Time_in_a_selected_TL_Row(*this, t, instance, row);
     return 0;
 }
 
@@ -235,15 +236,15 @@ SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance3
     Get_Movie_Times(viewStart, t, viewEnd);
 
     SInt32 selected = 0, selectedRow = 0;
-    const double first = INSTANCE_SELECTED__with_Smallest_START_time_312(selected, selectedRow);
+    const double first = INSTANCE_SELECTED__with_Smallest_START_time_312(*this, selected, selectedRow);
     if (selected) {
         if (!backward && first > t) {
             instance = selected;
             row = selectedRow;
         } else if (!backward) {
-            INSTANCE__get_next_instance_AFTER_instance_312(selected, selectedRow, instance, row);
-        } else if (isTimeCloseToStartOfInstance(t, selectedRow, selected)) {
-            INSTANCE__get_next_instance_BEFORE_instance_312(selected, selectedRow, instance, row);
+            INSTANCE__get_next_instance_AFTER_instance_312(*this, selected, selectedRow, instance, row);
+        } else if (isTimeCloseToStartOfInstance(*this, t, selectedRow, selected)) {
+            INSTANCE__get_next_instance_BEFORE_instance_312(*this, selected, selectedRow, instance, row);
         } else {
             instance = selected;
             row = selectedRow;
@@ -251,7 +252,7 @@ SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance3
     }
     if (!instance) {
         nearestInstanceFrom(*this, backward ? t - kTabGap : t + kTabGap, backward != 0, row, instance);
-        if (instance && backward && isTimeCloseToStartOfInstance(t, row, instance)) {
+        if (instance && backward && isTimeCloseToStartOfInstance(*this, t, row, instance)) {
             SInt32 earlierRow = 0, earlier = 0;
             nearestInstanceFrom(*this, Get_instance_struct_Handle(row, instance)->start_time - kTabGap, true,
                                 earlierRow, earlier);
@@ -275,35 +276,35 @@ SInt32 Time_Line__::tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance3
     return 0;
 }
 
-SInt32 Time_Line__::handleGreenTabMarker()
+SInt32 handleGreenTabMarker(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (state.green_tab_marker_secs <= 0)
         return 0;
     double viewStart = 0, play = 0, viewEnd = 0;
-    Get_Movie_Times(viewStart, play, viewEnd);
+    timeline.Get_Movie_Times(viewStart, play, viewEnd);
     if (play < state.green_tab_marker_secs - kGreenMarkerReach)
         return 1;
     const double marker = state.green_tab_marker_secs;
     state.green_tab_marker_secs = 0;
     // A play-head put past the marker while the movie stands (a click, a step) stays where it was put.
-    if (!Is_Timeline_source_Movie_Playing())
+    if (!timeline.Is_Timeline_source_Movie_Playing())
         return 0;
-    if (Source_Movie_Class__* source = Get_Source_Movie_Class(); source && source->qt_movie)
+    if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class(); source && source->qt_movie)
         QTMovie_play::kqSetRateOrPlay(source->qt_movie.get(), 0);
     play = marker;
-    Set_Movie_Times(viewStart, play, viewEnd, 1);
+    timeline.Set_Movie_Times(viewStart, play, viewEnd, 1);
     return 1;
 }
 
-SInt32 Time_Line__::Do_Key_Down__TAB()
+SInt32 Do_Key_Down__TAB(Time_Line__& timeline)
 {
     if (!Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
-        tabToNextInstanceAndPlay(0);
+        tabToNextInstanceAndPlay(timeline, 0);
     return 0;
 }
 
-SInt32 Time_Line__::tabToNextInstanceAndPlay(SInt32 source)
+SInt32 tabToNextInstanceAndPlay(Time_Line__& timeline, SInt32 source)
 {
     const EventRef event = GetCurrentEvent();
     if (!event || GetEventClass(event) != kEventClassKeyboard || GetEventKind(event) == kEventRawKeyUp)
@@ -311,16 +312,16 @@ SInt32 Time_Line__::tabToNextInstanceAndPlay(SInt32 source)
     const bool backward = (event->carbonModifiers & shiftKey) != 0;
     SInt32 row = 0, instance = 0;
     double start = 0;
-    tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(backward, instance, row, start);
+    timeline.tabToNextInstanceAfterOrBeforeCurrentTimeOrSelectedInstance312(backward, instance, row, start);
     if (row == 0 || instance == 0)
         return 0;
-    Deselect_all_instances(0);
-    Set_Instance_Selection(row, instance, 1);
-    Scroll_Instance_Into_View_if_Necessary(row, instance);
-    if (Source_Movie_Class__* movie = Get_Source_Movie_Class(); movie && movie->qt_movie)
+    timeline.Deselect_all_instances(0);
+    timeline.Set_Instance_Selection(row, instance, 1);
+    Scroll_Instance_Into_View_if_Necessary(timeline, row, instance);
+    if (Source_Movie_Class__* movie = timeline.Get_Source_Movie_Class(); movie && movie->qt_movie)
         QTMovie_play::kqSetRateOrPlay(movie->qt_movie.get(), 1.0f);
-    Draw_Visible_Code_Rows_and_Categories();
-    updateEditorsForInstanceSwitch(row, instance, source);
+    timeline.Draw_Visible_Code_Rows_and_Categories();
+    updateEditorsForInstanceSwitch(timeline, row, instance, source);
     return 0;
 }
 
@@ -339,7 +340,7 @@ SInt32 Time_Line__::labelModeTabToNextInstanceInSelectedRows(bool backward,
     const instance_STRUCT* found = row && instance ? Get_instance_struct_Handle(row, instance) : nullptr;
     if (found && !found->is_deleted()) {
         Set_Instance_Selection(row, instance, 1);
-        Scroll_Instance_Into_View_if_Necessary(row, instance);
+        Scroll_Instance_Into_View_if_Necessary(*this, row, instance);
         double viewStart = 0, play = 0, viewEnd = 0;
         Get_Movie_Times(viewStart, play, viewEnd);
         if (viewEnd < found->end_time) {
@@ -361,19 +362,19 @@ SInt32 Time_Line__::labelModeTabToNextInstanceInSelectedRows(bool backward,
         row = instance = 0;
     }
     Draw_Visible_Code_Rows_and_Categories();
-    updateEditorsForInstanceSwitch(row, instance, 0);
+    updateEditorsForInstanceSwitch(*this, row, instance, 0);
     return row ? 1 : 0;
 }
 
-void Time_Line__::updateEditorsForInstanceSwitch(SInt32 row, SInt32 instance, SInt32 source)
+void updateEditorsForInstanceSwitch(Time_Line__& timeline, SInt32 row, SInt32 instance, SInt32 source)
 {
     if (Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
-        XLABELS__Switch_Front_Edit_Window_To(ns_window, row, instance);
-    FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(window_ref);
-    Switch__Instance_Monitor_Focus_if_Necessary(ns_window, row, instance);
-    if (source != kNoteWindowTabSource && ns_window && !ns_window->isKeyWindow()) {
-        ns_window->makeKeyAndOrderFront();
-        WINDOW_GROUPS__reorderTimelineChildWindows(ns_window);   // the line and movie stay in front
+        XLABELS__Switch_Front_Edit_Window_To(timeline.ns_window, row, instance);
+    FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref);
+    Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window, row, instance);
+    if (source != kNoteWindowTabSource && timeline.ns_window && !timeline.ns_window->isKeyWindow()) {
+        timeline.ns_window->makeKeyAndOrderFront();
+        WINDOW_GROUPS__reorderTimelineChildWindows(timeline.ns_window);   // the line and movie stay in front
     }
 }
 

@@ -1,9 +1,12 @@
 // The labels and free text of an instance on one line, inside its box on the timeline: each
 // visible label's path, then the note picture and the free text.
+#include "timeline/window/labels_in_instances.h"
+
 #include "model/timeline/time_line.h"
 
 #include "core/drawing_host.h"
 #include "model/timeline/label_paths.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/drawing_helpers.h"
 
@@ -37,14 +40,14 @@ void Timeline_Window_State::ImageRelease::operator()(CGImageRef image) const
     CGImageRelease(image);
 }
 
-void Time_Line__::Draw_Visible_labels_and_FREE_text_in_instance(double& x, double y, SInt32 row, SInt32 instance,
-                                                                double top, double bottom, double width_budget,
-                                                                bool dim, bool message_bar, CGContextRef context)
+void Draw_Visible_labels_and_FREE_text_in_instance(Time_Line__& timeline, double& x, double y, SInt32 row,
+                                                   SInt32 instance, double top, double bottom, double width_budget,
+                                                   bool dim, bool message_bar, CGContextRef context)
 {
-    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
     if (!record || !context)
         return;
-    const CGFloat H = window_state().c_pass_flip_height;
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
     double budget = message_bar ? kMessageBarBudget : width_budget;
     for (const auto& label : record->labels) {
         if (budget < 10)
@@ -58,7 +61,7 @@ void Time_Line__::Draw_Visible_labels_and_FREE_text_in_instance(double& x, doubl
     if (budget <= 9 || !record->free_text || CFStringGetLength(record->free_text) == 0)
         return;
     x += 7.92;
-    Draw_Free_Text_Symbol__v2_1102(x, kNotePictureSize, top, bottom, context);
+    Draw_Free_Text_Symbol__v2_1102(timeline, x, kNotePictureSize, top, bottom, context);
     x += 2.4;
     const CFIndex limit = message_bar ? kMessageBarCharacters : static_cast<CFIndex>(width_budget / 3);
     const CFRef<CFMutableStringRef> shown = freeTextToDraw(record->free_text, limit);
@@ -66,18 +69,18 @@ void Time_Line__::Draw_Visible_labels_and_FREE_text_in_instance(double& x, doubl
     x += CGContextShowTextAtPoint(context, shown.get(), CGTextStyle{kFreeTextSize, false}, CGPointMake(x, H - y));
 }
 
-void Time_Line__::Draw_Free_Text_Symbol__v2_1102(double& x, double size, double top, double bottom,
-                                                   CGContextRef context)
+void Draw_Free_Text_Symbol__v2_1102(Time_Line__& timeline, double& x, double size, double top, double bottom,
+                                    CGContextRef context)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     x += size;
     if (!state.c_note_picture)
         state.c_note_picture.reset(CG__Get_CGImageRef_from_RESOURCE(CFSTR("noteBubble9px.png")));
     CGImageRef picture = state.c_note_picture.get();
-    CGContextRef target = context ? context : Begin_Drawing_Pass();
+    CGContextRef target = context ? context : Begin_Drawing_Pass(timeline);
     if (!picture || !target) {
         if (target && !context)
-            End_Drawing_Pass();
+            End_Drawing_Pass(timeline);
         return;
     }
     const double width = static_cast<double>(CGImageGetWidth(picture));
@@ -87,5 +90,5 @@ void Time_Line__::Draw_Free_Text_Symbol__v2_1102(double& x, double size, double 
     CGContextDrawImage(target, CGRectMake(left, state.c_pass_flip_height - pictureTop - height, width, height),
                        picture);
     if (!context)
-        End_Drawing_Pass();
+        End_Drawing_Pass(timeline);
 }

@@ -11,6 +11,11 @@
 #include "platform/appkit/cursor.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
+#include "timeline/window/labels_in_instances.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/time_line_window.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/drawing_helpers.h"
 
 #include <algorithm>
@@ -78,7 +83,7 @@ SInt32 Handle_Cursor_Over_timeline__Window_Feedback___(Time_Line__& timeline, lo
     if (timeline.is_closing || !timeline.window_ref)
         return 0;
     const Point where = timelineWindowMouse(timeline.window_ref);
-    const SInt32 area = timeline.Get_the_Content_Area_Point_Is_In(where);
+    const SInt32 area = Get_the_Content_Area_Point_Is_In(timeline, where);
     std::string text;
     SInt32 x = 0;
     SInt32 result = kNothing;
@@ -101,10 +106,10 @@ SInt32 Handle_Cursor_Over_Row_Codes_Feedback(Time_Line__& timeline, Point where,
 {
     auto& state = timeline.window_state();
     SInt32 row = 0, part = 0, below = 0;
-    timeline.Get_Row_Point_Is_In(where, row, part, below);
+    Get_Row_Point_Is_In(timeline, where, row, part, below);
     SInt32 instance = 0;
     if (row >= 1)
-        timeline.Get_Instance_Clicked_In(row, where, instance);
+        Get_Instance_Clicked_In(timeline, row, where, instance);
     const WindowRef front = FrontWindow();
     if (state.c_feedback_kind == kAreaInstances && state.c_feedback_item == row &&
         state.c_feedback_subitem == instance && state.c_feedback_front_window == front)
@@ -147,11 +152,11 @@ SInt32 Handle_Cursor_Over_Time_Bar_Feedback(Time_Line__& timeline, Point where, 
     if (!timeline.Get_Source_Movie_Class())
         return kNewText;
     Str255 time{};
-    Get_Time_pString_from_seconds(timeline.Get_Time_on_TimeBar_for_Point(where), time, 0);
+    Get_Time_pString_from_seconds(Get_Time_on_TimeBar_for_Point(timeline, where), time, 0);
     text.assign(reinterpret_cast<const char*>(time + 1), time[0]);
     const double width = textWidth(cfText(text).get(), kTimeSize);
     x = where.h - static_cast<SInt32>(std::trunc(width / 2 - 1.5));
-    x = std::max(x, static_cast<SInt32>(timeline.row_name_column_width() - textWidth(CFSTR("00:"), kTimeSize)));
+    x = std::max(x, static_cast<SInt32>(row_name_column_width(timeline) - textWidth(CFSTR("00:"), kTimeSize)));
     if (x <= 4)
         x = 5;
     return kNewText;
@@ -176,25 +181,25 @@ void Draw_Message_v2(Time_Line__& timeline, SInt32 force)
     auto& state = timeline.window_state();
     if (!force && (state.c_message_text == state.c_message_drawn_text))
         return;
-    CGContextRef context = timeline.Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     state.c_message_drawn_text = state.c_message_text;
     Rect bar;
-    timeline.Get_Code_Wind_Message_Rect(bar);
+    Get_Code_Wind_Message_Rect(timeline, bar);
     CGContextSaveGState(context);
     QDX_ClipRect(bar, context, state.c_pass_flip_height);
     Draw_Message_Erase_background(timeline, context);
     Break_up_message_String_and_draw_instance_labels_for_message_bar(timeline, context, state.c_message_text);
     CGContextRestoreGState(context);
-    timeline.End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
 void Draw_Message_Erase_background(Time_Line__& timeline, CGContextRef context)
 {
     const CGFloat H = timeline.window_state().c_pass_flip_height;
     Rect bar;
-    timeline.Get_Code_Wind_Message_Rect(bar);
+    Get_Code_Wind_Message_Rect(timeline, bar);
     const CGRect area = CGRectMake(bar.left, H - bar.bottom, bar.right - bar.left, bar.bottom - bar.top);
     if (CGImageRef picture = messageBackground()) {
         CGContextDrawImage(context, area, picture);
@@ -217,7 +222,7 @@ void Break_up_message_String_and_draw_instance_labels_for_message_bar(Time_Line_
         return;
     const CGFloat H = timeline.window_state().c_pass_flip_height;
     Rect bar;
-    timeline.Get_Code_Wind_Message_Rect(bar);
+    Get_Code_Wind_Message_Rect(timeline, bar);
     const double baseline = bar.bottom - 4;
     const double right = bar.right - 5;
     const CGTextStyle style{kMessageSize};
@@ -245,8 +250,8 @@ void Break_up_message_String_and_draw_instance_labels_for_message_bar(Time_Line_
         for (CFStringRef part : {name.get(), number.get()})
             x += CGContextShowTextAtPoint(context, part, style, CGPointMake(x, H - baseline));
         x = std::clamp(x, 4.0, 4000.0);
-        timeline.Draw_Visible_labels_and_FREE_text_in_instance(x, baseline, *row, *instance, bar.top, bar.bottom, 0,
-                                                               false, true, context);
+        Draw_Visible_labels_and_FREE_text_in_instance(timeline, x, baseline, *row, *instance, bar.top, bar.bottom, 0,
+                                                      false, true, context);
         return x;
     };
     const double start = std::max<double>(box.left, 4);
@@ -262,7 +267,7 @@ void Break_up_message_String_and_draw_instance_labels_for_message_bar(Time_Line_
 
 SInt32 Handle_over_Time_Line_Window_Cursor_Shape(Time_Line__& timeline, Point where)
 {
-    const SInt32 area = timeline.Get_the_Content_Area_Point_Is_In(where);
+    const SInt32 area = Get_the_Content_Area_Point_Is_In(timeline, where);
     if (area == kAreaDivider) {
         NSCursor::resizeLeftRightCursor()->set();
         return 1;
@@ -276,19 +281,19 @@ SInt32 Handle_over_Time_Line_Window_Cursor_Shape(Time_Line__& timeline, Point wh
         return 1;
     }
     SInt32 row = 0, part = 0, below = 0;
-    timeline.Get_Row_Point_Is_In(where, row, part, below);
+    Get_Row_Point_Is_In(timeline, where, row, part, below);
     if (row < 1)
         return 0;
     if (held(optionKey) && held(cmdKey) && !held(controlKey)) {
         SInt32 instance = 0, zone = 0;
-        timeline.Get_Instance_Clicked_In_Approximately(row, where, instance, zone);
+        Get_Instance_Clicked_In_Approximately(timeline, row, where, instance, zone);
         if (instance && (zone == 1 || zone == 2)) {
             NSCursor::resizeLeftRightCursor()->set();
             return 1;
         }
     }
     SInt32 instance = 0;
-    timeline.Get_Instance_Clicked_In(row, where, instance);
+    Get_Instance_Clicked_In(timeline, row, where, instance);
     if (!instance)
         return 0;
     NSCursor::pointingHandCursor()->set();

@@ -1,5 +1,7 @@
 // The play-head line window of a timeline window: a thin transparent child window over the bars
 // and rows, moved to the play-head's x instead of redrawing the rows.
+#include "timeline/window/play_head.h"
+
 #include "model/timeline/time_line.h"
 
 #include "core/drawing_host.h"
@@ -9,6 +11,7 @@
 #include "platform/appkit/graphics.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/view_follow.h"
 #include "ui/beep_silencing_responder.h"
 #include "ui/play_head_line_window.h"
 
@@ -67,10 +70,10 @@ SInt32 Time_Line__::PLAY_HEAD__Create_LINE_Window()
     return 0;
 }
 
-SInt32 Time_Line__::PLAY_HEAD__Dispose_LINE_Window()
+SInt32 PLAY_HEAD__Dispose_LINE_Window(Time_Line__& timeline)
 {
-    NSWindow__no_display_event_YL* line = window_state().c_LINE_CURSOR__ns_Window;
-    window_state().c_LINE_CURSOR__ns_Window = nullptr;
+    NSWindow__no_display_event_YL* line = timeline.window_state().c_LINE_CURSOR__ns_Window;
+    timeline.window_state().c_LINE_CURSOR__ns_Window = nullptr;
     if (!line || !NSWindow::isLive(line))
         return 0;
     if (NSWindow* parent = line->parentWindow())
@@ -127,24 +130,24 @@ SInt32 Time_Line__::PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt
         state.c_playhead_placed_once = true;
     }
     double fraction = 0;
-    const SInt32 x = Get_Position_of_time_line_Cursor(fraction);
+    const SInt32 x = Get_Position_of_time_line_Cursor(*this, fraction);
     if (force || x != state.c_last_playhead_x)
         PLAY_HEAD__Position_Timeline_Cursor_window(x);
     Rect ignored{};
     Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*this, ignored, force);
-    Scroll_right_if_playing_or_Stop_if_finished(fraction);
+    Scroll_right_if_playing_or_Stop_if_finished(*this, fraction);
     return 0;
 }
 
-SInt32 Time_Line__::PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition()
+SInt32 PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition(Time_Line__& timeline)
 {
-    if (is_closing)
+    if (timeline.is_closing)
         return 0;
     double fraction = 0;
-    const SInt32 x = Get_Position_of_time_line_Cursor(fraction);
-    if (x == window_state().c_last_playhead_x)
+    const SInt32 x = Get_Position_of_time_line_Cursor(timeline, fraction);
+    if (x == timeline.window_state().c_last_playhead_x)
         return x;
-    PLAY_HEAD__Position_Timeline_Cursor_window(x);
+    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(x);
     return 0;
 }
 
@@ -177,12 +180,12 @@ SInt32 Time_Line__::PLAY_HEAD__Resize_Timeline_CURSOR_Window()
 
 SInt32 Time_Line__::PLAY_HEAD__Draw_window_Contents()
 {
-    return PLAY_HEAD__Draw_window_Contents_stage2();
+    return PLAY_HEAD__Draw_window_Contents_stage2(*this);
 }
 
-SInt32 Time_Line__::PLAY_HEAD__Draw_window_Contents_stage2()
+SInt32 PLAY_HEAD__Draw_window_Contents_stage2(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
     if (state.c_scroller_tracking || TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening ||
         !line || !NSWindow::isLive(line))
@@ -197,7 +200,7 @@ SInt32 Time_Line__::PLAY_HEAD__Draw_window_Contents_stage2()
     const CGFloat width = frame.size.width;
     CGContextClearRect(context, CGRectMake(0, 0, width, H));
     const CGFloat c = static_cast<CGFloat>(static_cast<SInt32>(width) / 2);
-    const CGFloat top = H - (messageBarHeight(*this) + 8);
+    const CGFloat top = H - (messageBarHeight(timeline) + 8);
     struct Stroke {
         CGFloat x, red, green, blue, alpha;
     };
@@ -210,7 +213,7 @@ SInt32 Time_Line__::PLAY_HEAD__Draw_window_Contents_stage2()
         CGContextAddLineToPoint(context, s.x, 0);
         CGContextStrokePath(context);
     }
-    drawMarker(context, c + 0.5, H - messageBarHeight(*this), state.c_playhead_width);
+    drawMarker(context, c + 0.5, H - messageBarHeight(timeline), state.c_playhead_width);
     QDX_CTX__End_Contexts_for_Window(nullptr, line->windowRef_(), nsContext, context);
     return 0;
 }

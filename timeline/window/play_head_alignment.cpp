@@ -3,6 +3,8 @@
 #include "movie/timecode.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/play_head.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <map>
@@ -157,7 +159,7 @@ void TIMELINE_STACK__RESTORE_playhead_secs_for_all_timelines_50210(WindowRef exc
             continue;
         setTimes(*timeline, {found->second.start, found->second.playhead, found->second.end});
         timeline->window_state().c_last_playhead_x = -1;
-        timeline->PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition();
+        PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition(*timeline);
     }
 }
 
@@ -198,7 +200,7 @@ void TIMELINE_STACK__KQ_redraw_all_playheads_50210()
 {
     for (Time_Line__* timeline : TIMELINE_STACK__Timelines_with_source_movies(nullptr)) {
         double fraction = 0;
-        const double x = timeline->Get_Timeline_Cursor_X_Position_given_Time(timesOf(*timeline).play, fraction);
+        const double x = Get_Timeline_Cursor_X_Position_given_Time(*timeline, timesOf(*timeline).play, fraction);
         timeline->PLAY_HEAD__Position_Timeline_Cursor_window(static_cast<SInt32>(x));
     }
 }

@@ -6,9 +6,12 @@
 #include "movie/movie_control.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/adding_rows.h"
+#include "timeline/window/content_mouse.h"
 #include "timeline/window/row_name_column.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_commands.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/window_mouse.h"
 #include "ui/port_accessors.h"
@@ -57,7 +60,7 @@ void LiveInsertion::step(double t)
     if (instance_ == 0) {
         if (t - start_ <= kLiveInsertionLeastMove)
             return;
-        timeline_.Remember_Row_Edit(row_);
+        Remember_Row_Edit(timeline_, row_);
         instance_ = timeline_.Add_Instance(row_, start_, t, 1, 1);
         if (instance_ == 0)
             return;
@@ -143,11 +146,11 @@ SInt32 Drag_ROWS(Time_Line__& timeline, Point where)
     SInt32 row = 0;
     SInt32 part = 0;
     SInt32 below = 0;
-    timeline.Get_Row_Point_Is_In(where, row, part, below);
+    Get_Row_Point_Is_In(timeline, where, row, part, below);
     if (row < 1)
         return 0;
     Rect pressed{};
-    timeline.Get_Line_Rect_for_Category(row, pressed);
+    Get_Line_Rect_for_Category(timeline, row, pressed);
     const SInt16 grip = static_cast<SInt16>(where.v - pressed.top);
     Point last = where;
     bool dragging = false;
@@ -161,7 +164,7 @@ SInt32 Drag_ROWS(Time_Line__& timeline, Point where)
     // past the last row, to the end.
     const Point top{static_cast<SInt16>(last.v - grip), where.h};
     SInt32 drop = 0;
-    timeline.Get_Row_Point_Is_In(top, drop, part, below);
+    Get_Row_Point_Is_In(timeline, top, drop, part, below);
     if (drop < 1)
         drop = below ? timeline.Number_Code_Rows() : 0;
     Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);

@@ -5,6 +5,9 @@
 #include "core/error_log.h"
 #include "core/row_colours.h"
 #include "platform/cf/string.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
@@ -49,33 +52,33 @@ SInt32 Draw_Category(Time_Line__& timeline, SInt32 row)
         Bug(CFSTR("No row. - Draw_Category - CIC 3"));
         return 0;
     }
-    if (!timeline.Begin_Drawing_Pass())
+    if (!Begin_Drawing_Pass(timeline))
         return 0;
     Rect cell;
-    timeline.Get_Line_Rect_for_Category(row, cell);
+    Get_Line_Rect_for_Category(timeline, row, cell);
     Draw_Category_grey_Background(timeline, row, cell, record->selected);
     ROW_THUMB__Draw(timeline, row, record->selected);
     Rect column;
-    timeline.Get_Category_List_Rect(column);
+    Get_Category_List_Rect(timeline, column);
     const Timeline_Window_State& state = timeline.window_state();
     const SInt32 baseline = state.c_use_special_offset_for_row_rect >= 0
                                 ? state.c_use_special_offset_for_row_rect
                                 : row * state.row_height + column.top + state.c_vert_scroll_offset;
     Draw_Row_Name(timeline, row, cell, baseline);
-    timeline.End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
     return 0;
 }
 
 void ROW_THUMB__Draw(Time_Line__& timeline, SInt32 row, SInt32 selected)
 {
-    CGContextRef context = timeline.Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     const CGFloat H = timeline.window_state().c_pass_flip_height;
     Rect thumb;
-    timeline.ROW_THUMB__Get_Row_Move_Thumb_Rect(row, thumb);
+    ROW_THUMB__Get_Row_Move_Thumb_Rect(timeline, row, thumb);
     Rect column;
-    timeline.Get_Category_List_Rect(column);
+    Get_Category_List_Rect(timeline, column);
     clipped(context, H, [&] {
         RGBColor fill = kDragThumbColour;
         if (selected)
@@ -101,13 +104,13 @@ void ROW_THUMB__Draw(Time_Line__& timeline, SInt32 row, SInt32 selected)
         drawLine(context, H, top, r.left - 1, r.top, r.right, r.top);
         drawLine(context, H, RGBColor{30000, 30000, 30000}, r.right, r.bottom, r.left - 1, r.bottom);
     }, thumb, column);
-    timeline.End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
 void Draw_Row_or_Category_Inside_Background(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 selected,
                                             SInt32 name_cell)
 {
-    CGContextRef context = timeline.Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     const CGFloat H = timeline.window_state().c_pass_flip_height;
@@ -117,7 +120,7 @@ void Draw_Row_or_Category_Inside_Background(Time_Line__& timeline, SInt32 row, c
     else
         cell.right = static_cast<SInt16>(cell.right + 1);
     Rect rows;
-    timeline.Get_Category_List_and_Code_rows_Rect(rows);
+    Get_Category_List_and_Code_rows_Rect(timeline, rows);
     clipped(context, H, [&] {
         RGBColor colour;
         timeline.Get_Row_Colour_v2(row, colour);
@@ -145,7 +148,7 @@ void Draw_Row_or_Category_Inside_Background(Time_Line__& timeline, SInt32 row, c
         drawLine(context, H, RGBColor{45000, 45000, 45000}, cell.right - 1, cell.bottom - 1, cell.left,
                  cell.bottom - 1);
     }, rows, cell);
-    timeline.End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
 void Draw_Category_grey_Background(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 selected)
@@ -155,7 +158,7 @@ void Draw_Category_grey_Background(Time_Line__& timeline, SInt32 row, const Rect
 
 void Draw_Row_Name(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 baseline)
 {
-    CGContextRef context = timeline.Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     const row_struct* record = timeline.Get_Handle_to_row_struct(row);
@@ -168,14 +171,14 @@ void Draw_Row_Name(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 base
     const double x = timeline.window_state().c_row_name_indent + r.left + 7;
     const double y = baseline - ((timeline.window_state().row_height - textHeight) / 2 + 3);
     Rect line;
-    timeline.Get_Line_Rect_for_Category(row, line);
+    Get_Line_Rect_for_Category(timeline, row, line);
     const Rect narrowed{r.top, static_cast<SInt16>(r.left + 1), r.bottom, static_cast<SInt16>(r.right - 1)};
     Rect rows;
-    timeline.Get_Category_List_and_Code_rows_Rect(rows);
+    Get_Category_List_and_Code_rows_Rect(timeline, rows);
     clipped(
         context, timeline.window_state().c_pass_flip_height,
         [&] { Draw_Name_of_Category(timeline, row, x, y, kRowNameSize, colour, context); }, narrowed, line, rows);
-    timeline.End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
 void Draw_Name_of_Category(const Time_Line__& timeline, SInt32 row, double x, double y, double size,
@@ -191,25 +194,25 @@ void Draw_Name_of_Category(const Time_Line__& timeline, SInt32 row, double x, do
     CGContextShowTextAtPoint(context, name.get(), CGTextStyle{size}, CGPointMake(x, flipHeight - y));
 }
 
-SInt32 Time_Line__::ROW_THUMB__Reset_to_Max_Row_Number()
+SInt32 ROW_THUMB__Reset_to_Max_Row_Number(Time_Line__& timeline)
 {
-    const auto digits = static_cast<double>(std::to_string(std::max<SInt32>(Number_Code_Rows(), 0)).size());
+    const auto digits = static_cast<double>(std::to_string(std::max<SInt32>(timeline.Number_Code_Rows(), 0)).size());
     const CGFloat zero = CGTextMeasure(CFSTR("0"), CGTextStyle{kRowNumberSize}).width;
-    window_state().c_row_name_indent = static_cast<SInt32>(std::lround(zero * (digits + 4)));
-    return window_state().c_row_name_indent;
+    timeline.window_state().c_row_name_indent = static_cast<SInt32>(std::lround(zero * (digits + 4)));
+    return timeline.window_state().c_row_name_indent;
 }
 
-void Time_Line__::Set_Category_list_width_to_max_category_name()
+void Set_Category_list_width_to_max_category_name(Time_Line__& timeline)
 {
     constexpr CGFloat kNameSize = 12;
     constexpr SInt32 kWidestNameColumn = 300;
     const auto width = [](CFStringRef text) { return CGTextMeasure(text, CGTextStyle{kNameSize}).width; };
-    const CGFloat padding = window_state().c_row_name_indent + width(CFSTR(" 00."));
-    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
+    const CGFloat padding = timeline.window_state().c_row_name_indent + width(CFSTR(" 00."));
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
         const CFRef<CFStringRef> number = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(row)));
-        const CFStringRef name = Get_Row_Name_cfStr_Ptr(row);
+        const CFStringRef name = timeline.Get_Row_Name_cfStr_Ptr(row);
         const auto needed = static_cast<SInt32>(width(name ? name : CFSTR("")) + width(number.get()) + padding);
-        row_name_column_width_setting = std::max(row_name_column_width_setting, needed);
+        timeline.row_name_column_width_setting = std::max(timeline.row_name_column_width_setting, needed);
     }
-    row_name_column_width_setting = std::min(row_name_column_width_setting, kWidestNameColumn);
+    timeline.row_name_column_width_setting = std::min(timeline.row_name_column_width_setting, kWidestNameColumn);
 }

@@ -17,3 +17,10 @@ void Draw_Row_Name(Time_Line__& timeline, SInt32 row, const Rect& r, SInt32 base
 // The row's name with its baseline at (x, y) in port coordinates, in the colour at the size.
 void Draw_Name_of_Category(const Time_Line__& timeline, SInt32 row, double x, double y, double size,
                            const RGBColor& colour, CGContextRef context);
+
+// (row_name_column.cpp) The row-number column (the thumbs left of the names) becomes as wide
+// as the digits of the row count plus 4, in widths of "0" at the row-number size; the width.
+SInt32 ROW_THUMB__Reset_to_Max_Row_Number(Time_Line__& timeline);
+// (row_name_column.cpp) Widens the row name column (never narrows it) to the widest of the rows'
+// needs, each its name, its number, the row-number column and " 00." at size 12; at most 300.
+void Set_Category_list_width_to_max_category_name(Time_Line__& timeline);

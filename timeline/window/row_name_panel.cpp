@@ -17,6 +17,9 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/content_mouse.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
@@ -265,8 +268,8 @@ void NSPanel__Edit_Row_Name_Y::position_edit_window_near_row()
         return;
     timeline->Scroll_Row_into_View_as_required(c_linked_row);
     Rect cell;
-    timeline->Get_Line_Rect_for_Category(c_linked_row, cell);
-    Point topLeft{static_cast<SInt16>(cell.top - 5), static_cast<SInt16>(cell.left + timeline->row_name_column_width())};
+    Get_Line_Rect_for_Category(*timeline, c_linked_row, cell);
+    Point topLeft{static_cast<SInt16>(cell.top - 5), static_cast<SInt16>(cell.left + row_name_column_width(*timeline))};
     QDX_LocalToGlobal(topLeft, c_linked_nsWind___, c_linked_Wptr___);
     placeTopLeftOnSourceScreen(*nsWindow_nib, c_linked_nsWind___, topLeft);
 }
@@ -365,9 +368,9 @@ void KQSelectRow(NSWindow* window, SInt32 row)
     if (!timeline)
         return;
     Disable_Screen_Updates(10);
-    timeline->Select_CodeW_Row(0, 0, 1);
+    Select_CodeW_Row(*timeline, 0, 0, 1);
     timeline->Deselect_all_instances(0);
-    timeline->Select_CodeW_Row(row, 0, 1);
+    Select_CodeW_Row(*timeline, row, 0, 1);
     for (SInt32 i = 1; i <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++i)
         if (timeline->Get_instance_struct_Handle(row, i)->is_visible())
             timeline->Set_Instance_Selection(row, i, 1);

@@ -1,11 +1,16 @@
 // Where the rows and instances of a timeline lie in its window, which instance a point hits, and
 // the order in which rows and their instances are painted.
+#include "timeline/window/rows_on_screen.h"
+
 #include "model/timeline/time_line.h"
 
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/row_colours.h"
+#include "timeline/window/instance_drawing.h"
 #include "timeline/window/row_name_column.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 
@@ -20,41 +25,41 @@ constexpr double kFarthestX = 30000;
 
 // ---- Geometry ----
 
-void Time_Line__::Get_Line_Rect_Instances(SInt32 row, Rect& r) const
+void Get_Line_Rect_Instances(const Time_Line__& timeline, SInt32 row, Rect& r)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     r = {0, 0, 0, 0};
-    if (row < 1 || row > Number_Code_Rows())
+    if (row < 1 || row > timeline.Number_Code_Rows())
         return;
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
     r.left = area.left;
     r.right = area.right;
     r.top = static_cast<SInt16>(area.top + (row - 1) * state.row_height + state.c_vert_scroll_offset);
     r.bottom = static_cast<SInt16>(area.top + row * state.row_height + state.c_vert_scroll_offset);
 }
 
-Rect Time_Line__::Get_Full_Row_Rect(SInt32 row) const
+Rect Get_Full_Row_Rect(const Time_Line__& timeline, SInt32 row)
 {
     Rect r;
-    Get_Line_Rect_Instances(row, r);
+    Get_Line_Rect_Instances(timeline, row, r);
     if (r.bottom == 0 && r.top == 0)
         return r;
     Rect port{};
-    GetWindowPortBounds(window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref, &port);
     r.left = 0;
     r.right = static_cast<SInt16>(port.right - port.left);
     return r;
 }
 
-void Time_Line__::Get_Line_Rect_for_Category(SInt32 row, Rect& r) const
+void Get_Line_Rect_for_Category(const Time_Line__& timeline, SInt32 row, Rect& r)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     r = {0, 0, 0, 0};
-    if (row < 1 || row > Number_Code_Rows())
+    if (row < 1 || row > timeline.Number_Code_Rows())
         return;
     Rect column;
-    Get_Category_List_Rect(column);
+    Get_Category_List_Rect(timeline, column);
     r.left = column.left;
     r.right = column.right;
     if (state.c_use_special_offset_for_row_rect >= 0) {
@@ -65,18 +70,18 @@ void Time_Line__::Get_Line_Rect_for_Category(SInt32 row, Rect& r) const
     r.bottom = static_cast<SInt16>(r.top + state.row_height);
 }
 
-void Time_Line__::ROW_THUMB__Get_Row_Move_Thumb_Rect(SInt32 row, Rect& r) const
+void ROW_THUMB__Get_Row_Move_Thumb_Rect(const Time_Line__& timeline, SInt32 row, Rect& r)
 {
-    Get_Line_Rect_for_Category(row, r);
+    Get_Line_Rect_for_Category(timeline, row, r);
     r.left = 0;
-    r.right = static_cast<SInt16>(window_state().c_row_name_indent);
+    r.right = static_cast<SInt16>(timeline.window_state().c_row_name_indent);
 }
 
 void Time_Line__::Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const
 {
     auto& state = window_state();
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(*this, area);
     if (state.row_height <= 0) {
         first = 1;
         last = 0;
@@ -86,16 +91,17 @@ void Time_Line__::Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) c
     last = std::min((area.bottom - area.top - state.c_vert_scroll_offset) / state.row_height + 1, Number_Code_Rows());
 }
 
-void Time_Line__::Get_Instance_Rect_from_Times(SInt32 row, double start, double end, Rect& r, Rect_double& rd) const
+void Get_Instance_Rect_from_Times(const Time_Line__& timeline, SInt32 row, double start, double end, Rect& r,
+                                  Rect_double& rd)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     r = {0, 0, 0, 0};
     rd = {0, 0, 0, 0};
     if (start == 0 && end == 0)
         return;
-    if (row >= 1 && row <= Number_Code_Rows()) {
+    if (row >= 1 && row <= timeline.Number_Code_Rows()) {
         Rect area;
-        Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+        Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
         rd.top = static_cast<SInt16>(area.top + (row - 1) * state.row_height + state.c_vert_scroll_offset) + 1;
         rd.bottom = static_cast<SInt16>(area.top + row * state.row_height + state.c_vert_scroll_offset) - 2;
     } else {
@@ -103,8 +109,9 @@ void Time_Line__::Get_Instance_Rect_from_Times(SInt32 row, double start, double 
         rd.bottom = -2;
     }
     double fraction = 0;
-    rd.left = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(start, fraction), -kFarthestX, kFarthestX);
-    rd.right = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(end, fraction) + 1, -kFarthestX, kFarthestX);
+    rd.left = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(timeline, start, fraction), -kFarthestX, kFarthestX);
+    rd.right = std::clamp(Get_Timeline_Cursor_X_Position_given_Time(timeline, end, fraction) + 1, -kFarthestX,
+                          kFarthestX);
     if (rd.right < rd.left + 1)
         rd.right = rd.left + 1;
     r = {static_cast<SInt16>(rd.top), static_cast<SInt16>(rd.left), static_cast<SInt16>(rd.bottom),
@@ -125,19 +132,19 @@ void Time_Line__::Get_Instance_rect(SInt32 row, SInt32 instance, Rect& r) const
         Bug(CFSTR("Get_Instance_rect: no instance"), instance);
     }
     Rect_double rd;
-    Get_Instance_Rect_from_Times(row, start, end, r, rd);
+    Get_Instance_Rect_from_Times(*this, row, start, end, r, rd);
 }
 
 // ---- Hits ----
 
-void Time_Line__::Get_Instance_Clicked_In(SInt32 row, Point where, SInt32& instance) const
+void Get_Instance_Clicked_In(const Time_Line__& timeline, SInt32 row, Point where, SInt32& instance)
 {
     instance = 0;
-    if (row < 1 || row > Number_Code_Rows())
+    if (row < 1 || row > timeline.Number_Code_Rows())
         return;
-    for (SInt32 i = Get_Number_Of_Instances_In_row_Abs(row); i >= 1; --i) {
+    for (SInt32 i = timeline.Get_Number_Of_Instances_In_row_Abs(row); i >= 1; --i) {
         Rect r;
-        Get_Instance_rect(row, i, r);
+        timeline.Get_Instance_rect(row, i, r);
         if (PtInRect__64(where, r)) {
             instance = i;
             return;
@@ -145,21 +152,22 @@ void Time_Line__::Get_Instance_Clicked_In(SInt32 row, Point where, SInt32& insta
     }
 }
 
-void Time_Line__::Get_Instance_Clicked_In_Approximately(SInt32 row, Point where, SInt32& instance, SInt32& zone) const
+void Get_Instance_Clicked_In_Approximately(const Time_Line__& timeline, SInt32 row, Point where, SInt32& instance,
+                                           SInt32& zone)
 {
     instance = 0;
     zone = 0;
-    if (row < 1 || row > Number_Code_Rows())
+    if (row < 1 || row > timeline.Number_Code_Rows())
         return;
-    const SInt32 n = Get_Number_of_VISIBLE_Instances_In_row(row);
+    const SInt32 n = timeline.Get_Number_of_VISIBLE_Instances_In_row(row);
     Rect previous{};
     Rect current{};
     if (n >= 1)
-        Get_Instance_rect(row, 1, current);
+        timeline.Get_Instance_rect(row, 1, current);
     for (SInt32 i = 1; i <= n; ++i) {
         Rect next{};
         if (i < n)
-            Get_Instance_rect(row, i + 1, next);
+            timeline.Get_Instance_rect(row, i + 1, next);
         SInt32 leftMargin = 2;
         if (i > 1) {
             leftMargin = current.left - (previous.right + current.left) / 2;
@@ -190,16 +198,6 @@ void Time_Line__::Get_Instance_Clicked_In_Approximately(SInt32 row, Point where,
     }
 }
 
-SInt32 Time_Line__::Get_Instance_Selection(SInt32 row, SInt32 instance) const
-{
-    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
-    if (!record) {
-        Bug(CFSTR("Get_Instance_Selection: no instance"), instance);
-        return 0;
-    }
-    return record->selected;
-}
-
 bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
 {
     auto& state = window_state();
@@ -208,7 +206,7 @@ bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
         return false;
     row = std::clamp(row, 1, rows);
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(*this, area);
     bool scrolled = false;
     if ((row - 1) * state.row_height + state.c_vert_scroll_offset < 0) {
         state.c_vert_scroll_offset = -(row - 1) * state.row_height;
@@ -227,36 +225,36 @@ bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
 
 void Time_Line__::Draw_TimeLine_CodeWindow_Area(long)
 {
-    if (!Begin_Drawing_Pass())
+    if (!Begin_Drawing_Pass(*this))
         return;
     Draw_Visible_Code_Rows_and_Categories();
-    Draw_Darker_Area_Below_Rows();
-    End_Drawing_Pass();
+    Draw_Darker_Area_Below_Rows(*this);
+    End_Drawing_Pass(*this);
 }
 
 void Time_Line__::Draw_Visible_Code_Rows_and_Categories()
 {
-    Draw_Visible_Code_Rows_and_Categories_row_First(0);
+    Draw_Visible_Code_Rows_and_Categories_row_First(*this, 0);
 }
 
-void Time_Line__::Draw_Visible_Code_Rows_and_Categories_row_First(SInt32 row)
+void Draw_Visible_Code_Rows_and_Categories_row_First(Time_Line__& timeline, SInt32 row)
 {
-    if (!Begin_Drawing_Pass())
+    if (!Begin_Drawing_Pass(timeline))
         return;
     SInt32 first = 0;
     SInt32 last = 0;
-    Get_Visible_Code_Instances_Rows(first, last);
+    timeline.Get_Visible_Code_Instances_Rows(first, last);
     const bool rowFirst = row >= first && row <= last;
-    const auto draw = [this](SInt32 r) {
-        Draw_Category(*this, r);
-        Draw_Row(r, 0);
+    const auto draw = [&timeline](SInt32 r) {
+        Draw_Category(timeline, r);
+        timeline.Draw_Row(r, 0);
     };
     if (rowFirst)
         draw(row);
     for (SInt32 r = first; r <= last; ++r)
         if (!rowFirst || r != row)
             draw(r);
-    End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
 void Time_Line__::Draw_Rows_on_Screen(const std::vector<SInt32>& rows)
@@ -265,26 +263,26 @@ void Time_Line__::Draw_Rows_on_Screen(const std::vector<SInt32>& rows)
     SInt32 last = 0;
     Get_Visible_Code_Instances_Rows(first, last);
     const bool shown = std::ranges::any_of(rows, [&](SInt32 row) { return row >= first && row <= last; });
-    if (!shown || !Begin_Drawing_Pass())
+    if (!shown || !Begin_Drawing_Pass(*this))
         return;
     for (const SInt32 row : rows)
         if (row >= first && row <= last)
             Draw_Row(row, 0);
-    End_Drawing_Pass();
+    End_Drawing_Pass(*this);
 }
 
 void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
 {
     auto& state = window_state();
     row_struct* record = Get_Handle_to_row_struct(row);
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(*this);
     if (!record || !context) {
         if (context)
-            End_Drawing_Pass();
+            End_Drawing_Pass(*this);
         return;
     }
     Rect strip;
-    Get_Line_Rect_Instances(row, strip);
+    Get_Line_Rect_Instances(*this, row, strip);
     if (state.c_use_special_offset_for_row_rect >= 0) {
         strip.bottom = static_cast<SInt16>(state.c_use_special_offset_for_row_rect + strip.bottom - strip.top);
         strip.top = static_cast<SInt16>(state.c_use_special_offset_for_row_rect);
@@ -292,55 +290,56 @@ void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
     Draw_Row_or_Category_Inside_Background(*this, row, strip, record->selected, 0);
 
     if (view_start != 0 || view_end != 0)
-        Draw_Row_Instances(row);
+        Draw_Row_Instances(*this, row);
     if (row == state.c_insert_row)
-        Draw_Any_Instance_Being_Inserted(row);
+        Draw_Any_Instance_Being_Inserted(*this, row);
     if (record->foreground_row == row && record->foreground_instance != 0)
-        Draw_An_Instance(row, record->foreground_instance, 0);
+        Draw_An_Instance(*this, row, record->foreground_instance, 0);
     else if (extra_instance != 0)
-        Draw_An_Instance(row, extra_instance, 0);
-    Draw_Move_INSTANCEs_Blended_if_necessary();
-    End_Drawing_Pass();
+        Draw_An_Instance(*this, row, extra_instance, 0);
+    Draw_Move_INSTANCEs_Blended_if_necessary(*this);
+    End_Drawing_Pass(*this);
 }
 
-void Time_Line__::Draw_Row_Instances(SInt32 row)
+void Draw_Row_Instances(Time_Line__& timeline, SInt32 row)
 {
     // Instances outside the view are passed over here, without a drawing call each. In a row
     // sorted by start, the slots before the first whose latest end reaches the view all end
     // before it, and the slots after one that starts beyond the view all start beyond it.
-    const row_struct* record = Get_Handle_to_row_struct(row);
+    const row_struct* record = timeline.Get_Handle_to_row_struct(row);
     if (!record)
         return;
-    const bool culled = window_state().c_use_special_offset_for_row_rect < 0;
-    const double margin = View_Culling_Margin();
+    const bool culled = timeline.window_state().c_use_special_offset_for_row_rect < 0;
+    const double margin = View_Culling_Margin(timeline);
     const std::vector<double>* latestEnds = culled ? record->latest_ends() : nullptr;
     SInt32 first = 1;
     if (latestEnds)
-        first += static_cast<SInt32>(std::ranges::lower_bound(*latestEnds, view_start - margin) - latestEnds->begin());
+        first += static_cast<SInt32>(std::ranges::lower_bound(*latestEnds,
+                                                              timeline.view_start - margin) - latestEnds->begin());
     for (SInt32 i = first; i <= record->c_nu_instances(); ++i) {
         const instance_STRUCT& instance = *record->instance(i);
-        if (latestEnds && instance.start_time > view_end + margin)
+        if (latestEnds && instance.start_time > timeline.view_end + margin)
             break;
-        if (culled && Is_Instance_Outside_View(instance, margin))
+        if (culled && Is_Instance_Outside_View(timeline, instance, margin))
             continue;
-        Draw_An_Instance(row, i, 0);
+        Draw_An_Instance(timeline, row, i, 0);
     }
 }
 
-void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
+void Draw_Any_Instance_Being_Inserted(Time_Line__& timeline, SInt32 row)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (row != state.c_insert_row)
         return;
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     Rect box;
     Rect_double unused;
-    Get_Instance_Rect_from_Times(row, std::min(state.c_insert_start_secs, state.c_insert_end_secs),
+    Get_Instance_Rect_from_Times(timeline, row, std::min(state.c_insert_start_secs, state.c_insert_end_secs),
                                  std::max(state.c_insert_start_secs, state.c_insert_end_secs), box, unused);
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
     box.left = std::max(box.left, area.left);
     box.right = std::min(box.right, area.right);
     if (box.right > box.left && box.bottom > box.top) {
@@ -354,20 +353,20 @@ void Time_Line__::Draw_Any_Instance_Being_Inserted(SInt32 row)
                    static_cast<SInt16>(box.bottom - 1), static_cast<SInt16>(box.right - 1)};
         QDX_PaintRect(inner, context, state.c_pass_flip_height);
     }
-    End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
-void Time_Line__::Draw_Move_INSTANCEs_Blended_if_necessary()
+void Draw_Move_INSTANCEs_Blended_if_necessary(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    const SInt32 rows = Number_Code_Rows();
+    auto& state = timeline.window_state();
+    const SInt32 rows = timeline.Number_Code_Rows();
     if (rows == 0 || !state.c_moving_instances)
         return;
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
     state.c_move_draw_offset = state.c_move_current_y - state.c_move_start_y - state.c_vert_scroll_offset;
     Rect dragged;
-    Get_Instance_rect(state.c_moved_row, state.c_moved_instance, dragged);
+    timeline.Get_Instance_rect(state.c_moved_row, state.c_moved_instance, dragged);
     if (dragged.top + state.c_move_draw_offset <= area.top)
         state.c_move_draw_offset = area.top + 1 - dragged.top;
     if (dragged.bottom + state.c_move_draw_offset >= area.bottom)
@@ -376,31 +375,31 @@ void Time_Line__::Draw_Move_INSTANCEs_Blended_if_necessary()
     if (dragged.bottom + state.c_move_draw_offset > lastRowBottom - 2)
         state.c_move_draw_offset = lastRowBottom - 2 - dragged.bottom;
 
-    Draw_An_Instance(state.c_moved_row, state.c_moved_instance, 0);
-    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(state.c_moved_row);
+    Draw_An_Instance(timeline, state.c_moved_row, state.c_moved_instance, 0);
+    const SInt32 count = timeline.Get_Number_Of_Instances_In_row_Abs(state.c_moved_row);
     for (SInt32 i = 1; i <= count; ++i)
-        if (i != state.c_moved_instance && Get_Instance_Selection(state.c_moved_row, i) == 1)
-            Draw_An_Instance(state.c_moved_row, i, 0);
+        if (i != state.c_moved_instance && timeline.Get_Instance_Selection(state.c_moved_row, i) == 1)
+            Draw_An_Instance(timeline, state.c_moved_row, i, 0);
     state.c_move_draw_offset = 0;
 
     SInt32 target = 0;
     SInt32 part = 0;
     SInt32 below = 0;
-    Get_Row_Point_Is_In(Point{state.c_move_current_y, static_cast<SInt16>(area.left)}, target, part, below);
+    Get_Row_Point_Is_In(timeline, Point{state.c_move_current_y, static_cast<SInt16>(area.left)}, target, part, below);
     if (below)
         target = rows;
     state.c_move_target_row = std::max(target, 1);
 }
 
-void Time_Line__::Draw_Darker_Area_Below_Rows()
+void Draw_Darker_Area_Below_Rows(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(area);
-    const SInt32 lastRowBottom = area.top + Number_Code_Rows() * state.row_height + state.c_vert_scroll_offset;
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
+    const SInt32 lastRowBottom = area.top + timeline.Number_Code_Rows() * state.row_height + state.c_vert_scroll_offset;
     if (lastRowBottom >= area.bottom)
         return;
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     RGBColor darker;
@@ -408,5 +407,5 @@ void Time_Line__::Draw_Darker_Area_Below_Rows()
     QDX_RGBForeColor(darker, context);
     const Rect below{static_cast<SInt16>(std::max<SInt32>(lastRowBottom, area.top)), 0, area.bottom, area.right};
     QDX_PaintRect(below, context, state.c_pass_flip_height);
-    End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }

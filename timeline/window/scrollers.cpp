@@ -1,5 +1,7 @@
 // The zoom slider and the two scroll bars of a timeline window: where they lie, what they show for
 // the view, how presses and the wheel on them change the view or the rows' offset.
+#include "timeline/window/scrollers.h"
+
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/window_mouse.h"
@@ -7,6 +9,8 @@
 #include "core/console.h"
 #include "core/drawing_host.h"
 #include "platform/toolbox/events.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
@@ -38,23 +42,23 @@ std::pair<double, double> scrollerKnobSpan(double track, double proportion, doub
 
 // ---- Zoom control ----
 
-SInt32 Time_Line__::Set_Zoom_Control_and_buttons_width()
+SInt32 Set_Zoom_Control_and_buttons_width(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (state.c_horizontal_scroll_bar_left > 1)
         return state.c_horizontal_scroll_bar_left;
     state.c_horizontal_scroll_bar_left = kButtonWidth + kSliderWidth + kButtonWidth;
     return state.c_horizontal_scroll_bar_left;
 }
 
-SInt32 Time_Line__::Set_Zoom_Control_Rect()
+SInt32 Set_Zoom_Control_Rect(Time_Line__& timeline)
 {
     Rect port{};
-    GetWindowPortBounds(window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref, &port);
     const SInt32 B = port.bottom - port.top;
     const SInt32 p = kButtonWidth + 2;
     const SInt32 m = kButtonWidth + 2;
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     state.c_zoom_control_rect = {static_cast<SInt16>(B - 14), 0, static_cast<SInt16>(B),
                                  static_cast<SInt16>(p + kSliderWidth + m)};
     state.c_zoom_slider_rect = {static_cast<SInt16>(B - 15), static_cast<SInt16>(p - 2), static_cast<SInt16>(B + 1),
@@ -62,32 +66,33 @@ SInt32 Time_Line__::Set_Zoom_Control_Rect()
     return 1;
 }
 
-double Time_Line__::Get_0_1_ZOOM_control_value_bottom()
+double Get_0_1_ZOOM_control_value_bottom(Time_Line__& timeline)
 {
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
-    const double longest = Get_Source_Movie_or_Fake_Duration_secs();
-    const double range = longest - window_state().minimum_view_span;
-    const double v = range > 0 ? std::clamp((end - start - window_state().minimum_view_span) / range, 0.0, 1.0) : 1.0;
+    timeline.Get_Movie_Times(start, play, end);
+    const double longest = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+    const double range = longest - timeline.window_state().minimum_view_span;
+    const double v = range > 0 ? std::clamp((end - start - timeline.window_state().minimum_view_span) / range, 0.0,
+                                            1.0) : 1.0;
     return std::clamp(std::sqrt(v), 0.0, 1.0);
 }
 
-SInt32 Time_Line__::Zoom_Slider_Thumb_Left()
+SInt32 Zoom_Slider_Thumb_Left(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     const SInt32 width = state.c_zoom_slider_rect.right - state.c_zoom_slider_rect.left;
-    return state.c_zoom_slider_rect.left + static_cast<SInt32>((width - 23) * Get_0_1_ZOOM_control_value_bottom()) + 4;
+    return state.c_zoom_slider_rect.left + static_cast<SInt32>((width - 23) * Get_0_1_ZOOM_control_value_bottom(timeline)) + 4;
 }
 
-void Time_Line__::Draw_Sliding_Part_Zoom_Control()
+void Draw_Sliding_Part_Zoom_Control(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    CGContextRef context = Begin_Drawing_Pass();
+    auto& state = timeline.window_state();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     const CGFloat H = state.c_pass_flip_height;
-    Set_Zoom_Control_Rect();
-    const bool hasMovie = Get_Source_Movie_Class() != nullptr;
+    Set_Zoom_Control_Rect(timeline);
+    const bool hasMovie = timeline.Get_Source_Movie_Class() != nullptr;
     const double alpha = hasMovie ? 1 : 0.5;
     CGContextSetRGBFillColor(context, 0.85, 0.85, 0.85, 1);
     CGContextFillRect(context, scrollerCGRect(state.c_zoom_control_rect, H));
@@ -96,70 +101,70 @@ void Time_Line__::Draw_Sliding_Part_Zoom_Control()
     CGContextSetRGBFillColor(context, 0.45, 0.45, 0.45, alpha);
     CGContextFillRect(context, CGRectMake(s.left + 4, H - (mid + 1.5), s.right - s.left - 8, 3));
     if (hasMovie) {
-        const SInt32 left = Zoom_Slider_Thumb_Left();
+        const SInt32 left = Zoom_Slider_Thumb_Left(timeline);
         CGContextSetRGBFillColor(context, 0.25, 0.25, 0.3, 1);
         CGContextFillRect(context, CGRectMake(left, H - (s.bottom - 3), kThumbWidth, s.bottom - s.top - 5));
     }
-    End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
-void Time_Line__::Track_Zoom_Control_from_click(Point where)
+void Track_Zoom_Control_from_click(Time_Line__& timeline, Point where)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     SInt32 passes = 0;
     Point at = where;
     do {
         const double width = state.c_zoom_slider_rect.right - state.c_zoom_slider_rect.left;
         const double target = std::clamp((at.h - state.c_zoom_slider_rect.left - 10) / (width - 23), 0.0, 1.0);
-        const double current = Get_0_1_ZOOM_control_value_bottom();
+        const double current = Get_0_1_ZOOM_control_value_bottom(timeline);
         const double factor = (target - current) * (target - current) + 1;
         if (target > current + 0.02)
-            Zoom_Time_Bar(0, factor, 1);
+            timeline.Zoom_Time_Bar(0, factor, 1);
         else if (target < current - 0.02)
-            Zoom_Time_Bar(1, factor, 1);
+            timeline.Zoom_Time_Bar(1, factor, 1);
         if (target <= 0)
-            Zoom_Time_Bar(1, 1.01, 1);
+            timeline.Zoom_Time_Bar(1, 1.01, 1);
         else if (target >= 1)
-            Zoom_Time_Bar(0, 1.03, 1);
+            timeline.Zoom_Time_Bar(0, 1.03, 1);
         if (++passes % 51 == 0 || !Button_OSX())
-            Zoom_Time_Bar(0, 1, 0);
-        at = timelineWindowMouse(window_ref);
-    } while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing);
-    dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
+            timeline.Zoom_Time_Bar(0, 1, 0);
+        at = timelineWindowMouse(timeline.window_ref);
+    } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing);
+    timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
 }
 
-void Time_Line__::Handle_Click_In_Bottom_Zoom_Control_Area(Point where)
+void Handle_Click_In_Bottom_Zoom_Control_Area(Time_Line__& timeline, Point where)
 {
-    if (!Get_Source_Movie_Class() && c_FAKE_Source_Movie_DURATION_secs == 0)
+    if (!timeline.Get_Source_Movie_Class() && timeline.c_FAKE_Source_Movie_DURATION_secs == 0)
         return;
-    if (PtInRect__64(where, window_state().c_zoom_slider_rect))
-        Track_Zoom_Control_from_click(where);
+    if (PtInRect__64(where, timeline.window_state().c_zoom_slider_rect))
+        Track_Zoom_Control_from_click(timeline, where);
 }
 
-SInt32 Time_Line__::ZOOM_VIEW__Zoom_out_fully()
+SInt32 ZOOM_VIEW__Zoom_out_fully(Time_Line__& timeline)
 {
-    if (!Get_Source_QuickTime_Movie())
+    if (!timeline.Get_Source_QuickTime_Movie())
         return 0;
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
+    timeline.Get_Movie_Times(start, play, end);
     start = 0;
-    end = Get_Source_Movie_or_Fake_Duration_secs();
-    Set_Movie_Times(start, play, end, 0);
-    Update_window();
+    end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+    timeline.Set_Movie_Times(start, play, end, 0);
+    timeline.Update_window();
     return 1;
 }
 
 // ---- Scroll bars ----
 
-void Time_Line__::Horizontal_Scroller_Knob(double& proportion, double& value)
+void Horizontal_Scroller_Knob(Time_Line__& timeline, double& proportion, double& value)
 {
     proportion = 1;
     value = 0;
-    const double D = Get_Source_Movie_or_Fake_Duration_secs();
+    const double D = timeline.Get_Source_Movie_or_Fake_Duration_secs();
     if (!(D > 0))
         return;
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
+    timeline.Get_Movie_Times(start, play, end);
     const double span = end - start;
     proportion = span / D;
     if (proportion > 0.999999999)
@@ -168,23 +173,24 @@ void Time_Line__::Horizontal_Scroller_Knob(double& proportion, double& value)
     value = D - span > 0 ? std::clamp(start / (D - span), 0.0, 1.0) : 0;
 }
 
-void Time_Line__::Vertical_Scroller_Knob(double& proportion, double& value)
+void Vertical_Scroller_Knob(Time_Line__& timeline, double& proportion, double& value)
 {
-    const double total = Get_Overall_Height_of_Output_Display();
-    const double visible = Get_Height_of_Content_Display_Rect();
+    const double total = Get_Overall_Height_of_Output_Display(timeline);
+    const double visible = Get_Height_of_Content_Display_Rect(timeline);
     proportion = total > visible ? visible / total : 1;
-    value = total > visible ? std::clamp(-window_state().c_vert_scroll_offset / (total - visible), 0.0, 1.0) : 0;
+    value = total > visible ? std::clamp(-timeline.window_state().c_vert_scroll_offset / (total - visible), 0.0,
+                                         1.0) : 0;
 }
 
 void Time_Line__::Draw_Scroll_Bars()
 {
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(*this);
     if (!context)
         return;
     const CGFloat H = window_state().c_pass_flip_height;
-    Set_Zoom_Control_and_buttons_width();
+    Set_Zoom_Control_and_buttons_width(*this);
     Rect vertical, horizontal;
-    Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
+    Get_Vertical_Horizontal_scroll_bar_Rects(*this, vertical, horizontal);
     const auto draw = [&](const Rect& bar, double proportion, double value, bool across) {
         CGContextSetRGBFillColor(context, 0.93, 0.93, 0.93, 1);
         CGContextFillRect(context, scrollerCGRect(bar, H));
@@ -194,39 +200,42 @@ void Time_Line__::Draw_Scroll_Bars()
         const auto [first, length] = scrollerKnobSpan(track, proportion, value);
         CGContextSetRGBFillColor(context, 0.55, 0.55, 0.58, 1);
         if (across)
-            CGContextFillRect(context, CGRectMake(bar.left + first, H - (bar.bottom - 3), length, bar.bottom - bar.top - 5));
+            CGContextFillRect(context, CGRectMake(bar.left + first, H - (bar.bottom - 3), length,
+                                                  bar.bottom - bar.top - 5));
         else
-            CGContextFillRect(context, CGRectMake(bar.left + 3, H - (bar.top + first + length), bar.right - bar.left - 5, length));
+            CGContextFillRect(context, CGRectMake(bar.left + 3, H - (bar.top + first + length),
+                                                  bar.right - bar.left - 5, length));
     };
     double k = 1, v = 0;
-    Horizontal_Scroller_Knob(k, v);
+    Horizontal_Scroller_Knob(*this, k, v);
     draw(horizontal, k, v, true);
-    Vertical_Scroller_Knob(k, v);
+    Vertical_Scroller_Knob(*this, k, v);
     draw(vertical, k, v, false);
-    End_Drawing_Pass();
+    End_Drawing_Pass(*this);
 }
 
-void Time_Line__::NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(double value)
+void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(Time_Line__& timeline, double value)
 {
     double proportion = 1, old = 0;
-    Horizontal_Scroller_Knob(proportion, old);
-    const double D = Get_Source_Movie_or_Fake_Duration_secs();
+    Horizontal_Scroller_Knob(timeline, proportion, old);
+    const double D = timeline.Get_Source_Movie_or_Fake_Duration_secs();
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
+    timeline.Get_Movie_Times(start, play, end);
     const double span = end - start;
     start = std::max((D - span) * std::clamp(value, 0.0, 1.0), 0.0);
     end = std::min(start + span, D);
     play = std::clamp(play, start, end);
-    Set_Movie_Times(start, play, end, 1);
-    Update_window();
-    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    timeline.Set_Movie_Times(start, play, end, 1);
+    timeline.Update_window();
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
 }
 
-void Time_Line__::NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(double value)
+void NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(Time_Line__& timeline, double value)
 {
-    const SInt32 excess = Get_Overall_Height_of_Output_Display() - Get_Height_of_Content_Display_Rect();
-    window_state().c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0, 1.0) * excess) : 0;
-    Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(0, 0);
+    const SInt32 excess = Get_Overall_Height_of_Output_Display(timeline) - Get_Height_of_Content_Display_Rect(timeline);
+    timeline.window_state().c_vert_scroll_offset = excess > 0 ? -static_cast<SInt32>(std::clamp(value, 0.0,
+                                                                                                1.0) * excess) : 0;
+    Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, 0, 0);
 }
 
 SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 right, double amount, SInt32 whole_page,
@@ -255,35 +264,35 @@ SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 ri
     return start != before;
 }
 
-void Time_Line__::Limit_Vertical_Scroll_Offset_to_Rows()
+void Limit_Vertical_Scroll_Offset_to_Rows(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    const SInt32 rows = Number_Code_Rows();
+    auto& state = timeline.window_state();
+    const SInt32 rows = timeline.Number_Code_Rows();
     state.c_vert_scroll_offset =
         rows == 0 ? 0 : std::clamp(state.c_vert_scroll_offset, -state.row_height * (rows - 1), 0);
-    const SInt32 gap = Get_Gap_Between_Bottom_Row_and_Bottom_of_Content();
+    const SInt32 gap = Get_Gap_Between_Bottom_Row_and_Bottom_of_Content(timeline);
     if (gap > 0)
         state.c_vert_scroll_offset = std::min(state.c_vert_scroll_offset + gap, 0);
 }
 
-SInt32 Time_Line__::Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(double amount, long page)
+SInt32 Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(Time_Line__& timeline, double amount, long page)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     const SInt32 before = state.c_vert_scroll_offset;
-    const double step = page ? Get_Height_of_Content_Display_Rect() : state.row_height;
+    const double step = page ? Get_Height_of_Content_Display_Rect(timeline) : state.row_height;
     state.c_vert_scroll_offset = std::min(static_cast<SInt32>(state.c_vert_scroll_offset + step * amount), 0);
-    Limit_Vertical_Scroll_Offset_to_Rows();
+    Limit_Vertical_Scroll_Offset_to_Rows(timeline);
     if (state.c_vert_scroll_offset != before) {
-        PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-        Update_window();
+        timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+        timeline.Update_window();
     }
     return state.c_vert_scroll_offset - before;
 }
 
-SInt32 Time_Line__::Scroll_Instance_Into_View_if_Necessary(SInt32 row, SInt32 instance)
+SInt32 Scroll_Instance_Into_View_if_Necessary(Time_Line__& timeline, SInt32 row, SInt32 instance)
 {
-    Scroll_Row_into_View_as_required(row);
-    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    timeline.Scroll_Row_into_View_as_required(row);
+    const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
     if (!record)
         return -1;
     if (!record->is_visible()) {
@@ -293,7 +302,7 @@ SInt32 Time_Line__::Scroll_Instance_Into_View_if_Necessary(SInt32 row, SInt32 in
     const double s = record->start_time;
     const double e = record->end_time;
     double a = 0, play = 0, b = 0;
-    Get_Movie_Times(a, play, b);
+    timeline.Get_Movie_Times(a, play, b);
     const double width = b - a;
     const bool inside = e - s < width && s > a && e < b;
     if (!inside && e - s < width && s >= a) {
@@ -304,17 +313,17 @@ SInt32 Time_Line__::Scroll_Instance_Into_View_if_Necessary(SInt32 row, SInt32 in
         b = s + width;
     }
     play = s;
-    Set_Movie_Times(a, play, b, 1);
+    timeline.Set_Movie_Times(a, play, b, 1);
     if (!inside)
-        Update_window();
-    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+        timeline.Update_window();
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     return 0;
 }
 
-SInt32 Time_Line__::Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point where)
+SInt32 Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Time_Line__& timeline, Point where)
 {
     Rect bar;
-    Get_Time_Bar_Rect(bar);
+    Get_Time_Bar_Rect(timeline, bar);
     double beyond = 0;
     if (where.h > bar.right)
         beyond = where.h - bar.right;
@@ -323,39 +332,40 @@ SInt32 Time_Line__::Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Point wher
     else
         return 0;
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
+    timeline.Get_Movie_Times(start, play, end);
     // Up to 2.5 % of the view per call, more the farther the mouse is.
     const double step = (end - start) / 100 * std::clamp(beyond, -50.0, 50.0) / 20;
     start += step;
     play += step;
     end += step;
-    Set_Movie_Times(start, play, end, 0);
-    Update_window();
+    timeline.Set_Movie_Times(start, play, end, 0);
+    timeline.Update_window();
     return 1;
 }
 
-void Time_Line__::NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(double horizontal, double vertical)
+void NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(Time_Line__& timeline, double horizontal, double vertical)
 {
     if (vertical != 0 && (GetCurrentKeyModifiers() & optionKey))
         std::swap(horizontal, vertical);
     if (vertical != 0)
-        Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(vertical / 3, 0);
+        Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, vertical / 3, 0);
     if (horizontal != 0)
-        Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(horizontal < 0, std::max(std::fabs(horizontal), 1.0), 0, 1);
+        timeline.Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(horizontal < 0, std::max(std::fabs(horizontal),
+                                                                                             1.0), 0, 1);
 }
 
-bool Time_Line__::Handle_Click_In_Scroll_Bars(Point where)
+bool Handle_Click_In_Scroll_Bars(Time_Line__& timeline, Point where)
 {
     Rect vertical, horizontal;
-    Get_Vertical_Horizontal_scroll_bar_Rects(vertical, horizontal);
+    Get_Vertical_Horizontal_scroll_bar_Rects(timeline, vertical, horizontal);
     const bool across = PtInRect__64(where, horizontal);
     if (!across && !PtInRect__64(where, vertical))
         return false;
     double k = 1, v = 0;
     if (across)
-        Horizontal_Scroller_Knob(k, v);
+        Horizontal_Scroller_Knob(timeline, k, v);
     else
-        Vertical_Scroller_Knob(k, v);
+        Vertical_Scroller_Knob(timeline, k, v);
     const Rect& bar = across ? horizontal : vertical;
     const double origin = across ? bar.left : bar.top;
     const double track = across ? bar.right - bar.left : bar.bottom - bar.top;
@@ -369,17 +379,17 @@ bool Time_Line__::Handle_Click_In_Scroll_Bars(Point where)
             const double along = (across ? last.h : last.v) - origin - grip;
             const double value = track > length ? along / (track - length) : 0;
             if (across)
-                NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(value);
+                NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(timeline, value);
             else
-                NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(value);
-            last = timelineWindowMouse(window_ref);
-        } while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing);
+                NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(timeline, value);
+            last = timelineWindowMouse(timeline.window_ref);
+        } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing);
         return true;
     }
     const bool forward = pressed >= first + length;
     if (across)
-        Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(forward, 1, 1, 1);
+        timeline.Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(forward, 1, 1, 1);
     else
-        Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(forward ? -1 : 1, 1);
+        Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, forward ? -1 : 1, 1);
     return true;
 }

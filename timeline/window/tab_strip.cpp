@@ -11,6 +11,9 @@
 #include "movie/movie_handles.h"
 #include "movie/movie_info.h"
 #include "platform/media/movie.h"
+#include "timeline/window/time_line_window.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
 
@@ -82,43 +85,44 @@ void drawMarker(CGContextRef context, CGFloat H, const Rect& strip, SInt32 x, bo
 SInt32 markerX(const Time_Line__& t, double time)
 {
     double fraction = 0;
-    return static_cast<SInt32>(std::clamp(t.Get_Timeline_Cursor_X_Position_given_Time(time, fraction), -30000.0, 30000.0));
+    return static_cast<SInt32>(std::clamp(Get_Timeline_Cursor_X_Position_given_Time(t, time, fraction), -30000.0,
+                                          30000.0));
 }
 
 void drawMarkerPair(Time_Line__& t, double a, double b, const RGBColor& colour, bool down)
 {
-    CGContextRef context = t.Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(t);
     if (!context)
         return;
     Rect strip;
-    t.TAB_STRIP___Get_Rect(strip);
+    TAB_STRIP___Get_Rect(t, strip);
     if (strip.bottom - strip.top > 3) {
         QDX_RGBForeColor(colour, context);
         for (double time : {a, b})
             drawMarker(context, t.window_state().c_pass_flip_height, strip, markerX(t, time), down);
     }
-    t.End_Drawing_Pass();
+    End_Drawing_Pass(t);
 }
 
 }  // namespace
 
 // ---- Geometry ----
 
-SInt32 Time_Line__::TAB_STRIP___Get_Rect(Rect& r) const
+SInt32 TAB_STRIP___Get_Rect(const Time_Line__& timeline, Rect& r)
 {
     r = {0, 0, 0, 0};
-    if (window_state().c_tab_strip_height == 0)
+    if (timeline.window_state().c_tab_strip_height == 0)
         return 0;
     Rect bar;
-    Get_Time_Bar_Rect(bar);
+    Get_Time_Bar_Rect(timeline, bar);
     const SInt32 top = bar.bottom + 1;
-    r = {static_cast<SInt16>(top), 0, static_cast<SInt16>(top + window_state().c_tab_strip_height), bar.right};
+    r = {static_cast<SInt16>(top), 0, static_cast<SInt16>(top + timeline.window_state().c_tab_strip_height), bar.right};
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Get_Tick_Box_Rect(Rect& r) const
+SInt32 TAB_STRIP___Get_Tick_Box_Rect(const Time_Line__& timeline, Rect& r)
 {
-    TAB_STRIP___Get_Rect(r);
+    TAB_STRIP___Get_Rect(timeline, r);
     r = {static_cast<SInt16>(r.top + 2), static_cast<SInt16>(r.left + 2), static_cast<SInt16>(r.bottom - 2),
          static_cast<SInt16>(r.right - 2)};
     if (const SInt32 height = r.bottom - r.top; height > 10) {
@@ -135,29 +139,30 @@ SInt32 Time_Line__::TAB_STRIP___Get_Tick_Box_Rect(Rect& r) const
 
 // ---- Drawing ----
 
-void Time_Line__::TAB_STRIP___Draw()
+void TAB_STRIP___Draw(Time_Line__& timeline)
 {
     Rect strip;
-    TAB_STRIP___Get_Rect(strip);
+    TAB_STRIP___Get_Rect(timeline, strip);
     if (strip.bottom == strip.top)
         return;
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
-    const CGFloat H = window_state().c_pass_flip_height;
-    const SInt16 W = static_cast<SInt16>(row_name_column_width());
+    const CGFloat H = timeline.window_state().c_pass_flip_height;
+    const SInt16 W = static_cast<SInt16>(row_name_column_width(timeline));
     const RGBColor background = grey(55000);
     QDX_RGBForeColor(background, context);
     QDX_PaintRect(Rect{strip.top, strip.left, strip.bottom, W}, context, H);
     // The line between the time bar and the strip over the time area.
-    QDX_PaintRect(Rect{static_cast<SInt16>(strip.top - 1), static_cast<SInt16>(W + 1), strip.top, strip.right}, context, H);
-    TAB_STRIP___Draw_Tick_Box();
+    QDX_PaintRect(Rect{static_cast<SInt16>(strip.top - 1), static_cast<SInt16>(W + 1), strip.top, strip.right},
+                  context, H);
+    TAB_STRIP___Draw_Tick_Box(timeline);
     QDX_RGBForeColor(background, context);
     QDX_PaintRect(Rect{strip.top, W, strip.bottom, strip.right}, context, H);
     CGContextSaveGState(context);
     QDX_ClipRect(Rect{strip.top, static_cast<SInt16>(W + 1), strip.bottom, strip.right}, context, H);
-    TAB_STRIP___Draw_Red_End_Instance_Markers__CG();
-    TAB_STRIP___Draw_Black_LOOP_Markers();
+    TAB_STRIP___Draw_Red_End_Instance_Markers__CG(timeline);
+    TAB_STRIP___Draw_Black_LOOP_Markers(timeline);
     CGContextRestoreGState(context);
     CGContextSaveGState(context);
     QDX_ClipRect(strip, context, H);
@@ -165,18 +170,18 @@ void Time_Line__::TAB_STRIP___Draw()
     line(context, H, 0, strip.bottom - 1, strip.right - 1, strip.bottom - 1);
     line(context, H, W, strip.top, W, strip.bottom - 1);
     CGContextRestoreGState(context);
-    End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
-SInt32 Time_Line__::TAB_STRIP___Draw_Tick_Box()
+SInt32 TAB_STRIP___Draw_Tick_Box(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    CGContextRef context = Begin_Drawing_Pass();
+    auto& state = timeline.window_state();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return 0;
     const CGFloat H = state.c_pass_flip_height;
     Rect box;
-    TAB_STRIP___Get_Tick_Box_Rect(box);
+    TAB_STRIP___Get_Tick_Box_Rect(timeline, box);
     const RGBColor frame = grey(10000);
     QDX_RGBForeColor(frame, context);
     QDX_PaintRect(box, context, H);   // the frame: the fill below leaves its outer pixels
@@ -194,69 +199,69 @@ SInt32 Time_Line__::TAB_STRIP___Draw_Tick_Box()
         CGContextAddLineToPoint(context, box.right, H - box.top);
         CGContextStrokePath(context);
     }
-    End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Draw_Red_End_Instance_Markers__CG()
+SInt32 TAB_STRIP___Draw_Red_End_Instance_Markers__CG(Time_Line__& timeline)
 {
-    const auto& state = window_state();
+    const auto& state = timeline.window_state();
     const RGBColor colour = state.c_tab_strip_markers_on ? RGBColor{65535, 0, 0} : grey(state.c_tab_marker_shade - 25000);
-    drawMarkerPair(*this, c_instance_marker_a_secs, c_instance_marker_b_secs, colour, true);
+    drawMarkerPair(timeline, timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, colour, true);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Draw_Black_LOOP_Markers()
+SInt32 TAB_STRIP___Draw_Black_LOOP_Markers(Time_Line__& timeline)
 {
-    const auto& state = window_state();
+    const auto& state = timeline.window_state();
     const RGBColor colour = state.c_tab_strip_markers_on ? RGBColor{0, 0, 0} : grey(state.c_tab_marker_shade - 8000);
-    drawMarkerPair(*this, c_loop_marker_a_secs, c_loop_marker_b_secs, colour, false);
+    drawMarkerPair(timeline, timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, colour, false);
     return 0;
 }
 
 // ---- Clicks ----
 
-SInt32 Time_Line__::TAB_STRIP___Handle_click_in(Point where)
+SInt32 TAB_STRIP___Handle_click_in(Time_Line__& timeline, Point where)
 {
-    if (!TAB_STRIP___Handle_click_in___Tick_Box(where))
-        TAB_STRIP___Handle_click_in___MARKERS(where);
+    if (!TAB_STRIP___Handle_click_in___Tick_Box(timeline, where))
+        TAB_STRIP___Handle_click_in___MARKERS(timeline, where);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Handle_click_in___Tick_Box(Point where)
+SInt32 TAB_STRIP___Handle_click_in___Tick_Box(Time_Line__& timeline, Point where)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     Rect box;
-    TAB_STRIP___Get_Tick_Box_Rect(box);
+    TAB_STRIP___Get_Tick_Box_Rect(timeline, box);
     if (!PtInRect__64(where, box))
         return 0;
     state.c_tab_strip_markers_on = !state.c_tab_strip_markers_on;
     if (state.c_tab_strip_markers_on)
-        TAB_STRIP___Check_and_Reset_Marker_Ranges();
-    TAB_STRIP___Draw();
+        TAB_STRIP___Check_and_Reset_Marker_Ranges(timeline);
+    TAB_STRIP___Draw(timeline);
     return 1;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Get_Strip_OBJECT_clicked_in(Point where, SInt32& kind, SInt32& end)
+SInt32 TAB_STRIP___Get_Strip_OBJECT_clicked_in(Time_Line__& timeline, Point where, SInt32& kind, SInt32& end)
 {
     kind = 0;
     end = 0;
     Rect strip;
-    TAB_STRIP___Get_Rect(strip);
-    const SInt32 f = window_state().c_tab_strip_height / 8;
+    TAB_STRIP___Get_Rect(timeline, strip);
+    const SInt32 f = timeline.window_state().c_tab_strip_height / 8;
     const SInt32 redY = strip.top + f;
     const SInt32 blackY = strip.bottom - f;
     struct Marker {
         double time;
         SInt32 y, kind, end;
     };
-    const Marker markers[] = {{c_loop_marker_a_secs, blackY, 2, 1},
-                              {c_loop_marker_b_secs, blackY, 2, 2},
-                              {c_instance_marker_a_secs, redY, 1, 1},
-                              {c_instance_marker_b_secs, redY, 1, 2}};
+    const Marker markers[] = {{timeline.c_loop_marker_a_secs, blackY, 2, 1},
+                              {timeline.c_loop_marker_b_secs, blackY, 2, 2},
+                              {timeline.c_instance_marker_a_secs, redY, 1, 1},
+                              {timeline.c_instance_marker_b_secs, redY, 1, 2}};
     for (SInt32 grow = 1; grow <= kHitPasses; ++grow) {
         for (const Marker& m : markers) {
-            const SInt32 x = markerX(*this, m.time);
+            const SInt32 x = markerX(timeline, m.time);
             const Rect box{static_cast<SInt16>(m.y - 1 - grow), static_cast<SInt16>(x - 1 - grow),
                            static_cast<SInt16>(m.y + 1 + grow), static_cast<SInt16>(x + 1 + grow)};
             if (PtInRect__64(where, box)) {
@@ -285,68 +290,69 @@ void announceMarkersDragged(const Time_Line__& timeline)
 
 }  // namespace
 
-SInt32 Time_Line__::TAB_STRIP___Handle_click_in___MARKERS(Point where)
+SInt32 TAB_STRIP___Handle_click_in___MARKERS(Time_Line__& timeline, Point where)
 {
-    sortMarkers(*this);
+    sortMarkers(timeline);
     SInt32 kind = 0;
     SInt32 end = 0;
-    TAB_STRIP___Get_Strip_OBJECT_clicked_in(where, kind, end);
+    TAB_STRIP___Get_Strip_OBJECT_clicked_in(timeline, where, kind, end);
     if (kind == 0)
         return 0;
     const bool selecting = Right_click_or_Control_click();
     Point last{-32768, -32768};
     do {
-        const Point now = timelineWindowMouse(window_ref);
-        Movie movie = Get_Source_QuickTime_Movie();
+        const Point now = timelineWindowMouse(timeline.window_ref);
+        Movie movie = timeline.Get_Source_QuickTime_Movie();
         if (movie)
             MoviesTask(movie, 0);
         if (now.h != last.h || now.v != last.v) {
             last = now;
-            announceMarkersDragged(*this);
-            const double t = Get_Time_on_TimeBar_for_Point(now);
+            announceMarkersDragged(timeline);
+            const double t = Get_Time_on_TimeBar_for_Point(timeline, now);
             if (kind == 1) {
-                (end == 1 ? c_instance_marker_a_secs : c_instance_marker_b_secs) = t;
-                TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(0);
+                (end == 1 ? timeline.c_instance_marker_a_secs : timeline.c_instance_marker_b_secs) = t;
+                TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
                 if (movie && !playing(movie)) {
-                    Set_Current_Movie_Time_To_Seconds(t, movie);
-                    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+                    Set_Current_Movie_Time_To_Seconds(timeline, t, movie);
+                    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
                 }
                 if (selecting)
-                    TAB_STRIP__Select_All_Instances_inside_RED_Markers();
+                    TAB_STRIP__Select_All_Instances_inside_RED_Markers(timeline);
             } else {
-                (end == 1 ? c_loop_marker_a_secs : c_loop_marker_b_secs) = t;
-                for (double* b : {&c_loop_marker_a_secs, &c_loop_marker_b_secs})
-                    *b = std::clamp(*b, c_instance_marker_a_secs, std::max(c_instance_marker_a_secs, c_instance_marker_b_secs));
-                if (c_loop_marker_a_secs > c_loop_marker_b_secs) {
-                    std::swap(c_loop_marker_a_secs, c_loop_marker_b_secs);
+                (end == 1 ? timeline.c_loop_marker_a_secs : timeline.c_loop_marker_b_secs) = t;
+                for (double* b : {&timeline.c_loop_marker_a_secs, &timeline.c_loop_marker_b_secs})
+                    *b = std::clamp(*b, timeline.c_instance_marker_a_secs, std::max(timeline.c_instance_marker_a_secs,
+                                                                                    timeline.c_instance_marker_b_secs));
+                if (timeline.c_loop_marker_a_secs > timeline.c_loop_marker_b_secs) {
+                    std::swap(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs);
                     end = 3 - end;
                 }
             }
-            TAB_STRIP___Draw();
+            TAB_STRIP___Draw(timeline);
         }
-        TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
-    } while (Button_OSX() && IsValidWindowPtr(window_ref) && !is_closing);
-    sortMarkers(*this);
+        TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
+    } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing);
+    sortMarkers(timeline);
     if (kind == 1) {
-        c_loop_marker_a_secs = std::max(c_loop_marker_a_secs, c_instance_marker_a_secs);
-        c_loop_marker_b_secs = std::min(c_loop_marker_b_secs, c_instance_marker_b_secs);
+        timeline.c_loop_marker_a_secs = std::max(timeline.c_loop_marker_a_secs, timeline.c_instance_marker_a_secs);
+        timeline.c_loop_marker_b_secs = std::min(timeline.c_loop_marker_b_secs, timeline.c_instance_marker_b_secs);
     } else {
-        c_instance_marker_a_secs = std::min(c_instance_marker_a_secs, c_loop_marker_a_secs);
-        c_instance_marker_b_secs = std::max(c_instance_marker_b_secs, c_loop_marker_b_secs);
+        timeline.c_instance_marker_a_secs = std::min(timeline.c_instance_marker_a_secs, timeline.c_loop_marker_a_secs);
+        timeline.c_instance_marker_b_secs = std::max(timeline.c_instance_marker_b_secs, timeline.c_loop_marker_b_secs);
     }
-    TAB_STRIP___Draw();
-    announceMarkersDragged(*this);
+    TAB_STRIP___Draw(timeline);
+    announceMarkersDragged(timeline);
     return kind;
 }
 
 // ---- Ranges ----
 
-SInt32 Time_Line__::TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(SInt32 clamp_only)
+SInt32 TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(Time_Line__& timeline, SInt32 clamp_only)
 {
-    const double R1 = c_instance_marker_a_secs;
-    const double R2 = c_instance_marker_b_secs;
-    double& B1 = c_loop_marker_a_secs;
-    double& B2 = c_loop_marker_b_secs;
+    const double R1 = timeline.c_instance_marker_a_secs;
+    const double R2 = timeline.c_instance_marker_b_secs;
+    double& B1 = timeline.c_loop_marker_a_secs;
+    double& B2 = timeline.c_loop_marker_b_secs;
     if (!clamp_only) {
         const double C = std::fabs(B2 - B1);
         if (B1 > R2) {
@@ -371,29 +377,30 @@ SInt32 Time_Line__::TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(SInt32
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Check_and_Reset_Marker_Ranges()
+SInt32 TAB_STRIP___Check_and_Reset_Marker_Ranges(Time_Line__& timeline)
 {
-    Movie movie = Get_Source_QuickTime_Movie();
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
     if (!movie)
         return 0;
-    sortMarkers(*this);
+    sortMarkers(timeline);
     const double D = movieSeconds(movie);
-    for (double* m : {&c_instance_marker_a_secs, &c_instance_marker_b_secs, &c_loop_marker_a_secs, &c_loop_marker_b_secs})
+    for (double* m : {&timeline.c_instance_marker_a_secs, &timeline.c_instance_marker_b_secs,
+         &timeline.c_loop_marker_a_secs, &timeline.c_loop_marker_b_secs})
         *m = std::clamp(*m, 0.0, D);
-    c_instance_marker_a_secs = std::min(c_instance_marker_a_secs, c_loop_marker_a_secs);
-    c_instance_marker_b_secs = std::max(c_instance_marker_b_secs, c_loop_marker_b_secs);
-    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
+    timeline.c_instance_marker_a_secs = std::min(timeline.c_instance_marker_a_secs, timeline.c_loop_marker_a_secs);
+    timeline.c_instance_marker_b_secs = std::max(timeline.c_instance_marker_b_secs, timeline.c_loop_marker_b_secs);
+    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers()
+SInt32 TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(Time_Line__& timeline)
 {
-    if (window_state().c_tab_strip_height == 0)
+    if (timeline.window_state().c_tab_strip_height == 0)
         return 0;
-    const double R1 = c_instance_marker_a_secs;
-    const double R2 = c_instance_marker_b_secs;
+    const double R1 = timeline.c_instance_marker_a_secs;
+    const double R2 = timeline.c_instance_marker_b_secs;
     double S = 0, P = 0, E = 0;
-    Get_Movie_Times(S, P, E);
+    timeline.Get_Movie_Times(S, P, E);
     double start = S, end = E;
     if (start > R1) {
         end -= start - R1;
@@ -407,19 +414,19 @@ SInt32 Time_Line__::TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers()
     end = std::max(end, R2);
     if (start == S && end == E)
         return 0;
-    Set_Movie_Times(start, P, end, 0);
-    Update_window();
-    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
-    TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    timeline.Set_Movie_Times(start, P, end, 0);
+    timeline.Update_window();
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP__Get_RED_or_BLACK_marker_limits_constrained_by_Active_movie_times(double& lower,
-                                                                                              double& upper)
+SInt32 TAB_STRIP__Get_RED_or_BLACK_marker_limits_constrained_by_Active_movie_times(Time_Line__& timeline, double& lower,
+                                                                                   double& upper)
 {
     double S = 0, P = 0, E = 0;
-    Get_Movie_Times(S, P, E);
-    Tab_Strip_Loop_Limits(*this, S, E, lower, upper);
+    timeline.Get_Movie_Times(S, P, E);
+    Tab_Strip_Loop_Limits(timeline, S, E, lower, upper);
     return 0;
 }
 
@@ -439,19 +446,19 @@ bool Tab_Strip_Loop_Holds_Play_Head(const Time_Line__& timeline)
            playing(timeline.Get_Source_QuickTime_Movie());
 }
 
-SInt32 Time_Line__::TAB_STRIP___LOOP_Movie_back_if_markers_passed(SInt32 force)
+SInt32 TAB_STRIP___LOOP_Movie_back_if_markers_passed(Time_Line__& timeline, SInt32 force)
 {
-    Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
-    Movie movie = Get_Source_QuickTime_Movie();
-    if (window_state().c_tab_strip_height == 0 || !window_state().c_tab_strip_markers_on || !movie)
+    Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed(timeline);
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
+    if (timeline.window_state().c_tab_strip_height == 0 || !timeline.window_state().c_tab_strip_markers_on || !movie)
         return 0;
     const bool moving = playing(movie);
     if (!moving && !force)
         return 0;
     double S = 0, P = 0, E = 0;
-    Get_Movie_Times(S, P, E);
+    timeline.Get_Movie_Times(S, P, E);
     double lower = 0, upper = 0;
-    Tab_Strip_Loop_Limits(*this, S, E, lower, upper);
+    Tab_Strip_Loop_Limits(timeline, S, E, lower, upper);
     if (lower <= P && P <= upper)
         return 0;
     const double target = P < lower || moving ? lower : upper;
@@ -461,68 +468,69 @@ SInt32 Time_Line__::TAB_STRIP___LOOP_Movie_back_if_markers_passed(SInt32 force)
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP__Select_All_Instances_inside_RED_Markers()
+SInt32 TAB_STRIP__Select_All_Instances_inside_RED_Markers(Time_Line__& timeline)
 {
-    for (SInt32 row = 1; row <= Number_Code_Rows(); ++row) {
-        for (SInt32 n = 1; n <= Get_Number_Of_Instances_In_row_Abs(row); ++n) {
-            const instance_STRUCT* record = Get_instance_struct_Handle(row, n);
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
+        for (SInt32 n = 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, n);
             if (!record || record->start_time >= kDeletedTime || record->end_time >= kDeletedTime)
                 continue;
-            const bool inside = record->start_time >= c_instance_marker_a_secs && record->end_time <= c_instance_marker_b_secs;
+            const bool inside = record->start_time >= timeline.c_instance_marker_a_secs && record->end_time <= timeline.c_instance_marker_b_secs;
             if ((record->selected != 0) != inside)
-                Set_Instance_Selection(row, n, inside ? 1 : 0);
+                timeline.Set_Instance_Selection(row, n, inside ? 1 : 0);
         }
     }
-    Draw_Visible_Code_Rows_and_Categories();
+    timeline.Draw_Visible_Code_Rows_and_Categories();
     return 0;
 }
 
 // ---- Tab steps ----
 
-SInt32 Time_Line__::TAB_STRIP___Do_Tab_RED_Markers(SInt32 direction)
+SInt32 TAB_STRIP___Do_Tab_RED_Markers(Time_Line__& timeline, SInt32 direction)
 {
-    sortMarkers(*this);
-    double step = c_instance_marker_b_secs - c_instance_marker_a_secs;
+    sortMarkers(timeline);
+    double step = timeline.c_instance_marker_b_secs - timeline.c_instance_marker_a_secs;
     if (Option_Key())
         step /= 10;
-    shift(c_instance_marker_a_secs, c_instance_marker_b_secs, direction < 0 ? -step : step);
-    if (c_instance_marker_a_secs < 0)
-        shift(c_instance_marker_a_secs, c_instance_marker_b_secs, -c_instance_marker_a_secs);
-    const double D = movieSeconds(Get_Source_QuickTime_Movie());
-    if (c_instance_marker_b_secs > D)
-        shift(c_instance_marker_a_secs, c_instance_marker_b_secs, D - c_instance_marker_b_secs);
-    TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(0);
-    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
-    TAB_STRIP___Draw();
-    TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, direction < 0 ? -step : step);
+    if (timeline.c_instance_marker_a_secs < 0)
+        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, -timeline.c_instance_marker_a_secs);
+    const double D = movieSeconds(timeline.Get_Source_QuickTime_Movie());
+    if (timeline.c_instance_marker_b_secs > D)
+        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, D - timeline.c_instance_marker_b_secs);
+    TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
+    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
+    TAB_STRIP___Draw(timeline);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Do_Tab_RED_Markers__using_Default_LOOP_Time(double length)
+SInt32 TAB_STRIP___Do_Tab_RED_Markers__using_Default_LOOP_Time(Time_Line__& timeline, double length)
 {
-    sortMarkers(*this);
-    c_instance_marker_a_secs = c_instance_marker_b_secs;
-    c_instance_marker_b_secs += length;
-    if (c_instance_marker_a_secs < 0)
-        shift(c_instance_marker_a_secs, c_instance_marker_b_secs, -c_instance_marker_a_secs);
-    const double D = movieSeconds(Get_Source_QuickTime_Movie());
-    if (c_instance_marker_b_secs > D)
-        shift(c_instance_marker_a_secs, c_instance_marker_b_secs, D - c_instance_marker_b_secs);
-    c_loop_marker_a_secs = c_instance_marker_a_secs;
-    c_loop_marker_b_secs = c_instance_marker_b_secs;
-    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
-    TAB_STRIP___Draw();
-    TAB_STRIP___LOOP_Movie_back_if_markers_passed(1);
+    sortMarkers(timeline);
+    timeline.c_instance_marker_a_secs = timeline.c_instance_marker_b_secs;
+    timeline.c_instance_marker_b_secs += length;
+    if (timeline.c_instance_marker_a_secs < 0)
+        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs, -timeline.c_instance_marker_a_secs);
+    const double D = movieSeconds(timeline.Get_Source_QuickTime_Movie());
+    if (timeline.c_instance_marker_b_secs > D)
+        shift(timeline.c_instance_marker_a_secs, timeline.c_instance_marker_b_secs,
+              D - timeline.c_instance_marker_b_secs);
+    timeline.c_loop_marker_a_secs = timeline.c_instance_marker_a_secs;
+    timeline.c_loop_marker_b_secs = timeline.c_instance_marker_b_secs;
+    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
+    TAB_STRIP___Draw(timeline);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 1);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Do_Tab__NUDGE__RED_Markers(SInt32 direction)
+SInt32 TAB_STRIP___Do_Tab__NUDGE__RED_Markers(Time_Line__& timeline, SInt32 direction)
 {
-    Movie movie = Get_Source_QuickTime_Movie();
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
     if (!movie)
         return 0;
-    sortMarkers(*this);
-    double& moved = Control_Key() ? c_instance_marker_a_secs : c_instance_marker_b_secs;
+    sortMarkers(timeline);
+    double& moved = Control_Key() ? timeline.c_instance_marker_a_secs : timeline.c_instance_marker_b_secs;
     const bool forward = direction >= 0;
     double d = forward ? kNudgeSeconds : -kNudgeSeconds;
     if (Option_Key()) {
@@ -532,23 +540,24 @@ SInt32 Time_Line__::TAB_STRIP___Do_Tab__NUDGE__RED_Markers(SInt32 direction)
         GetMovieNextInterestingTime(movie, nextTimeStep, 0, nullptr, static_cast<TimeValue>(from * scale),
                                     forward ? 0x10000 : -0x10000, &next, nullptr);
         const double found = next >= 0 && scale > 0 ? static_cast<double>(next) / scale : from;
-        d = forward ? std::max(found - moved, kSmallestInterestingStep) : std::min(found - from, -kSmallestInterestingStep);
+        d = forward ? std::max(found - moved, kSmallestInterestingStep) : std::min(found - from,
+                                                                                   -kSmallestInterestingStep);
     }
     moved += d;
-    shift(c_loop_marker_a_secs, c_loop_marker_b_secs, d);
-    if (c_instance_marker_a_secs < 0) {
-        shift(c_loop_marker_a_secs, c_loop_marker_b_secs, -c_instance_marker_a_secs);
-        c_instance_marker_a_secs = 0;
+    shift(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, d);
+    if (timeline.c_instance_marker_a_secs < 0) {
+        shift(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, -timeline.c_instance_marker_a_secs);
+        timeline.c_instance_marker_a_secs = 0;
     }
     const double D = movieSeconds(movie);
-    if (c_instance_marker_b_secs > D) {
-        shift(c_loop_marker_a_secs, c_loop_marker_b_secs, D - c_instance_marker_b_secs);
-        c_instance_marker_b_secs = D;
+    if (timeline.c_instance_marker_b_secs > D) {
+        shift(timeline.c_loop_marker_a_secs, timeline.c_loop_marker_b_secs, D - timeline.c_instance_marker_b_secs);
+        timeline.c_instance_marker_b_secs = D;
     }
-    TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(0);
-    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers();
-    TAB_STRIP___Draw();
-    TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    TAB_STRIP___Limit_Black_markers_to_inside_Red_Markers(timeline, 0);
+    TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(timeline);
+    TAB_STRIP___Draw(timeline);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     if (!playing(movie))
         SetMovieTime_Seconds(movie, moved);
     return 0;
@@ -581,46 +590,46 @@ void stepLoop(Time_Line__& t, SInt32 direction, bool widen)
         else
             t.c_instance_marker_a_secs = t.c_loop_marker_a_secs;
     }
-    t.TAB_STRIP___Draw();
-    t.TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+    TAB_STRIP___Draw(t);
+    TAB_STRIP___LOOP_Movie_back_if_markers_passed(t, 0);
 }
 
 }  // namespace
 
-SInt32 Time_Line__::TAB_STRIP___Do_Tab_BLACK_markers(SInt32 direction)
+SInt32 TAB_STRIP___Do_Tab_BLACK_markers(Time_Line__& timeline, SInt32 direction)
 {
-    stepLoop(*this, direction, false);
+    stepLoop(timeline, direction, false);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(SInt32 direction)
+SInt32 TAB_STRIP___Do_Tab_BLACK_markers__and_expand_RED_MARKERS(Time_Line__& timeline, SInt32 direction)
 {
-    stepLoop(*this, direction, true);
+    stepLoop(timeline, direction, true);
     return 0;
 }
 
-SInt32 Time_Line__::TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(SInt32 state)
+SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(Time_Line__& timeline, SInt32 state)
 {
-    if (window_state().c_tab_strip_markers_on == state)
+    if (timeline.window_state().c_tab_strip_markers_on == state)
         return 0;
-    window_state().c_tab_strip_markers_on = state;
-    TAB_STRIP___Draw();
+    timeline.window_state().c_tab_strip_markers_on = state;
+    TAB_STRIP___Draw(timeline);
     return 0;
 }
 
 SInt32 TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary_for_ALL_Timelines(SInt32 state)
 {
-    For_Each_Timeline([state](Time_Line__& timeline) { timeline.TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(state); });
+    For_Each_Timeline([state](Time_Line__& timeline) { TAB_STRIP___Set_Tick_state_and_draw_strip_if_necessary(timeline, state); });
     return 0;
 }
 
 // ---- The single instance playing, and movie times ----
 
-SInt32 Time_Line__::Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed()
+SInt32 Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     static bool guard = false;
-    Movie movie = state.c_instance_play_stop_secs != 0 ? Get_Source_QuickTime_Movie() : nullptr;
+    Movie movie = state.c_instance_play_stop_secs != 0 ? timeline.Get_Source_QuickTime_Movie() : nullptr;
     if (guard || !playing(movie))
         return 0;
     guard = true;
@@ -628,8 +637,8 @@ SInt32 Time_Line__::Stop_Attached_Movie_if_end_of_selected_instance_for_POST_COD
     const double t = scale > 0 ? static_cast<double>(GetMovieTime(movie, nullptr)) / scale : 0;
     if (t >= state.c_instance_play_stop_secs - 0.0001) {
         SInt32 row = 0, instance = 0;
-        INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
-        if (const instance_STRUCT* record = instance ? Get_instance_struct_Handle(row, instance) : nullptr)
+        timeline.INSTANCE_SELECTED_VISIBLE_Get_First(row, instance);
+        if (const instance_STRUCT* record = instance ? timeline.Get_instance_struct_Handle(row, instance) : nullptr)
             MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, record->start_time);
     } else if (t < state.c_instance_play_start_secs) {
         MOVIE__SetMovieTimeValue_Seconds(nullptr, movie, state.c_instance_play_start_secs);
@@ -643,14 +652,14 @@ void Time_Line__::Clear_Label_Mode_Stop_Time()
     window_state().c_instance_play_stop_secs = 0;
 }
 
-void Time_Line__::Set_Current_Movie_Time_To_Seconds(double seconds, Movie movie)
+void Set_Current_Movie_Time_To_Seconds(Time_Line__& timeline, double seconds, Movie movie)
 {
-    Movie own = Get_Source_QuickTime_Movie();
+    Movie own = timeline.Get_Source_QuickTime_Movie();
     if (!own || !movie)
         return;
-    if (Tab_Strip_Loop_Holds_Play_Head(*this)) {
+    if (Tab_Strip_Loop_Holds_Play_Head(timeline)) {
         double lower = 0, upper = 0;
-        TAB_STRIP__Get_RED_or_BLACK_marker_limits_constrained_by_Active_movie_times(lower, upper);
+        TAB_STRIP__Get_RED_or_BLACK_marker_limits_constrained_by_Active_movie_times(timeline, lower, upper);
         seconds = std::clamp(seconds, lower, std::max(lower, upper));
     }
     SetMovieTime_Seconds(own, seconds);

@@ -1,7 +1,8 @@
 // The time bar above the rows: its shaded background, its ticks and its time labels for the view.
+#include "timeline/window/time_bar_drawing.h"
+
 #include "model/timeline/time_line.h"
 
-#include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
 #include "core/drawing_host.h"
 #include "core/flags.h"
@@ -9,6 +10,9 @@
 #include "core/numbers_text.h"
 #include "platform/cf/string.h"
 #include "platform/media/movie.h"
+#include "timeline/window/tab_strip.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <algorithm>
@@ -123,42 +127,42 @@ SInt32 TIMEBAR__Draw_shaded_background(CGContextRef context, const Rect& r, doub
 
 SInt32 Time_Line__::PLAY_HEAD__Draw_TIME_bar_with_Times()
 {
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(*this);
     if (!context)
         return 0;
     const CGFloat H = window_state().c_pass_flip_height;
     Rect bar;
-    Get_Time_Bar_Rect(bar);
+    Get_Time_Bar_Rect(*this, bar);
     TIMEBAR__Draw_shaded_background(context, bar, H, Get_Source_Movie_Class() == nullptr);
     QDX_RGBForeColor(RGBColor{32767, 32767, 32767}, context);
     QDX_MoveTo(bar.left, static_cast<SInt16>(bar.bottom - 1), context, H);
     QDX_LineTo(static_cast<SInt16>(bar.right - 1), static_cast<SInt16>(bar.bottom - 1), context, H);
     QDX_Stroke(context);
-    PLAY_HEAD__Draw_timebar_marks_and_times(bar);
-    TAB_STRIP___Draw();
-    End_Drawing_Pass();
+    PLAY_HEAD__Draw_timebar_marks_and_times(*this, bar);
+    TAB_STRIP___Draw(*this);
+    End_Drawing_Pass(*this);
     return 0;
 }
 
-void Time_Line__::PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar)
+void PLAY_HEAD__Draw_timebar_marks_and_times(Time_Line__& timeline, const Rect& bar)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (!core::isMainThread())
         return;
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     const CGFloat H = state.c_pass_flip_height;
-    const bool hasMovie = Get_Source_Movie_Class() != nullptr;
-    const bool hasTimes = hasMovie || c_FAKE_Source_Movie_DURATION_secs != 0;
+    const bool hasMovie = timeline.Get_Source_Movie_Class() != nullptr;
+    const bool hasTimes = hasMovie || timeline.c_FAKE_Source_Movie_DURATION_secs != 0;
     double S = 0, play = 0, E = 0.055;
     if (hasTimes)
-        Get_Movie_Times(S, play, E);
+        timeline.Get_Movie_Times(S, play, E);
     const double L = bar.left;
     const double U = (bar.right - bar.left) - state.c_playhead_width;
     const TimeBarScale scale = Time_Bar_Scale(S, E, U);
     if (scale.tick <= 0 || scale.lastTick - scale.firstTick > kMostTicks || !(E - S > 0)) {
-        End_Drawing_Pass();
+        End_Drawing_Pass(timeline);
         return;
     }
     const auto X = [&](double t) {
@@ -180,9 +184,9 @@ void Time_Line__::PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar)
         CGContextAddLineToPoint(context, x, H - (bar.top + (longTick ? 8 : 4)));
     }
     CGContextStrokePath(context);
-    draw_green_and_red_shading_on_timebar(*this, context, bar, H, X);
+    draw_green_and_red_shading_on_timebar(timeline, context, bar, H, X);
 
-    const double alpha = (hasMovie || is_capturing()) ? 1 : 0.5;
+    const double alpha = (hasMovie || timeline.is_capturing()) ? 1 : 0.5;
     CGContextSetRGBFillColor(context, 0, 0, 0, alpha);
     const double halfLabel = timeBarTextWidth(CFSTR(" 00:00:00.00 ")) / 2;
     const double boxTop = bar.bottom - 3 - 12;
@@ -199,10 +203,5 @@ void Time_Line__::PLAY_HEAD__Draw_timebar_marks_and_times(const Rect& bar)
         CGContextShowTextAtPoint(context, label.get(), kLabelStyle, CGPointMake(left, H - (boxTop + ascent)));
     }
     CGContextRestoreGState(context);
-    End_Drawing_Pass();
-}
-
-bool Time_Line__::is_capturing() const
-{
-    return g_CAPTURING != 0 || g_CAPTURING_HD != 0;
+    End_Drawing_Pass(timeline);
 }

@@ -1,4 +1,6 @@
 // One zoom step of the timeline's view about its play-head.
+#include "timeline/window/time_bar_zoom.h"
+
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 
@@ -42,10 +44,10 @@ SInt32 Time_Line__::Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw)
     return result;
 }
 
-bool Time_Line__::NSEVENT__Magnify_Event(float magnification)
+bool NSEVENT__Magnify_Event(Time_Line__& timeline, float magnification)
 {
     static bool applying = false;
-    double& gathered = window_state().c_magnify_accumulated;
+    double& gathered = timeline.window_state().c_magnify_accumulated;
     gathered += magnification;
     if (applying)
         return magnification > 0;
@@ -53,7 +55,7 @@ bool Time_Line__::NSEVENT__Magnify_Event(float magnification)
     const double divisor = (GetCurrentKeyModifiers() & optionKey) ? 100 : 500;
     const double factor = std::fabs(gathered / divisor) + 1;
     gathered = 0;
-    Zoom_Time_Bar(magnification > 0 ? 1 : 0, factor, 0);
+    timeline.Zoom_Time_Bar(magnification > 0 ? 1 : 0, factor, 0);
     platform::eventPump().runUntilEvent(0.01);
     applying = false;
     return magnification > 0;

@@ -13,6 +13,8 @@
 #include "platform/cf/string.h"
 #include "moviewindow/movie_reference_store.h"
 #include "timeline/window/timecode_sheet.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 
@@ -81,7 +83,7 @@ void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(Time_Line__&
     if (!force && !Button_OSX() && now - sg_last_draw_tick < kTicksBetweenDraws)
         return;
     Rect header;
-    timeline.Get_Category_List_Header_Rect(header);
+    Get_Category_List_Header_Rect(timeline, header);
     QTMovie* movie = sourceQTMovie(timeline);
     if (!movie) {
         if (force || state.c_last_drawn_movie_time != 0)
@@ -121,7 +123,7 @@ void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805
 {
     if (sg_drawing || !text)
         return;
-    CGContextRef context = timeline.Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     sg_drawing = true;
@@ -157,7 +159,7 @@ void Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window__Part_2__805
     CGContextShowTextAtPoint(context, text, kTimeStyle, CGPointMake(left, baseline));
     CGContextRestoreGState(context);
     sg_drawing = false;
-    timeline.End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
 SInt32 Do_PopUp_Menu__in_Timeline_TIME_Display(Time_Line__& timeline, Point)

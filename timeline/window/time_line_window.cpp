@@ -1,5 +1,7 @@
 // The window side of the timeline object: closing it with everything linked to its window, and
 // the view geometry its window asks for.
+#include "timeline/window/time_line_window.h"
+
 #include "model/timeline/time_line.h"
 
 #include "moviewindow/source_movie_window.h"
@@ -10,7 +12,9 @@
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_undo.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/timeline_toolbar.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_registry.h"
@@ -35,12 +39,12 @@ Time_Line__::~Time_Line__()
         source->timeline_window = nullptr;
         source->ns_window->close();
     }
-    PLAY_HEAD__Dispose_LINE_Window();
+    PLAY_HEAD__Dispose_LINE_Window(*this);
     WINDOW_LIST_PRV__Remove_Window(ns_window);
     WINDOW_LIST_PRV__Remove_Window(window_ref);
     Initialise_Buttons();
     Dispose_Rows();
-    Release_Window_Controls();
+    Release_Window_Controls(*this);
     // Disposing closes the window and lets go of the reference its creator holds.
     if (NSWindow::isLive(ns_window))
         DisposeWindow(ns_window->windowRef_());
@@ -55,28 +59,28 @@ SInt32 Time_Line__::Initialise_Buttons()
     return 0;
 }
 
-SInt32 Time_Line__::row_name_column_width() const
+SInt32 row_name_column_width(const Time_Line__& timeline)
 {
-    return std::max(row_name_column_width_setting, kMinimumRowNameColumnWidth);
+    return std::max(timeline.row_name_column_width_setting, kMinimumRowNameColumnWidth);
 }
 
 void Time_Line__::Get_Content_Display_Rect(Rect& r) const
 {
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(*this, r);
 }
 
-SInt32 Time_Line__::Get_Width_of_Content_Display_Rect() const
+SInt32 Get_Width_of_Content_Display_Rect(const Time_Line__& timeline)
 {
     Rect r;
-    Get_Content_Display_Rect(r);
+    timeline.Get_Content_Display_Rect(r);
     return r.right - r.left;
 }
 
-void Time_Line__::Get_Code_Instance_Dividor_Rect(Rect& r) const
+void Get_Code_Instance_Dividor_Rect(const Time_Line__& timeline, Rect& r)
 {
-    auto& state = window_state();
-    r.left = static_cast<SInt16>(row_name_column_width() - 3);
-    r.right = static_cast<SInt16>(row_name_column_width() + 3);
+    auto& state = timeline.window_state();
+    r.left = static_cast<SInt16>(row_name_column_width(timeline) - 3);
+    r.right = static_cast<SInt16>(row_name_column_width(timeline) + 3);
     r.top = static_cast<SInt16>(state.ribbon_height + state.header_height);
     r.bottom = static_cast<SInt16>(r.top + state.time_bar_height);
 }
@@ -97,9 +101,9 @@ void Time_Line__::UpdateOffsetContentOfCodeArea()
         state.c_vert_scroll_offset = std::min(visible - total, 0);
 }
 
-void Time_Line__::Release_Window_Controls()
+void Release_Window_Controls(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     for (NSButton_timeline** button : {&state.c_zoom_button_in, &state.c_zoom_button_out}) {
         if (*button) {
             (*button)->setTarget(nullptr);

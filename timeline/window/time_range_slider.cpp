@@ -13,6 +13,7 @@
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/tab_strip.h"
 #include "ui/front_windows.h"
 #include "ui/indent_colours.h"
 
@@ -355,7 +356,7 @@ void NSViewController_slider_timeline_WX::update_timeline(bool start)
         timeline->c_instance_marker_a_secs = std::min(timeline->c_instance_marker_a_secs, v);
         timeline->c_loop_marker_a_secs = std::min(timeline->c_loop_marker_a_secs, v);
     }
-    timeline->TAB_STRIP___Draw();
+    TAB_STRIP___Draw(*timeline);
     timeline->Draw_Visible_Code_Rows_and_Categories();
     const UInt32 modifiers = GetCurrentKeyModifiers();
     if (modifiers & cmdKey) {

@@ -11,6 +11,7 @@
 #include "moviewindow/movie_reference_store.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/attached_movie.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/cocoa_translation.h"
@@ -213,7 +214,7 @@ void Timecode_Sheet::end()
     if (timeline) {
         if (timeline->window_state().c_timecode_sheet == sheet)
             timeline->window_state().c_timecode_sheet = nullptr;
-        timeline->ShowPlayhead();
+        ShowPlayhead(*timeline);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_undo.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/row_name_column.h"
 #include "timeline/window/row_name_panel.h"
 #include "ui/alerts.h"
 #include "ui/front_windows.h"
@@ -403,7 +404,7 @@ SInt32 DoMenu_Fit_Row_Name_Column()
     Time_Line__* timeline = frontTimelineOrTell();
     if (!timeline)
         return -1;
-    timeline->Set_Category_list_width_to_max_category_name();
+    Set_Category_list_width_to_max_category_name(*timeline);
     timeline->Update_window();
     return 0;
 }

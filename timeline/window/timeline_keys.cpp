@@ -1,6 +1,7 @@
 // The keys that a timeline window handles itself.
 #include "platform/appkit/window.h"
 #include "model/timeline/time_line.h"
+#include "timeline/window/instance_tabbing.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ SInt32 Time_Line__::Do_Key_Down_in_TimeLine_Window(SInt8 key)
         Deselect_all_rows_and_instances(1);
         return 1;
     case kTab:
-        Do_Key_Down__TAB();
+        Do_Key_Down__TAB(*this);
         return 0;
     case kBackspace:
         if (ns_window->isKeyWindow())

@@ -32,8 +32,12 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/adding_rows.h"
+#include "timeline/window/scrollers.h"
+#include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_settings_sheet.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/toolbar_commands.h"
 #include "timeline/window/window_placement.h"
 #include "ui/alerts.h"
 #include "ui/named_actions.h"
@@ -288,7 +292,7 @@ void Window_Super__Timeline__::awakeFromNib()
     resizeObserver_ = NSNotificationCenter::defaultCenter()->addObserver(
         CFSTR("NSWindowDidResizeNotification"), c_timeline_nsWindow_nib, [this](const NSNotification&) {
             if (Time_Line__* timeline = this->timeline()) {
-                timeline->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+                Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
                 timeline->Update_window();
             }
         });
@@ -340,9 +344,9 @@ void Window_Super__Timeline__::scrollWheel(const NSEvent* event)
     const double horizontal = event->scrollingDeltaX();
     const double vertical = event->scrollingDeltaY();
     if (std::fabs(horizontal) > std::fabs(vertical))
-        timeline->NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(horizontal, 0);
+        NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(*timeline, horizontal, 0);
     else if (vertical != 0)
-        timeline->NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(0, vertical);
+        NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(*timeline, 0, vertical);
 }
 
 void Window_Super__Timeline__::magnifyWithEvent(const NSEvent* event)
@@ -352,7 +356,7 @@ void Window_Super__Timeline__::magnifyWithEvent(const NSEvent* event)
         NSResponder::magnifyWithEvent(event);
         return;
     }
-    timeline->NSEVENT__Magnify_Event(static_cast<float>(event->magnification()));
+    NSEVENT__Magnify_Event(*timeline, static_cast<float>(event->magnification()));
 }
 
 Time_Line__* Window_Super__Timeline__::timeline() const
@@ -543,7 +547,8 @@ void Window_Super__Timeline__::button_NEW_ROW(NSObject*)
 void Window_Super__Timeline__::button_NEW_ROW_PLUS(NSObject*)
 {
     if (timeline())
-        later(c_timeline_nsWindow_nib->windowRef_(), [](Time_Line__& timeline) { timeline.Add_Row_from_Selected_Instances(); });
+        later(c_timeline_nsWindow_nib->windowRef_(),
+              [](Time_Line__& timeline) { Add_Row_from_Selected_Instances(timeline); });
 }
 
 void Window_Super__Timeline__::button_ORGANIZER(NSObject*)
@@ -555,7 +560,7 @@ void Window_Super__Timeline__::button_ORGANIZER(NSObject*)
                        modifierHeld(controlKey | optionKey);
     later(window, [window, popUp](Time_Line__& timeline) {
         if (popUp)
-            timeline.Handle_Popup_Menu_in_Movie_Organizer_Button();
+            Handle_Popup_Menu_in_Movie_Organizer_Button(timeline);
         else
             Copy_all_selected_instances_from_Timeline_to_Movie_Organiser(window);
     });

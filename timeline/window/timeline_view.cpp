@@ -1,11 +1,14 @@
 // The view of a timeline window (start, play-head and end in seconds), its conversions between
 // times and pixels, the layout of the window's areas and the hit test over them.
+#include "timeline/window/timeline_view.h"
+
 #include "model/timeline/time_line.h"
 
 #include "moviewindow/source_movie_window.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "timeline/window/tab_strip.h"
+#include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 #include "ui/window_registry.h"
@@ -54,10 +57,10 @@ Movie Time_Line__::Get_Source_QuickTime_Movie() const
 
 // ---- Reading and setting the view ----
 
-void Time_Line__::MOVIE__Reset_Active_Movie_Segment_if_required()
+void MOVIE__Reset_Active_Movie_Segment_if_required(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    Movie movie = Get_Source_QuickTime_Movie();
+    auto& state = timeline.window_state();
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
     if (!movie)
         return;
     TimeValue start = 0;
@@ -82,7 +85,7 @@ SInt32 Time_Line__::Get_Movie_Times(double& start, double& play, double& end)
         end = view_end;
         return -1;
     }
-    MOVIE__Reset_Active_Movie_Segment_if_required();
+    MOVIE__Reset_Active_Movie_Segment_if_required(*this);
     if (state.c_movie_time_scale <= 0) {
         start = play = end = 0;
         return 0;
@@ -183,27 +186,27 @@ void Time_Line__::Initialise_Code_Instance_Attached_Movie_Times()
 
 // ---- Times and pixels ----
 
-double Time_Line__::Get_Timeline_Cursor_X_Position_given_Time(double time, double& fraction) const
+double Get_Timeline_Cursor_X_Position_given_Time(const Time_Line__& timeline, double time, double& fraction)
 {
-    const SInt32 W = row_name_column_width();
+    const SInt32 W = row_name_column_width(timeline);
     Rect port{};
-    GetWindowPortBounds(window_ref, &port);
-    const double span = view_end - view_start;
-    fraction = span > 0 ? (time - view_start) / span : 0;
-    const double usable = (port.right - port.left - 15) - (W + 1) - window_state().c_playhead_width;
-    const double x = view_end == 0 ? W : (W + 1) + usable * fraction;
-    return x + window_state().c_playhead_width * 0.5;
+    GetWindowPortBounds(timeline.window_ref, &port);
+    const double span = timeline.view_end - timeline.view_start;
+    fraction = span > 0 ? (time - timeline.view_start) / span : 0;
+    const double usable = (port.right - port.left - 15) - (W + 1) - timeline.window_state().c_playhead_width;
+    const double x = timeline.view_end == 0 ? W : (W + 1) + usable * fraction;
+    return x + timeline.window_state().c_playhead_width * 0.5;
 }
 
-double Time_Line__::Get_Time_on_TimeBar_for_Point(Point where) const
+double Get_Time_on_TimeBar_for_Point(const Time_Line__& timeline, Point where)
 {
-    const SInt32 W = row_name_column_width();
+    const SInt32 W = row_name_column_width(timeline);
     Rect port{};
-    GetWindowPortBounds(window_ref, &port);
-    const double usable = (port.right - port.left - 15) - (W + 1) - window_state().c_playhead_width;
-    double fraction = usable > 0 ? (where.h - (window_state().c_playhead_width * 0.5 + W + 1)) / usable : 0;
+    GetWindowPortBounds(timeline.window_ref, &port);
+    const double usable = (port.right - port.left - 15) - (W + 1) - timeline.window_state().c_playhead_width;
+    double fraction = usable > 0 ? (where.h - (timeline.window_state().c_playhead_width * 0.5 + W + 1)) / usable : 0;
     fraction = std::clamp(fraction, 0.0, 1.0);
-    return view_start + (view_end - view_start) * fraction;
+    return timeline.view_start + (timeline.view_end - timeline.view_start) * fraction;
 }
 
 // ---- Layout ----
@@ -221,7 +224,7 @@ Bands bandsOf(const Time_Line__& t)
     Bands b{};
     b.R = port.right - port.left;
     b.B = port.bottom - port.top;
-    b.W = t.row_name_column_width();
+    b.W = row_name_column_width(t);
     b.ribbon = t.window_state().ribbon_height;
     b.message = b.ribbon + t.window_state().header_height + t.window_state().message_strip_height;
     b.timeBar = b.message + t.window_state().time_bar_height;
@@ -231,80 +234,80 @@ Bands bandsOf(const Time_Line__& t)
 
 }  // namespace
 
-void Time_Line__::Get_Code_Wind_Ribbon_Rect(Rect& r) const
+void Get_Code_Wind_Ribbon_Rect(const Time_Line__& timeline, Rect& r)
 {
-    const Bands b = bandsOf(*this);
+    const Bands b = bandsOf(timeline);
     r = rect(0, 0, b.ribbon, b.R);
 }
 
-void Time_Line__::Get_Code_Wind_Message_Rect(Rect& r) const
+void Get_Code_Wind_Message_Rect(const Time_Line__& timeline, Rect& r)
 {
-    const Bands b = bandsOf(*this);
+    const Bands b = bandsOf(timeline);
     r = rect(b.ribbon + 1, 0, b.message, b.R);
 }
 
-void Time_Line__::Get_Category_List_Header_Rect(Rect& r) const
+void Get_Category_List_Header_Rect(const Time_Line__& timeline, Rect& r)
 {
-    const Bands b = bandsOf(*this);
+    const Bands b = bandsOf(timeline);
     r = rect(b.message + 1, 0, b.timeBar, b.W);
 }
 
-void Time_Line__::Get_Time_Bar_Rect(Rect& r) const
+void Get_Time_Bar_Rect(const Time_Line__& timeline, Rect& r)
 {
-    const Bands b = bandsOf(*this);
+    const Bands b = bandsOf(timeline);
     r = rect(b.message + 1, b.W + 1, b.timeBar, b.R - 15);
 }
 
-void Time_Line__::Get_Tab_Strip_Rect(Rect& r) const
+void Get_Tab_Strip_Rect(const Time_Line__& timeline, Rect& r)
 {
-    const Bands b = bandsOf(*this);
-    r = rect(b.timeBar + 1, 0, b.timeBar + window_state().c_tab_strip_height, b.R - 15);
+    const Bands b = bandsOf(timeline);
+    r = rect(b.timeBar + 1, 0, b.timeBar + timeline.window_state().c_tab_strip_height, b.R - 15);
 }
 
-void Time_Line__::Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(Rect& r) const
+void Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(const Time_Line__& timeline, Rect& r)
 {
-    const Bands b = bandsOf(*this);
+    const Bands b = bandsOf(timeline);
     r = rect(b.rowsTop, b.W + 1, b.B - 15, b.R - 15);
 }
 
-void Time_Line__::Get_Category_List_Rect(Rect& r) const
+void Get_Category_List_Rect(const Time_Line__& timeline, Rect& r)
 {
-    const Bands b = bandsOf(*this);
-    r = rect(b.rowsTop, 0, b.B - window_state().c_zoom_control_area_height + 1, b.W + 1);
+    const Bands b = bandsOf(timeline);
+    r = rect(b.rowsTop, 0, b.B - timeline.window_state().c_zoom_control_area_height + 1, b.W + 1);
 }
 
-void Time_Line__::Get_Category_List_and_Code_rows_Rect(Rect& r) const
+void Get_Category_List_and_Code_rows_Rect(const Time_Line__& timeline, Rect& r)
 {
-    const Bands b = bandsOf(*this);
-    r = rect(b.rowsTop, 0, b.B - window_state().c_zoom_control_area_height + 1, b.R);
+    const Bands b = bandsOf(timeline);
+    r = rect(b.rowsTop, 0, b.B - timeline.window_state().c_zoom_control_area_height + 1, b.R);
 }
 
-void Time_Line__::Get_Vertical_Horizontal_scroll_bar_Rects(Rect& vertical, Rect& horizontal) const
+void Get_Vertical_Horizontal_scroll_bar_Rects(const Time_Line__& timeline, Rect& vertical, Rect& horizontal)
 {
-    const Bands b = bandsOf(*this);
+    const Bands b = bandsOf(timeline);
     vertical = rect(b.message + 1, b.R - 15, b.B - 14, b.R + 1);
-    horizontal = rect(b.B - 15, window_state().c_horizontal_scroll_bar_left, b.B + 1, b.R - 14);
+    horizontal = rect(b.B - 15, timeline.window_state().c_horizontal_scroll_bar_left, b.B + 1, b.R - 14);
 }
 
-SInt32 Time_Line__::Get_Overall_Height_of_Output_Display() const
+SInt32 Get_Overall_Height_of_Output_Display(const Time_Line__& timeline)
 {
-    const SInt32 rowHeight = window_state().row_height;
-    return static_cast<SInt32>(rowHeight * 0.75 + static_cast<double>(rowHeight) * Number_Code_Rows());
+    const SInt32 rowHeight = timeline.window_state().row_height;
+    return static_cast<SInt32>(rowHeight * 0.75 + static_cast<double>(rowHeight) * timeline.Number_Code_Rows());
 }
 
-SInt32 Time_Line__::Get_Height_of_Content_Display_Rect() const
+SInt32 Get_Height_of_Content_Display_Rect(const Time_Line__& timeline)
 {
     Rect r;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, r);
     return r.bottom - r.top;
 }
 
-SInt32 Time_Line__::Get_Gap_Between_Bottom_Row_and_Bottom_of_Content()
+SInt32 Get_Gap_Between_Bottom_Row_and_Bottom_of_Content(Time_Line__& timeline)
 {
-    if (Number_Code_Rows() == 0)
-        window_state().c_vert_scroll_offset = 0;
-    const SInt32 offset = window_state().c_vert_scroll_offset;
-    return Get_Height_of_Content_Display_Rect() - Get_Overall_Height_of_Output_Display() - offset;
+    if (timeline.Number_Code_Rows() == 0)
+        timeline.window_state().c_vert_scroll_offset = 0;
+    const SInt32 offset = timeline.window_state().c_vert_scroll_offset;
+    return Get_Height_of_Content_Display_Rect(timeline) - Get_Overall_Height_of_Output_Display(timeline) - offset;
 }
 
 void Time_Line__::Limit_Minimum_Vertical_Scroll_Offset()
@@ -316,15 +319,15 @@ void Time_Line__::Limit_Minimum_Vertical_Scroll_Offset()
 
 // ---- Hit tests ----
 
-void Time_Line__::Get_Row_Point_Is_In(Point where, SInt32& row, SInt32& part, SInt32& below) const
+void Get_Row_Point_Is_In(const Time_Line__& timeline, Point where, SInt32& row, SInt32& part, SInt32& below)
 {
-    auto& state = window_state();
-    const Bands b = bandsOf(*this);
+    auto& state = timeline.window_state();
+    const Bands b = bandsOf(timeline);
     below = 0;
     row = state.row_height > 0 ? floorDiv(where.v - state.c_vert_scroll_offset - b.rowsTop, state.row_height) + 1 : 0;
     if (row <= 0) {
         row = 0;
-    } else if (row > Number_Code_Rows()) {
+    } else if (row > timeline.Number_Code_Rows()) {
         row = 0;
         below = 1;
     }
@@ -336,31 +339,31 @@ void Time_Line__::Get_Row_Point_Is_In(Point where, SInt32& row, SInt32& part, SI
         part = 3;
 }
 
-SInt32 Time_Line__::Get_the_Content_Area_Point_Is_In(Point where) const
+SInt32 Get_the_Content_Area_Point_Is_In(const Time_Line__& timeline, Point where)
 {
     Rect r;
-    Get_Code_Instance_Dividor_Rect(r);
+    Get_Code_Instance_Dividor_Rect(timeline, r);
     if (PtInRect__64(where, r))
         return 6;
-    Get_Code_Wind_Ribbon_Rect(r);
+    Get_Code_Wind_Ribbon_Rect(timeline, r);
     if (PtInRect__64(where, r))
         return 2;
-    Get_Time_Bar_Rect(r);
+    Get_Time_Bar_Rect(timeline, r);
     if (PtInRect__64(where, r))
         return 1;
-    Get_Category_List_Rect(r);
+    Get_Category_List_Rect(timeline, r);
     if (PtInRect__64(where, r))
         return 3;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(r);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, r);
     if (PtInRect__64(where, r))
         return 5;
-    Get_Category_List_Header_Rect(r);
+    Get_Category_List_Header_Rect(timeline, r);
     if (PtInRect__64(where, r))
         return 4;
-    if (PtInRect__64(where, window_state().c_zoom_control_rect))
+    if (PtInRect__64(where, timeline.window_state().c_zoom_control_rect))
         return 7;
-    Get_Tab_Strip_Rect(r);
-    if (window_state().c_tab_strip_height != 0 && PtInRect__64(where, r))
+    Get_Tab_Strip_Rect(timeline, r);
+    if (timeline.window_state().c_tab_strip_height != 0 && PtInRect__64(where, r))
         return 8;
     return 0;
 }

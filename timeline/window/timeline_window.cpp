@@ -15,9 +15,12 @@
 #include "model/timeline/timeline_dictionary.h"
 #include "timeline/window/button_activation.h"
 #include "timeline/window/message_bar.h"
+#include "timeline/window/scrollers.h"
+#include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_accessibility.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/time_display.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/port_accessors.h"
 #include "ui/window_placement.h"
@@ -30,18 +33,18 @@ SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
 
 // ---- Drawing passes ----
 
-CGContextRef Time_Line__::Begin_Drawing_Pass()
+CGContextRef Begin_Drawing_Pass(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (state.pass_depth > 0) {
         ++state.pass_depth;
         return state.pass_context;
     }
-    if (is_closing || !IsValidWindowPtr(window_ref))
+    if (timeline.is_closing || !IsValidWindowPtr(timeline.window_ref))
         return nullptr;
     CGContextRef context = nullptr;
     CGFloat H = 0;
-    QDX_CTX__Start_Contexts_for_Window(nullptr, window_ref, state.pass_ns_context, context, H);
+    QDX_CTX__Start_Contexts_for_Window(nullptr, timeline.window_ref, state.pass_ns_context, context, H);
     if (!context)
         return nullptr;
     state.pass_context = context;
@@ -50,12 +53,12 @@ CGContextRef Time_Line__::Begin_Drawing_Pass()
     return context;
 }
 
-void Time_Line__::End_Drawing_Pass()
+void End_Drawing_Pass(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (state.pass_depth == 0 || --state.pass_depth > 0)
         return;
-    QDX_CTX__End_Contexts_for_Window(nullptr, window_ref, state.pass_ns_context, state.pass_context);
+    QDX_CTX__End_Contexts_for_Window(nullptr, timeline.window_ref, state.pass_ns_context, state.pass_context);
     state.pass_context = nullptr;
     state.pass_ns_context = nullptr;
 }
@@ -64,44 +67,44 @@ void Time_Line__::End_Drawing_Pass()
 
 void Time_Line__::Update_window()
 {
-    if (!core::isMainThread() || window_state().c_suspend_drawing || !Begin_Drawing_Pass())
+    if (!core::isMainThread() || window_state().c_suspend_drawing || !Begin_Drawing_Pass(*this))
         return;
-    Limit_Vertical_Scroll_Offset_to_Rows();   // the window may have grown since the rows were scrolled
+    Limit_Vertical_Scroll_Offset_to_Rows(*this);   // the window may have grown since the rows were scrolled
     Draw_Message_v2(*this, 1);
-    Draw_Category_Header();
+    Draw_Category_Header(*this);
     Draw_TimeLine_CodeWindow_Area(0);
-    Draw_Sliding_Part_Zoom_Control();
+    Draw_Sliding_Part_Zoom_Control(*this);
     Draw_Scroll_Bars();
-    Draw_category_list_dividor_Line();
+    Draw_category_list_dividor_Line(*this);
     PLAY_HEAD__Draw_TIME_bar_with_Times();
-    End_Drawing_Pass();
+    End_Drawing_Pass(*this);
 }
 
-void Time_Line__::Fast_Draw_Code_Instance_Window(SInt32)
+void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32)
 {
-    if (c_loading || !Begin_Drawing_Pass())
+    if (timeline.c_loading || !Begin_Drawing_Pass(timeline))
         return;
-    Draw_category_list_dividor_Line();
-    Draw_Category_Header();
-    Draw_TimeLine_CodeWindow_Area(0);
-    Draw_Sliding_Part_Zoom_Control();
-    Draw_Scroll_Bars();
-    PLAY_HEAD__Draw_TIME_bar_with_Times();
-    End_Drawing_Pass();
+    Draw_category_list_dividor_Line(timeline);
+    Draw_Category_Header(timeline);
+    timeline.Draw_TimeLine_CodeWindow_Area(0);
+    Draw_Sliding_Part_Zoom_Control(timeline);
+    timeline.Draw_Scroll_Bars();
+    timeline.PLAY_HEAD__Draw_TIME_bar_with_Times();
+    End_Drawing_Pass(timeline);
 }
 
-void Time_Line__::Draw_Category_Header()
+void Draw_Category_Header(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    CGContextRef context = Begin_Drawing_Pass();
+    auto& state = timeline.window_state();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
     const CGFloat H = state.c_pass_flip_height;
     Rect header;
-    Get_Category_List_Header_Rect(header);
+    Get_Category_List_Header_Rect(timeline, header);
     QDX_RGBForeColor(state.header_colour, context);
     QDX_PaintRect(header, context, H);
-    const SInt32 W = row_name_column_width();
+    const SInt32 W = row_name_column_width(timeline);
     const SInt16 message = static_cast<SInt16>(state.ribbon_height + state.header_height + state.message_strip_height);
     const RGBColor grey{32767, 32767, 32767};
     QDX_RGBForeColor(grey, context);
@@ -115,25 +118,25 @@ void Time_Line__::Draw_Category_Header()
     QDX_LineTo(static_cast<SInt16>(W - 1), static_cast<SInt16>(message + 1), context, H);
     QDX_Stroke(context);
     Rect ignored{};
-    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*this, ignored, 1);
-    End_Drawing_Pass();
+    Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(timeline, ignored, 1);
+    End_Drawing_Pass(timeline);
 }
 
-void Time_Line__::Draw_category_list_dividor_Line()
+void Draw_category_list_dividor_Line(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    if (is_closing)
+    auto& state = timeline.window_state();
+    if (timeline.is_closing)
         return;
-    CGContextRef context = Begin_Drawing_Pass();
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!context)
         return;
-    const SInt16 W = static_cast<SInt16>(row_name_column_width());
+    const SInt16 W = static_cast<SInt16>(row_name_column_width(timeline));
     const SInt16 top = static_cast<SInt16>(state.ribbon_height + state.header_height + state.message_strip_height + 1);
     QDX_RGBForeColor(RGBColor{0, 0, 0}, context);
     QDX_MoveTo(W, top, context, state.c_pass_flip_height);
     QDX_LineTo(W, static_cast<SInt16>(top + state.time_bar_height - 2), context, state.c_pass_flip_height);
     QDX_Stroke(context);
-    End_Drawing_Pass();
+    End_Drawing_Pass(timeline);
 }
 
 // ---- Scroll bars and resizing ----
@@ -144,19 +147,19 @@ void Time_Line__::Reposition_Scroll_Bars()
         window_state().c_vert_scroll_offset = 0;
 }
 
-void Time_Line__::Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow()
+void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(Time_Line__& timeline)
 {
     Rect port{};
-    GetWindowPortBounds(window_ref, &port);
+    GetWindowPortBounds(timeline.window_ref, &port);
     const auto limit = static_cast<SInt32>((port.right - port.left) * 0.7);
-    row_name_column_width_setting = std::min(row_name_column_width_setting, limit);
-    Reposition_Scroll_Bars();
-    Set_Zoom_Control_and_buttons_width();
-    Set_Zoom_Control_Rect();
-    Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(0, 0);
-    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    timeline.row_name_column_width_setting = std::min(timeline.row_name_column_width_setting, limit);
+    timeline.Reposition_Scroll_Bars();
+    Set_Zoom_Control_and_buttons_width(timeline);
+    Set_Zoom_Control_Rect(timeline);
+    Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, 0, 0);
+    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     // The time area changed width: the play-head's x with it.
-    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
 }
 
 // ---- Creation ----

@@ -5,6 +5,9 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+class Time_Line__;
+struct CGContext;
+using CGContextRef = CGContext*;
 class NSWindow;
 
 // While set, timelines are opened hidden only to search their contents: no window is placed, no
@@ -20,3 +23,14 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host);
 // Lets the timeline dictionary read the timeline's movie window and toolbar state (see
 // setTimelineWindowStateSource). Part of the timeline's registration.
 void registerTimelineWindowState();
+
+// A drawing pass lends the window's context (bottom-left system: drawing converts port
+// coordinates with c_pass_flip_height); nested passes share the outer one, and what was drawn
+// reaches the screen, as the rectangles it changed, when the outermost pass ends. Begin
+// answers null without a window; every Begin is matched by an End.
+CGContextRef Begin_Drawing_Pass(Time_Line__& timeline);
+void End_Drawing_Pass(Time_Line__& timeline);
+void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32 playhead_mode);
+void Draw_Category_Header(Time_Line__& timeline);
+void Draw_category_list_dividor_Line(Time_Line__& timeline);
+void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(Time_Line__& timeline);

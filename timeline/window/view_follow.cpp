@@ -1,5 +1,7 @@
 // The timeline window's view following the playing movie: the idle follow of every timeline
 // window, the play-head's place, and paging, looping or stopping at the end of the view.
+#include "timeline/window/view_follow.h"
+
 #include "model/timeline/time_line.h"
 
 #include "model/capture/legacy_capture_state.h"
@@ -19,7 +21,9 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/instance_tabbing.h"
 #include "timeline/window/tab_strip.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 #include "ui/preference_store.h"
@@ -65,7 +69,7 @@ void pageRightLater(WindowRef window, bool playOn)
         timeline->Set_Movie_Times(start, play, end, 1);
         timeline->Update_window();
         timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(timeline->Get_Position_of_time_line_Cursor(play));
+        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(Get_Position_of_time_line_Cursor(*timeline, play));
         if (playOn)
             StartMovie(movie);
     });
@@ -73,7 +77,7 @@ void pageRightLater(WindowRef window, bool playOn)
 
 }  // namespace
 
-void Time_Line__::updateTheZoomViewTimesForTheTimelineIfCapturing()
+void updateTheZoomViewTimesForTheTimelineIfCapturing(Time_Line__& timeline)
 {
     static SInt32 lastFollowedEvent = -1;
     if (g_CAPTURING_HD == 0)
@@ -83,9 +87,9 @@ void Time_Line__::updateTheZoomViewTimesForTheTimelineIfCapturing()
         return;
     lastFollowedEvent = event;
     // The timeline may close before the work runs: only its window travels, looked up again.
-    dispatch_async_main([window = ns_window] {
+    dispatch_async_main([window = timeline.ns_window] {
         if (Time_Line__* timeline = timelineOfWindow(window))
-            timeline->MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(0);
+            MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 0);
     });
 }
 
@@ -103,26 +107,26 @@ void Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING()
     g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING = false;
     WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
     if (Time_Line__* timeline = window ? Class_TiLi(window) : nullptr) {
-        timeline->Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();
+        Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING(*timeline);
         timeline->Update_window();
     }
 }
 
-void Time_Line__::Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING()
+void Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING(Time_Line__& timeline)
 {
     g_DO_Update_of_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING = false;
     if (!g_CAPTURING)
         return;
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
-    const double width = window_state().c_user_has_zoomed ? end - start : kCaptureViewSeconds;
-    const double recorded = c_FAKE_Source_Movie_DURATION_secs;
+    timeline.Get_Movie_Times(start, play, end);
+    const double width = timeline.window_state().c_user_has_zoomed ? end - start : kCaptureViewSeconds;
+    const double recorded = timeline.c_FAKE_Source_Movie_DURATION_secs;
     play = std::max(0.0, recorded - width);
     if (start != 0)
         start = play;
     end = recorded;
-    Set_Movie_Times(start, play, end, 1);
-    PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(3);
+    timeline.Set_Movie_Times(start, play, end, 1);
+    timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(3);
 }
 
 namespace {
@@ -141,20 +145,20 @@ double Capture_View_Target_Span(bool zoom, double longestPart, double viewWidth)
 
 }  // namespace
 
-void Time_Line__::MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 force_to_end)
+void MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(Time_Line__& timeline, SInt32 force_to_end)
 {
     const bool zoom = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("zoom_timeline_during_capture"));
-    Movie movie = Get_Source_QuickTime_Movie();
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
     if (!movie)
         return;
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
+    timeline.Get_Movie_Times(start, play, end);
     const double span = Capture_View_Target_Span(
         zoom, Quillmatch_Preferences::double_forPane_withKey(CFSTR("Capture"), CFSTR("max_update_time")), end - start);
-    const bool atEnd = force_to_end || std::abs(end - c_FAKE_Source_Movie_DURATION_secs) <= kCaptureLiveEndSeconds;
-    const double recorded = std::max(c_FAKE_Source_Movie_DURATION_secs, CAPTURE_HD__Get_Total_Capture_Time());
-    c_FAKE_Source_Movie_DURATION_secs = recorded;
+    const bool atEnd = force_to_end || std::abs(end - timeline.c_FAKE_Source_Movie_DURATION_secs) <= kCaptureLiveEndSeconds;
+    const double recorded = std::max(timeline.c_FAKE_Source_Movie_DURATION_secs, CAPTURE_HD__Get_Total_Capture_Time());
+    timeline.c_FAKE_Source_Movie_DURATION_secs = recorded;
     if (!atEnd)
         return;   // the user looks back: only the recorded length grows
 
@@ -176,8 +180,8 @@ void Time_Line__::MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(SInt32 f
     }
     start = std::max(std::min(start, last), 0.0);
     end = recorded;
-    Set_Movie_Times(start, play, end, 1);
-    MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed();
+    timeline.Set_Movie_Times(start, play, end, 1);
+    timeline.MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed();
 }
 
 bool Time_Line__::Is_Timeline_source_Movie_Playing() const
@@ -186,37 +190,37 @@ bool Time_Line__::Is_Timeline_source_Movie_Playing() const
     return movie && GetMovieRate(movie) != 0;
 }
 
-SInt32 Time_Line__::Get_Position_of_time_line_Cursor(double& fraction)
+SInt32 Get_Position_of_time_line_Cursor(Time_Line__& timeline, double& fraction)
 {
     fraction = 0;
-    if (is_closing || !Get_Source_QuickTime_Movie())
+    if (timeline.is_closing || !timeline.Get_Source_QuickTime_Movie())
         return 0;
-    const bool greenMarker = handleGreenTabMarker() != 0;
+    const bool greenMarker = handleGreenTabMarker(timeline) != 0;
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
-    Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed();
-    if (!greenMarker && Tab_Strip_Loop_Holds_Play_Head(*this)) {
-        double low = c_loop_marker_a_secs, high = c_loop_marker_b_secs;
+    timeline.Get_Movie_Times(start, play, end);
+    Stop_Attached_Movie_if_end_of_selected_instance_for_POST_CODE_LABELING_is_passed(timeline);
+    if (!greenMarker && Tab_Strip_Loop_Holds_Play_Head(timeline)) {
+        double low = timeline.c_loop_marker_a_secs, high = timeline.c_loop_marker_b_secs;
         if (low > high)
             std::swap(low, high);
         if (play > high || play < low) {
             play = std::clamp(play, low, high);
-            TAB_STRIP___LOOP_Movie_back_if_markers_passed(0);
+            TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
         }
     }
-    return static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(play, fraction));
+    return static_cast<SInt32>(Get_Timeline_Cursor_X_Position_given_Time(timeline, play, fraction));
 }
 
-SInt32 Time_Line__::Scroll_right_if_playing_or_Stop_if_finished(double fraction)
+SInt32 Scroll_right_if_playing_or_Stop_if_finished(Time_Line__& timeline, double fraction)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     static bool guard = false;
     if (state.c_instance_play_stop_secs != 0)
         return 0;
     if (fraction == state.c_follow_last_proportion)
         return 0;
     state.c_follow_last_proportion = fraction;
-    QTMovie* qtMovie = sourceQTMovie(*this);
+    QTMovie* qtMovie = sourceQTMovie(timeline);
     Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
     if (guard || !movie)
         return 0;
@@ -246,10 +250,10 @@ SInt32 Time_Line__::Scroll_right_if_playing_or_Stop_if_finished(double fraction)
     if (QTMovie_KQMovieControllerAdditions::kq_movieLoop(qtMovie)) {
         guard = true;
         StopMovie(movie);
-        Get_Movie_Times(start, play, end);
+        timeline.Get_Movie_Times(start, play, end);
         play = start;
-        Set_Movie_Times(start, play, end, 1);
-        PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+        timeline.Set_Movie_Times(start, play, end, 1);
+        timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
         StartMovie(movie);
         guard = false;
         state.c_follow_saw_playing = 1;
@@ -259,13 +263,13 @@ SInt32 Time_Line__::Scroll_right_if_playing_or_Stop_if_finished(double fraction)
 
     guard = true;
     StopMovie(movie);
-    PLAY_HEAD__Position_Timeline_Cursor_window(Get_Position_of_time_line_Cursor(fraction));
-    Get_Movie_Times(start, play, end);
-    const double duration = Get_Source_Movie_or_Fake_Duration_secs();
+    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(Get_Position_of_time_line_Cursor(timeline, fraction));
+    timeline.Get_Movie_Times(start, play, end);
+    const double duration = timeline.Get_Source_Movie_or_Fake_Duration_secs();
     const bool moreToPlay = duration > end || duration > play;
     if (!moreToPlay)
         state.c_follow_stopped_count = kFinished;
-    pageRightLater(window_ref, moreToPlay && !is_capturing());
+    pageRightLater(timeline.window_ref, moreToPlay && !timeline.is_capturing());
     guard = false;
     if (state.c_follow_saw_playing)
         state.c_stopped_at_end_while_playing = 1;

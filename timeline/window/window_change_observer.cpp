@@ -7,7 +7,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/button_activation.h"
+#include "timeline/window/row_name_column.h"
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/view_follow.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
@@ -51,11 +53,11 @@ void answer(const NSNotification& notice)
     if (!timeline)
         return;
     if (change.kinds & kTimelineChangeRows)
-        timeline->ROW_THUMB__Reset_to_Max_Row_Number();
+        ROW_THUMB__Reset_to_Max_Row_Number(*timeline);
     markForRedraw(change);
     KQTimelineButtonActivation::update_timeline_buttons_if_new_event(timeline);
     if (change.kinds & kTimelineChangeInstances)
-        timeline->updateTheZoomViewTimesForTheTimelineIfCapturing();
+        updateTheZoomViewTimesForTheTimelineIfCapturing(*timeline);
     // Coding while the older capture records grew the timeline: its view follows at the next null event.
     if ((change.kinds & kTimelineChangeTimeAxis) && g_CAPTURING)
         FLAG__Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING();

@@ -14,6 +14,8 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "moviewindow/window_groups.h"
+#include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/best_screen.h"
 #include "ui/display_screens.h"
 #include "ui/front_windows.h"
@@ -199,7 +201,7 @@ SInt32 Zoom_Window_out(Time_Line__& timeline)
     for (int i = 0; i < 3; ++i)
         receiveEvents(0.001);
     if (Exists(window) && !timeline.is_closing) {
-        timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline.ns_window, 1, 0);
     }
     return 0;
@@ -210,8 +212,8 @@ SInt32 Zoom_Window_NS(Time_Line__& timeline, NSRect)
     const WindowRef window = timeline.window_ref;
     Zoom_Window_out(timeline);
     if (Exists(window) && !timeline.is_closing) {
-        timeline.Limit_Vertical_Scroll_Offset_to_Rows();
-        timeline.Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+        Limit_Vertical_Scroll_Offset_to_Rows(timeline);
+        Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
         timeline.Update_window();
     }
     return 0;
@@ -263,7 +265,7 @@ SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HAL
     Rect r{};
     Get_Zoom_Rect_for_Time_Line_Window(*timeline, r, 0.75);
     placeContent(timelineWindow, r);
-    timeline->Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow();
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
     WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline->ns_window, 1, 0);
     return 0;
 }

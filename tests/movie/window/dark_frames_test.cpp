@@ -9,6 +9,7 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "timeline/timeline_window_fixture.h"
+#include "timeline/window/content_mouse.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ TEST_F(DarkFramesTest, CodesEachRunOfBlackFramesAsOneInstanceUntilTheMovieEnds)
     // in between are not black.
     attachMovie({{&white, 10}, {&black, 5}, {&white, 20}, {&grey, 1}, {&framed, 1}, {&white, 18}, {&black, 1},
                  {&white, 10}});
-    timeline.Select_CodeW_Row(2, 0, 1);
+    Select_CodeW_Row(timeline, 2, 0, 1);
     ASSERT_EQ(timeline.First_Selected_Row(), 2);
 
     EXPECT_EQ(Find_Next_Dark_Frames(), 0);
@@ -154,7 +155,7 @@ TEST_F(DarkFramesTest, EscapeHeldAtTheStartCodesNothingButStillMergesTheRow)
 {
     const StillFrame black = picture(kBlackColour);
     attachMovie({{&black, 10}});
-    timeline.Select_CodeW_Row(1, 0, 1);
+    Select_CodeW_Row(timeline, 1, 0, 1);
     timeline.Add_Instance(1, 1, 3, 0, 0);
     timeline.Add_Instance(1, 2, 4, 0, 0);
     hold(kEscapeKeyCode, true);

@@ -1,0 +1,13 @@
+// The play-head line window of a timeline window: a thin transparent child window over the bars
+// and rows, moved to the play-head's x instead of redrawing the rows.
+#pragma once
+
+#include "platform/cf/types.h"
+#include "platform/toolbox/quickdraw.h"
+
+class Time_Line__;
+
+SInt32 PLAY_HEAD__Dispose_LINE_Window(Time_Line__& timeline);
+// The x when the line already stands there, else 0 after placing it.
+SInt32 PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition(Time_Line__& timeline);
+SInt32 PLAY_HEAD__Draw_window_Contents_stage2(Time_Line__& timeline);

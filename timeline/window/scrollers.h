@@ -1,0 +1,37 @@
+// The zoom slider and the two scroll bars of a timeline window: where they lie, what they show for
+// the view, how presses and the wheel on them change the view or the rows' offset.
+#pragma once
+
+#include "platform/cf/types.h"
+#include "platform/toolbox/quickdraw.h"
+
+class Time_Line__;
+
+// Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view
+// (0 the shortest view, 1 the whole timeline) and the thumb's left edge.
+SInt32 Set_Zoom_Control_and_buttons_width(Time_Line__& timeline);
+SInt32 Set_Zoom_Control_Rect(Time_Line__& timeline);
+double Get_0_1_ZOOM_control_value_bottom(Time_Line__& timeline);
+SInt32 Zoom_Slider_Thumb_Left(Time_Line__& timeline);
+void Draw_Sliding_Part_Zoom_Control(Time_Line__& timeline);
+void Track_Zoom_Control_from_click(Time_Line__& timeline, Point where);
+void Handle_Click_In_Bottom_Zoom_Control_Area(Time_Line__& timeline, Point where);
+SInt32 ZOOM_VIEW__Zoom_out_fully(Time_Line__& timeline);
+// Scroll bars: knob proportion and value 0..1 for the view and for the rows' offset.
+void Horizontal_Scroller_Knob(Time_Line__& timeline, double& proportion, double& value);
+void Vertical_Scroller_Knob(Time_Line__& timeline, double& proportion, double& value);
+void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(Time_Line__& timeline, double value);
+void NSScroller__update_TIMELINE_VIEW_after_VERTICAL_scrollbar_adjustment(Time_Line__& timeline, double value);
+// Whether the press was on a scroll bar (and was handled there).
+bool Handle_Click_In_Scroll_Bars(Time_Line__& timeline, Point where);
+// Holds the rows' offset within the rows and closes any gap below the last row.
+void Limit_Vertical_Scroll_Offset_to_Rows(Time_Line__& timeline);
+// Moves the rows by amount rows, or pages; answers the change of the offset.
+SInt32 Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(Time_Line__& timeline, double amount, long page);
+// Scrolls the row into view and moves the play-head to the instance's start, moving the view
+// (same width) when the instance does not lie inside it. A deleted instance is refused: -1.
+SInt32 Scroll_Instance_Into_View_if_Necessary(Time_Line__& timeline, SInt32 row, SInt32 instance);
+// A drag past either end of the time bar moves the view that way; 1 when it moved.
+SInt32 Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Time_Line__& timeline, Point where);
+// Wheel deltas in lines, positive up and left.
+void NSEVENT__Scroll_Wheel__LEFT_RIGHT_UP_DOWN(Time_Line__& timeline, double horizontal, double vertical);

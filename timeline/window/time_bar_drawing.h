@@ -1,0 +1,10 @@
+// The time bar above the rows: its shaded background, its ticks and its time labels for the view.
+#pragma once
+
+#include "platform/cf/types.h"
+#include "platform/toolbox/quickdraw.h"
+
+class Time_Line__;
+
+// The time bar with its ticks and labels, drawn into the current drawing pass. 0.
+void PLAY_HEAD__Draw_timebar_marks_and_times(Time_Line__& timeline, const Rect& bar);

@@ -1,0 +1,12 @@
+// One zoom step of the timeline's view about its play-head.
+#pragma once
+
+#include "platform/cf/types.h"
+#include "platform/toolbox/quickdraw.h"
+
+class Time_Line__;
+
+// A pinch of the trackpad: the magnification is gathered, then one zoom step (in for a spread)
+// by |gathered / 500| + 1, or |gathered / 100| + 1 with Option held. A pinch that comes while
+// the last one is applied is only gathered. Whether the magnification is positive.
+bool NSEVENT__Magnify_Event(Time_Line__& timeline, float magnification);

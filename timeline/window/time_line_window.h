@@ -1,0 +1,17 @@
+// The window side of the timeline object: closing it with everything linked to its window, and
+// the view geometry its window asks for.
+#pragma once
+
+#include "platform/cf/types.h"
+#include "platform/toolbox/quickdraw.h"
+
+class Time_Line__;
+
+// The row name column's width: the setting, never below kMinimumRowNameColumnWidth.
+SInt32 row_name_column_width(const Time_Line__& timeline);
+// Where the rows are drawn, in window coordinates (all from the window's port size), and its width.
+SInt32 Get_Width_of_Content_Display_Rect(const Time_Line__& timeline);
+// The grip between the row name column and the rows, in the header band.
+void Get_Code_Instance_Dividor_Rect(const Time_Line__& timeline, Rect& r);
+// Releases the zoom buttons and the controller (the window stays).
+void Release_Window_Controls(Time_Line__& timeline);
