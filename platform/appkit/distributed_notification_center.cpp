@@ -6,6 +6,7 @@
 
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notice_channel.h"
+#include "platform/appkit/session_bus.h"
 #include "platform/cf/developer_log.h"
 #include "platform/cf/plist.h"
 
@@ -31,18 +32,10 @@ const QString kBusPath = QStringLiteral("/org/quillmatch/notices");
 const QString kBusInterface = QStringLiteral("org.quillmatch.Notices");
 const QString kBusMember = QStringLiteral("Notice");
 
-bool sessionBusConfigured()
-{
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
-}
-
 // The session bus when one can be reached; tried once per process.
 std::optional<QDBusConnection> sessionBus()
 {
-    static const bool usable = sessionBusConfigured() && QDBusConnection::sessionBus().isConnected();
+    static const bool usable = platform::sessionBusReachable() && QDBusConnection::sessionBus().isConnected();
     if (!usable)
         return std::nullopt;
     return QDBusConnection::sessionBus();

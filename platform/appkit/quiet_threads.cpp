@@ -1,5 +1,6 @@
 #include "platform/appkit/quiet_threads.h"
 
+#include "platform/appkit/session_bus.h"
 #include "platform/saving/replacement_file.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <cstdlib>
 #include <latch>
 #include <semaphore>
 
@@ -24,7 +24,7 @@ namespace {
 // An object that lives in the session bus's own thread; null when the process has no bus.
 QObject* sessionBusThreadObject()
 {
-    if (!QCoreApplication::instance() || !std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+    if (!QCoreApplication::instance() || !sessionBusReachable())
         return nullptr;
     QDBusConnection bus = QDBusConnection::sessionBus();
     QObject* object = bus.isConnected() ? bus.interface() : nullptr;

@@ -2,25 +2,13 @@
 #include "platform/security/keychain.h"
 
 #include "platform/appkit/modules.h"
+#include "platform/appkit/session_bus.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 
 namespace platform {
 
 namespace {
-
-// Without a session bus libsecret would try to start one; answer unavailable at once instead.
-bool sessionBusReachable()
-{
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code error;
-    return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
-}
 
 // The secret service of the module, opened at the first call that can reach it; every call answers
 // unavailable without a session bus or without the module.
@@ -51,6 +39,7 @@ public:
     }
 
 private:
+    // Without a session bus libsecret would try to start one; answer unavailable at once instead.
     static KeychainService* reachable()
     {
         if (!sessionBusReachable())
