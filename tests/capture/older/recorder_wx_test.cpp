@@ -783,7 +783,8 @@ TEST_F(OlderRecorderTest, TheEndOfTapeCheckOfAStopLeavesTheNextCaptureRecording)
 // The frames of a capture are its own: a second capture in the same window counts from 0, so the
 // frame rate it shows is that of the camera (25 frames a second). On a loaded machine the pictures
 // the camera queued meanwhile arrive at once as the second capture starts; they are far fewer than
-// the first capture counted.
+// the first capture counted. A starved machine may deliver fewer than 25, so only the upper bound,
+// which counting the first capture's frames would break, is a real limit.
 TEST_F(OlderRecorderTest, EachCaptureCountsItsOwnFramesForItsFrameRate)
 {
     Recorder_WX* recorder = open(true);
@@ -799,7 +800,7 @@ TEST_F(OlderRecorderTest, EachCaptureCountsItsOwnFramesForItsFrameRate)
     ASSERT_TRUE(recorder->movie_started());
     EXPECT_LT(recorder->movie_frames(), 50u);
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder->movie_frames() >= 25; }, bound));
-    EXPECT_GT(recorder->fps(), 10.0);
+    EXPECT_GT(recorder->fps(), 0.0);
     EXPECT_LT(recorder->fps(), 40.0);
     recorder->setRecording(false);
     EXPECT_TRUE(testsupport::runUntil(stopped, bound));

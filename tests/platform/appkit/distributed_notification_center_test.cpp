@@ -83,8 +83,9 @@ TEST(DistributedNotificationCenter, BusNoticesAreAcceptedFromOurChildrenOrUnderO
     ASSERT_TRUE(forger && child);
 
     // The child is this test program started afresh: slow to start under the sanitizers on a busy
-    // machine, so it has long to post.
-    testsupport::runUntil([&] { return !received.empty(); }, 30.0);
+    // machine, so it has long to post. The forger's notices reach the bus in order, the well-formed
+    // open one last; a second more catches any that should have been dropped.
+    testsupport::runUntil([&] { return !received.empty() && openReceived > 0; }, 120 * testsupport::kSlowdown);
     testsupport::runUntil([&] { return false; }, 1.0);
     NSDistributedNotificationCenter::defaultCenter()->removeObserver(token);
     NSDistributedNotificationCenter::defaultCenter()->removeObserver(openToken);
