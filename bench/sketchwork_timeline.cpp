@@ -27,6 +27,7 @@ double timeAt(std::int64_t step) { return static_cast<double>((step * 37) % 6000
 
 void BM_ManagingTimelineUpdateCurrentTime(benchmark::State& state)
 {
+    NSAutoreleasePool pool;
     CFRef<ZBManagingTimeline*> timeline = CFRef<ZBManagingTimeline*>::adopt(new ZBManagingTimeline());
     std::vector<CFRef<ZBFramedObject*>> objects;
     CFRef<CFMutableArrayRef> events = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));

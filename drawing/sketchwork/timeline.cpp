@@ -22,6 +22,10 @@ const CFStringRef ZBTimelineDidAddInstancesNotification = CFSTR("ZBTimelineDidAd
 const CFStringRef ZBTimelineDidRemoveInstancesNotification = CFSTR("ZBTimelineDidRemoveInstancesNotification");
 const CFStringRef ZBTimelineDidAlterInstancesNotification = CFSTR("ZBTimelineDidAlterInstancesNotification");
 const CFStringRef ZBSubDataModelVersionCodingKey = CFSTR("ZBSubDataModelVersionCodingKey");
+const CFStringRef ZBTimelineKey = CFSTR("ZBTimelineKey");
+const CFStringRef ZBTimelineQuickLookImageDataKey = CFSTR("ZBTimelineQuickLookImageDataKey");
+const CFStringRef ZBTimelineQuickLookScaledImageDataKey = CFSTR("ZBTimelineQuickLookScaledImageDataKey");
+const double ZBTimelineScaledQuickLookImageWidth = 512;
 
 const NSKeyedArchiveClass kZBTimelineArchiveClass{"ZBTimeline", sketchwork::decodeNew<ZBTimeline>};
 
@@ -113,7 +117,7 @@ ZBTimeline::~ZBTimeline()
 {
     for (CFIndex i = 0; i < CFArrayGetCount(events_); ++i)
         if (ZBTimelineEvent* event = eventAt(events_, i); event && event->timeline() == this)
-            event->setTimeline(nullptr);
+            event->ZBTimelineEvent::setTimeline(nullptr);   // unlinks without re-evaluating anything
     CFRelease(events_);
     CFRelease(tags_);
     CFRelease(sortDescriptors_);

@@ -28,6 +28,11 @@ SKETCHWORK_EXPORT extern const CFStringRef ZBTimelineDidRemoveInstancesNotificat
 SKETCHWORK_EXPORT extern const CFStringRef ZBTimelineDidAlterInstancesNotification;
 SKETCHWORK_EXPORT extern const CFStringRef ZBSubDataModelVersionCodingKey;
 inline constexpr UInt64 ZBSubDataModelUndefinedVersion = 0;
+// Exported names that neither the library nor the program uses.
+SKETCHWORK_EXPORT extern const CFStringRef ZBTimelineKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBTimelineQuickLookImageDataKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBTimelineQuickLookScaledImageDataKey;
+SKETCHWORK_EXPORT extern const double ZBTimelineScaledQuickLookImageWidth;
 
 SKETCHWORK_EXPORT extern const NSKeyedArchiveClass kZBTimelineArchiveClass;
 
