@@ -250,6 +250,16 @@ TEST(TimelineEvent, KeepsInstancesSortedAndNotifiesEachChangeOnce)
     EXPECT_EQ(eventAltered.count, 1);
     EXPECT_EQ(timelineAltered.count, 1);
     EXPECT_EQ(at<ZBTimelineInstance>(timelineAltered.list(ZBTimelineInstancesKey), 0), first.get());
+
+    // Closing the open instances ends them at the current time.
+    Clock clock;
+    clock.now = 9;
+    timeline->setDelegate(&clock);
+    EXPECT_EQ(open->endTime(), 9);
+    timeline->userCloseAllOpenInstances();
+    EXPECT_EQ(open->duration(), 3);
+    EXPECT_FALSE(event->isOpen());
+    timeline->setDelegate(nullptr);
 }
 
 TEST(TimelineEvent, ProvisionalAddingEndsAsOneUndoStep)
