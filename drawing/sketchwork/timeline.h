@@ -6,6 +6,8 @@
 //
 // Reading an archive keeps the archived event order until the next sorting; it takes only events
 // of the library's classes that no other timeline holds, each once, and only allowed descriptors.
+// Tags are the host's objects: the archived tag list is written but not read (read instances carry
+// no tags), so a read timeline starts with no tags in use.
 #pragma once
 
 #include "drawing/sketchwork/sort_descriptor.h"
