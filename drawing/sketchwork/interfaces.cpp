@@ -111,3 +111,5 @@ ZBQueryableObject* ZBQueryableObject::queryInterface(ZBInterfaceRef interface)
 {
     return interface && conformsToInterface(interface) ? this : nullptr;
 }
+
+const CFStringRef ZBFillObjectDidChangeNotification = CFSTR("ZBFillObjectDidChangeNotification");

@@ -236,3 +236,25 @@ public:
     virtual NSColor* genericColor() const = 0;
     virtual void setGenericColor(NSColor* color) = 0;
 };
+
+// Posted by an object whose fill changed (sender: the object; no user information).
+SKETCHWORK_EXPORT extern const CFStringRef ZBFillObjectDidChangeNotification;
+
+// The colour operations of the fill interface.
+class SKETCHWORK_EXPORT ZBFillObjectInterface {
+public:
+    virtual ~ZBFillObjectInterface() = default;
+    virtual SInt32 fillType() const = 0;
+    virtual void setUserFillType(SInt32 type) = 0;
+    // Not owned by the caller.
+    virtual ZBColor* color() const = 0;
+    virtual void setColor(ZBColor* color) = 0;
+    virtual void setUserColor(ZBColor* color) = 0;
+};
+
+class SKETCHWORK_EXPORT ZBSelectableObjectInterface {
+public:
+    virtual ~ZBSelectableObjectInterface() = default;
+    virtual bool isSelected() const = 0;
+    virtual void setSelected(bool selected) = 0;
+};

@@ -1,6 +1,7 @@
 #include "drawing/sketchwork/library_archive.h"
 
 #include "drawing/sketchwork/framed_container.h"
+#include "drawing/sketchwork/managing_timeline.h"
 #include "drawing/sketchwork/stroked_object.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key)
         return nullptr;
     return static_cast<CFArrayRef>(decoder->decodeObjectOfClasses_forKey(
         {&kNSArrayArchiveClass, &kZBFramedObjectArchiveClass, &kZBFramedContainerArchiveClass,
+         &kZBSortDescriptorArchiveClass, &kZBTimelineInstanceArchiveClass, &kZBTimelineEventArchiveClass,
+         &kZBManagingTimelineEventArchiveClass, &kZBTimelineArchiveClass, &kZBManagingTimelineArchiveClass,
          &kZBStrokedObjectArchiveClass}, key));
 }
 
