@@ -93,7 +93,7 @@ protected:
             result = XBExportMovies(exporting_, buttons_);
             done = true;
         });
-        EXPECT_TRUE(testsupport::runUntil([&] { return done.load() || queuedExports().size() == exports; }));
+        EXPECT_TRUE(testsupport::runUntil([&] { return done.load() || queuedExports().size() == exports; }, 30 * testsupport::kSlowdown));
         if (!done)
             end();
         testsupport::runUntil([&] { return done.load(); });

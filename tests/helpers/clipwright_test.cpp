@@ -19,6 +19,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -198,17 +200,20 @@ TEST_F(ClipwrightTest, AFullDriveEndsTheExportAtOnceWithItsOwnStatusAndLeavesNot
     ASSERT_TRUE(platform::media::WriteTestPatternMovie(source.string(), {320, 240, 25, 50}));
     const fs::path drive = folder_ / "drive";
     const fs::path left = folder_ / "left-on-drive.txt";
+    const fs::path log = folder_ / "log.txt";
     fs::create_directories(drive);
     const char* script = "mount -t tmpfs -o size=16k tmpfs \"$1\" || exit 99\n"
-                         "\"$2\" \"$3\" \"$1/export.mov\" \"$4\"\n"
+                         "\"$2\" \"$3\" \"$1/export.mov\" \"$4\" 2> \"$6\"\n"
                          "status=$?\n"
                          "ls -A \"$1\" > \"$5\"\n"
                          "exit $status\n";
     Outcome result = run({"-rm", "sh", "-c", script, "sh", drive.string(), CLIPWRIGHT_PROGRAM, source.string(),
-                          optionsFile(0), left.string()},
+                          optionsFile(0), left.string(), log.string()},
                          "/usr/bin/unshare");
     EXPECT_TRUE(result.exit.exited && result.exit.code == kExportDiskFullStatus) << result.exit.code;
-    EXPECT_LT(result.seconds, 5.0 * testsupport::kSlowdown) << "not tried again";
+    std::ifstream logged(log);
+    const std::string lines{std::istreambuf_iterator<char>(logged), {}};
+    EXPECT_NE(lines.find("Failed after 1 attempts"), std::string::npos) << "not tried again: " << lines;
     ASSERT_TRUE(fs::exists(left));
     EXPECT_EQ(fs::file_size(left), 0u) << "no unfinished movie stays on the full drive";
 }

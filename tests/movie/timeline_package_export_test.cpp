@@ -208,7 +208,7 @@ TEST_F(TimelinePackageExportTest, APackageIsExportedPartByPartIntoANewPackageTha
     EXPECT_EQ(testsupport::scriptedPrompts().shownPanels()[0].request.proposedName, "Game 1-extra (2).WQpkg");
     EXPECT_FALSE(fs::exists(target / "left over"));   // the chosen package is replaced
     EXPECT_EQ(listedTargets(package), std::vector<std::string>{target.string()});
-    ASSERT_TRUE(testsupport::runUntil([&] { return queue().export_list().empty() && !queue().export_task(); }, 120));
+    ASSERT_TRUE(testsupport::runUntil([&] { return queue().export_list().empty() && !queue().export_task(); }, 120 * testsupport::kSlowdown));
 
     for (std::size_t part = 1; part <= 2; ++part) {
         SCOPED_TRACE(part);
