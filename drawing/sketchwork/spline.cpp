@@ -118,15 +118,27 @@ std::vector<CGPoint> ZBSpline::relativePointsValuesFromPointsValues(const std::v
 CGSize ZBSpline::boundsSizeWithRelativePoints_deltaOrigin_deltaDestination(const std::vector<CGPoint>& relative,
                                                                            CGPoint* deltaOrigin, CGPoint* deltaDestination)
 {
-    std::vector<CGPoint> all{{0, 0}};
-    all.insert(all.end(), relative.begin(), relative.end());
-    const CGRect box = frameWithPointsValues(all);
+    RelativeBox box;
+    for (CGPoint offset : relative)
+        box.include(offset);
+    return boundsSizeOfBox(box, relative, deltaOrigin, deltaDestination);
+}
+
+void ZBSpline::RelativeBox::include(CGPoint offset)
+{
+    least = {std::min(least.x, offset.x), std::min(least.y, offset.y)};
+    greatest = {std::max(greatest.x, offset.x), std::max(greatest.y, offset.y)};
+}
+
+CGSize ZBSpline::boundsSizeOfBox(const RelativeBox& box, const std::vector<CGPoint>& relative, CGPoint* deltaOrigin,
+                                 CGPoint* deltaDestination)
+{
     if (deltaOrigin)
-        *deltaOrigin = relative.empty() ? CGPoint{} : CGPoint{-box.origin.x, -box.origin.y};
+        *deltaOrigin = relative.empty() ? CGPoint{} : CGPoint{-box.least.x, -box.least.y};
     if (deltaDestination)
         *deltaDestination = relative.empty() ? CGPoint{}
-                                             : CGPoint{relative.back().x - box.origin.x, relative.back().y - box.origin.y};
-    return box.size;
+                                             : CGPoint{relative.back().x - box.least.x, relative.back().y - box.least.y};
+    return {box.greatest.x - box.least.x, box.greatest.y - box.least.y};
 }
 
 CFStringRef ZBSpline::objectTitle() const
@@ -148,13 +160,13 @@ void ZBSpline::addPoints_scaled(const std::vector<CGPoint>& values, double scale
     const CGPoint origin = firstIsOrigin ? points.front() : originPoint();
     setOrigin_destination(origin, points.back());
     for (std::size_t i = firstIsOrigin ? 1 : 0; i < points.size(); ++i)
-        relative_.push_back({points[i].x - origin.x, points[i].y - origin.y});
+        appendRelativePoint({points[i].x - origin.x, points[i].y - origin.y});
     updateFrameWithSelfPoints();
 }
 
 void ZBSpline::setAllPoints_scaled(const std::vector<CGPoint>& values, double scale)
 {
-    relative_.clear();
+    replaceRelativePoints({});
     addPoints_scaled(values, scale);
 }
 
@@ -167,21 +179,21 @@ void ZBSpline::addContinuousPoints_scaled(const std::vector<CGPoint>& values, do
 
 void ZBSpline::addPoint(CGPoint offset)
 {
-    relative_.push_back(offset);
+    appendRelativePoint(offset);
     updateFrameWithSelfPoints();
     setFrameResizing(frame());
 }
 
 void ZBSpline::setPoints(const std::vector<CGPoint>& values)
 {
-    relative_ = relativePointsValuesFromPointsValues(values);
+    replaceRelativePoints(relativePointsValuesFromPointsValues(values));
     updateFrameWithSelfPoints();
 }
 
 void ZBSpline::setNormalizedPoints_scaleFactorX_scaleFactorY(const std::vector<CGPoint>& relative, double factorX,
                                                              double factorY)
 {
-    relative_ = relative;
+    replaceRelativePoints(relative);
     scaleX_ = factorX;
     scaleY_ = factorY;
     updateFrameWithSelfPoints();
@@ -197,10 +209,32 @@ std::vector<CGPoint> ZBSpline::normalizedPointsScaleFactorX_scaleFactorY(double 
     return points;
 }
 
+void ZBSpline::replaceRelativePoints(std::vector<CGPoint> relative)
+{
+    relative_ = std::move(relative);
+    relativeBox_ = {};
+    for (CGPoint offset : relative_)
+        relativeBox_.include(offset);
+}
+
+void ZBSpline::appendRelativePoint(CGPoint offset)
+{
+    relative_.push_back(offset);
+    relativeBox_.include(offset);
+}
+
+// The box of the absolute points from the box of the relative ones: scaling and moving keep the
+// order of the coordinates (reversing it for a negative factor), so the extremes stay extremes.
 CGRect ZBSpline::frame() const
 {
-    if (CGRectIsNull(frameCache_))
-        frameCache_ = frameWithPointsValues(absolutePoints());
+    if (!CGRectIsNull(frameCache_))
+        return frameCache_;
+    const CGPoint origin = originPoint();
+    const double x1 = origin.x + relativeBox_.least.x * scaleX_;
+    const double x2 = origin.x + relativeBox_.greatest.x * scaleX_;
+    const double y1 = origin.y + relativeBox_.least.y * scaleY_;
+    const double y2 = origin.y + relativeBox_.greatest.y * scaleY_;
+    frameCache_ = frameWithPointsValues({{std::min(x1, x2), std::min(y1, y2)}, {std::max(x1, x2), std::max(y1, y2)}});
     return frameCache_;
 }
 
@@ -228,8 +262,7 @@ void ZBSpline::setBounds(CGRect bounds)
     const double width = bounds.size.width > 0 ? bounds.size.width : 0;
     const double height = bounds.size.height > 0 ? bounds.size.height : 0;
     CGPoint deltaOrigin{}, deltaDestination{};
-    const CGSize unscaled = boundsSizeWithRelativePoints_deltaOrigin_deltaDestination(relative_, &deltaOrigin,
-                                                                                        &deltaDestination);
+    const CGSize unscaled = boundsSizeOfBox(relativeBox_, relative_, &deltaOrigin, &deltaDestination);
     const CGPoint corner = frame().origin;
     const double oldX = scaleX_;
     const double oldY = scaleY_;
@@ -292,8 +325,8 @@ void ZBSpline::initWithCoder(NSCoder* decoder)
     ZBStrokedLine::initWithCoder(decoder);
     scaleX_ = decodeScaleFactor(decoder, ZBSplineScaleFactorXCodingKey);
     scaleY_ = decodeScaleFactor(decoder, ZBSplineScaleFactorYCodingKey);
-    relative_ = ZBPoint::NSValuePointsFromZBPoints(static_cast<CFArrayRef>(
-        decoder->decodeObjectOfClasses_forKey({&kNSArrayArchiveClass, &kZBPointArchiveClass}, ZBSplinePointsCodingKey)));
+    replaceRelativePoints(ZBPoint::NSValuePointsFromZBPoints(static_cast<CFArrayRef>(
+        decoder->decodeObjectOfClasses_forKey({&kNSArrayArchiveClass, &kZBPointArchiveClass}, ZBSplinePointsCodingKey))));
     smooth_ = !decoder->containsValueForKey(ZBSplineSmoothnessCodingKey) || decoder->decodeBoolForKey(ZBSplineSmoothnessCodingKey);
     updateFrameWithSelfPoints();
 }

@@ -2,7 +2,9 @@
 // last, with any number of points between, drawn smooth or as a polyline. The points after the
 // first are kept relative to the origin and multiplied by two scale factors, so that a move moves
 // one point and a resize changes two numbers. The frame is a cache of the bounding box of the
-// points, computed when asked while it is null. Points arrive in view units with the view's scale.
+// points, computed when asked while it is null; the box of the relative points is kept as they
+// are added, so that adding a point or resizing costs the same at any length. Points arrive in
+// view units with the view's scale.
 // Main thread only.
 #pragma once
 
@@ -130,7 +132,19 @@ protected:
     ZBProtoObject* newObject() const override;
 
 private:
+    // The least and greatest corner of (0, 0) and the relative points.
+    struct RelativeBox {
+        CGPoint least{};
+        CGPoint greatest{};
+        void include(CGPoint offset);
+    };
+    static CGSize boundsSizeOfBox(const RelativeBox& box, const std::vector<CGPoint>& relative, CGPoint* deltaOrigin,
+                                  CGPoint* deltaDestination);
+    void replaceRelativePoints(std::vector<CGPoint> relative);
+    void appendRelativePoint(CGPoint offset);
+
     std::vector<CGPoint> relative_;
+    RelativeBox relativeBox_;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     bool smooth_ = false;

@@ -74,6 +74,14 @@ TEST(Spline, AddingPointsAndRefusedValues)
     }
     NSNotificationCenter::defaultCenter()->removeObserver(token);
 
+    // The frame is the box of the points whatever was done to them.
+    spline->addContinuousPoints_scaled({{-30, 70}, {90, -10}}, 3);
+    EXPECT_EQ(spline->frame(), ZBSpline::frameWithPointsValues(spline->points()));
+    spline->setFrame(CGRectMake(7, 9, 33, 0.5));
+    EXPECT_EQ(spline->frame(), ZBSpline::frameWithPointsValues(spline->points()));
+    spline->setNormalizedPoints_scaleFactorX_scaleFactorY(spline->relativePoints(), -2, 0.25);
+    EXPECT_EQ(spline->frame(), ZBSpline::frameWithPointsValues(spline->points()));
+
     EXPECT_TRUE(ZBSpline::relativePointsValuesFromPointsValues({}).empty());
     spline->setPoints({});
     EXPECT_EQ(spline->count(), 0u);
