@@ -20,7 +20,7 @@ CGPathElement pathElement(CGPathElementType type, CGPoint p0 = {}, CGPoint p1 = 
     return {type, {p0, p1, p2}};
 }
 
-int pointCount(CGPathElementType type)
+int elementPointCount(CGPathElementType type)
 {
     switch (type) {
     case kCGPathElementMoveToPoint:
@@ -44,7 +44,7 @@ double arcSweep(double startAngle, double endAngle, bool clockwise)
     return std::clamp(sweep, -turn, turn);
 }
 
-CGPoint onCircle(CGPoint center, double radius, double angle)
+CGPoint arcPoint(CGPoint center, double radius, double angle)
 {
     return {center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
 }
@@ -164,7 +164,7 @@ void ZBBezierPath::appendBezierPathWithArcWithCGCenter_radius_startAngle_endAngl
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(radius) ||
         !std::isfinite(startAngle) || !std::isfinite(endAngle))
         return;
-    const CGPoint start = onCircle(center, radius, startAngle);
+    const CGPoint start = arcPoint(center, radius, startAngle);
     if (hasCurrentPoint())
         lineToCGPoint(start);
     else
@@ -188,8 +188,8 @@ void ZBBezierPath::addArcCurves(CGPoint center, double radius, double startAngle
     for (int i = 0; i < pieces; ++i) {
         const double a = startAngle + step * i;
         const double b = a + step;
-        const CGPoint from = onCircle(center, radius, a);
-        const CGPoint to = onCircle(center, radius, b);
+        const CGPoint from = arcPoint(center, radius, a);
+        const CGPoint to = arcPoint(center, radius, b);
         curveToPoint_controlPoint1_controlPoint2(to, {from.x - k * std::sin(a), from.y + k * std::cos(a)},
                                                  {to.x + k * std::sin(b), to.y - k * std::cos(b)});
     }
@@ -211,7 +211,7 @@ void ZBBezierPath::applyAffineTransformation(const CGAffineTransform* transform)
     if (!transform)
         return;
     for (CGPathElement& element : path_)
-        for (int i = 0; i < pointCount(element.type); ++i)
+        for (int i = 0; i < elementPointCount(element.type); ++i)
             element.points[i] = CGPointApplyAffineTransform(element.points[i], *transform);
 }
 
@@ -223,7 +223,7 @@ CGRect ZBBezierPath::boundsCG() const
 {
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (const CGPathElement& element : path_)
-        for (int i = 0; i < pointCount(element.type); ++i) {
+        for (int i = 0; i < elementPointCount(element.type); ++i) {
             minX = std::min(minX, element.points[i].x);
             minY = std::min(minY, element.points[i].y);
             maxX = std::max(maxX, element.points[i].x);
@@ -236,7 +236,7 @@ CFArrayRef ZBBezierPath::pathPoints() const
 {
     std::vector<CGPoint> points;
     for (const CGPathElement& element : path_)
-        points.insert(points.end(), element.points.begin(), element.points.begin() + pointCount(element.type));
+        points.insert(points.end(), element.points.begin(), element.points.begin() + elementPointCount(element.type));
     CFArrayRef objects = ZBPoint::ZBpointsFromNSValuePoints(points);
     return objects ? objects : CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
 }

@@ -6,7 +6,7 @@
 namespace {
 
 // Whether a back substitution step no longer changes the point beyond rounding.
-bool settled(CGPoint before, CGPoint after)
+bool backSubstitutionSettled(CGPoint before, CGPoint after)
 {
     const auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-13 * (1 + std::fabs(a)); };
     return close(before.x, after.x) && close(before.y, after.y);
@@ -81,7 +81,7 @@ void ZBGrowingSplineControlPoints::substituteBackFromEnd()
         const CGPoint value{forward_[i - 1].x - factor_[i] * first_[i].x, forward_[i - 1].y - factor_[i] * first_[i].y};
         // Rows before the previous last one were solved before; stop once they no longer change.
         const bool wasSolved = i - 1 < n - 2;
-        if (wasSolved && settled(first_[i - 1], value))
+        if (wasSolved && backSubstitutionSettled(first_[i - 1], value))
             break;
         first_[i - 1] = value;
         changedFrom = i - 1;

@@ -20,7 +20,7 @@ namespace {
 constexpr CFTypeID kPointTypeID = 0x5A42504F;   // 'ZBPO'
 constexpr CFTypeID kLineTypeID = 0x5A424C4E;    // 'ZBLN'
 
-CGPoint differenceOf(CGPoint a, CGPoint b) { return {a.x - b.x, a.y - b.y}; }
+CGPoint segmentVector(CGPoint a, CGPoint b) { return {a.x - b.x, a.y - b.y}; }
 
 CGPoint pointOrOrigin(const ZBPoint* point) { return point ? point->pointValue() : CGPoint{}; }
 
@@ -123,8 +123,8 @@ void ZBLine::setDestination(ZBPoint* destination)
 double ZBLine::distanceFromPoint(const ZBPoint* point) const
 {
     const CGPoint o = origin_->pointValue();
-    const CGPoint along = differenceOf(destination_->pointValue(), o);
-    const CGPoint toPoint = differenceOf(pointOrOrigin(point), o);
+    const CGPoint along = segmentVector(destination_->pointValue(), o);
+    const CGPoint toPoint = segmentVector(pointOrOrigin(point), o);
     const double t = (toPoint.x * along.x + toPoint.y * along.y) / (along.x * along.x + along.y * along.y);
     if (!(t >= 0 && t <= 1))
         return DBL_MAX;

@@ -9,7 +9,7 @@ namespace {
 
 // -1, 0 or 1 for ascending, same, descending of the first key, then of the tie key; equal first
 // keys of exactly 0 compare as the same whatever the tie key.
-int compareKeys(double first1, double first2, double tie1, double tie2)
+int compareSkeletonKeys(double first1, double first2, double tie1, double tie2)
 {
     if (first1 != first2)
         return first1 < first2 ? -1 : 1;
@@ -18,12 +18,12 @@ int compareKeys(double first1, double first2, double tie1, double tie2)
     return tie1 < tie2 ? -1 : 1;
 }
 
-int topAscendingSortCG(CGPoint a, CGPoint b) { return compareKeys(a.x, b.x, b.y, a.y); }
-int topDescendingSortCG(CGPoint a, CGPoint b) { return compareKeys(a.y, b.y, a.x, b.x); }
-int bottomDescendingSortCG(CGPoint a, CGPoint b) { return compareKeys(b.x, a.x, a.y, b.y); }
-int bottomAscendingSortCG(CGPoint a, CGPoint b) { return compareKeys(b.y, a.y, b.x, a.x); }
+int topAscendingSortCG(CGPoint a, CGPoint b) { return compareSkeletonKeys(a.x, b.x, b.y, a.y); }
+int topDescendingSortCG(CGPoint a, CGPoint b) { return compareSkeletonKeys(a.y, b.y, a.x, b.x); }
+int bottomDescendingSortCG(CGPoint a, CGPoint b) { return compareSkeletonKeys(b.x, a.x, a.y, b.y); }
+int bottomAscendingSortCG(CGPoint a, CGPoint b) { return compareSkeletonKeys(b.y, a.y, b.x, a.x); }
 
-std::vector<CGPoint> sortedBy(std::vector<CGPoint> points, int (*compare)(CGPoint, CGPoint))
+std::vector<CGPoint> sortedSkeleton(std::vector<CGPoint> points, int (*compare)(CGPoint, CGPoint))
 {
     std::stable_sort(points.begin(), points.end(), [compare](CGPoint a, CGPoint b) { return compare(a, b) < 0; });
     return points;
@@ -35,7 +35,7 @@ std::vector<CGPoint> outlinePoints(const std::vector<CGPoint>& points)
     std::vector<CGPoint> outline;
     CGPoint last{-10000, 10000};
     auto walk = [&](int (*compare)(CGPoint, CGPoint), auto accepts) {
-        for (CGPoint p : sortedBy(points, compare)) {
+        for (CGPoint p : sortedSkeleton(points, compare)) {
             if (accepts(p) && !(p == last))
                 outline.push_back(p);
             last = outline.empty() ? CGPoint{} : outline.back();
@@ -52,13 +52,13 @@ std::vector<CGPoint> outlinePoints(const std::vector<CGPoint>& points)
     return outline;
 }
 
-struct Direction {
+struct ChordDirection {
     double cos;
     double sin;
 };
 
 // |cos| and |sin| of a chord's direction; 0 and 0 for a chord without length.
-Direction chordDirection(CGPoint from, CGPoint to, double raise)
+ChordDirection chordDirection(CGPoint from, CGPoint to, double raise)
 {
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
@@ -87,8 +87,8 @@ void addSmoothedOutline(ZBBezierPath* path, const std::vector<CGPoint>& h)
         const CGPoint next = h[(i + 1) % n];
         const CGPoint after = h[(i + 2) % n];
         const CGPoint prev = h[(i + n - 1) % n];
-        const Direction d1 = chordDirection(prev, cur, 2 * pi_const);
-        const Direction d2 = chordDirection(next, after, pi_const);
+        const ChordDirection d1 = chordDirection(prev, cur, 2 * pi_const);
+        const ChordDirection d2 = chordDirection(next, after, pi_const);
         const double dx = next.x - cur.x;
         const double dy = next.y - cur.y;
         const double f = std::fabs(dx) <= 50 && std::fabs(dy) <= 50 ? 0.9 - (std::fabs(dx) + std::fabs(dy)) / 100 : 0;

@@ -43,7 +43,7 @@ double decodeScaleFactor(NSCoder* decoder, CFStringRef key)
 }
 
 // The new coordinate of a point on one axis after rescaling about the frame's corner.
-double rescaled(double coordinate, double corner, double newFactor, double oldFactor, double delta)
+double rescaledCoordinate(double coordinate, double corner, double newFactor, double oldFactor, double delta)
 {
     if (oldFactor == 0)
         return corner + std::fabs(delta * newFactor);
@@ -270,10 +270,10 @@ void ZBSpline::setBounds(CGRect bounds)
     scaleY_ = unscaled.height > 0 ? height / unscaled.height : 1.0;
     const CGPoint origin = originPoint();
     const CGPoint destination = destinationPoint();
-    setOrigin_destination({rescaled(origin.x, corner.x, scaleX_, oldX, deltaOrigin.x),
-                           rescaled(origin.y, corner.y, scaleY_, oldY, deltaOrigin.y)},
-                          {rescaled(destination.x, corner.x, scaleX_, oldX, deltaDestination.x),
-                           rescaled(destination.y, corner.y, scaleY_, oldY, deltaDestination.y)});
+    setOrigin_destination({rescaledCoordinate(origin.x, corner.x, scaleX_, oldX, deltaOrigin.x),
+                           rescaledCoordinate(origin.y, corner.y, scaleY_, oldY, deltaOrigin.y)},
+                          {rescaledCoordinate(destination.x, corner.x, scaleX_, oldX, deltaDestination.x),
+                           rescaledCoordinate(destination.y, corner.y, scaleY_, oldY, deltaDestination.y)});
     updateFrameWithSelfPoints();
 }
 

@@ -7,9 +7,9 @@
 
 namespace {
 
-CGPoint plus(CGPoint a, CGPoint b) { return {a.x + b.x, a.y + b.y}; }
-CGPoint minus(CGPoint a, CGPoint b) { return {a.x - b.x, a.y - b.y}; }
-CGPoint times(CGPoint a, double k) { return {a.x * k, a.y * k}; }
+CGPoint splineSum(CGPoint a, CGPoint b) { return {a.x + b.x, a.y + b.y}; }
+CGPoint splineDifference(CGPoint a, CGPoint b) { return {a.x - b.x, a.y - b.y}; }
+CGPoint splineScaled(CGPoint a, double k) { return {a.x * k, a.y * k}; }
 
 // Whether the box touches the rectangle, edges included: a box without width or height (a
 // straight segment) still touches what it crosses.
@@ -25,9 +25,9 @@ bool boxTouchesRect(double minX, double minY, double maxX, double maxY, CGRect r
 // Halves the segment until a box misses the rectangle (NO) or is as thin as the tolerance (YES).
 bool parametrizedCurvedLineIntersectsRect(const ZBCurveCoefficients& c, CGRect rect, double tolerance, int depth)
 {
-    const CGPoint q[4] = {c.a0, plus(c.a0, times(c.a1, 1.0 / 3)),
-                          plus(plus(c.a0, times(c.a1, 2.0 / 3)), times(c.a2, 1.0 / 3)),
-                          plus(plus(plus(c.a0, c.a1), c.a2), c.a3)};
+    const CGPoint q[4] = {c.a0, splineSum(c.a0, splineScaled(c.a1, 1.0 / 3)),
+                          splineSum(splineSum(c.a0, splineScaled(c.a1, 2.0 / 3)), splineScaled(c.a2, 1.0 / 3)),
+                          splineSum(splineSum(splineSum(c.a0, c.a1), c.a2), c.a3)};
     double minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
     for (const CGPoint& p : q) {
         minX = std::min(minX, p.x);
@@ -39,11 +39,11 @@ bool parametrizedCurvedLineIntersectsRect(const ZBCurveCoefficients& c, CGRect r
         return false;
     if (tolerance >= maxX - minX || tolerance >= maxY - minY || depth >= kZBCurveSubdivisionMaxDepth)
         return true;
-    const ZBCurveCoefficients firstHalf{c.a0, times(c.a1, 0.5), times(c.a2, 0.25), times(c.a3, 0.125)};
+    const ZBCurveCoefficients firstHalf{c.a0, splineScaled(c.a1, 0.5), splineScaled(c.a2, 0.25), splineScaled(c.a3, 0.125)};
     const ZBCurveCoefficients secondHalf{
-        plus(plus(plus(c.a0, times(c.a1, 0.5)), times(c.a2, 0.25)), times(c.a3, 0.125)),
-        plus(plus(times(c.a1, 0.5), times(c.a2, 0.5)), times(c.a3, 0.375)),
-        plus(times(c.a2, 0.25), times(c.a3, 0.375)), times(c.a3, 0.125)};
+        splineSum(splineSum(splineSum(c.a0, splineScaled(c.a1, 0.5)), splineScaled(c.a2, 0.25)), splineScaled(c.a3, 0.125)),
+        splineSum(splineSum(splineScaled(c.a1, 0.5), splineScaled(c.a2, 0.5)), splineScaled(c.a3, 0.375)),
+        splineSum(splineScaled(c.a2, 0.25), splineScaled(c.a3, 0.375)), splineScaled(c.a3, 0.125)};
     return parametrizedCurvedLineIntersectsRect(firstHalf, rect, tolerance, depth + 1) ||
            parametrizedCurvedLineIntersectsRect(secondHalf, rect, tolerance, depth + 1);
 }
@@ -107,9 +107,9 @@ void parameterizeCurve(ZBCurveCoefficients* coefficients, CGPoint start, CGPoint
     if (!coefficients)
         return;
     coefficients->a0 = start;
-    coefficients->a1 = times(minus(control1, start), 3);
-    coefficients->a2 = times(plus(minus(start, times(control1, 2)), control2), 3);
-    coefficients->a3 = plus(times(minus(control1, control2), 3), minus(end, start));
+    coefficients->a1 = splineScaled(splineDifference(control1, start), 3);
+    coefficients->a2 = splineScaled(splineSum(splineDifference(start, splineScaled(control1, 2)), control2), 3);
+    coefficients->a3 = splineSum(splineScaled(splineDifference(control1, control2), 3), splineDifference(end, start));
 }
 
 void getBCValues(double* b, double* c, double a, double p1, double p2, double d, double u, double v)
@@ -158,19 +158,19 @@ void ZBBezierPath::curveControlPointsByKnotsPoints_withCount_firstControlPointsR
         return;
     const std::size_t n = count - 1;
     if (n == 1) {
-        first[0] = plus(knots[0], times(minus(knots[1], knots[0]), 1.0 / 3));
-        second[0] = plus(knots[0], times(minus(knots[1], knots[0]), 2.0 / 3));
+        first[0] = splineSum(knots[0], splineScaled(splineDifference(knots[1], knots[0]), 1.0 / 3));
+        second[0] = splineSum(knots[0], splineScaled(splineDifference(knots[1], knots[0]), 2.0 / 3));
         return;
     }
     std::vector<CGPoint> rightHandSide(n);
-    rightHandSide[0] = plus(knots[0], times(knots[1], 2));
+    rightHandSide[0] = splineSum(knots[0], splineScaled(knots[1], 2));
     for (std::size_t i = 1; i + 1 < n; ++i)
-        rightHandSide[i] = plus(times(knots[i], 4), times(knots[i + 1], 2));
-    rightHandSide[n - 1] = times(plus(times(knots[n - 1], 8), knots[n]), 0.5);
+        rightHandSide[i] = splineSum(splineScaled(knots[i], 4), splineScaled(knots[i + 1], 2));
+    rightHandSide[n - 1] = splineScaled(splineSum(splineScaled(knots[n - 1], 8), knots[n]), 0.5);
     getControlPointsByKnotsPoints_withCount_withRightHandSide_firstControlPointsResult(n, rightHandSide.data(), first);
     for (std::size_t i = 0; i + 1 < n; ++i)
-        second[i] = minus(times(knots[i + 1], 2), first[i + 1]);
-    second[n - 1] = times(plus(knots[n], first[n - 1]), 0.5);
+        second[i] = splineDifference(splineScaled(knots[i + 1], 2), first[i + 1]);
+    second[n - 1] = splineScaled(splineSum(knots[n], first[n - 1]), 0.5);
 }
 
 void ZBBezierPath::getControlPointsByKnotsPoints_withCount_withRightHandSide_firstControlPointsResult(
@@ -180,14 +180,14 @@ void ZBBezierPath::getControlPointsByKnotsPoints_withCount_withRightHandSide_fir
         return;
     std::vector<double> t(n);
     double b = 2;
-    first[0] = times(rightHandSide[0], 0.5);
+    first[0] = splineScaled(rightHandSide[0], 0.5);
     for (std::size_t i = 1; i < n; ++i) {
         t[i] = 1 / b;
         b = (i < n - 1 ? 4.0 : 3.5) - t[i];
-        first[i] = times(minus(rightHandSide[i], first[i - 1]), 1 / b);
+        first[i] = splineScaled(splineDifference(rightHandSide[i], first[i - 1]), 1 / b);
     }
     for (std::size_t i = n - 1; i >= 1; --i)
-        first[i - 1] = minus(first[i - 1], times(first[i], t[i]));
+        first[i - 1] = splineDifference(first[i - 1], splineScaled(first[i], t[i]));
 }
 
 void ZBBezierPath::curveControlPointsByKnotsArray_firstControlPointsArrayResult_secondControlPointsArrayResult(
@@ -223,9 +223,9 @@ bool ZBBezierPath::isRect_intersectsMultilineSplineHavingPointsValues_tolerance(
                                                                                double tolerance)
 {
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const CGPoint step = minus(points[i + 1], points[i]);
-        if (segmentIntersectsRect(rect, points[i], points[i + 1], plus(points[i], times(step, 1.0 / 3)),
-                                  plus(points[i], times(step, 2.0 / 3)), tolerance))
+        const CGPoint step = splineDifference(points[i + 1], points[i]);
+        if (segmentIntersectsRect(rect, points[i], points[i + 1], splineSum(points[i], splineScaled(step, 1.0 / 3)),
+                                  splineSum(points[i], splineScaled(step, 2.0 / 3)), tolerance))
             return true;
     }
     return false;

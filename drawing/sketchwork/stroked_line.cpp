@@ -22,15 +22,15 @@ CFRef<ZBLineEnding*> endingWithId(CFStringRef lineEndingId)
     return CFRef<ZBLineEnding*>::adopt(ZBLineEnding::lineEndingWithId(lineEndingId));
 }
 
-CFStringRef idOf(const ZBLineEnding* ending) { return ending ? ending->lineEndingId() : nullptr; }
+CFStringRef endingIdOf(const ZBLineEnding* ending) { return ending ? ending->lineEndingId() : nullptr; }
 
-bool sameId(CFStringRef a, CFStringRef b) { return a == b || (a && b && CFEqual(a, b)); }
+bool sameEndingId(CFStringRef a, CFStringRef b) { return a == b || (a && b && CFEqual(a, b)); }
 
 // The ending after setting the id: unchanged for an equal id, the id written into it (a new one
 // when there is none), or none for a null id.
 CFRef<ZBLineEnding*> endingAfterSettingId(const CFRef<ZBLineEnding*>& ending, CFStringRef lineEndingId)
 {
-    if (sameId(idOf(ending.get()), lineEndingId))
+    if (sameEndingId(endingIdOf(ending.get()), lineEndingId))
         return ending;
     if (!lineEndingId)
         return {};
@@ -41,7 +41,7 @@ CFRef<ZBLineEnding*> endingAfterSettingId(const CFRef<ZBLineEnding*>& ending, CF
 }
 
 // An ending object of its own with the same id; none for none.
-CFRef<ZBLineEnding*> copyOf(const CFRef<ZBLineEnding*>& ending)
+CFRef<ZBLineEnding*> endingCopyOf(const CFRef<ZBLineEnding*>& ending)
 {
     if (!ending)
         return {};
@@ -50,13 +50,13 @@ CFRef<ZBLineEnding*> copyOf(const CFRef<ZBLineEnding*>& ending)
     return copy;
 }
 
-void encodePoint(NSCoder* coder, CGPoint point, CFStringRef key)
+void encodeLinePoint(NSCoder* coder, CGPoint point, CFStringRef key)
 {
     CFRef<ZBPoint*> object = CFRef<ZBPoint*>::adopt(new ZBPoint(point));
     coder->encodeObject_forKey(object.get(), key);
 }
 
-CGPoint decodePoint(NSCoder* decoder, CFStringRef key)
+CGPoint decodeLinePoint(NSCoder* decoder, CFStringRef key)
 {
     const auto* point = static_cast<const ZBPoint*>(decoder->decodeObjectOfClass_forKey(kZBPointArchiveClass, key));
     return point ? point->pointValue() : CGPoint{};
@@ -208,7 +208,7 @@ void ZBStrokedLine::setDestinationLineEndingId(CFStringRef lineEndingId)
 
 void ZBStrokedLine::setUserOriginLineEndingId(CFStringRef lineEndingId)
 {
-    registerUndo([old = CFRef<CFStringRef>::retain(idOf(originEnding_.get()))](ZBFramedObject* self) {
+    registerUndo([old = CFRef<CFStringRef>::retain(endingIdOf(originEnding_.get()))](ZBFramedObject* self) {
         static_cast<ZBStrokedLine*>(self)->setUserOriginLineEndingId(old.get());
     });
     setOriginLineEndingId(lineEndingId);
@@ -217,7 +217,7 @@ void ZBStrokedLine::setUserOriginLineEndingId(CFStringRef lineEndingId)
 
 void ZBStrokedLine::setUserDestinationLineEndingId(CFStringRef lineEndingId)
 {
-    registerUndo([old = CFRef<CFStringRef>::retain(idOf(destinationEnding_.get()))](ZBFramedObject* self) {
+    registerUndo([old = CFRef<CFStringRef>::retain(endingIdOf(destinationEnding_.get()))](ZBFramedObject* self) {
         static_cast<ZBStrokedLine*>(self)->setUserDestinationLineEndingId(old.get());
     });
     setDestinationLineEndingId(lineEndingId);
@@ -229,8 +229,8 @@ void ZBStrokedLine::setUpObjectWithSelf(ZBProtoObject* target) const
     ZBStrokedObject::setUpObjectWithSelf(target);
     auto* line = static_cast<ZBStrokedLine*>(target);
     line->setOrigin_destination(origin_, destination_);
-    line->originEnding_ = copyOf(originEnding_);
-    line->destinationEnding_ = copyOf(destinationEnding_);
+    line->originEnding_ = endingCopyOf(originEnding_);
+    line->destinationEnding_ = endingCopyOf(destinationEnding_);
 }
 
 const char* ZBStrokedLine::classNameForKeyedArchiver() const { return "ZBStrokedLine"; }
@@ -241,8 +241,8 @@ void ZBStrokedLine::encodeWithCoder(NSCoder* coder) const
         coder->encodeObject_forKey(originEnding_.get(), ZBLineOriginLineEndingCodingKey);
     if (destinationEnding_)
         coder->encodeObject_forKey(destinationEnding_.get(), ZBLineDestinationLineEndingCodingKey);
-    encodePoint(coder, origin_, ZBLineOriginPointCodingKey);
-    encodePoint(coder, destination_, ZBLineDestinationPointCodingKey);
+    encodeLinePoint(coder, origin_, ZBLineOriginPointCodingKey);
+    encodeLinePoint(coder, destination_, ZBLineDestinationPointCodingKey);
     ZBStrokedObject::encodeWithCoder(coder);
 }
 
@@ -253,8 +253,8 @@ void ZBStrokedLine::initWithCoder(NSCoder* decoder)
         decoder->decodeObjectOfClass_forKey(kZBLineEndingArchiveClass, ZBLineOriginLineEndingCodingKey)));
     destinationEnding_ = CFRef<ZBLineEnding*>::retain(static_cast<ZBLineEnding*>(
         decoder->decodeObjectOfClass_forKey(kZBLineEndingArchiveClass, ZBLineDestinationLineEndingCodingKey)));
-    origin_ = decodePoint(decoder, ZBLineOriginPointCodingKey);
-    destination_ = decodePoint(decoder, ZBLineDestinationPointCodingKey);
+    origin_ = decodeLinePoint(decoder, ZBLineOriginPointCodingKey);
+    destination_ = decodeLinePoint(decoder, ZBLineDestinationPointCodingKey);
 }
 
 bool ZBStrokedLine::conformsToInterface(ZBInterfaceRef interface) const
