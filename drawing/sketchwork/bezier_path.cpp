@@ -179,13 +179,13 @@ void ZBBezierPath::appendBezierPathWithArcWithCGCenter_radius_startAngle_endAngl
                                                                              false);
 }
 
-// Cubic pieces of at most a quarter turn each.
+// Cubic curves of at most a quarter turn each.
 void ZBBezierPath::addArcCurves(CGPoint center, double radius, double startAngle, double sweep)
 {
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2) - 1e-9)));
-    const double step = sweep / pieces;
+    const int curves = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2) - 1e-9)));
+    const double step = sweep / curves;
     const double k = 4.0 / 3.0 * std::tan(step / 4) * radius;
-    for (int i = 0; i < pieces; ++i) {
+    for (int i = 0; i < curves; ++i) {
         const double a = startAngle + step * i;
         const double b = a + step;
         const CGPoint from = arcPoint(center, radius, a);

@@ -66,7 +66,7 @@ TEST(BezierPath, ArcsTurnAsTheFlagSays)
     const struct {
         double start, end;
         bool clockwise;
-        CGPoint midway;   // the end point of the first quarter piece
+        CGPoint midway;   // the end point of the first quarter turn
     } arcs[] = {
         {0, M_PI / 2, false, {0, 10}},     // anticlockwise in y-up: through the top
         {0, M_PI / 2, true, {0, -10}},     // clockwise the long way: first through the bottom
