@@ -98,13 +98,7 @@ void ZBFramedObject::initWithCoder(NSCoder* decoder)
 
 double ZBFramedObject::decodeCGFloatForKey_decoder(CFStringRef key, NSCoder* decoder) const
 {
-    const double value = decoder->decodeDoubleForKey(key);
-    if (std::isfinite(value) && std::fabs(value) <= FLT_MAX)
-        return *sketchwork::narrowedToFloat(value, true);
-    platform::developerLog(platform::LogLevel::Warning, "sketchwork",
-                           "Warning: %s: decodeCGFloatForKey can't restore value for key %s due to exception: %s",
-                           classNameForKeyedArchiver(), CFStringToUTF8(key).c_str(), "not a finite float");
-    return 0;
+    return sketchwork::decodeFloat(decoder, key, classNameForKeyedArchiver());
 }
 
 CGSize ZBFramedObject::maximumFieldSize() { return g_maximumFieldSize; }

@@ -80,11 +80,11 @@ public:
     CGPoint position() const override { return frame_.origin; }
     CGRect bounds() const override { return {{0, 0}, frame_.size}; }
     // Store, validate position and size, then tell the container.
-    void setFrame(CGRect frame);
-    void setPosition(CGPoint position);
+    virtual void setFrame(CGRect frame);
+    virtual void setPosition(CGPoint position);
     void setBounds(CGRect bounds) override;   // only the size counts
-    void validatePosition();
-    void validateBounds();
+    virtual void validatePosition();
+    virtual void validateBounds();
     CGRect validFrameWithFrame(CGRect frame) const;
     CGSize minimalSize() const override { return ZBFramedObjectMinimalSize; }
     bool allowChangeWidth() const override { return true; }

@@ -3,6 +3,8 @@
 #include "drawing/sketchwork/framed_container.h"
 #include "drawing/sketchwork/managing_timeline.h"
 #include "drawing/sketchwork/stroked_object.h"
+#include "drawing/sketchwork/spline.h"
+#include "platform/cf/developer_log.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -18,7 +20,7 @@ CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key)
         {&kNSArrayArchiveClass, &kZBFramedObjectArchiveClass, &kZBFramedContainerArchiveClass,
          &kZBSortDescriptorArchiveClass, &kZBTimelineInstanceArchiveClass, &kZBTimelineEventArchiveClass,
          &kZBManagingTimelineEventArchiveClass, &kZBTimelineArchiveClass, &kZBManagingTimelineArchiveClass,
-         &kZBStrokedObjectArchiveClass}, key));
+         &kZBStrokedObjectArchiveClass, &kZBStrokedLineArchiveClass, &kZBSplineArchiveClass}, key));
 }
 
 std::optional<double> narrowedToFloat(double value, bool finiteOnly)
@@ -31,6 +33,17 @@ std::optional<double> narrowedToFloat(double value, bool finiteOnly)
 void encodeFloat(NSCoder* coder, double value, CFStringRef key)
 {
     coder->encodeDouble_forKey(narrowedToFloat(value, false).value_or(0), key);
+}
+
+double decodeFloat(NSCoder* decoder, CFStringRef key, const char* className)
+{
+    const double value = decoder->decodeDoubleForKey(key);
+    if (std::isfinite(value) && std::fabs(value) <= FLT_MAX)
+        return *narrowedToFloat(value, true);
+    platform::developerLog(platform::LogLevel::Warning, "sketchwork",
+                           "Warning: %s: decodeCGFloatForKey can't restore value for key %s due to exception: %s",
+                           className, CFStringToUTF8(key).c_str(), "not a finite float");
+    return 0;
 }
 
 }  // namespace sketchwork

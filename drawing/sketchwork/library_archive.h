@@ -25,5 +25,8 @@ NSObject* decodeNew(NSCoder* decoder)
 std::optional<double> narrowedToFloat(double value, bool finiteOnly);
 // Writes the value as a 32-bit float (not a number as 0).
 void encodeFloat(NSCoder* coder, double value, CFStringRef key);
+// The key's value through a 32-bit float; 0, with a warning line naming the class, when it is not
+// a finite float.
+double decodeFloat(NSCoder* decoder, CFStringRef key, const char* className);
 
 }  // namespace sketchwork

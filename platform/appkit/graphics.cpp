@@ -9,6 +9,7 @@
 #include "platform/appkit/color_qt.h"
 #include "platform/appkit/font.h"
 #include "platform/appkit/image_qt.h"
+#include "platform/appkit/path_qt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string_qt.h"
@@ -680,15 +681,21 @@ void CGContextStrokePath(CGContextRef context)
     }, Space::base);
 }
 
-void CGContextFillPath(CGContextRef context)
+namespace {
+
+void fillCurrentPath(CGContextRef context, Qt::FillRule rule)
 {
     if (!context)
         return;
     QPainterPath path = std::exchange(context->path, QPainterPath());
-    path.setFillRule(Qt::WindingFill);
+    path.setFillRule(rule);
     draw(context, path.boundingRect(), [&](QPainter& painter) { painter.fillPath(path, context->state.fill); },
          Space::base);
 }
+
+}  // namespace
+
+void CGContextFillPath(CGContextRef context) { fillCurrentPath(context, Qt::WindingFill); }
 
 void CGContextClip(CGContextRef context)
 {
@@ -1136,6 +1143,14 @@ void CGContextAddEllipseInRect(CGContextRef context, CGRect rect)
     ellipse.addEllipse(toQRectF(rect));
     context->path.addPath(context->state.ctm.map(ellipse));
 }
+
+void CGContextAddPathElements(CGContextRef context, const std::vector<CGPathElement>& path)
+{
+    if (context)
+        context->path.addPath(context->state.ctm.map(toQPainterPath(path)));
+}
+
+void CGContextEOFillPath(CGContextRef context) { fillCurrentPath(context, Qt::OddEvenFill); }
 
 CGGradientRef CGGradientCreateWithColorComponents(const CGFloat* components, const CGFloat* locations, std::size_t count)
 {
