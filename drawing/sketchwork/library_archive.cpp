@@ -1,7 +1,9 @@
 #include "drawing/sketchwork/library_archive.h"
 
 #include "drawing/sketchwork/framed_container.h"
+#include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/stroked_object.h"
+#include "drawing/sketchwork/text_box.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -15,7 +17,9 @@ CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key)
         return nullptr;
     return static_cast<CFArrayRef>(decoder->decodeObjectOfClasses_forKey(
         {&kNSArrayArchiveClass, &kZBFramedObjectArchiveClass, &kZBFramedContainerArchiveClass,
-         &kZBStrokedObjectArchiveClass}, key));
+         &kZBStrokedObjectArchiveClass,
+         &kZBShapedObjectArchiveClass,
+         &kZBTextBoxArchiveClass}, key));
 }
 
 std::optional<double> narrowedToFloat(double value, bool finiteOnly)
