@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -174,6 +175,26 @@ TEST(TextBox, ArchivesRoundTripKeepingTheStoredFontName)
         static_cast<const NSObject*>(CFDictionaryGetValue(read->otherTextAttributes(), NSUnderlineColorAttributeName))));
     EXPECT_TRUE(CFEqual(sketchworktest::withoutKey(data.get(), ZBObjectHashCodingKey),
                         sketchworktest::withoutKey(sketchworktest::archive(read), ZBObjectHashCodingKey)));
+}
+
+TEST(TextObject, ReadsMissingOrHostileValuesAsDefaults)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double size;
+        double kept;
+    } cases[] = {{12, 12}, {nan, 0}, {std::numeric_limits<double>::infinity(), 0}};
+    for (const Case& c : cases) {
+        CFRef<CFDataRef> data = sketchworktest::handWritten(
+            "ZBTextObject", {{ZBTextObjectTextFontSizeCodingKey, c.size}, {ZBTextObjectTextAlignmentCodingKey, SInt64{2}}});
+        auto* read = static_cast<ZBTextObject*>(
+            NSKeyedUnarchiver::unarchivedObjectOfClasses({&kZBTextObjectArchiveClass}, data.get(), nullptr));
+        ASSERT_TRUE(read) << c.size;
+        EXPECT_TRUE(CFEqual(read->textFontName(), NSSystemFontName())) << "no font name: the system font's";
+        EXPECT_EQ(read->textFontSize(), c.kept) << c.size;
+        EXPECT_EQ(read->textAlignment(), NSCenterTextAlignment);
+        EXPECT_EQ(read->prefferedTextBoundingBox(), CGSize{}) << "no text";
+    }
 }
 
 }  // namespace
