@@ -178,6 +178,12 @@ TEST(ShapedObject, StyleComesOnlyFromShapesAndUndoesInOneStep)
     EXPECT_EQ(object->shape(), ZBShapeRectangle);
     EXPECT_EQ(object->strokeWidth(), 0);
     EXPECT_EQ(object->cornerRadius(), ZBShapedObjectCornerRadiusDefault);
+
+    CFRef<ZBShapedObject*> imageless = newShape(CGRectMake(0, 0, 80, 80), ZBShapeRectangle);
+    imageless->setUserFillType(ZBFillTypeImage);
+    object->applyUserStyleWithObject(imageless.get());
+    EXPECT_EQ(object->fillType(), ZBFillTypeImage);
+    EXPECT_EQ(object->frame().size, CGSizeMake(50, 50)) << "an image fill without an image keeps the size";
 }
 
 TEST(Fill, AGradientWithoutEndColourDerivesOneAndKeepsIt)
