@@ -75,14 +75,18 @@ bool NSFontNameIsInstalled(CFStringRef name) { return installedFont(name, 12).ha
 
 CFStringRef NSSystemFontName()
 {
-    static const CFStringRef name = platform::newCFString(pinnedFont(12).family());
-    return name;
+    static CFStringRef name = nullptr;
+    if (!name && hasApplication())
+        name = platform::newCFString(pinnedFont(12).family());
+    return name ? name : CFSTR("");
 }
 
 CFStringRef NSBoldSystemFontName()
 {
-    static const CFStringRef name = platform::newCFString(pinnedFont(12).family() + QStringLiteral(" Bold"));
-    return name;
+    static CFStringRef name = nullptr;
+    if (!name && hasApplication())
+        name = platform::newCFString(pinnedFont(12).family() + QStringLiteral(" Bold"));
+    return name ? name : CFSTR("");
 }
 
 std::optional<NSFontMetrics> NSFontGetMetrics(CFStringRef name, CGFloat size)

@@ -24,7 +24,8 @@ inline constexpr CGFloat kNSFontMaximumSize = 16384;
 
 // Whether a font of the name is installed (names are compared exactly).
 bool NSFontNameIsInstalled(CFStringRef name);
-// The names of the system font and its bold face. Not owned by the caller.
+// The names of the system font and its bold face (empty while no application exists). Not owned
+// by the caller.
 CFStringRef NSSystemFontName();
 CFStringRef NSBoldSystemFontName();
 

@@ -40,6 +40,8 @@ ZBTextBox* readBox(CFDataRef data)
 TEST(TextMeasurement, LineHeightsFollowTheFontsMetrics)
 {
     ASSERT_TRUE(NSFontNameIsInstalled(shippedFont()));
+    EXPECT_TRUE(NSFontNameIsInstalled(NSBoldSystemFontName()));
+    EXPECT_FALSE(NSFontNameIsInstalled(CFSTR("DejaVu Sans Heavy")));
     const double size = 13;
     struct Case {
         const char* text;
