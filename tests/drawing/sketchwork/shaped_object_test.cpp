@@ -186,6 +186,37 @@ TEST(ShapedObject, StyleComesOnlyFromShapesAndUndoesInOneStep)
     EXPECT_EQ(object->frame().size, CGSizeMake(50, 50)) << "an image fill without an image keeps the size";
 }
 
+TEST(Fill, UserEditsActOnChangesOnlyAndUndo)
+{
+    CFRef<NSUndoManager*> undo = CFRef<NSUndoManager*>::adopt(new NSUndoManager());
+    undo->setGroupsByEvent(false);
+    CFRef<ZBShapedObject*> object = newShape(CGRectMake(0, 0, 10, 10), ZBShapeRectangle);
+    object->setUndoManager(undo.get());
+    int posted = 0;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        ZBFillObjectDidChangeNotification, object.get(), [&](const NSNotification&) { ++posted; });
+    ZBColor* white = object->color();
+    CFRef<ZBColor*> otherWhite = CFRef<ZBColor*>::adopt(ZBColor::whiteColor());
+    undo->beginUndoGrouping();
+    object->setUserColor(white);
+    object->setUserGradientAngle(object->gradientAngle());
+    object->setUserColor(otherWhite.get());
+    object->setUserGradientAngle(ZBGradientAngleHorizontal);
+    undo->endUndoGrouping();
+    EXPECT_EQ(posted, 2);
+    undo->undo();
+    EXPECT_EQ(object->color(), white);
+    EXPECT_EQ(object->gradientAngle(), ZBGradientAngleVertical);
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+
+    CFRef<ZBFramedObject*> plain = CFRef<ZBFramedObject*>::adopt(new ZBFramedObject());
+    plain->setUserColor(otherWhite.get());
+    EXPECT_EQ(plain->color(), nullptr);
+    EXPECT_EQ(plain->fillType(), 0);
+    EXPECT_EQ(plain->queryInterface(ZBFillObjectInterfaceRef()), nullptr);
+    EXPECT_EQ(object->queryInterface(ZBFillObjectInterfaceRef()), object.get());
+}
+
 TEST(Fill, AGradientWithoutEndColourDerivesOneAndKeepsIt)
 {
     CFRef<ZBFill*> fill = CFRef<ZBFill*>::adopt(new ZBFill());
