@@ -1,7 +1,7 @@
 #include "drawing/drawing_snapshotter.h"
 
 #include "core/cocoa_support.h"
-#include "drawing/sketchwork/shaped_object.h"
+#include "drawing/drawing_shape.h"
 #include "platform/appkit/graphics.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ CGImageRef KQDrawingSnapshotter::createImageAtTime(double seconds) const
         CGContextScaleCTM(context, 1, -1);
         const CFMutableArrayRef objects = drawing_->objects();
         for (CFIndex i = 0; i < CFArrayGetCount(objects); ++i) {
-            const auto object = ZBShapedObject::fromValue(CFArrayGetValueAtIndex(objects, i));
+            const auto object = KQDrawingShape::fromValue(CFArrayGetValueAtIndex(objects, i));
             if (object && object->isShownAt(time))
                 object->draw(context);
         }
@@ -72,13 +72,13 @@ void KQDrawingSnapshotter::drawBackground(CGContextRef context, CGFloat width, C
     CGContextSetRGBFillColor(context, 1, 1, 1, 1);
     CGContextFillRect(context, all);
     const ZBFill* fill = drawing_->backgroundFill();
-    if (fill->fillType() == kZBFillTypeColor) {
-        const CGFloat* rgba = CGColorGetComponents(fill->fillColor());
+    if (fill->fillType() == ZBFillTypeColor) {
+        const CGFloat* rgba = CGColorGetComponents(fill->fillColor()->CGColor());
         CGContextSetRGBFillColor(context, rgba[0], rgba[1], rgba[2], rgba[3]);
         CGContextFillRect(context, all);
-    } else if (fill->fillType() == kZBFillTypeImage && fill->fillImage()) {
+    } else if (fill->fillType() == ZBFillTypeImage && fill->fillImage()) {
         CGImageRef image = fill->fillImage()->imageObject();
-        const CGRect placed = fill->imageFillType() == kZBImageFillScaleToFit
+        const CGRect placed = fill->imageFillType() == ZBImageFillTypeScaleToFit
                                   ? fitted(width, height, image)
                                   : CGRectMake(0, height - static_cast<CGFloat>(CGImageGetHeight(image)),
                                                static_cast<CGFloat>(CGImageGetWidth(image)),

@@ -28,7 +28,7 @@ NSRect fitted(NSRect bounds, std::size_t imageWidth, std::size_t imageHeight)
 CGImageRef backgroundImage(const KQDrawing* drawing)
 {
     const ZBFill* fill = drawing ? drawing->backgroundFill() : nullptr;
-    if (!fill || fill->fillType() != kZBFillTypeImage || !fill->fillImage())
+    if (!fill || fill->fillType() != ZBFillTypeImage || !fill->fillImage())
         return nullptr;
     return fill->fillImage()->imageObject();
 }

@@ -24,7 +24,7 @@ CFMutableArrayRef newArray() { return CFArrayCreateMutable(kCFAllocatorDefault, 
 const NSKeyedArchiveClass KQDrawing::kArchiveClass{"KQDrawing", &KQDrawing::decode};
 
 KQDrawing::KQDrawing()
-    : objects_(CFRef<CFMutableArrayRef>::adopt(newArray())), backgroundFill_(CFRef<ZBFill*>::adopt(ZBFill::make()))
+    : objects_(CFRef<CFMutableArrayRef>::adopt(newArray())), backgroundFill_(CFRef<ZBFill*>::adopt(new ZBFill()))
 {
 }
 
@@ -38,7 +38,7 @@ KQDrawing* KQDrawing::copy() const
     drawing->duration_ = duration_;
     drawing->width_ = width_;
     drawing->height_ = height_;
-    backgroundFill_->setUpObjectWithSelf(*drawing->backgroundFill_);
+    backgroundFill_->setUpObjectWithSelf(drawing->backgroundFill_.get());
     return drawing;
 }
 

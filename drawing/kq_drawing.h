@@ -1,5 +1,5 @@
 // A drawing made over video: its drawing objects (property-list values: strings, numbers, data,
-// arrays and dictionaries with string keys; the shaped objects of sketchwork/shaped_object.h are
+// arrays and dictionaries with string keys; the shaped objects of drawing_shape.h are
 // drawn), its duration in seconds (unlimited at first), its size and the fill painted under the
 // objects (a white colour fill until set otherwise). Reference counted like every object of the
 // layer; copy() makes an independent deep copy that the caller owns. Keyed coding stores "objects",

@@ -137,9 +137,9 @@ KQDrawingDocument* KQQuickMovieSplitCopyMovieFrameToDrawing()
     KQDrawing* drawing = document->drawing();
     drawing->setSize(frame.width(), frame.height());
     ZBFill* fill = drawing->backgroundFill();
-    fill->setFillType(kZBFillTypeImage);
+    fill->setFillType(ZBFillTypeImage);
     fill->setFillImage(CFRef<ZBImage*>::adopt(ZBImage::imageWithImageObject(image.get())).get());
-    fill->setImageFillType(kZBImageFillScaleToFit);
+    fill->setImageFillType(ZBImageFillTypeScaleToFit);
     NSDocumentController::sharedDocumentController()->addDocument(document.get());
     document->makeWindowControllers();
     document->showWindows();

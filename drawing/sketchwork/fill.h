@@ -1,51 +1,70 @@
-// The fill of the drawing framework, as far as the drawings use it: its kind, its colour (opaque
-// white at first), its image and the way the image fills the shape. Reference counted like every object of the layer. Main thread only.
+// The inside of a shape: none, a colour (opaque white at first), an image placed by its image fill
+// type, or a two-colour gradient at an angle in degrees (90, vertical, at first). The colours and
+// the image are immutable values that copies share. Archived with its own keys; reading takes a
+// missing key as null or 0. Main thread only.
 #pragma once
 
-#include "drawing/sketchwork/export.h"
+#include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/image.h"
-#include "platform/appkit/color.h"
-#include "platform/cf/base.h"
 
-// Fill kinds (fillType).
+SKETCHWORK_EXPORT extern const CFStringRef ZBFillColorCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBFillGradientEndColorCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBFillGradientAngleCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBFillImageCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBFillTypeCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBFillImageFillTypeCodingKey;
+SKETCHWORK_EXPORT extern const NSKeyedArchiveClass kZBFillArchiveClass;
+
 enum : SInt32 {
-    kZBFillTypeNone = 0,
-    kZBFillTypeColor = 1,
-    kZBFillTypeImage = 2,
-    kZBFillTypeGradient = 3,
+    ZBFillTypeNone = 0,
+    ZBFillTypeColor = 1,
+    ZBFillTypeImage = 2,
+    ZBFillTypeGradient = 3,
 };
 
-// How an image fills its shape (imageFillType).
 enum : SInt32 {
-    kZBImageFillOriginal = 0,
-    kZBImageFillScaleToFit = 1,
+    ZBImageFillTypeOriginal = 0,
+    ZBImageFillTypeScaleToFit = 1,
+    ZBImageFillTypeScaleToFill = 2,
+    ZBImageFillTypeStretch = 3,
+    ZBImageFillTypeTile = 4,
 };
 
-class SKETCHWORK_EXPORT ZBFill : public NSObject {
+inline constexpr double ZBGradientAngleHorizontal = 0;
+inline constexpr double ZBGradientAngleVertical = 90;
+
+class SKETCHWORK_EXPORT ZBFill : public NSObject, public NSCoding {
 public:
-    // A new colour fill (one reference, owned by the caller).
-    static ZBFill* make();
+    ZBFill();
 
     SInt32 fillType() const { return fillType_; }
-    void setFillType(SInt32 type) { fillType_ = type; }
-    // Never null. Not owned by the caller.
-    CGColorRef fillColor() const { return color_.get(); }
-    // Retained; null leaves the colour as it is.
-    void setFillColor(CGColorRef color);
-    // Retained; null when none. Not owned by the caller.
+    // A gradient without an end colour gets the fill colour's simple gradient end colour.
+    void setFillType(SInt32 type);
+    // Not owned by the caller. The fill colour is never null (null is refused); the others may be.
+    ZBColor* fillColor() const { return color_.get(); }
+    void setFillColor(ZBColor* color);
+    ZBColor* fillGradientEndColor() const { return gradientEndColor_.get(); }
+    void setFillGradientEndColor(ZBColor* color) { gradientEndColor_ = CFRef<ZBColor*>::retain(color); }
+    double fillGradientAngle() const { return gradientAngle_; }
+    void setFillGradientAngle(double degrees) { gradientAngle_ = degrees; }
     ZBImage* fillImage() const { return image_.get(); }
-    void setFillImage(ZBImage* image);
+    void setFillImage(ZBImage* image) { image_ = CFRef<ZBImage*>::retain(image); }
     SInt32 imageFillType() const { return imageFillType_; }
     void setImageFillType(SInt32 type) { imageFillType_ = type; }
-    // Gives the other fill this fill's kind, colour, image and image fill kind.
-    void setUpObjectWithSelf(ZBFill& other) const;
+    // Gives the target the same colours, angle and image, then the fill type and image fill type.
+    void setUpObjectWithSelf(ZBFill* target) const;
 
+    const char* classNameForKeyedArchiver() const override;
+    void encodeWithCoder(NSCoder* coder) const override;
+    void initWithCoder(NSCoder* decoder);
+    NSString* copyDescription() const override;
     CFTypeID typeID() const override;
 
 private:
-    ZBFill();
-    SInt32 fillType_ = kZBFillTypeColor;
-    CFRef<CGColorRef> color_;
+    SInt32 fillType_ = ZBFillTypeColor;
+    CFRef<ZBColor*> color_;
+    CFRef<ZBColor*> gradientEndColor_;
+    double gradientAngle_ = ZBGradientAngleVertical;
     CFRef<ZBImage*> image_;
-    SInt32 imageFillType_ = kZBImageFillOriginal;
+    SInt32 imageFillType_ = ZBImageFillTypeOriginal;
 };

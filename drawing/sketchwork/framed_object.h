@@ -20,6 +20,7 @@
 #include <functional>
 
 class ZBStroke;
+class ZBFill;
 
 SKETCHWORK_EXPORT extern const CFStringRef ZBFramedObjectPositionDidChangeNotification;
 SKETCHWORK_EXPORT extern const CFStringRef ZBFramedObjectPositionIsChangingNotification;
@@ -55,7 +56,8 @@ class SKETCHWORK_EXPORT ZBFramedObject : public ZBProtoObject,
                                          public ZBFramedObjectInterface,
                                          public ZBAnimatedVisibleInterface,
                                          public ZBSortableItemInterface,
-                                         public ZBStrokeObjectInterface {
+                                         public ZBStrokeObjectInterface,
+                                         public ZBFillObjectInterface {
 public:
     // Unlocked, z-order 0, version 5, animated-visible, stored hash = own identity hash; the frame
     // is stored as given, without validation.
@@ -152,6 +154,27 @@ public:
     void setStrokeHidden(bool hidden) override;
     void setUserStrokeHidden(bool hidden) override;
 
+    // The fill operations of every framed object, over its fill, in the same way as the stroke's.
+    virtual ZBFill* fill() const { return nullptr; }
+    SInt32 fillType() const override;
+    void setUserFillType(SInt32 type) override;
+    ZBColor* color() const override;
+    void setColor(ZBColor* color) override;
+    void setUserColor(ZBColor* color) override;
+    ZBColor* gradientEndcolor() const override;
+    void setGradientEndColor(ZBColor* color) override;
+    void setUserGradientEndColor(ZBColor* color) override;
+    double gradientAngle() const override;
+    void setGradientAngle(double degrees) override;
+    void setUserGradientAngle(double degrees) override;
+    ZBImage* fillImage() const override;
+    void setUserFillImage(ZBImage* image) override;
+    SInt32 imageFillType() const override;
+    void setUserImageFillType(SInt32 type) override;
+    // 0 to 3, a new list; 0 to 4, made once.
+    CFArrayRef availableFillTypes() const override;
+    CFArrayRef availableImageFillTypes() const override;
+
     bool conformsToInterface(ZBInterfaceRef interface) const override;
     CFTypeID typeID() const override;
 
@@ -161,6 +184,8 @@ protected:
     // Registers the action with the undo manager, if any, keeping the receiver alive meanwhile.
     void registerUndo(std::function<void(ZBFramedObject* self)> action);
     void setActionName(CFStringRef key);
+    // For subclasses whose height follows their content, after validateBounds.
+    void storeFrameHeight(double height) { frame_.size.height = height; }
 
 private:
     SInt64 objectVersion_ = kZBFramedObjectVersionCurrent;

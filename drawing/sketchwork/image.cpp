@@ -56,6 +56,36 @@ ZBImage* ZBImage::imageWithData(CFDataRef data)
     return imageWithImageObject(image.get());
 }
 
+ZBColor* ZBImage::colorAtPoint(CGPoint point) const
+{
+    const CGSize whole = size();
+    if (!image_ || !(point.x >= 0 && point.y >= 0 && point.x < whole.width && point.y < whole.height))
+        return nullptr;
+    CFRef<CFDataRef> pixels = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image_.get()));
+    if (!pixels)
+        return nullptr;
+    const auto column = static_cast<std::size_t>(point.x);
+    const auto row = static_cast<std::size_t>(point.y);
+    const UInt8* rgba = CFDataGetBytePtr(pixels.get()) + (row * static_cast<std::size_t>(whole.width) + column) * 4;
+    constexpr double kChannel = 255;
+    const double alpha = rgba[3] / kChannel;
+    const auto straight = [alpha](UInt8 channel) { return alpha > 0 ? channel / kChannel / alpha : 0; };
+    return ZBColor::colorWithRed_green_blue_alpha(straight(rgba[0]), straight(rgba[1]), straight(rgba[2]), alpha);
+}
+
+void ZBImage::drawInRect(CGRect rect) const
+{
+    NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
+    if (!graphics || !image_)
+        return;
+    CGContextRef context = graphics->CGContext();
+    CGContextSaveGState(context);
+    CGContextSetBlendMode(context, kCGBlendModeNormal);
+    CGContextSetAlpha(context, 1);
+    CGContextDrawImage(context, rect, image_.get());
+    CGContextRestoreGState(context);
+}
+
 CGSize ZBImage::size() const
 {
     return CGSizeMake(CGImageGetWidth(image_.get()), CGImageGetHeight(image_.get()));

@@ -2,7 +2,7 @@
 // from an archive without data has no platform image. Main thread only.
 #pragma once
 
-#include "drawing/sketchwork/export.h"
+#include "drawing/sketchwork/color.h"
 #include "platform/appkit/image.h"
 #include "platform/cf/keyed_archive.h"
 
@@ -25,6 +25,12 @@ public:
     CGSize size() const;
     // New PNG data of the image (the caller releases it); null without an image.
     CFDataRef imageData() const;
+    // A new colour (owned by the caller) of the pixel at the point's coordinates truncated to whole
+    // numbers (column and row from the top left); null without an image or outside it.
+    ZBColor* colorAtPoint(CGPoint point) const;
+    // Draws the whole image into the rectangle of the current graphics context, source over, at full
+    // opacity; nothing without a context.
+    void drawInRect(CGRect rect) const;
     // A new image of the size (owned by the caller) showing this one scaled to fit, centred
     // horizontally (offset made even) or vertically; null for an image without pixels.
     ZBImage* scaleToSize(CGSize size) const;

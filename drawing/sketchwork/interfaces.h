@@ -11,6 +11,7 @@
 #include "drawing/sketchwork/export.h"
 #include "platform/appkit/geometry.h"
 #include "platform/cf/array.h"
+#include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 
 #include <array>
@@ -237,10 +238,11 @@ public:
     virtual void setGenericColor(NSColor* color) = 0;
 };
 
+class ZBImage;
+
 // Posted by an object whose fill changed (sender: the object; no user information).
 SKETCHWORK_EXPORT extern const CFStringRef ZBFillObjectDidChangeNotification;
 
-// The colour operations of the fill interface.
 class SKETCHWORK_EXPORT ZBFillObjectInterface {
 public:
     virtual ~ZBFillObjectInterface() = default;
@@ -250,6 +252,59 @@ public:
     virtual ZBColor* color() const = 0;
     virtual void setColor(ZBColor* color) = 0;
     virtual void setUserColor(ZBColor* color) = 0;
+    virtual ZBColor* gradientEndcolor() const = 0;
+    virtual void setGradientEndColor(ZBColor* color) = 0;
+    virtual void setUserGradientEndColor(ZBColor* color) = 0;
+    virtual double gradientAngle() const = 0;
+    virtual void setGradientAngle(double degrees) = 0;
+    virtual void setUserGradientAngle(double degrees) = 0;
+    virtual ZBImage* fillImage() const = 0;
+    virtual void setUserFillImage(ZBImage* image) = 0;
+    virtual SInt32 imageFillType() const = 0;
+    virtual void setUserImageFillType(SInt32 type) = 0;
+    // Lists of numbers: the first a new one (the caller releases it), the second not owned.
+    virtual CFArrayRef availableFillTypes() const = 0;
+    virtual CFArrayRef availableImageFillTypes() const = 0;
+};
+
+class SKETCHWORK_EXPORT ZBShapeObjectInterface {
+public:
+    virtual ~ZBShapeObjectInterface() = default;
+    virtual SInt32 shape() const = 0;
+    virtual void setUserShape(SInt32 shape) = 0;
+    virtual bool isShapeOfImageAvailable() const = 0;
+    virtual double cornerRadius() const = 0;
+    virtual void setUserCornerRadius(double radius) = 0;
+};
+
+class SKETCHWORK_EXPORT ZBStyleContainerInterface {
+public:
+    virtual ~ZBStyleContainerInterface() = default;
+    virtual void applyUserStyleWithObject(ZBQueryableObject* object) = 0;
+};
+
+class SKETCHWORK_EXPORT ZBTextInterface {
+public:
+    virtual ~ZBTextInterface() = default;
+    // Not owned by the caller.
+    virtual CFStringRef text() const = 0;
+    virtual void setUserText(CFStringRef text) = 0;
+};
+
+class SKETCHWORK_EXPORT ZBTextAttributesInterface {
+public:
+    virtual ~ZBTextAttributesInterface() = default;
+    // Not owned by the caller.
+    virtual CFStringRef textFontName() const = 0;
+    virtual void setUserTextFontName(CFStringRef name) = 0;
+    virtual double textFontSize() const = 0;
+    virtual void setUserTextFontSize(double size) = 0;
+    virtual ZBColor* textColor() const = 0;
+    virtual void setUserTextColor(ZBColor* color) = 0;
+    virtual UInt64 textAlignment() const = 0;
+    virtual void setUserTextAlignment(UInt64 alignment) = 0;
+    virtual CFDictionaryRef otherTextAttributes() const = 0;
+    virtual void setUserOtherTextAttributes(CFDictionaryRef attributes) = 0;
 };
 
 class SKETCHWORK_EXPORT ZBSelectableObjectInterface {

@@ -2,8 +2,10 @@
 
 #include "drawing/sketchwork/framed_container.h"
 #include "drawing/sketchwork/managing_timeline.h"
-#include "drawing/sketchwork/stroked_object.h"
+#include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/spline.h"
+#include "drawing/sketchwork/stroked_object.h"
+#include "drawing/sketchwork/text_box.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>
@@ -20,7 +22,8 @@ CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key)
         {&kNSArrayArchiveClass, &kZBFramedObjectArchiveClass, &kZBFramedContainerArchiveClass,
          &kZBSortDescriptorArchiveClass, &kZBTimelineInstanceArchiveClass, &kZBTimelineEventArchiveClass,
          &kZBManagingTimelineEventArchiveClass, &kZBTimelineArchiveClass, &kZBManagingTimelineArchiveClass,
-         &kZBStrokedObjectArchiveClass, &kZBStrokedLineArchiveClass, &kZBSplineArchiveClass}, key));
+         &kZBStrokedObjectArchiveClass, &kZBStrokedLineArchiveClass, &kZBSplineArchiveClass,
+         &kZBShapedObjectArchiveClass, &kZBTextBoxArchiveClass}, key));
 }
 
 std::optional<double> narrowedToFloat(double value, bool finiteOnly)

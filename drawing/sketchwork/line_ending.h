@@ -5,6 +5,7 @@
 #pragma once
 
 #include "drawing/sketchwork/export.h"
+#include "platform/appkit/geometry.h"
 #include "platform/cf/keyed_archive.h"
 
 #include <vector>

@@ -1,133 +1,258 @@
 #include "drawing/sketchwork/shaped_object.h"
 
-#include "platform/cf/array.h"
-#include "platform/cf/dictionary.h"
+#include "drawing/sketchwork/library_archive.h"
+#include "drawing/sketchwork/localization.h"
+#include "platform/appkit/undo_manager.h"
+#include "platform/cf/data.h"
 #include "platform/cf/number.h"
 
-#include <vector>
+#include <cmath>
+
+const CFStringRef ZBShapedObjectFillCodingKey = CFSTR("ZBShapedObjectFillCodingKey");
+const CFStringRef ZBShapedObjectShapeCodingKey = CFSTR("ZBShapedObjectShapeCodingKey");
+const CFStringRef ZBShapedObjectCornerRadiusCodingKey = CFSTR("ZBShapedObjectCornerRadiusCodingKey");
+const CFStringRef ZBObjectFillTypeCodingKey = CFSTR("ZBObjectFillTypeCodingKey");
+const CFStringRef ZBObjectImageFillTypeCodingKey = CFSTR("ZBObjectImageFillTypeCodingKey");
+const CFStringRef ZBObjectBaseZBColorCodingKey = CFSTR("ZBObjectBaseZBColorCodingKey");
+const CFStringRef ZBObjectFillImagePNGCodingKey = CFSTR("ZBObjectFillImagePNGCodingKey");
+const CFStringRef ZBObjectShapeCodingKey = CFSTR("ZBObjectShapeCodingKey");
+const CFStringRef ZBShapeObjectDidChangeNotification = CFSTR("ZBShapeObjectDidChangeNotification");
+const CFStringRef ZBAvailableImageFillTypesDidChangeNotification = CFSTR("ZBAvailableImageFillTypesDidChangeNotification");
+
+const NSKeyedArchiveClass kZBShapedObjectArchiveClass{"ZBShapedObject", sketchwork::decodeNew<ZBShapedObject>};
 
 namespace {
 
-CFNumberRef newNumber(double value) { return CFNumberCreate(kCFAllocatorDefault, kCFNumberDoubleType, &value); }
-
-std::optional<double> numberOf(CFDictionaryRef dictionary, CFStringRef key)
+// A new list of the image fill types of an image shape: original and stretch.
+CFArrayRef newImageShapeFillTypes()
 {
-    const CFTypeRef value = CFDictionaryGetValue(dictionary, key);
-    double number = 0;
-    if (!value || CFGetTypeID(value) != CFNumberGetTypeID() ||
-        !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &number))
-        return std::nullopt;
-    return number;
+    const SInt32 types[] = {ZBImageFillTypeOriginal, ZBImageFillTypeStretch};
+    CFRef<CFNumberRef> numbers[] = {CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &types[0])),
+                                    CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &types[1]))};
+    const void* values[] = {numbers[0].get(), numbers[1].get()};
+    return CFArrayCreate(nullptr, values, 2, &kCFTypeArrayCallBacks);
 }
 
-// The numbers of an array of exactly N numbers.
-template <std::size_t N>
-std::optional<std::array<CGFloat, N>> numbersOf(CFDictionaryRef dictionary, CFStringRef key)
-{
-    const CFTypeRef value = CFDictionaryGetValue(dictionary, key);
-    if (!value || CFGetTypeID(value) != CFArrayGetTypeID() || CFArrayGetCount(static_cast<CFArrayRef>(value)) != N)
-        return std::nullopt;
-    std::array<CGFloat, N> numbers{};
-    for (std::size_t i = 0; i < N; ++i) {
-        const CFTypeRef item = CFArrayGetValueAtIndex(static_cast<CFArrayRef>(value), static_cast<CFIndex>(i));
-        double number = 0;
-        if (!item || CFGetTypeID(item) != CFNumberGetTypeID() ||
-            !CFNumberGetValue(static_cast<CFNumberRef>(item), kCFNumberDoubleType, &number))
-            return std::nullopt;
-        numbers[i] = number;
-    }
-    return numbers;
-}
-
-template <std::size_t N>
-CFArrayRef newNumbers(const std::array<CGFloat, N>& numbers)
-{
-    std::vector<CFRef<CFNumberRef>> owned;
-    std::vector<const void*> values;
-    for (CGFloat number : numbers) {
-        owned.push_back(CFRef<CFNumberRef>::adopt(newNumber(number)));
-        values.push_back(owned.back().get());
-    }
-    return CFArrayCreate(kCFAllocatorDefault, values.data(), static_cast<CFIndex>(N), &kCFTypeArrayCallBacks);
-}
-
-void setValue(CFMutableDictionaryRef dictionary, CFStringRef key, CFTypeRef value)
-{
-    CFDictionarySetValue(dictionary, key, value);
-    CFRelease(value);
-}
-
-void addShapePath(CGContextRef context, SInt32 shape, CGRect frame)
-{
-    CGContextBeginPath(context);
-    if (shape == kZBShapeEllipse)
-        CGContextAddEllipseInRect(context, frame);
-    else
-        CGContextAddRect(context, frame);
-}
+CGSize imageSize(const ZBImage* image) { return image ? image->size() : CGSize{}; }
 
 }  // namespace
 
-std::optional<ZBShapedObject> ZBShapedObject::fromValue(CFTypeRef value)
+ZBShapedObject::ZBShapedObject(CGRect frame) : ZBStrokedObject(frame), fill_(CFRef<ZBFill*>::adopt(new ZBFill())) {}
+
+ZBProtoObject* ZBShapedObject::newObject() const { return new ZBShapedObject(); }
+
+CFStringRef ZBShapedObject::objectTitle() const
 {
-    if (!value || CFGetTypeID(value) != CFDictionaryGetTypeID())
-        return std::nullopt;
-    const auto* dictionary = static_cast<CFDictionaryRef>(value);
-    const std::optional<double> shape = numberOf(dictionary, CFSTR("shape"));
-    const auto frame = numbersOf<4>(dictionary, CFSTR("frame"));
-    const SInt32 code = shape ? static_cast<SInt32>(*shape) : -1;
-    if (!shape || code != *shape || (code != kZBShapeRectangle && code != kZBShapeEllipse) || !frame)
-        return std::nullopt;
-    ZBShapedObject object;
-    object.shape = code;
-    object.frame = CGRectMake((*frame)[0], (*frame)[1], (*frame)[2], (*frame)[3]);
-    object.fillColor = numbersOf<4>(dictionary, CFSTR("fillColor"));
-    object.strokeColor = numbersOf<4>(dictionary, CFSTR("strokeColor"));
-    object.strokeWidth = numberOf(dictionary, CFSTR("strokeWidth")).value_or(1);
-    const std::optional<double> start = numberOf(dictionary, CFSTR("startTime"));
-    const std::optional<double> duration = numberOf(dictionary, CFSTR("duration"));
-    if (start && duration)
-        object.span = Span{*start, *duration};
-    return object;
+    static const CFRef<CFStringRef> title = sketchwork::localizedString(CFSTR("Shape"));
+    return title.get();
 }
 
-CFDictionaryRef ZBShapedObject::copyValue() const
+void ZBShapedObject::setUpObjectWithSelf(ZBProtoObject* target) const
 {
-    CFMutableDictionaryRef dictionary = CFDictionaryCreateMutable(kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks,
-                                                                  &kCFTypeDictionaryValueCallBacks);
-    setValue(dictionary, CFSTR("shape"), newNumber(shape));
-    setValue(dictionary, CFSTR("frame"),
-             newNumbers(std::array<CGFloat, 4>{frame.origin.x, frame.origin.y, frame.size.width, frame.size.height}));
-    if (fillColor)
-        setValue(dictionary, CFSTR("fillColor"), newNumbers(*fillColor));
-    if (strokeColor)
-        setValue(dictionary, CFSTR("strokeColor"), newNumbers(*strokeColor));
-    setValue(dictionary, CFSTR("strokeWidth"), newNumber(strokeWidth));
-    if (span) {
-        setValue(dictionary, CFSTR("startTime"), newNumber(span->startTime));
-        setValue(dictionary, CFSTR("duration"), newNumber(span->duration));
-    }
-    return dictionary;
+    ZBStrokedObject::setUpObjectWithSelf(target);
+    auto* shaped = static_cast<ZBShapedObject*>(target);
+    NSUndoManager* undo = shaped->undoManager();
+    if (undo)
+        undo->disableUndoRegistration();
+    CFRef<ZBFill*> fill = CFRef<ZBFill*>::adopt(new ZBFill());
+    fill_->setUpObjectWithSelf(fill.get());
+    shaped->setFill(fill.get());
+    shaped->setShape(shape_);
+    shaped->setCornerRadius(cornerRadius_);
+    if (undo)
+        undo->enableUndoRegistration();
 }
 
-bool ZBShapedObject::isShownAt(double seconds) const
+ZBQueryableObject* ZBShapedObject::queryInterface(ZBInterfaceRef interface)
 {
-    return !span || (span->startTime <= seconds && seconds <= span->startTime + span->duration);
+    if (interface == ZBGenericColorInterfaceRef())
+        return fillType() == ZBFillTypeColor || fillType() == ZBFillTypeGradient ? this : nullptr;
+    return ZBStrokedObject::queryInterface(interface);
 }
 
-void ZBShapedObject::draw(CGContextRef context) const
+void ZBShapedObject::setUserShape(SInt32 shape)
 {
-    CGContextSaveGState(context);
-    if (fillColor) {
-        CGContextSetRGBFillColor(context, (*fillColor)[0], (*fillColor)[1], (*fillColor)[2], (*fillColor)[3]);
-        addShapePath(context, shape, frame);
-        CGContextFillPath(context);
+    if (shape == shape_)
+        return;
+    registerUndo([old = shape_](ZBFramedObject* self) { static_cast<ZBShapedObject*>(self)->setUserShape(old); });
+    setActionName(CFSTR("Shape"));
+    shape_ = shape;
+    post(ZBShapeObjectDidChangeNotification);
+    updateImageFillTypeIfNeeded();
+    post(ZBAvailableImageFillTypesDidChangeNotification);
+}
+
+void ZBShapedObject::setCornerRadius(double radius)
+{
+    cornerRadius_ = radius;
+    validateCornerRadius();
+}
+
+void ZBShapedObject::validateCornerRadius()
+{
+    const CGSize size = frame().size;
+    if (!std::isfinite(cornerRadius_) || cornerRadius_ < 0)
+        cornerRadius_ = 0;
+    if (cornerRadius_ > size.width / 2)
+        cornerRadius_ = std::floor(size.width / 2);
+    if (cornerRadius_ > size.height / 2)
+        cornerRadius_ = std::floor(size.height / 2);
+}
+
+void ZBShapedObject::setUserCornerRadius(double radius)
+{
+    registerUndo([old = cornerRadius_](ZBFramedObject* self) {
+        static_cast<ZBShapedObject*>(self)->setUserCornerRadius(old);
+    });
+    setActionName(CFSTR("Shape"));
+    setCornerRadius(radius);
+    post(ZBShapeObjectDidChangeNotification);
+}
+
+void ZBShapedObject::updateCornerRadiusIfNeeded()
+{
+    const double before = cornerRadius_;
+    validateCornerRadius();
+    if (cornerRadius_ == before)
+        return;
+    const double clamped = cornerRadius_;
+    setCornerRadius(before);
+    setUserCornerRadius(clamped);
+}
+
+void ZBShapedObject::setFill(ZBFill* fill)
+{
+    if (fill)
+        fill_ = CFRef<ZBFill*>::retain(fill);
+}
+
+void ZBShapedObject::setUserFillType(SInt32 type)
+{
+    const SInt32 before = fillType();
+    ZBStrokedObject::setUserFillType(type);
+    if (fillType() != before && type != ZBFillTypeImage && shape_ == ZBShapeOfImage)
+        setUserShape(ZBShapeRectangle);
+}
+
+CFArrayRef ZBShapedObject::availableImageFillTypes() const
+{
+    static const CFArrayRef imageShapeTypes = newImageShapeFillTypes();
+    return shape_ == ZBShapeOfImage ? imageShapeTypes : ZBStrokedObject::availableImageFillTypes();
+}
+
+SInt32 ZBShapedObject::imageFillTypeWithImageSize_boundsSize(CGSize imageSize, CGSize boundsSize)
+{
+    return imageSize == boundsSize ? ZBImageFillTypeOriginal : ZBImageFillTypeStretch;
+}
+
+void ZBShapedObject::updateImageFillTypeIfNeeded()
+{
+    if (fillImage() && shape_ == ZBShapeOfImage)
+        setUserImageFillType(imageFillTypeWithImageSize_boundsSize(imageSize(fillImage()), frame().size));
+}
+
+void ZBShapedObject::setUserImageFillType(SInt32 type)
+{
+    ZBStrokedObject::setUserImageFillType(type);
+    if (type == ZBImageFillTypeOriginal && shape_ == ZBShapeOfImage && fillImage() &&
+        imageSize(fillImage()) != bounds().size)
+        setUserBounds({{0, 0}, imageSize(fillImage())});
+}
+
+NSColor* ZBShapedObject::genericColor() const { return color()->colorObject(); }
+
+void ZBShapedObject::setGenericColor(NSColor* color)
+{
+    CFRef<ZBColor*> wrapped = CFRef<ZBColor*>::adopt(ZBColor::colorWithColorObject(color));
+    if (!wrapped)
+        return;
+    setUserColor(wrapped.get());
+    if (fillType() == ZBFillTypeGradient)
+        setUserGradientEndColor(CFRef<ZBColor*>::adopt(wrapped->simpleGradientEndColor()).get());
+}
+
+void ZBShapedObject::applyUserStyleWithObject(ZBQueryableObject* object)
+{
+    const auto* other = dynamic_cast<const ZBShapedObject*>(object);
+    if (!other)
+        return;
+    CFRef<ZBProtoObject*> before = CFRef<ZBProtoObject*>::adopt(copyWithZone());
+    registerUndo([before](ZBFramedObject* self) {
+        static_cast<ZBShapedObject*>(self)->applyUserStyleWithObject(before.get());
+    });
+    setActionName(CFSTR("Apply style"));
+    setUserFillType(other->fillType());
+    setUserColor(other->color());
+    if (other->fillType() == ZBFillTypeImage && other->fillImage()) {
+        setUserFillImage(other->fillImage());
+        setUserBounds({{0, 0}, imageSize(other->fillImage())});
+        setUserImageFillType(other->imageFillType());
     }
-    if (strokeColor && strokeWidth > 0) {
-        CGContextSetRGBStrokeColor(context, (*strokeColor)[0], (*strokeColor)[1], (*strokeColor)[2], (*strokeColor)[3]);
-        CGContextSetLineWidth(context, strokeWidth);
-        addShapePath(context, shape, frame);
-        CGContextStrokePath(context);
+    setUserStrokeColor(other->strokeColor());
+    setUserStrokeWidth(other->strokeWidth());
+    setUserStrokePatternType(other->strokePatternType());
+    setUserShape(other->shape());
+    setUserCornerRadius(other->cornerRadius());
+}
+
+void ZBShapedObject::setFrameResizing(CGRect frame)
+{
+    ZBStrokedObject::setFrameResizing(frame);
+    updateImageFillTypeIfNeeded();
+    updateCornerRadiusIfNeeded();
+}
+
+void ZBShapedObject::setUserFrame(CGRect frame)
+{
+    ZBStrokedObject::setUserFrame(frame);
+    updateImageFillTypeIfNeeded();
+    updateCornerRadiusIfNeeded();
+}
+
+void ZBShapedObject::setUserBounds(CGRect bounds)
+{
+    ZBStrokedObject::setUserBounds(bounds);
+    updateImageFillTypeIfNeeded();
+}
+
+const char* ZBShapedObject::classNameForKeyedArchiver() const { return "ZBShapedObject"; }
+
+void ZBShapedObject::encodeWithCoder(NSCoder* coder) const
+{
+    coder->encodeObject_forKey(fill_.get(), ZBShapedObjectFillCodingKey);
+    coder->encodeInt64_forKey(shape_, ZBShapedObjectShapeCodingKey);
+    sketchwork::encodeFloat(coder, cornerRadius_, ZBShapedObjectCornerRadiusCodingKey);
+    ZBStrokedObject::encodeWithCoder(coder);
+}
+
+void ZBShapedObject::initWithCoder(NSCoder* decoder)
+{
+    ZBStrokedObject::initWithCoder(decoder);
+    if (objectVersion() < kZBFramedObjectVersionStyleObjects) {
+        readOlderFill(decoder);
+        shape_ = static_cast<SInt32>(decoder->decodeInt64ForKey(ZBObjectShapeCodingKey));
+        return;
     }
-    CGContextRestoreGState(context);
+    setFill(static_cast<ZBFill*>(decoder->decodeObjectOfClass_forKey(kZBFillArchiveClass, ZBShapedObjectFillCodingKey)));
+    shape_ = static_cast<SInt32>(decoder->decodeInt64ForKey(ZBShapedObjectShapeCodingKey));
+    setCornerRadius(decodeCGFloatForKey_decoder(ZBShapedObjectCornerRadiusCodingKey, decoder));
+}
+
+void ZBShapedObject::readOlderFill(NSCoder* decoder)
+{
+    fill_ = CFRef<ZBFill*>::adopt(new ZBFill());
+    fill_->setFillColor(
+        static_cast<ZBColor*>(decoder->decodeObjectOfClass_forKey(kZBColorArchiveClass, ZBObjectBaseZBColorCodingKey)));
+    auto* png = dynamic_cast<CFDataRef>(decoder->decodeObjectOfClass_forKey(kNSDataArchiveClass, ZBObjectFillImagePNGCodingKey));
+    if (png)
+        fill_->setFillImage(CFRef<ZBImage*>::adopt(ZBImage::imageWithData(png)).get());
+    fill_->setFillType(static_cast<SInt32>(decoder->decodeInt64ForKey(ZBObjectFillTypeCodingKey)));
+    fill_->setImageFillType(static_cast<SInt32>(decoder->decodeInt64ForKey(ZBObjectImageFillTypeCodingKey)));
+}
+
+bool ZBShapedObject::conformsToInterface(ZBInterfaceRef interface) const
+{
+    static const std::array<ZBInterfaceRef, 3> declared{ZBFillObjectInterfaceRef(), ZBShapeObjectInterfaceRef(),
+                                                        ZBStyleContainerInterfaceRef()};
+    return sketchwork::declares(declared, interface) || ZBStrokedObject::conformsToInterface(interface);
 }

@@ -1,41 +1,93 @@
-// A shaped drawing object as a drawing keeps it: a property-list dictionary with "shape" (0
-// rectangle, 2 ellipse), "frame" (x, y, width, height in drawing points, origin at the top left),
-// "fillColor" and "strokeColor" (red, green, blue, alpha from 0 to 1; absent: not filled, not
-// stroked), "strokeWidth" (points, 1 when absent) and the span in which it shows, "startTime" and
-// "duration" (seconds; absent: always). Main thread only.
+// The closed shapes: rectangles, rounded rectangles, ellipses and pictures that take the outline of
+// their own image. A stroked object with a fill, a shape kind and a corner radius. The user
+// operations keep the radius between 0 and half the smaller side (clamped to a whole number) and
+// an image-shaped object's image fill type in step with its size: original when the frame has the
+// image's size, stretched otherwise. Archives of version 4 on hold the fill as one value; older
+// ones as separate keys, with the default radius. Main thread only.
 #pragma once
 
-#include "drawing/sketchwork/export.h"
-#include "platform/appkit/graphics.h"
-
-#include <array>
-#include <optional>
+#include "drawing/sketchwork/fill.h"
+#include "drawing/sketchwork/stroked_object.h"
 
 enum : SInt32 {
-    kZBShapeRectangle = 0,
-    kZBShapeEllipse = 2,
+    ZBShapeRectangle = 0,
+    ZBShapeRoundedRectangle = 1,
+    ZBShapeEllipse = 2,
+    ZBShapeOfImage = 3,
 };
 
-struct SKETCHWORK_EXPORT ZBShapedObject {
-    using RGBA = std::array<CGFloat, 4>;
-    struct Span {
-        double startTime = 0;
-        double duration = 0;
-    };
+inline constexpr double ZBShapedObjectCornerRadiusDefault = 4.0;
 
-    SInt32 shape = kZBShapeRectangle;
-    CGRect frame{};
-    std::optional<RGBA> fillColor;
-    std::optional<RGBA> strokeColor;
-    CGFloat strokeWidth = 1;
-    std::optional<Span> span;
+SKETCHWORK_EXPORT extern const CFStringRef ZBShapedObjectFillCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBShapedObjectShapeCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBShapedObjectCornerRadiusCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBObjectFillTypeCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBObjectImageFillTypeCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBObjectBaseZBColorCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBObjectFillImagePNGCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBObjectShapeCodingKey;
+SKETCHWORK_EXPORT extern const CFStringRef ZBShapeObjectDidChangeNotification;
+SKETCHWORK_EXPORT extern const CFStringRef ZBAvailableImageFillTypesDidChangeNotification;
+SKETCHWORK_EXPORT extern const NSKeyedArchiveClass kZBShapedObjectArchiveClass;
 
-    // The object a drawing's value holds; none for a value of another form or an unknown shape.
-    static std::optional<ZBShapedObject> fromValue(CFTypeRef value);
-    // A new dictionary of the object (the caller releases it).
-    CFDictionaryRef copyValue() const;
-    // Shown at the time when its span holds the time or ends exactly at it.
-    bool isShownAt(double seconds) const;
-    // Draws it into a context whose user space is the drawing's (origin at the top left).
-    void draw(CGContextRef context) const;
+class SKETCHWORK_EXPORT ZBShapedObject : public ZBStrokedObject,
+                                         public ZBShapeObjectInterface,
+                                         public ZBStyleContainerInterface {
+public:
+    // A colour fill, a rectangle, the default corner radius.
+    explicit ZBShapedObject(CGRect frame = CGRectZero);
+
+    CFStringRef objectTitle() const override;
+    void setUpObjectWithSelf(ZBProtoObject* target) const override;
+    // The generic colour only for colour and gradient fills.
+    ZBQueryableObject* queryInterface(ZBInterfaceRef interface) override;
+
+    // Shape and corner radius. The plain setters neither undo nor notify.
+    SInt32 shape() const override { return shape_; }
+    void setShape(SInt32 shape) { shape_ = shape; }
+    void setUserShape(SInt32 shape) override;
+    bool isShapeOfImageAvailable() const override { return fillType() == ZBFillTypeImage; }
+    double cornerRadius() const override { return cornerRadius_; }
+    // Stores the radius, then validates it.
+    void setCornerRadius(double radius);
+    // A radius that is not a finite number becomes 0; then 0 to half the width, then the height.
+    void validateCornerRadius();
+    // Undoable and notified even when unchanged.
+    void setUserCornerRadius(double radius) override;
+    void updateCornerRadiusIfNeeded();
+
+    // Fill. Never null. Not owned by the caller.
+    ZBFill* fill() const override { return fill_.get(); }
+    // Retained; null is refused.
+    void setFill(ZBFill* fill);
+    void setUserFillType(SInt32 type) override;
+    // 0 and 3 for an image shape, 0 to 4 otherwise; not owned by the caller.
+    CFArrayRef availableImageFillTypes() const override;
+    static SInt32 imageFillTypeWithImageSize_boundsSize(CGSize imageSize, CGSize boundsSize);
+    void updateImageFillTypeIfNeeded();
+    void setUserImageFillType(SInt32 type) override;
+
+    NSColor* genericColor() const override;
+    void setGenericColor(NSColor* color) override;
+    // The look of another shaped object (nothing for other objects), undone in one step.
+    void applyUserStyleWithObject(ZBQueryableObject* object) override;
+
+    void setFrameResizing(CGRect frame) override;
+    void setUserFrame(CGRect frame) override;
+    void setUserBounds(CGRect bounds) override;
+
+    const char* classNameForKeyedArchiver() const override;
+    void encodeWithCoder(NSCoder* coder) const override;
+    void initWithCoder(NSCoder* decoder) override;
+    bool conformsToInterface(ZBInterfaceRef interface) const override;
+
+protected:
+    ZBProtoObject* newObject() const override;
+
+private:
+    void readOlderFill(NSCoder* decoder);
+
+    CFRef<ZBFill*> fill_;
+    SInt32 shape_ = ZBShapeRectangle;
+    double cornerRadius_ = ZBShapedObjectCornerRadiusDefault;
 };

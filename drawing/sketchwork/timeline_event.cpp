@@ -1,11 +1,13 @@
 #include "drawing/sketchwork/timeline_event.h"
 
+#include "drawing/sketchwork/fill.h"
 #include "drawing/sketchwork/layer_object.h"
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
 #include "drawing/sketchwork/object_list.h"
 #include "drawing/sketchwork/timeline.h"
 #include "platform/appkit/undo_manager.h"
+#include "platform/cf/number.h"
 
 #include <algorithm>
 
@@ -277,6 +279,14 @@ void ZBTimelineEvent::setUserColor(ZBColor* color)
     registerUndo([old = fillColor_](ZBTimelineEvent* self) { self->setUserColor(old.get()); });
     setFillColor(color);
     post(ZBFillObjectDidChangeNotification);
+}
+
+CFArrayRef ZBTimelineEvent::availableFillTypes() const
+{
+    const SInt32 colour = ZBFillTypeColor;
+    CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt32Type, &colour));
+    const void* values[] = {number.get()};
+    return CFArrayCreate(nullptr, values, 1, &kCFTypeArrayCallBacks);
 }
 
 void ZBTimelineEvent::setFillColor(ZBColor* color)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "drawing/sketchwork/color.h"
+#include "drawing/sketchwork/fill.h"
 #include "drawing/sketchwork/proto_object.h"
 #include "drawing/sketchwork/timeline_instance.h"
 
@@ -82,12 +83,26 @@ public:
     bool isLocked() const { return false; }
 
     // Fill: a colour only.
-    SInt32 fillType() const override { return 1; }
+    SInt32 fillType() const override { return ZBFillTypeColor; }
     void setUserFillType(SInt32) override {}
     ZBColor* color() const override { return fillColor_.get(); }
     void setColor(ZBColor* color) override { setFillColor(color); }
     // Undo step, new colour, ZBFillObjectDidChangeNotification; also for the same colour.
     void setUserColor(ZBColor* color) override;
+    // The rest of the fill: none, and nothing to set.
+    ZBColor* gradientEndcolor() const override { return nullptr; }
+    void setGradientEndColor(ZBColor*) override {}
+    void setUserGradientEndColor(ZBColor*) override {}
+    double gradientAngle() const override { return 0; }
+    void setGradientAngle(double) override {}
+    void setUserGradientAngle(double) override {}
+    ZBImage* fillImage() const override { return nullptr; }
+    void setUserFillImage(ZBImage*) override {}
+    SInt32 imageFillType() const override { return 0; }
+    void setUserImageFillType(SInt32) override {}
+    // A new list holding 1 (the caller releases it).
+    CFArrayRef availableFillTypes() const override;
+    CFArrayRef availableImageFillTypes() const override { return nullptr; }
     ZBColor* fillColor() const { return fillColor_.get(); }
     // Retained; null is ignored.
     virtual void setFillColor(ZBColor* color);

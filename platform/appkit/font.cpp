@@ -22,6 +22,9 @@ const CFStringRef NSParagraphStyleAttributeName = CFSTR("NSParagraphStyle");
 const CFStringRef NSCharacterShapeAttributeName = CFSTR("NSCharacterShape");
 const CFStringRef NSGlyphInfoAttributeName = CFSTR("NSGlyphInfo");
 const CFStringRef NSShadowAttributeName = CFSTR("NSShadow");
+const CFStringRef NSStrikethroughStyleAttributeName = CFSTR("NSStrikethrough");
+const CFStringRef NSStrikethroughColorAttributeName = CFSTR("NSStrikethroughColor");
+const CFStringRef NSFontNameAttribute = CFSTR("NSFontNameAttribute");
 
 NSFont::NSFont(CFStringRef name, CGFloat size)
     : name_(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, name))), size_(size)

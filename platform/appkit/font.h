@@ -46,3 +46,7 @@ extern const CFStringRef NSParagraphStyleAttributeName;
 extern const CFStringRef NSCharacterShapeAttributeName;
 extern const CFStringRef NSGlyphInfoAttributeName;
 extern const CFStringRef NSShadowAttributeName;
+extern const CFStringRef NSStrikethroughStyleAttributeName;
+extern const CFStringRef NSStrikethroughColorAttributeName;
+// Where edited text attributes hand over a chosen font (an NSFont), beside NSFontAttributeName.
+extern const CFStringRef NSFontNameAttribute;

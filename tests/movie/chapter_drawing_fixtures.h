@@ -4,7 +4,7 @@
 #pragma once
 
 #include "drawing/movie_drawings.h"
-#include "drawing/sketchwork/shaped_object.h"
+#include "drawing/drawing_shape.h"
 #include "platform/media/movie_chapters.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/still_movie.h"
@@ -42,9 +42,9 @@ inline CFRef<KQDrawing*> leftHalfDrawing(bool empty)
 {
     auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
     drawing->setSize(64, 48);
-    ZBShapedObject rectangle;
+    KQDrawingShape rectangle;
     rectangle.frame = CGRectMake(0, 0, 32, 48);
-    rectangle.fillColor = ZBShapedObject::RGBA{1, 0, 0, 1};
+    rectangle.fillColor = KQDrawingShape::RGBA{1, 0, 0, 1};
     if (!empty)
         drawing->addObject(CFRef<CFDictionaryRef>::adopt(rectangle.copyValue()).get());
     return drawing;

@@ -2,7 +2,7 @@
 // pictures a snapshotter renders of a drawing.
 #include "drawing/drawing_snapshotter.h"
 #include "drawing/movie_drawings.h"
-#include "drawing/sketchwork/shaped_object.h"
+#include "drawing/drawing_shape.h"
 #include "platform/appkit/graphics.h"
 #include "platform/media/movie_chapters.h"
 #include "platform/media/still_frame.h"
@@ -37,10 +37,10 @@ CFRef<QTMovie*> movieWithChapters(const std::string& file, double seconds, const
 }
 
 // A shaped object's value: a filled rectangle or ellipse, optionally shown only in a span.
-CFRef<CFDictionaryRef> shapeValue(SInt32 kind, CGRect frame, ZBShapedObject::RGBA fill,
-                             std::optional<ZBShapedObject::Span> span = std::nullopt)
+CFRef<CFDictionaryRef> shapeValue(SInt32 kind, CGRect frame, KQDrawingShape::RGBA fill,
+                             std::optional<KQDrawingShape::Span> span = std::nullopt)
 {
-    ZBShapedObject object;
+    KQDrawingShape object;
     object.shape = kind;
     object.frame = frame;
     object.fillColor = fill;
@@ -131,8 +131,8 @@ TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
 {
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
     drawing->setSize(40, 30);
-    drawing->addObject(shapeValue(kZBShapeRectangle, CGRectMake(0, 0, 20, 10), {1, 0, 0, 1}).get());
-    const auto blue = CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(0, 0, 1, 1));
+    drawing->addObject(shapeValue(ZBShapeRectangle, CGRectMake(0, 0, 20, 10), {1, 0, 0, 1}).get());
+    const auto blue = CFRef<ZBColor*>::adopt(ZBColor::blueColor());
     const auto blueBackground = CFRef<KQDrawing*>::adopt(drawing->copy());
     blueBackground->backgroundFill()->setFillColor(blue.get());
     struct Case {
@@ -167,8 +167,8 @@ TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
     drawing->setSize(40, 30);
     drawing->setDuration(10);
-    drawing->addObject(shapeValue(kZBShapeEllipse, CGRectMake(0, 0, 20, 30), {1, 0, 0, 1}, ZBShapedObject::Span{0, 1}).get());
-    drawing->addObject(shapeValue(kZBShapeRectangle, CGRectMake(20, 0, 20, 30), {1, 0, 0, 1}, ZBShapedObject::Span{9.5, 0.5}).get());
+    drawing->addObject(shapeValue(ZBShapeEllipse, CGRectMake(0, 0, 20, 30), {1, 0, 0, 1}, KQDrawingShape::Span{0, 1}).get());
+    drawing->addObject(shapeValue(ZBShapeRectangle, CGRectMake(20, 0, 20, 30), {1, 0, 0, 1}, KQDrawingShape::Span{9.5, 0.5}).get());
     const auto snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing.get(), false, true);
     drawing->setDuration(1);   // the snapshotter renders its own copy
     struct Case {

@@ -1,4 +1,5 @@
 #include "drawing/sketchwork/stroked_line.h"
+#include "drawing/sketchwork/line_geometry.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/undo_manager.h"
 #include "archive_fixture.h"

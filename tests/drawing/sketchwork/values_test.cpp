@@ -171,4 +171,36 @@ TEST(Image, ScalesToFitWithAnEvenOffsetAndCropsToItsBounds)
     EXPECT_EQ(image->scaleToSize(CGSizeMake(1e9, 10)), nullptr);
 }
 
+TEST(Image, ReadsThePixelAtAPointFromTheTopLeft)
+{
+    CFRef<ZBImage*> image = quarteredImage();
+    struct Case {
+        CGPoint point;
+        RGBAComponents expected;
+    } cases[] = {{{10.9, 10.9}, {1, 0, 0, 1}}, {{10, 90}, {0, 0, 1, 1}}, {{99, 0}, {0, 0, 1, 1}}};
+    for (const Case& c : cases) {
+        CFRef<ZBColor*> colour = CFRef<ZBColor*>::adopt(image->colorAtPoint(c.point));
+        ASSERT_TRUE(colour) << c.point.x << "," << c.point.y;
+        RGBAComponents read{};
+        colour->getRed_green_blue_alpha(&read.red, &read.green, &read.blue, &read.alpha);
+        EXPECT_EQ(read.red, c.expected.red) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(read.blue, c.expected.blue) << c.point.x << "," << c.point.y;
+    }
+    EXPECT_EQ(image->colorAtPoint({100, 0}), nullptr);
+    EXPECT_EQ(image->colorAtPoint({0, -1}), nullptr);
+
+    CGContextRef context = CGBitmapContextCreate(1, 1);
+    CGContextSetRGBFillColor(context, 1, 0, 0, 0.5);
+    CGContextFillRect(context, CGRectMake(0, 0, 1, 1));
+    CFRef<CGImageRef> picture = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    CFRef<ZBImage*> halfRed = CFRef<ZBImage*>::adopt(ZBImage::imageWithImageObject(picture.get()));
+    CFRef<ZBColor*> colour = CFRef<ZBColor*>::adopt(halfRed->colorAtPoint({0, 0}));
+    double red = 0;
+    double alpha = 0;
+    colour->getRed_green_blue_alpha(&red, nullptr, nullptr, &alpha);
+    EXPECT_NEAR(red, 1, 0.01);
+    EXPECT_NEAR(alpha, 0.5, 0.01);
+}
+
 }  // namespace

@@ -56,8 +56,8 @@ TEST_F(FrameDrawing, TheDrawingWindowShowsTheFrontMoviesFrame)
     const KQDrawing* drawing = document->drawing();
     EXPECT_EQ(drawing->width(), 160);
     EXPECT_EQ(drawing->height(), 120);
-    EXPECT_EQ(drawing->backgroundFill()->fillType(), kZBFillTypeImage);
-    EXPECT_EQ(drawing->backgroundFill()->imageFillType(), kZBImageFillScaleToFit);
+    EXPECT_EQ(drawing->backgroundFill()->fillType(), ZBFillTypeImage);
+    EXPECT_EQ(drawing->backgroundFill()->imageFillType(), ZBImageFillTypeScaleToFit);
 
     NSWindow* window = getFrontDrawingWindow();
     ASSERT_NE(window, nullptr);
@@ -114,7 +114,7 @@ TEST_F(FrameDrawing, TheEditCommandMakesTheDrawingOrBeepsAndLogsTheMenuAccess)
         if (withMovie) {
             const auto* document = dynamic_cast<KQDrawingDocument*>(documents.front());
             ASSERT_NE(document, nullptr);
-            EXPECT_EQ(document->drawing()->backgroundFill()->fillType(), kZBFillTypeImage);
+            EXPECT_EQ(document->drawing()->backgroundFill()->fillType(), ZBFillTypeImage);
             EXPECT_EQ(document->drawingWindowController()->window(), getFrontDrawingWindow());
             documents.front()->close();
             for (NSWindow* window : windows_)

@@ -1,0 +1,240 @@
+#include "drawing/sketchwork/text_box.h"
+
+#include "drawing/sketchwork/library_archive.h"
+#include "drawing/sketchwork/localization.h"
+#include "platform/appkit/font.h"
+#include "platform/appkit/font_metrics.h"
+#include "platform/appkit/paragraph_style.h"
+
+#include <cfloat>
+
+const CFStringRef ZBTextObjectDidChangeNotification = CFSTR("ZBTextObjectDidChangeNotification");
+const CFStringRef ZBTextBoxTextObjectCodingKey = CFSTR("ZBTextBoxTextObjectCodingKey");
+
+const NSKeyedArchiveClass kZBTextBoxArchiveClass{"ZBTextBox", sketchwork::decodeNew<ZBTextBox>};
+
+namespace {
+
+// The entries of an edited dictionary that a text box takes over, in this order.
+const CFStringRef kTakenOverAttributes[] = {NSUnderlineStyleAttributeName, NSUnderlineColorAttributeName,
+                                            NSStrikethroughColorAttributeName, NSStrikethroughStyleAttributeName};
+
+template <typename T>
+const T* valueOf(CFDictionaryRef attributes, CFStringRef key)
+{
+    return dynamic_cast<const T*>(static_cast<const NSObject*>(CFDictionaryGetValue(attributes, key)));
+}
+
+CFRef<ZBTextObject*> newTextObjectOfBoxSize()
+{
+    CFRef<ZBTextObject*> text = CFRef<ZBTextObject*>::adopt(new ZBTextObject());
+    text->setTextFontSize(kZBTextBoxDefaultFontSize);
+    return text;
+}
+
+}  // namespace
+
+ZBTextBox::ZBTextBox() : textObject_(newTextObjectOfBoxSize()) {}
+
+ZBProtoObject* ZBTextBox::newObject() const { return new ZBTextBox(); }
+
+void ZBTextBox::setTextObject(ZBTextObject* textObject)
+{
+    if (!textObject || textObject == textObject_.get())
+        return;
+    textObject_ = CFRef<ZBTextObject*>::retain(textObject);
+    updateTextBoundingBox();
+}
+
+CFStringRef ZBTextBox::objectTitle() const
+{
+    static const CFRef<CFStringRef> title = sketchwork::localizedString(CFSTR("Text Box"));
+    return title.get();
+}
+
+void ZBTextBox::validateBounds()
+{
+    ZBFramedObject::validateBounds();
+    if (textObject_)
+        storeFrameHeight(textObject_->textBoundingBoxSizeWithConstraint({frame().size.width, DBL_MAX}).height);
+}
+
+void ZBTextBox::updateTextBoundingBox() { setUserFrame(validFrameWithFrame(frame())); }
+
+void ZBTextBox::setTextColor(ZBColor* color)
+{
+    textObject_->setTextColor(color);
+    resetTextAttributes();
+}
+
+CFDictionaryRef ZBTextBox::textAttributes() const
+{
+    if (textAttributes_)
+        return textAttributes_.get();
+    const double lineHeight = ZBTextObject::lineHeightForFontName_fontSize(textFontName(), textFontSize());
+    CFRef<NSParagraphStyle*> style = CFRef<NSParagraphStyle*>::adopt(new NSParagraphStyle());
+    style->setAlignment(textAlignment());
+    style->setMinimumLineHeight(lineHeight);
+    style->setMaximumLineHeight(lineHeight);
+    CFRef<CFMutableDictionaryRef> attributes = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    if (NSFontNameIsInstalled(textFontName()))
+        if (NSFont* font = NSFont::fontWithName_size(textFontName(), textFontSize()))
+            CFDictionarySetValue(attributes.get(), NSFontAttributeName, font);
+    if (textColor())
+        CFDictionarySetValue(attributes.get(), NSForegroundColorAttributeName, textColor()->colorObject());
+    CFDictionarySetValue(attributes.get(), NSParagraphStyleAttributeName, style.get());
+    CFDictionaryApplyFunction(
+        otherTextAttributes(),
+        [](const void* key, const void* value, void* into) {
+            CFDictionarySetValue(static_cast<CFMutableDictionaryRef>(into), key, value);
+        },
+        attributes.get());
+    textAttributes_ = CFRef<CFDictionaryRef>::adopt(CFDictionaryCreateCopy(nullptr, attributes.get()));
+    return textAttributes_.get();
+}
+
+void ZBTextBox::setTextAttributes(CFDictionaryRef attributes)
+{
+    if (!attributes)
+        return;
+    const NSFont* font = valueOf<NSFont>(attributes, NSFontNameAttribute);
+    if (!font)
+        font = valueOf<NSFont>(attributes, NSFontAttributeName);
+    if (font) {
+        textObject_->setTextFontName(font->fontName());
+        textObject_->setTextFontSize(font->pointSize());
+    }
+    if (const auto* colour = valueOf<NSColor>(attributes, NSForegroundColorAttributeName))
+        textObject_->setTextColor(
+            CFRef<ZBColor*>::adopt(ZBColor::colorWithColorObject(const_cast<NSColor*>(colour))).get());
+    if (const auto* style = valueOf<NSParagraphStyle>(attributes, NSParagraphStyleAttributeName))
+        textObject_->setTextAlignment(style->alignment());
+    CFRef<CFMutableDictionaryRef> other =
+        CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutableCopy(nullptr, 0, otherTextAttributes()));
+    for (CFStringRef key : kTakenOverAttributes)
+        if (const void* value = CFDictionaryGetValue(attributes, key))
+            CFDictionarySetValue(other.get(), key, value);
+    textObject_->setOtherTextAttributes(other.get());
+}
+
+void ZBTextBox::beginTextEdit(std::function<void(ZBTextBox* self)> undo, CFStringRef actionName)
+{
+    registerUndo([undo = std::move(undo)](ZBFramedObject* self) { undo(static_cast<ZBTextBox*>(self)); });
+    setActionName(actionName);
+}
+
+void ZBTextBox::endTextEdit(bool refit)
+{
+    resetTextAttributes();
+    if (refit)
+        updateTextBoundingBox();
+    post(ZBTextObjectDidChangeNotification);
+}
+
+void ZBTextBox::setUserText(CFStringRef text)
+{
+    if (!text || CFStringGetLength(text) == 0 || (this->text() && CFEqual(text, this->text())))
+        return;
+    beginTextEdit([old = CFRef<CFStringRef>::retain(this->text())](ZBTextBox* self) { self->setUserText(old.get()); },
+                  CFSTR("Change Text"));
+    textObject_->setText(text);
+    endTextEdit(true);
+}
+
+void ZBTextBox::setUserTextFontName(CFStringRef name)
+{
+    if (!name || (textFontName() && CFEqual(name, textFontName())))
+        return;
+    beginTextEdit([old = CFRef<CFStringRef>::retain(textFontName())](ZBTextBox* self) {
+        self->setUserTextFontName(old.get());
+    },
+                  CFSTR("Change Text"));
+    textObject_->setTextFontName(name);
+    endTextEdit(true);
+}
+
+void ZBTextBox::setUserTextFontSize(double size)
+{
+    if (size == textFontSize())
+        return;
+    beginTextEdit([old = textFontSize()](ZBTextBox* self) { self->setUserTextFontSize(old); }, CFSTR("Change Text"));
+    textObject_->setTextFontSize(size);
+    endTextEdit(true);
+}
+
+void ZBTextBox::setUserTextColor(ZBColor* color)
+{
+    beginTextEdit([old = CFRef<ZBColor*>::retain(textColor())](ZBTextBox* self) { self->setUserTextColor(old.get()); },
+                  CFSTR("Change Text"));
+    setTextColor(color);
+    post(ZBTextObjectDidChangeNotification);
+}
+
+void ZBTextBox::setUserTextAlignment(UInt64 alignment)
+{
+    if (alignment == textAlignment())
+        return;
+    beginTextEdit([old = textAlignment()](ZBTextBox* self) { self->setUserTextAlignment(old); },
+                  CFSTR("Change Text Alignment"));
+    textObject_->setTextAlignment(alignment);
+    endTextEdit(true);
+}
+
+void ZBTextBox::setUserOtherTextAttributes(CFDictionaryRef attributes)
+{
+    beginTextEdit([old = CFRef<CFDictionaryRef>::retain(otherTextAttributes())](ZBTextBox* self) {
+        self->setUserOtherTextAttributes(old.get());
+    },
+                  CFSTR("Change Text"));
+    textObject_->setOtherTextAttributes(attributes);
+    endTextEdit(false);
+}
+
+void ZBTextBox::setUserTextAttributes(CFDictionaryRef attributes)
+{
+    beginTextEdit([old = textAttributes_](ZBTextBox* self) { self->setUserTextAttributes(old.get()); },
+                  CFSTR("Change Text"));
+    setTextAttributes(attributes);
+    endTextEdit(true);
+}
+
+NSColor* ZBTextBox::genericColor() const { return textColor() ? textColor()->colorObject() : nullptr; }
+
+void ZBTextBox::setGenericColor(NSColor* color)
+{
+    CFRef<ZBColor*> wrapped = CFRef<ZBColor*>::adopt(ZBColor::colorWithColorObject(color));
+    if (wrapped)
+        setUserTextColor(wrapped.get());
+}
+
+void ZBTextBox::setUpObjectWithSelf(ZBProtoObject* target) const
+{
+    auto* box = static_cast<ZBTextBox*>(target);
+    CFRef<ZBProtoObject*> text = CFRef<ZBProtoObject*>::adopt(textObject_->copyWithZone());
+    box->setTextObject(static_cast<ZBTextObject*>(text.get()));
+    ZBFramedObject::setUpObjectWithSelf(target);
+}
+
+const char* ZBTextBox::classNameForKeyedArchiver() const { return "ZBTextBox"; }
+
+void ZBTextBox::encodeWithCoder(NSCoder* coder) const
+{
+    coder->encodeObject_forKey(textObject_.get(), ZBTextBoxTextObjectCodingKey);
+    ZBFramedObject::encodeWithCoder(coder);
+}
+
+void ZBTextBox::initWithCoder(NSCoder* decoder)
+{
+    ZBFramedObject::initWithCoder(decoder);
+    if (auto* text = static_cast<ZBTextObject*>(
+            decoder->decodeObjectOfClass_forKey(kZBTextObjectArchiveClass, ZBTextBoxTextObjectCodingKey)))
+        textObject_ = CFRef<ZBTextObject*>::retain(text);
+}
+
+bool ZBTextBox::conformsToInterface(ZBInterfaceRef interface) const
+{
+    static const std::array<ZBInterfaceRef, 3> declared{ZBTextInterfaceRef(), ZBTextAttributesInterfaceRef(),
+                                                        ZBGenericColorInterfaceRef()};
+    return sketchwork::declares(declared, interface) || ZBFramedObject::conformsToInterface(interface);
+}

@@ -1,0 +1,125 @@
+// Fonts of Qt's font database, measured on a device of 72 dots per inch so that a point is a pixel.
+#include "platform/appkit/font_metrics.h"
+
+#include "platform/appkit/pinned_font.h"
+#include "platform/cf/string_qt.h"
+
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainterPath>
+#include <QtGui/QRawFont>
+#include <QtGui/QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+bool hasApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// A device whose logical resolution is 72 dots per inch.
+QPaintDevice* pointDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        constexpr int kDotsPerMeterAt72 = 2835;
+        image.setDotsPerMeterX(kDotsPerMeterAt72);
+        image.setDotsPerMeterY(kDotsPerMeterAt72);
+        return image;
+    }();
+    return &device;
+}
+
+// The font of the name: a family, or a family and one of its styles.
+std::optional<QFont> installedFont(CFStringRef name, CGFloat size)
+{
+    if (!name || !(size > 0) || size > kNSFontMaximumSize || !hasApplication())
+        return std::nullopt;
+    const QString wanted = platform::toQString(name);
+    std::optional<QFont> font;
+    for (const QString& family : QFontDatabase::families()) {
+        if (family == wanted) {
+            font = QFont(family);
+            break;
+        }
+        if (wanted.size() > family.size() + 1 && wanted.startsWith(family) && wanted.at(family.size()) == u' ') {
+            const QString style = wanted.mid(family.size() + 1);
+            if (QFontDatabase::styles(family).contains(style)) {
+                font = QFontDatabase::font(family, style, 12);
+                break;
+            }
+        }
+    }
+    if (!font)
+        return std::nullopt;
+    font->setPointSizeF(size);
+    font->setHintingPreference(QFont::PreferNoHinting);
+    font->setKerning(true);
+    return font;
+}
+
+// The height of the capital H's outline: fonts that give no cap height of their own would otherwise
+// answer the hinted glyph's, whole pixels.
+CGFloat capHeightOf(const QFont& font, CGFloat size)
+{
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(size);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("H"));
+    return glyphs.isEmpty() ? 0 : -raw.pathForGlyph(glyphs.front()).boundingRect().top();
+}
+
+}  // namespace
+
+bool NSFontNameIsInstalled(CFStringRef name) { return installedFont(name, 12).has_value(); }
+
+CFStringRef NSSystemFontName()
+{
+    static CFStringRef name = nullptr;
+    if (!name && hasApplication())
+        name = platform::newCFString(pinnedFont(12).family());
+    return name ? name : CFSTR("");
+}
+
+CFStringRef NSBoldSystemFontName()
+{
+    static CFStringRef name = nullptr;
+    if (!name && hasApplication())
+        name = platform::newCFString(pinnedFont(12).family() + QStringLiteral(" Bold"));
+    return name ? name : CFSTR("");
+}
+
+std::optional<NSFontMetrics> NSFontGetMetrics(CFStringRef name, CGFloat size)
+{
+    const std::optional<QFont> font = installedFont(name, size);
+    if (!font)
+        return std::nullopt;
+    const QFontMetricsF metrics(*font, pointDevice());
+    return NSFontMetrics{metrics.ascent(), metrics.descent(), metrics.leading(), capHeightOf(*font, size)};
+}
+
+std::optional<NSTextLayoutSize> NSTextLayOut(CFStringRef text, CFStringRef fontName, CGFloat fontSize, CGFloat lineHeight,
+                                             CGFloat width)
+{
+    const std::optional<QFont> font = installedFont(fontName, fontSize);
+    if (!font)
+        return std::nullopt;
+    NSTextLayoutSize laid;
+    if (!text || CFStringGetLength(text) == 0)
+        return laid;
+    QTextLayout layout(platform::toQString(text).replace(u'\n', QChar::LineSeparator), *font, pointDevice());
+    QTextOption option;
+    const bool unlimited = !(width <= kNSTextLayoutUnlimitedWidth);
+    option.setWrapMode(unlimited ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal lineWidth = unlimited ? kNSTextLayoutUnlimitedWidth : std::max<CGFloat>(width, 0);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        ++laid.lineCount;
+        laid.size.width = std::max<CGFloat>(laid.size.width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    laid.size.height = static_cast<CGFloat>(laid.lineCount) * lineHeight;
+    return laid;
+}
