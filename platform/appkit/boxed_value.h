@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/appkit/geometry.h"
+#include "platform/cf/base.h"
 
 class NSValue : public NSObject {
 public:
