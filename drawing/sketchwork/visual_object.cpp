@@ -2,6 +2,7 @@
 
 #include "drawing/sketchwork/framed_object.h"
 #include "drawing/sketchwork/quartz_utilities.h"
+#include "platform/toolbox/events.h"
 
 #include <cmath>
 
@@ -279,14 +280,19 @@ CGPoint ZBVisualFramedObject::movedOrigin(CGPoint point) const
                        std::round((point.y + startTrackingEffectiveRect_.origin.y - startTrackingHitPoint_.y) / s));
 }
 
+void ZBVisualFramedObject::recordTrackingStart(CGPoint point)
+{
+    startTrackingHitPoint_ = point;
+    startTrackingEffectiveRect_ = effectiveRect_;
+    startTrackingDataObjectFrame_ = framedObject()->frame();
+}
+
 void ZBVisualFramedObject::startMovingAtPoint(CGPoint point)
 {
     trackingMovement_ = startTrackingAtPoint(point);
     if (trackingMovement_ || isLocked())
         return;
-    startTrackingHitPoint_ = point;
-    startTrackingEffectiveRect_ = effectiveRect_;
-    startTrackingDataObjectFrame_ = framedObject()->frame();
+    recordTrackingStart(point);
 }
 
 void ZBVisualFramedObject::movingAtPoint(CGPoint point)
@@ -355,6 +361,128 @@ void ZBVisualFramedObject::endResizingAtPoint1_point2(CGPoint point1, CGPoint po
     framedObject()->setFrameResizing(
         CGRectMake(start.origin.x / s, start.origin.y / s, start.size.width / s, start.size.height / s));
     framedObject()->setUserFrame(resized);
+}
+
+const std::vector<CFRef<ZBKnob*>>& ZBVisualFramedObject::classKnobs()
+{
+    static const std::vector<CFRef<ZBKnob*>> knobs = [] {
+        std::vector<CFRef<ZBKnob*>> made;
+        for (int type : {ZBKnobShapeLeftTop, ZBKnobShapeLeftMiddle, ZBKnobShapeLeftBottom, ZBKnobShapeMiddleBottom,
+                         ZBKnobShapeRightBottom, ZBKnobShapeRightMiddle, ZBKnobShapeRightTop, ZBKnobShapeMiddleTop})
+            made.push_back(CFRef<ZBKnob*>::adopt(ZBKnob::knobWithType(type)));
+        return made;
+    }();
+    return knobs;
+}
+
+CGRect ZBVisualFramedObject::rectForKnobType(int type) const
+{
+    const CGFloat x = effectiveRect_.origin.x;
+    const CGFloat y = effectiveRect_.origin.y;
+    const CGFloat w = effectiveRect_.size.width;
+    const CGFloat h = effectiveRect_.size.height;
+    CGPoint centre;
+    switch (type) {
+    case ZBKnobShapeLeftTop: centre = {x, y}; break;
+    case ZBKnobShapeLeftMiddle: centre = {x, y + std::round(h / 2)}; break;
+    case ZBKnobShapeLeftBottom: centre = {x, y + h}; break;
+    case ZBKnobShapeMiddleBottom: centre = {x + std::round(w / 2), y + h}; break;
+    case ZBKnobShapeRightBottom: centre = {x + w, y + h}; break;
+    case ZBKnobShapeRightMiddle: centre = {x + w, y + std::round(h / 2)}; break;
+    case ZBKnobShapeRightTop: centre = {x + w, y}; break;
+    case ZBKnobShapeMiddleTop: centre = {x + std::round(w / 2), y}; break;
+    default: return CGRectZero;
+    }
+    return CGRectMake(std::round(centre.x - ZBKnobDefaultHalfWidth), std::round(centre.y - ZBKnobDefaultHalfHeight),
+                      ZBKnobDefaultWidth, ZBKnobDefaultHeight);
+}
+
+bool ZBVisualFramedObject::startTrackingAtPoint_modifierFlags(CGPoint point, UInt64 flags)
+{
+    if (isLocked() || !isSelected())
+        return false;
+    for (const CFRef<ZBKnob*>& knob : knobs()) {
+        if (knob->isTrackableInHostObject() && rectContainsPoint(rectForKnob(knob.get()), point)) {
+            startMovingKnob_atPoint_modifierFlags(knob.get(), point, flags);
+            movingKnob_ = knob.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ZBVisualFramedObject::continueTrackingAtPoint_modifierFlags(CGPoint point, UInt64 flags)
+{
+    if (movingKnob_)
+        movingKnob_atPoint_modifierFlags(movingKnob_, point, flags);
+}
+
+void ZBVisualFramedObject::endTrackingAtPoint_modifierFlags(CGPoint point, UInt64 flags)
+{
+    if (!movingKnob_)
+        return;
+    endMovingKnob_atPoint_modifierFlags(movingKnob_, point, flags);
+    movingKnob_ = nullptr;
+}
+
+void ZBVisualFramedObject::startMovingKnob_atPoint_modifierFlags(ZBKnob*, CGPoint point, UInt64)
+{
+    recordTrackingStart(point);
+}
+
+CGRect ZBVisualFramedObject::validatedFrameKnob_atPoint_modifierFlags(const ZBKnob* knob, CGPoint point, UInt64 flags) const
+{
+    const CGFloat dx = point.x - startTrackingHitPoint_.x;
+    const CGFloat dy = point.y - startTrackingHitPoint_.y;
+    const CGRect start = startTrackingEffectiveRect_;
+    const int type = knob->type();
+    struct Change {
+        CGFloat x, y, width, height;
+    };
+    Change change{0, 0, 0, 0};
+    switch (type) {
+    case ZBKnobShapeLeftTop: change = {dx, dy, -dx, -dy}; break;
+    case ZBKnobShapeLeftMiddle: change = {dx, 0, -dx, 0}; break;
+    case ZBKnobShapeLeftBottom: change = {dx, 0, -dx, dy}; break;
+    case ZBKnobShapeMiddleBottom: change = {0, 0, 0, dy}; break;
+    case ZBKnobShapeRightBottom: change = {0, 0, dx, dy}; break;
+    case ZBKnobShapeRightMiddle: change = {0, 0, dx, 0}; break;
+    case ZBKnobShapeRightTop: change = {0, dy, dx, -dy}; break;
+    case ZBKnobShapeMiddleTop: change = {0, dy, 0, -dy}; break;
+    default: break;
+    }
+    CGRect frame = CGRectMake(start.origin.x + change.x, start.origin.y + change.y, start.size.width + change.width,
+                              start.size.height + change.height);
+    const bool corner = type == ZBKnobShapeLeftTop || type == ZBKnobShapeLeftBottom || type == ZBKnobShapeRightBottom ||
+                        type == ZBKnobShapeRightTop;
+    // A frame without width or height has no proportions to keep.
+    if ((flags & NSEventModifierFlagShift) && corner && start.size.width != 0 && start.size.height != 0) {
+        const float factor = (static_cast<float>(frame.size.width / start.size.width) +
+                              static_cast<float>(frame.size.height / start.size.height)) /
+                             2.0f;
+        frame.size = CGSizeMake(factor * start.size.width, factor * start.size.height);
+        if (type == ZBKnobShapeLeftTop || type == ZBKnobShapeLeftBottom)
+            frame.origin.x = start.origin.x + start.size.width - frame.size.width;
+        if (type == ZBKnobShapeLeftTop || type == ZBKnobShapeRightTop)
+            frame.origin.y = start.origin.y + start.size.height - frame.size.height;
+    }
+    const double s = scale();
+    frame = CGRectMake(std::round(frame.origin.x / s), std::round(frame.origin.y / s), std::round(frame.size.width / s),
+                       std::round(frame.size.height / s));
+    auto* object = dynamic_cast<ZBFramedObject*>(const_cast<ZBVisualFramedObject*>(this)->dataObject());
+    // A free object (a tool's sketch) keeps the frame as dragged rather than collapsing to zero.
+    return object && object->container() ? object->container()->validateFrame_forObject(frame, object) : frame;
+}
+
+void ZBVisualFramedObject::movingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags)
+{
+    framedObject()->setFrameResizing(validatedFrameKnob_atPoint_modifierFlags(knob, point, flags));
+}
+
+void ZBVisualFramedObject::endMovingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags)
+{
+    framedObject()->setUserFrame_previousFrame(validatedFrameKnob_atPoint_modifierFlags(knob, point, flags),
+                                              startTrackingDataObjectFrame_);
 }
 
 void ZBVisualFramedObject::positionDidChange()

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "drawing/sketchwork/interfaces.h"
+#include "drawing/sketchwork/knob.h"
 #include "drawing/sketchwork/shadow.h"
 #include "platform/appkit/layer.h"
 #include "platform/appkit/notification_center.h"
@@ -167,11 +168,33 @@ public:
     CGPoint startTrackingHitPoint() const { return startTrackingHitPoint_; }
     bool isTrackingMovement() const { return trackingMovement_; }
 
-    // Knob tracking, which a move offers its points to first: whether a drag from the point moves
-    // a knob (none here), then the drag's points.
-    virtual bool startTrackingAtPoint(CGPoint) { return false; }
-    virtual void continueTrackingAtPoint(CGPoint) {}
-    virtual void endTrackingAtPoint(CGPoint) {}
+    // Knobs: the class's shared list (here the eight resize knobs, LeftTop to MiddleTop anticlockwise
+    // from the top left) and their 8 × 8 rectangles about the effective rectangle's corners and
+    // side middles; the zero rectangle for a kind the class does not place.
+    static const std::vector<CFRef<ZBKnob*>>& classKnobs();
+    virtual const std::vector<CFRef<ZBKnob*>>& knobs() const { return classKnobs(); }
+    virtual CGRect rectForKnobType(int type) const;
+    CGRect rectForKnob(const ZBKnob* knob) const { return rectForKnobType(knob->type()); }
+    CGRect trackingRectForKnob(const ZBKnob* knob) const { return rectForKnob(knob); }
+
+    // Knob drags, which a move offers its points to first. A drag starts only on a selected,
+    // unlocked visual, from a point inside a trackable knob; it changes the frame live and ends
+    // with one undoable change from the frame it started with.
+    bool startTrackingAtPoint_modifierFlags(CGPoint point, UInt64 flags);
+    void continueTrackingAtPoint_modifierFlags(CGPoint point, UInt64 flags);
+    void endTrackingAtPoint_modifierFlags(CGPoint point, UInt64 flags);
+    bool startTrackingAtPoint(CGPoint point) { return startTrackingAtPoint_modifierFlags(point, 0); }
+    void continueTrackingAtPoint(CGPoint point) { continueTrackingAtPoint_modifierFlags(point, 0); }
+    void endTrackingAtPoint(CGPoint point) { endTrackingAtPoint_modifierFlags(point, 0); }
+    ZBKnob* movingKnob() const { return movingKnob_; }
+
+    virtual void startMovingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags);
+    // The frame, in drawing units, for the knob dragged to the point: the knob's sides follow the
+    // drag; with Shift a corner keeps the proportions of a frame that has both sides, its
+    // opposite corner staying put. Validated by the object's container, when it has one.
+    CGRect validatedFrameKnob_atPoint_modifierFlags(const ZBKnob* knob, CGPoint point, UInt64 flags) const;
+    virtual void movingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags);
+    virtual void endMovingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags);
 
     // Resizing about the centre by two points moving apart or together.
     void startResizingAtPoint1_point2(CGPoint point1, CGPoint point2);
@@ -201,6 +224,7 @@ private:
     void notifyDidChangeFrame();
     void notifyIsChangingFrame();
     CGPoint movedOrigin(CGPoint point) const;
+    void recordTrackingStart(CGPoint point);
 
     CGRect effectiveRect_{};
     CGPoint startTrackingHitPoint_{};
@@ -213,6 +237,7 @@ private:
     bool trackingMovement_ = false;
     bool highlighted_ = false;
     ZBVisualFramedObjectDelegate* delegate_ = nullptr;
+    ZBKnob* movingKnob_ = nullptr;
     int highlightType_ = 0;
     std::vector<NSNotificationCenter::Token> observations_;
 };
