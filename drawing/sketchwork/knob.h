@@ -5,6 +5,7 @@
 
 #include "drawing/sketchwork/export.h"
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/graphics.h"
 #include "platform/cf/base.h"
 
 SKETCHWORK_EXPORT extern const CGFloat ZBKnobDefaultWidth;              // 8
@@ -57,6 +58,22 @@ public:
     // button link (12) and the outlets without link (14, 17, 19).
     bool isTrackableInHostObject() const;
     static CGSize knobSize() { return {8, 8}; }
+
+    // The knob pictures of the resource folder, loaded on first use and kept for the process.
+    static CGImageRef resizeKnobImage();
+    static CGImageRef cornerRadiusKnobImage();
+    static CGImageRef codeButtonLinkKnobImage();
+    static CGImageRef codeButtonActivateOutletKnobImage();
+    static CGImageRef codeButtonDeactivateOutletKnobImage();
+    static CGImageRef codeButtonActivateWithLinkOutletKnobImage();
+    static CGImageRef codeButtonDeactivateWithLinkOutletKnobImage();
+    static CGImageRef counterKnobImage();
+    static CGImageRef counterWithLinkKnobImage();
+
+    // Draws the knob in the rectangle: its picture, or for line and angle points a coloured
+    // outline; a locked object's handles show as hollow white and black frames. Nothing for a
+    // rectangle without area.
+    void drawInRect_locked_inContext(CGRect rect, bool locked, CGContextRef context) const;
 
     CFTypeID typeID() const override;
 

@@ -2,6 +2,7 @@
 #include "drawing/sketchwork/visual_object.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/toolbox/events.h"
+#include "pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,51 @@ TEST(Knobs, DragsStartOnlyOnSelectedUnlockedVisualsAndTrackableKnobs)
     ASSERT_TRUE(visual->startTrackingAtPoint(CGPointMake(10, 10)));
     visual->endTrackingAtPoint(CGPointMake(15, 12));
     EXPECT_EQ(free->frame(), CGRectMake(0, 0, 15, 12));
+}
+
+}  // namespace
+
+namespace {
+
+// The knob drawn in the rectangle (y up) of a 30 × 30 bitmap, with the resource pictures.
+QImage drawnKnob(int type, CGRect rect, bool locked)
+{
+    CGContextRef context = CGBitmapContextCreate(30, 30);
+    CFRef<ZBKnob*>::adopt(ZBKnob::knobWithType(type))->drawInRect_locked_inContext(rect, locked, context);
+    CFRef<CGImageRef> image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));
+    CGContextRelease(context);
+    return sketchworktest::pixelsOfImage(image.get());
+}
+
+TEST(Knobs, DrawPicturesOutlinesAndLockedFrames)
+{
+    // The rectangle (10, 10, 8, 8), y up, covers columns 10 to 17 and rows 12 to 19 from the top.
+    const QImage resize = drawnKnob(ZBKnobShapeRightBottom, CGRectMake(10, 10, 8, 8), false);
+    EXPECT_EQ(resize.pixel(13, 13), qRgb(255, 255, 255));
+    EXPECT_EQ(resize.pixel(10, 13), qRgb(60, 60, 60));
+    EXPECT_EQ(qAlpha(resize.pixel(9, 13)), 0);
+
+    const QImage head = drawnKnob(ZBKnobLineHead, CGRectMake(10, 10, 8, 8), false);
+    EXPECT_GT(qGreen(head.pixel(10, 13)), 150);
+    EXPECT_LT(qRed(head.pixel(10, 13)), 100);
+    EXPECT_EQ(qAlpha(head.pixel(13, 13)), 0);
+
+    const QImage locked = drawnKnob(ZBKnobShapeRightBottom, CGRectMake(10, 10, 8, 8), true);
+    EXPECT_GT(qGray(locked.pixel(10, 13)), 150);   // white outer frame
+    EXPECT_LT(qGray(locked.pixel(11, 13)), 100);   // black inner frame
+    EXPECT_GT(qAlpha(locked.pixel(11, 13)), 0);
+    EXPECT_EQ(qAlpha(locked.pixel(14, 14)), 0);    // hollow
+
+    const QImage outlet = drawnKnob(ZBKnobActivationOutlet, CGRectMake(5, 5, 14, 19), false);
+    EXPECT_EQ(outlet.pixel(11, 14), qRgb(40, 170, 60));   // the picture centred: rows 8 to 22
+
+    for (int type : {ZBKnobShapeRightBottom, ZBKnobContainerExpandCollapse}) {
+        const QImage nothing = drawnKnob(type, type == ZBKnobContainerExpandCollapse ? CGRectMake(10, 10, 8, 8) : CGRectMake(10, 10, 0, 8), false);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(qAlpha(nothing.pixel(x, y)), 0) << type;
+    }
+    EXPECT_EQ(ZBKnob::resizeKnobImage(), ZBKnob::resizeKnobImage());
 }
 
 }  // namespace
