@@ -1,5 +1,6 @@
 #include "drawing/sketchwork/visual_object.h"
 
+#include "drawing/sketchwork/cursor_controller.h"
 #include "drawing/sketchwork/framed_object.h"
 #include "drawing/sketchwork/quartz_utilities.h"
 #include "platform/toolbox/events.h"
@@ -425,6 +426,35 @@ void ZBVisualFramedObject::endTrackingAtPoint_modifierFlags(CGPoint point, UInt6
     movingKnob_ = nullptr;
 }
 
+NSCursor* ZBVisualFramedObject::cursorForKnobType(int type) const
+{
+    const ZBCursorController* cursors = ZBCursorController::sharedController();
+    switch (type) {
+    case ZBKnobLineHead:
+    case ZBKnobLineTail:
+    case ZBKnobAnglePoint: return cursors->allDirectionsResizeCursor();
+    case ZBKnobShapeLeftTop:
+    case ZBKnobShapeRightBottom: return cursors->leftDiagonalResizeCursor();
+    case ZBKnobShapeLeftBottom:
+    case ZBKnobShapeRightTop: return cursors->rightDiagonalResizeCursor();
+    case ZBKnobShapeLeftMiddle:
+    case ZBKnobShapeRightMiddle: return cursors->horizontalResizeCursor();
+    case ZBKnobShapeMiddleBottom:
+    case ZBKnobShapeMiddleTop: return cursors->verticalResizeCursor();
+    default: return nullptr;
+    }
+}
+
+NSCursor* ZBVisualFramedObject::cursorForPoint(CGPoint point) const
+{
+    if (!isSelected() || isLocked())
+        return nullptr;
+    for (const CFRef<ZBKnob*>& knob : knobs())
+        if (rectContainsPoint(rectForKnob(knob.get()), point))
+            return cursorForKnobType(knob->type());
+    return nullptr;
+}
+
 void ZBVisualFramedObject::startMovingKnob_atPoint_modifierFlags(ZBKnob*, CGPoint point, UInt64)
 {
     recordTrackingStart(point);
@@ -534,7 +564,8 @@ void ZBVisualFramedObject::notifyIsChangingFrame()
 
 bool ZBVisualFramedObject::conformsToInterface(ZBInterfaceRef interface) const
 {
-    static const std::array<ZBInterfaceRef, 2> declared{ZBMovableObjectInterfaceRef(), ZBHighlightableObjectInterfaceRef()};
+    static const std::array<ZBInterfaceRef, 3> declared{ZBMovableObjectInterfaceRef(), ZBHighlightableObjectInterfaceRef(),
+                                                        &sketchwork::kZBCursorHandlerInterface};
     return sketchwork::declares(declared, interface) || ZBVisualProtoObject::conformsToInterface(interface);
 }
 

@@ -11,6 +11,7 @@
 #include "drawing/sketchwork/interfaces.h"
 #include "drawing/sketchwork/knob.h"
 #include "drawing/sketchwork/shadow.h"
+#include "platform/appkit/cursor.h"
 #include "platform/appkit/layer.h"
 #include "platform/appkit/notification_center.h"
 
@@ -187,6 +188,14 @@ public:
     void continueTrackingAtPoint(CGPoint point) { continueTrackingAtPoint_modifierFlags(point, 0); }
     void endTrackingAtPoint(CGPoint point) { endTrackingAtPoint_modifierFlags(point, 0); }
     ZBKnob* movingKnob() const { return movingKnob_; }
+
+    // The cursor over a knob of the kind (resize cursors for the sides and corners, all directions
+    // for line and angle points); null for the others. Not owned by the caller.
+    virtual NSCursor* cursorForKnobType(int type) const;
+    // The cursor of the first knob that holds the point; null when the visual is not selected, its
+    // object is locked, or no knob holds the point.
+    NSCursor* cursorForPoint(CGPoint point) const;
+    NSCursor* cursorForLocalPoint(CGPoint point) const { return cursorForPoint(point); }
 
     virtual void startMovingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags);
     // The frame, in drawing units, for the knob dragged to the point: the knob's sides follow the

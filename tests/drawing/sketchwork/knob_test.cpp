@@ -1,3 +1,4 @@
+#include "drawing/sketchwork/cursor_controller.h"
 #include "drawing/sketchwork/framed_container.h"
 #include "drawing/sketchwork/visual_object.h"
 #include "platform/appkit/undo_manager.h"
@@ -174,6 +175,36 @@ TEST(Knobs, DrawPicturesOutlinesAndLockedFrames)
                 ASSERT_EQ(qAlpha(nothing.pixel(x, y)), 0) << type;
     }
     EXPECT_EQ(ZBKnob::resizeKnobImage(), ZBKnob::resizeKnobImage());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Knobs, CursorsFollowTheKnobUnderThePointer)
+{
+    ZBCursorController* cursors = ZBCursorController::sharedController();
+    EXPECT_EQ(cursors, ZBCursorController::sharedController());
+    ASSERT_TRUE(cursors->leftDiagonalResizeCursor());
+    EXPECT_EQ(cursors->sliceCursor()->hotSpot(), NSMakePoint(0, 17));
+    EXPECT_EQ(cursors->cursorByType(3), cursors->horizontalResizeCursor());
+    EXPECT_EQ(cursors->cursorByType(4), nullptr);
+
+    KnobbedObject placed(CGRectMake(100, 100, 40, 20));
+    const struct {
+        CGPoint point;
+        NSCursor* cursor;
+    } cases[] = {
+        {{100, 100}, cursors->leftDiagonalResizeCursor()},  {{140, 100}, cursors->rightDiagonalResizeCursor()},
+        {{100, 110}, cursors->horizontalResizeCursor()},    {{120, 120}, cursors->verticalResizeCursor()},
+        {{120, 110}, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(placed.visual->cursorForPoint(c.point), c.cursor) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(placed.visual->cursorForKnobType(ZBKnobAnglePoint), cursors->allDirectionsResizeCursor());
+    EXPECT_EQ(placed.visual->cursorForKnobType(ZBKnobShapeCornerRadius), nullptr);
+    placed.object->setLocked(true);
+    EXPECT_EQ(placed.visual->cursorForPoint(CGPointMake(100, 100)), nullptr);
 }
 
 }  // namespace
