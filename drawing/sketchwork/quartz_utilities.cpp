@@ -164,6 +164,13 @@ CGImageRef ZBGetCGImageNamed(CFStringRef name)
     return picture.get();
 }
 
+CFDataRef ZBImageDataWithCGImage(CGImageRef image, CFStringRef typeIdentifier)
+{
+    if (!typeIdentifier || !CFEqual(typeIdentifier, CFSTR("public.png")))
+        return nullptr;
+    return CGImageCreatePNGData(image);
+}
+
 CFDataRef ZBPNGDataWithContext(CGContextRef context)
 {
     CFRef<CGImageRef> image = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(context));

@@ -34,6 +34,8 @@ SKETCHWORK_EXPORT CGImageRef ZBCreateCGImageFromFile(CFStringRef path);
 // load; null with a log line when missing or unreadable.
 SKETCHWORK_EXPORT CGImageRef ZBGetCGImageNamed(CFStringRef name);
 
+// The image encoded in the type: "public.png", the platform's one encoder; null for other types.
+SKETCHWORK_EXPORT CFDataRef ZBImageDataWithCGImage(CGImageRef image, CFStringRef typeIdentifier);
 // PNG data of what the bitmap context holds; null for other contexts.
 SKETCHWORK_EXPORT CFDataRef ZBPNGDataWithContext(CGContextRef context);
 // PNG data of the layer rendered, y down, into a bitmap of the size; null with a log line when the

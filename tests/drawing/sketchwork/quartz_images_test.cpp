@@ -60,6 +60,11 @@ TEST(QuartzImages, ScalesAndCutsThumbnailsFromTheMiddle)
     EXPECT_EQ(scaledPixels.size(), QSize(100, 50));
     EXPECT_EQ(scaledPixels.pixel(10, 10), qRgb(255, 0, 0));
 
+    CFRef<CFDataRef> encoded = CFRef<CFDataRef>::adopt(ZBImageDataWithCGImage(picture.get(), CFSTR("public.png")));
+    EXPECT_EQ(sketchworktest::pixelsOfImage(adoptImage(ZBQuartzUtilities::newCGImageFromPNGData(encoded.get())).get()),
+              sketchworktest::pixelsOfImage(picture.get()));
+    EXPECT_FALSE(CFRef<CFDataRef>::adopt(ZBImageDataWithCGImage(picture.get(), CFSTR("public.jpeg"))));
+
     CFRef<CFDataRef> png = CFRef<CFDataRef>::adopt(ZBPNGDataWithCGImageScale(stripes(101, 101).get(), 0.5));
     CFRef<CGImageRef> decoded = adoptImage(ZBQuartzUtilities::newCGImageFromPNGData(png.get()));
     EXPECT_EQ(sizeOf(decoded.get()), QSize(51, 51));
