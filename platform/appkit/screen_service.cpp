@@ -33,6 +33,13 @@ public:
             result.push_back({flipped(screen->geometry(), origin), flipped(screen->availableGeometry(), origin)});
         return result;
     }
+
+    CGFloat mainBackingScale() const override
+    {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !QGuiApplication::primaryScreen())
+            return 1;
+        return QGuiApplication::primaryScreen()->devicePixelRatio();
+    }
 };
 
 ToolkitScreens toolkitScreens;
@@ -65,5 +72,7 @@ CGFloat mainScreenHeight()
     const std::vector<ScreenFrames> all = screens().screens();
     return all.empty() ? 0 : all.front().frame.size.height;
 }
+
+CGFloat mainScreenBackingScale() { return screens().mainBackingScale(); }
 
 }  // namespace platform

@@ -20,6 +20,8 @@ public:
     virtual ~ScreenService() = default;
     // Screen 0 first; empty when there is no display.
     virtual std::vector<ScreenFrames> screens() const = 0;
+    // Device pixels per point of screen 0; 1 without screens.
+    virtual CGFloat mainBackingScale() const { return 1; }
 };
 
 // The process-wide screens; the toolkit's screens unless a test installed others.
@@ -29,6 +31,8 @@ void setScreenService(ScreenService* replacement);
 
 // The height of the frame of screen 0: the flip between the two systems; 0 without screens.
 CGFloat mainScreenHeight();
+// The backing scale of screen 0 from the process-wide screens.
+CGFloat mainScreenBackingScale();
 
 // The origin that brings the rectangle inside the area; a rectangle larger than the area keeps its
 // top-left corner on it.

@@ -1,0 +1,79 @@
+// Layers: a tree of rectangles that draw their content on request and are composited, never
+// animated (every change shows at once). A layer sits in its superlayer at its frame: the point of
+// its bounds at the anchor point (fractions of the size, (0.5, 0.5) at first) lies at its position
+// in the superlayer's coordinates. A layer keeps its superlayer's orientation, turned over when its
+// own geometry is flipped; a root layer takes the orientation of the context it is rendered into
+// (its flag tells callers which one it expects). Its content comes from its delegate (not
+// retained). Main thread only.
+#pragma once
+
+#include "platform/appkit/geometry.h"
+#include "platform/appkit/graphics.h"
+
+#include <vector>
+
+class CALayer;
+
+class CALayerDelegate {
+public:
+    virtual ~CALayerDelegate() = default;
+    // Draws the layer's content in its own coordinates (its bounds).
+    virtual void drawLayer_inContext(CALayer* layer, CGContextRef context) = 0;
+};
+
+class CALayer : public NSObject {
+public:
+    // A new layer with empty bounds (the caller releases it).
+    static CALayer* layer();
+    ~CALayer() override;
+
+    CGRect bounds() const { return bounds_; }
+    void setBounds(CGRect bounds) { bounds_ = bounds; }
+    CGPoint position() const { return position_; }
+    void setPosition(CGPoint position) { position_ = position; }
+    CGPoint anchorPoint() const { return anchorPoint_; }
+    void setAnchorPoint(CGPoint anchorPoint) { anchorPoint_ = anchorPoint; }
+    // The bounds' size placed in the superlayer as the position and anchor point say.
+    CGRect frame() const;
+    CGFloat zPosition() const { return zPosition_; }
+    void setZPosition(CGFloat zPosition) { zPosition_ = zPosition; }
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden) { hidden_ = hidden; }
+    // Whether the layer's content and sublayers are turned over against its superlayer's.
+    bool isGeometryFlipped() const { return geometryFlipped_; }
+    void setGeometryFlipped(bool flipped) { geometryFlipped_ = flipped; }
+
+    CALayerDelegate* delegate() const { return delegate_; }
+    void setDelegate(CALayerDelegate* delegate) { delegate_ = delegate; }
+
+    // The sublayers in the order added; a layer is retained while it is a sublayer.
+    const std::vector<CFRef<CALayer*>>& sublayers() const { return sublayers_; }
+    CALayer* superlayer() const { return superlayer_; }
+    // Moves the layer here from any other superlayer, on top of the others.
+    void addSublayer(CALayer* layer);
+    void removeFromSuperlayer();
+
+    // Marks the content as out of date; it is drawn again at the next render.
+    void setNeedsDisplay() { needsDisplay_ = true; }
+    bool needsDisplay() const { return needsDisplay_; }
+
+    // Draws the layer's content (its bounds at the context's origin), then each visible sublayer
+    // (lower z position first, then in order) at its frame, with their own sublayers. Nothing is
+    // cached: the delegate draws at every render.
+    void renderInContext(CGContextRef context);
+    CFTypeID typeID() const override;
+
+private:
+    CALayer() = default;
+
+    CGRect bounds_{};
+    CGPoint position_{};
+    CGPoint anchorPoint_{0.5, 0.5};
+    CGFloat zPosition_ = 0;
+    bool hidden_ = false;
+    bool geometryFlipped_ = false;
+    bool needsDisplay_ = false;
+    CALayerDelegate* delegate_ = nullptr;
+    CALayer* superlayer_ = nullptr;
+    std::vector<CFRef<CALayer*>> sublayers_;
+};

@@ -1,0 +1,62 @@
+// Drawing archives (objects inside documents, the pasteboard and tool defaults): any bytes either
+// decode as one of the drawing library's archived classes or are refused, never making another
+// class. A decoded object archives again and reads back, copies, and a framed object is shown by a
+// visual at scale 2 and pictured, within the size caps. Cycles, bad ids, huge counts, foreign
+// classes and non-finite sizes must be refused or read as safe values.
+#include "drawing/sketchwork/color.h"
+#include "drawing/sketchwork/framed_container.h"
+#include "drawing/sketchwork/image.h"
+#include "drawing/sketchwork/sort_descriptor.h"
+#include "drawing/sketchwork/stroke.h"
+#include "drawing/sketchwork/stroked_object.h"
+#include "drawing/sketchwork/visual_object.h"
+#include "platform/cf/cf.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+const std::initializer_list<const NSKeyedArchiveClass*> kLibraryClasses{
+    &kNSArrayArchiveClass,       &kZBFramedObjectArchiveClass, &kZBFramedContainerArchiveClass,
+    &kZBStrokedObjectArchiveClass, &kZBStrokeArchiveClass,     &kZBColorArchiveClass,
+    &kZBImageArchiveClass,       &kZBSortDescriptorArchiveClass};
+
+class DoubleScale : public ZBVisualFramedObjectDelegate {
+public:
+    double scale() const override { return 2; }
+};
+
+void showAndPicture(ZBFramedObject* object)
+{
+    DoubleScale delegate;
+    CFRef<ZBVisualFramedObject*> visual = CFRef<ZBVisualFramedObject*>::adopt(new ZBVisualFramedObject(object));
+    visual->setDelegate(&delegate);
+    visual->update();
+    visual->isPointHitObject(CGPointMake(10, 10));
+    CFRef<CGImageRef>::adopt(ZBVisualFramedObject::newCGImageWithVisualFramedObject(visual.get()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    NSAutoreleasePool pool;
+    const auto input = CFRef<CFDataRef>::adopt(CFDataCreate(kCFAllocatorDefault, data, static_cast<CFIndex>(size)));
+    NSObject* root = NSKeyedUnarchiver::unarchivedObjectOfClasses(kLibraryClasses, input.get(), nullptr);
+    if (!root)
+        return 0;
+    const auto written = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(root, nullptr));
+    if (!written || !NSKeyedUnarchiver::unarchivedObjectOfClasses(kLibraryClasses, written.get(), nullptr))
+        std::abort();   // what the library wrote must read back
+    if (auto* object = dynamic_cast<ZBFramedObject*>(root)) {
+        CFRef<ZBProtoObject*>::adopt(object->copyWithZone());
+        showAndPicture(object);
+        if (auto* container = dynamic_cast<ZBFramedContainer*>(object))
+            container->objectsFrame();
+    } else if (auto* descriptor = dynamic_cast<ZBSortDescriptor*>(root)) {
+        CFRef<ZBSortDescriptor*>::adopt(descriptor->copyWithZone());
+    }
+    return 0;
+}
