@@ -30,13 +30,6 @@ SKETCHWORK_EXPORT ZBShadow* ZBHighlightShadow(int highlightType);
 
 class ZBVisualFramedObject;
 
-class SKETCHWORK_EXPORT ZBSelectableObjectInterface {
-public:
-    virtual ~ZBSelectableObjectInterface() = default;
-    virtual bool isSelected() const = 0;
-    virtual void setSelected(bool selected) = 0;
-};
-
 class SKETCHWORK_EXPORT ZBHighlightableObjectInterface {
 public:
     virtual ~ZBHighlightableObjectInterface() = default;
