@@ -11,6 +11,7 @@
 #include "platform/cf/clock.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/timer.h"
+#include "settings/remotes/keypad_link.h"
 #include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/floating_objects.h"
@@ -65,6 +66,7 @@ KQApplicationDelegate::KQApplicationDelegate()
 void KQApplicationDelegate::nullEventTimerFired(NSTimer*)
 {
     KQTrackDrags();
+    PALISADE_XL__Process_Next_event_from_QUE();
     if (last_secs_ < 0)
         last_secs_ = Secs();
     if (g_do_fast_EVENTS_for_a_while > 0)

@@ -14,6 +14,7 @@
 #include "moviewindow/full_screen_sync.h"
 #include "moviewindow/instance_monitor.h"
 #include "platform/appkit/event_pump.h"
+#include "settings/remotes/keypad_link.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/window/all_timelines.h"
@@ -176,6 +177,7 @@ SInt32 Do_NULL_Events()
     Show_Edited_State_of_ALL_Timelines();
     Draw_A_single_PICT_for_an_Instance_Minotor_if_necessary();
     Process_Any_LAG_Code_Input_Buttons();
+    PALISADE_XL__Search_XL_Buffer_for_keys_and_add_to_XL_EVENT_QUE();
     if (g_CODE_WINDOW_buttons_need_redrawing__from_script)
         CODE_WINDOW__Draw_Code_Windows_that_need_redrawing();
     Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING();

@@ -39,6 +39,7 @@
 #include "moviewindow/registration.h"
 #include "objects/fenwy_window_export.h"
 #include "platform/appkit/notification_center.h"
+#include "settings/remotes/keypad_link.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/hooks.h"
 #include "timeline/documents/stacked_share.h"
@@ -128,6 +129,7 @@ void registerHooks()
         SPREADSHEET__Auto_Save_Every_Sheet();
     };
     quit.emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
+    quit.closeKeypadConnection = [] { PALISADE_XL__Close_connection(); };
 
     clipwright_controller_WX::setCaptureLiveExport([](UInt32 exportId, const std::string& package, const std::string& target) {
         return KQRecorderWindowController::takeLiveExport(exportId, package, target) ||

@@ -31,6 +31,7 @@
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
+#include "settings/remotes/usb_watcher.h"
 #include "timeline/documents/movie_packages.h"
 #include "ui/screen_updates.h"
 #include "ui/translation.h"
@@ -170,6 +171,7 @@ void Initialise_common_early()
 void Initialise_common_Late()
 {
     Quillmatch_Preferences::sharedQuillmatch_Preferences();
+    USB_controller_WX::sharedManager();
     if (KQAboutWindowController::showOnStartupPreference())
         KQAboutWindowController::showAboutWindow();
     KQIntroWindow::showAutomaticallyIfNecessary();

@@ -22,3 +22,5 @@ pkg_check_modules(XCB_INPUT REQUIRED IMPORTED_TARGET xcb xcb-xinput)
 pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 # iCalendar files of the recording scheduler's calendar.
 pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
+# The keypad's USB-serial adapter, found and watched by its USB identity.
+pkg_check_modules(UDEV REQUIRED IMPORTED_TARGET libudev)

@@ -25,6 +25,8 @@
 #include "ui/window_registry.h"
 
 
+SInt32 g_PALISADE__EXIT_FULL_SCREEN = 0;
+
 namespace {
 
 constexpr UInt16 kEscapeKeyCode = 0x35;
@@ -94,6 +96,7 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     if (!switched)
         KQFadeInFullScreenPresentation(window);
     g_FULL_SCREEN__MOVIES_ON = 1;
+    g_PALISADE__EXIT_FULL_SCREEN = 0;
     HideFloatingWindows_for_FULL_SCREEN_Movies();
     window->makeKeyAndOrderFront();
     const Movie presented = shown->quickTimeMovie();
@@ -167,6 +170,7 @@ void KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917()
 
 void KQFullScreenMovieFinished()
 {
+    g_PALISADE__EXIT_FULL_SCREEN = 0;
     KQSetAKeyWindowIfRequired();
     NSTimer::scheduledTimerWithTimeInterval(kWindowCheckDelay, false, [](NSTimer*) {
         KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917();

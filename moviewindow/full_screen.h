@@ -13,6 +13,10 @@
 #include "platform/media/movie.h"
 #include "platform/toolbox/windows/window.h"
 
+// Set by the remote controls to end the presentation at its next null event; cleared when a
+// presentation starts and when it ends.
+extern SInt32 g_PALISADE__EXIT_FULL_SCREEN;
+
 // The presentation behind FULL_SCREEN__Present_Movie (movie/movie_display_state.h); null, with
 // nothing changed, while a presentation runs and for a movie without a duration.
 WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32 option);

@@ -6,6 +6,7 @@
 #include "movie/movie_control.h"
 #include "movie/timecode.h"
 #include "full_screen_time_overlay.h"
+#include "full_screen.h"
 #include "movie_display.h"
 #include "source_movie_window.h"
 #include "platform/appkit/notification_center.h"
@@ -265,6 +266,12 @@ void FULL_SCREEN__Do_Presentation_Null_Events()
     FULL_SCREEN__Update_Time_Overlay(window);
     if (!window)
         return;
+    if (g_PALISADE__EXIT_FULL_SCREEN) {
+        g_PALISADE__EXIT_FULL_SCREEN = 0;
+        if (NSWindow* host = NSWindow::fromWindowRef(window))
+            host->close();
+        return;
+    }
     FULL_SCREEN__Handle_Extra_Events();
     FULL_SCREEN__Handle_SYNCHRONIZATION_with_slave_movie(window, false);
     NOTIFICATION__post_FULL_SCREEN_Time_notification(NSWindow::fromWindowRef(window), window, 0);

@@ -407,6 +407,19 @@ void KQSetMoviePlayingDirectionToForwardIfNecessary(QTMovie* qtMovie, Movie movi
         SetMoviePreferredRate(movie, -preferred);
 }
 
+SInt32 MOVIE__Move_Front_Movie_Foward_Backward(SInt32 direction, QTMovie* qtMovie, WindowRef window, double seconds)
+{
+    if (!qtMovie || !window) {
+        NSWindow* nsWindow = nullptr;
+        Movie movie = nullptr;
+        QTMOVIE__Get_Front_Movie_Window_and_Movie(nsWindow, qtMovie, window, movie);
+    }
+    if (!qtMovie || !window)
+        return -1;
+    MOVIE__Move_QTMovie_Foward_Backward(direction > 0 ? 1 : 0, window, qtMovie, seconds);
+    return 0;
+}
+
 void KQRedrawMovieControllerAndMovieTime(NSWindow* window)
 {
     if (!window)

@@ -38,5 +38,9 @@ SInt32 KQBlockMovieKeyStrokeControl();
 // A movie playing backwards turns forwards at the same speed; a negative preferred rate becomes
 // positive.
 void KQSetMoviePlayingDirectionToForwardIfNecessary(QTMovie* qtMovie, Movie movie);
+// Moves the front movie window's movie (or the movie and window given) forwards (direction above
+// 0) or backwards by seconds, or by a frame for 0, clamped to the movie. 0, or -1 when there is no
+// movie.
+SInt32 MOVIE__Move_Front_Movie_Foward_Backward(SInt32 direction, QTMovie* qtMovie, WindowRef window, double seconds);
 // Redraws a movie display window's controller; other windows nothing.
 void KQRedrawMovieControllerAndMovieTime(NSWindow* window);

@@ -9,6 +9,7 @@
 #include "platform/appkit/modal_clicks_qt.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/standard_icons.h"
+#include "platform/appkit/synthetic_events.h"
 #include "platform/appkit/view_hosting.h"
 #include "platform/appkit/window.h"
 #include "platform/appkit/window_controller.h"
@@ -332,6 +333,20 @@ void NSApplication::setTerminateSignalHandler(std::function<void()> handler)
 bool NSApplication::isEnding() const
 {
     return state_->ending;
+}
+
+void platform::sendProgramEvent(NSEvent* event)
+{
+    const auto toKeyWindow = [event] {
+        if (NSWindow* key = NSWindow::keyWindow())
+            key->sendEvent(event);
+    };
+    auto* application = dynamic_cast<Application*>(QCoreApplication::instance());
+    const NSApplication::SendEventHook hook = application ? application->sendEventHook : nullptr;
+    if (hook)
+        hook(event, toKeyWindow);
+    else
+        toKeyWindow();
 }
 
 bool NSApplication::isRunning() const

@@ -1,0 +1,207 @@
+#include "control_layout.h"
+
+#include "core/translation.h"
+#include "platform/appkit/beep.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr double kProbeWidth = 1000;
+constexpr double kWidestSingleLine = 999;
+constexpr double kNeverWrappingWidth = 1000;
+constexpr double kEmptyCheckBoxWidth = 15;
+constexpr double kBevelMinimumWidth = 140;
+constexpr double kBevelMinimumHeight = 16;
+constexpr SInt16 kBackspace = 8;
+constexpr SInt16 kFirstArrow = 28;
+constexpr SInt16 kLastArrow = 31;
+
+bool isNone(ControlID id)
+{
+    return id.signature == 0 && id.id == 0;
+}
+
+bool isEmpty(CFStringRef text)
+{
+    return !text || CFStringGetLength(text) == 0;
+}
+
+// The translation of a text; null when it has none different from the text.
+CFStringRef translationOf(CFStringRef text)
+{
+    CFStringRef translated = TRANSLATE_NSString(text);
+    return translated && CFStringCompare(translated, text, 0) != kCFCompareEqualTo ? translated : nullptr;
+}
+
+double heightAtWidth(HIViewRef control, double width)
+{
+    HIRect frame = control->frame();
+    frame.width = width;
+    frame.height = 1;
+    control->setFrame(frame);
+    return control->optimalBounds().height;
+}
+
+void applyOptions(HIViewRef control, UInt32 options)
+{
+    if (options & kHIViewOptionNumbersOnly)
+        control->setKeyFilter(Preferences_numbersOnlyKeyFilter);
+    if (options & kHIViewOptionDisable)
+        control->setEnabled(false);
+    if (options & kHIViewOptionHide)
+        control->setVisible(false);
+    if (options & kHIViewOptionShow)
+        control->setVisible(true);
+    if (options & kHIViewOptionEnable)
+        control->setEnabled(true);
+}
+
+void fitToKind(HIViewRef control)
+{
+    switch (control->kind()) {
+    case HIViewKind::bevelButton: {
+        HIRect bounds = control->optimalBounds();
+        bounds.width = std::max(bounds.width, kBevelMinimumWidth);
+        bounds.height = std::max(bounds.height, kBevelMinimumHeight);
+        control->setFrame(bounds);
+        break;
+    }
+    case HIViewKind::popupButton:
+    case HIViewKind::pushButton:
+        control->setFrame(control->optimalBounds());
+        break;
+    case HIViewKind::radioGroup:
+        for (std::size_t i = 0; i < std::min<std::size_t>(2, control->subviews().size()); ++i)
+            ResizeViewToSingleLine(control->subviews()[i].get());
+        ResizeViewToSingleLine(control);
+        break;
+    case HIViewKind::checkBox:
+    case HIViewKind::staticText:
+        ResizeViewToSingleLine(control);
+        break;
+    default:
+        break;
+    }
+}
+
+OSStatus place(HIViewRef control, HIViewRef root, WindowRef window, SInt32 layout, ControlID left, ControlID right)
+{
+    HIRect frame = control->frame();
+    if (layout == kHIViewLayoutCentred) {
+        HIViewRef ignored = nullptr;
+        if (const OSStatus status = HIViewFindByID(root, left, &ignored); status != noErr)
+            return status;
+        Rect content{};
+        GetWindowPortBounds(window, &content);
+        frame.x = (content.right - content.left) / 2.0 - frame.width / 2;
+        control->setFrame(frame);
+        return noErr;
+    }
+    if (layout != kHIViewLayoutBesideNeighbours)
+        return noErr;
+    HIViewRef neighbour = nullptr;
+    if (!isNone(left)) {
+        if (const OSStatus status = HIViewFindByID(root, left, &neighbour); status != noErr)
+            return status;
+        frame.x = neighbour->frame().x + neighbour->frame().width + kHIViewNeighbourGap;
+    }
+    if (!isNone(right)) {
+        if (const OSStatus status = HIViewFindByID(root, right, &neighbour); status != noErr)
+            return status;
+        frame.x = neighbour->frame().x - kHIViewNeighbourGap - frame.width;
+    }
+    control->setFrame(frame);
+    return noErr;
+}
+
+}  // namespace
+
+OSStatus Initialize_HIView_Element(ControlID element, ControlID leftNeighbour, ControlID rightNeighbour, WindowRef window,
+                                   SInt32 layout, SInt32 value, CFStringRef text, UInt32 options)
+{
+    const HIViewRef root = HIViewGetRoot(window);
+    HIViewRef control = nullptr;
+    if (const OSStatus status = HIViewFindByID(root, element, &control); status != noErr)
+        return status;
+    if (value != -1)
+        control->setValue(value);
+    applyOptions(control, options);
+    if (!isEmpty(text)) {
+        const CFStringRef translated = translationOf(text);
+        const CFStringRef shown = translated ? translated : text;
+        if (control->kind() == HIViewKind::staticText || control->kind() == HIViewKind::editText) {
+            if (const OSStatus status = control->setText(shown); status != noErr)
+                return status;
+        } else {
+            control->setTitle(shown);
+        }
+    }
+    if (!(options & kHIViewOptionNoResize))
+        fitToKind(control);
+    return place(control, root, window, layout, leftNeighbour, rightNeighbour);
+}
+
+OSStatus ResizeViewToSingleLine(HIViewRef control)
+{
+    const HIRect kept = control->frame();
+    const double oneLine = heightAtWidth(control, kProbeWidth);
+    const double wrapped = heightAtWidth(control, 1);
+    if (wrapped > oneLine) {
+        double width = kWidestSingleLine;
+        double height = heightAtWidth(control, width);
+        while (height <= oneLine && width > 1)
+            height = heightAtWidth(control, --width);
+        HIRect frame = control->frame();
+        frame.width = width + 1;
+        control->setFrame(frame);
+        frame.height = control->optimalBounds().height;
+        control->setFrame(frame);
+        return noErr;
+    }
+    HIRect frame = kept;
+    const bool emptyCheckBox = control->kind() == HIViewKind::checkBox && isEmpty(control->title());
+    frame.width = emptyCheckBox ? kEmptyCheckBoxWidth : kNeverWrappingWidth;
+    control->setFrame(frame);
+    return noErr;
+}
+
+bool Preferences_numbersOnlyKeyFilter(HIViewRef, SInt16, SInt16 charCode, UInt32)
+{
+    const bool passes = (charCode >= '0' && charCode <= '9') || charCode == kBackspace ||
+                        (charCode >= kFirstArrow && charCode <= kLastArrow);
+    if (!passes)
+        NSBeep();
+    return passes;
+}
+
+OSStatus translate_and_resize_HIViewRef(HIViewRef view)
+{
+    const HIViewRef parent = view ? view->parent() : nullptr;
+    std::size_t next = 0;
+    if (parent)
+        while (parent->subviews()[next].get() != view)
+            ++next;
+    for (HIViewRef current = view; current;) {
+        if (current->kind() == HIViewKind::popupButton)
+            for (SInt32 item = 1; item <= current->maximum(); ++item)
+                if (const CFStringRef text = current->menuItem(item); !isEmpty(text))
+                    if (const CFStringRef translated = translationOf(text))
+                        current->setMenuItem(item, translated);
+        if (!isEmpty(current->text())) {
+            if (const CFStringRef translated = translationOf(current->text()))
+                if (const OSStatus status = current->setText(translated); status != noErr) {
+                    std::fprintf(stderr, "Cannot translate as unable to set control data err=%d\n", static_cast<int>(status));
+                    return status;
+                }
+        } else if (!isEmpty(current->title())) {
+            if (const CFStringRef translated = translationOf(current->title()))
+                current->setTitle(translated);
+        }
+        if (!current->subviews().empty())
+            translate_and_resize_HIViewRef(current->subviews().front().get());
+        current = parent && ++next < parent->subviews().size() ? parent->subviews()[next].get() : nullptr;
+    }
+    return noErr;
+}
