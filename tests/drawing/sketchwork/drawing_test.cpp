@@ -333,7 +333,10 @@ TEST(DrawingArchive, HostileArchivesReadWithoutThrowing)
              CFArraySetValueAtIndex(objectsList(a), 0, EditedArchive::reference(a.uidsOfClass("ZBManagingTimelineEvent")[0]).get());
          },
          true, "2:2", "- 0"},
-        {"no timeline", [](const EditedArchive& a) { CFDictionaryRemoveValue(a.entry(a.uidsOfClass("ZBDrawing")[0]), ZBDrawingTimelineCodingKey); },
+        {"no timeline",
+         [](const EditedArchive& a) {
+             CFDictionaryRemoveValue(a.entry(a.uidsOfClass("ZBDrawing")[0]), ZBDrawingTimelineCodingKey);
+         },
          true, "1:1 2:2", ""},
         {"a plain timeline",
          [](const EditedArchive& a) {
