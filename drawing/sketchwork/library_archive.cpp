@@ -1,5 +1,6 @@
 #include "drawing/sketchwork/library_archive.h"
 
+#include "drawing/sketchwork/drawing.h"
 #include "drawing/sketchwork/framed_container.h"
 #include "drawing/sketchwork/managing_timeline.h"
 #include "drawing/sketchwork/shaped_object.h"
@@ -23,7 +24,8 @@ CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key)
          &kZBSortDescriptorArchiveClass, &kZBTimelineInstanceArchiveClass, &kZBTimelineEventArchiveClass,
          &kZBManagingTimelineEventArchiveClass, &kZBTimelineArchiveClass, &kZBManagingTimelineArchiveClass,
          &kZBStrokedObjectArchiveClass, &kZBStrokedLineArchiveClass, &kZBSplineArchiveClass,
-         &kZBShapedObjectArchiveClass, &kZBTextBoxArchiveClass}, key));
+         &kZBShapedObjectArchiveClass, &kZBTextBoxArchiveClass,
+         &kZBDrawingArchiveClass}, key));
 }
 
 std::optional<double> narrowedToFloat(double value, bool finiteOnly)

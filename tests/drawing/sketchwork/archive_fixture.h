@@ -2,7 +2,9 @@
 // values given, and the helpers that read them back and compare archives.
 #pragma once
 
+#include "drawing/sketchwork/timeline_instance.h"
 #include "platform/cf/keyed_archive.h"
+#include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 
 #include <string>
@@ -63,5 +65,83 @@ inline CFRef<CFPropertyListRef> withoutKey(CFDataRef data, CFStringRef key)
     }
     return plist;
 }
+
+// An archive as a mutable property list, edited and written back.
+struct EditedArchive {
+    CFRef<CFPropertyListRef> plist;
+    explicit EditedArchive(CFDataRef data)
+        : plist(CFRef<CFPropertyListRef>::adopt(
+              CFPropertyListCreateWithData(nullptr, data, kCFPropertyListMutableContainers, nullptr, nullptr)))
+    {
+    }
+    CFArrayRef objects() const
+    {
+        return static_cast<CFArrayRef>(CFDictionaryGetValue(static_cast<CFDictionaryRef>(plist.get()), CFSTR("$objects")));
+    }
+    CFMutableDictionaryRef entry(CFIndex uid) const
+    {
+        return static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFArrayGetValueAtIndex(objects(), uid)));
+    }
+    static CFIndex uidOf(CFTypeRef reference)
+    {
+        SInt64 uid = 0;
+        CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(static_cast<CFDictionaryRef>(reference), CFSTR("CF$UID"))),
+                         kCFNumberSInt64Type, &uid);
+        return static_cast<CFIndex>(uid);
+    }
+    // The uids of the archived objects of the class, in archive order.
+    std::vector<CFIndex> uidsOfClass(const char* name) const
+    {
+        std::vector<CFIndex> uids;
+        for (CFIndex i = 0; i < CFArrayGetCount(objects()); ++i) {
+            CFTypeRef value = CFArrayGetValueAtIndex(objects(), i);
+            if (CFGetTypeID(value) != CFDictionaryGetTypeID() || !CFDictionaryGetValue(entry(i), CFSTR("$class")))
+                continue;
+            CFDictionaryRef classEntry = entry(uidOf(CFDictionaryGetValue(entry(i), CFSTR("$class"))));
+            if (CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(classEntry, CFSTR("$classname")))) == name)
+                uids.push_back(i);
+        }
+        return uids;
+    }
+    void setNumber(CFIndex uid, CFStringRef key, double value) const
+    {
+        CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &value));
+        CFDictionarySetValue(entry(uid), key, number.get());
+    }
+    static CFRef<CFDictionaryRef> reference(SInt64 target)
+    {
+        CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &target));
+        const void* keys[] = {CFSTR("CF$UID")};
+        const void* values[] = {number.get()};
+        return CFRef<CFDictionaryRef>::adopt(
+            CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    }
+    void setReference(CFIndex uid, CFStringRef key, SInt64 target) const
+    {
+        CFDictionarySetValue(entry(uid), key, reference(target).get());
+    }
+    // The uid of the archived instance that starts at the time.
+    CFIndex instanceStartingAt(double start) const
+    {
+        for (CFIndex uid : uidsOfClass("ZBTimelineInstance")) {
+            double value = 0;
+            CFNumberGetValue(static_cast<CFNumberRef>(CFDictionaryGetValue(entry(uid), ZBTimelineInstanceStartTimeKey)),
+                             kCFNumberFloat64Type, &value);
+            if (value == start)
+                return uid;
+        }
+        return -1;
+    }
+    // The list object that the key of the entry refers to.
+    CFMutableArrayRef listMembers(CFIndex uid, CFStringRef key) const
+    {
+        CFMutableDictionaryRef list = entry(uidOf(CFDictionaryGetValue(entry(uid), key)));
+        return static_cast<CFMutableArrayRef>(const_cast<void*>(CFDictionaryGetValue(list, CFSTR("NS.objects"))));
+    }
+    CFRef<CFDataRef> data() const
+    {
+        return CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, plist.get(), kCFPropertyListBinaryFormat_v1_0, 0, nullptr));
+    }
+};
 
 }  // namespace sketchworktest

@@ -1,9 +1,13 @@
+#include "drawing/sketchwork/line_geometry.h"
 #include "drawing/sketchwork/spline.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/undo_manager.h"
 #include "archive_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
