@@ -1,7 +1,9 @@
 #include "drawing/sketchwork/library_archive.h"
 
+#include "drawing/sketchwork/angle.h"
 #include "drawing/sketchwork/framed_container.h"
 #include "drawing/sketchwork/managing_timeline.h"
+#include "drawing/sketchwork/ruler.h"
 #include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/spline.h"
 #include "drawing/sketchwork/stroked_object.h"
@@ -23,7 +25,8 @@ CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key)
          &kZBSortDescriptorArchiveClass, &kZBTimelineInstanceArchiveClass, &kZBTimelineEventArchiveClass,
          &kZBManagingTimelineEventArchiveClass, &kZBTimelineArchiveClass, &kZBManagingTimelineArchiveClass,
          &kZBStrokedObjectArchiveClass, &kZBStrokedLineArchiveClass, &kZBSplineArchiveClass,
-         &kZBShapedObjectArchiveClass, &kZBTextBoxArchiveClass}, key));
+         &kZBShapedObjectArchiveClass, &kZBTextBoxArchiveClass,
+         &kZBRulerArchiveClass, &kZBAngleArchiveClass}, key));
 }
 
 std::optional<double> narrowedToFloat(double value, bool finiteOnly)
