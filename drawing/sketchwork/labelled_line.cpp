@@ -1,19 +1,10 @@
 #include "drawing/sketchwork/labelled_line.h"
 
+#include "drawing/sketchwork/text_attributes.h"
 #include "drawing/sketchwork/text_box.h"
 #include "platform/appkit/font.h"
 
 namespace {
-
-// The entries of an edited dictionary that a labelled line takes over.
-const CFStringRef kTakenOverAttributes[] = {NSUnderlineStyleAttributeName, NSUnderlineColorAttributeName,
-                                            NSStrikethroughColorAttributeName, NSStrikethroughStyleAttributeName};
-
-template <typename T>
-const T* valueOf(CFDictionaryRef attributes, CFStringRef key)
-{
-    return dynamic_cast<const T*>(static_cast<const NSObject*>(CFDictionaryGetValue(attributes, key)));
-}
 
 void copyEntry(const void* key, const void* value, void* into)
 {
@@ -48,24 +39,8 @@ CFDictionaryRef ZBLabelledLine::textAttributes() const
 
 void ZBLabelledLine::setTextAttributes(CFDictionaryRef attributes)
 {
-    if (!attributes)
-        return;
-    const NSFont* font = valueOf<NSFont>(attributes, NSFontNameAttribute);
-    if (!font)
-        font = valueOf<NSFont>(attributes, NSFontAttributeName);
-    if (font) {
-        textObject_->setTextFontName(font->fontName());
-        textObject_->setTextFontSize(font->pointSize());
-    }
-    if (const auto* colour = valueOf<NSColor>(attributes, NSForegroundColorAttributeName))
-        textObject_->setTextColor(
-            CFRef<ZBColor*>::adopt(ZBColor::colorWithColorObject(const_cast<NSColor*>(colour))).get());
-    CFRef<CFMutableDictionaryRef> other =
-        CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutableCopy(nullptr, 0, otherTextAttributes()));
-    for (CFStringRef key : kTakenOverAttributes)
-        if (const void* value = CFDictionaryGetValue(attributes, key))
-            CFDictionarySetValue(other.get(), key, value);
-    textObject_->setOtherTextAttributes(other.get());
+    if (attributes)
+        sketchwork::takeOverTextAttributes(textObject_.get(), attributes);
 }
 
 void ZBLabelledLine::beginTextEdit(std::function<void(ZBLabelledLine* self)> undo, CFStringRef actionName)

@@ -1,8 +1,8 @@
 #include "drawing/sketchwork/ruler.h"
 #include "drawing/sketchwork/text_box.h"
-#include "platform/appkit/notification_center.h"
 #include "platform/appkit/undo_manager.h"
 #include "archive_fixture.h"
+#include "notification_counter.h"
 
 #include <QLocale>
 
@@ -24,15 +24,7 @@ Ruler rulerFrom(CGPoint origin, CGPoint destination, double ratio, CFStringRef t
 
 std::string utf8(CFStringRef text) { return text ? CFStringToUTF8(text) : std::string("(null)"); }
 
-struct Counter {
-    Counter(CFStringRef name, const void* object)
-        : token(NSNotificationCenter::defaultCenter()->addObserver(name, object, [this](const NSNotification&) { ++count; }))
-    {
-    }
-    ~Counter() { NSNotificationCenter::defaultCenter()->removeObserver(token); }
-    int count = 0;
-    NSNotificationCenter::Token token;
-};
+using Counter = sketchworktest::NotificationCounter;
 
 struct Undo {
     Undo() { manager->setGroupsByEvent(false); }
