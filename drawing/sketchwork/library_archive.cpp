@@ -1,8 +1,10 @@
 #include "drawing/sketchwork/library_archive.h"
 
+#include "drawing/sketchwork/angle.h"
 #include "drawing/sketchwork/drawing.h"
 #include "drawing/sketchwork/framed_container.h"
 #include "drawing/sketchwork/managing_timeline.h"
+#include "drawing/sketchwork/ruler.h"
 #include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/spline.h"
 #include "drawing/sketchwork/stroked_object.h"
@@ -25,7 +27,7 @@ CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key)
          &kZBManagingTimelineEventArchiveClass, &kZBTimelineArchiveClass, &kZBManagingTimelineArchiveClass,
          &kZBStrokedObjectArchiveClass, &kZBStrokedLineArchiveClass, &kZBSplineArchiveClass,
          &kZBShapedObjectArchiveClass, &kZBTextBoxArchiveClass,
-         &kZBDrawingArchiveClass}, key));
+         &kZBRulerArchiveClass, &kZBAngleArchiveClass, &kZBDrawingArchiveClass}, key));
 }
 
 std::optional<double> narrowedToFloat(double value, bool finiteOnly)

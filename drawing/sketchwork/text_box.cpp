@@ -2,6 +2,7 @@
 
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
+#include "drawing/sketchwork/text_attributes.h"
 #include "platform/appkit/font.h"
 #include "platform/appkit/font_metrics.h"
 #include "platform/appkit/paragraph_style.h"
@@ -14,10 +15,6 @@ const CFStringRef ZBTextBoxTextObjectCodingKey = CFSTR("ZBTextBoxTextObjectCodin
 const NSKeyedArchiveClass kZBTextBoxArchiveClass{"ZBTextBox", sketchwork::decodeNew<ZBTextBox>};
 
 namespace {
-
-// The entries of an edited dictionary that a text box takes over, in this order.
-const CFStringRef kTakenOverAttributes[] = {NSUnderlineStyleAttributeName, NSUnderlineColorAttributeName,
-                                            NSStrikethroughColorAttributeName, NSStrikethroughStyleAttributeName};
 
 template <typename T>
 const T* valueOf(CFDictionaryRef attributes, CFStringRef key)
@@ -98,24 +95,9 @@ void ZBTextBox::setTextAttributes(CFDictionaryRef attributes)
 {
     if (!attributes)
         return;
-    const NSFont* font = valueOf<NSFont>(attributes, NSFontNameAttribute);
-    if (!font)
-        font = valueOf<NSFont>(attributes, NSFontAttributeName);
-    if (font) {
-        textObject_->setTextFontName(font->fontName());
-        textObject_->setTextFontSize(font->pointSize());
-    }
-    if (const auto* colour = valueOf<NSColor>(attributes, NSForegroundColorAttributeName))
-        textObject_->setTextColor(
-            CFRef<ZBColor*>::adopt(ZBColor::colorWithColorObject(const_cast<NSColor*>(colour))).get());
+    sketchwork::takeOverTextAttributes(textObject_.get(), attributes);
     if (const auto* style = valueOf<NSParagraphStyle>(attributes, NSParagraphStyleAttributeName))
         textObject_->setTextAlignment(style->alignment());
-    CFRef<CFMutableDictionaryRef> other =
-        CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutableCopy(nullptr, 0, otherTextAttributes()));
-    for (CFStringRef key : kTakenOverAttributes)
-        if (const void* value = CFDictionaryGetValue(attributes, key))
-            CFDictionarySetValue(other.get(), key, value);
-    textObject_->setOtherTextAttributes(other.get());
 }
 
 void ZBTextBox::beginTextEdit(std::function<void(ZBTextBox* self)> undo, CFStringRef actionName)
