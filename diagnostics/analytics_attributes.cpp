@@ -39,11 +39,18 @@ std::string sanitised(std::string text)
     return out;
 }
 
-// The caller of the caller of the attribute list's operation, as the call stack names it.
+// The frame that called into the attribute list, as the call stack names it; empty when the
+// program names no frames.
 std::string stackTrace()
 {
-    const std::vector<std::string> lines = platform::callStackSymbols(3);
-    return lines.empty() ? std::string() : lines.front();
+    bool inAttributes = false;
+    for (const std::string& line : platform::callStackSymbols(1, 8)) {
+        const bool ofAttributes = line.find("KQAnalyticsAttributes") != std::string::npos;
+        if (inAttributes && !ofAttributes)
+            return line;
+        inAttributes = inAttributes || ofAttributes;
+    }
+    return {};
 }
 
 } // namespace

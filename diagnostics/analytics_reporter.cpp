@@ -134,8 +134,9 @@ std::optional<std::string> KQAnalyticsReporter::currentLogFileName()
 
 bool KQAnalyticsReporter::appendLog(const std::string& text)
 {
+    // One write to a file opened for appending: lines of other threads and processes land before
+    // or after it, never inside.
     const std::optional<std::string> path = currentLogFileName();
-    std::lock_guard<std::mutex> hold(lock_);
     const platform::AppendOutcome outcome =
         path ? platform::appendToExistingFile(*path, text) : platform::AppendOutcome::cannotOpen;
     if (outcome == platform::AppendOutcome::cannotOpen) {

@@ -46,6 +46,9 @@ TEST(AnalyticsAttributes, ValuesLoseTheCharactersThatBreakALine)
     ASSERT_EQ(missing.keys().size(), 1u);
     EXPECT_EQ(missing.keys()[0], "KQAnalyticsAttributes");
     EXPECT_EQ(missing.descriptions()[0].rfind("key:movie description:(null) trace:", 0), 0u);
+    // The trace names the frame that called the attribute list, not the list itself.
+    EXPECT_GT(missing.descriptions()[0].size(), std::string("key:movie description:(null) trace:").size());
+    EXPECT_EQ(missing.descriptions()[0].find("KQAnalyticsAttributes"), std::string::npos) << missing.descriptions()[0];
 
     KQAnalyticsAttributes repeated;
     repeated.addKey_description("k", std::string("1"));
