@@ -4,6 +4,8 @@
 #include "app/event_pumping.h"
 #include "app/startup.h"
 #include "capture/recording_scheduler.h"
+#include "diagnostics/analytics_reporter.h"
+#include "diagnostics/system_info.h"
 #include "model/capture/legacy_capture_state.h"
 #include "core/flags.h"
 #include "core/time.h"
@@ -101,6 +103,8 @@ void KQApplicationDelegate::applicationWillFinishLaunching()
 
 void KQApplicationDelegate::applicationDidFinishLaunching()
 {
+    KQSystemInfo::shareInstance();
+    KQAnalyticsReporter::logInfoWithOp_func("mainApp", "appLaunched");
     KQRecordingScheduler::defaultKQRecordingScheduler()->enable();
 }
 

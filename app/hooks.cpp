@@ -24,7 +24,14 @@
 #include "capture/recorder_window_controller.h"
 #include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
+#include "app/hotkey_recording.h"
+#include "codewindow/code_area_control.h"
+#include "codewindow/code_window_controller.h"
 #include "codewindow/code_window_keys.h"
+#include "codewindow/legacy/code_input_keys.h"
+#include "diagnostics/analytics_reporter.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/window.h"
 #include "codewindow/legacy/code_input_ribbon.h"
 #include "core/hooks.h"
 #include "core/time.h"
@@ -65,6 +72,27 @@ void observeWindowChanges()
                         [](const NSNotification&) { Handle_Event_Click_between_Windows(); });
     centre->addObserver(KQFrontWindowClosedNotification, nullptr,
                         [](const NSNotification&) { KQIntroWindow::showAutomaticallyIfNecessary(); });
+}
+
+// Analytics lines say whether a capture runs and what the remote's tag key is assigned to.
+void registerAnalyticsLookups()
+{
+    KQAnalyticsReporter::setCaptureRunningLookup([] { return RECORDER__timeline_is_capturing(nullptr); });
+    KQAnalyticsReporter::setCodeButtonHotkeyLookup([](const NSEvent* event) {
+        for (NSWindow* window : NSWindow::orderedWindows()) {
+            CodeWindowController_XB* controller = KQCodeWindow2ControllerForWindow(window);
+            if (controller && controller->p_codeArea() && controller->p_codeArea()->f_cellForHotkeyEvent(event))
+                return true;
+        }
+        return false;
+    });
+    KQAnalyticsReporter::setPreferenceKeyHolderLookup([](const NSEvent* event) {
+        CFStringRef description = nullptr;
+        const bool available = Quillmatch_Hotkeys::shared()->isKeyCodeAvailable_modifiers_existingDescription(
+            event->keyCode(), CODE_INPUT__Classic_Modifiers(event->modifierFlags()), &description);
+        const auto holder = CFRef<CFStringRef>::adopt(description);
+        return available || !holder ? std::string() : CFStringToUTF8(holder.get());
+    });
 }
 
 }  // namespace
@@ -141,4 +169,6 @@ void registerHooks()
 
     // The export list window shows every export.
     KQExportListWindowController::showForExports();
+
+    registerAnalyticsLookups();
 }

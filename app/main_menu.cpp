@@ -5,6 +5,7 @@
 #include "app/delegate_actions.h"
 #include "app/menu_tables.h"
 #include "app/menu_titles.h"
+#include "diagnostics/feature_toggles.h"
 #include "platform/toolbox/events.h"
 #include "ui/messages.h"
 #include "ui/translation.h"
@@ -83,12 +84,26 @@ constexpr Entry kOtherImportItems[] = {
     {"Champion Data AFL Basic..."}, {"Champion Data AFL Enhanced..."}, {"Champion Data AFL Custom..."},
     {"Champion Data Netball..."},   {"Champion Data NRL..."},          {"Opta Football..."},
     {"Opta Rugby..."},              {"Opta Rugby League ..."},         {"NHL XML"},
-    {"Synergy"},                    {"NBA XML Stats Feed..."},         {"NBA entertainment..."},
-    {"Paste ESPN Web Stats..."},    {"Sporting Pulse XML..."},         {"Paste Amisco Data..."},
-    {"Paste Playlist Data..."},     {"GPSports XML..."},               {"Fairplay Rugby Data..."},
-    {"Polar Heartrate Data..."},    {"Tab delimited data into selected instances..."},
+};
+
+// Offered while its feature toggle is on.
+constexpr Entry kDFLImportItem[] = {{"DFL XML"}};
+
+constexpr Entry kOtherImportItemsAfterDFL[] = {
+    {"Synergy"},
+    {"NBA XML Stats Feed..."},
+    {"NBA entertainment..."},
+    {"Paste ESPN Web Stats..."},
+    {"Sporting Pulse XML..."},
+    {"Paste Amisco Data..."},
+    {"Paste Playlist Data..."},
+    {"GPSports XML..."},
+    {"Fairplay Rugby Data..."},
+    {"Polar Heartrate Data..."},
+    {"Tab delimited data into selected instances..."},
     {"Excel Edit List...", Kind::text},
-    {"Generic CSV..."},             {"Prozone file"},
+    {"Generic CSV..."},
+    {"Prozone file"},
 };
 
 constexpr Entry kExportItems[] = {
@@ -226,6 +241,9 @@ SInt32 MENU_MAIN__Add_Other_menu_Items_to_Import_menu(NSMenu* menu)
 {
     const CFRef<NSMenu*> other = MENU_TABLE__Make_Menu("Other");
     MENU_TABLE__Add_Items(other, kOtherImportItems);
+    if (GZTFeatureToggleManager::sharedManager().dflImportEnabled())
+        MENU_TABLE__Add_Items(other, kDFLImportItem);
+    MENU_TABLE__Add_Items(other, kOtherImportItemsAfterDFL);
     MENU_TABLE__Add_Submenu_Item(menu, other);
     return 0;
 }

@@ -164,7 +164,8 @@ void NSApp_terminate___Do_FINAL_TERMINATION_procedures()
 {
     NSUserDefaults::standardUserDefaults()->synchronize();
     run(KQTermination_Steps().closeKeypadConnection);
-    KQLogActivity::KQLogToFile(CFSTR("MO00002 -- application terminated correctly --"));
+    KQLogActivity::KQLogToFile_prv("MO00002", CFSTR("-- application terminated correctly --"));
+    KQLogActivity::delete_log_file();
 }
 
 SInt32 KQTerminateWithoutChecks()

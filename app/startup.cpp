@@ -11,6 +11,8 @@
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
 #include "app/hooks.h"
+#include "app/main_menu.h"
+#include "diagnostics/activity_log.h"
 #include "ui/preference_store.h"
 #include "ui/window_below_toolbar.h"
 #include "app/quitting.h"
@@ -122,6 +124,9 @@ void KQCreate_NSApp_Delegate_CUSTOM()
 SInt32 startup_application()
 {
     NSAutoreleasePool pool;
+    KQLogActivity::create_logger();
+    KQLogActivity::Log_app_name_version_and_build(
+        CFRef<CFMutableStringRef>::adopt(KQ_Get_Application_Name_and_version_string_and_build()).get());
     Install_High_Level_Events();
     Initialise_common_early();
     KQSetApplicationIsStillLaunching(0);

@@ -4,8 +4,11 @@
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 
+#include "movie/qtmovie_tracks.h"
+
+#include "platform/appkit/call_stack.h"
+
 #include <cstdio>
-#include <execinfo.h>
 
 namespace {
 
@@ -28,7 +31,7 @@ std::string sanitised(std::string text)
     for (const char c : text) {
         if (c == ' ')
             out += '_';
-        else if (c == ',' || c == '=' || c == '\n')
+        else if (c == ',' || c == '=' || c == '\n' || c == '\r')
             out += '-';
         else if (c != '\t')
             out += c;
@@ -36,17 +39,18 @@ std::string sanitised(std::string text)
     return out;
 }
 
-// The caller of the caller of the attribute list's operation, as the call stack names it.
+// The frame that called into the attribute list, as the call stack names it; empty when the
+// program names no frames.
 std::string stackTrace()
 {
-    void* frames[4];
-    const int count = backtrace(frames, 4);
-    if (count < 4)
-        return {};
-    char** symbols = backtrace_symbols(frames + 3, 1);
-    std::string line = symbols && symbols[0] ? symbols[0] : "";
-    std::free(symbols);
-    return line;
+    bool inAttributes = false;
+    for (const std::string& line : platform::callStackSymbols(1, 8)) {
+        const bool ofAttributes = line.find("KQAnalyticsAttributes") != std::string::npos;
+        if (inAttributes && !ofAttributes)
+            return line;
+        inAttributes = inAttributes || ofAttributes;
+    }
+    return {};
 }
 
 } // namespace
@@ -97,4 +101,39 @@ std::map<std::string, std::string> KQAnalyticsAttributes::dictionary() const
     for (size_t i = 0; i < keys_.size(); ++i)
         out[keys_[i]] = descriptions_[i];
     return out;
+}
+
+namespace {
+
+std::string formatted(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+KQAnalyticsAttributes KQAnalyticsAttributes::analyticsFromMovie(QTMovie* movie)
+{
+    KQAnalyticsAttributes attributes;
+    if (!movie) {
+        attributes.addKey_description("movie", CFTypeRef{});
+        return attributes;
+    }
+    double duration = 0;
+    QTGetTimeInterval(movie->duration(), &duration);
+    double bitRate = 0;
+    SInt64 dataSize = 0;
+    if (duration > 0 && GetMovieDataSize64(movie->quickTimeMovie(), 0, GetMovieDuration(movie->quickTimeMovie()), &dataSize) == noErr)
+        bitRate = static_cast<double>(dataSize) * 8 / duration;
+    const NSSize size = movie->naturalSize();
+    attributes.addKey_description("duration", formatted("%0.2f", duration));
+    attributes.addKey_description("codec", codecTypeString(movie));
+    attributes.addKey_description("frameSizeWidth", formatted("%0.1f", size.width));
+    attributes.addKey_description("frameSizeHeight", formatted("%0.1f", size.height));
+    attributes.addKey_description("frameRate", formatted("%0.2f", q_frame_rate(movie)));
+    attributes.addKey_description("bitRate", formatted("%0.1f", bitRate));
+    attributes.addKey_description("keyFrameInterval", formatted("%0.1f", KQKeyFrameInterval(movie)));
+    return attributes;
 }

@@ -1,7 +1,7 @@
 // The key/value pairs of one analytics line. Each value becomes text once, as it is added (a number
 // its decimal text, a boolean 1 or 0, a string itself), with the characters that would break the
-// line removed: blanks become "_", commas, equals signs and line feeds "-", tabs go. Keys may repeat;
-// the map form keeps one value per key. Any thread, one object per thread.
+// line removed: blanks become "_", commas, equals signs, line feeds and carriage returns "-", tabs
+// go. Keys may repeat; the map form keeps one value per key. Any thread, one object per thread.
 #pragma once
 
 #include "platform/cf/dictionary.h"
@@ -11,8 +11,14 @@
 #include <utility>
 #include <vector>
 
+class QTMovie;
+
 class KQAnalyticsAttributes {
 public:
+    // The movie's duration, codec, natural size, frame rate, bit rate and key-frame interval; the
+    // failure pair without a movie. Main thread, as every movie call.
+    static KQAnalyticsAttributes analyticsFromMovie(QTMovie* movie);
+
     // Appends the key and the value's text. A missing key or value appends the key
     // "KQAnalyticsAttributes" with a text naming both and the caller, and says so on standard error.
     void addKey_description(const std::string& key, CFTypeRef value);

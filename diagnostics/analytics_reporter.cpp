@@ -1,11 +1,18 @@
 #include "diagnostics/analytics_reporter.h"
 
+#include "diagnostics/system_info.h"
+
+#include "ui/application_version.h"
+
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/call_stack.h"
 #include "platform/appkit/file_system.h"
 #include "platform/appkit/process.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -15,14 +22,6 @@
 #include <filesystem>
 
 namespace {
-
-std::string bundleInfo(CFStringRef key)
-{
-    const auto text = CFRef<CFStringRef>::adopt(CFBundleCopyLocalizedString(CFBundleGetMainBundle(), key, nullptr, CFSTR("InfoPlist")));
-    if (!text || CFEqual(text.get(), key))
-        return {};
-    return CFStringToUTF8(text.get());
-}
 
 // "yyyy-MM-dd HH:mm:ss.SSS +0000" of now.
 std::string utcTimeStamp()
@@ -50,6 +49,34 @@ std::string localFileStamp()
 }
 
 KQAnalyticsReporter::SourceTypeLookup g_sourceTypeLookup = [] { return std::string(); };
+KQAnalyticsReporter::CaptureRunningLookup g_captureRunningLookup = [] { return false; };
+KQAnalyticsReporter::KeyEventLookup g_codeButtonHotkeyLookup = [](const NSEvent*) { return false; };
+KQAnalyticsReporter::KeyHolderLookup g_preferenceKeyHolderLookup = [](const NSEvent*) { return std::string(); };
+
+// Window types whose opening says whether a capture runs.
+constexpr std::array<const char*, 5> kCaptureAwareWindowTypes = {"instanceMoviePlayer", "sorter", "organizer",
+                                                                 "statistics", "editMoviePlayer"};
+
+// Line breaks inside a line would start a line of their own in the file.
+std::string withoutLineBreaks(std::string text)
+{
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, '-');
+    return text;
+}
+
+// "machineModel", "memorySize", "CPUDetail" and "GPUDetail" of this machine; a machine without a
+// display model gets the attribute list's failure pair in place of "GPUDetail".
+void addMachinePairs(KQAnalyticsAttributes& attributes)
+{
+    const KQSystemInfo& machine = KQSystemInfo::shareInstance();
+    attributes.addKey_description("machineModel", machine.machineModel());
+    attributes.addKey_description("memorySize", machine.memorySize());
+    attributes.addKey_description("CPUDetail", machine.CPUBrand());
+    if (machine.GPUInfo())
+        attributes.addKey_description("GPUDetail", *machine.GPUInfo());
+    else
+        attributes.addKey_description("GPUDetail", CFTypeRef{});
+}
 
 } // namespace
 
@@ -66,13 +93,13 @@ KQAnalyticsReporter* KQAnalyticsReporter::sharedReporter()
 
 std::string KQAnalyticsReporter::logDirectoryPath()
 {
-    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* state = std::getenv("XDG_STATE_HOME");
     const char* home = std::getenv("HOME");
     std::filesystem::path base;
-    if (data && *data)
-        base = data;
+    if (state && *state)
+        base = state;
     else if (home && *home)
-        base = std::filesystem::path(home) / ".local/share";
+        base = std::filesystem::path(home) / ".local/state";
     else
         base = std::filesystem::temp_directory_path();
     return (base / "Quillmatch" / "Logs" / "Quillmatch").string();
@@ -107,8 +134,9 @@ std::optional<std::string> KQAnalyticsReporter::currentLogFileName()
 
 bool KQAnalyticsReporter::appendLog(const std::string& text)
 {
+    // One write to a file opened for appending: lines of other threads and processes land before
+    // or after it, never inside.
     const std::optional<std::string> path = currentLogFileName();
-    std::lock_guard<std::mutex> hold(lock_);
     const platform::AppendOutcome outcome =
         path ? platform::appendToExistingFile(*path, text) : platform::AppendOutcome::cannotOpen;
     if (outcome == platform::AppendOutcome::cannotOpen) {
@@ -127,6 +155,8 @@ const std::map<std::string, std::string>& KQAnalyticsReporter::languageAndRegion
         CFArrayRef languages = NSLocale::preferredLanguages();
         if (CFArrayGetCount(languages) > 0)
             out["Language"] = CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(languages, 0)));
+        if (std::string region = NSLocale::currentRegionName(); !region.empty())
+            out["Region"] = std::move(region);
         return out;
     }();
     return values;
@@ -136,7 +166,8 @@ const std::string& KQAnalyticsReporter::systemVersion()
 {
     static const std::string version = [] {
         int major = 0, minor = 0, patch = 0;
-        std::sscanf(platform::systemRelease().c_str(), "%d.%d.%d", &major, &minor, &patch);
+        const std::string release = platform::operatingSystemVersion();
+        std::sscanf(release.empty() ? platform::systemRelease().c_str() : release.c_str(), "%d.%d.%d", &major, &minor, &patch);
         return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
     }();
     return version;
@@ -154,8 +185,9 @@ void KQAnalyticsReporter::writeLine(const char* level, const std::string& op, co
         first = false;
     }
     attributes += "]";
-    const std::string line =
-        utcTimeStamp() + " [" + level + "][KQ] App=GZTEN,Op=" + op + ",Func=" + func + "," + attributes + " \r\n";
+    const std::string line = withoutLineBreaks(utcTimeStamp() + " [" + level + "][KQ] App=GZTEN,Op=" + op +
+                                               ",Func=" + func + "," + attributes) +
+                             " \r\n";
     if (KQAnalyticsReporter* reporter = sharedReporter())
         reporter->appendLog(line);
     std::fputs(line.c_str(), stderr);
@@ -166,8 +198,8 @@ namespace {
 std::map<std::string, std::string> reporterPairs()
 {
     std::map<std::string, std::string> pairs{
-        {"AppVersion", bundleInfo(CFSTR("CFBundleShortVersionString"))},
-        {"AppBuild", bundleInfo(CFSTR("CFBundleVersion"))},
+        {"AppVersion", NSApp__Get_Info_Text(CFSTR("CFBundleShortVersionString"))},
+        {"AppBuild", NSApp__Get_Info_Text(CFSTR("CFBundleVersion"))},
         {"OsVersion", KQAnalyticsReporter::systemVersion()},
     };
     for (const auto& [key, value] : KQAnalyticsReporter::languageAndRegion())
@@ -179,11 +211,81 @@ std::map<std::string, std::string> reporterPairs()
 
 void KQAnalyticsReporter::logInfoWithOp_func(const std::string& op, const std::string& func, KQAnalyticsAttributes* attributes)
 {
+    KQAnalyticsAttributes none;
+    KQAnalyticsAttributes& extended = attributes ? *attributes : none;
+    addMachinePairs(extended);
     std::map<std::string, std::string> pairs = reporterPairs();
-    if (attributes)
-        for (const auto& [key, value] : attributes->dictionary())
-            pairs[key] = value;
+    for (const auto& [key, value] : extended.dictionary())
+        pairs[key] = value;
     writeLine("INFO", op, func, pairs);
+}
+
+void KQAnalyticsReporter::logErrorWithOp_func_errorString(const std::string& op, const std::string& func,
+                                                          const std::optional<std::string>& error)
+{
+    KQAnalyticsAttributes attributes;
+    addMachinePairs(attributes);
+    std::map<std::string, std::string> pairs = reporterPairs();
+    for (const auto& [key, value] : attributes.dictionary())
+        pairs[key] = value;
+    pairs["Error"] = error.value_or("errorDescriptionNotProvided");
+    writeLine("ERROR", op, func, pairs);
+}
+
+bool KQAnalyticsReporter::doesStackContainStrings(const std::vector<std::string>& texts)
+{
+    for (const std::string& line : platform::callStackSymbols())
+        for (const std::string& text : texts)
+            if (line.find(text) != std::string::npos)
+                return true;
+    return false;
+}
+
+bool KQAnalyticsReporter::logInfoWithOp_func_attributes_stackContainStrings(const std::string& op, const std::string& func,
+                                                                            KQAnalyticsAttributes* attributes,
+                                                                            const std::vector<std::string>& texts)
+{
+    const bool contains = doesStackContainStrings(texts);
+    if (contains)
+        logInfoWithOp_func(op, func, attributes);
+    return contains;
+}
+
+void KQAnalyticsReporter::logWindowOpened(const std::string& windowType, const std::string& source,
+                                          KQAnalyticsAttributes* attributes)
+{
+    KQAnalyticsAttributes none;
+    KQAnalyticsAttributes& pairs = attributes ? *attributes : none;
+    pairs.addKey_description("windowType", windowType);
+    if (!source.empty())
+        pairs.addKey_description("sourceType", source);
+    if (std::ranges::find(kCaptureAwareWindowTypes, windowType) != kCaptureAwareWindowTypes.end())
+        pairs.addKey_description("IsCapturing", std::string(g_captureRunningLookup() ? "1" : "0"));
+    logInfoWithOp_func("mainApp", "openWindow", &pairs);
+}
+
+void KQAnalyticsReporter::logWindowOpened_stackTraceExceptions(const std::string& windowType,
+                                                               const std::vector<std::string>& exceptions)
+{
+    if (!doesStackContainStrings(exceptions))
+        logWindowOpened(windowType);
+}
+
+void KQAnalyticsReporter::logFenwyRemoteTagButtonClicked(const NSEvent* event)
+{
+    std::string assignment = "None";
+    if (g_codeButtonHotkeyLookup(event)) {
+        assignment = "Coding";
+    } else {
+        const std::string holder = g_preferenceKeyHolderLookup(event);
+        if (holder.find("Flag") != std::string::npos)
+            assignment = "Flagging";
+        else if (holder == "Previous" || holder == "Next")
+            assignment = "Switching Angles";
+    }
+    KQAnalyticsAttributes attributes;
+    attributes.addKey_description("TAG", assignment);
+    logInfoWithOp_func("FenwyRemote", "handleTagEvent", &attributes);
 }
 
 void KQAnalyticsReporter::logMenuItemAccess(const std::string& item, bool withInstanceEditMovieSourceType)
@@ -200,4 +302,19 @@ void KQAnalyticsReporter::logMenuItemAccess(const std::string& item, bool withIn
 void KQAnalyticsReporter::setInstanceEditMovieSourceTypeLookup(SourceTypeLookup lookup)
 {
     g_sourceTypeLookup = lookup;
+}
+
+void KQAnalyticsReporter::setCaptureRunningLookup(CaptureRunningLookup lookup)
+{
+    g_captureRunningLookup = lookup;
+}
+
+void KQAnalyticsReporter::setCodeButtonHotkeyLookup(KeyEventLookup lookup)
+{
+    g_codeButtonHotkeyLookup = lookup;
+}
+
+void KQAnalyticsReporter::setPreferenceKeyHolderLookup(KeyHolderLookup lookup)
+{
+    g_preferenceKeyHolderLookup = lookup;
 }

@@ -1,9 +1,11 @@
 // Analytics lines: one line per event with an operation, a function and key/value attributes,
-// completed with the program's version, the system's version and the user's language, appended to
-// this run's log file "log-yyyyMMdd-HHmmss.txt" in the analytics log folder
-// ($XDG_DATA_HOME/Quillmatch/Logs/Quillmatch) and written to standard error. The user default
+// completed with the machine, the program's version, the system's version and the user's language
+// and region, appended to this run's log file "log-yyyyMMdd-HHmmss.txt" in the analytics log folder
+// ($XDG_STATE_HOME/Quillmatch/Logs/Quillmatch) and written to standard error. The user default
 // "DisableLogging" (read once per run) keeps the file away; standard error still gets each line.
-// Nothing is reported to the caller. Any thread: lines of different threads never mix.
+// A line holds no line break but its closing one: breaks inside its texts become "-". Nothing is
+// reported to the caller. Any thread: lines of different threads never mix, and each reaches the
+// file by one append.
 #pragma once
 
 #include "diagnostics/analytics_attributes.h"
@@ -12,6 +14,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+class NSEvent;
 
 class KQAnalyticsReporter {
 public:
@@ -21,27 +26,58 @@ public:
     static KQAnalyticsReporter* sharedReporter();
     static std::string logDirectoryPath();
 
-    // This run's log file, made (with its folder) by the first call; none when the folder cannot be
-    // made, which the next call tries again.
+    // This run's log file, made (with its folder) by the first call under a name nothing else has
+    // (a numbered one when a run of the same second holds the plain name); none when the folder
+    // cannot be made, which the next call tries again.
     std::optional<std::string> currentLogFileName();
     // Appends the text to this run's log file; false when the file cannot be opened or written
     // (it is not made again once gone).
     bool appendLog(const std::string& text);
 
-    // An INFO line; the attributes given (or none) are extended by the reporter's pairs.
+    // An INFO line; the attributes given (or none) are extended by the machine's pairs.
     static void logInfoWithOp_func(const std::string& op, const std::string& func,
                                    KQAnalyticsAttributes* attributes = nullptr);
+    // An ERROR line whose pair "Error" holds the text, "errorDescriptionNotProvided" without one.
+    static void logErrorWithOp_func_errorString(const std::string& op, const std::string& func,
+                                                const std::optional<std::string>& error);
+    // The INFO line only when the call stack names one of the texts; whether it does.
+    static bool logInfoWithOp_func_attributes_stackContainStrings(const std::string& op, const std::string& func,
+                                                                  KQAnalyticsAttributes* attributes,
+                                                                  const std::vector<std::string>& texts);
+    // Whether a symbol of the current thread's call stack contains one of the texts.
+    static bool doesStackContainStrings(const std::vector<std::string>& texts);
+
+    // The "openWindow" line of a window type, with the source type when there is one; the types
+    // of movie and sheet windows also say whether a capture runs.
+    static void logWindowOpened(const std::string& windowType, const std::string& source = {},
+                                KQAnalyticsAttributes* attributes = nullptr);
+    // The "openWindow" line unless the call stack names one of the texts.
+    static void logWindowOpened_stackTraceExceptions(const std::string& windowType,
+                                                     const std::vector<std::string>& exceptions);
     // The "menuAccessed" line of a menu item's text; asked for, and with an instance edit movie in
     // front, it also names the source type of that movie's clips.
     static void logMenuItemAccess(const std::string& item, bool withInstanceEditMovieSourceType = false);
-    // The source type of the front instance edit movie, empty without one: set by the movie windows,
-    // which lie above this folder. Main thread.
+    // The "handleTagEvent" line of the remote's tag key: "Coding" when a code button takes the key,
+    // "Flagging" or "Switching Angles" when a preference holds it, else "None".
+    static void logFenwyRemoteTagButtonClicked(const NSEvent* event);
+
+    // What the windows and preferences above this folder answer, set by them at start-up; until
+    // then: no source type, no capture, no code button, no preference holding a key. Main thread.
     using SourceTypeLookup = std::string (*)();
     static void setInstanceEditMovieSourceTypeLookup(SourceTypeLookup lookup);
+    using CaptureRunningLookup = bool (*)();
+    static void setCaptureRunningLookup(CaptureRunningLookup lookup);
+    using KeyEventLookup = bool (*)(const NSEvent* event);
+    static void setCodeButtonHotkeyLookup(KeyEventLookup lookup);
+    // The description of the preference that holds the event's key and modifiers, empty when free.
+    using KeyHolderLookup = std::string (*)(const NSEvent* event);
+    static void setPreferenceKeyHolderLookup(KeyHolderLookup lookup);
 
-    // "Language": the user's first preferred language.
+    // "Language": the user's first preferred language; "Region": the English name of the
+    // country of the user's locale, when it names one.
     static const std::map<std::string, std::string>& languageAndRegion();
-    // The kernel's release numbers, "major.minor.patch".
+    // The operating system's version (the kernel's release when the system names none) as
+    // "major.minor.patch".
     static const std::string& systemVersion();
 
 private:

@@ -113,6 +113,18 @@ SInt64 first_interesting_time(QTMovie* movie)
     return time;
 }
 
+std::string codecTypeString(QTMovie* movie)
+{
+    TrackMediaDescription description;
+    Track video = q_video_track(movie);
+    if (!video || GetTrackMediaDescription(video, &description) != noErr || description.codecType == 0)
+        return {};
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += static_cast<char>((description.codecType >> shift) & 0xFF);
+    return text;
+}
+
 double KQKeyFrameInterval(QTMovie* movie)
 {
     TrackMediaDescription description;

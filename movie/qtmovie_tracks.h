@@ -30,6 +30,8 @@ TimeValue first_frame(QTMovie* movie);
 // The presentation time of the first video track's first frame in its media's time scale; 0
 // without video or a frame index.
 SInt64 first_interesting_time(QTMovie* movie);
+// The four-character codec type of the main video track's media ("avc1"); empty without video.
+std::string codecTypeString(QTMovie* movie);
 // Samples per key frame of the main video track: its samples over its key frames less one; 0 with
 // fewer than two key frames, and 0 (logged) without video.
 double KQKeyFrameInterval(QTMovie* movie);

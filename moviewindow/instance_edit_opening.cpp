@@ -40,10 +40,7 @@ const CFStringRef kAutoPlayCreatedKey = CFSTR("auto_play_movies_created");
 
 void logOpening(const char* source)
 {
-    KQAnalyticsAttributes attributes;
-    attributes.addKey_description("windowType", std::string("editMoviePlayer"));
-    attributes.addKey_description("source", std::string(source));
-    KQAnalyticsReporter::logInfoWithOp_func("openWindow", "editMoviePlayer", &attributes);
+    KQAnalyticsReporter::logWindowOpened("editMoviePlayer", source);
 }
 
 // The number of an element of the event string; 0 when it is missing or holds no number.

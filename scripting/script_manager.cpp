@@ -1,8 +1,10 @@
 #include "script_manager.h"
 
 #include "core/main_thread.h"
+#include "diagnostics/file_logger.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>
@@ -275,7 +277,10 @@ void script_controller_WX::finishRun()
     dispatch_async_main([this] {
         NSNotificationCenter::defaultCenter()->postNotificationName(scriptDidFinishNoticeName(), this);
     });
-    platform::developerLog(platform::LogLevel::Note, "scripts", "Scripts overall time = %f", nowSeconds() - startTime_);
+    const double overallTime = nowSeconds() - startTime_;
+    platform::developerLog(platform::LogLevel::Note, "scripts", "Scripts overall time = %f", overallTime);
+    if (NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("KQUserDefaultAllowAutomateTestingKey")))
+        KQFileLogger::writeScriptOverTimeToFile(overallTime);
 }
 
 void script_controller_WX::executeAllScriptCode()

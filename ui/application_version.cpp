@@ -22,13 +22,19 @@ SInt64 partValue(std::string_view part)
 
 }  // namespace
 
-SInt64 NSApp__Get_Application_version()
+std::string NSApp__Get_Info_Text(CFStringRef key)
 {
-    const CFStringRef key = CFSTR("CFBundleShortVersionString");
     const auto text = CFRef<CFStringRef>::adopt(CFBundleCopyLocalizedString(CFBundleGetMainBundle(), key, nullptr, CFSTR("InfoPlist")));
     if (!text || CFEqual(text.get(), key))
+        return {};
+    return CFStringToUTF8(text.get());
+}
+
+SInt64 NSApp__Get_Application_version()
+{
+    const std::string version = NSApp__Get_Info_Text(CFSTR("CFBundleShortVersionString"));
+    if (version.empty())
         return 0;
-    const std::string version = CFStringToUTF8(text.get());
     std::string_view rest = version;
     SInt64 result = 0;
     for (SInt64 scale : {1'000'000, 1'000, 1}) {

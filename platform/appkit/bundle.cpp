@@ -7,6 +7,9 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/plist.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -278,4 +281,22 @@ CFArrayRef NSLocale::preferredLanguages()
     }
     CFArrayRef array = CFArrayCreate(kCFAllocatorDefault, values.data(), static_cast<CFIndex>(values.size()), &kCFTypeArrayCallBacks);
     return static_cast<CFArrayRef>(CFAutorelease(array));
+}
+
+std::string NSLocale::currentRegionName()
+{
+    for (const char* name : {"LC_ALL", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value)
+            continue;
+        const std::string entry = value;
+        const icu::Locale locale(entry.substr(0, entry.find_first_of(".@")).c_str());
+        if (!*locale.getCountry())
+            return {};
+        icu::UnicodeString country;
+        locale.getDisplayCountry(icu::Locale::getEnglish(), country);
+        std::string text;
+        return country.toUTF8String(text);
+    }
+    return {};
 }

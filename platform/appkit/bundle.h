@@ -72,4 +72,7 @@ public:
     // LC_ALL, LC_MESSAGES or LANG (the first that is set); codesets and modifiers removed, "C" and
     // "POSIX" skipped, each code once. Read afresh on every call. Autoreleased; empty when none.
     static CFArrayRef preferredLanguages();
+    // The English name of the country of the user's locale (LC_ALL, else LANG: "fr_CA.UTF-8" gives
+    // "Canada"); empty when the locale names no country.
+    static std::string currentRegionName();
 };

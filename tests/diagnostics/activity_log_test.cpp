@@ -1,15 +1,16 @@
 // The activity log's scrambler and the lines it writes: unreadable as written, readable again
-// through the decoder.
+// through the decoder; the settings that switch it and keep its file, and the file an earlier run
+// left.
 #include "diagnostics/activity_log.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -42,29 +43,93 @@ TEST(ActivityLog, TheScramblerSwapsInsideTheTextAndUndoesItself)
     EXPECT_EQ(text, "abcdefgh");
 }
 
-TEST(ActivityLog, WrittenLinesAreScrambledAndDecodeBack)
+std::string logBytes(const fs::path& path)
 {
-    const fs::path data = fs::temp_directory_path() / ("qm_activity_log_" + std::to_string(getpid()));
-    fs::remove_all(data);
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string kept = before ? before : "";
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path home()
+{
+    return std::getenv("HOME");
+}
+
+void writeSettings(const fs::path& file, bool activate, bool keep)
+{
+    fs::create_directories(file.parent_path());
+    const auto flag = [](bool on) { return on ? "<true/>" : "<false/>"; };
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                        << "<key>activity log</key><dict><key>Activate</key>" << flag(activate)
+                        << "<key>Keep all logs</key>" << flag(keep) << "</dict></dict></plist>\n";
+}
+
+TEST(ActivityLog, WrittenLinesAreScrambledTimedAndDecodeBack)
+{
+    KQLogActivity::setAllowLogging(false);
+    KQLogActivity::create_logger();
     KQLogActivity::KQLogToFile(CFSTR("not while off"));
     KQLogActivity::setAllowLogging(true);
     KQLogActivity::KQLogToFile(CFSTR("Open file: /films/Match.TLcodes"));
-    KQLogActivity::KQLogToFile(CFSTR("open file - finish up"));
+    KQLogActivity::KQLogToFile_prv("MO00001", nullptr);
+    KQLogActivity::KQLogToFile(CFSTR("without time"), true);
     KQLogActivity::setAllowLogging(false);
-    if (before)
-        setenv("XDG_DATA_HOME", kept.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 
-    std::ifstream in(data / "Quillmatch" / "Logs" / "activity.ActivityLogger2", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const fs::path file = KQLogActivity::get_log_file_path();
+    EXPECT_EQ(file.parent_path().filename(), "Activity Logs");
+    EXPECT_TRUE(std::regex_match(file.filename().string(),
+                                 std::regex(R"(Activity log \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d( \(.+\))?\.ActivityLogger2)")))
+        << file;
+    const std::string bytes = logBytes(file);
     EXPECT_EQ(bytes.find("Open file"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("<E>\n"));
-    EXPECT_EQ(KQLogActivity::decodedText(bytes), "Open file: /films/Match.TLcodes\nopen file - finish up\n");
-    fs::remove_all(data);
+    EXPECT_TRUE(std::regex_match(KQLogActivity::decodedText(bytes),
+                                 std::regex("\\d\\d:\\d\\d:\\d\\d Open file: /films/Match.TLcodes\n"
+                                            "\\d\\d:\\d\\d:\\d\\d MO00001\n"
+                                            "without time\n")))
+        << KQLogActivity::decodedText(bytes);
+}
+
+TEST(ActivityLog, SettingsOnTheDesktopWinAndSayWhetherTheRunsFileIsKept)
+{
+    const fs::path desktop = home() / "Desktop" / "debug.plist";
+    const fs::path documents = home() / "Documents" / "debug.plist";
+    EXPECT_FALSE(KQLogActivity::get_path_to_ActivityLogger_plist());
+    EXPECT_FALSE(KQLogActivity::get_activity_log_dictionary());
+    writeSettings(documents, true, true);
+    EXPECT_EQ(KQLogActivity::get_path_to_ActivityLogger_plist(), documents.string());
+    EXPECT_TRUE(KQLogActivity::allow_KEEP_log_file());
+    writeSettings(desktop, true, false);
+    EXPECT_EQ(KQLogActivity::get_path_to_ActivityLogger_plist(), desktop.string());
+    EXPECT_FALSE(KQLogActivity::allow_KEEP_log_file());
+
+    // An earlier run that ended abnormally left its file; this run's file goes at the end.
+    const fs::path folder = KQLogActivity::get_or_create_Path_to_Folder_for_activity_Logs();
+    const fs::path older = folder / "Activity log 2026-01-01 10.00.00.ActivityLogger2";
+    const fs::path newer = folder / "Activity log 2026-01-02 10.00.00.ActivityLogger2";
+    std::ofstream(older) << "x<E>\n";
+    std::ofstream(newer) << "x<E>\n";
+    std::ofstream(folder / "notes.txt") << "not a log";
+    fs::last_write_time(older, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    fs::last_write_time(newer, fs::file_time_type::clock::now() - std::chrono::hours(24));
+    KQLogActivity::setAllowLogging(true);
+    KQLogActivity::KQLogToFile(CFSTR("this run"));
+    KQLogActivity::setAllowLogging(false);
+    const fs::path current = KQLogActivity::get_log_file_path();
+    ASSERT_TRUE(fs::exists(current));
+    EXPECT_EQ(KQLogActivity::get_last_Activity_log_URL_except_current_one(), newer.string());
+
+    writeSettings(desktop, true, true);
+    KQLogActivity::delete_log_file();
+    EXPECT_TRUE(fs::exists(current));
+    writeSettings(desktop, true, false);
+    KQLogActivity::delete_log_file();
+    EXPECT_FALSE(fs::exists(current));
+    EXPECT_TRUE(fs::exists(newer));
+    fs::remove(desktop);
+    fs::remove(documents);
+    fs::remove(older);
+    fs::remove(newer);
+    fs::remove(folder / "notes.txt");
 }
 
 }  // namespace

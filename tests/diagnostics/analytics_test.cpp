@@ -1,6 +1,7 @@
 // Analytics lines: attribute values lose the characters that would break a line, a line reaches
 // this run's log file with its op, func and pairs (a deleted log file is not made again), and the
-// automatic log keeps only the latest dropped-frame record.
+// automatic log keeps only the latest dropped-frame record and every script batch's time, starting
+// afresh from a damaged file.
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/file_logger.h"
 
@@ -45,6 +46,9 @@ TEST(AnalyticsAttributes, ValuesLoseTheCharactersThatBreakALine)
     ASSERT_EQ(missing.keys().size(), 1u);
     EXPECT_EQ(missing.keys()[0], "KQAnalyticsAttributes");
     EXPECT_EQ(missing.descriptions()[0].rfind("key:movie description:(null) trace:", 0), 0u);
+    // The trace names the frame that called the attribute list, not the list itself.
+    EXPECT_GT(missing.descriptions()[0].size(), std::string("key:movie description:(null) trace:").size());
+    EXPECT_EQ(missing.descriptions()[0].find("KQAnalyticsAttributes"), std::string::npos) << missing.descriptions()[0];
 
     KQAnalyticsAttributes repeated;
     repeated.addKey_description("k", std::string("1"));
@@ -101,9 +105,37 @@ TEST(FileLogger, KeepsOnlyTheLatestDroppedFrameRecord)
     EXPECT_EQ(frames, 7);
     EXPECT_EQ(duration, 20);
 
-    std::ofstream(KQFileLogger::path(), std::ios::trunc) << "not json";   // a damaged file is left alone
-    KQFileLogger::writeDropFrameToFile_captureDuration(number(1).get(), number(1).get());
-    EXPECT_EQ(contents(KQFileLogger::path()), "not json");
+}
+
+TEST(FileLogger, ScriptTimesAppendInOrderAndADamagedFileStartsAfresh)
+{
+    const auto scriptTimes = [] {
+        const CFRef<CFTypeRef> log = JSONObjectWithData(contents(KQFileLogger::path()));
+        std::vector<double> times;
+        if (!log || CFGetTypeID(log.get()) != CFDictionaryGetTypeID())
+            return times;
+        const auto array = static_cast<CFArrayRef>(CFDictionaryGetValue(static_cast<CFDictionaryRef>(log.get()), CFSTR("Scripts overall time")));
+        for (CFIndex i = 0; array && i < CFArrayGetCount(array); ++i) {
+            double value = 0;
+            CFNumberGetValue(static_cast<CFNumberRef>(CFArrayGetValueAtIndex(array, i)), kCFNumberDoubleType, &value);
+            times.push_back(value);
+        }
+        return times;
+    };
+    for (const char* before : {"", "not json", "[1, 2]", "{\"Scripts overall time\": ["}) {
+        std::filesystem::remove(KQFileLogger::path());
+        if (*before)
+            std::ofstream(KQFileLogger::path(), std::ios::binary) << before;
+        KQFileLogger::writeScriptOverTimeToFile(1.5);
+        KQFileLogger::writeScriptOverTimeToFile(0.25);
+        KQFileLogger::writeScriptOverTimeToFile(3);
+        EXPECT_EQ(scriptTimes(), (std::vector<double>{1.5, 0.25, 3})) << before;
+        const CFRef<CFTypeRef> log = JSONObjectWithData(contents(KQFileLogger::path()));
+        ASSERT_TRUE(log) << before;
+        const auto dropped = static_cast<CFDictionaryRef>(CFDictionaryGetValue(static_cast<CFDictionaryRef>(log.get()), CFSTR("Dropped frame")));
+        ASSERT_NE(dropped, nullptr);
+        EXPECT_EQ(CFDictionaryGetCount(dropped), 0);
+    }
 }
 
 } // namespace

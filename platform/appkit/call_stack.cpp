@@ -1,0 +1,25 @@
+#include "platform/appkit/call_stack.h"
+
+#include <execinfo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace platform {
+
+std::vector<std::string> callStackSymbols(int skipped, int count)
+{
+    const int first = skipped + 1;   // this function's own frame
+    std::vector<void*> frames(static_cast<std::size_t>(std::max(0, first + count)));
+    const int found = ::backtrace(frames.data(), static_cast<int>(frames.size()));
+    if (found <= first)
+        return {};
+    const std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames.data() + first, found - first), &std::free);
+    std::vector<std::string> lines;
+    for (int i = 0; symbols && i < found - first; ++i)
+        lines.emplace_back(symbols.get()[i]);
+    return lines;
+}
+
+}  // namespace platform

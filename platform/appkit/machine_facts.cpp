@@ -1,0 +1,122 @@
+#include "platform/appkit/machine_facts.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string trimmed(std::string text)
+{
+    const auto blank = [](unsigned char c) { return std::isspace(c) || c == '\0'; };
+    while (!text.empty() && blank(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    const auto first = std::find_if_not(text.begin(), text.end(), [&](char c) { return blank(static_cast<unsigned char>(c)); });
+    return {first, text.end()};
+}
+
+std::string firstLine(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return trimmed(line);
+}
+
+// The value after the first line of the file that starts with the field name and a separator.
+std::string fieldValue(const fs::path& file, const std::string& name, char separator)
+{
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(name))
+            continue;
+        const std::size_t at = line.find(separator, name.size());
+        if (at != std::string::npos && trimmed(line.substr(name.size(), at - name.size())).empty())
+            return trimmed(line.substr(at + 1));
+    }
+    return {};
+}
+
+std::string unquoted(std::string text)
+{
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+std::string hexId(const fs::path& file)
+{
+    std::string id = firstLine(file);
+    if (id.starts_with("0x"))
+        id.erase(0, 2);
+    return id;
+}
+
+// The device's name in the PCI id database: a vendor line "vvvv  Name" is followed by its
+// devices, each "\tdddd  Name".
+std::string pciDeviceName(const std::string& root, const std::string& vendor, const std::string& device)
+{
+    for (const char* database : {"usr/share/misc/pci.ids", "usr/share/hwdata/pci.ids"}) {
+        std::ifstream in(fs::path(root) / database);
+        bool inVendor = false;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line[0] != '\t' && line[0] != '#')
+                inVendor = line.starts_with(vendor + "  ");
+            else if (inVendor && line.size() > 1 && line[1] != '\t' && line.substr(1).starts_with(device + "  "))
+                return trimmed(line.substr(1 + device.size()));
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> displayDevices(const std::string& root)
+{
+    std::error_code error;
+    std::vector<fs::path> devices;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(root) / "sys/bus/pci/devices", error))
+        if (firstLine(entry.path() / "class").starts_with("0x03"))
+            devices.push_back(entry.path());
+    std::sort(devices.begin(), devices.end());
+    std::vector<std::string> names;
+    for (const fs::path& device : devices) {
+        const std::string vendorId = hexId(device / "vendor");
+        const std::string deviceId = hexId(device / "device");
+        const std::string name = pciDeviceName(root, vendorId, deviceId);
+        names.push_back(name.empty() ? vendorId + ":" + deviceId : name);
+    }
+    return names;
+}
+
+std::string osReleaseField(const std::string& root, const std::string& name)
+{
+    for (const char* file : {"etc/os-release", "usr/lib/os-release"})
+        if (fs::exists(fs::path(root) / file))
+            return unquoted(fieldValue(fs::path(root) / file, name, '='));
+    return {};
+}
+
+}  // namespace
+
+MachineFacts readMachineFacts(const std::string& root)
+{
+    MachineFacts facts;
+    facts.model = firstLine(fs::path(root) / "sys/class/dmi/id/product_name");
+    if (facts.model.empty())
+        facts.model = firstLine(fs::path(root) / "sys/firmware/devicetree/base/model");
+    facts.cpuBrand = fieldValue(fs::path(root) / "proc/cpuinfo", "model name", ':');
+    facts.displayDevices = displayDevices(root);
+    return facts;
+}
+
+std::string operatingSystemVersion(const std::string& root)
+{
+    return osReleaseField(root, "VERSION_ID");
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// What the system says about this machine: its model, processor, display devices and the version
+// of the operating system (its memory: platform/toolbox/memory_figures.h), read from /sys, /proc
+// and os-release under a root folder ("/" for this machine, another folder of the same layout in
+// tests). A fact that cannot be read is empty. Any thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct MachineFacts {
+    std::string model;                        // DMI product name, else the device tree's model
+    std::string cpuBrand;                     // the first "model name" of /proc/cpuinfo
+    std::vector<std::string> displayDevices;  // PCI devices of class 0x03, in address order
+};
+
+// A display device is named from the PCI id database when one is installed, else by its vendor
+// and device numbers ("1234:1111").
+MachineFacts readMachineFacts(const std::string& root = "/");
+// The version of the operating system: VERSION_ID of os-release ("12", "22.04").
+std::string operatingSystemVersion(const std::string& root = "/");
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+// The machine's description: this machine's facts, and the facts of a made-up system folder tree
+// (display devices joined in address order, other devices skipped, names from the PCI id database).
+#include "diagnostics/system_info.h"
+
+#include "platform/appkit/machine_facts.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(SystemInfo, ThisMachineHasItsFields)
+{
+    const KQSystemInfo& machine = KQSystemInfo::shareInstance();
+    EXPECT_EQ(&machine, &KQSystemInfo::shareInstance());
+    EXPECT_TRUE(std::regex_match(machine.memorySize(), std::regex("[1-9][0-9]{6,}"))) << machine.memorySize();
+    EXPECT_FALSE(machine.machineModel().empty());
+    EXPECT_FALSE(machine.CPUBrand().empty());
+    EXPECT_NE(machine.CPUBrand(), "unknown");
+    if (machine.GPUInfo())
+        EXPECT_FALSE(machine.GPUInfo()->empty());
+}
+
+class MadeUpSystem : public testing::Test {
+protected:
+    void SetUp() override { fs::remove_all(root_); }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void write(const fs::path& file, const std::string& text)
+    {
+        fs::create_directories((root_ / file).parent_path());
+        std::ofstream(root_ / file) << text;
+    }
+    void pciDevice(const std::string& address, const std::string& kind, const std::string& vendor, const std::string& device)
+    {
+        const fs::path folder = fs::path("sys/bus/pci/devices") / address;
+        write(folder / "class", kind + "\n");
+        write(folder / "vendor", vendor + "\n");
+        write(folder / "device", device + "\n");
+    }
+
+    const fs::path root_ = fs::temp_directory_path() / ("qm_system_info_" + std::to_string(getpid()));
+};
+
+TEST_F(MadeUpSystem, DisplayDevicesAreJoinedInAddressOrder)
+{
+    write("sys/firmware/devicetree/base/model", std::string("Board Model 4\0", 14));
+    write("proc/cpuinfo", "processor\t: 0\nmodel name\t: Made-up CPU @ 2.00GHz\n\nprocessor\t: 1\nmodel name\t: Other\n");
+    write("etc/os-release", "NAME=\"Made Up\"\nVERSION=\"22.04 (x)\"\nVERSION_ID=\"22.04\"\n");
+    write("usr/share/misc/pci.ids", "# comment\n1234  Made Up Graphics\n\t1111  Frame Buffer 2000\n\t\t5678 9999  Subsystem\n10de  Other Vendor\n\t1111  Not this one\n");
+    pciDevice("0000:00:02.0", "0x030000", "0x1234", "0x1111");
+    pciDevice("0000:00:01.0", "0x020000", "0x8086", "0x100e");   // a network card
+    pciDevice("0000:01:00.0", "0x038000", "0x1af4", "0x1050");   // not in the database
+
+    const platform::MachineFacts facts = platform::readMachineFacts(root_.string());
+    EXPECT_EQ(facts.model, "Board Model 4");
+    EXPECT_EQ(facts.cpuBrand, "Made-up CPU @ 2.00GHz");
+    EXPECT_EQ(platform::operatingSystemVersion(root_.string()), "22.04");
+
+    const KQSystemInfo info(facts, 2048);
+    EXPECT_EQ(info.machineModel(), "Board Model 4");
+    EXPECT_EQ(info.memorySize(), "2147483648");
+    EXPECT_EQ(info.GPUInfo(), "Frame Buffer 2000_+_1af4:1050");
+}
+
+TEST_F(MadeUpSystem, WhatTheSystemDoesNotSayIsUnknown)
+{
+    write("sys/class/dmi/id/product_name", "Desk 9000\n");
+    pciDevice("0000:00:01.0", "0x020000", "0x8086", "0x100e");
+    const platform::MachineFacts facts = platform::readMachineFacts(root_.string());
+    const KQSystemInfo info(facts, -1);
+    EXPECT_EQ(info.machineModel(), "Desk 9000");
+    EXPECT_EQ(info.memorySize(), "unknown");
+    EXPECT_EQ(info.CPUBrand(), "unknown");
+    EXPECT_FALSE(info.GPUInfo());
+    EXPECT_EQ(platform::operatingSystemVersion(root_.string()), "");
+}
+
+}  // namespace
