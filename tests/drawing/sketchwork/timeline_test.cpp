@@ -1,3 +1,4 @@
+#include "drawing/sketchwork/layer_object.h"
 #include "drawing/sketchwork/managing_timeline.h"
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/stroked_object.h"
