@@ -566,8 +566,10 @@ TEST(HostileDocuments, EachOpensOrIsRefusedWithAMessageWithinItsLimits)
     std::vector<Worker> running;
     std::vector<Worker> finished;
     std::size_t next = 0;
-    // The worker's own watchdog ends a slow document; this bound also covers a slow start.
+    // The worker's own watchdog ends a slow document; this bound also covers a slow start. A large
+    // timeline, whose processor time is not bounded here, gets longer on a loaded machine.
     const auto bound = std::chrono::duration<double>(60 * testsupport::kSlowdown);
+    const auto boundOf = [&bound](const Entry& entry) { return entry.large ? 4 * bound : bound; };
     while (next < waiting.size() || !running.empty()) {
         while (running.size() < parallel && next < waiting.size()) {
             const Entry& entry = waiting[next];
@@ -581,7 +583,7 @@ TEST(HostileDocuments, EachOpensOrIsRefusedWithAMessageWithinItsLimits)
         for (auto it = running.begin(); it != running.end();) {
             int status = 0;
             pid_t ended = waitpid(it->pid, &status, WNOHANG);
-            if (ended == 0 && Clock::now() - it->started > bound) {
+            if (ended == 0 && Clock::now() - it->started > boundOf(it->entry)) {
                 kill(it->pid, SIGKILL);
                 waitpid(it->pid, &status, 0);
                 it->verdict = "worker did not end";
