@@ -2,7 +2,8 @@
 // the model): the file read, parsed and built into a new timeline, and the timeline closed; and the
 // same file linked to a movie opened into its windows up to the first paint of the timeline window,
 // against opening it headless; and the same timeline written as a binary property list, read. Also
-// a binary timeline of 1,000,000 instances (100 rows, times only, keys shared), opened.
+// a binary timeline of 1,000,000 instances (100 rows, times only, keys shared), opened, and one of
+// 4,000,000 labels (40 rows of 10,000 instances with 10 labels each, texts shared), opened.
 // The reference is a bare libplist parse of the same file: read, parsed (XML or binary) into
 // libplist nodes, freed. Both read the file from the page cache and neither writes or syncs anything.
 // Each reports the peak resident memory of its first repetition (peak_MiB, the process's high-water
@@ -124,13 +125,26 @@ const std::string& binaryTimelineFile()
 
 constexpr int kMillionInstances = 1'000'000;
 
+// A large binary timeline of the name in the temporary folder, written anew; its path.
+std::string writeLargeTimelineFile(const char* name, int rows, int instances, int labelsPerInstance)
+{
+    const auto file = std::filesystem::temp_directory_path() / name;
+    testsupport::writeLargeTimeline(file, rows, instances / rows, labelsPerInstance);
+    return file.string();
+}
+
 const std::string& millionInstancesFile()
 {
-    static const std::string path = [] {
-        const auto file = std::filesystem::temp_directory_path() / "bench_timeline_open_million.TLcodes";
-        testsupport::writeLargeTimeline(file, 100, kMillionInstances / 100, 0);
-        return file.string();
-    }();
+    static const std::string path = writeLargeTimelineFile("bench_timeline_open_million.TLcodes", 100, kMillionInstances, 0);
+    return path;
+}
+
+constexpr int kFourMillionLabelsInstances = 400'000;
+
+const std::string& fourMillionLabelsFile()
+{
+    static const std::string path =
+        writeLargeTimelineFile("bench_timeline_open_4M_labels.TLcodes", 40, kFourMillionLabelsInstances, 10);
     return path;
 }
 
@@ -218,6 +232,12 @@ void BM_OpenMillionInstances(benchmark::State& state)
 }
 BENCHMARK(BM_OpenMillionInstances)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+void BM_OpenFourMillionLabels(benchmark::State& state)
+{
+    openAndClose(state, fourMillionLabelsFile(), kFourMillionLabelsInstances);
+}
+BENCHMARK(BM_OpenFourMillionLabels)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
 // The first part of the opening alone: the file (XML or binary) read into a dictionary.
 void BM_ReadDictionary(benchmark::State& state, const std::string& (*file)())
 {
@@ -259,6 +279,10 @@ BENCHMARK_CAPTURE(BM_BareLibplistParse, binary, binaryTimelineFile)
     ->Iterations(1)
     ->Repetitions(kRepetitions);
 BENCHMARK_CAPTURE(BM_BareLibplistParse, million_instances, millionInstancesFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK_CAPTURE(BM_BareLibplistParse, four_million_labels, fourMillionLabelsFile)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);

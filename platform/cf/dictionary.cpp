@@ -61,9 +61,10 @@ struct NSDictionary::Storage {
         return entry.live && entry.hash == hash && sameKey(entry.key, key);
     }
 
-    long find(const void* key) const
+    long find(const void* key) const { return find(key, hashKey(key)); }
+
+    long find(const void* key, CFHashCode hash) const
     {
-        CFHashCode hash = hashKey(key);
         if (buckets.empty()) {
             for (size_t i = 0; i < entries.size(); ++i)
                 if (matches(i, key, hash))
@@ -137,11 +138,13 @@ struct NSDictionary::Storage {
             CFRelease(value);
     }
 
-    void add(const void* key, const void* value)
+    void add(const void* key, const void* value) { add(key, value, hashKey(key)); }
+
+    // hash: hashKey(key), which a copy of the key shares.
+    void add(const void* key, const void* value, CFHashCode hash)
     {
         const void* held = takeKey(key);
         takeValue(value);
-        CFHashCode hash = hashKey(held);
         if (entries.capacity() == 0)
             entries.reserve(kLinearLimit);
         entries.push_back({held, value, hash, true});
@@ -286,13 +289,14 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef, const void** keys, const void
     if (count < 0 || (count > 0 && (!keys || !values)))
         return nullptr;
     auto* dictionary = new NSDictionary(keyCallBacks, valueCallBacks);
-    dictionary->storage().reserve(count);
+    NSDictionary::Storage& storage = dictionary->storage();
+    storage.reserve(count);
     for (CFIndex i = 0; i < count; ++i) {
-        long position = dictionary->storage().find(keys[i]);
-        if (position >= 0)
-            dictionary->storage().replace(static_cast<size_t>(position), values[i]);
+        const CFHashCode hash = storage.hashKey(keys[i]);
+        if (const long position = storage.find(keys[i], hash); position >= 0)
+            storage.replace(static_cast<size_t>(position), values[i]);
         else
-            dictionary->storage().add(keys[i], values[i]);
+            storage.add(keys[i], values[i], hash);
     }
     return dictionary;
 }

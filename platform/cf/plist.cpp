@@ -1079,17 +1079,18 @@ private:
     // The object of the number, made at its first reference and shared at the others.
     CFTypeRef object(UInt64 number, CFIndex depth)
     {
-        if (auto known = made_.find(number); known != made_.end())
+        const bool shared = isShared(number);
+        if (auto known = shared ? made_.find(number) : made_.end(); known != made_.end())
             return reuse(known->second, depth);
         const std::string_view references = sharedArrayReferences(number);
-        if (auto known = arrays_.find(references); !references.empty() && known != arrays_.end())
+        if (auto known = references.empty() ? arrays_.end() : arrays_.find(references); known != arrays_.end())
             return reuse(known->second, depth);
         const size_t objectsBefore = objects_;
         const size_t leafBytesBefore = leafBytes_;
         const CFIndex deepestBefore = std::exchange(deepest_, depth);
         CFTypeRef result = spell(1, 0, depth) ? make(number, depth) : nullptr;
         const Made made{result, objects_ - objectsBefore, leafBytes_ - leafBytesBefore, deepest_ - depth};
-        if (result && isShared(number)) {
+        if (result && shared) {
             CFRetain(result);
             made_.emplace(number, made);
         }

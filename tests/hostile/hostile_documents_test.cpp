@@ -6,7 +6,10 @@
 // in part or is refused (expectedOf). The committed
 // corpus lies in tests/hostile/<kind>/ (made by make_corpus.py); FIFOs, folders, names that are not
 // UTF-8 and large files (among them timelines at the reader's bounds of instances and of labels) are
-// made here at run time. Entries listed in known_failing.txt are skipped
+// made here at run time. A large timeline must open whole, with all its instances and labels; its
+// processor time and memory are measured in the release build by the benchmark named in
+// kLargeTimelines, as the sanitizer build cannot meet the bounds (kSanitizerMemoryFactor). Entries
+// listed in known_failing.txt are skipped
 // (HOSTILE_RUN_KNOWN_FAILING=1 runs them too; HOSTILE_ONLY=<part of an id> runs only those that
 // match).
 #include "app/delegate_actions.h"
@@ -20,6 +23,7 @@
 #include "platform/cf/url.h"
 #include "support/environment.h"
 #include "support/large_timeline_file.h"
+#include "support/timeline_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,19 @@ using Clock = std::chrono::steady_clock;
 constexpr double kSecondsPerDocument = 2.0 * testsupport::kSlowdown;
 constexpr double kBlockedSecondsPerDocument = 10.0 * testsupport::kSlowdown;
 constexpr long kMegabytesPerDocument = 500;
+// A large timeline, whose bounds its benchmark carries in the release build, may take this many
+// times the memory under AddressSanitizer, whose allocator adds a header and red zones to each of
+// its millions of small allocations.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSanitizerMemoryFactor = 2;
+#else
+constexpr long kSanitizerMemoryFactor = 1;
+#endif
+
+long megabytesPerDocument(bool boundByBenchmark)
+{
+    return boundByBenchmark ? kMegabytesPerDocument * kSanitizerMemoryFactor : kMegabytesPerDocument;
+}
 constexpr const char* kCorpus = QUILL_SOURCE_DIR "/tests/hostile";
 
 // One kind of document: its corpus folder, the extension its generated entries take, and the
@@ -81,6 +98,22 @@ const Kind kKinds[] = {
 // before "--" says which file it stands for.
 constexpr const char* kPreferences = "preferences";
 const char* const kPreferenceRoles[] = {"standard", "pane", "options"};
+
+// Sound timelines at the reader's bounds of instances and of labels, written at run time; the
+// benchmark (bench/timeline_open.cpp) that bounds the processor time and memory of their opening.
+struct LargeTimeline {
+    const char* generator;
+    int rows;
+    int instancesPerRow;
+    int labelsPerInstance;
+    const char* benchmark;
+    long instances() const { return static_cast<long>(rows) * instancesPerRow; }
+    long labels() const { return instances() * labelsPerInstance; }
+};
+const LargeTimeline kLargeTimelines[] = {
+    {"1M-instances", 100, 10'000, 0, "BM_OpenMillionInstances"},
+    {"4M-labels", 40, 10'000, 10, "BM_OpenFourMillionLabels"},
+};
 
 // ---------------------------------------------------------------- the worker: one document
 
@@ -128,9 +161,10 @@ double mainThreadScheduledSeconds()
 // processor time (reading /proc is not cheap under the sanitizers) is not the document's.
 class Watchdog {
 public:
-    Watchdog(std::string resultPath, long baselineKilobytes)
-        : resultPath_(std::move(resultPath)), baseline_(baselineKilobytes), started_(Clock::now()),
-          processorStart_(processorSeconds()), scheduledStart_(mainThreadScheduledSeconds()), thread_([this] { watch(); })
+    // boundByBenchmark: a document whose processor time a benchmark bounds (megabytesPerDocument).
+    Watchdog(std::string resultPath, long baselineKilobytes, bool boundByBenchmark)
+        : resultPath_(std::move(resultPath)), baseline_(baselineKilobytes), boundByBenchmark_(boundByBenchmark),
+          started_(Clock::now()), processorStart_(processorSeconds()), scheduledStart_(mainThreadScheduledSeconds()), thread_([this] { watch(); })
     {
     }
     ~Watchdog()
@@ -151,11 +185,11 @@ private:
             const double processor = documentSeconds();
             const long grown = (statusKilobytes("VmRSS:") - baseline_) / 1024;
             std::string failure;
-            if (processor > kSecondsPerDocument)
+            if (!boundByBenchmark_ && processor > kSecondsPerDocument)
                 failure = "timeout " + std::to_string(processor) + " s of processor time";
             else if (blocked > kBlockedSecondsPerDocument)
                 failure = "timeout " + std::to_string(blocked) + " s blocked of " + std::to_string(wall) + " s";
-            else if (grown > kMegabytesPerDocument)
+            else if (grown > megabytesPerDocument(boundByBenchmark_))
                 failure = "memory " + std::to_string(grown) + " MB";
             if (!failure.empty()) {
                 writeResult(resultPath_, failure);
@@ -167,6 +201,7 @@ private:
 
     std::string resultPath_;
     long baseline_;
+    bool boundByBenchmark_;
     Clock::time_point started_;
     double processorStart_;
     double scheduledStart_;
@@ -209,8 +244,24 @@ bool readPreferenceFile(const std::string& role, const std::string& path)
     return !fs::exists(target + ".damaged");
 }
 
+// The instances and labels of the open timelines, as "<instances> <labels>".
+std::string openTimelineCounts()
+{
+    long instances = 0, labels = 0;
+    for (Time_Line__* timeline : testsupport::openTimelines()) {
+        for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
+            for (SInt32 n = 1; const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, n); ++n) {
+                ++instances;
+                labels += static_cast<long>(record->labels.size());
+            }
+        }
+    }
+    return std::to_string(instances) + " " + std::to_string(labels);
+}
+
 // Opens the document named by the environment and writes "opened", "refused" or "silent" (refused
-// without a message naming it), with the peak memory, to the result file.
+// without a message naming it), with the peak memory and the instances and labels opened, to the
+// result file.
 TEST(HostileWorker, OpensTheDocumentItIsGiven)
 {
     const std::string path = environmentValue("HOSTILE_DOCUMENT");
@@ -226,7 +277,7 @@ TEST(HostileWorker, OpensTheDocumentItIsGiven)
     bool taken = false;
     double documentSeconds = 0;
     {
-        Watchdog watchdog(resultPath, baseline);
+        Watchdog watchdog(resultPath, baseline, !environmentValue("HOSTILE_BOUND_BY_BENCHMARK").empty());
         if (role.empty()) {
             KQApplicationDelegateActions::shared()->openDocumentAtURL(fileUrl(path).get());
             testsupport::runUntil([] { return false; }, 0.2);   // deferred work of the open
@@ -253,8 +304,8 @@ TEST(HostileWorker, OpensTheDocumentItIsGiven)
     std::string outcome = taken ? "opened" : (named || !needsMessage ? "refused" : "silent");
     char processor[32];
     std::snprintf(processor, sizeof processor, "%.2fs", documentSeconds);
-    writeResult(resultPath, outcome + " " + std::to_string(peak) + " " + (named ? "named " : "unnamed ") + processor + " " +
-                                messages);
+    writeResult(resultPath, outcome + " " + std::to_string(peak) + " " + (named ? "named " : "unnamed ") +
+                                openTimelineCounts() + " " + processor + " " + messages);
     // Done: what the windows do when the program quits is not this document's test. The private
     // folders the test main made go with the process.
     std::error_code ignored;
@@ -274,6 +325,7 @@ struct Entry {
     std::string name;        // the file name it is opened under (tells what it must do: expectedOf)
     std::string shownName;   // the part of the name a message must hold, when not the whole name
     std::string role;        // preference entries: which file it stands for
+    const LargeTimeline* large = nullptr;   // a large timeline: what it must open whole
 };
 
 std::vector<Entry> corpusEntries()
@@ -309,10 +361,10 @@ std::vector<Entry> corpusEntries()
         entries.push_back({std::string("textwindows/") + generator, "textwindows", "", generator,
                            std::string(generator) + ".GZtxt", "", ""});
     entries.push_back({"organisers/sparse-2GiB", "organisers", "", "sparse-2GiB", "sparse-2GiB.GZmOrg", "", ""});
-    // Timelines at the reader's bounds of instances and of labels: sound, so they must open.
-    for (const char* generator : {"1M-instances", "4M-labels"})
-        entries.push_back({std::string("timelines/valid-") + generator, "timelines", "", generator,
-                           std::string("valid-") + generator + ".TLcodes", "", ""});
+    // Timelines at the reader's bounds of instances and of labels: sound, so they must open whole.
+    for (const LargeTimeline& large : kLargeTimelines)
+        entries.push_back({std::string("timelines/valid-") + large.generator, "timelines", "", large.generator,
+                           std::string("valid-") + large.generator + ".TLcodes", "", "", &large});
 
     std::vector<std::string> names;
     for (const auto& item : fs::directory_iterator(fs::path(kCorpus) / kPreferences))
@@ -369,10 +421,8 @@ std::string makeEntry(const Entry& entry, const fs::path& folder)
         std::ofstream(path) << textWindowFile("a" + repeated("\u0301", 200000));
     else if (how == "bidi-runs")
         std::ofstream(path) << textWindowFile(repeated("a\u05D0", 100000));
-    else if (how == "1M-instances")
-        testsupport::writeLargeTimeline(path, 100, 10'000, 0);
-    else if (how == "4M-labels")
-        testsupport::writeLargeTimeline(path, 40, 10'000, 10);
+    else if (entry.large)
+        testsupport::writeLargeTimeline(path, entry.large->rows, entry.large->instancesPerRow, entry.large->labelsPerInstance);
     return path.string();
 }
 
@@ -416,6 +466,7 @@ pid_t startWorker(const Entry& entry, const std::string& document, const std::st
     environment.push_back("HOSTILE_RESULT=" + resultPath);
     environment.push_back("HOSTILE_ROLE=" + entry.role);
     environment.push_back("HOSTILE_SHOWN_NAME=" + entry.shownName);
+    environment.push_back(std::string("HOSTILE_BOUND_BY_BENCHMARK=") + (entry.large ? entry.large->benchmark : ""));
     std::vector<std::string> arguments = {"/proc/self/exe", "--gtest_filter=HostileWorker.*", "--gtest_brief=1"};
     auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> list;
@@ -475,13 +526,15 @@ std::string verdictOf(const Entry& entry, int status, const std::string& result)
         return "ended without a result (status " + std::to_string(WEXITSTATUS(status)) + ")";
     std::istringstream fields(result);
     std::string outcome, named;
-    long peak = 0;
-    fields >> outcome >> peak >> named;
-    if (peak > kMegabytesPerDocument)
+    long peak = 0, instances = 0, labels = 0;
+    fields >> outcome >> peak >> named >> instances >> labels;
+    if (peak > megabytesPerDocument(entry.large != nullptr))
         return "peak memory " + std::to_string(peak) + " MB";
     const Expected expected = expectedOf(entry);
     if (expected == Expected::opens && outcome != "opened")
         return "a sound document did not open: " + result;
+    if (entry.large && (instances != entry.large->instances() || labels != entry.large->labels()))
+        return "opened in part: " + std::to_string(instances) + " instances, " + std::to_string(labels) + " labels";
     if (expected == Expected::tells && outcome == "opened" && named != "named")
         return "opened without a message naming it: " + result;
     if (outcome == "silent")
@@ -513,8 +566,10 @@ TEST(HostileDocuments, EachOpensOrIsRefusedWithAMessageWithinItsLimits)
     std::vector<Worker> running;
     std::vector<Worker> finished;
     std::size_t next = 0;
-    // The worker's own watchdog ends a slow document; this bound also covers a slow start.
+    // The worker's own watchdog ends a slow document; this bound also covers a slow start. A large
+    // timeline, whose processor time is not bounded here, gets longer on a loaded machine.
     const auto bound = std::chrono::duration<double>(60 * testsupport::kSlowdown);
+    const auto boundOf = [&bound](const Entry& entry) { return entry.large ? 4 * bound : bound; };
     while (next < waiting.size() || !running.empty()) {
         while (running.size() < parallel && next < waiting.size()) {
             const Entry& entry = waiting[next];
@@ -528,7 +583,7 @@ TEST(HostileDocuments, EachOpensOrIsRefusedWithAMessageWithinItsLimits)
         for (auto it = running.begin(); it != running.end();) {
             int status = 0;
             pid_t ended = waitpid(it->pid, &status, WNOHANG);
-            if (ended == 0 && Clock::now() - it->started > bound) {
+            if (ended == 0 && Clock::now() - it->started > boundOf(it->entry)) {
                 kill(it->pid, SIGKILL);
                 waitpid(it->pid, &status, 0);
                 it->verdict = "worker did not end";
