@@ -32,6 +32,8 @@ function(quill_layer group)
   add_library(qm_${group} SHARED ${sources})
   list(TRANSFORM arg_USES PREPEND qm_)
   target_link_libraries(qm_${group} PUBLIC qmplatform ${arg_USES} ${arg_SHARED})
+  # No export macro: a group exports every symbol.
+  set_target_properties(qm_${group} PROPERTIES DEFINE_SYMBOL "")
   quill_link_shared(qm_${group})
   quill_unity(qm_${group})
   set_property(GLOBAL APPEND PROPERTY quill_layers qm_${group})
