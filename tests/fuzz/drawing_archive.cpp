@@ -3,12 +3,27 @@
 // class. A decoded object archives again and reads back, copies, and a framed object is shown by a
 // visual at scale 2 and pictured, within the size caps. Cycles, bad ids, huge counts, foreign
 // classes and non-finite sizes must be refused or read as safe values.
+#include "drawing/sketchwork/angle.h"
 #include "drawing/sketchwork/color.h"
+#include "drawing/sketchwork/drawing.h"
+#include "drawing/sketchwork/fill.h"
 #include "drawing/sketchwork/framed_container.h"
 #include "drawing/sketchwork/image.h"
+#include "drawing/sketchwork/line_ending.h"
+#include "drawing/sketchwork/line_geometry.h"
+#include "drawing/sketchwork/managing_timeline.h"
+#include "drawing/sketchwork/ruler.h"
+#include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/sort_descriptor.h"
+#include "drawing/sketchwork/spline.h"
 #include "drawing/sketchwork/stroke.h"
+#include "drawing/sketchwork/stroked_line.h"
 #include "drawing/sketchwork/stroked_object.h"
+#include "drawing/sketchwork/text_box.h"
+#include "drawing/sketchwork/text_object.h"
+#include "drawing/sketchwork/timeline.h"
+#include "drawing/sketchwork/timeline_event.h"
+#include "drawing/sketchwork/timeline_instance.h"
 #include "drawing/sketchwork/visual_object.h"
 #include "platform/cf/cf.h"
 
@@ -19,9 +34,14 @@
 namespace {
 
 const std::initializer_list<const NSKeyedArchiveClass*> kLibraryClasses{
-    &kNSArrayArchiveClass,       &kZBFramedObjectArchiveClass, &kZBFramedContainerArchiveClass,
-    &kZBStrokedObjectArchiveClass, &kZBStrokeArchiveClass,     &kZBColorArchiveClass,
-    &kZBImageArchiveClass,       &kZBSortDescriptorArchiveClass};
+    &kNSArrayArchiveClass, &kZBFramedObjectArchiveClass, &kZBFramedContainerArchiveClass,
+    &kZBStrokedObjectArchiveClass, &kZBStrokeArchiveClass, &kZBColorArchiveClass, &kZBImageArchiveClass,
+    &kZBSortDescriptorArchiveClass, &kZBFillArchiveClass, &kZBTextObjectArchiveClass, &kZBTextBoxArchiveClass,
+    &kZBShapedObjectArchiveClass, &kZBPointArchiveClass, &kZBLineArchiveClass, &kZBLineEndingArchiveClass,
+    &kZBStrokedLineArchiveClass, &kZBSplineArchiveClass, &kZBFreehandToolModelObjectArchiveClass,
+    &kZBRulerArchiveClass, &kZBAngleArchiveClass, &kZBTimelineInstanceArchiveClass,
+    &kZBTimelineEventArchiveClass, &kZBManagingTimelineEventArchiveClass, &kZBTimelineArchiveClass,
+    &kZBManagingTimelineArchiveClass, &kZBDrawingArchiveClass};
 
 class DoubleScale : public ZBVisualFramedObjectDelegate {
 public:
