@@ -2,6 +2,7 @@
 
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
+#include "capture/captured_movie.h"
 #include "capture/full_screen_part.h"
 #include "capture/instance_movie_growth.h"
 #include "capture/recorder_defaults.h"
@@ -503,7 +504,7 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
     Time_Line__* timeline = timelineOf(window);
     if (!timeline || !sourceMovieOf(*timeline))
         return nullptr;
-    timeline->TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER();
+    TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER(*timeline);
     startCapture(window, path, timeline->movie_parts_in_timeline_count);
     g_target->firstPart = false;
     g_target->appending = true;
@@ -744,8 +745,8 @@ void takeInWholeRecording(WindowRef timelineWindow, const FSRef* package)
 {
     Time_Line__* timeline = timelineOf(timelineWindow);
     if (timeline) {
-        timeline->CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from___MOVIE_DATA_FOLDER__and_insert_in_source_movie__1101(
-            package);
+        CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from___MOVIE_DATA_FOLDER__and_insert_in_source_movie__1101(
+            *timeline, package);
         updateLinkedInstanceEditMovieDuration(*timeline);
         MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 1);
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, timeline->movie_parts_in_timeline_count);

@@ -3,6 +3,7 @@
 #include "blank_movie.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
@@ -50,7 +51,7 @@ protected:
         NSWindow* host = nullptr;
         Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
         double start = 0, play = 0, end = 633;
         timeline.Set_Movie_Times(start, play, end, 0);
     }

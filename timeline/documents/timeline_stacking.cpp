@@ -27,6 +27,7 @@
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/play_head_alignment.h"
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/scrollers.h"
@@ -283,9 +284,9 @@ struct StackingChoices {
 void finishStackedTimeline(Time_Line__& stacked, WindowRef stackedWindow)
 {
     stacked.Completely_Sort_out_All_instances_with_Rationalisation(0);
-    stacked.PLAY_HEAD__Position_Timeline_Cursor_window(-10000);
+    PLAY_HEAD__Position_Timeline_Cursor_window(stacked, -10000);
     stacked.window_state().c_playhead_hidden = 1;
-    stacked.PLAY_HEAD__Position_Timeline_Cursor_window(0);
+    PLAY_HEAD__Position_Timeline_Cursor_window(stacked, 0);
     Force_Zoom_TiLi_and_Attached_Movie_Window(stacked);
     ZOOM_VIEW__Zoom_out_fully(stacked);
     if (QTMovie* movie = qtMovieOf(stacked)) {

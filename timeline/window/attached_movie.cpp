@@ -14,6 +14,7 @@
 #include "platform/cf/clock.h"
 #include "platform/media/movie.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window.h"
@@ -126,7 +127,7 @@ void Time_Line__::MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_vie
     }
     double fraction = 0;
     if (const SInt32 x = Get_Position_of_time_line_Cursor(*this, fraction); x != state.c_last_playhead_x)
-        PLAY_HEAD__Position_Timeline_Cursor_window(x);
+        PLAY_HEAD__Position_Timeline_Cursor_window(*this, x);
     state.c_dont_move_movie = 0;
 }
 
@@ -138,7 +139,7 @@ void ShowPlayhead(Time_Line__& timeline)
     line->orderFront();
     timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
     line->setAlphaValue(1);
-    timeline.PLAY_HEAD__Draw_window_Contents();
+    PLAY_HEAD__Draw_window_Contents(timeline);
     if (line->parentWindow() != timeline.ns_window)
         timeline.ns_window->addChildWindow_ordered(line, NSWindowAbove);
 }

@@ -77,18 +77,18 @@ void ROW_THUMB__Get_Row_Move_Thumb_Rect(const Time_Line__& timeline, SInt32 row,
     r.right = static_cast<SInt16>(timeline.window_state().c_row_name_indent);
 }
 
-void Time_Line__::Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const
+void Get_Visible_Code_Instances_Rows(const Time_Line__& timeline, SInt32& first, SInt32& last)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(*this, area);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
     if (state.row_height <= 0) {
         first = 1;
         last = 0;
         return;
     }
     first = 1 - state.c_vert_scroll_offset / state.row_height;
-    last = std::min((area.bottom - area.top - state.c_vert_scroll_offset) / state.row_height + 1, Number_Code_Rows());
+    last = std::min((area.bottom - area.top - state.c_vert_scroll_offset) / state.row_height + 1, timeline.Number_Code_Rows());
 }
 
 void Get_Instance_Rect_from_Times(const Time_Line__& timeline, SInt32 row, double start, double end, Rect& r,
@@ -243,7 +243,7 @@ void Draw_Visible_Code_Rows_and_Categories_row_First(Time_Line__& timeline, SInt
         return;
     SInt32 first = 0;
     SInt32 last = 0;
-    timeline.Get_Visible_Code_Instances_Rows(first, last);
+    Get_Visible_Code_Instances_Rows(timeline, first, last);
     const bool rowFirst = row >= first && row <= last;
     const auto draw = [&timeline](SInt32 r) {
         Draw_Category(timeline, r);
@@ -261,7 +261,7 @@ void Time_Line__::Draw_Rows_on_Screen(const std::vector<SInt32>& rows)
 {
     SInt32 first = 0;
     SInt32 last = 0;
-    Get_Visible_Code_Instances_Rows(first, last);
+    Get_Visible_Code_Instances_Rows(*this, first, last);
     const bool shown = std::ranges::any_of(rows, [&](SInt32 row) { return row >= first && row <= last; });
     if (!shown || !Begin_Drawing_Pass(*this))
         return;

@@ -29,3 +29,5 @@ void Draw_Row_Instances(Time_Line__& timeline, SInt32 row);
 void Draw_Any_Instance_Being_Inserted(Time_Line__& timeline, SInt32 row);
 void Draw_Move_INSTANCEs_Blended_if_necessary(Time_Line__& timeline);
 void Draw_Darker_Area_Below_Rows(Time_Line__& timeline);
+
+void Get_Visible_Code_Instances_Rows(const Time_Line__& timeline, SInt32& first, SInt32& last);

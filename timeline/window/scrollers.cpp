@@ -3,6 +3,7 @@
 #include "timeline/window/scrollers.h"
 
 #include "model/timeline/time_line.h"
+#include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/window_mouse.h"
 
@@ -119,15 +120,15 @@ void Track_Zoom_Control_from_click(Time_Line__& timeline, Point where)
         const double current = Get_0_1_ZOOM_control_value_bottom(timeline);
         const double factor = (target - current) * (target - current) + 1;
         if (target > current + 0.02)
-            timeline.Zoom_Time_Bar(0, factor, 1);
+            Zoom_Time_Bar(timeline, 0, factor, 1);
         else if (target < current - 0.02)
-            timeline.Zoom_Time_Bar(1, factor, 1);
+            Zoom_Time_Bar(timeline, 1, factor, 1);
         if (target <= 0)
-            timeline.Zoom_Time_Bar(1, 1.01, 1);
+            Zoom_Time_Bar(timeline, 1, 1.01, 1);
         else if (target >= 1)
-            timeline.Zoom_Time_Bar(0, 1.03, 1);
+            Zoom_Time_Bar(timeline, 0, 1.03, 1);
         if (++passes % 51 == 0 || !Button_OSX())
-            timeline.Zoom_Time_Bar(0, 1, 0);
+            Zoom_Time_Bar(timeline, 0, 1, 0);
         at = timelineWindowMouse(timeline.window_ref);
     } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing);
     timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(true);

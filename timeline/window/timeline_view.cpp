@@ -171,17 +171,17 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
     return 1;
 }
 
-void Time_Line__::Initialise_Code_Instance_Attached_Movie_Times()
+void Initialise_Code_Instance_Attached_Movie_Times(Time_Line__& timeline)
 {
-    Movie movie = Get_Source_QuickTime_Movie();
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
     if (!movie)
         return;
     const TimeScale scale = GetMovieTimeScale(movie);
-    movie_duration = scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0;
+    timeline.movie_duration = scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0;
     double start = 0;
     double play = 0;
-    double end = movie_duration;
-    Set_Movie_Times(start, play, end, 0);
+    double end = timeline.movie_duration;
+    timeline.Set_Movie_Times(start, play, end, 0);
 }
 
 // ---- Times and pixels ----

@@ -15,6 +15,7 @@
 #include "model/timeline/timeline_dictionary.h"
 #include "timeline/window/button_activation.h"
 #include "timeline/window/message_bar.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_accessibility.h"
@@ -201,7 +202,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
         return window;
     }
     timeline->window_state().c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
-    timeline->PLAY_HEAD__Create_LINE_Window();
+    PLAY_HEAD__Create_LINE_Window(*timeline);
     Timeline_Accessibility_Schedule(host);
     postTimelineListChange();
     return window;
