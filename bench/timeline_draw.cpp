@@ -11,6 +11,7 @@
 #include "timeline/window/play_head.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/time_bar_zoom.h"
+#include "timeline/window/timeline_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +61,7 @@ void BM_TimelineWindowPaint(benchmark::State& state)
 {
     Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
     for (auto _ : state)
-        timeline->Update_window();
+        Update_window(*timeline);
     delete timeline;
 }
 // 100,000 and 1,000,000 instances.
@@ -85,7 +86,7 @@ void BM_ZoomViewPaint(benchmark::State& state)
 {
     Time_Line__* timeline = makeMovielessTimeline(static_cast<SInt32>(state.range(0)));
     for (auto _ : state)
-        timeline->Update_window();
+        Update_window(*timeline);
     delete timeline;
 }
 BENCHMARK(BM_ZoomViewPaint)->Arg(2'000)->Unit(benchmark::kMillisecond);

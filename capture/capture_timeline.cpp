@@ -58,6 +58,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/view_follow.h"
@@ -569,7 +570,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
             *duration = timeline->movie_duration;
         saveProgress(timelineWindow, *movie);
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, last);
-        timeline->Update_window();
+        Update_window(*timeline);
         Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 0, 0);
     }
     if (g_target->memory.tooHigh(MEMORY_APP__MB())) {
@@ -593,7 +594,7 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
         }
     }
     if (changed)
-        timeline.Update_window();
+        Update_window(timeline);
     return changed;
 }
 

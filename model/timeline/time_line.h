@@ -65,8 +65,6 @@ public:
     Time_Line__(const Time_Line__&) = delete;
     Time_Line__& operator=(const Time_Line__&) = delete;
 
-    // Redraws the whole timeline window of this timeline.
-    virtual void Update_window();
 
     // The window's state of this timeline, made on first use (timeline/window/timeline_window_state.h).
     Timeline_Window_State& window_state();
@@ -185,8 +183,6 @@ public:
     SInt32 Get_Number_of_rows() const;
     // Where the rows are drawn, in window coordinates (all from the window's port size).
     void Get_Content_Display_Rect(Rect& r) const;
-    // Keeps the rows from being scrolled further up than the last row needs.
-    void UpdateOffsetContentOfCodeArea();
     // The movie's duration; 0 without a movie.
     double Get_Maximum_Possible_current_Time_value() const;
     // The larger of the movie's duration and the fake duration: the length of the time axis.
@@ -432,7 +428,6 @@ public:
     // Places the line for the movie time (unless force, at most once per tick) and always calls the
     // end-of-view follow.
     SInt32 PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt32 force);
-    SInt32 PLAY_HEAD__Resize_Timeline_CURSOR_Window();
 
     // ---- The view and layout of the timeline window (timeline_view.cpp) ----
     //
@@ -506,7 +501,6 @@ public:
     // widening a view shorter than the minimum span about its centre. 1.
     SInt32 Set_Movie_Times(double& start, double& play, double& end, SInt32 keep_span);
 
-    void Limit_Minimum_Vertical_Scroll_Offset();
 
     // ---- Rows and instances on screen (rows_on_screen.cpp) ----
 
@@ -518,11 +512,6 @@ public:
     void Get_Instance_rect(SInt32 row, SInt32 instance, Rect& r) const;
     bool Scroll_Row_into_View_as_required(SInt32 row);
 
-    void Draw_TimeLine_CodeWindow_Area(long ignored);
-    void Draw_Visible_Code_Rows_and_Categories();
-    // Redraws those of the rows that are on screen, in one drawing pass.
-    void Draw_Rows_on_Screen(const std::vector<SInt32>& rows);
-    void Draw_Row(SInt32 row, SInt32 extra_instance);
 
     // ---- The make-movie request (movie_request.cpp; see timeline/movie_request.h) ----
 
@@ -536,7 +525,6 @@ public:
 
     UInt8 c_loading = 0;                 // a file is being read into the window: no quick redraw
 
-    void Reposition_Scroll_Bars();
 
     // ---- The mouse in the timeline content (content_mouse.cpp) ----
     //
@@ -550,9 +538,6 @@ public:
 
     // A press at a global point: dispatched by the area of the window under it.
     void Handle_Click_In_Content(Point where);
-    // The front label edit window follows a click's selection: the clicked instance when it is now
-    // selected, else the first selected one (0, 0: after a selection by area).
-    void labelWindowsFollowSelection(SInt32 row, SInt32 instance);
 
     void Deselect_all_instances(SInt32 redraw);
     void Deselect_all_instances_except_row(SInt32 row, SInt32 redraw);
@@ -727,9 +712,6 @@ public:
     void Mark_existing_instances();
     SInt32 LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List();
 
-    // Queues, at most once per application event, the redraw of the label edit window linked to
-    // the instance. 0.
-    SInt32 updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance);
 
     // ---- Source movie (timeline/source_movie.h) ----
     CFRef<CFStringRef> linked_movie_path;    // file URL string of the movie as the document names it

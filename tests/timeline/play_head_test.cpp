@@ -117,11 +117,11 @@ TEST_F(PlayHeadLine, ReachesDownToTheLastRowOrTheVisibleContent)
 {
     // 3 rows of 18, a time bar of 23, a message bar of 14 and a tab strip of 14.
     rows(3);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     EXPECT_EQ(line->frame().size.height, 105);
 
     rows(100);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     Rect visible{};
     timeline.Get_Content_Display_Rect(visible);
     EXPECT_EQ(line->frame().size.height, (visible.bottom - visible.top) + 23 + 14 + 14 + 1);

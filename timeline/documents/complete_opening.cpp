@@ -207,8 +207,8 @@ bool showTimeline(Time_Line__& timeline, WindowRef window)
     if (!Exists(window))
         return false;
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    timeline.Update_window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
+    Update_window(timeline);
     timeline.show_number_of_instances_in_timeline();
     KQTimelineButtonActivation::activateButtonsOnOpen(timeline.ns_window);
     return true;

@@ -33,6 +33,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/documents/timeline_copying.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -412,7 +413,7 @@ SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long, doub
     double play = oldDuration + g_instance_padding_time_for_export_to_database;
     double viewEnd = database->Get_Maximum_Possible_current_Time_value();
     database->Set_Movie_Times(viewStart, play, viewEnd, 0);
-    database->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*database);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(database->ns_window, window, 0);
     hold.release();
     NSTimer::scheduledTimerWithTimeInterval(kClosingMessageDelay, false, [window](NSTimer*) {

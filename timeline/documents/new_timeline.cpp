@@ -67,7 +67,7 @@ SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(N
             Initialise_Code_Instance_Attached_Movie_Times(*timeline);   // the whole movie in view
             Zoom_Window_out(*timeline);
         }
-        timeline->Update_window();
+        Update_window(*timeline);
         return 0;
     }
     if (!keepWindow && !Option_Key() && isNewAndEmpty(*timeline)) {
@@ -90,7 +90,7 @@ NSWindow* Do_new_Time_Line_Window_from_menu(bool noFirstRow, bool keepWindow)
         timeline->Add_Row();
     timeline->changed_since_save = 1;
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
-    timeline->Update_window();
+    Update_window(*timeline);
     long skipPackage = 0;
     SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(host, skipPackage, keepWindow);
     return NSWindow::fromWindowRef(Front_Window_Of_Type(TIMELINE_WINDOW));

@@ -248,7 +248,7 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
     timeline::Set_Window_Title_for_File(*timeline, shareFile);
     ShowWindow(timeline->window_ref);
     SelectWindow(timeline->window_ref);
-    timeline->Update_window();
+    Update_window(*timeline);
     announce(*timeline);
     follow(timeline->window_ref, path);
     TIMELINE_SHARE__Start_scanning();
@@ -462,7 +462,7 @@ SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(Time_Li
         }
         replaceInstances(timeline, share);
     }
-    timeline.Update_window();
+    Update_window(timeline);
     if (timeline.window_ref)
         ShowWindow(timeline.window_ref);
     if (source->window_ref)

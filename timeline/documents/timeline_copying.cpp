@@ -227,7 +227,7 @@ SInt32 Merge_timeline_windows()
     timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
     timeline->view_start = 0;
     timeline->view_end = timeline->c_FAKE_Source_Movie_DURATION_secs;
-    timeline->Update_window();
+    Update_window(*timeline);
     return 0;
 }
 
@@ -255,6 +255,6 @@ WindowRef TIMELINE_Create_timeline_without_a_movie__1009()
     copy->Note_Change(kTimelineChangeRows | kTimelineChangeInstances | kTimelineChangeRowLook);
     copy->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(0);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*copy);
-    copy->Update_window();
+    Update_window(*copy);
     return window;
 }

@@ -31,6 +31,7 @@
 #include "timeline/window/play_head_alignment.h"
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/documents/window_closing.h"
 #include "timeline/window/window_placement.h"
@@ -315,7 +316,7 @@ void reopenStackedTimeline(WindowRef stackedWindow, const fs::path& package)
     if (!timeline)
         return;
     Force_Zoom_TiLi_and_Attached_Movie_Window(*timeline);
-    timeline->Update_window();
+    Update_window(*timeline);
     KQZoomOutTimeline(timeline->window_ref);
 }
 
@@ -467,7 +468,7 @@ void KQZoomOutTimeline(WindowRef timelineWindow)
     timeline->Get_Movie_Times(start, play, end);
     end = timeline->Get_Source_Movie_or_Fake_Duration_secs();
     timeline->Set_Movie_Times(start, play, end, 0);
-    timeline->Update_window();
+    Update_window(*timeline);
 }
 
 SInt32 Stack_timeline_movies_y701()

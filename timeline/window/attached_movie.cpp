@@ -15,6 +15,7 @@
 #include "platform/media/movie.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/play_head.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window.h"
@@ -120,7 +121,7 @@ void Time_Line__::MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_vie
         MoviesTask(movie, 0);
     if (Begin_Drawing_Pass(*this)) {
         PLAY_HEAD__Draw_TIME_bar_with_Times();
-        Draw_TimeLine_CodeWindow_Area(0);
+        Draw_TimeLine_CodeWindow_Area(*this, 0);
         Draw_Scroll_Bars();
         Draw_Sliding_Part_Zoom_Control(*this);
         End_Drawing_Pass(*this);
@@ -137,7 +138,7 @@ void ShowPlayhead(Time_Line__& timeline)
     if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(timeline.ns_window))
         return;
     line->orderFront();
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     line->setAlphaValue(1);
     PLAY_HEAD__Draw_window_Contents(timeline);
     if (line->parentWindow() != timeline.ns_window)

@@ -65,7 +65,7 @@ SInt32 PLAY_HEAD__Create_LINE_Window(Time_Line__& timeline)
     timeline.window_state().c_LINE_CURSOR__ns_Window = line;
     line->setFrameOrigin(NSMakePoint(-1000, -1000));
     PLAY_HEAD__Position_Timeline_Cursor_window(timeline, kParkedX);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     PLAY_HEAD__Draw_window_Contents(timeline);
     return 0;
 }
@@ -151,18 +151,18 @@ SInt32 PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition(Time_Line__& timeline
     return 0;
 }
 
-SInt32 Time_Line__::PLAY_HEAD__Resize_Timeline_CURSOR_Window()
+SInt32 PLAY_HEAD__Resize_Timeline_CURSOR_Window(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
-    if (TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !window_ref || !line)
+    if (TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !timeline.window_ref || !line)
         return 0;
-    if (Number_Code_Rows() == 0)
+    if (timeline.Number_Code_Rows() == 0)
         state.c_vert_scroll_offset = 0;
-    const SInt32 bars = state.time_bar_height + messageBarHeight(*this) + state.c_tab_strip_height;
-    const SInt32 needed = state.c_vert_scroll_offset + Number_Code_Rows() * state.row_height + bars;
+    const SInt32 bars = state.time_bar_height + messageBarHeight(timeline) + state.c_tab_strip_height;
+    const SInt32 needed = state.c_vert_scroll_offset + timeline.Number_Code_Rows() * state.row_height + bars;
     Rect content{};
-    Get_Content_Display_Rect(content);
+    timeline.Get_Content_Display_Rect(content);
     const SInt32 visible = (content.bottom - content.top) + bars + 1;
     const SInt32 height = std::min(visible, needed);
     NSRect frame = line->frame();
@@ -174,7 +174,7 @@ SInt32 Time_Line__::PLAY_HEAD__Resize_Timeline_CURSOR_Window()
         frame.size.height = height;
         line->setFrame_display(frame, true);
     }
-    PLAY_HEAD__Draw_window_Contents(*this);
+    PLAY_HEAD__Draw_window_Contents(timeline);
     return 0;
 }
 

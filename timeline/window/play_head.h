@@ -19,3 +19,5 @@ SInt32 PLAY_HEAD__Create_LINE_Window(Time_Line__& timeline);
 SInt32 PLAY_HEAD__Position_Timeline_Cursor_window(Time_Line__& timeline, SInt32 x);
 
 SInt32 PLAY_HEAD__Draw_window_Contents(Time_Line__& timeline);
+
+SInt32 PLAY_HEAD__Resize_Timeline_CURSOR_Window(Time_Line__& timeline);

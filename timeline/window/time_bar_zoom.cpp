@@ -2,6 +2,7 @@
 #include "timeline/window/time_bar_zoom.h"
 
 #include "model/timeline/time_line.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include "platform/appkit/event_pump.h"
@@ -38,7 +39,7 @@ SInt32 Zoom_Time_Bar(Time_Line__& timeline, SInt32 zoom_in, double factor, long 
     double newEnd = newStart + newWidth;
     const SInt32 result = timeline.Set_Movie_Times(newStart, play, newEnd, 0);
     if (!no_redraw) {
-        timeline.Update_window();
+        Update_window(timeline);
         timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     }
     return result;

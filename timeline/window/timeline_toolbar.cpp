@@ -293,7 +293,7 @@ void Window_Super__Timeline__::awakeFromNib()
         CFSTR("NSWindowDidResizeNotification"), c_timeline_nsWindow_nib, [this](const NSNotification&) {
             if (Time_Line__* timeline = this->timeline()) {
                 Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
-                timeline->Update_window();
+                Update_window(*timeline);
             }
         });
     // Wheel events that no view takes reach the window, then this controller.

@@ -310,10 +310,10 @@ SInt32 Get_Gap_Between_Bottom_Row_and_Bottom_of_Content(Time_Line__& timeline)
     return Get_Height_of_Content_Display_Rect(timeline) - Get_Overall_Height_of_Output_Display(timeline) - offset;
 }
 
-void Time_Line__::Limit_Minimum_Vertical_Scroll_Offset()
+void Limit_Minimum_Vertical_Scroll_Offset(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    const SInt32 rows = Number_Code_Rows();
+    auto& state = timeline.window_state();
+    const SInt32 rows = timeline.Number_Code_Rows();
     state.c_vert_scroll_offset = rows == 0 ? 0 : std::max(state.c_vert_scroll_offset, -state.row_height * (rows - 1));
 }
 

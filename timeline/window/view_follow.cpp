@@ -25,6 +25,7 @@
 #include "timeline/window/play_head.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 #include "ui/preference_store.h"
@@ -68,8 +69,8 @@ void pageRightLater(WindowRef window, bool playOn)
         start = end;
         end += width;
         timeline->Set_Movie_Times(start, play, end, 1);
-        timeline->Update_window();
-        timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+        Update_window(*timeline);
+        PLAY_HEAD__Resize_Timeline_CURSOR_Window(*timeline);
         PLAY_HEAD__Position_Timeline_Cursor_window(*timeline, Get_Position_of_time_line_Cursor(*timeline, play));
         if (playOn)
             StartMovie(movie);
@@ -109,7 +110,7 @@ void Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING()
     WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
     if (Time_Line__* timeline = window ? Class_TiLi(window) : nullptr) {
         Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING(*timeline);
-        timeline->Update_window();
+        Update_window(*timeline);
     }
 }
 

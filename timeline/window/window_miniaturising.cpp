@@ -6,6 +6,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/play_head.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
 #include "ui/play_head_line_window.h"
@@ -64,7 +65,7 @@ void Host_Window_Did_Deminiaturize(NSWindow* window)
     Time_Line__* timeline = timelineOfHost(window);
     if (!timeline)
         return;
-    timeline->Update_window();
+    Update_window(*timeline);
     NSWindow* movie = liveMovieWindow(*timeline);
     const bool shownWhileCapturing =
         Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("show_timeline_movie_during_capture"));
