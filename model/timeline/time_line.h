@@ -5,8 +5,9 @@
 // (as each operation says) and a developer log line, and changes nothing. Main thread only;
 // deferred work never holds a timeline, only its window, looked up in the window registry again.
 // The window members that code below the window still calls are declared here; the others are
-// functions of the timeline window over a timeline (timeline/window/). The state they keep is the
-// window's (timeline/window/timeline_window_state.h).
+// functions of the timeline window over a timeline (timeline/window/), which the model and the code
+// below the window reach through the calls that the window sets (timeline_window_calls.h). The
+// state they keep is the window's (timeline/window/timeline_window_state.h).
 //
 // Instance times: seconds of movie time. Without a movie, movie_duration is 0 and times are not
 // limited above: limiting to the movie raises negative times to 0 and lowers times beyond the
@@ -65,11 +66,9 @@ public:
     Time_Line__(const Time_Line__&) = delete;
     Time_Line__& operator=(const Time_Line__&) = delete;
 
-
     // The window's state of this timeline, made on first use (timeline/window/timeline_window_state.h).
     Timeline_Window_State& window_state();
     const Timeline_Window_State& window_state() const;
-
 
     // ---- The timeline object (time_line.cpp) ----
 
@@ -501,7 +500,6 @@ public:
     // widening a view shorter than the minimum span about its centre. 1.
     SInt32 Set_Movie_Times(double& start, double& play, double& end, SInt32 keep_span);
 
-
     // ---- Rows and instances on screen (rows_on_screen.cpp) ----
 
     // (window_groups.cpp) Of the timeline window and its source movie window, the one further in
@@ -511,7 +509,6 @@ public:
     // bottom, at least one pixel wide, x clamped to -30000..30000); all zeros when both times are 0.
     void Get_Instance_rect(SInt32 row, SInt32 instance, Rect& r) const;
     bool Scroll_Row_into_View_as_required(SInt32 row);
-
 
     // ---- The make-movie request (movie_request.cpp; see timeline/movie_request.h) ----
 
@@ -524,7 +521,6 @@ public:
     // ---- The timeline window (timeline_window.cpp) ----
 
     UInt8 c_loading = 0;                 // a file is being read into the window: no quick redraw
-
 
     // ---- The mouse in the timeline content (content_mouse.cpp) ----
     //
@@ -712,7 +708,6 @@ public:
     void Mark_existing_instances();
     SInt32 LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List();
 
-
     // ---- Source movie (timeline/source_movie.h) ----
     CFRef<CFStringRef> linked_movie_path;    // file URL string of the movie as the document names it
     CFRef<CFStringRef> previous_base_path;   // the timeline file's URL as an older text file recorded it
@@ -730,9 +725,6 @@ public:
     double remembered_view_end = 0;
     // Adds a row of a timeline dictionary with its instances and labels: 0; -1 for a null entry.
     SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CFDictionaryRef entry);
-
-    // ---- Opening with its movie, and its documents (timeline/complete_opening.h) ----
-
 
     // ---- Labels by position (instance_labels.cpp; see timeline/instance_labels.h) ----
 
@@ -933,7 +925,6 @@ public:
 
     // Empties the window's ribbon button slots (the window defines none). 0.
     SInt32 Initialise_Buttons();
-
 
     // A new timeline holding the selected instances, with its own copy of the movie
     // (timeline/documents/timeline_duplicate.h): its host window, or null.

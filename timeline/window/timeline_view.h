@@ -35,5 +35,4 @@ SInt32 Get_the_Content_Area_Point_Is_In(const Time_Line__& timeline, Point where
 
 // The whole movie in view, play-head 0; movie_duration becomes the movie's duration.
 void Initialise_Code_Instance_Attached_Movie_Times(Time_Line__& timeline);
-
 void Limit_Minimum_Vertical_Scroll_Offset(Time_Line__& timeline);

@@ -37,5 +37,4 @@ void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(Time_Line__& timeline)
 
 // Redraws the whole timeline window of this timeline.
 void Update_window(Time_Line__& timeline);
-
 void Reposition_Scroll_Bars(Time_Line__& timeline);
