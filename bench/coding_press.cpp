@@ -16,6 +16,7 @@
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
 #include "ui/window_registry.h"
@@ -170,7 +171,7 @@ BENCHMARK_CAPTURE(BM_StepPart, LookForRowsToSortOutAfterAnEdit,
     ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StepPart, SortOutOneRow, [](Time_Line__* t) { t->Sort_out_Row_with_Rationalisation(25, 0); })
     ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StepPart, RowStripRedraw, [](Time_Line__* t) { t->Draw_Rows_on_Screen({25}); })
+BENCHMARK_CAPTURE(BM_StepPart, RowStripRedraw, [](Time_Line__* t) { Draw_Rows_on_Screen(*t, {25}); })
     ->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 struct Record {

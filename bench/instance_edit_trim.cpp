@@ -14,6 +14,7 @@
 
 #include "front_timeline.h"
 #include "offscreen_main.h"
+#include "timeline/window/timeline_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +66,7 @@ Time_Line__* timelineOfInstances()
     Create_new_Source_Movie_Class_Window(timeline->source_movie_window, host);
     timeline->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::adopt(movie);
     timeline->Get_Source_Movie_Class()->timeline_window = timeline->window_ref;
-    timeline->Initialise_Code_Instance_Attached_Movie_Times();
+    Initialise_Code_Instance_Attached_Movie_Times(*timeline);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> length(2, 8);
     timeline->suppress_change_notices = 1;

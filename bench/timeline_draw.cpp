@@ -8,6 +8,10 @@
 #include "model/timeline/time_line.h"
 
 #include "offscreen_main.h"
+#include "timeline/window/play_head.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/time_bar_zoom.h"
+#include "timeline/window/timeline_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +61,7 @@ void BM_TimelineWindowPaint(benchmark::State& state)
 {
     Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
     for (auto _ : state)
-        timeline->Update_window();
+        Update_window(*timeline);
     delete timeline;
 }
 // 100,000 and 1,000,000 instances.
@@ -82,7 +86,7 @@ void BM_ZoomViewPaint(benchmark::State& state)
 {
     Time_Line__* timeline = makeMovielessTimeline(static_cast<SInt32>(state.range(0)));
     for (auto _ : state)
-        timeline->Update_window();
+        Update_window(*timeline);
     delete timeline;
 }
 BENCHMARK(BM_ZoomViewPaint)->Arg(2'000)->Unit(benchmark::kMillisecond);
@@ -95,7 +99,7 @@ void BM_ZoomStep(benchmark::State& state)
     Time_Line__* timeline = makeMovielessTimeline(static_cast<SInt32>(state.range(0)));
     SInt32 in = 1;
     for (auto _ : state) {
-        timeline->Zoom_Time_Bar(in, 0, 0);
+        Zoom_Time_Bar(*timeline, in, 0, 0);
         in = !in;
     }
     delete timeline;
@@ -122,12 +126,12 @@ void BM_PlayHeadMove(benchmark::State& state)
 {
     Time_Line__* timeline = makeTimeline(static_cast<SInt32>(state.range(0)));
     timeline->ns_window = NSWindow::fromWindowRef(timeline->window_ref);
-    timeline->PLAY_HEAD__Create_LINE_Window();
+    PLAY_HEAD__Create_LINE_Window(*timeline);
     SInt32 x = 200;
     for (auto _ : state) {
         x = x == 200 ? 201 : 200;
-        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(x);
-        timeline->PLAY_HEAD__Draw_window_Contents();
+        PLAY_HEAD__Position_Timeline_Cursor_window(*timeline, x);
+        PLAY_HEAD__Draw_window_Contents(*timeline);
     }
     delete timeline;
 }
@@ -146,7 +150,7 @@ void BM_BareQPainter(benchmark::State& state)
     std::vector<Box> boxes;
     SInt32 first = 0;
     SInt32 last = 0;
-    timeline->Get_Visible_Code_Instances_Rows(first, last);
+    Get_Visible_Code_Instances_Rows(*timeline, first, last);
     for (SInt32 row = first; row <= last; ++row) {
         RGBColor colour{};
         timeline->Get_Row_Colour_v2(row, colour);

@@ -2,6 +2,7 @@
 
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
+#include "capture/captured_movie.h"
 #include "capture/full_screen_part.h"
 #include "capture/instance_movie_growth.h"
 #include "capture/recorder_defaults.h"
@@ -57,6 +58,7 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/view_follow.h"
@@ -503,7 +505,7 @@ WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
     Time_Line__* timeline = timelineOf(window);
     if (!timeline || !sourceMovieOf(*timeline))
         return nullptr;
-    timeline->TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER();
+    TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER(*timeline);
     startCapture(window, path, timeline->movie_parts_in_timeline_count);
     g_target->firstPart = false;
     g_target->appending = true;
@@ -568,7 +570,7 @@ long CAPTURE_HD__Update_Timeline_to_include_movie_part(WindowRef timelineWindow,
             *duration = timeline->movie_duration;
         saveProgress(timelineWindow, *movie);
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, last);
-        timeline->Update_window();
+        Update_window(*timeline);
         Create_QmEV_Event__Send_message_to_EXPORT_XML_Edit_List(timelineWindow, 0, 0);
     }
     if (g_target->memory.tooHigh(MEMORY_APP__MB())) {
@@ -592,7 +594,7 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
         }
     }
     if (changed)
-        timeline.Update_window();
+        Update_window(timeline);
     return changed;
 }
 
@@ -744,8 +746,8 @@ void takeInWholeRecording(WindowRef timelineWindow, const FSRef* package)
 {
     Time_Line__* timeline = timelineOf(timelineWindow);
     if (timeline) {
-        timeline->CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from___MOVIE_DATA_FOLDER__and_insert_in_source_movie__1101(
-            package);
+        CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from___MOVIE_DATA_FOLDER__and_insert_in_source_movie__1101(
+            *timeline, package);
         updateLinkedInstanceEditMovieDuration(*timeline);
         MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(*timeline, 1);
         TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(package, timeline->movie_parts_in_timeline_count);

@@ -1,5 +1,6 @@
 #include "instance_edit_movie.h"
 
+#include "model/timeline/timeline_window_calls.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/bytestrings.h"
 #include "core/error_log.h"
@@ -912,7 +913,7 @@ void Quick_Popup_Movie_class__::writeBackToTimeline()
     timeline->Set_Instance_Times(row, instance, start_Seconds, end_Seconds, 1);
     timeline->changed_since_save = 1;
     timeline->Note_Change(kTimelineChangeInstances, row);
-    timeline->Draw_Row(row, 0);
+    TIMELINE__window_calls().draw_row(*timeline, row, 0);
 }
 
 SInt32 Quick_Popup_Movie_class__::Do_Key_Down__TAB(SInt32 direction, UInt32 modifiers)
@@ -962,7 +963,7 @@ SInt32 Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1
             if (instance > 0) {
                 timeline->Deselect_all_instances(0);
                 timeline->Set_Instance_Selection(row, instance, 1);
-                timeline->Draw_Visible_Code_Rows_and_Categories();
+                TIMELINE__window_calls().draw_rows(*timeline);
                 Open_Timeline_Instance_Edit_movie(*timeline, row, instance);
             }
             return 1;

@@ -7,6 +7,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "movie/source_movie.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/main_queue.h"
@@ -499,8 +500,8 @@ void Timeline_XB::redisplayWholeTimeline()
 {
     willRedisplay_ = false;
     if (Time_Line__* timeline = p_underlyingTimeline()) {
-        timeline->Draw_TimeLine_CodeWindow_Area(1);
-        timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+        TIMELINE__window_calls().draw_content(*timeline);
+        TIMELINE__window_calls().resize_play_head_line(*timeline);
     }
 }
 

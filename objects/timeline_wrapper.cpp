@@ -2,6 +2,7 @@
 #include "core/cocoa_support.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "movie/movie_board.h"
 #include "movie/movie_controller_additions.h"
 #include "movie/source_movie.h"
@@ -279,8 +280,8 @@ void KQTimelineWrapper::updateTimelineWindowWithNewTimeline(bool isNew)
     double play = 0;
     double end = timeline_->c_FAKE_Source_Movie_DURATION_secs;
     timeline_->Set_Movie_Times(start, play, end, 0);
-    timeline_->Update_window();
-    timeline_->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    TIMELINE__window_calls().update_window(*timeline_);
+    TIMELINE__window_calls().resize_play_head_line(*timeline_);
     if (NSWindow* window = timeline_->ns_window) {
         const auto screens = platform::screens().screens();
         if (isNew && !screens.empty()) {

@@ -2,6 +2,7 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "movie/movie_handles.h"
 #include "platform/media/movie.h"
 #include "model/timeline/time_line.h"
@@ -243,7 +244,7 @@ SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SI
             timeline->Scroll_Row_into_View_as_required(found_row);
         }
     }
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    TIMELINE__window_calls().draw_rows(*timeline);
     if (play && clicks >= 2) {
         cell->c_Selected = 1;
         if (Movie movie = timeline->Get_Source_QuickTime_Movie()) {

@@ -7,6 +7,7 @@
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/translation.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/pasteboard.h"
@@ -492,7 +493,7 @@ void MATRIX__View::time_drag(NSPoint p, NSEventModifierFlags flags)
             }
         }
     }
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    TIMELINE__window_calls().draw_rows(*timeline);
     TIMELINE__tab_strip_calls().draw(*timeline);
 }
 

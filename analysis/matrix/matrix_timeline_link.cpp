@@ -3,6 +3,7 @@
 #include "analysis/matrix/plist_values.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/cf/data.h"
 #include "platform/cf/developer_log.h"
@@ -135,7 +136,7 @@ void MATRIX__View::make_timeline_row_from_selected_cells()
     }
     if (timeline->window_ref) {
         timeline->Scroll_Row_into_View_as_required(row);
-        timeline->Update_window();
+        TIMELINE__window_calls().update_window(*timeline);
     }
     recount_needed = true;
     update_matrix_as_timeline_has_been_modified();

@@ -4,6 +4,7 @@
 #include "core/translated_message.h"
 #include "core/translation.h"
 #include "core/window_types.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/memory.h"
@@ -219,7 +220,7 @@ SInt32 SEARCH__Highlight_Instances(WindowRef window, const LegacySearchRequest& 
     }
     timeline->Select_All_Valid_Temporarily_Selected_Instances(request.mode);
     timeline->Reset_selection_order_for_selected_instances();
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    TIMELINE__window_calls().draw_rows(*timeline);
     return 0;
 }
 

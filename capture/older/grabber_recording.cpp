@@ -54,6 +54,8 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
 #include "ui/messages.h"
@@ -564,10 +566,10 @@ WindowRef Prepare_for_RECORD__windows_and_window_LAYERS(const GrabberPackage& pa
     }
     SelectWindow(window);
     if (Time_Line__* timeline = timelineOfWindow(window)) {
-        timeline->Update_window();
+        Update_window(*timeline);
         Disable_Screen_Updates(kScreenUpdateHold);
         Prepare_CODE_INPUT_windows_and_add_CODES_for_FIRST_RECORD();
-        timeline->Draw_TimeLine_CodeWindow_Area(0);
+        Draw_TimeLine_CodeWindow_Area(*timeline, 0);
         Enable_Screen_Updates(kScreenUpdateHold);
     }
     idle(1);
@@ -661,7 +663,7 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
     if (Source_Movie_Class__* source = timeline->Get_Source_Movie_Class(); source && source->window_ref)
         ShowWindow(source->window_ref);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(nullptr, timelineWindow, 0);
-    timeline->Update_window();
+    Update_window(*timeline);
     SelectWindow(timelineWindow);
     GRABBER__Tell_Stop_Reason(reason, recording.volumeName, countdownTimeOfDay(localSecondsOfDay(CFAbsoluteTimeGetCurrent())));
 }

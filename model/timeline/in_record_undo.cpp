@@ -2,6 +2,7 @@
 // and deleted rows wait in the undo area with their former positions, so that one swap takes a
 // step back (and a second swap forward again).
 #include "core/error_log.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "time_line.h"
 
 #include <algorithm>
@@ -114,9 +115,9 @@ SInt32 Time_Line__::Restore_Undone_Rows()
     undo_rows_.clear();
     if (parked > 0)
         Note_Change(kTimelineChangeRows);
-    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    Limit_Minimum_Vertical_Scroll_Offset();
-    Reposition_Scroll_Bars();
-    Draw_TimeLine_CodeWindow_Area(0);
+    TIMELINE__window_calls().resize_play_head_line(*this);
+    TIMELINE__window_calls().limit_vertical_scroll(*this);
+    TIMELINE__window_calls().reposition_scroll_bars(*this);
+    TIMELINE__window_calls().draw_content(*this);
     return 0;
 }

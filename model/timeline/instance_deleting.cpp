@@ -1,5 +1,6 @@
 // Deleting the selected instances of a timeline as one undoable edit.
 #include "platform/toolbox/events.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "time_line.h"
 #include "ui/undo_dispatcher.h"
 
@@ -52,6 +53,6 @@ void Time_Line__::Handle_Delete_Selected_Instances_with_control_key_Option(SInt3
         Note_Change(kTimelineChangeInstances, row);
     }
     End_Change();
-    Draw_Visible_Code_Rows_and_Categories();
-    labelWindowsFollowSelection(0, 0);
+    TIMELINE__window_calls().draw_rows(*this);
+    TIMELINE__window_calls().labels_follow_selection(*this, 0, 0);
 }

@@ -1,6 +1,7 @@
 // Whole-timeline adjustments of instance times: separating neighbours, deleting too-small
 // instances, shifting the selected or all instances, and trimming them to the movie.
 #include "time_line.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ SInt32 Time_Line__::Shuffle_all_codes_left_right(double offset)
                 shift(*slot, offset);
         }
     }
-    Draw_Visible_Code_Rows_and_Categories();
+    TIMELINE__window_calls().draw_rows(*this);
     changed_since_save = 1;
     return 0;
 }
@@ -134,7 +135,7 @@ SInt32 Time_Line__::XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(doub
                 shift(*slot, offset);
         }
     }
-    Draw_Visible_Code_Rows_and_Categories();
+    TIMELINE__window_calls().draw_rows(*this);
     changed_since_save = 1;
     return 0;
 }

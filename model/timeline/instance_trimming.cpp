@@ -1,5 +1,6 @@
 // Trimming the selected instance to the play-head and splitting an instance at a time.
 #include "core/error_log.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "time_line.h"
 #include "ui/messages.h"
 #include "ui/undo_dispatcher.h"
@@ -83,7 +84,7 @@ SInt32 Time_Line__::Trim_single_selected_instance()
         }
     }
     Note_Change(kTimelineChangeInstances, row);
-    Draw_Visible_Code_Rows_and_Categories();
+    TIMELINE__window_calls().draw_rows(*this);
     return 0;
 }
 
@@ -116,7 +117,7 @@ SInt32 Time_Line__::splitInstanceAtMovieTime(SInt32 row, SInt32 instance, double
     SInt32 newRow = 0, newInstance = 0;
     Get_Instance_Position(added, newRow, newInstance);
     Note_Change(kTimelineChangeInstances, row);
-    Draw_Visible_Code_Rows_and_Categories();
+    TIMELINE__window_calls().draw_rows(*this);
     return newInstance;
 }
 

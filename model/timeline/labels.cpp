@@ -6,6 +6,7 @@
 #include "core/bytestrings.h"
 #include "core/error_log.h"
 #include "core/string_conversions.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/text_utils.h"
 #include "instance.h"
@@ -445,7 +446,7 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
 
     if (mark_overlapping && !is_importing_xml)
         markAllInstancesOverlappingThisInstanceAsBeingManuallyEdited(row, instance);
-    updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(row, instance);
+    TIMELINE__window_calls().update_linked_label_windows(*this, row, instance);
     return position;
 }
 
@@ -592,7 +593,7 @@ SInt32 Time_Line__::XLABELS__Remove_duplicate_labels_from_selected_instances()
                 XLABELS__Delete_duplicate_labels_in_instance(row, n);
         }
     }
-    Update_window();
+    TIMELINE__window_calls().update_window(*this);
     return 0;
 }
 

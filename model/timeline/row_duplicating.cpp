@@ -1,5 +1,6 @@
 // Duplicating rows with their instances, and the scratch flags of rows that it walks by.
 #include "core/console.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "platform/toolbox/events.h"
 #include "instance_copying.h"
 #include "time_line.h"
@@ -83,8 +84,8 @@ bool Time_Line__::Duplicate_Selected_Time_Line_Window_Rows_Now(const std::functi
         if (step && !step(double(++copied) / selected))
             return false;
     }
-    Reposition_Scroll_Bars();
-    Draw_TimeLine_CodeWindow_Area(0);
-    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    TIMELINE__window_calls().reposition_scroll_bars(*this);
+    TIMELINE__window_calls().draw_content(*this);
+    TIMELINE__window_calls().resize_play_head_line(*this);
     return true;
 }

@@ -5,8 +5,9 @@
 // (as each operation says) and a developer log line, and changes nothing. Main thread only;
 // deferred work never holds a timeline, only its window, looked up in the window registry again.
 // The window members that code below the window still calls are declared here; the others are
-// functions of the timeline window over a timeline (timeline/window/). The state they keep is the
-// window's (timeline/window/timeline_window_state.h).
+// functions of the timeline window over a timeline (timeline/window/), which the model and the code
+// below the window reach through the calls that the window sets (timeline_window_calls.h). The
+// state they keep is the window's (timeline/window/timeline_window_state.h).
 //
 // Instance times: seconds of movie time. Without a movie, movie_duration is 0 and times are not
 // limited above: limiting to the movie raises negative times to 0 and lowers times beyond the
@@ -65,17 +66,9 @@ public:
     Time_Line__(const Time_Line__&) = delete;
     Time_Line__& operator=(const Time_Line__&) = delete;
 
-    // Redraws the whole timeline window of this timeline.
-    virtual void Update_window();
-
     // The window's state of this timeline, made on first use (timeline/window/timeline_window_state.h).
     Timeline_Window_State& window_state();
     const Timeline_Window_State& window_state() const;
-
-    // Whether the window may close now (timeline/window_closing.h): 1 when it may, after the
-    // unsaved changes were offered for saving and the windows hanging on it were put away; 0 when
-    // it stays (in use, or the user cancelled, which also stops a quit in progress).
-    SInt32 Dispose_Time_Line_Window_With_Save_Dialog_Check();
 
     // ---- The timeline object (time_line.cpp) ----
 
@@ -115,17 +108,6 @@ public:
     UInt32 share_last_file_date = 0;      // of the share file at the last update
     UInt32 share_last_folder_date = 0;    // of its package folder at the last update
     SInt32 share_last_announced_part = 0; // "last_movie_part_added_to_timeline" last seen
-    // Fills the movie-part list from the parts in the package of the timeline file, once. 0.
-    SInt32 TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER();
-    // Completing a capture that left the timeline alone while recording (capture/captured_movie.cpp):
-    // appends the movie of all the package's parts at their cut times to the source movie and
-    // gives it the package's capture frame proportions; the analyst is told of parts left out.
-    // Nothing for any other timeline. 0.
-    SInt32 CAPTURE_HD___if__capturing_without_timeline_updates___Create_Movie_from___MOVIE_DATA_FOLDER__and_insert_in_source_movie__1101(
-        const FSRef* package);
-    // Brings a follower up to date with its share file. 0 (also when there was nothing to do);
-    // kCaptureShareIncomplete while the file is still being written; the file system's error.
-    SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709();
     FSRef file_ref{};
     FSSpec file_spec{};
     Str255 long_file_name{};
@@ -200,8 +182,6 @@ public:
     SInt32 Get_Number_of_rows() const;
     // Where the rows are drawn, in window coordinates (all from the window's port size).
     void Get_Content_Display_Rect(Rect& r) const;
-    // Keeps the rows from being scrolled further up than the last row needs.
-    void UpdateOffsetContentOfCodeArea();
     // The movie's duration; 0 without a movie.
     double Get_Maximum_Possible_current_Time_value() const;
     // The larger of the movie's duration and the fake duration: the length of the time axis.
@@ -320,11 +300,6 @@ public:
     // kMaximumInstanceTextBytes. 0, or 1 for a missing instance.
     SInt32 Set_Instance_Text(SInt32 row, SInt32 instance, ConstStr255Param text);
     SInt32 Add_Str255_To_Code_W_Instance_Note(SInt32 row, SInt32 instance, ConstStr255Param text);
-    // (timeline/documents/free_text_folder.cpp) The file for the instance's free text: "FrTx" and its
-    // unique ID (given one first when it has none) in the free-text folder beside the timeline
-    // file, which is made when missing; the file need not exist. An empty file when the timeline
-    // has no file or the folder cannot be made. 0.
-    SInt32 Get_Free_Text_File_FFSpec_for_Instance(SInt32 row, SInt32 instance, FSSpec& file);
     // Where a live record lies now (row and slot from 1); 0, 0 when it is null or not in this timeline.
     void Get_Instance_Position(const instance_STRUCT* record, SInt32& row, SInt32& instance) const;
 
@@ -449,15 +424,9 @@ public:
     // ribbon's bottom down over the bars and rows, centred on the play-head's x; moving the play-head
     // moves only this window.
 
-    SInt32 PLAY_HEAD__Create_LINE_Window();
-    // x 0 hides and detaches the line window; any other x shows it (unless c_playhead_hidden) and
-    // attaches it above the timeline window.
-    SInt32 PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x);
     // Places the line for the movie time (unless force, at most once per tick) and always calls the
     // end-of-view follow.
     SInt32 PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt32 force);
-    SInt32 PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    SInt32 PLAY_HEAD__Draw_window_Contents();
 
     // ---- The view and layout of the timeline window (timeline_view.cpp) ----
     //
@@ -530,27 +499,16 @@ public:
     // Clamps the three values in place (see timeline_view.cpp) and applies them. keep_span skips
     // widening a view shorter than the minimum span about its centre. 1.
     SInt32 Set_Movie_Times(double& start, double& play, double& end, SInt32 keep_span);
-    // The whole movie in view, play-head 0; movie_duration becomes the movie's duration.
-    void Initialise_Code_Instance_Attached_Movie_Times();
-
-    void Limit_Minimum_Vertical_Scroll_Offset();
 
     // ---- Rows and instances on screen (rows_on_screen.cpp) ----
 
     // (window_groups.cpp) Of the timeline window and its source movie window, the one further in
     // front comes to the front and the other goes directly behind it. 0.
     SInt32 Move_Attached_or_Time_Line_behind_Each_other();
-    void Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const;
     // The box of an instance from its times (one pixel inside the strip at the top, two at the
     // bottom, at least one pixel wide, x clamped to -30000..30000); all zeros when both times are 0.
     void Get_Instance_rect(SInt32 row, SInt32 instance, Rect& r) const;
     bool Scroll_Row_into_View_as_required(SInt32 row);
-
-    void Draw_TimeLine_CodeWindow_Area(long ignored);
-    void Draw_Visible_Code_Rows_and_Categories();
-    // Redraws those of the rows that are on screen, in one drawing pass.
-    void Draw_Rows_on_Screen(const std::vector<SInt32>& rows);
-    void Draw_Row(SInt32 row, SInt32 extra_instance);
 
     // ---- The make-movie request (movie_request.cpp; see timeline/movie_request.h) ----
 
@@ -564,8 +522,6 @@ public:
 
     UInt8 c_loading = 0;                 // a file is being read into the window: no quick redraw
 
-    void Reposition_Scroll_Bars();
-
     // ---- The mouse in the timeline content (content_mouse.cpp) ----
     //
     // Presses in the content run modal loops that poll the mouse button until it is released.
@@ -578,9 +534,6 @@ public:
 
     // A press at a global point: dispatched by the area of the window under it.
     void Handle_Click_In_Content(Point where);
-    // The front label edit window follows a click's selection: the clicked instance when it is now
-    // selected, else the first selected one (0, 0: after a selection by area).
-    void labelWindowsFollowSelection(SInt32 row, SInt32 instance);
 
     void Deselect_all_instances(SInt32 redraw);
     void Deselect_all_instances_except_row(SInt32 row, SInt32 redraw);
@@ -755,10 +708,6 @@ public:
     void Mark_existing_instances();
     SInt32 LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_List();
 
-    // Queues, at most once per application event, the redraw of the label edit window linked to
-    // the instance. 0.
-    SInt32 updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance);
-
     // ---- Source movie (timeline/source_movie.h) ----
     CFRef<CFStringRef> linked_movie_path;    // file URL string of the movie as the document names it
     CFRef<CFStringRef> previous_base_path;   // the timeline file's URL as an older text file recorded it
@@ -776,14 +725,6 @@ public:
     double remembered_view_end = 0;
     // Adds a row of a timeline dictionary with its instances and labels: 0; -1 for a null entry.
     SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CFDictionaryRef entry);
-
-    // ---- Opening with its movie, and its documents (timeline/complete_opening.h) ----
-
-    // The window's default rectangle (global): its own top and bottom within its best screen, from
-    // 2 pixels right of that screen's left, 1,600 wide where the smallest screen allows. 0.
-    SInt32 Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const;
-    // Gives the window its default rectangle and shows it (twice over, events handled between).
-    void positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached();
 
     // ---- Labels by position (instance_labels.cpp; see timeline/instance_labels.h) ----
 
@@ -985,11 +926,6 @@ public:
     // Empties the window's ribbon button slots (the window defines none). 0.
     SInt32 Initialise_Buttons();
 
-    // One zoom step of the view about the play-head (the view's centre without a movie): in when
-    // zoom_in, by the factor (0: 1.03); unless no_redraw, the window is redrawn. What
-    // Set_Movie_Times returns, or 0 when there is nothing to zoom (no movie and no fake duration).
-    SInt32 Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw);
-
     // A new timeline holding the selected instances, with its own copy of the movie
     // (timeline/documents/timeline_duplicate.h): its host window, or null.
     NSWindow* createADuplicateTimelineFromSelectedInstances();
@@ -998,9 +934,6 @@ public:
     // The export's first stage: checks, the choice of the database and the hidden copy cut down to
     // the selected instances. 0 when it ran; -1 refused; -2 no database chosen.
     SInt32 DATABASE_Export_To();
-    // The second stage with the database's timeline file and the hidden copy: 0 when it ran to its
-    // end (also when the user declined); -1 refused.
-    SInt32 Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(const FSRef* target, WindowRef duplicate);
 
     // ---- Row moves and the undo area (rows.cpp) ----
 
@@ -1094,13 +1027,6 @@ public:
     // to the destination row, with the source's labels, free text and movie-part fields; then
     // posts the change notice. 0, or -1 for a row out of range.
     SInt32 Copy_Instances_Info(SInt32 source_row, SInt32 destination_row, double offset, SInt32 selected_only);
-    // (timeline_copying.cpp) For each visible selected instance of the source row, with its times
-    // limited to the movie, adds an instance of those times plus the offset to the destination
-    // row of the destination timeline window, with the source's labels, free text and padding
-    // number. 0, also when selected_only is not 1 (nothing is copied then); 1 for a row out of
-    // range or a window that is not a timeline window.
-    SInt32 Export_Instances(SInt32 source_row, WindowRef destination, SInt32 destination_row, double offset,
-                            SInt32 selected_only);
     // Appends a row holding copies of the selected instances of the other rows, then separated,
     // sorted and merged; redraws. 0.
     SInt32 Copy_All_Selected_instances_to_new_Row();

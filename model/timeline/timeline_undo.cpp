@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/error_log.h"
 #include "core/time.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "platform/appkit/beep.h"
 #include "platform/cf/number.h"
 #include "time_line.h"
@@ -115,10 +116,10 @@ void replaceAllRows(Time_Line__& timeline, CFDictionaryRef dictionary)
 // The window after rows were replaced: scrolling, rows, play-head line, and the notices.
 void refreshWindow(Time_Line__& timeline)
 {
-    timeline.Limit_Minimum_Vertical_Scroll_Offset();
-    timeline.Reposition_Scroll_Bars();
-    timeline.Draw_TimeLine_CodeWindow_Area(0);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    TIMELINE__window_calls().limit_vertical_scroll(timeline);
+    TIMELINE__window_calls().reposition_scroll_bars(timeline);
+    TIMELINE__window_calls().draw_content(timeline);
+    TIMELINE__window_calls().resize_play_head_line(timeline);
     timeline.Note_Change(kTimelineChangeRows | kTimelineChangeInstances);
 }
 
@@ -413,7 +414,7 @@ SInt32 Time_Line__::UNDO__replace_whole_ROW_with_Dictionary(CFDictionaryRef dict
     addRows(*this, dictionary);
     Move_last_Row_To(row);
     if (redraw)
-        Draw_TimeLine_CodeWindow_Area(0);
+        TIMELINE__window_calls().draw_content(*this);
     return 0;
 }
 
@@ -435,6 +436,6 @@ SInt32 Time_Line__::UNDO__do_REDO_down_to_this_dictionary(CFDictionaryRef dictio
             break;
     }
     if (redraw)
-        Draw_TimeLine_CodeWindow_Area(0);
+        TIMELINE__window_calls().draw_content(*this);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "codewindow/code_report_export.h"
 #include "movie/movie_handles.h"
 #include "support/environment.h"
+#include "timeline/window/timeline_view.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ protected:
         const std::string card = std::string(QUILL_FIXTURES_DIR) + "/movies/testcard.mp4";
         card_ = CFRef<QTMovie*>::adopt(QTMOVIE__Open_Movie_from_Disk(text(card.c_str()).get(), false, false, false));
         timeline.Get_Source_Movie_Class()->qt_movie = card_;
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
         rows(3);
         timeline.Add_Instance(1, 0.5, 1.5, 0, 0);
         timeline.Add_Instance(1, 2.0, 3.0, 0, 0);

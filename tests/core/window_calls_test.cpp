@@ -6,20 +6,34 @@
 #include "platform/appkit/main_queue.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
+#include "model/timeline/timeline_window_calls.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+// Counts the redraws of one timeline through the window calls while it lives.
 class CountingTimeline : public Time_Line__ {
 public:
-    void Update_window() override { ++updates; }
+    CountingTimeline()
+        : saved_(TIMELINE__window_calls().update_window)
+    {
+        TIMELINE__window_calls().update_window = [this](Time_Line__& timeline) {
+            if (&timeline == this)
+                ++updates;
+        };
+    }
+    ~CountingTimeline() override { TIMELINE__window_calls().update_window = saved_; }
     int updates = 0;
+
+private:
+    std::function<void(Time_Line__&)> saved_;
 };
 
 class RefusingDelegate : public NSWindowDelegate {

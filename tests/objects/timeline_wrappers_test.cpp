@@ -9,6 +9,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/timeline_undo.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/timeline_view.h"
 
 #include <gtest/gtest.h>
 
@@ -347,7 +348,7 @@ protected:
         Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
         if (Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class())
             source->qt_movie = CFRef<QTMovie*>::retain(movie_);
-        timeline_->Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
     }
     ~TimelineWithMovie() override
     {

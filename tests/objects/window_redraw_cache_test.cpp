@@ -7,6 +7,7 @@
 #include "platform/toolbox/quickdraw.h"
 #include "support/environment.h"
 #include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ class RedrawCache : public WrappedTimeline {
 protected:
     RedrawCache()
     {
-        timeline_->Update_window();
+        Update_window(*timeline_);
         nextTurn();
     }
 

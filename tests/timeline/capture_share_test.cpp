@@ -17,6 +17,8 @@
 #include "timeline/documents/shared_timeline_scan.h"
 #include "timeline/documents/shared_capture_following.h"
 #include "model/timeline/time_line.h"
+#include "timeline/documents/window_closing.h"
+#include "timeline/window/play_head.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -221,7 +223,7 @@ TEST_F(CapturePackage, MoviePartListPairsEachPartWithItsCutTimeOnce)
     FSRef file = refOf(package_ / "Match.TLcodes");
     ASSERT_EQ(timeline.timeline_file.Fill_in_File_Reference_class_using__fsRef(&file), 0);
     for (int call = 0; call < 2; ++call) {
-        EXPECT_EQ(timeline.TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER(), 0);
+        EXPECT_EQ(TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER(timeline), 0);
         CFArrayRef list = timeline.c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING.get();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(CFArrayGetCount(list), 6);
@@ -281,10 +283,10 @@ TEST_F(CapturePackage, FollowerAppendsNewPartsAndReplacesInstancesOnlyFromACompl
     // Neither what the recording sent nor watching it (the play head moved along many times) is an
     // edit of the analyst's: closing asks nothing.
     for (SInt32 x = 200; x < 240; ++x)
-        follower->PLAY_HEAD__Position_Timeline_Cursor_window(x);
+        PLAY_HEAD__Position_Timeline_Cursor_window(*follower, x);
     platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
     prompts.reset();
-    EXPECT_EQ(follower->Dispose_Time_Line_Window_With_Save_Dialog_Check(), 1);
+    EXPECT_EQ(Dispose_Time_Line_Window_With_Save_Dialog_Check(*follower), 1);
     EXPECT_TRUE(prompts.shown().empty());
 }
 

@@ -11,6 +11,7 @@
 #include "support/scoped_preference.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
 #include "timeline/window/window_change_observer.h"
@@ -76,7 +77,7 @@ protected:
         NSWindow* host = nullptr;
         Create_new_Source_Movie_Class_Window(timeline->source_movie_window, host);
         timeline->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(qtMovie_);
-        timeline->Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(*timeline);
         record(400, 0, 400);
     }
     ~HDCaptureView() override

@@ -17,6 +17,7 @@
 #include "model/timeline/timeline_undo.h"
 #include "timeline/window/content_mouse.h"
 #include "timeline/window/time_line_window.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
@@ -292,7 +293,7 @@ protected:
         Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
         if (Source_Movie_Class__* source = timeline_->Get_Source_Movie_Class())
             source->qt_movie = CFRef<QTMovie*>::retain(movie_);
-        timeline_->Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
     }
     ~ContentMouseWithMovie() override
     {

@@ -13,6 +13,7 @@
 #include "timeline/blank_movie.h"
 #include "timeline/documents/csv_timecode_log.h"
 #include "timeline/timeline_fixture.h"
+#include "timeline/window/timeline_view.h"
 #include "ui/window_registry.h"
 
 #include <filesystem>
@@ -102,7 +103,7 @@ protected:
         Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie);
         timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref;
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
 
     // Row Goal: 2.5-3.0 with the label Shot in group Type and a free text; row "Say "hi"": 0-1

@@ -20,8 +20,10 @@
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/documents/window_closing.h"
 #include "timeline/package_panel_fixture.h"
 #include "timeline/visible_times.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/window_registry.h"
 
@@ -83,7 +85,7 @@ public:
         Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, movieHost);
         const FSRef movie = refOf(folder_.path() / "match.mov");
         timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(QTMOVIE__Open_Movie_from_Disk(&movie, 1));
-        timeline_->Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
         for (int i = 0; i < 2; ++i)
             timeline_->Add_Row();
         timeline_->Set_Row_Name_cf(1, CFSTR("Pass"), 1);
@@ -194,7 +196,7 @@ TEST_F(DatabaseExport, TheSearchWindowExportsTheFrontTimelineAndTheExportingWind
 
     timeline_->databasing = 1;
     prompts().queueAnswer(0);
-    EXPECT_EQ(timeline_->Dispose_Time_Line_Window_With_Save_Dialog_Check(), 0);
+    EXPECT_EQ(Dispose_Time_Line_Window_With_Save_Dialog_Check(*timeline_), 0);
     EXPECT_EQ(lastAlert(), "Databasing from this timeline.");
     timeline_->databasing = 0;
 }

@@ -43,7 +43,7 @@ TEST_F(FreeTextFolder, TheFolderIsMadeBesideTheTimelineFileAndNamesTheInstancesF
     FSSpec folder{};
     FSSpec file{};
     EXPECT_EQ(FREE_TEXT__Get_or_Create_Free_Text_Folder(window_, &folder), -3) << "never saved";
-    timeline_->Get_Free_Text_File_FFSpec_for_Instance(1, 1, file);
+    Get_Free_Text_File_FFSpec_for_Instance(*timeline_, 1, 1, file);
     EXPECT_EQ(file.name[0], 0);
 
     timeline_->file_spec = saved_;
@@ -57,7 +57,7 @@ TEST_F(FreeTextFolder, TheFolderIsMadeBesideTheTimelineFileAndNamesTheInstancesF
     Str255 id{};
     timeline_->Set_Instance_Unique_ID(1, 1, id);   // no ID yet
 
-    EXPECT_EQ(timeline_->Get_Free_Text_File_FFSpec_for_Instance(1, 1, file), 0);
+    EXPECT_EQ(Get_Free_Text_File_FFSpec_for_Instance(*timeline_, 1, 1, file), 0);
     timeline_->Get_Instance_Unique_ID(1, 1, id);
     ASSERT_GT(id[0], 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.name + 1), file.name[0]),

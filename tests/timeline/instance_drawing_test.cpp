@@ -1,4 +1,5 @@
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline_window_fixture.h"
 
 #include "core/row_colours.h"
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(InstanceDrawing, BoxesTakeTheShadeOfTheirRowAndTheFrameThatStandsOut)
 {
-    timeline.Update_window();
+    Update_window(timeline);
     RGBColor selectedFill, plainFill;
     Get_RGB_Darker_Colour_by_fraction(0.4, rowColour(1), selectedFill);
     Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour(2), plainFill);
@@ -63,10 +64,10 @@ TEST_F(InstanceDrawing, TheSelectionOrderShowsOnlyWhenMoviesFollowIt)
     RGBColor fill;
     Get_RGB_Darker_Colour_by_fraction(0.4, rowColour(1), fill);
     timeline.movie_making_mode = 1;
-    timeline.Update_window();
+    Update_window(timeline);
     const int numberOnly = differing(58, 246, 290, fill) + differing(62, 246, 290, fill);
     timeline.movie_making_mode = 4;
-    timeline.Update_window();
+    Update_window(timeline);
     const int withOrder = differing(58, 246, 290, fill) + differing(62, 246, 290, fill);
     EXPECT_GT(numberOnly, 0);
     EXPECT_GT(withOrder, numberOnly);
@@ -77,10 +78,10 @@ TEST_F(InstanceDrawing, InstancesWithoutAMovieToPlayAreHatched)
     RGBColor fill;
     Get_RGB_Lighter_Colour_by_fraction(0.4, rowColour(2), fill);
     timeline.c_FAKE_Source_Movie_DURATION_secs = 0;
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_EQ(differing(78, 300, 540, fill), 0);
     timeline.c_FAKE_Source_Movie_DURATION_secs = 633;
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_GT(differing(78, 300, 540, fill), 20);
 }
 
@@ -94,12 +95,12 @@ TEST_F(InstanceDrawing, InstancesWithADrawingAreMarkedInTheirTopLeftCorner)
     const auto drawing = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, 1));
     const auto empty = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, bytes, 0));
     timeline.Get_instance_struct_Handle(1, 1)->setDrawing(empty.get());
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_EQ(corner(54, selectedFill), 0);
     EXPECT_EQ(corner(72, plainFill), 0);
     timeline.Get_instance_struct_Handle(1, 1)->setDrawing(drawing.get());
     timeline.Get_instance_struct_Handle(2, 1)->setDrawing(drawing.get());
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_GT(corner(54, selectedFill), 0);
     EXPECT_GT(corner(72, plainFill), 0);
     // White strokes on the selected instance, black on the other.
@@ -112,7 +113,7 @@ TEST_F(InstanceDrawing, AnInstanceBeingInsertedIsDrawnOverItsRow)
     timeline.window_state().c_insert_row = 3;
     timeline.window_state().c_insert_start_secs = 300;   // given backwards
     timeline.window_state().c_insert_end_secs = 200;
-    timeline.Update_window();
+    Update_window(timeline);
     RGBColor grey;
     Get_RGB_Lighter_Colour_by_fraction(0.5, timeline.window_state().insertion_colour, grey);
     // 80 % of the lighter grey over the row's colour.
@@ -167,21 +168,21 @@ protected:
 
 TEST_F(InstanceTexts, OnlyVisibleLabelsAreDrawnAfterTheNumber)
 {
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_EQ(inkAfterNumber(), 0);
     addLabel(CFSTR("Player 7"), CFSTR("Home team"));
-    timeline.Update_window();
+    Update_window(timeline);
     const int shown = inkAfterNumber();
     EXPECT_GT(shown, 40);
     record().labels.front()->visible = 0;
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_EQ(inkAfterNumber(), 0);
 }
 
 TEST_F(InstanceTexts, FreeTextFollowsTheNotePictureInBlue)
 {
     record().free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("Good\npass")));
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_GT(bluePixels(), 10);
     // The note picture lies between the number and the text.
     EXPECT_GT(differing(96, 262, 272, fill), 5);
@@ -191,7 +192,7 @@ TEST_F(InstanceTexts, TextsStopAtTheBoxEdge)
 {
     record().end_time = 130;   // x 243 .. 274
     addLabel(CFSTR("A rather long player name"), CFSTR("A rather long team name"));
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_EQ(differing(96, 276, 540, rowColour(3)), 0);
 }
 
@@ -207,12 +208,12 @@ TEST_F(InstanceDrawing, CullingKeepsLongInstancesAndRowsOutOfOrder)
     timeline.Add_Instance(3, 50, 1300, 0, 0);     // x .. 443
     timeline.Add_Instance(3, 1400, 1410, 0, 0);   // x 543 .. 553
     timeline.Add_Instance(3, 1700, 1710, 0, 0);   // after the view
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_FALSE(near(pixel(300, 96), rowColour(3)));
     EXPECT_FALSE(near(pixel(548, 96), rowColour(3)));
     EXPECT_TRUE(near(pixel(600, 96), rowColour(3)));
 
     timeline.Set_Instance_Times(3, 1, 1450, 1460, 0);   // x 593 .. 603, the row no longer sorted
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_FALSE(near(pixel(598, 96), rowColour(3)));
 }

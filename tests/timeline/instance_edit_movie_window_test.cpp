@@ -17,6 +17,7 @@
 #include "support/environment.h"
 #include "tests/timeline/scripted_drag.h"
 #include "tests/timeline/visible_times.h"
+#include "timeline/window/timeline_view.h"
 #include "ui/command_targets.h"
 #include "ui/preferences_folder.h"
 
@@ -55,7 +56,7 @@ protected:
         const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(kMovie.c_str()));
         card_ = CFRef<QTMovie*>::adopt(QTMOVIE__Open_Movie_from_Disk(path.get(), false, false, false));
         timeline.Get_Source_Movie_Class()->qt_movie = card_;
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
         rows(1);
         timeline.Add_Instance(1, 1, 3, 0, 0);
         // The window opens at the height remembered from the last one: the movie's own here.

@@ -1,6 +1,7 @@
 // The message bar of a timeline window: what it tells of the instance or time under the mouse, and
 // when it is drawn again.
 #include "timeline/window/message_bar.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(MessageBar, AnInstanceIsToldOnceAndTheNextOneAgain)
 
 TEST_F(MessageBar, TheRowNameAndNumberAreDrawnFromTheInstancesLeftAndClearedWithTheText)
 {
-    timeline.Update_window();
+    Update_window(timeline);
     EXPECT_EQ(darkPixels(0, 800), 0);
     timeline.window_state().c_message_text = "<row>1</row><instance>2</instance>";
     Draw_Message_v2(timeline, 0);

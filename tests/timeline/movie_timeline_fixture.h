@@ -3,6 +3,7 @@
 #pragma once
 
 #include "blank_movie.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline_window_fixture.h"
 
 #include "core/window_types.h"
@@ -26,7 +27,7 @@ protected:
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
         WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
         timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref;
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
     ~MovieTimelineTest() override
     {

@@ -1,6 +1,8 @@
 // Where the play-head line of a timeline with its movie stands after the window changed size or was
 // moved.
 #include "blank_movie.h"
+#include "timeline/window/play_head.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
@@ -33,12 +35,12 @@ protected:
         NSWindow* host = nullptr;
         Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
         double start = 0, play = 100, end = 633;
         timeline.Set_Movie_Times(start, play, end, 0);
         timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);
         timeline.ns_window->orderFront();
-        timeline.PLAY_HEAD__Create_LINE_Window();
+        PLAY_HEAD__Create_LINE_Window(timeline);
     }
     ~PlayHeadPlacement() override
     {

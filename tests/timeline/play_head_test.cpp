@@ -16,7 +16,7 @@ protected:
     {
         timeline.ns_window = NSWindow::fromWindowRef(timeline.window_ref);
         timeline.ns_window->orderFront();
-        timeline.PLAY_HEAD__Create_LINE_Window();
+        PLAY_HEAD__Create_LINE_Window(timeline);
         line = timeline.window_state().c_LINE_CURSOR__ns_Window;
     }
 
@@ -47,14 +47,14 @@ TEST_F(PlayHeadLine, IsATransparentWindowOfItsOwnTypeMadeOnce)
     EXPECT_EQ(line->getWindowType(), 17500);
     EXPECT_FALSE(line->isOpaque());
     EXPECT_EQ(line->frame().size.width, 22);
-    timeline.PLAY_HEAD__Create_LINE_Window();
+    PLAY_HEAD__Create_LINE_Window(timeline);
     EXPECT_EQ(timeline.window_state().c_LINE_CURSOR__ns_Window, line);
 }
 
 TEST_F(PlayHeadLine, LiesAboveItsParentCentredOnTheXAndMovesWithIt)
 {
     timeline.window_state().ribbon_height = 6;
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 200);
     EXPECT_EQ(timeline.window_state().c_last_playhead_x, 200);
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->parentWindow(), timeline.ns_window);
@@ -76,40 +76,40 @@ TEST_F(PlayHeadLine, LiesAboveItsParentCentredOnTheXAndMovesWithIt)
 TEST_F(PlayHeadLine, AParkedLineStaysOutOfSightUntilItsFirstPlacement)
 {
     EXPECT_FALSE(line->isVisible());
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 200);
     EXPECT_TRUE(line->isVisible());
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(-10000);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, -10000);
     EXPECT_FALSE(line->isVisible());
 }
 
 TEST_F(PlayHeadLine, XZeroHidesAndDetachesUntilTheNextPlacement)
 {
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(0);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 200);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 0);
     EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(line->parentWindow(), nullptr);
     EXPECT_TRUE(timeline.ns_window->childWindows().empty());
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(300);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 300);
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->parentWindow(), timeline.ns_window);
 }
 
 TEST_F(PlayHeadLine, AHiddenPlayHeadMovesButNeverShows)
 {
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(0);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 0);
     timeline.window_state().c_playhead_hidden = 1;
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(250);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 250);
     EXPECT_FALSE(line->isVisible());
     EXPECT_EQ(lineInWindow().x, 239);
 }
 
 TEST_F(PlayHeadLine, OneRequestIsDroppedAfterTheWindowStartsMoving)
 {
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 200);
     timeline.window_state().c_playhead_skip_count = 1;
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(300);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 300);
     EXPECT_EQ(timeline.window_state().c_last_playhead_x, 200);
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(300);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 300);
     EXPECT_EQ(timeline.window_state().c_last_playhead_x, 300);
 }
 
@@ -117,11 +117,11 @@ TEST_F(PlayHeadLine, ReachesDownToTheLastRowOrTheVisibleContent)
 {
     // 3 rows of 18, a time bar of 23, a message bar of 14 and a tab strip of 14.
     rows(3);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     EXPECT_EQ(line->frame().size.height, 105);
 
     rows(100);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     Rect visible{};
     timeline.Get_Content_Display_Rect(visible);
     EXPECT_EQ(line->frame().size.height, (visible.bottom - visible.top) + 23 + 14 + 14 + 1);
@@ -129,7 +129,7 @@ TEST_F(PlayHeadLine, ReachesDownToTheLastRowOrTheVisibleContent)
 
 TEST_F(PlayHeadLine, ClosingTheTimelineWindowDetachesTheLine)
 {
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(200);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, 200);
     PLAY_HEAD__Dispose_LINE_Window(timeline);
     EXPECT_EQ(timeline.window_state().c_LINE_CURSOR__ns_Window, nullptr);
     EXPECT_TRUE(timeline.ns_window->childWindows().empty());

@@ -7,6 +7,7 @@
 #include "timeline/window/row_name_column.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <cmath>
@@ -46,7 +47,7 @@ protected:
 TEST_F(RowNameColumnTest, RowsShowTheirNumberNameAndColour)
 {
     selectRows({2});
-    timeline_->Update_window();
+    Update_window(*timeline_);
 
     for (SInt32 row = 1; row <= 3; ++row) {
         SCOPED_TRACE(row);
@@ -74,7 +75,7 @@ TEST_F(RowNameColumnTest, RowsShowTheirNumberNameAndColour)
 
 TEST_F(RowNameColumnTest, RowsScrolledAboveTheListDrawNothingOverTheBandsAbove)
 {
-    timeline_->Update_window();
+    Update_window(*timeline_);
     Rect column;
     Get_Category_List_Rect(*timeline_, column);
     const auto above = [&] {
@@ -87,7 +88,7 @@ TEST_F(RowNameColumnTest, RowsScrolledAboveTheListDrawNothingOverTheBandsAbove)
     const std::vector<RGBColor> before = above();
 
     timeline_->window_state().c_vert_scroll_offset = -2 * timeline_->window_state().row_height;
-    timeline_->Update_window();
+    Update_window(*timeline_);
     for (SInt32 row = 1; row <= 3; ++row)
         Draw_Category(*timeline_, row);
 

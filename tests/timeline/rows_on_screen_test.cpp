@@ -47,7 +47,7 @@ TEST_F(TimelineWindowTest, VisibleRowsFollowTheScroll)
     for (const auto& c : cases) {
         timeline.window_state().c_vert_scroll_offset = c.offset;
         SInt32 first = 0, last = 0;
-        timeline.Get_Visible_Code_Instances_Rows(first, last);
+        Get_Visible_Code_Instances_Rows(timeline, first, last);
         EXPECT_EQ(first, c.first) << c.offset;
         EXPECT_EQ(last, c.last) << c.offset;
     }

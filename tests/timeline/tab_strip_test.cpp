@@ -3,6 +3,8 @@
 #include "blank_movie.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
+#include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline_window_fixture.h"
 
@@ -50,7 +52,7 @@ protected:
         NSWindow* host = nullptr;
         Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
         double start = 0, play = 0, end = 633;
         timeline.Set_Movie_Times(start, play, end, 0);
     }
@@ -75,7 +77,7 @@ TEST_F(TabStrip, MarkersAndTickBoxAreDrawnAtTheirPlaces)
     for (SInt32 on : {0, 1}) {
         SCOPED_TRACE(on);
         timeline.window_state().c_tab_strip_markers_on = on;
-        timeline.Update_window();
+        Update_window(timeline);
         const RGBColor red = on ? RGBColor{65535, 0, 0} : RGBColor{30000, 30000, 30000};
         const RGBColor black = on ? RGBColor{0, 0, 0} : RGBColor{47000, 47000, 47000};
         const RGBColor strip{55000, 55000, 55000};

@@ -56,7 +56,7 @@ TEST_F(TimeBar, TicksAndLabelsLieAtTheirTimesAndNothingStaleIsLeft)
     SetPortWindowPort(timeline.window_ref);
     RGBForeColor_(RGBColor{65535, 0, 0});
     PaintRect_(bar);
-    timeline.Update_window();
+    Update_window(timeline);
     for (SInt16 v = bar.top; v < bar.bottom; v += 3)
         for (SInt16 h = bar.left; h < bar.right; h += 5)
             ASSERT_FALSE(near(pixel(h, v), RGBColor{65535, 0, 0})) << h << "," << v;
@@ -95,7 +95,7 @@ TEST_F(TimeBar, TheLabelStepGrowsWithTheSpanAndTooManyTicksDrawNone)
     EXPECT_GT(huge.lastTick - huge.firstTick, 10000);
     timeline.view_end = 1e9;
     timeline.c_FAKE_Source_Movie_DURATION_secs = 1e9;
-    timeline.Update_window();   // draws the background only
+    Update_window(timeline);   // draws the background only
     EXPECT_TRUE(near(pixel(column(0), static_cast<SInt16>(bar.top + 3)), kBarGrey));
 }
 
@@ -206,7 +206,7 @@ TEST_F(TimeBar, WhileTheRecorderAppendsTheBarIsGreenAsFarAsTheMovieReachesAndRed
     const SInt16 recorded = 400;
     const SInt16 toCome = 781;
     ASSERT_GT(bar.right, toCome);
-    timeline.Update_window();
+    Update_window(timeline);
     const RGBColor plainRecorded = pixel(recorded, v);
     const RGBColor plainToCome = pixel(toCome, v);
     struct Case {
@@ -224,7 +224,7 @@ TEST_F(TimeBar, WhileTheRecorderAppendsTheBarIsGreenAsFarAsTheMovieReachesAndRed
         SCOPED_TRACE(c.what);
         g_CAPTURING_HD = c.capturing;
         CAPTURE_HD__Set_Capture_Target_Window(c.target);
-        timeline.Update_window();
+        Update_window(timeline);
         const RGBColor left = pixel(recorded, v);
         const RGBColor right = pixel(toCome, v);
         EXPECT_EQ(left.green > left.red + 2000, c.shaded);

@@ -51,7 +51,7 @@ protected:
         Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
         timeline_->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
         timeline_->Get_Source_Movie_Class()->timeline_window = window_;
-        timeline_->Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
     }
     ~TimecodeSheet() override
     {

@@ -8,6 +8,7 @@
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "model/timeline/timeline_appender.h"
 #include "timeline/documents/timeline_copying.h"
+#include "timeline/window/timeline_view.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"
 
@@ -112,14 +113,14 @@ TEST_F(TimelineCopying, ExportCopiesOnlyWhenAskedForSelectedInstancesLimitedToTh
     add(*timeline_, 1, 7, 12, true);
     add(*timeline_, 1, 0.5, 1, false);
     timeline_->Get_instance_struct_Handle(1, 2)->padded = 3;
-    EXPECT_EQ(timeline_->Export_Instances(1, destinationWindow_, 1, 1, 0), 0);
+    EXPECT_EQ(Export_Instances(*timeline_, 1, destinationWindow_, 1, 1, 0), 0);
     EXPECT_TRUE(visibleTimes(*destination_, 1).empty());
-    EXPECT_EQ(timeline_->Export_Instances(1, destinationWindow_, 1, 1, 1), 0);
+    EXPECT_EQ(Export_Instances(*timeline_, 1, destinationWindow_, 1, 1, 1), 0);
     EXPECT_EQ(visibleTimes(*destination_, 1), (Times{{3, 9}, {8, 10}}));
     EXPECT_EQ(destination_->Get_instance_struct_Handle(1, 2)->padded, 3);
     for (SInt32 row : {0, 4})
-        EXPECT_EQ(timeline_->Export_Instances(row, destinationWindow_, 1, 0, 1), 1);
-    EXPECT_EQ(timeline_->Export_Instances(1, destinationWindow_, 2, 0, 1), 1);
+        EXPECT_EQ(Export_Instances(*timeline_, row, destinationWindow_, 1, 0, 1), 1);
+    EXPECT_EQ(Export_Instances(*timeline_, 1, destinationWindow_, 2, 0, 1), 1);
     EXPECT_EQ(visibleTimes(*destination_, 1).size(), 2u);
 }
 
@@ -171,7 +172,7 @@ protected:
         NSWindow* host = nullptr;
         Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::adopt(movie);
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
     double destinationMovieSeconds() const
     {

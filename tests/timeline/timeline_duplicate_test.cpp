@@ -8,6 +8,7 @@
 #include "tests/timeline/shown_timeline_fixture.h"
 #include "tests/timeline/visible_times.h"
 #include "timeline/documents/timeline_duplicate.h"
+#include "timeline/window/timeline_view.h"
 #include "ui/front_windows.h"
 #include "ui/window_order.h"
 
@@ -38,7 +39,7 @@ protected:
         Create_new_Source_Movie_Class_Window(timeline_->source_movie_window, host);
         timeline_->Get_Source_Movie_Class()->qt_movie =
             CFRef<QTMovie*>::adopt(Make_Blank_Movie(folder_ / "source.mov", 36000));   // 60 s
-        timeline_->Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(*timeline_);
         SetWindowTitleWithCFString(window_, CFSTR("Match 1"));
         timeline_->Set_Row_Name_cf(1, CFSTR("Pass"), 1);
         timeline_->Set_Row_Name_cf(2, CFSTR("Shot"), 1);

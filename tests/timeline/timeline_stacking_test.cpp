@@ -15,6 +15,7 @@
 #include "timeline/window/play_head_alignment.h"
 #include "timeline/documents/timeline_stacking.h"
 #include "timeline/documents/window_closing.h"
+#include "timeline/window/timeline_view.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ protected:
         timeline->Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie);
         WINDOW_LIST_PRV__Add_Window(timeline->window_ref, TIMELINE_WINDOW, timeline.get(), TIMELINE_WINDOW);
         timeline->Get_Source_Movie_Class()->timeline_window = timeline->window_ref;
-        timeline->Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(*timeline);
         timelines_.push_back(std::move(timeline));
         setPlayhead(*timelines_.back(), playhead);
         return *timelines_.back();

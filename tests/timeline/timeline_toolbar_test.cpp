@@ -10,6 +10,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/button_activation.h"
+#include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
@@ -353,5 +354,5 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
     }
     // Without a movie or a fake duration there is nothing to zoom.
     timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
-    EXPECT_EQ(timeline_->Zoom_Time_Bar(1, 0, 1), 0);
+    EXPECT_EQ(Zoom_Time_Bar(*timeline_, 1, 0, 1), 0);
 }

@@ -4,6 +4,7 @@
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
 #include "model/timeline/time_line.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ protected:
 TEST_F(TimelineViewWithMovie, TheViewIsTheMoviesActiveSegmentWithThePlayHeadInside)
 {
     ASSERT_EQ(GetMovieDuration(movie()), 36000);
-    timeline.Initialise_Code_Instance_Attached_Movie_Times();
+    Initialise_Code_Instance_Attached_Movie_Times(timeline);
     EXPECT_EQ(timeline.movie_duration, 60);
     TimeValue start = 0, duration = 0;
     GetMovieActiveSegment(movie(), &start, &duration);

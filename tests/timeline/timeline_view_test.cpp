@@ -90,7 +90,7 @@ TEST_F(TimelineWindowTest, AreasOfTheWindowFollowItsBands)
     EXPECT_EQ(Get_Overall_Height_of_Output_Display(timeline), 193);
     EXPECT_EQ(Get_Height_of_Content_Display_Rect(timeline), 333);
     timeline.window_state().c_vert_scroll_offset = -500;
-    timeline.Limit_Minimum_Vertical_Scroll_Offset();
+    Limit_Minimum_Vertical_Scroll_Offset(timeline);
     EXPECT_EQ(timeline.window_state().c_vert_scroll_offset, -162);
 }
 

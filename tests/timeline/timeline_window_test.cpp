@@ -86,7 +86,7 @@ TEST_F(TimelineWindowCreation, ATimelineFileOpensIntoANewWindowAndDraws)
 
     // Some instance of row 1 is drawn in its row's shade.
     SizeWindow(window_, 800, 300, false);
-    timeline->Update_window();
+    Update_window(*timeline);
     SetPortWindowPort(window_);
     Rect strip;
     Get_Line_Rect_Instances(*timeline, 1, strip);

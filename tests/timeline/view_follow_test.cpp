@@ -12,6 +12,8 @@
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
 #include "timeline/window/attached_movie.h"
+#include "timeline/window/play_head.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
 #include "ui/play_head_line_window.h"
@@ -44,8 +46,8 @@ struct PlayingTimeline {
         Create_new_Source_Movie_Class_Window(timeline->source_movie_window, host);
         if (Source_Movie_Class__* source = timeline->Get_Source_Movie_Class())
             source->qt_movie = CFRef<QTMovie*>::retain(qtMovie);
-        timeline->PLAY_HEAD__Create_LINE_Window();
-        timeline->Initialise_Code_Instance_Attached_Movie_Times();
+        PLAY_HEAD__Create_LINE_Window(*timeline);
+        Initialise_Code_Instance_Attached_Movie_Times(*timeline);
         view(0, 0, 10);
     }
     ~PlayingTimeline()
@@ -263,7 +265,7 @@ TEST_F(ViewFollow, ShowingThePlayHeadMakesTheLineOpaqueAboveTheTimeline)
     first->timeline->ns_window->orderFront();
     NSWindow* line = first->timeline->window_state().c_LINE_CURSOR__ns_Window;
     line->setAlphaValue(0.05);
-    first->timeline->PLAY_HEAD__Position_Timeline_Cursor_window(0);   // hidden and detached
+    PLAY_HEAD__Position_Timeline_Cursor_window(*first->timeline, 0);   // hidden and detached
     ShowPlayhead(*first->timeline);
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->alphaValue(), 1);

@@ -3,6 +3,7 @@
 #include "moviewindow/source_movie_window.h"
 #include "platform/appkit/view_hosting.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_miniaturising.h"
 #include "ui/play_head_line_window.h"
@@ -19,7 +20,7 @@ TEST_F(ShownTimelineTest, MinimisingHidesTheLineAndTheMovieWindowUntilTheTimelin
     movie->orderFront();
     NSWindow* line = timeline_->window_state().c_LINE_CURSOR__ns_Window;
     ASSERT_NE(line, nullptr);
-    timeline_->PLAY_HEAD__Position_Timeline_Cursor_window(200);
+    PLAY_HEAD__Position_Timeline_Cursor_window(*timeline_, 200);
     ASSERT_TRUE(line->isVisible());
     QWidget* shown = platform::hostWidgetOf(host_);
     ASSERT_NE(shown, nullptr);
@@ -29,7 +30,7 @@ TEST_F(ShownTimelineTest, MinimisingHidesTheLineAndTheMovieWindowUntilTheTimelin
     EXPECT_TRUE(host_->isMiniaturized());
     EXPECT_FALSE(line->isVisible());
     EXPECT_FALSE(movie->isVisible());
-    timeline_->PLAY_HEAD__Position_Timeline_Cursor_window(250);
+    PLAY_HEAD__Position_Timeline_Cursor_window(*timeline_, 250);
     EXPECT_FALSE(line->isVisible()) << "the play-head keeps its line away while the window is minimised";
 
     shown->showNormal();

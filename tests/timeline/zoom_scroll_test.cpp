@@ -7,6 +7,7 @@
 #include "model/timeline/time_line.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/time_bar_zoom.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
         Source_Movie_Class__* source = timeline_.Get_Source_Movie_Class();
         ASSERT_NE(source, nullptr);
         source->qt_movie = CFRef<QTMovie*>::retain(movie_);
-        timeline_.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline_);
     }
     Movie movie() const { return movie_->quickTimeMovie(); }
     void playAt(TimeValue units)
@@ -90,7 +91,7 @@ TEST_F(ZoomAndScroll, ManyStepsInAndOutLeaveThePlayHeadAndReturnToTheWholeMovie)
         playAt(c.play);
         double start = 0, play = 0, end = 0;
         for (int i = 0; i < c.steps; ++i)
-            timeline_.Zoom_Time_Bar(1, 0, 1);
+            Zoom_Time_Bar(timeline_, 1, 0, 1);
         view(start, play, end);
         EXPECT_EQ(GetMovieTime(movie(), nullptr), c.play);
         EXPECT_LE(start, play);
@@ -99,7 +100,7 @@ TEST_F(ZoomAndScroll, ManyStepsInAndOutLeaveThePlayHeadAndReturnToTheWholeMovie)
         const double expected = std::max(duration / std::pow(1.03, c.steps), shortest);
         EXPECT_NEAR(end - start, expected, 2.0 / 600 + expected * 1e-9);
         for (int i = 0; i < c.steps; ++i)
-            timeline_.Zoom_Time_Bar(0, 0, 1);
+            Zoom_Time_Bar(timeline_, 0, 0, 1);
         view(start, play, end);
         EXPECT_EQ(GetMovieTime(movie(), nullptr), c.play);
         if (c.steps >= 1000) {
@@ -117,7 +118,7 @@ TEST_F(ZoomAndScroll, PagingAndStepsSidewaysComeBackExactly)
     playAt(600 * 18000);
     double start = 0, play = 0, end = 0;
     for (int i = 0; i < 300; ++i)
-        timeline_.Zoom_Time_Bar(1, 0, 1);
+        Zoom_Time_Bar(timeline_, 1, 0, 1);
     view(start, play, end);
     const double firstStart = start, firstEnd = end;
     for (int i = 0; i < 1000; ++i)

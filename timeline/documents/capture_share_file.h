@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+class Time_Line__;
+
 inline constexpr const char* kCaptureShareFileName = "Timeline_share.TLshare";
 // A share file larger than this is not read.
 inline constexpr std::size_t kMaximumCaptureShareBytes = std::size_t{256} << 20;
@@ -64,3 +66,6 @@ std::u16string Capture_Share_Unescaped_Text(std::u16string_view value);
 
 // A cut time in seconds as listed: ten decimals, trailing zeros and a trailing point removed.
 std::string Capture_Share_Cut_Text(double seconds);
+
+// Fills the movie-part list from the parts in the package of the timeline file, once. 0.
+SInt32 TIMELINE_SHARE__CAPTURE_HD__FILL__Array_of_URLs_movie_parts_for_timeline_SHARING____from_exising_movie_parts_in_MOVIE_DATA_FOLDER(Time_Line__& timeline);

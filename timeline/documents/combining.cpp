@@ -318,7 +318,7 @@ SInt32 COMBINE_TIMELINES__Dialog__v3__1009()
     ShowWindow(window);
     SelectWindow(window);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*combined);
-    combined->Update_window();
+    Update_window(*combined);
     KQTimelineButtonActivation::activateButtonsOnOpen(combined->ns_window);
     NOTIFICATION__Timeline_Instances_have_been_modified(combined->ns_window);
     return 0;

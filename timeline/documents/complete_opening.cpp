@@ -1,6 +1,7 @@
 // Opening a timeline file with its movie into windows.
 #include "timeline/documents/complete_opening.h"
 #include "timeline/window/button_activation.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/preference_store.h"
 
@@ -161,7 +162,7 @@ void placeWindows(Time_Line__& timeline)
     NSWindow* movie = movieWindowOf(timeline);
     if (movie) {
         WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(movie, nullptr);
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
         if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Windows"), CFSTR("Default_timeline_and_movie_arrangement")) &&
             timeline.timeline_file.url_path_cf)
             REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline.window_ref);
@@ -182,7 +183,7 @@ void placeWindows(Time_Line__& timeline)
         if (movie)
             REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HALF_Size(timeline.window_ref);
         else
-            timeline.positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached();
+            positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached(timeline);
     }
 }
 
@@ -206,8 +207,8 @@ bool showTimeline(Time_Line__& timeline, WindowRef window)
     if (!Exists(window))
         return false;
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    timeline.Update_window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
+    Update_window(timeline);
     timeline.show_number_of_instances_in_timeline();
     KQTimelineButtonActivation::activateButtonsOnOpen(timeline.ns_window);
     return true;
@@ -306,22 +307,17 @@ void KQIfPrefenceToSetPlayHeadToStartAndTimelineIsNotInRecentListThenSetStartMov
     timeline->remembered_view_current = -1;
 }
 
-void Time_Line__::positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached()
+void positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached(Time_Line__& timeline)
 {
-    for (int pass = 0; pass < 2 && Exists(window_ref); ++pass) {
+    for (int pass = 0; pass < 2 && Exists(timeline.window_ref); ++pass) {
         Rect zoom{};
-        Get_Zoom_Rect_for_Time_Line_Window(zoom);
-        MoveWindow(window_ref, zoom.left, zoom.top, false);
-        SizeWindow(window_ref, static_cast<SInt16>(zoom.right - zoom.left), static_cast<SInt16>(zoom.bottom - zoom.top),
+        Get_Zoom_Rect_for_Time_Line_Window(timeline, zoom, 0);
+        MoveWindow(timeline.window_ref, zoom.left, zoom.top, false);
+        SizeWindow(timeline.window_ref, static_cast<SInt16>(zoom.right - zoom.left), static_cast<SInt16>(zoom.bottom - zoom.top),
                    false);
-        ShowWindow(window_ref);
+        ShowWindow(timeline.window_ref);
         receiveEvents(0.1);
     }
-}
-
-SInt32 Time_Line__::Get_Zoom_Rect_for_Time_Line_Window(Rect& r) const
-{
-    return ::Get_Zoom_Rect_for_Time_Line_Window(*this, r, 0);
 }
 
 SInt32 KQMoveTimelineMovieOnScreenAndResizeIfTooBig(NSWindow* movieWindow)

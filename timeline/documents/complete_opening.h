@@ -46,3 +46,6 @@ SInt32 KQMoveTimelineMovieOnScreenAndResizeIfTooBig(NSWindow* movieWindow);
 
 // Redraws the play-head line of the timeline of the window where the movie time puts it.
 void KQEnsurePlayHeadIsAtTheCorrectPosition(NSWindow* window);
+
+// Gives the window its default rectangle and shows it (twice over, events handled between).
+void positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached(Time_Line__& timeline);

@@ -33,6 +33,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/documents/timeline_copying.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -412,7 +413,7 @@ SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long, doub
     double play = oldDuration + g_instance_padding_time_for_export_to_database;
     double viewEnd = database->Get_Maximum_Possible_current_Time_value();
     database->Set_Movie_Times(viewStart, play, viewEnd, 0);
-    database->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*database);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(database->ns_window, window, 0);
     hold.release();
     NSTimer::scheduledTimerWithTimeInterval(kClosingMessageDelay, false, [window](NSTimer*) {
@@ -451,7 +452,7 @@ SInt32 Time_Line__::DATABASE_Export_To()
         setAlpha(duplicate, 0);
         copy->INSTANCE_GAP__CUT__instance_gaps_between_instances_for_timeline_and_movie__v2_905();
         platform::eventPump().processPendingEvents();
-        Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(&target, duplicate);
+        Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(*this, &target, duplicate);
         copy->changed_since_save = 0;
         const WindowRef movieWindow = copy->source_movie_window;
         WINDOW__Close_Dispose_Window(duplicate);
@@ -461,7 +462,8 @@ SInt32 Time_Line__::DATABASE_Export_To()
     return 0;
 }
 
-SInt32 Time_Line__::Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(const FSRef* target, WindowRef duplicate)
+SInt32 Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(Time_Line__& timeline, const FSRef* target,
+                                                                   WindowRef duplicate)
 {
     const SInt32 kind = DATABASE__Export_Movie_Kind();
     g_PREFERENCE_remember__Clipwright_Type = kind;
@@ -474,43 +476,43 @@ SInt32 Time_Line__::Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905
     copy->changed_since_save = 0;
 
     if (!FILE__Is_Parent_a_GZ_PACKAGE__903(target, 1)) {
-        tellOver(window_ref, CFSTR("Please use a database package."));
+        tellOver(timeline.window_ref, CFSTR("Please use a database package."));
         return -1;
     }
-    const double mb = movieMB(*this, *copy);
+    const double mb = movieMB(timeline, *copy);
     if (kind != kDatabaseExportReference && Check_Volume_Has_Enough_Space_For_Export(target, mb) != 0)
         return -1;
-    if (append_slow_motion) {
-        tellOver(window_ref, CFSTR("Please deselect the append slow motion option before exporting."));
+    if (timeline.append_slow_motion) {
+        tellOver(timeline.window_ref, CFSTR("Please deselect the append slow motion option before exporting."));
         return -1;
     }
-    if (Movie movie = Get_Source_QuickTime_Movie())
+    if (Movie movie = timeline.Get_Source_QuickTime_Movie())
         MOVIE__Stop(movie);
-    if (Get_Number_Of_Selected_Instances() == 0) {
-        tellOver(window_ref, CFSTR("No instances have been selected for export."));
+    if (timeline.Get_Number_Of_Selected_Instances() == 0) {
+        tellOver(timeline.window_ref, CFSTR("No instances have been selected for export."));
         return -1;
     }
-    if (openTargetRefuses(*this, target))
+    if (openTargetRefuses(timeline, target))
         return -1;
 
     const WindowRef targetWindow = openTarget(target);
     if (!targetWindow)
         return -1;
     hold.release();
-    if (DATABASE__show_users_messages_to_check_if_they_want_to_proceed_with_export(window_ref, targetWindow, nullptr, mb) != 1) {
+    if (DATABASE__show_users_messages_to_check_if_they_want_to_proceed_with_export(timeline.window_ref, targetWindow, nullptr, mb) != 1) {
         WINDOW__Close_Dispose_Window(targetWindow);
         return -1;
     }
-    databasing = 1;
+    timeline.databasing = 1;
     setAlpha(targetWindow, 0);
     const String targetPath = String::retain(FILE__Copy_FSRef_to_NSString(target));
     double oldDuration = 0;
     if (appendFootage(*copy, targetWindow, &oldDuration)) {
         fillDatabase(*copy, targetWindow, oldDuration);
-        reopenLater(targetPath, oldDuration, window_ref);
+        reopenLater(targetPath, oldDuration, timeline.window_ref);
     } else if (IsValidWindowPtr(targetWindow)) {
         WINDOW__Close_Dispose_Window(targetWindow);
     }
-    databasing = 0;
+    timeline.databasing = 0;
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/toolbox/windows/window.h"
 
 class NSWindow;
+class Time_Line__;
 
 // The database open panel with the export kinds and the creation of a new database as its
 // accessory: the URL chosen (the caller releases it); when the panel is cancelled, the database
@@ -40,3 +41,8 @@ SInt32 DATABASE__show_users_messages_to_check_if_they_want_to_proceed_with_expor
 // movie window, when it still shows a movie, gives the database movie its proportions.
 SInt32 KQDataBaseOpenFileFromDiskAfterDataBasing(const FSRef* target, long option, double oldDuration, const Rect& frame,
                                                  WindowRef sourceMovieWindow);
+
+// The second stage with the database's timeline file and the hidden copy: 0 when it ran to its
+// end (also when the user declined); -1 refused.
+SInt32 Export_from_Timeline_To_DATABASE_with_Cancel_stage_2__v2_905(Time_Line__& timeline, const FSRef* target,
+                                                                   WindowRef duplicate);

@@ -22,6 +22,7 @@
 #include "timeline/documents/timeline_backup.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/rows_on_screen.h"
 #include "ui/alerts.h"
 #include "ui/messages.h"
 #include "ui/screen_updates.h"
@@ -137,7 +138,7 @@ SInt32 PREP_ITEM__DB_Tidy_Up_Timeline_after_database_export(WindowRef window, co
         play = currentTime;
     viewEnd = timeline->Get_Maximum_Possible_current_Time_value();
     timeline->Set_Movie_Times(viewStart, play, viewEnd, 0);
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline->ns_window, window, 0);
     g_MSG_position_centre_in_this_Window = window;
     Msg(DATABASE__Export_Movie_Kind() == kDatabaseExportReference

@@ -158,7 +158,7 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
     }
     if (instances_changed || rows_changed) {
         timeline.changed_since_save = 1;
-        timeline.Update_window();
+        Update_window(timeline);
     }
     // A timeline without a movie grows upward to show its rows.
     Rect content{};
@@ -170,7 +170,7 @@ void KQTidyUpAfterXMLImport(Time_Line__& timeline, SInt32 instances_changed, SIn
         SizeWindow(timeline.window_ref, static_cast<SInt16>(content.right - content.left), kTimelineHeightAfterImport,
                    true);
         Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
-        timeline.Update_window();
+        Update_window(timeline);
     }
 }
 

@@ -71,14 +71,14 @@ SInt32 FREE_TEXT__Get_or_Create_Free_Text_Folder(WindowRef window, FSSpec* folde
     return 0;
 }
 
-SInt32 Time_Line__::Get_Free_Text_File_FFSpec_for_Instance(SInt32 row, SInt32 instance, FSSpec& file)
+SInt32 Get_Free_Text_File_FFSpec_for_Instance(Time_Line__& timeline, SInt32 row, SInt32 instance, FSSpec& file)
 {
     file = FSSpec{};
-    Set_Instance_Unique_ID_if_0(row, instance);
+    timeline.Set_Instance_Unique_ID_if_0(row, instance);
     Str255 id{};
-    Get_Instance_Unique_ID(row, instance, id);
+    timeline.Get_Instance_Unique_ID(row, instance, id);
     FSSpec folder{};
-    if (id[0] == 0 || FREE_TEXT__Get_or_Create_Free_Text_Folder(window_ref, &folder) != 0 || folder.name[0] == 0)
+    if (id[0] == 0 || FREE_TEXT__Get_or_Create_Free_Text_Folder(timeline.window_ref, &folder) != 0 || folder.name[0] == 0)
         return 0;
     Get_FSSpec_inside_Parent_FSSpec(&folder, &file);
     static constexpr char kPrefix[] = "FrTx";
@@ -103,7 +103,7 @@ void DoMenu_Show_Free_Text_File_of_Selected_Instance()
         return;
     }
     FSSpec file{};
-    timeline->Get_Free_Text_File_FFSpec_for_Instance(row, instance, file);
+    Get_Free_Text_File_FFSpec_for_Instance(*timeline, row, instance, file);
     if (timeline->file_spec.name[0] == 0) {
         Msg(PSTR("Save the timeline first."));
         return;

@@ -11,6 +11,7 @@
 #include "timeline/documents/complete_opening.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_placement.h"
 #include "ui/alerts.h"
@@ -63,10 +64,10 @@ SInt32 SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(N
             timeline->timecode_draw_time_for_movie_time = 1;
         if (QTMOVIE__Open_Movie_File_and_link_to_Time_Line_Window(&movie, timeline->window_ref, 1) == 0) {
             timeline->changed_since_save = 1;
-            timeline->Initialise_Code_Instance_Attached_Movie_Times();   // the whole movie in view
+            Initialise_Code_Instance_Attached_Movie_Times(*timeline);   // the whole movie in view
             Zoom_Window_out(*timeline);
         }
-        timeline->Update_window();
+        Update_window(*timeline);
         return 0;
     }
     if (!keepWindow && !Option_Key() && isNewAndEmpty(*timeline)) {
@@ -89,7 +90,7 @@ NSWindow* Do_new_Time_Line_Window_from_menu(bool noFirstRow, bool keepWindow)
         timeline->Add_Row();
     timeline->changed_since_save = 1;
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
-    timeline->Update_window();
+    Update_window(*timeline);
     long skipPackage = 0;
     SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(host, skipPackage, keepWindow);
     return NSWindow::fromWindowRef(Front_Window_Of_Type(TIMELINE_WINDOW));

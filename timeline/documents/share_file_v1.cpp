@@ -12,6 +12,7 @@
 #include "timeline/documents/shared_timeline_scan.h"
 #include "model/timeline/time_line.h"
 #include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -242,7 +243,7 @@ SInt32 TIMELINE_SHARE__Open_Timeline_capture_Share_File_v1(const FSSpec* share_f
     timeline->suppress_change_notices = quiet;
     ShowWindow(timeline->window_ref);
     SelectWindow(timeline->window_ref);
-    timeline->Update_window();
+    Update_window(*timeline);
     NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window);
     timeline->changed_since_save = 0;
     timeline->shared_file.Fill_in_File_Reference_class_using__fsRef(&ref);

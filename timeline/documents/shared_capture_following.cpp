@@ -186,7 +186,7 @@ void updateFollower(WindowRef window, bool retryIfIncomplete)
         followerWatches().erase(window);
         return;
     }
-    if (timeline->TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709() == kCaptureShareIncomplete &&
+    if (TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(*timeline) == kCaptureShareIncomplete &&
         retryIfIncomplete)
         NSTimer::scheduledTimerWithTimeInterval(kIncompleteRetrySeconds, false,
                                                 [window](NSTimer*) { updateFollower(window, false); });
@@ -248,7 +248,7 @@ SInt32 openFollower(const FSRef* shareFile, const std::string& path, const Captu
     timeline::Set_Window_Title_for_File(*timeline, shareFile);
     ShowWindow(timeline->window_ref);
     SelectWindow(timeline->window_ref);
-    timeline->Update_window();
+    Update_window(*timeline);
     announce(*timeline);
     follow(timeline->window_ref, path);
     TIMELINE_SHARE__Start_scanning();
@@ -414,13 +414,13 @@ SInt32 TIMELINE_SHARE__Number_of_followers()
     return static_cast<SInt32>(followerWatches().size());
 }
 
-SInt32 Time_Line__::TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709()
+SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(Time_Line__& timeline)
 {
-    Source_Movie_Class__* source = Get_Source_Movie_Class();
-    if (sg_dont_recurse_TL_share_update || is_closing || !follows_share_file || !source || !source->qt_movie ||
-        !shared_file.url_path_cf)
+    Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
+    if (sg_dont_recurse_TL_share_update || timeline.is_closing || !timeline.follows_share_file || !source || !source->qt_movie ||
+        !timeline.shared_file.url_path_cf)
         return 0;
-    const std::string path = pathOfURLString(shared_file.url_path_cf);
+    const std::string path = pathOfURLString(timeline.shared_file.url_path_cf);
     std::error_code error;
     if (path.empty() || !fs::is_directory(fs::path(path).parent_path(), error))
         return fnfErr;
@@ -435,13 +435,13 @@ SInt32 Time_Line__::TIMELINE_SHARE__Update_current_shared_timeline_with_new_data
     }
     const SharedParts parts = sharedParts(fs::path(path).parent_path(), share);
     if (CFArrayGetCount(parts.urls.get()) > 0) {
-        const SInt32 used = std::max<SInt32>(0, c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline);
+        const SInt32 used = std::max<SInt32>(0, timeline.c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline);
         CFRef<QTMovie*> added;
         SInt32 last = 0;
         double firstCut = 0;
         TIMELINE_SHARE__Create_Movie_from_Array_of_CFURLs(&added, parts.urls.get(), parts.cuts.get(), used + 1, &last, &firstCut);
         if (last > 0) {
-            c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
+            timeline.c_TIMELINE_SHARE__last_number_of_movie_parts_used_in_timeline = last;
             const QTTime length = movie->duration();
             const auto cut = static_cast<TimeValue>(std::llround(firstCut * length.timeScale));
             movie->setEditable(true);
@@ -452,24 +452,24 @@ SInt32 Time_Line__::TIMELINE_SHARE__Update_current_shared_timeline_with_new_data
             movie->insertSegmentOfMovie_timeRange_atTime(added.get(), QTMakeTimeRange(QTMakeTime(0, addedLength.timeScale), addedLength),
                                                          movie->duration());
             double start = 0, play = 0, end = 0;
-            Get_Movie_Times(start, play, end);
+            timeline.Get_Movie_Times(start, play, end);
             const QTTime grown = movie->duration();
-            movie_duration = grown.timeScale > 0 ? static_cast<double>(grown.timeValue) / grown.timeScale : 0;
-            end = movie_duration;
-            Set_Movie_Times(start, play, end, 1);
+            timeline.movie_duration = grown.timeScale > 0 ? static_cast<double>(grown.timeValue) / grown.timeScale : 0;
+            end = timeline.movie_duration;
+            timeline.Set_Movie_Times(start, play, end, 1);
             if (closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie->quickTimeMovie(), 1))
-                Start_Attached_Movie();
+                timeline.Start_Attached_Movie();
         }
-        replaceInstances(*this, share);
+        replaceInstances(timeline, share);
     }
-    Update_window();
-    if (window_ref)
-        ShowWindow(window_ref);
+    Update_window(timeline);
+    if (timeline.window_ref)
+        ShowWindow(timeline.window_ref);
     if (source->window_ref)
         ShowWindow(source->window_ref);
-    if (playing || window_state().c_stopped_at_end_while_playing)
+    if (playing || timeline.window_state().c_stopped_at_end_while_playing)
         movie->play();
-    announce(*this);
+    announce(timeline);
     sg_dont_recurse_TL_share_update = false;
     return 0;
 }

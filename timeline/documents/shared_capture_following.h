@@ -62,3 +62,7 @@ void TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(Time_Line__& timeline, co
 // The paths of the share's listed movie parts inside the package's "MOVIE DATA folder", in part
 // order, up to the first name that is no plain file name; empty when the folder is missing.
 std::vector<std::string> TIMELINE_SHARE__Movie_Part_Paths(const std::string& package, const CaptureShare& share);
+
+// Brings a follower up to date with its share file. 0 (also when there was nothing to do);
+// kCaptureShareIncomplete while the file is still being written; the file system's error.
+SInt32 TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(Time_Line__& timeline);

@@ -8,6 +8,7 @@
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/documents/shared_capture_following.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -56,7 +57,7 @@ void checkSharedTimeline(Time_Line__& timeline)
     }
     if (!announced && fileDate == timeline.share_last_file_date && package.date == timeline.share_last_folder_date)
         return;
-    if (timeline.TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709() != 0) {
+    if (TIMELINE_SHARE__Update_current_shared_timeline_with_new_data__709(timeline) != 0) {
         Show_cStr("Error updating TIMELINE SHARE! - try again soon.", 1);
         return;
     }

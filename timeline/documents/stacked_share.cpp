@@ -31,6 +31,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "moviewindow/window_groups.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/window_placement.h"
 #include "ui/window_existence.h"
 
@@ -298,7 +299,7 @@ void Timeline_Share_Stacked__CLASS__single_PACKAGE_part_Y::process_data__Add_Ins
     if (Time_Line__* timeline = c_ptr_to_MAIN->timeline()) {
         TIMELINE_SHARE__Add_XML_Timeline_Data_to_Timeline(*timeline, *c_full_file_XML_cfStr_copy, true,
                                                           get_track_offset_for_this_PACKAGE_given_CAPTURE_start_time());
-        timeline->Update_window();
+        Update_window(*timeline);
         NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window);
     }
     c_full_file_XML_cfStr_copy.reset();
@@ -449,7 +450,7 @@ SInt32 Timeline_Share_Stacked__CLASS__MAIN__Y::Update_destination_timeline_movie
                                          c_movie_proportion_y);
         groupAndShow(*stacked);
     }
-    stacked->Update_window();
+    Update_window(*stacked);
     c_last_full_timeline_movie_duration_secs = duration;
     return 0;
 }

@@ -75,22 +75,22 @@ SInt32 Copy_Instances_Info(WindowRef source, SInt32 source_row, WindowRef destin
     return 0;
 }
 
-SInt32 Time_Line__::Export_Instances(SInt32 source_row, WindowRef destination, SInt32 destination_row, double offset,
-                                     SInt32 selected_only)
+SInt32 Export_Instances(Time_Line__& timeline, SInt32 source_row, WindowRef destination, SInt32 destination_row,
+                        double offset, SInt32 selected_only)
 {
     Time_Line__* to = timelineOfWindow(destination);
-    if (!rowExists(*this, source_row) || !to || !rowExists(*to, destination_row))
+    if (!rowExists(timeline, source_row) || !to || !rowExists(*to, destination_row))
         return 1;
     if (selected_only != 1)
         return 0;
-    const SInt32 count = Get_Number_Of_Instances_In_row_Abs(source_row);
+    const SInt32 count = timeline.Get_Number_Of_Instances_In_row_Abs(source_row);
     for (SInt32 i = 1; i <= count; ++i) {
-        const instance_STRUCT* from = Get_instance_struct_Handle(source_row, i);
+        const instance_STRUCT* from = timeline.Get_instance_struct_Handle(source_row, i);
         if (!from->is_visible() || !from->selected)
             continue;
         double start = from->start_time;
         double end = from->end_time;
-        Limit_to_valid_Instance_time(start, end);
+        timeline.Limit_to_valid_Instance_time(start, end);
         const SInt32 added = to->Add_Instance(destination_row, start + offset, end + offset, 0, 0);
         if (!added)
             continue;
@@ -227,7 +227,7 @@ SInt32 Merge_timeline_windows()
     timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
     timeline->view_start = 0;
     timeline->view_end = timeline->c_FAKE_Source_Movie_DURATION_secs;
-    timeline->Update_window();
+    Update_window(*timeline);
     return 0;
 }
 
@@ -255,6 +255,6 @@ WindowRef TIMELINE_Create_timeline_without_a_movie__1009()
     copy->Note_Change(kTimelineChangeRows | kTimelineChangeInstances | kTimelineChangeRowLook);
     copy->PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(0);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*copy);
-    copy->Update_window();
+    Update_window(*copy);
     return window;
 }

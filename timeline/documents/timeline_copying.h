@@ -7,6 +7,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
+class Time_Line__;
 class Timeline_Appender;
 
 // Results of TIMELINE__Copy_Timeline_to_Timeline__ALL_contents.
@@ -54,3 +55,11 @@ SInt32 Merge_timeline_windows();
 // as long as the front timeline's (movie or recorded length, at least its latest instance end),
 // all of it in view. Null, with "Please open a timeline.", without a front timeline window.
 WindowRef TIMELINE_Create_timeline_without_a_movie__1009();
+
+// For each visible selected instance of the source row, with its times
+// limited to the movie, adds an instance of those times plus the offset to the destination
+// row of the destination timeline window, with the source's labels, free text and padding
+// number. 0, also when selected_only is not 1 (nothing is copied then); 1 for a row out of
+// range or a window that is not a timeline window.
+SInt32 Export_Instances(Time_Line__& timeline, SInt32 source_row, WindowRef destination, SInt32 destination_row,
+                        double offset, SInt32 selected_only);

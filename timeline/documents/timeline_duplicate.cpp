@@ -14,6 +14,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/documents/timeline_copying.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/screen_updates.h"
 #include "ui/window_registry.h"
@@ -75,7 +76,7 @@ WindowRef TIMELINE__Duplicate_Timeline_and_source_movie_in_memory__905(WindowRef
     if (movieObject)
         movieObject->QTMOVIE__Attach_Movie_to_Window(movie.get(), CFSTR("movie"), Rect{});
     Link_Timeline_and_Source_Movie_Windows(copyWindow, movieWindow, 1);
-    copy->Initialise_Code_Instance_Attached_Movie_Times();
+    Initialise_Code_Instance_Attached_Movie_Times(*copy);
     TIMELINE__Copy_Timeline_to_Timeline__ALL_contents(source, copyWindow, selected_only);
     if (show) {
         ShowWindow(movieWindow);

@@ -27,9 +27,11 @@
 #include "timeline/documents/saving.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/play_head_alignment.h"
 #include "timeline/documents/timeline_copying.h"
 #include "timeline/window/scrollers.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/documents/window_closing.h"
 #include "timeline/window/window_placement.h"
@@ -283,9 +285,9 @@ struct StackingChoices {
 void finishStackedTimeline(Time_Line__& stacked, WindowRef stackedWindow)
 {
     stacked.Completely_Sort_out_All_instances_with_Rationalisation(0);
-    stacked.PLAY_HEAD__Position_Timeline_Cursor_window(-10000);
+    PLAY_HEAD__Position_Timeline_Cursor_window(stacked, -10000);
     stacked.window_state().c_playhead_hidden = 1;
-    stacked.PLAY_HEAD__Position_Timeline_Cursor_window(0);
+    PLAY_HEAD__Position_Timeline_Cursor_window(stacked, 0);
     Force_Zoom_TiLi_and_Attached_Movie_Window(stacked);
     ZOOM_VIEW__Zoom_out_fully(stacked);
     if (QTMovie* movie = qtMovieOf(stacked)) {
@@ -314,7 +316,7 @@ void reopenStackedTimeline(WindowRef stackedWindow, const fs::path& package)
     if (!timeline)
         return;
     Force_Zoom_TiLi_and_Attached_Movie_Window(*timeline);
-    timeline->Update_window();
+    Update_window(*timeline);
     KQZoomOutTimeline(timeline->window_ref);
 }
 
@@ -466,7 +468,7 @@ void KQZoomOutTimeline(WindowRef timelineWindow)
     timeline->Get_Movie_Times(start, play, end);
     end = timeline->Get_Source_Movie_or_Fake_Duration_secs();
     timeline->Set_Movie_Times(start, play, end, 0);
-    timeline->Update_window();
+    Update_window(*timeline);
 }
 
 SInt32 Stack_timeline_movies_y701()

@@ -45,44 +45,44 @@ void closeRowNamePanelOf(NSWindow* window)
 
 }  // namespace
 
-SInt32 Time_Line__::Dispose_Time_Line_Window_With_Save_Dialog_Check()
+SInt32 Dispose_Time_Line_Window_With_Save_Dialog_Check(Time_Line__& timeline)
 {
-    if (c_file_dirty_ON_CLOSE)
-        changed_since_save = 1;
-    if (being_combined || window_state().c_opening_in_progress || sg_checking)
+    if (timeline.c_file_dirty_ON_CLOSE)
+        timeline.changed_since_save = 1;
+    if (timeline.being_combined || timeline.window_state().c_opening_in_progress || sg_checking)
         return 0;
-    if (databasing) {
-        g_MSG_position_centre_in_this_Window = window_ref;
+    if (timeline.databasing) {
+        g_MSG_position_centre_in_this_Window = timeline.window_ref;
         Msg(PSTR("Databasing from this timeline."));
         g_MSG_position_centre_in_this_Window = nullptr;
         return 0;
     }
     const CheckGuard guard;
-    if (Movie movie = Get_Source_QuickTime_Movie())
+    if (Movie movie = timeline.Get_Source_QuickTime_Movie())
         MOVIE__Stop(movie);
-    if (changed_since_save) {
+    if (timeline.changed_since_save) {
         Do_Time_Line_Windows_Auto_Save(1);
         const SInt32 quitting = g_Done_so_QUIT;
         g_Done_so_QUIT = 1;
-        if (changed_since_save) {
-            g_MSG_position_centre_in_this_Window = window_ref;
+        if (timeline.changed_since_save) {
+            g_MSG_position_centre_in_this_Window = timeline.window_ref;
             g_Done_so_QUIT = quitting;   // the sheet keeps the quit's own state
-            if (KQHandleCreatedByCopyingTimelineSave(ns_window, 1))
+            if (KQHandleCreatedByCopyingTimelineSave(timeline.ns_window, 1))
                 return 0;
             g_Done_so_QUIT = 1;
-            const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(NSWindow::isLive(ns_window) ? ns_window->title() : nullptr);
+            const SInt32 answer = Do_Save_Changes_yes_no_cancel_Dialog(NSWindow::isLive(timeline.ns_window) ? timeline.ns_window->title() : nullptr);
             if (answer == kSaveChangesCancel) {
                 g_Done_so_QUIT = 0;
                 return 0;
             }
             if (answer == kSaveChangesYes)
-                TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(ns_window, window_ref, 0);
+                TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline.ns_window, timeline.window_ref, 0);
         }
         if (!g_Done_so_QUIT)
             return 0;
         g_Done_so_QUIT = quitting;
     }
-    closeRowNamePanelOf(ns_window);
+    closeRowNamePanelOf(timeline.ns_window);
     return 1;
 }
 
@@ -91,7 +91,7 @@ SInt32 TIMELINE__Close_Window_with_Save_Check(WindowRef window)
     Time_Line__* timeline = Class_TiLi(window);
     if (!timeline)
         return -1;
-    if (timeline->Dispose_Time_Line_Window_With_Save_Dialog_Check() != 1)
+    if (Dispose_Time_Line_Window_With_Save_Dialog_Check(*timeline) != 1)
         return 0;
     delete timeline;
     return 1;

@@ -1,7 +1,7 @@
 // Closing timeline windows, and the document windows one by one at quit.
 //
 // - A timeline window closes only through its timeline's check
-//   (Time_Line__::Dispose_Time_Line_Window_With_Save_Dialog_Check): a timeline being opened stays
+//   (Dispose_Time_Line_Window_With_Save_Dialog_Check): a timeline being opened stays
 //   silently; otherwise its movie stops, the row name panel editing one of its rows closes and,
 //   when it has unsaved changes (auto-save first, when that preference is on), the user is asked
 //   "Do you wish to save changes to '<title>'?" (Yes saves; No closes without saving; Cancel keeps
@@ -19,6 +19,7 @@
 #include "platform/toolbox/windows/window.h"
 
 class NSWindow;
+class Time_Line__;
 
 // Closes the timeline window with its timeline's check and deletes the timeline when the check
 // allows it: 1 closed, 0 kept, -1 for a window without a timeline (nothing done).
@@ -39,3 +40,8 @@ SInt32 TIMELINE__Revert_to_Saved(WindowRef window);
 
 // Makes the window registry close timeline windows (type 6) through their check.
 void registerTimelineWindowClosing();
+
+// Whether the timeline's window may close now: 1 when it may, after the
+// unsaved changes were offered for saving and the windows hanging on it were put away; 0 when
+// it stays (in use, or the user cancelled, which also stops a quit in progress).
+SInt32 Dispose_Time_Line_Window_With_Save_Dialog_Check(Time_Line__& timeline);

@@ -9,7 +9,10 @@
 #include "platform/appkit/view.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/row_name_menus.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
 #include "ui/modal_panel.h"
@@ -246,8 +249,8 @@ void Add_Row_Dialog::add()
         timeline_.Set_Row_Name_cf(added, name_field->stringValue(), 0);
     const SInt32 position = timeline_.Move_last_Row_To(std::min(count + 1, insertAt));
     timeline_.Scroll_Row_into_View_as_required(position);
-    timeline_.Reposition_Scroll_Bars();
-    timeline_.Draw_TimeLine_CodeWindow_Area(0);
+    Reposition_Scroll_Bars(timeline_);
+    Draw_TimeLine_CodeWindow_Area(timeline_, 0);
     const auto shifted = [position](NSInteger index) {
         const auto row = static_cast<SInt32>(index + 1);
         return row >= position ? row + 1 : row;
@@ -256,7 +259,7 @@ void Add_Row_Dialog::add()
     timeline_.Do_Combine_Row_Operation(shifted(row_a_popup->indexOfSelectedItem()),
                                        shifted(row_b_popup->indexOfSelectedItem()), position,
                                        operation ? static_cast<SInt32>(operation_popup->indexOfSelectedItem() + 1) : 0);
-    timeline_.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline_);
     timeline_.Note_Change(kTimelineChangeRows | kTimelineChangeInstances);
 }
 

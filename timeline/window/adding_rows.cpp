@@ -8,7 +8,10 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/content_mouse.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -54,8 +57,8 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
     const SInt32 row = Add_Row();
     if (row == 0)
         return 0;
-    Reposition_Scroll_Bars();
-    Draw_TimeLine_CodeWindow_Area(0);
+    Reposition_Scroll_Bars(*this);
+    Draw_TimeLine_CodeWindow_Area(*this, 0);
     Scroll_Row_into_View_as_required(row);
     for (SInt32 source = 1; source < row; ++source)
         Copy_Instances_Info(source, row, 0, 1);
@@ -70,8 +73,8 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
         Sort_Row_Instances_by_start_time(row);
         Rationalise_Redundant_Overlapping_Instances(row, 0);
     }
-    Draw_TimeLine_CodeWindow_Area(0);
-    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    Draw_TimeLine_CodeWindow_Area(*this, 0);
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(*this);
     Note_Change(kTimelineChangeRows);
     return 0;
 }
@@ -89,10 +92,10 @@ SInt32 Add_Empty_Row_below_Selection(Time_Line__& timeline)
     if (below)
         row = timeline.Move_last_Row_To(below + 1);
     Select_CodeW_Row(timeline, row, 0, 1);
-    timeline.Reposition_Scroll_Bars();
-    timeline.Draw_TimeLine_CodeWindow_Area(0);
+    Reposition_Scroll_Bars(timeline);
+    Draw_TimeLine_CodeWindow_Area(timeline, 0);
     timeline.Scroll_Row_into_View_as_required(row);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline.ns_window, timeline.window_ref, row);
     timeline.Note_Change(kTimelineChangeRows);
     return row;
@@ -108,7 +111,7 @@ SInt32 Add_Row_from_Selected_Instances(Time_Line__& timeline)
     const SInt32 row = timeline.Number_Code_Rows();
     if (row > before) {
         Select_CodeW_Row(timeline, row, 0, 1);
-        timeline.Draw_TimeLine_CodeWindow_Area(0);
+        Draw_TimeLine_CodeWindow_Area(timeline, 0);
         Floating_Dialog__Create_Window_to_Edit_Row__v2_1011(timeline.ns_window, timeline.window_ref, row);
     }
     timeline.window_state().adding_row_plus = 0;
@@ -133,7 +136,7 @@ SInt32 Add_Row_To_Code_Instance_Window(WindowRef window)
     if (!timeline)
         return 0;
     timeline->Add_Row();
-    timeline->Reposition_Scroll_Bars();
-    timeline->Draw_TimeLine_CodeWindow_Area(0);
+    Reposition_Scroll_Bars(*timeline);
+    Draw_TimeLine_CodeWindow_Area(*timeline, 0);
     return 1;
 }

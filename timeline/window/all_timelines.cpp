@@ -10,6 +10,7 @@
 #include "platform/appkit/window_edited.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/label_lists.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/tab_strip.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -73,7 +74,7 @@ SInt32 Completely_Sort_out_All_instances_with_Rationalisation_ALL_Timelines_if_F
             sorted = true;
         }
         if (sorted && redraw)
-            timeline.Draw_Visible_Code_Rows_and_Categories();
+            Draw_Visible_Code_Rows_and_Categories(timeline);
     });
     return 0;
 }
@@ -146,7 +147,7 @@ void Show_Edited_State_of_ALL_Timelines()
 
 SInt32 Invalidate_Code_Area_of_ALL_Timelines()
 {
-    For_Each_Timeline([](Time_Line__& timeline) { timeline.Draw_Visible_Code_Rows_and_Categories(); });
+    For_Each_Timeline([](Time_Line__& timeline) { Draw_Visible_Code_Rows_and_Categories(timeline); });
     return 0;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/cf/clock.h"
 #include "platform/media/movie.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/play_head.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_window.h"
@@ -119,14 +121,14 @@ void Time_Line__::MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_vie
         MoviesTask(movie, 0);
     if (Begin_Drawing_Pass(*this)) {
         PLAY_HEAD__Draw_TIME_bar_with_Times();
-        Draw_TimeLine_CodeWindow_Area(0);
+        Draw_TimeLine_CodeWindow_Area(*this, 0);
         Draw_Scroll_Bars();
         Draw_Sliding_Part_Zoom_Control(*this);
         End_Drawing_Pass(*this);
     }
     double fraction = 0;
     if (const SInt32 x = Get_Position_of_time_line_Cursor(*this, fraction); x != state.c_last_playhead_x)
-        PLAY_HEAD__Position_Timeline_Cursor_window(x);
+        PLAY_HEAD__Position_Timeline_Cursor_window(*this, x);
     state.c_dont_move_movie = 0;
 }
 
@@ -136,9 +138,9 @@ void ShowPlayhead(Time_Line__& timeline)
     if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(timeline.ns_window))
         return;
     line->orderFront();
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     line->setAlphaValue(1);
-    timeline.PLAY_HEAD__Draw_window_Contents();
+    PLAY_HEAD__Draw_window_Contents(timeline);
     if (line->parentWindow() != timeline.ns_window)
         timeline.ns_window->addChildWindow_ordered(line, NSWindowAbove);
 }

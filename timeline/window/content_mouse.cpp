@@ -24,6 +24,7 @@
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/time_display.h"
 #include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/toolbar_speed.h"
 #include "ui/window_mouse.h"
@@ -155,7 +156,7 @@ void Time_Line__::Handle_Click_In_Content(Point where)
         }
         Select_ROWS_given_Modifiers(row);
         Reset_selection_order_for_selected_instances();
-        Draw_Visible_Code_Rows_and_Categories();
+        Draw_Visible_Code_Rows_and_Categories(*this);
         const UInt32 modifiers = GetCurrentKeyModifiers();
         if ((modifiers & shiftKey) && (modifiers & controlKey))
             Do_Insert_instance_while_playing(*this, row);
@@ -188,7 +189,7 @@ void Handle_Click_Adjust_Category_List_Width(Time_Line__& timeline)
         timeline.row_name_column_width_setting = width;
         drawn = width;
         timeline.c_timeline_modified = 1;
-        timeline.Update_window();
+        Update_window(timeline);
     }
 }
 
@@ -213,7 +214,7 @@ void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw
         selection_cleared_except_ = kept;
     }
     if (redraw)
-        Draw_Visible_Code_Rows_and_Categories();
+        Draw_Visible_Code_Rows_and_Categories(*this);
 }
 
 void Time_Line__::Deselect_all_instances(SInt32 redraw)
@@ -231,7 +232,7 @@ void Select_CodeW_Row(Time_Line__& timeline, SInt32 row, SInt32 keep_others, SIn
             record->selected = 0;
     }
     if (!no_redraw)
-        timeline.Draw_Visible_Code_Rows_and_Categories();
+        Draw_Visible_Code_Rows_and_Categories(timeline);
 }
 
 // ---- Instance area ----
@@ -279,7 +280,7 @@ void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
         timeline.Set_Instance_Selection(row, instance, timeline.Get_Instance_Selection(row, instance) != 1 ? 1 : 0);
         timeline.Reset_selection_order_for_selected_instances();
         Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
-        timeline.labelWindowsFollowSelection(row, instance);
+        labelWindowsFollowSelection(timeline, row, instance);
         if (timeline.Get_Instance_Selection(row, instance) == 1)
             FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(timeline.window_ref);
         Switch__Instance_Monitor_Focus_if_Necessary(timeline.ns_window, row, instance);
@@ -301,7 +302,7 @@ void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
     }
     Drag_SELECTION_Area(timeline, where);
     Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
-    timeline.labelWindowsFollowSelection(0, 0);
+    labelWindowsFollowSelection(timeline, 0, 0);
 }
 
 void Handle_Simple_Click_Code_Area_for_single_instance(Time_Line__& timeline, Point where)
@@ -323,12 +324,12 @@ void Handle_Simple_Click_Code_Area_for_single_instance(Time_Line__& timeline, Po
     Draw_Visible_Code_Rows_and_Categories_row_First(timeline, row);
 }
 
-void Time_Line__::labelWindowsFollowSelection(SInt32 row, SInt32 instance)
+void labelWindowsFollowSelection(Time_Line__& timeline, SInt32 row, SInt32 instance)
 {
     if (!Window_of_type_Exists(BW_XLABELS_EDIT_WINDOW))
         return;
-    if (instance > 0 && Get_Instance_Selection(row, instance) == 1)
-        XLABELS__Switch_Front_Edit_Window_To(ns_window, row, instance);
+    if (instance > 0 && timeline.Get_Instance_Selection(row, instance) == 1)
+        XLABELS__Switch_Front_Edit_Window_To(timeline.ns_window, row, instance);
     else
         Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
 }
@@ -364,7 +365,7 @@ void Drag_SELECTION_Area(Time_Line__& timeline, Point where)
                 timeline.Set_Instance_Selection(row, slot, wanted);
         }
         timeline.Reset_selection_order_for_selected_instances();
-        timeline.Draw_Visible_Code_Rows_and_Categories();
+        Draw_Visible_Code_Rows_and_Categories(timeline);
     });
     running = false;
 }
@@ -421,7 +422,7 @@ void Do_Insert_instance_with_CommandKey(Time_Line__& timeline, double t)
     }
     if (state.c_insert_row != 0) {
         state.c_insert_end_secs = t;
-        timeline.Draw_Row(state.c_insert_row, 0);
+        Draw_Row(timeline, state.c_insert_row, 0);
         return;
     }
     state.c_insert_row = timeline.First_Selected_Row();
@@ -431,7 +432,7 @@ void Do_Insert_instance_with_CommandKey(Time_Line__& timeline, double t)
     state.c_insert_end_secs = t;
     timeline.Scroll_Row_into_View_as_required(state.c_insert_row);
     timeline.Deselect_all_instances(0);
-    timeline.Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(timeline);
 }
 
 SInt32 Insert_Any_New_Instances_Permanently(Time_Line__& timeline)
@@ -444,7 +445,7 @@ SInt32 Insert_Any_New_Instances_Permanently(Time_Line__& timeline)
     double start = std::min(state.c_insert_start_secs, state.c_insert_end_secs);
     double end = std::max(state.c_insert_start_secs, state.c_insert_end_secs);
     if (end - start < kMinimumInstanceLength) {
-        timeline.Draw_Row(row, 0);
+        Draw_Row(timeline, row, 0);
         return 0;
     }
     Remember_Row_Edit(timeline, row);
@@ -456,7 +457,7 @@ SInt32 Insert_Any_New_Instances_Permanently(Time_Line__& timeline)
         timeline.c_timeline_modified = 1;
     }
     timeline.End_Change();
-    timeline.Draw_Row(row, 0);
+    Draw_Row(timeline, row, 0);
     return added;
 }
 
@@ -492,7 +493,7 @@ void Handle_Drag_Instance_Edge(Time_Line__& timeline, Point where, SInt32 row, S
             timeline.Set_Instance_Times(row, instance, std::clamp(t, low, minimumLengthFrom(end, -1)), end, 1);
         else
             timeline.Set_Instance_Times(row, instance, start, std::clamp(t, minimumLengthFrom(start, 1), high), 1);
-        timeline.Draw_Row(row, 0);
+        Draw_Row(timeline, row, 0);
     });
     if (!alive(timeline))
         return;
@@ -528,7 +529,7 @@ void Handle_Drag_Instance_to_new_Row(Time_Line__& timeline, SInt32 row, SInt32 i
         SInt32 below = 0;
         Get_Row_Point_Is_In(timeline, now, target, part, below);
         state.c_move_target_row = target;
-        timeline.Draw_Visible_Code_Rows_and_Categories();
+        Draw_Visible_Code_Rows_and_Categories(timeline);
     }
     state.c_moving_instances = 0;
     state.c_move_draw_offset = 0;
@@ -536,7 +537,7 @@ void Handle_Drag_Instance_to_new_Row(Time_Line__& timeline, SInt32 row, SInt32 i
     if (!IsValidWindowPtr(timeline.window_ref) || timeline.is_closing)
         return;
     if (target < 1 || target > timeline.Number_Code_Rows() || (target == row && timeline.Is_Row_Sorted_Out(row))) {
-        timeline.Draw_Visible_Code_Rows_and_Categories();
+        Draw_Visible_Code_Rows_and_Categories(timeline);
         return;
     }
     Prepare_Undo(kUndoTimelineEdit, timeline.window_ref);
@@ -558,7 +559,7 @@ void Handle_Drag_Instance_to_new_Row(Time_Line__& timeline, SInt32 row, SInt32 i
     timeline.Note_Change(kTimelineChangeInstances, target);
     timeline.End_Change();
     timeline.Scroll_Row_into_View_as_required(target);
-    timeline.Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(timeline);
 }
 
 // ---- Undo ----

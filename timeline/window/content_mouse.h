@@ -40,3 +40,7 @@ void Handle_Drag_Instance_to_new_Row(Time_Line__& timeline, SInt32 row, SInt32 i
 void Select_CodeW_Row(Time_Line__& timeline, SInt32 row, SInt32 keep_others, SInt32 no_redraw);
 // Records a timeline edit for the Edit menu and remembers the row for undo.
 void Remember_Row_Edit(Time_Line__& timeline, SInt32 row);
+
+// The front label edit window follows a click's selection: the clicked instance when it is now
+// selected, else the first selected one (0, 0: after a selection by area).
+void labelWindowsFollowSelection(Time_Line__& timeline, SInt32 row, SInt32 instance);

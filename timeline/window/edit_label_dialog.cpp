@@ -13,6 +13,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/rows_on_screen.h"
 #include "ui/modal_panel.h"
 #include "ui/window_registry.h"
 
@@ -131,7 +132,7 @@ void Edit_Label_Dialog::step(SInt32 delta)
         label_window_ = nullptr;
     if (label_window_)
         Set_XLabels_edit_window_row_label_selection(label_window_, position);
-    timeline_.Draw_TimeLine_CodeWindow_Area(0);
+    Draw_TimeLine_CodeWindow_Area(timeline_, 0);
     if (label_window_)
         Scroll_XLabels_Edit_Visible_Row_into_View_as_required(label_window_, position);
     Inval_ALL_XLabels_Display_Rect_Content_and_info_Rect();

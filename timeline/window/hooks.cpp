@@ -8,13 +8,19 @@
 #include "platform/appkit/notification_center.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/content_mouse.h"
 #include "timeline/window/label_edit_undo.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/movie_request.h"
+#include "timeline/window/play_head.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/tab_strip.h"
+#include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_edit_undo.h"
+#include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_kinds.h"
@@ -36,7 +42,7 @@ void observeRedrawRequests()
                 Time_Line__* timeline = nullptr;
                 Get_Window_Object_Ptr(window, &timeline);
                 if (timeline)
-                    timeline->Update_window();
+                    TIMELINE__window_calls().update_window(*timeline);
             });
         return true;
     }();
@@ -94,10 +100,34 @@ void setTabStripCalls()
     };
 }
 
+// The window calls of the model and the code below the timeline window.
+void setWindowCalls()
+{
+    TimelineWindowCalls& calls = TIMELINE__window_calls();
+    calls.update_window = [](Time_Line__& timeline) { Update_window(timeline); };
+    calls.draw_rows = [](Time_Line__& timeline) { Draw_Visible_Code_Rows_and_Categories(timeline); };
+    calls.draw_row = [](Time_Line__& timeline, SInt32 row, SInt32 extra) { Draw_Row(timeline, row, extra); };
+    calls.draw_rows_on_screen = [](Time_Line__& timeline, const std::vector<SInt32>& rows) {
+        Draw_Rows_on_Screen(timeline, rows);
+    };
+    calls.draw_content = [](Time_Line__& timeline) { Draw_TimeLine_CodeWindow_Area(timeline, 0); };
+    calls.reposition_scroll_bars = [](Time_Line__& timeline) { Reposition_Scroll_Bars(timeline); };
+    calls.limit_vertical_scroll = [](Time_Line__& timeline) { Limit_Minimum_Vertical_Scroll_Offset(timeline); };
+    calls.update_content_offset = [](Time_Line__& timeline) { UpdateOffsetContentOfCodeArea(timeline); };
+    calls.resize_play_head_line = [](Time_Line__& timeline) { PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline); };
+    calls.labels_follow_selection = [](Time_Line__& timeline, SInt32 row, SInt32 instance) {
+        labelWindowsFollowSelection(timeline, row, instance);
+    };
+    calls.update_linked_label_windows = [](Time_Line__& timeline, SInt32 row, SInt32 instance) {
+        updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(timeline, row, instance);
+    };
+}
+
 }  // namespace
 
 void registerTimelineHooks()
 {
+    setWindowCalls();
     setTabStripCalls();
     registerTimelineWindowKinds();
     registerTimelineWindowState();

@@ -10,6 +10,7 @@
 #include "platform/appkit/window_frame_autosave.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/rows_on_screen.h"
 #include "ui/default_button.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -234,7 +235,7 @@ void Floating_Dialog_INSTANCE_ADJUSTMENTS__::Handle_button_click__ADJUST()
         timeline->changed_since_save = 1;
     if (moved == 0)
         Msg(PSTR("Please select some instances to adjust."));
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     g_PREFERENCE_Adjust_Instances__MARK_IN_menu_Item = signItem(start_sign_menu);
     g_PREFERENCE_Adjust_Instances__MARK_OUT_menu_Item = signItem(end_sign_menu);
     g_PREFERENCE_Adjust_Instances__MARK_IN_checkbox = isOn(start_checkbox) ? 1 : 0;

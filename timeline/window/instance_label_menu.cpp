@@ -155,7 +155,7 @@ SInt32 LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(Time_Lin
     if (!SPREAD_SHEET_class__::of(tree))
         return -1;
     LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(tree, timeline.window_ref, row, instance);
-    timeline.Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(timeline);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
@@ -320,7 +321,7 @@ SInt32 tabToNextInstanceAndPlay(Time_Line__& timeline, SInt32 source)
     Scroll_Instance_Into_View_if_Necessary(timeline, row, instance);
     if (Source_Movie_Class__* movie = timeline.Get_Source_Movie_Class(); movie && movie->qt_movie)
         QTMovie_play::kqSetRateOrPlay(movie->qt_movie.get(), 1.0f);
-    timeline.Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(timeline);
     updateEditorsForInstanceSwitch(timeline, row, instance, source);
     return 0;
 }
@@ -361,7 +362,7 @@ SInt32 Time_Line__::labelModeTabToNextInstanceInSelectedRows(bool backward,
     } else {
         row = instance = 0;
     }
-    Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*this);
     updateEditorsForInstanceSwitch(*this, row, instance, 0);
     return row ? 1 : 0;
 }

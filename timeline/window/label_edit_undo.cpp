@@ -4,6 +4,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/label_edit_window.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/undo_flags.h"
 #include "ui/window_registry.h"
@@ -37,7 +38,7 @@ SInt32 swapHiddenLabels(WindowRef window)
     if (!timeline)
         return -1;
     timeline->UNDO__Swap_Visibility_for_All_Undoable_XLabels();
-    timeline->Update_window();
+    Update_window(*timeline);
     Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
     return 0;
 }
@@ -50,7 +51,7 @@ SInt32 restorePositions(WindowRef window)
     SInt32 row = 0, instance = 0, unused1 = 0, unused2 = 0;
     Get_Undo_Flags(row, instance, unused1, unused2);
     timeline->Restore_XLabels_positions_from_movement(row, instance);
-    timeline->Update_window();
+    Update_window(*timeline);
     Redraw_XLABELS_and_FREE_TEXT_Instance_Windows_After_Instance_Change();
     return 0;
 }

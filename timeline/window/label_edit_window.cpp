@@ -21,6 +21,7 @@
 #include "timeline/window/edit_label_dialog.h"
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/label_edit_undo.h"
+#include "timeline/window/rows_on_screen.h"
 #include "ui/drawing_helpers.h"
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
@@ -544,7 +545,7 @@ SInt32 XLabels_Edit_List_DClass__::Do_Key_Down(UInt8 character, UInt16 key_code,
 void XLabels_Edit_List_DClass__::redrawLinkedRow() const
 {
     if (Time_Line__* timeline = isLinked() ? linkedTimeline() : nullptr)
-        timeline->Draw_Row(linked_row, 0);
+        Draw_Row(*timeline, linked_row, 0);
 }
 
 void XLabels_Edit_List_DClass__::afterCommand() const
@@ -587,7 +588,7 @@ SInt32 XLabels_Edit_List_DClass__::Add_New_Untitled_label()
     if (timeline && answer == kEditLabelCancelled) {
         timeline->Delete_XLabel_AbsPos(row, instance, position);
         Inval_ALL_XLabels_Display_Rect_Content_and_info_Rect();
-        timeline->Draw_Row(row, 0);
+        Draw_Row(*timeline, row, 0);
     } else if (timeline && IsValidWindowPtr(window)) {
         Prepare_Undo(timeline::kUndoUntitledLabel, window);
         Set_Undo_Flags(row, instance, position, 0);
@@ -633,7 +634,7 @@ SInt32 XLabels_Edit_List_DClass__::Handle_Undo()
         if (Time_Line__* timeline = linkedTimeline()) {
             timeline->Delete_XLabel_AbsPos(row, instance, position);
             Inval_ALL_XLabels_Display_Rect_Content_and_info_Rect();
-            timeline->Draw_Row(row, 0);
+            Draw_Row(*timeline, row, 0);
         }
     }
     postTimelinesReread();
@@ -779,15 +780,15 @@ std::optional<SInt32> sg_last_redraw_event;
 
 }  // namespace
 
-SInt32 Time_Line__::updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(SInt32 row, SInt32 instance)
+SInt32 updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(Time_Line__& timeline, SInt32 row, SInt32 instance)
 {
-    if (g_SKIP_WHEN_COMBINING_TIMELINES || is_closing || !NSWindow::isLive(ns_window))
+    if (g_SKIP_WHEN_COMBINING_TIMELINES || timeline.is_closing || !NSWindow::isLive(timeline.ns_window))
         return 0;
     const SInt32 event = EVENT__Current_Event_Count();
     if (sg_last_redraw_event == event)
         return 0;
     sg_last_redraw_event = event;
-    dispatch_async_main([window = ns_window, row, instance] {
+    dispatch_async_main([window = timeline.ns_window, row, instance] {
         KQUpdateContentForLabelsListWindowConnectedToThisInstance(window, row, instance);
     });
     return 0;

@@ -123,3 +123,7 @@ WindowRef KQGetEditListWindowLinkedToThisInstanceInWindow(NSWindow* timeline_win
 // Redraws that window while the timeline window is live and its timeline is not closing.
 void KQUpdateContentForLabelsListWindowConnectedToThisInstance(NSWindow* timeline_window, SInt32 row,
                                                                SInt32 instance);
+
+// Queues, at most once per application event, the redraw of the label edit window linked to
+// the instance. 0.
+SInt32 updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(Time_Line__& timeline, SInt32 row, SInt32 instance);

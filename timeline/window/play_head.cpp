@@ -47,11 +47,11 @@ void drawMarker(CGContextRef context, CGFloat centre, CGFloat top, CGFloat width
 
 }  // namespace
 
-SInt32 Time_Line__::PLAY_HEAD__Create_LINE_Window()
+SInt32 PLAY_HEAD__Create_LINE_Window(Time_Line__& timeline)
 {
-    if (!ns_window)
+    if (!timeline.ns_window)
         return 0;
-    if (window_state().c_LINE_CURSOR__ns_Window) {
+    if (timeline.window_state().c_LINE_CURSOR__ns_Window) {
         std::fputs("PLAY_HEAD__Create_LINE_Window: the line window exists already\n", stderr);
         return 0;
     }
@@ -60,13 +60,13 @@ SInt32 Time_Line__::PLAY_HEAD__Create_LINE_Window()
     line->setAcceptsMouseMovedEvents(false);
     line->setReleasedWhenClosed(true);
     line->setWindowType(kPlayHeadLineWindowType);
-    line->c_parent_nsWindow = ns_window;
+    line->c_parent_nsWindow = timeline.ns_window;
     line->setNextResponder(KQBeepSilencingResponder::defaultBeepSilencingResponder());
-    window_state().c_LINE_CURSOR__ns_Window = line;
+    timeline.window_state().c_LINE_CURSOR__ns_Window = line;
     line->setFrameOrigin(NSMakePoint(-1000, -1000));
-    PLAY_HEAD__Position_Timeline_Cursor_window(kParkedX);
-    PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-    PLAY_HEAD__Draw_window_Contents();
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, kParkedX);
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
+    PLAY_HEAD__Draw_window_Contents(timeline);
     return 0;
 }
 
@@ -82,34 +82,34 @@ SInt32 PLAY_HEAD__Dispose_LINE_Window(Time_Line__& timeline)
     return 0;
 }
 
-SInt32 Time_Line__::PLAY_HEAD__Position_Timeline_Cursor_window(SInt32 x)
+SInt32 PLAY_HEAD__Position_Timeline_Cursor_window(Time_Line__& timeline, SInt32 x)
 {
-    auto& state = window_state();
-    if (gPlacing || is_closing)
+    auto& state = timeline.window_state();
+    if (gPlacing || timeline.is_closing)
         return 0;
     if (state.c_playhead_skip_count > 0) {
         --state.c_playhead_skip_count;
         return 0;
     }
     NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
-    if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(ns_window))
+    if (!line || !NSWindow::isLive(line) || !NSWindow::isLive(timeline.ns_window))
         return 0;
     gPlacing = true;
     if (x != 0) {
         // Window managers keep windows on the screen, so a parked line is kept out of sight by hiding it.
         if (x <= kParkedX)
             line->orderOut();
-        else if (!line->isVisible() && !state.c_playhead_hidden && !ns_window->isMiniaturized())
+        else if (!line->isVisible() && !state.c_playhead_hidden && !timeline.ns_window->isMiniaturized())
             line->orderFront();
-        const NSRect content = ns_window->contentRectForFrameRect(ns_window->frame());
+        const NSRect content = timeline.ns_window->contentRectForFrameRect(timeline.ns_window->frame());
         const NSRect frame = line->frame();
         const CGFloat left = content.origin.x + (x - static_cast<SInt32>(frame.size.width) / 2);
         const CGFloat bottom = content.origin.y + content.size.height - state.ribbon_height - frame.size.height;
         line->setFrameOrigin(NSMakePoint(left, bottom));
-        if (line->parentWindow() != ns_window)
-            ns_window->addChildWindow_ordered(line, NSWindowAbove);
+        if (line->parentWindow() != timeline.ns_window)
+            timeline.ns_window->addChildWindow_ordered(line, NSWindowAbove);
         state.c_last_playhead_x = x;
-        dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
+        timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(false);
     } else {
         if (NSWindow* parent = line->parentWindow())
             parent->removeChildWindow(line);
@@ -132,7 +132,7 @@ SInt32 Time_Line__::PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(SInt
     double fraction = 0;
     const SInt32 x = Get_Position_of_time_line_Cursor(*this, fraction);
     if (force || x != state.c_last_playhead_x)
-        PLAY_HEAD__Position_Timeline_Cursor_window(x);
+        PLAY_HEAD__Position_Timeline_Cursor_window(*this, x);
     Rect ignored{};
     Draw_Current_Time_In_Time_Line_Window_Of_attached_Movie_Window(*this, ignored, force);
     Scroll_right_if_playing_or_Stop_if_finished(*this, fraction);
@@ -147,22 +147,22 @@ SInt32 PLAY_HEAD__RepositionPlayHeadIfNotAtCorrectPosition(Time_Line__& timeline
     const SInt32 x = Get_Position_of_time_line_Cursor(timeline, fraction);
     if (x == timeline.window_state().c_last_playhead_x)
         return x;
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(x);
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, x);
     return 0;
 }
 
-SInt32 Time_Line__::PLAY_HEAD__Resize_Timeline_CURSOR_Window()
+SInt32 PLAY_HEAD__Resize_Timeline_CURSOR_Window(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     NSWindow__no_display_event_YL* line = state.c_LINE_CURSOR__ns_Window;
-    if (TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !window_ref || !line)
+    if (TIMELINE__g_temp__dont_show_timelines_or_source_movie_windows_when_opening || !timeline.window_ref || !line)
         return 0;
-    if (Number_Code_Rows() == 0)
+    if (timeline.Number_Code_Rows() == 0)
         state.c_vert_scroll_offset = 0;
-    const SInt32 bars = state.time_bar_height + messageBarHeight(*this) + state.c_tab_strip_height;
-    const SInt32 needed = state.c_vert_scroll_offset + Number_Code_Rows() * state.row_height + bars;
+    const SInt32 bars = state.time_bar_height + messageBarHeight(timeline) + state.c_tab_strip_height;
+    const SInt32 needed = state.c_vert_scroll_offset + timeline.Number_Code_Rows() * state.row_height + bars;
     Rect content{};
-    Get_Content_Display_Rect(content);
+    timeline.Get_Content_Display_Rect(content);
     const SInt32 visible = (content.bottom - content.top) + bars + 1;
     const SInt32 height = std::min(visible, needed);
     NSRect frame = line->frame();
@@ -174,13 +174,13 @@ SInt32 Time_Line__::PLAY_HEAD__Resize_Timeline_CURSOR_Window()
         frame.size.height = height;
         line->setFrame_display(frame, true);
     }
-    PLAY_HEAD__Draw_window_Contents();
+    PLAY_HEAD__Draw_window_Contents(timeline);
     return 0;
 }
 
-SInt32 Time_Line__::PLAY_HEAD__Draw_window_Contents()
+SInt32 PLAY_HEAD__Draw_window_Contents(Time_Line__& timeline)
 {
-    return PLAY_HEAD__Draw_window_Contents_stage2(*this);
+    return PLAY_HEAD__Draw_window_Contents_stage2(timeline);
 }
 
 SInt32 PLAY_HEAD__Draw_window_Contents_stage2(Time_Line__& timeline)

@@ -201,7 +201,7 @@ void TIMELINE_STACK__KQ_redraw_all_playheads_50210()
     for (Time_Line__* timeline : TIMELINE_STACK__Timelines_with_source_movies(nullptr)) {
         double fraction = 0;
         const double x = Get_Timeline_Cursor_X_Position_given_Time(*timeline, timesOf(*timeline).play, fraction);
-        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(static_cast<SInt32>(x));
+        PLAY_HEAD__Position_Timeline_Cursor_window(*timeline, static_cast<SInt32>(x));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/rows_on_screen.h"
 
 #include <string>
 #include <vector>
@@ -139,7 +140,7 @@ SInt32 DEVELOPER__Copy_Instances_with_Label()
     const SInt32 result = Copy_Instances_with_Labels_from_row_to_row(
         *timeline, text(answer[2].text).get(), answer[0].choice + 1, answer[1].choice + 1, modes[answer[3].choice],
         text(answer[4].text).get());
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     return result;
 }
 
@@ -157,6 +158,6 @@ SInt32 DEVELOPER__Separate_Rushed_Behinds()
     const auto rowName = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(answer[0].choice + 1));
     const SInt32 result = Separate_RUSHED_BEHIND_row_into_teams_and_put_in_BEHINDS(
         *timeline, rowName.get(), text(answer[1].text).get(), text(answer[2].text).get());
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     return result;
 }

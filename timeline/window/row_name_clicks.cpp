@@ -92,13 +92,13 @@ SInt32 Do_Insert_instance_while_playing(Time_Line__& timeline, SInt32 row)
     Draw_Category(timeline, row);
     while ((GetCurrentKeyModifiers() & shiftKey) && Button_OSX() && alive(timeline)) {
         insertion.step(playHeadTime(timeline));
-        timeline.Draw_Row(row, 0);
+        Draw_Row(timeline, row, 0);
     }
     SInt32 made = 0;
     if (alive(timeline)) {
         timeline.Set_Category_Depression(row, 0);
         made = insertion.finish();
-        timeline.Draw_Visible_Code_Rows_and_Categories();
+        Draw_Visible_Code_Rows_and_Categories(timeline);
     }
     g_Command_Key_Category_Click_ON = false;
     return made;
@@ -174,6 +174,6 @@ SInt32 Drag_ROWS(Time_Line__& timeline, Point where)
         timeline.Note_Change(kTimelineChangeRows);
     }
     timeline.Reset_selection_order_for_selected_instances();
-    timeline.Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(timeline);
     return 0;
 }

@@ -232,7 +232,7 @@ void NSPanel__Edit_Row_Name_Y::Update_source_text()
     if (c_linked_row < 1 || !timeline)
         return;
     timeline->Set_Row_Name_cf(c_linked_row, nstextField_input->stringValue(), 0);
-    timeline->Draw_Row(c_linked_row, 0);
+    Draw_Row(*timeline, c_linked_row, 0);
 }
 
 CFStringRef NSPanel__Edit_Row_Name_Y::nsString_of_instances_and_labels() const
@@ -354,7 +354,7 @@ void KQSetAllSelectedTimelineRowsToColor(NSWindow* window, NSColor* color, SInt3
         if (r != row && !timeline->Get_Handle_to_row_struct(r)->selected)
             continue;
         timeline->Set_Row_Colour_v2(r, colour);
-        timeline->Draw_Row(r, 0);
+        Draw_Row(*timeline, r, 0);
         timeline->changed_since_save = 1;
     }
     Enable_Screen_Updates(10);
@@ -374,7 +374,7 @@ void KQSelectRow(NSWindow* window, SInt32 row)
     for (SInt32 i = 1; i <= timeline->Get_Number_Of_Instances_In_row_Abs(row); ++i)
         if (timeline->Get_instance_struct_Handle(row, i)->is_visible())
             timeline->Set_Instance_Selection(row, i, 1);
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     Enable_Screen_Updates(10);
 }
 

@@ -77,18 +77,18 @@ void ROW_THUMB__Get_Row_Move_Thumb_Rect(const Time_Line__& timeline, SInt32 row,
     r.right = static_cast<SInt16>(timeline.window_state().c_row_name_indent);
 }
 
-void Time_Line__::Get_Visible_Code_Instances_Rows(SInt32& first, SInt32& last) const
+void Get_Visible_Code_Instances_Rows(const Time_Line__& timeline, SInt32& first, SInt32& last)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     Rect area;
-    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(*this, area);
+    Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn(timeline, area);
     if (state.row_height <= 0) {
         first = 1;
         last = 0;
         return;
     }
     first = 1 - state.c_vert_scroll_offset / state.row_height;
-    last = std::min((area.bottom - area.top - state.c_vert_scroll_offset) / state.row_height + 1, Number_Code_Rows());
+    last = std::min((area.bottom - area.top - state.c_vert_scroll_offset) / state.row_height + 1, timeline.Number_Code_Rows());
 }
 
 void Get_Instance_Rect_from_Times(const Time_Line__& timeline, SInt32 row, double start, double end, Rect& r,
@@ -217,24 +217,24 @@ bool Time_Line__::Scroll_Row_into_View_as_required(SInt32 row)
     }
     state.c_vert_scroll_offset = std::clamp(state.c_vert_scroll_offset, -state.row_height * (rows - 1), 0);
     if (scrolled)
-        Draw_TimeLine_CodeWindow_Area(0);
+        Draw_TimeLine_CodeWindow_Area(*this, 0);
     return scrolled;
 }
 
 // ---- Drawing ----
 
-void Time_Line__::Draw_TimeLine_CodeWindow_Area(long)
+void Draw_TimeLine_CodeWindow_Area(Time_Line__& timeline, long)
 {
-    if (!Begin_Drawing_Pass(*this))
+    if (!Begin_Drawing_Pass(timeline))
         return;
-    Draw_Visible_Code_Rows_and_Categories();
-    Draw_Darker_Area_Below_Rows(*this);
-    End_Drawing_Pass(*this);
+    Draw_Visible_Code_Rows_and_Categories(timeline);
+    Draw_Darker_Area_Below_Rows(timeline);
+    End_Drawing_Pass(timeline);
 }
 
-void Time_Line__::Draw_Visible_Code_Rows_and_Categories()
+void Draw_Visible_Code_Rows_and_Categories(Time_Line__& timeline)
 {
-    Draw_Visible_Code_Rows_and_Categories_row_First(*this, 0);
+    Draw_Visible_Code_Rows_and_Categories_row_First(timeline, 0);
 }
 
 void Draw_Visible_Code_Rows_and_Categories_row_First(Time_Line__& timeline, SInt32 row)
@@ -243,11 +243,11 @@ void Draw_Visible_Code_Rows_and_Categories_row_First(Time_Line__& timeline, SInt
         return;
     SInt32 first = 0;
     SInt32 last = 0;
-    timeline.Get_Visible_Code_Instances_Rows(first, last);
+    Get_Visible_Code_Instances_Rows(timeline, first, last);
     const bool rowFirst = row >= first && row <= last;
     const auto draw = [&timeline](SInt32 r) {
         Draw_Category(timeline, r);
-        timeline.Draw_Row(r, 0);
+        Draw_Row(timeline, r, 0);
     };
     if (rowFirst)
         draw(row);
@@ -257,48 +257,48 @@ void Draw_Visible_Code_Rows_and_Categories_row_First(Time_Line__& timeline, SInt
     End_Drawing_Pass(timeline);
 }
 
-void Time_Line__::Draw_Rows_on_Screen(const std::vector<SInt32>& rows)
+void Draw_Rows_on_Screen(Time_Line__& timeline, const std::vector<SInt32>& rows)
 {
     SInt32 first = 0;
     SInt32 last = 0;
-    Get_Visible_Code_Instances_Rows(first, last);
+    Get_Visible_Code_Instances_Rows(timeline, first, last);
     const bool shown = std::ranges::any_of(rows, [&](SInt32 row) { return row >= first && row <= last; });
-    if (!shown || !Begin_Drawing_Pass(*this))
+    if (!shown || !Begin_Drawing_Pass(timeline))
         return;
     for (const SInt32 row : rows)
         if (row >= first && row <= last)
-            Draw_Row(row, 0);
-    End_Drawing_Pass(*this);
+            Draw_Row(timeline, row, 0);
+    End_Drawing_Pass(timeline);
 }
 
-void Time_Line__::Draw_Row(SInt32 row, SInt32 extra_instance)
+void Draw_Row(Time_Line__& timeline, SInt32 row, SInt32 extra_instance)
 {
-    auto& state = window_state();
-    row_struct* record = Get_Handle_to_row_struct(row);
-    CGContextRef context = Begin_Drawing_Pass(*this);
+    auto& state = timeline.window_state();
+    row_struct* record = timeline.Get_Handle_to_row_struct(row);
+    CGContextRef context = Begin_Drawing_Pass(timeline);
     if (!record || !context) {
         if (context)
-            End_Drawing_Pass(*this);
+            End_Drawing_Pass(timeline);
         return;
     }
     Rect strip;
-    Get_Line_Rect_Instances(*this, row, strip);
+    Get_Line_Rect_Instances(timeline, row, strip);
     if (state.c_use_special_offset_for_row_rect >= 0) {
         strip.bottom = static_cast<SInt16>(state.c_use_special_offset_for_row_rect + strip.bottom - strip.top);
         strip.top = static_cast<SInt16>(state.c_use_special_offset_for_row_rect);
     }
-    Draw_Row_or_Category_Inside_Background(*this, row, strip, record->selected, 0);
+    Draw_Row_or_Category_Inside_Background(timeline, row, strip, record->selected, 0);
 
-    if (view_start != 0 || view_end != 0)
-        Draw_Row_Instances(*this, row);
+    if (timeline.view_start != 0 || timeline.view_end != 0)
+        Draw_Row_Instances(timeline, row);
     if (row == state.c_insert_row)
-        Draw_Any_Instance_Being_Inserted(*this, row);
+        Draw_Any_Instance_Being_Inserted(timeline, row);
     if (record->foreground_row == row && record->foreground_instance != 0)
-        Draw_An_Instance(*this, row, record->foreground_instance, 0);
+        Draw_An_Instance(timeline, row, record->foreground_instance, 0);
     else if (extra_instance != 0)
-        Draw_An_Instance(*this, row, extra_instance, 0);
-    Draw_Move_INSTANCEs_Blended_if_necessary(*this);
-    End_Drawing_Pass(*this);
+        Draw_An_Instance(timeline, row, extra_instance, 0);
+    Draw_Move_INSTANCEs_Blended_if_necessary(timeline);
+    End_Drawing_Pass(timeline);
 }
 
 void Draw_Row_Instances(Time_Line__& timeline, SInt32 row)

@@ -5,6 +5,8 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 
+#include <vector>
+
 class Time_Line__;
 struct Rect_double;
 
@@ -29,3 +31,10 @@ void Draw_Row_Instances(Time_Line__& timeline, SInt32 row);
 void Draw_Any_Instance_Being_Inserted(Time_Line__& timeline, SInt32 row);
 void Draw_Move_INSTANCEs_Blended_if_necessary(Time_Line__& timeline);
 void Draw_Darker_Area_Below_Rows(Time_Line__& timeline);
+void Get_Visible_Code_Instances_Rows(const Time_Line__& timeline, SInt32& first, SInt32& last);
+void Draw_TimeLine_CodeWindow_Area(Time_Line__& timeline, long ignored);
+void Draw_Visible_Code_Rows_and_Categories(Time_Line__& timeline);
+
+// Redraws those of the rows that are on screen, in one drawing pass.
+void Draw_Rows_on_Screen(Time_Line__& timeline, const std::vector<SInt32>& rows);
+void Draw_Row(Time_Line__& timeline, SInt32 row, SInt32 extra_instance);

@@ -3,6 +3,8 @@
 #include "timeline/window/scrollers.h"
 
 #include "model/timeline/time_line.h"
+#include "timeline/window/play_head.h"
+#include "timeline/window/time_bar_zoom.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/window_mouse.h"
 
@@ -119,15 +121,15 @@ void Track_Zoom_Control_from_click(Time_Line__& timeline, Point where)
         const double current = Get_0_1_ZOOM_control_value_bottom(timeline);
         const double factor = (target - current) * (target - current) + 1;
         if (target > current + 0.02)
-            timeline.Zoom_Time_Bar(0, factor, 1);
+            Zoom_Time_Bar(timeline, 0, factor, 1);
         else if (target < current - 0.02)
-            timeline.Zoom_Time_Bar(1, factor, 1);
+            Zoom_Time_Bar(timeline, 1, factor, 1);
         if (target <= 0)
-            timeline.Zoom_Time_Bar(1, 1.01, 1);
+            Zoom_Time_Bar(timeline, 1, 1.01, 1);
         else if (target >= 1)
-            timeline.Zoom_Time_Bar(0, 1.03, 1);
+            Zoom_Time_Bar(timeline, 0, 1.03, 1);
         if (++passes % 51 == 0 || !Button_OSX())
-            timeline.Zoom_Time_Bar(0, 1, 0);
+            Zoom_Time_Bar(timeline, 0, 1, 0);
         at = timelineWindowMouse(timeline.window_ref);
     } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref) && !timeline.is_closing);
     timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
@@ -150,7 +152,7 @@ SInt32 ZOOM_VIEW__Zoom_out_fully(Time_Line__& timeline)
     start = 0;
     end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
     timeline.Set_Movie_Times(start, play, end, 0);
-    timeline.Update_window();
+    Update_window(timeline);
     return 1;
 }
 
@@ -226,7 +228,7 @@ void NSScroller__update_TIMELINE_VIEW_after_HORIZONTAL_scrollbar_adjustment(Time
     end = std::min(start + span, D);
     play = std::clamp(play, start, end);
     timeline.Set_Movie_Times(start, play, end, 1);
-    timeline.Update_window();
+    Update_window(timeline);
     timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
 }
 
@@ -259,7 +261,7 @@ SInt32 Time_Line__::Scroll_Code_Section_LEFT_RIGHT_of_Time_Line_Window(SInt32 ri
         state.c_dont_move_movie = 1;
     Set_Movie_Times(start, play, end, 1);
     state.c_dont_move_movie = keep;
-    Update_window();
+    Update_window(*this);
     PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     return start != before;
 }
@@ -283,8 +285,8 @@ SInt32 Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(Time_Line__& timeline, do
     state.c_vert_scroll_offset = std::min(static_cast<SInt32>(state.c_vert_scroll_offset + step * amount), 0);
     Limit_Vertical_Scroll_Offset_to_Rows(timeline);
     if (state.c_vert_scroll_offset != before) {
-        timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-        timeline.Update_window();
+        PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
+        Update_window(timeline);
     }
     return state.c_vert_scroll_offset - before;
 }
@@ -315,7 +317,7 @@ SInt32 Scroll_Instance_Into_View_if_Necessary(Time_Line__& timeline, SInt32 row,
     play = s;
     timeline.Set_Movie_Times(a, play, b, 1);
     if (!inside)
-        timeline.Update_window();
+        Update_window(timeline);
     timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     return 0;
 }
@@ -339,7 +341,7 @@ SInt32 Scroll_TimeBar_if_mouse_is_outside_TimeBar_Limits(Time_Line__& timeline, 
     play += step;
     end += step;
     timeline.Set_Movie_Times(start, play, end, 0);
-    timeline.Update_window();
+    Update_window(timeline);
     return 1;
 }
 

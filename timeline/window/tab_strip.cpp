@@ -1,6 +1,7 @@
 // The tab strip under the time bar: its tick box, its red instance-range and black loop markers,
 // their drags and tab steps, and the loop that holds the playing movie between the black markers.
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/window_mouse.h"
@@ -415,7 +416,7 @@ SInt32 TAB_STRIP___Set_Zoom_View_to_Show_RED_Markers(Time_Line__& timeline)
     if (start == S && end == E)
         return 0;
     timeline.Set_Movie_Times(start, P, end, 0);
-    timeline.Update_window();
+    Update_window(timeline);
     timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     TAB_STRIP___LOOP_Movie_back_if_markers_passed(timeline, 0);
     return 0;
@@ -480,7 +481,7 @@ SInt32 TAB_STRIP__Select_All_Instances_inside_RED_Markers(Time_Line__& timeline)
                 timeline.Set_Instance_Selection(row, n, inside ? 1 : 0);
         }
     }
-    timeline.Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(timeline);
     return 0;
 }
 

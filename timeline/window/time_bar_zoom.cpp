@@ -2,6 +2,7 @@
 #include "timeline/window/time_bar_zoom.h"
 
 #include "model/timeline/time_line.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 
 #include "platform/appkit/event_pump.h"
@@ -15,14 +16,14 @@ constexpr double kDefaultZoomFactor = 1.03;
 
 }  // namespace
 
-SInt32 Time_Line__::Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw)
+SInt32 Zoom_Time_Bar(Time_Line__& timeline, SInt32 zoom_in, double factor, long no_redraw)
 {
-    window_state().c_user_has_zoomed = 1;
-    const bool hasMovie = Get_Source_Movie_Class() != nullptr;
-    if (!hasMovie && c_FAKE_Source_Movie_DURATION_secs == 0)
+    timeline.window_state().c_user_has_zoomed = 1;
+    const bool hasMovie = timeline.Get_Source_Movie_Class() != nullptr;
+    if (!hasMovie && timeline.c_FAKE_Source_Movie_DURATION_secs == 0)
         return 0;
     double start = 0, play = 0, end = 0;
-    Get_Movie_Times(start, play, end);
+    timeline.Get_Movie_Times(start, play, end);
     if (!hasMovie)
         play = (start + end) / 2;
     const double width = end - start;
@@ -36,10 +37,10 @@ SInt32 Time_Line__::Zoom_Time_Bar(SInt32 zoom_in, double factor, long no_redraw)
     double newStart = play - f * newWidth;
     newStart -= (newStart + newWidth / 2 - play) / 10;
     double newEnd = newStart + newWidth;
-    const SInt32 result = Set_Movie_Times(newStart, play, newEnd, 0);
+    const SInt32 result = timeline.Set_Movie_Times(newStart, play, newEnd, 0);
     if (!no_redraw) {
-        Update_window();
-        PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
+        Update_window(timeline);
+        timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
     }
     return result;
 }
@@ -55,7 +56,7 @@ bool NSEVENT__Magnify_Event(Time_Line__& timeline, float magnification)
     const double divisor = (GetCurrentKeyModifiers() & optionKey) ? 100 : 500;
     const double factor = std::fabs(gathered / divisor) + 1;
     gathered = 0;
-    timeline.Zoom_Time_Bar(magnification > 0 ? 1 : 0, factor, 0);
+    Zoom_Time_Bar(timeline, magnification > 0 ? 1 : 0, factor, 0);
     platform::eventPump().runUntilEvent(0.01);
     applying = false;
     return magnification > 0;

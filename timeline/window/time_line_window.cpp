@@ -85,17 +85,17 @@ void Get_Code_Instance_Dividor_Rect(const Time_Line__& timeline, Rect& r)
     r.bottom = static_cast<SInt16>(r.top + state.time_bar_height);
 }
 
-void Time_Line__::UpdateOffsetContentOfCodeArea()
+void UpdateOffsetContentOfCodeArea(Time_Line__& timeline)
 {
-    auto& state = window_state();
+    auto& state = timeline.window_state();
     if (state.c_vert_scroll_offset >= 0) {
         state.c_vert_scroll_offset = 0;
         return;
     }
     Rect content;
-    Get_Content_Display_Rect(content);
+    timeline.Get_Content_Display_Rect(content);
     const SInt32 visible = content.bottom - content.top;
-    const auto total = static_cast<SInt32>(state.row_height * (Number_Code_Rows() + 0.75));
+    const auto total = static_cast<SInt32>(state.row_height * (timeline.Number_Code_Rows() + 0.75));
     // Scrolled past the last row: scroll back until the last row ends at the bottom, or to the top.
     if (total < visible - state.c_vert_scroll_offset)
         state.c_vert_scroll_offset = std::min(visible - total, 0);

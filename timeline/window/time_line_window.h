@@ -15,3 +15,6 @@ SInt32 Get_Width_of_Content_Display_Rect(const Time_Line__& timeline);
 void Get_Code_Instance_Dividor_Rect(const Time_Line__& timeline, Rect& r);
 // Releases the zoom buttons and the controller (the window stays).
 void Release_Window_Controls(Time_Line__& timeline);
+
+// Keeps the rows from being scrolled further up than the last row needs.
+void UpdateOffsetContentOfCodeArea(Time_Line__& timeline);

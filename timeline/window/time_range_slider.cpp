@@ -13,6 +13,7 @@
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/tab_strip.h"
 #include "ui/front_windows.h"
 #include "ui/indent_colours.h"
@@ -357,7 +358,7 @@ void NSViewController_slider_timeline_WX::update_timeline(bool start)
         timeline->c_loop_marker_a_secs = std::min(timeline->c_loop_marker_a_secs, v);
     }
     TAB_STRIP___Draw(*timeline);
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     const UInt32 modifiers = GetCurrentKeyModifiers();
     if (modifiers & cmdKey) {
         double viewStart = 0, play = 0, viewEnd = 0;

@@ -6,6 +6,8 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/time_bar_zoom.h"
+#include "timeline/window/timeline_window.h"
 
 #include <limits>
 
@@ -142,9 +144,9 @@ void initializeAccessibilityTimeline(NSWindow* window)
     window->setAssociatedObject(&kGroupKey, group.get());
     group->setAccessibilityHierarchy([window] { setupKQAccessibilityHierarchyTimeline(window); });
     KQAccessibility::startInitializeAccessibility([timeline] {
-        timeline->Zoom_Time_Bar(0, std::numeric_limits<SInt32>::max(), 1);
+        Zoom_Time_Bar(*timeline, 0, std::numeric_limits<SInt32>::max(), 1);
         timeline->row_name_column_width_setting = static_cast<SInt32>(kRowNameColumnWidth);
-        timeline->Update_window();
+        Update_window(*timeline);
     });
     NSWindow_setAccessibilityElementsReader(window, readTimelineElements);
     group->reloadAccessibilityHierarchy();

@@ -12,6 +12,8 @@
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/row_name_column.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/alerts.h"
 #include "ui/front_windows.h"
 #include "ui/messages.h"
@@ -73,7 +75,7 @@ SInt32 shiftRightOfPlayHead(Amount amount)
         timeline->INSTANCE__Offset_Instances_by_amount_if_instances_start_time_is_greater_than_reference_time(t, shift, 0);
     timeline->changed_since_save = 1;
     timeline->Note_Change(kTimelineChangeInstances);
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     return 0;
 }
 
@@ -103,7 +105,7 @@ void sortRowsCommand(Sort sort)
     sort(*timeline);
     if (GetCurrentKeyModifiers() & optionKey)
         timeline->Sort_TiLi_Rows_Reverse_Order();
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     timeline->changed_since_save = 1;
 }
 
@@ -163,7 +165,7 @@ void Duplicate_Selected_Time_Line_Window_Rows()
         timeline->changed_since_save = changed;
         for (SInt32 row : rows)
             timeline->Get_Handle_to_row_struct(row)->selected = selected[static_cast<std::size_t>(row - 1)];
-        timeline->Draw_Visible_Code_Rows_and_Categories();
+        Draw_Visible_Code_Rows_and_Categories(*timeline);
         return;
     }
     timeline->Note_Change(kTimelineChangeRows);
@@ -233,7 +235,7 @@ SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline_v2___y707()
     }
     timeline->Deselect_all_instances(0);
     timeline->Set_Instance_Selection(row, instance, 1);
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     const double t = playHead(*timeline);
     const instance_STRUCT* record = timeline->Get_instance_struct_Handle(row, instance);
     if (t <= record->start_time || t >= record->end_time) {
@@ -245,7 +247,7 @@ SInt32 Split_Instance_First_Selected_instance_in_Front_Timeline_v2___y707()
     timeline->Sort_out_Row_with_Rationalisation(row, 0);
     timeline->changed_since_save = 1;
     timeline->Note_Change(kTimelineChangeInstances, row);
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     return 0;
 }
 
@@ -382,7 +384,7 @@ SInt32 DoMenu_Select_Instances_by_Labels()
         return timeline && row ? 0 : -1;
     SInt32 count = 0;
     timeline->Select_Instances_by_Organised_Row(row, timeline::qualifiersFromWords(terms), count);
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     showMessageWith(CFSTR("Instances selected: "), std::to_string(count));
     return 0;
 }
@@ -395,7 +397,7 @@ SInt32 DoMenu_Highlight_Instances_with_Label()
     if (!askForRowText(timeline, PSTR("Label:"), row, label))
         return timeline && row ? 0 : -1;
     timeline->Set_HighLight_Flag_for_instances(row, label);
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     return 0;
 }
 
@@ -405,7 +407,7 @@ SInt32 DoMenu_Fit_Row_Name_Column()
     if (!timeline)
         return -1;
     Set_Category_list_width_to_max_category_name(*timeline);
-    timeline->Update_window();
+    Update_window(*timeline);
     return 0;
 }
 

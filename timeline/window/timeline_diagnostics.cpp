@@ -14,6 +14,8 @@
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/best_screen.h"
 #include "ui/front_windows.h"
 
@@ -113,7 +115,7 @@ SInt32 Create_random_labels()
         const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(randomLabel()));
         timeline->XLABEL__Add_CF_Array(row, instance, text.get(), 1, 0, 0, nullptr);
     }
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     return labels;
 }
 
@@ -130,7 +132,7 @@ SInt32 Add_Random_label_to_Selected_Instances()
                 ++added;
         }
     }
-    timeline->Draw_Visible_Code_Rows_and_Categories();
+    Draw_Visible_Code_Rows_and_Categories(*timeline);
     return added;
 }
 
@@ -164,7 +166,7 @@ SInt32 DoMenu_Random_Instances()
         timeline->view_start = 0;
         timeline->view_end = timeline->c_FAKE_Source_Movie_DURATION_secs;
     }
-    timeline->Update_window();
+    Update_window(*timeline);
     report("random instances: " + std::to_string(added) + " in " +
            std::to_string(platform::clock().uptimeSeconds() - began) + " s");
     return added;

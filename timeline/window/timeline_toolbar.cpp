@@ -187,7 +187,7 @@ void NSButton_timeline::mouseDown(const NSEvent*)
         const bool zooms = passes == 1 || passes >= kFirstRepeatPass;
         if (Time_Line__* timeline = highlighted_ && zooms ? timelineOfWindow(window) : nullptr) {
             Disable_Screen_Updates(10);
-            timeline->Zoom_Time_Bar(tag() == 1 ? 1 : 0, 0, 0);
+            Zoom_Time_Bar(*timeline, tag() == 1 ? 1 : 0, 0, 0);
             timeline->dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
             runEvents(0.001);
             Enable_Screen_Updates(10);
@@ -293,7 +293,7 @@ void Window_Super__Timeline__::awakeFromNib()
         CFSTR("NSWindowDidResizeNotification"), c_timeline_nsWindow_nib, [this](const NSNotification&) {
             if (Time_Line__* timeline = this->timeline()) {
                 Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
-                timeline->Update_window();
+                Update_window(*timeline);
             }
         });
     // Wheel events that no view takes reach the window, then this controller.

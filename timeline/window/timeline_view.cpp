@@ -171,17 +171,17 @@ SInt32 Time_Line__::Set_Movie_Times(double& start, double& play, double& end, SI
     return 1;
 }
 
-void Time_Line__::Initialise_Code_Instance_Attached_Movie_Times()
+void Initialise_Code_Instance_Attached_Movie_Times(Time_Line__& timeline)
 {
-    Movie movie = Get_Source_QuickTime_Movie();
+    Movie movie = timeline.Get_Source_QuickTime_Movie();
     if (!movie)
         return;
     const TimeScale scale = GetMovieTimeScale(movie);
-    movie_duration = scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0;
+    timeline.movie_duration = scale > 0 ? static_cast<double>(GetMovieDuration(movie)) / scale : 0;
     double start = 0;
     double play = 0;
-    double end = movie_duration;
-    Set_Movie_Times(start, play, end, 0);
+    double end = timeline.movie_duration;
+    timeline.Set_Movie_Times(start, play, end, 0);
 }
 
 // ---- Times and pixels ----
@@ -310,10 +310,10 @@ SInt32 Get_Gap_Between_Bottom_Row_and_Bottom_of_Content(Time_Line__& timeline)
     return Get_Height_of_Content_Display_Rect(timeline) - Get_Overall_Height_of_Output_Display(timeline) - offset;
 }
 
-void Time_Line__::Limit_Minimum_Vertical_Scroll_Offset()
+void Limit_Minimum_Vertical_Scroll_Offset(Time_Line__& timeline)
 {
-    auto& state = window_state();
-    const SInt32 rows = Number_Code_Rows();
+    auto& state = timeline.window_state();
+    const SInt32 rows = timeline.Number_Code_Rows();
     state.c_vert_scroll_offset = rows == 0 ? 0 : std::max(state.c_vert_scroll_offset, -state.row_height * (rows - 1));
 }
 

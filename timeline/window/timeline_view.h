@@ -32,3 +32,7 @@ void Get_Row_Point_Is_In(const Time_Line__& timeline, Point where, SInt32& row, 
 // 6 divider, 2 ribbon, 1 time bar, 3 row-name column, 5 rows, 4 row-name header, 7 zoom
 // control, 8 tab strip, 0 elsewhere; the first match wins.
 SInt32 Get_the_Content_Area_Point_Is_In(const Time_Line__& timeline, Point where);
+
+// The whole movie in view, play-head 0; movie_duration becomes the movie's duration.
+void Initialise_Code_Instance_Attached_Movie_Times(Time_Line__& timeline);
+void Limit_Minimum_Vertical_Scroll_Offset(Time_Line__& timeline);

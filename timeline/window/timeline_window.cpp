@@ -15,6 +15,8 @@
 #include "model/timeline/timeline_dictionary.h"
 #include "timeline/window/button_activation.h"
 #include "timeline/window/message_bar.h"
+#include "timeline/window/play_head.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/scrollers.h"
 #include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_accessibility.h"
@@ -65,19 +67,19 @@ void End_Drawing_Pass(Time_Line__& timeline)
 
 // ---- Redraws ----
 
-void Time_Line__::Update_window()
+void Update_window(Time_Line__& timeline)
 {
-    if (!core::isMainThread() || window_state().c_suspend_drawing || !Begin_Drawing_Pass(*this))
+    if (!core::isMainThread() || timeline.window_state().c_suspend_drawing || !Begin_Drawing_Pass(timeline))
         return;
-    Limit_Vertical_Scroll_Offset_to_Rows(*this);   // the window may have grown since the rows were scrolled
-    Draw_Message_v2(*this, 1);
-    Draw_Category_Header(*this);
-    Draw_TimeLine_CodeWindow_Area(0);
-    Draw_Sliding_Part_Zoom_Control(*this);
-    Draw_Scroll_Bars();
-    Draw_category_list_dividor_Line(*this);
-    PLAY_HEAD__Draw_TIME_bar_with_Times();
-    End_Drawing_Pass(*this);
+    Limit_Vertical_Scroll_Offset_to_Rows(timeline);   // the window may have grown since the rows were scrolled
+    Draw_Message_v2(timeline, 1);
+    Draw_Category_Header(timeline);
+    Draw_TimeLine_CodeWindow_Area(timeline, 0);
+    Draw_Sliding_Part_Zoom_Control(timeline);
+    timeline.Draw_Scroll_Bars();
+    Draw_category_list_dividor_Line(timeline);
+    timeline.PLAY_HEAD__Draw_TIME_bar_with_Times();
+    End_Drawing_Pass(timeline);
 }
 
 void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32)
@@ -86,7 +88,7 @@ void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32)
         return;
     Draw_category_list_dividor_Line(timeline);
     Draw_Category_Header(timeline);
-    timeline.Draw_TimeLine_CodeWindow_Area(0);
+    Draw_TimeLine_CodeWindow_Area(timeline, 0);
     Draw_Sliding_Part_Zoom_Control(timeline);
     timeline.Draw_Scroll_Bars();
     timeline.PLAY_HEAD__Draw_TIME_bar_with_Times();
@@ -141,10 +143,10 @@ void Draw_category_list_dividor_Line(Time_Line__& timeline)
 
 // ---- Scroll bars and resizing ----
 
-void Time_Line__::Reposition_Scroll_Bars()
+void Reposition_Scroll_Bars(Time_Line__& timeline)
 {
-    if (Number_Code_Rows() == 0)
-        window_state().c_vert_scroll_offset = 0;
+    if (timeline.Number_Code_Rows() == 0)
+        timeline.window_state().c_vert_scroll_offset = 0;
 }
 
 void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(Time_Line__& timeline)
@@ -153,11 +155,11 @@ void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(Time_Line__& timeline)
     GetWindowPortBounds(timeline.window_ref, &port);
     const auto limit = static_cast<SInt32>((port.right - port.left) * 0.7);
     timeline.row_name_column_width_setting = std::min(timeline.row_name_column_width_setting, limit);
-    timeline.Reposition_Scroll_Bars();
+    Reposition_Scroll_Bars(timeline);
     Set_Zoom_Control_and_buttons_width(timeline);
     Set_Zoom_Control_Rect(timeline);
     Scroll_Code_Section_UP_DOWN_of_Time_Line_Window(timeline, 0, 0);
-    timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     // The time area changed width: the play-head's x with it.
     timeline.PLAY_HEAD__Resposition_Line_window_with_Scroll_and_Loop(1);
 }
@@ -201,7 +203,7 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
         return window;
     }
     timeline->window_state().c_playhead_hidden = static_cast<SInt32>(playhead_hidden);
-    timeline->PLAY_HEAD__Create_LINE_Window();
+    PLAY_HEAD__Create_LINE_Window(*timeline);
     Timeline_Accessibility_Schedule(host);
     postTimelineListChange();
     return window;

@@ -34,3 +34,7 @@ void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32 playhead_mode)
 void Draw_Category_Header(Time_Line__& timeline);
 void Draw_category_list_dividor_Line(Time_Line__& timeline);
 void Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(Time_Line__& timeline);
+
+// Redraws the whole timeline window of this timeline.
+void Update_window(Time_Line__& timeline);
+void Reposition_Scroll_Bars(Time_Line__& timeline);

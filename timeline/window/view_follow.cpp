@@ -22,8 +22,10 @@
 #include "platform/media/qtmovie.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/instance_tabbing.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/front_windows.h"
 #include "ui/preference_store.h"
@@ -67,9 +69,9 @@ void pageRightLater(WindowRef window, bool playOn)
         start = end;
         end += width;
         timeline->Set_Movie_Times(start, play, end, 1);
-        timeline->Update_window();
-        timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
-        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(Get_Position_of_time_line_Cursor(*timeline, play));
+        Update_window(*timeline);
+        PLAY_HEAD__Resize_Timeline_CURSOR_Window(*timeline);
+        PLAY_HEAD__Position_Timeline_Cursor_window(*timeline, Get_Position_of_time_line_Cursor(*timeline, play));
         if (playOn)
             StartMovie(movie);
     });
@@ -108,7 +110,7 @@ void Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING_and_CODING()
     WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
     if (Time_Line__* timeline = window ? Class_TiLi(window) : nullptr) {
         Update_TimeBar_VIEW_and_ScollBars_during_CAPTURING(*timeline);
-        timeline->Update_window();
+        Update_window(*timeline);
     }
 }
 
@@ -263,7 +265,7 @@ SInt32 Scroll_right_if_playing_or_Stop_if_finished(Time_Line__& timeline, double
 
     guard = true;
     StopMovie(movie);
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(Get_Position_of_time_line_Cursor(timeline, fraction));
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, Get_Position_of_time_line_Cursor(timeline, fraction));
     timeline.Get_Movie_Times(start, play, end);
     const double duration = timeline.Get_Source_Movie_or_Fake_Duration_secs();
     const bool moreToPlay = duration > end || duration > play;

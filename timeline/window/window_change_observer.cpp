@@ -7,7 +7,9 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/window/button_activation.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/row_name_column.h"
+#include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
 #include "ui/window_registry.h"
@@ -80,10 +82,10 @@ void TIMELINE_WINDOW__redraw_changed_rows()
         if (!timeline)
             continue;
         if (redraw.whole) {
-            timeline->Draw_TimeLine_CodeWindow_Area(1);
-            timeline->PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+            Draw_TimeLine_CodeWindow_Area(*timeline, 1);
+            PLAY_HEAD__Resize_Timeline_CURSOR_Window(*timeline);
         } else {
-            timeline->Draw_Rows_on_Screen(redraw.rows);
+            Draw_Rows_on_Screen(*timeline, redraw.rows);
         }
     }
 }

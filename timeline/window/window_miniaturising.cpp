@@ -5,6 +5,8 @@
 #include "platform/appkit/notification_center.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/play_head.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
 #include "ui/play_head_line_window.h"
@@ -63,7 +65,7 @@ void Host_Window_Did_Deminiaturize(NSWindow* window)
     Time_Line__* timeline = timelineOfHost(window);
     if (!timeline)
         return;
-    timeline->Update_window();
+    Update_window(*timeline);
     NSWindow* movie = liveMovieWindow(*timeline);
     const bool shownWhileCapturing =
         Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("show_timeline_movie_during_capture"));
@@ -73,7 +75,7 @@ void Host_Window_Did_Deminiaturize(NSWindow* window)
     }
     if (NSWindow* line = timeline->window_state().c_LINE_CURSOR__ns_Window) {
         line->setAlphaValue(1);
-        timeline->PLAY_HEAD__Position_Timeline_Cursor_window(timeline->window_state().c_last_playhead_x);
+        PLAY_HEAD__Position_Timeline_Cursor_window(*timeline, timeline->window_state().c_last_playhead_x);
     }
 }
 

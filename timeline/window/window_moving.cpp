@@ -8,6 +8,7 @@
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
 #include "timeline/window/view_follow.h"
@@ -44,7 +45,7 @@ void placePlayHeadLine(Time_Line__& timeline)
 {
     timeline.window_state().c_playhead_skip_count = 0;
     double fraction = 0;
-    timeline.PLAY_HEAD__Position_Timeline_Cursor_window(Get_Position_of_time_line_Cursor(timeline, fraction));
+    PLAY_HEAD__Position_Timeline_Cursor_window(timeline, Get_Position_of_time_line_Cursor(timeline, fraction));
 }
 
 }  // namespace

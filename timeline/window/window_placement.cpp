@@ -1,4 +1,5 @@
 #include "timeline/window/timeline_window_state.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/window_placement.h"
 
 #include "core/flags.h"
@@ -214,7 +215,7 @@ SInt32 Zoom_Window_NS(Time_Line__& timeline, NSRect)
     if (Exists(window) && !timeline.is_closing) {
         Limit_Vertical_Scroll_Offset_to_Rows(timeline);
         Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
-        timeline.Update_window();
+        Update_window(timeline);
     }
     return 0;
 }
@@ -224,7 +225,7 @@ SInt32 Force_Zoom_TiLi_and_Attached_Movie_Window(Time_Line__& timeline)
     const WindowRef window = timeline.window_ref;
     Zoom_Window_out(timeline);
     if (Exists(window) && !timeline.is_closing)
-        timeline.PLAY_HEAD__Resize_Timeline_CURSOR_Window();
+        PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline);
     return 0;
 }
 
@@ -280,7 +281,7 @@ SInt32 Reduce_Increase_Front_source_Movie_Size(SInt32 step)
     if (Time_Line__* timeline = timelineOfWindow(window, TimelineReach::partners)) {
         WINDOW_GROUP__SEPARATE_timeline_and_movie_and_movie_below_toolbar__1105(source->ns_window, NSRect{}, 1, 0);
         WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(source->ns_window, 1, 0);
-        timeline->Update_window();
+        Update_window(*timeline);
     }
     return 0;
 }

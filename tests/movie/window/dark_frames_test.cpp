@@ -10,6 +10,7 @@
 #include "support/environment.h"
 #include "timeline/timeline_window_fixture.h"
 #include "timeline/window/content_mouse.h"
+#include "timeline/window/timeline_view.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ protected:
         Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
         timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref;
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
 
     static void hold(UInt16 keyCode, bool down)

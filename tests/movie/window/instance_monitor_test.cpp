@@ -15,6 +15,7 @@
 #include "platform/media/reference_movie.h"
 #include "timeline/timeline_window_fixture.h"
 #include "timeline/window/instance_tabbing.h"
+#include "timeline/window/timeline_view.h"
 #include "ui/front_windows.h"
 #include "ui/preferences_folder.h"
 #include "ui/window_registry.h"
@@ -95,7 +96,7 @@ protected:
         Create_new_Source_Movie_Class_Window(timeline.source_movie_window, host);
         timeline.Get_Source_Movie_Class()->qt_movie = CFRef<QTMovie*>::retain(movie_);
         timeline.Get_Source_Movie_Class()->timeline_window = timeline.window_ref;
-        timeline.Initialise_Code_Instance_Attached_Movie_Times();
+        Initialise_Code_Instance_Attached_Movie_Times(timeline);
     }
 
     Instance_Monitor_class__* open(SInt32 frames, double proportion)
