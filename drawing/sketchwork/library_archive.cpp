@@ -9,6 +9,7 @@
 #include "drawing/sketchwork/spline.h"
 #include "drawing/sketchwork/stroked_object.h"
 #include "drawing/sketchwork/text_box.h"
+#include "platform/cf/array.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>
@@ -21,13 +22,20 @@ CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key)
 {
     if (!decoder->containsValueForKey(key))
         return nullptr;
-    return static_cast<CFArrayRef>(decoder->decodeObjectOfClasses_forKey(
+    const NSObject* value = decoder->decodeObjectOfClasses_forKey(
         {&kNSArrayArchiveClass, &kZBFramedObjectArchiveClass, &kZBFramedContainerArchiveClass,
          &kZBSortDescriptorArchiveClass, &kZBTimelineInstanceArchiveClass, &kZBTimelineEventArchiveClass,
          &kZBManagingTimelineEventArchiveClass, &kZBTimelineArchiveClass, &kZBManagingTimelineArchiveClass,
          &kZBStrokedObjectArchiveClass, &kZBStrokedLineArchiveClass, &kZBSplineArchiveClass,
          &kZBShapedObjectArchiveClass, &kZBTextBoxArchiveClass,
-         &kZBRulerArchiveClass, &kZBAngleArchiveClass, &kZBDrawingArchiveClass}, key));
+         &kZBRulerArchiveClass, &kZBAngleArchiveClass, &kZBDrawingArchiveClass}, key);
+    if (!value)
+        return nullptr;
+    if (CFGetTypeID(value) != CFArrayGetTypeID()) {
+        decoder->failDecoding("an object list that is not a list");
+        return nullptr;
+    }
+    return static_cast<CFArrayRef>(value);
 }
 
 std::optional<double> narrowedToFloat(double value, bool finiteOnly)
