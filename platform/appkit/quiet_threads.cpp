@@ -9,8 +9,13 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <latch>
 #include <semaphore>
+#include <string>
+#include <thread>
 
 namespace platform {
 
@@ -31,11 +36,35 @@ QObject* sessionBusThreadObject()
     return object && object->thread() != QThread::currentThread() ? object : nullptr;
 }
 
+// Whether a thread of the toolkit's pool is still in the process: one that the pool saw finish
+// may still be ending, freeing its caches under the allocator's lock.
+bool poolThreadsRemain()
+{
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "Thread (pooled)")
+            return true;
+    }
+    return false;
+}
+
+// Waits until the pool's threads have ended; a pool of the toolkit's own that keeps its threads
+// is let be after a while.
+void waitForPoolThreadsToEnd()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (poolThreadsRemain() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 }  // namespace
 
 QuietThreads::QuietThreads()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    waitForPoolThreadsToEnd();
     saving::waitForBackgroundFlushes();
     QObject* bus = sessionBusThreadObject();
     if (!bus)
