@@ -9,6 +9,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/maximize_echoes.h"
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
@@ -26,7 +27,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QMenuBar>
 #include <QBitmap>
@@ -330,18 +330,44 @@ protected:
         if (old.testFlag(Qt::WindowFullScreen) != isFullScreen())
             NSNotificationCenter::defaultCenter()->postNotificationName(
                 isFullScreen() ? NSWindowDidEnterFullScreenNotification : NSWindowDidExitFullScreenNotification, owner_);
-        // The toolkit echoes each state request late; echoes within the settling time change nothing.
-        const bool settling = answered_.isValid() && !answered_.hasExpired(kZoomSettlingMs);
-        if (!windowState().testFlag(Qt::WindowMaximized)) {
-            if (zoom_ == Zoom::approved && !settling)
-                zoom_ = Zoom::idle;
-        } else if (zoom_ != Zoom::approved) {
-            askToZoom(settling);
+        if (event->spontaneous() || !old.testFlag(Qt::WindowMaximized) == !isMaximized())
+            return;
+        if (windowHandle() && windowHandle()->handle())
+            echoes_.requested(isMaximized());
+        if (!requesting_ && isMaximized() && zoom_ == Zoom::idle)
+            beginZoom();
+    }
+    // The window system's own reports of the state, before the widget takes them.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == windowHandle() && event->type() == QEvent::WindowStateChange && event->spontaneous()) {
+            const bool maximized = windowHandle()->windowStates().testFlag(Qt::WindowMaximized);
+            QMetaObject::invokeMethod(
+                this, [self = QPointer<HostWidget>(this), maximized] {
+                    if (self)
+                        self->reported(maximized);
+                }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (windowHandle() && windowHandle() != watched_) {
+            watched_ = windowHandle();
+            watched_->installEventFilter(this);
         }
     }
 
 private:
-    void askToZoom(bool settling);
+    void reported(bool maximized);
+    void beginZoom();
+    void askToZoom();
+    void request(Qt::WindowStates state)
+    {
+        QScopedValueRollback<bool> requesting(requesting_, true);
+        setWindowState(state);
+    }
     void adoptGeometry();
     void learnDecoration();
     void activated();
@@ -359,10 +385,12 @@ private:
     std::vector<CFRef<NSView*>> toolBarViews_;   // the views of shown items, whose widgets the strip holds
     bool activationRequested_ = false;
     // A maximising is asked about once, then either refused or approved and let stand.
-    enum class Zoom { idle, asking, approved } zoom_ = Zoom::idle;
+    enum class Zoom { idle, restoring, asking, approved } zoom_ = Zoom::idle;
     bool shaping_ = false;   // rendering subviews for the shape sends them events that ask again
-    static constexpr qint64 kZoomSettlingMs = 500;
-    QElapsedTimer answered_;
+    bool requesting_ = false;   // the state changes because the zoom asked for it
+    platform::MaximizeEchoes echoes_;
+    bool reported_ = false;   // maximised, as the window system last said
+    QPointer<QWindow> watched_;
 };
 
 }  // namespace
@@ -552,15 +580,38 @@ void HostWidget::shapeToContent(const QImage& image, QPoint offset)
 }
 
 
+// A report of the window system that answers no request is the window manager's own change.
+void HostWidget::reported(bool maximized)
+{
+    if (maximized == reported_)
+        return;
+    reported_ = maximized;
+    if (echoes_.answers(maximized)) {
+        if (zoom_ == Zoom::restoring && echoes_.settled() && !maximized)
+            askToZoom();
+        return;
+    }
+    if (!maximized)
+        zoom_ = Zoom::idle;
+    else if (zoom_ == Zoom::idle)
+        beginZoom();
+}
+
 // The window goes back to its frame, and once the window manager has restored it its delegate is
 // asked whether the maximising may go on.
-void HostWidget::askToZoom(bool settling)
+void HostWidget::beginZoom()
 {
     if (!owner_->delegate())
         return;
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    if (zoom_ == Zoom::asking || settling)
-        return;
+    zoom_ = Zoom::restoring;
+    if (isMaximized())
+        request(windowState() & ~Qt::WindowMaximized);
+    if (echoes_.settled())
+        askToZoom();
+}
+
+void HostWidget::askToZoom()
+{
     zoom_ = Zoom::asking;
     const NSRect offered = contentFromToolkit(screen() ? screen()->availableGeometry() : geometry());
     QMetaObject::invokeMethod(
@@ -571,9 +622,8 @@ void HostWidget::askToZoom(bool settling)
             const bool approved = self->owner_ && self->owner_->delegate() &&
                                   self->owner_->delegate()->windowShouldZoom_toFrame(self->owner_, offered);
             self->zoom_ = approved ? Zoom::approved : Zoom::idle;
-            self->answered_.start();
             if (approved)
-                self->setWindowState(self->windowState() | Qt::WindowMaximized);
+                self->request(self->windowState() | Qt::WindowMaximized);
         },
         Qt::QueuedConnection);
 }
