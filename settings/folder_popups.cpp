@@ -3,6 +3,7 @@
 #include "core/translation.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/workspace.h"
+#include "settings/preference_pane.h"
 #include "ui/preference_panes.h"
 #include "ui/preference_store.h"
 
@@ -25,12 +26,6 @@ CFStringRef popupText(CFStringRef english)
 bool sameText(CFStringRef a, CFStringRef b)
 {
     return a && b && CFStringCompare(a, b, 0) == kCFCompareEqualTo;
-}
-
-CFRef<CFStringRef> storeKeyPath(CFStringRef pane, CFStringRef key)
-{
-    const std::string path = "self.group." + CFStringToUTF8(pane) + "." + CFStringToUTF8(key);
-    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
 }
 
 std::string lastComponent(const std::string& path)
@@ -94,7 +89,7 @@ void NSPopUpButton_selectFolder_WX::bind_to_preference_pane_with_key(CFStringRef
     if (!pane || !key)
         return;
     unbind();
-    bind_key_ = storeKeyPath(pane, key);
+    bind_key_ = preferenceKeyPath(pane, key);
     addObserver_forKeyPath_options_context(Quillmatch_Preferences::sharedQuillmatch_Preferences(), this,
                                            bind_key_.get(), NSKeyValueObservingOptionInitial, nullptr);
 }

@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr CGFloat kRowHeight = 26;
-constexpr CGFloat kMargin = 16;
+constexpr CGFloat kPaneRowHeight = 26;
+constexpr CGFloat kPaneMargin = 16;
 constexpr CGFloat kLabelWidth = 330;
 constexpr CGFloat kControlWidth = 220;
-constexpr CGFloat kPaneWidth = kMargin + kLabelWidth + 8 + kControlWidth + kMargin;
+constexpr CGFloat kPaneWidth = kPaneMargin + kLabelWidth + 8 + kControlWidth + kPaneMargin;
 
-CFRef<CFStringRef> text(const char* english)
+CFRef<CFStringRef> paneText(const char* english)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english));
 }
@@ -106,7 +106,7 @@ void bindToStore(NSControl* control, const PaneControl& row, CFStringRef pane)
     const auto options = CFRef<CFDictionaryRef>::adopt(
         CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     transformer->release();
-    const auto key = text(row.key);
+    const auto key = paneText(row.key);
     bind_toObject_withKeyPath_options(control, NSValueBinding, Quillmatch_Preferences::sharedQuillmatch_Preferences(),
                                       preferenceKeyPath(pane, key.get()).get(), options.get());
 }
@@ -135,17 +135,17 @@ std::string labelOfKey(std::string key)
 
 CFRef<CFStringRef> preferenceKeyPath(CFStringRef pane, CFStringRef key)
 {
-    return text(("self.group." + CFStringToUTF8(pane) + "." + CFStringToUTF8(key)).c_str());
+    return paneText(("self.group." + CFStringToUTF8(pane) + "." + CFStringToUTF8(key)).c_str());
 }
 
 KQPreferencePane::KQPreferencePane(const char* storePane, const char* nibName, std::span<const PaneControl> controls)
-    : storePane_(text(storePane)), nibName_(text(nibName)), controls_(controls)
+    : storePane_(paneText(storePane)), nibName_(paneText(nibName)), controls_(controls)
 {
 }
 
 KQPreferencePane::KQPreferencePane(const char* storePane, const char* nibName,
                                    std::span<const PaneControl> specialControls, bool)
-    : storePane_(text(storePane)), nibName_(text(nibName))
+    : storePane_(paneText(storePane)), nibName_(paneText(nibName))
 {
     const auto defaults = CFRef<CFMutableDictionaryRef>::adopt(PREFERENCES__Create_pane_defaults(storePane_.get()));
     const CFIndex count = defaults ? CFDictionaryGetCount(defaults.get()) : 0;
@@ -191,7 +191,7 @@ NSControl* KQPreferencePane::controlForKey(const char* key) const
 
 NSControl* KQPreferencePane::makeControl(const PaneControl& row)
 {
-    const NSRect frame = NSMakeRect(0, 0, kControlWidth, kRowHeight - 4);
+    const NSRect frame = NSMakeRect(0, 0, kControlWidth, kPaneRowHeight - 4);
     switch (row.kind) {
     case PaneControlKind::toggle: {
         auto* button = new NSButton(frame);
@@ -206,7 +206,7 @@ NSControl* KQPreferencePane::makeControl(const PaneControl& row)
     case PaneControlKind::choice: {
         auto* popup = new NSPopUpButton(frame, false);
         for (const PaneChoice& choice : row.choices)
-            popup->addItemWithTitle(KQTranslate(text(choice.label).get(), CFSTR("Preference choice")));
+            popup->addItemWithTitle(KQTranslate(paneText(choice.label).get(), CFSTR("Preference choice")));
         return popup;
     }
     case PaneControlKind::secret:
@@ -219,8 +219,8 @@ NSControl* KQPreferencePane::makeControl(const PaneControl& row)
 NSControl* KQPreferencePane::addRow(const char* label, NSControl* control)
 {
     NSView* pane = view();
-    NSTextField* caption = NSTextField::labelWithString(text(label).get());
-    caption->setFrame(NSMakeRect(kMargin, 0, kLabelWidth, kRowHeight - 6));
+    NSTextField* caption = NSTextField::labelWithString(paneText(label).get());
+    caption->setFrame(NSMakeRect(kPaneMargin, 0, kLabelWidth, kPaneRowHeight - 6));
     caption->setAlignment(NSTextAlignmentRight);
     pane->addSubview(caption);
     pane->addSubview(control);
@@ -231,13 +231,13 @@ NSControl* KQPreferencePane::addRow(const char* label, NSControl* control)
 
 void KQPreferencePane::loadView()
 {
-    auto* pane = new NSView(NSMakeRect(0, 0, kPaneWidth, kMargin * 2));
+    auto* pane = new NSView(NSMakeRect(0, 0, kPaneWidth, kPaneMargin * 2));
     setView(pane);
     pane->release();
     for (const PaneControl& row : controls_) {
         NSControl* control = addRow(row.label, makeControl(row));
         made_.back().first = row.key;
-        const auto key = text(row.key);
+        const auto key = paneText(row.key);
         if (auto* folders = dynamic_cast<NSPopUpButton_selectFolder_WX*>(control))
             folders->bind_to_preference_pane_with_key(storePane_.get(), key.get());
         else
@@ -246,12 +246,12 @@ void KQPreferencePane::loadView()
     viewDidLoad();
     // Rows from the top: the label views and controls were added in pairs.
     const std::vector<NSView*>& views = pane->subviews();
-    const CGFloat height = kMargin * 2 + kRowHeight * static_cast<CGFloat>(views.size() / 2);
+    const CGFloat height = kPaneMargin * 2 + kPaneRowHeight * static_cast<CGFloat>(views.size() / 2);
     pane->setFrameSize(NSMakeSize(kPaneWidth, height));
     for (std::size_t index = 0; index + 1 < views.size(); index += 2) {
-        const CGFloat top = height - kMargin - kRowHeight * static_cast<CGFloat>(index / 2 + 1);
-        views[index]->setFrameOrigin(NSMakePoint(kMargin, top + 3));
-        views[index + 1]->setFrameOrigin(NSMakePoint(kMargin + kLabelWidth + 8, top));
+        const CGFloat top = height - kPaneMargin - kPaneRowHeight * static_cast<CGFloat>(index / 2 + 1);
+        views[index]->setFrameOrigin(NSMakePoint(kPaneMargin, top + 3));
+        views[index + 1]->setFrameOrigin(NSMakePoint(kPaneMargin + kLabelWidth + 8, top));
     }
     f_translate(pane);
 }

@@ -92,18 +92,18 @@ constexpr int kMaxUpdateSeconds[] = {10, 30, 45, 60, 90, 120, 180, 240, 300, 0};
 constexpr NSInteger kMaxUpdateItems = std::size(kMaxUpdateSeconds);
 constexpr NSInteger kMinUpdateItems = 32;
 
-CFStringRef word(const char* english)
+CFStringRef updateWord(const char* english)
 {
     const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english));
     return KQTranslate(text.get(), CFSTR("Capture update time"));
 }
 
-CFRef<CFStringRef> joined(const std::string& text)
+CFRef<CFStringRef> joinedText(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
 
-std::string utf8(CFStringRef text)
+std::string utf8Text(CFStringRef text)
 {
     return CFStringToUTF8(text);
 }
@@ -112,15 +112,15 @@ CFRef<CFStringRef> maxItemText(NSInteger index)
 {
     switch (index) {
     case 3:
-        return joined("1 " + utf8(word("minute")));
+        return joinedText("1 " + utf8Text(updateWord("minute")));
     case 4:
-        return joined("1 " + utf8(word("minute")) + " 30 " + utf8(word("seconds")));
+        return joinedText("1 " + utf8Text(updateWord("minute")) + " 30 " + utf8Text(updateWord("seconds")));
     case 9:
-        return CFRef<CFStringRef>::retain(word("Never"));
+        return CFRef<CFStringRef>::retain(updateWord("Never"));
     default: {
         const int seconds = kMaxUpdateSeconds[index];
-        return seconds < 60 ? joined(std::to_string(seconds) + " " + utf8(word("seconds")))
-                            : joined(std::to_string(seconds / 60) + " " + utf8(word("minutes")));
+        return seconds < 60 ? joinedText(std::to_string(seconds) + " " + utf8Text(updateWord("seconds")))
+                            : joinedText(std::to_string(seconds / 60) + " " + utf8Text(updateWord("minutes")));
     }
     }
 }
@@ -138,7 +138,7 @@ void storeSeconds(CFStringRef key, long seconds)
         Quillmatch_Preferences::setLong_forPane_withKey_withLong(kCapture, key, seconds);
 }
 
-bool isAction(CFStringRef action, CFStringRef name)
+bool isPaneAction(CFStringRef action, CFStringRef name)
 {
     return action && CFStringCompare(action, name, 0) == kCFCompareEqualTo;
 }
@@ -212,7 +212,7 @@ CFRef<CFStringRef> pref_capture_WX::max_update_time_description() const
 {
     if (max_update_time_index_ < 0 || max_update_time_index_ >= kMaxUpdateItems) {
         XBLog("Unknown index in Capture prefs %d", static_cast<int>(max_update_time_index_));
-        return CFRef<CFStringRef>::retain(word("Never"));
+        return CFRef<CFStringRef>::retain(updateWord("Never"));
     }
     return maxItemText(max_update_time_index_);
 }
@@ -222,7 +222,7 @@ CFRef<CFStringRef> pref_capture_WX::min_update_time_description() const
     if (min_update_time_index_ == 31)
         return max_update_time_description();
     const double seconds = Quillmatch_Preferences::double_forPane_withKey(kCapture, kMinUpdateTime);
-    return joined(std::to_string(static_cast<long>(seconds)) + " " + utf8(word("seconds")));
+    return joinedText(std::to_string(static_cast<long>(seconds)) + " " + utf8Text(updateWord("seconds")));
 }
 
 void pref_capture_WX::viewDidLoad()
@@ -255,16 +255,16 @@ void pref_capture_WX::showUpdateMenus()
     maxMenu_->selectItemAtIndex(max_update_time_index_);
     minMenu_->removeAllItems();
     for (NSInteger index = 0; index < 31; ++index)
-        minMenu_->addItemWithTitle(joined(std::to_string(index) + " " + utf8(word("seconds"))).get());
+        minMenu_->addItemWithTitle(joinedText(std::to_string(index) + " " + utf8Text(updateWord("seconds"))).get());
     minMenu_->addItemWithTitle(max_update_time_description().get());
     minMenu_->selectItemAtIndex(min_update_time_index_);
 }
 
 bool pref_capture_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    if (isAction(action, CFSTR("maxUpdateTimeChosen:")))
+    if (isPaneAction(action, CFSTR("maxUpdateTimeChosen:")))
         setMax_update_time_index(maxMenu_->indexOfSelectedItem());
-    else if (isAction(action, CFSTR("minUpdateTimeChosen:")))
+    else if (isPaneAction(action, CFSTR("minUpdateTimeChosen:")))
         setMin_update_time_index(minMenu_->indexOfSelectedItem());
     else
         return KQPreferencePane::tryToPerform_with(action, sender);
@@ -274,7 +274,7 @@ bool pref_capture_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
 void pref_capture_WX::observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject*, CFDictionaryRef,
                                                                     void*)
 {
-    const std::string path = utf8(keyPath);
+    const std::string path = utf8Text(keyPath);
     if (path.ends_with("show_timeline_movie_during_capture")) {
         CAPTURE_HD__Set_Movie_Visibility_for_Show_Timeline_Movie_During_Capture();
         return;
@@ -317,7 +317,7 @@ void pref_timeline_WX::Group_timeline_and_movie_windows_v2_Changed(NSObject*)
 
 bool pref_timeline_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    if (!isAction(action, CFSTR("Group_timeline_and_movie_windows_v2_Changed:")))
+    if (!isPaneAction(action, CFSTR("Group_timeline_and_movie_windows_v2_Changed:")))
         return KQPreferencePane::tryToPerform_with(action, sender);
     Group_timeline_and_movie_windows_v2_Changed(sender);
     return true;
@@ -415,9 +415,9 @@ void pref_Movies_controller::changeInterlaceSettings(NSObject*)
 
 bool pref_Movies_controller::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    if (isAction(action, CFSTR("change_single_field_Settings:")))
+    if (isPaneAction(action, CFSTR("change_single_field_Settings:")))
         change_single_field_Settings(sender);
-    else if (isAction(action, CFSTR("changeInterlaceSettings:")))
+    else if (isPaneAction(action, CFSTR("changeInterlaceSettings:")))
         changeInterlaceSettings(sender);
     else
         return pref_family_controller::tryToPerform_with(action, sender);
@@ -456,7 +456,7 @@ void pref_Overlay_text_controller::default_button()
 
 bool pref_Overlay_text_controller::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    if (!isAction(action, CFSTR("redisplay_overlay_text_preferences:")))
+    if (!isPaneAction(action, CFSTR("redisplay_overlay_text_preferences:")))
         return pref_family_controller::tryToPerform_with(action, sender);
     redisplay_overlay_text_preferences(sender);
     return true;

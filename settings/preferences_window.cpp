@@ -16,9 +16,9 @@ namespace {
 
 constexpr long kPreferencesWindowType = 161;
 constexpr CGFloat kListWidth = 170;
-constexpr CGFloat kRowHeight = 20;
+constexpr CGFloat kListRowHeight = 20;
 constexpr CGFloat kButtonRowHeight = 36;
-constexpr CGFloat kButtonWidth = 90;
+constexpr CGFloat kWindowButtonWidth = 90;
 const CFStringRef kStartIndexKey = CFSTR("pref_start_index");
 const CFStringRef kWindowTopKey = CFSTR("PREF__window_y_top");
 const CFStringRef kWindowLeftKey = CFSTR("PREF__window_x_left");
@@ -31,14 +31,14 @@ constexpr UInt32 fourCharacters(const char (&code)[5])
            | UInt32(UInt8(code[3]));
 }
 
-bool isAction(CFStringRef action, const char* name)
+bool isWindowAction(CFStringRef action, const char* name)
 {
     return action && CFStringToUTF8(action) == name;
 }
 
 NSButton* addButton(NSView* row, CGFloat x, CFStringRef title, CFStringRef action, NSResponder* target)
 {
-    auto* button = new NSButton(NSMakeRect(x, 4, kButtonWidth, 28));
+    auto* button = new NSButton(NSMakeRect(x, 4, kWindowButtonWidth, 28));
     button->setTitle(title);
     button->setAction(action);
     button->setTarget(target);
@@ -179,7 +179,7 @@ NSUInteger preferences_WX::index_with_name(CFStringRef name)
 
 CGFloat preferences_WX::min_height_of_leftView()
 {
-    return std::max<CGFloat>(160, kRowHeight * static_cast<CGFloat>(m_list().size() + 1));
+    return std::max<CGFloat>(160, kListRowHeight * static_cast<CGFloat>(m_list().size() + 1));
 }
 
 void preferences_WX::loadWindow()
@@ -212,13 +212,13 @@ void preferences_WX::loadWindow()
     m_selectionView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     m_rightView->addSubview(m_selectionView);
     m_selectionView->release();
-    m_buttons = new NSView(NSMakeRect(width - kListWidth - 1 - 3 * (kButtonWidth + 8) - 4, 0, 3 * (kButtonWidth + 8), kButtonRowHeight));
+    m_buttons = new NSView(NSMakeRect(width - kListWidth - 1 - 3 * (kWindowButtonWidth + 8) - 4, 0, 3 * (kWindowButtonWidth + 8), kButtonRowHeight));
     m_buttons->setAutoresizingMask(NSViewMinXMargin);
     m_rightView->addSubview(m_buttons);
     m_buttons->release();
     addButton(m_buttons, 0, CFSTR("Default"), CFSTR("my_default_pane:"), this);
-    addButton(m_buttons, kButtonWidth + 8, CFSTR("Cancel"), CFSTR("my_cancel:"), this)->setKeyEquivalent(CFSTR("\x1b"));
-    addButton(m_buttons, 2 * (kButtonWidth + 8), CFSTR("OK"), CFSTR("my_ok:"), this)->setKeyEquivalent(CFSTR("\r"));
+    addButton(m_buttons, kWindowButtonWidth + 8, CFSTR("Cancel"), CFSTR("my_cancel:"), this)->setKeyEquivalent(CFSTR("\x1b"));
+    addButton(m_buttons, 2 * (kWindowButtonWidth + 8), CFSTR("OK"), CFSTR("my_ok:"), this)->setKeyEquivalent(CFSTR("\r"));
 
     setWindow(window);
     window->release();   // the controller holds it
@@ -428,13 +428,13 @@ bool preferences_WX::windowShouldClose(NSWindow*)
 
 bool preferences_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
 {
-    if (isAction(action, "my_ok:"))
+    if (isWindowAction(action, "my_ok:"))
         my_ok(sender);
-    else if (isAction(action, "my_cancel:"))
+    else if (isWindowAction(action, "my_cancel:"))
         my_cancel(sender);
-    else if (isAction(action, "my_default:"))
+    else if (isWindowAction(action, "my_default:"))
         my_default(sender);
-    else if (isAction(action, "my_default_pane:"))
+    else if (isWindowAction(action, "my_default_pane:"))
         my_default_pane(sender);
     else
         return NSWindowController::tryToPerform_with(action, sender);

@@ -105,7 +105,7 @@ TEST_F(PreferencesWindow, EveryPaneKeyHasOneControlAndItsDefault)
     };
     const PaneCase panes[] = {
         {[] { return new pref_capture_WX(); }, "Capture", 2},
-        {[] { return new pref_timeline_WX(); }, "Timeline", 0},
+        {[] { return new pref_timeline_WX(); }, "Timeline", 1},   // "test12345" has no meaning to edit
         {[] { return new pref_spreadsheet_WX(); }, "Spreadsheet", 0},
         {[] { return new pref_edit_list_WX(); }, "Edit_list", 0},
         {[] { return new pref_web_WX(); }, "Web", 0},
@@ -139,7 +139,7 @@ TEST_F(PreferencesWindow, EveryPaneKeyHasOneControlAndItsDefault)
     const auto capture = CFRef<CFMutableDictionaryRef>::adopt(pref_capture_WX::default_values());
     EXPECT_EQ(CFDictionaryGetCount(capture.get()), 19);
     const auto timeline = CFRef<CFMutableDictionaryRef>::adopt(pref_timeline_WX::default_values());
-    EXPECT_EQ(CFDictionaryGetCount(timeline.get()), 8);
+    EXPECT_EQ(CFDictionaryGetCount(timeline.get()), 9);
     const auto sheet = CFRef<CFMutableDictionaryRef>::adopt(pref_spreadsheet_WX::default_values());
     EXPECT_EQ(CFDictionaryGetCount(sheet.get()), 3);
     const auto editList = CFRef<CFMutableDictionaryRef>::adopt(pref_edit_list_WX::default_values());
