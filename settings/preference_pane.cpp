@@ -64,6 +64,7 @@ public:
         case PaneControlKind::toggle:
             return CFRef<CFTypeRef>::retain(numberOf(value) != 0 ? kCFBooleanTrue : kCFBooleanFalse);
         case PaneControlKind::integer:
+        case PaneControlKind::listPosition:
             return integerNumber(static_cast<long>(numberOf(value)));
         case PaneControlKind::real: {
             const double real = numberOf(value);
@@ -207,6 +208,12 @@ NSControl* KQPreferencePane::makeControl(const PaneControl& row)
         auto* popup = new NSPopUpButton(frame, false);
         for (const PaneChoice& choice : row.choices)
             popup->addItemWithTitle(KQTranslate(paneText(choice.label).get(), CFSTR("Preference choice")));
+        return popup;
+    }
+    case PaneControlKind::listPosition: {
+        auto* popup = new NSPopUpButton(frame, false);
+        for (const CFRef<CFStringRef>& item : listItems(row.key))
+            popup->addItemWithTitle(item.get());
         return popup;
     }
     case PaneControlKind::secret:

@@ -25,8 +25,9 @@ public:
 };
 
 // How a key is edited: a switch, a number field, a text field (hiding what is typed), a folder pop-up (with the
-// capture-package choice), or a pop-up of fixed choices.
-enum class PaneControlKind { toggle, integer, real, text, secret, folder, folderOrCapturePackage, choice };
+// capture-package choice), a pop-up of fixed choices, or a pop-up of the pane's own list whose
+// position is stored.
+enum class PaneControlKind { toggle, integer, real, text, secret, folder, folderOrCapturePackage, choice, listPosition };
 
 struct PaneChoice {
     const char* label;   // English; translated when shown
@@ -65,6 +66,8 @@ public:
 protected:
     // Told once the controls are made and bound; nothing by default.
     virtual void viewDidLoad() {}
+    // The items of the list-position pop-up of the key; none by default.
+    virtual std::vector<CFRef<CFStringRef>> listItems(const char* key) { return {}; }
     // Appends a row for a control that the pane makes itself; answers the control.
     NSControl* addRow(const char* label, NSControl* control);
 

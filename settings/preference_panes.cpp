@@ -5,6 +5,7 @@
 #include "moviewindow/overlay_text_window.h"
 #include "moviewindow/window_groups.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "ui/logging.h"
@@ -12,6 +13,7 @@
 #include "ui/preference_store.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -79,6 +81,10 @@ constexpr PaneControl kEditListControls[] = {
 constexpr PaneControl kWebControls[] = {
     {"local_sites_folder", "Personal web site folder:", PaneControlKind::folder},
     {"system_sites_folder", "Computer web site folder:", PaneControlKind::folder},
+};
+
+constexpr PaneControl kGeneralSpecial[] = {
+    {"full_screen_output_index", "Full screen output", PaneControlKind::listPosition},
 };
 
 constexpr PaneChoice kMovieProportions[] = {
@@ -381,8 +387,32 @@ void pref_family_controller::cancel_button()
 }
 
 pref_general::pref_general()
-    : pref_family_controller("General", "pref_general")
+    : pref_family_controller("General", "pref_general", kGeneralSpecial)
 {
+}
+
+std::vector<CFRef<CFStringRef>> pref_general::full_screen_list()
+{
+    std::vector<CFRef<CFStringRef>> list{CFRef<CFStringRef>::retain(f_localize(CFSTR("Current screen")))};
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    const CGFloat scale = platform::mainScreenBackingScale();
+    char line[256];
+    for (std::size_t index = 0; index < screens.size(); ++index) {
+        const double width = screens[index].frame.size.width * scale;
+        const double height = screens[index].frame.size.height * scale;
+        if (index == 0)
+            std::snprintf(line, sizeof line, "%s (%.0f x %.0f)", utf8Text(f_localize(CFSTR("Primary screen"))).c_str(), width, height);
+        else
+            std::snprintf(line, sizeof line, "%s %d (%.0f x %.0f)", utf8Text(f_localize(CFSTR("Screen"))).c_str(),
+                          static_cast<int>(index + 1), width, height);
+        list.push_back(joinedText(line));
+    }
+    return list;
+}
+
+std::vector<CFRef<CFStringRef>> pref_general::listItems(const char* key)
+{
+    return std::string(key) == "full_screen_output_index" ? full_screen_list() : std::vector<CFRef<CFStringRef>>{};
 }
 
 pref_Windows_controller::pref_Windows_controller()

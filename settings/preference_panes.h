@@ -87,9 +87,15 @@ private:
     CFRef<CFDictionaryRef> m_values_for_cancel;
 };
 
+// "General": the full-screen output is chosen from the screens.
 class pref_general : public pref_family_controller {
 public:
     pref_general();
+    // "Current screen", then each attached screen with its size in device pixels.
+    static std::vector<CFRef<CFStringRef>> full_screen_list();
+
+protected:
+    std::vector<CFRef<CFStringRef>> listItems(const char* key) override;
 };
 
 class pref_Windows_controller : public pref_family_controller {

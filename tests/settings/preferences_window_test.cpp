@@ -7,6 +7,7 @@
 #include "core/translation.h"
 #include "platform/appkit/bindings.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
@@ -283,6 +284,27 @@ TEST_F(PreferencesWindow, CaptureUpdateMenusShowAndRewriteStoredSeconds)
                         CFSTR("self.group.Capture.max_update_time"));
     EXPECT_EQ(pane->max_update_time_index(), 5);
     EXPECT_EQ(text(pane->max_update_time_description().get()), "2 minutes");
+}
+
+TEST_F(PreferencesWindow, FullScreenOutputIsChosenAmongTheScreens)
+{
+    platform::FixedScreens screens({{NSMakeRect(0, 0, 1920, 1200), NSMakeRect(0, 0, 1920, 1170)},
+                                    {NSMakeRect(1920, 0, 1280, 1024), NSMakeRect(1920, 0, 1280, 1024)}});
+    platform::setScreenService(&screens);
+    const auto pane = CFRef<pref_general*>::adopt(new pref_general());
+    ASSERT_NE(pane->view(), nullptr);
+    auto* output = dynamic_cast<NSPopUpButton*>(pane->controlForKey("full_screen_output_index"));
+    ASSERT_NE(output, nullptr);
+    ASSERT_EQ(output->numberOfItems(), 3);
+    const char* expected[] = {"Current screen", "Primary screen (1920 x 1200)", "Screen 2 (1280 x 1024)"};
+    for (NSInteger index = 0; index < 3; ++index) {
+        output->selectItemAtIndex(index);
+        EXPECT_EQ(text(output->titleOfSelectedItem()), expected[index]);
+    }
+    output->selectItemAtIndex(1);
+    output->performClick();
+    EXPECT_EQ(Prefs::int_forPane_withKey(CFSTR("General"), CFSTR("full_screen_output_index")), 1);
+    platform::setScreenService(nullptr);
 }
 
 TEST_F(PreferencesWindow, FolderPopUpOffersTheCapturePackage)
