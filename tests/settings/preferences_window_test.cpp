@@ -6,6 +6,7 @@
 #include "settings/preferences_window.h"
 #include "core/translation.h"
 #include "platform/appkit/bindings.h"
+#include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/user_defaults.h"
@@ -246,6 +247,27 @@ TEST_F(PreferencesWindow, RowsFollowNamesAndTheRememberedRow)
     preferences_WX::discardShared();
     PREF__new_window();
     EXPECT_EQ(preferences_WX::sharedManager()->selectedRow(), 12);
+}
+
+TEST_F(PreferencesWindow, MovingTheWindowStoresItsTopLeftForTheNextRun)
+{
+    NSWindow* window = openOn("General")->window();
+    // A move by the window manager: the frame changes and the move is announced.
+    window->setFrameOrigin(NSMakePoint(120, 90));
+    NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowDidMoveNotification, window);
+    const NSRect frame = window->frame();
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    double top = 0;
+    double left = 0;
+    ASSERT_NE(defaults->objectForKey(CFSTR("PREF__window_y_top")), nullptr);
+    CFNumberGetValue(static_cast<CFNumberRef>(defaults->objectForKey(CFSTR("PREF__window_y_top"))), kCFNumberDoubleType, &top);
+    CFNumberGetValue(static_cast<CFNumberRef>(defaults->objectForKey(CFSTR("PREF__window_x_left"))), kCFNumberDoubleType, &left);
+    EXPECT_EQ(top, frame.origin.y + frame.size.height);
+    EXPECT_EQ(left, frame.origin.x);
+    preferences_WX::discardShared();
+    const NSRect reopened = preferences_WX::sharedManager()->window()->frame();
+    EXPECT_EQ(reopened.origin.x, frame.origin.x);
+    EXPECT_EQ(reopened.origin.y + reopened.size.height, top);
 }
 
 TEST_F(PreferencesWindow, CaptureUpdateMenusShowAndRewriteStoredSeconds)
