@@ -111,6 +111,7 @@
 #include "timeline/documents/timeline_stacking.h"
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
+#include "settings/preferences_window.h"
 #include "timeline/window/window_placement.h"
 #include "ui/command_not_available.h"
 #include "ui/custom_dialog_window.h"
@@ -259,7 +260,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {49, nullptr, "Convert movie package...", [] { clipwright_controller_WX::export_timeline(); }, false},
     {50, nullptr, "Delete all preferences...", [] { DoMenu_Delete_all_preferences(); }, false},
     {51, nullptr, "Check for updates...", nullptr, false},
-    {52, nullptr, "Preferences...", nullptr, false},
+    {52, nullptr, "Preferences...", PREF__new_window, false},
     {53, nullptr, "Link movie to timeline window", linkMovieToFrontTimeline, false},
     {54, nullptr, "Place front movie and timeline inside a movie package",
      [] { PACKAGE__Place_timeline_and_movie_in_a_package(); }, false},

@@ -124,6 +124,15 @@ void WINDOW_GROUPS__reorderTimelineChildWindows(NSWindow* timeline)
         timeline->addChildWindow_ordered(source, order < 0 ? NSWindowBelow : NSWindowAbove);
 }
 
+SInt32 WINDOW_GROUP__Group_Timeline_and_Source_ALL_WINDOWS__1109()
+{
+    const SInt32 group = PREFERENCE__Group_timeline_and_movie_windows() ? 1 : 0;
+    for (NSWindow* window : NSWindow::windows())
+        if (windowType_F(window) == TIMELINE_WINDOW)
+            WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(window, group, 0);
+    return 0;
+}
+
 SInt32 WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(NSWindow* window, SInt32 group, SInt32 force)
 {
     if (g_SKIP_WHEN_COMBINING_TIMELINES)

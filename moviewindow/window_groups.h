@@ -15,6 +15,9 @@
 // belongs to. -1 for no window; 0 otherwise, also when the window has no partner.
 SInt32 WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(NSWindow* window, SInt32 group, SInt32 force);
 SInt32 WINDOW_GROUP__Group_Timeline_and_Source_Window(WindowRef window);
+// Groups every timeline window with its source movie window while the preference is on, else
+// ungroups them all. 0.
+SInt32 WINDOW_GROUP__Group_Timeline_and_Source_ALL_WINDOWS__1109();
 SInt32 WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(WindowRef window);
 // The front timeline window and the source movie window linked to it; false (both null) when
 // there is no such pair.

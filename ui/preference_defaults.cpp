@@ -311,7 +311,9 @@ std::string homeFolder()
     return home ? home : "";
 }
 
-std::string desktopPath()
+} // namespace
+
+std::string q_PATH_get_desktop()
 {
     FSRef folder;
     if (FSFindFolder(kOnAppropriateDisk, kDesktopFolderType, kDontCreateFolder, &folder) == noErr) {
@@ -322,6 +324,8 @@ std::string desktopPath()
     }
     return homeFolder() + "/Desktop";
 }
+
+namespace {
 
 std::string computerName()
 {
@@ -367,7 +371,7 @@ CFTypeRef createValue(const Default& d)
     case Type::colour:
         return createColour(static_cast<Colour>(d.number));
     case Type::desktopPath:
-        return createString(desktopPath());
+        return createString(q_PATH_get_desktop());
     case Type::computerName:
         return createString(computerName());
     case Type::sitesFolder:

@@ -7,6 +7,7 @@
 #include "platform/cf/string.h"
 
 #include <array>
+#include <string>
 
 inline constexpr std::array<const char*, 19> kPreferencePaneNames = {
     "General", "Capture", "Communication", "Labels",   "Edit_list", "Overlay text", "Palisade",
@@ -21,3 +22,6 @@ CFMutableDictionaryRef PREFERENCES__Create_pane_defaults(CFStringRef pane);
 
 // The user-defaults key of the software updater's automatic-check setting (absent: off).
 CFStringRef PREFERENCES__Updater_automatic_checks_key();
+
+// The user's desktop folder (the home folder's "Desktop" when the desktop has none of its own).
+std::string q_PATH_get_desktop();
