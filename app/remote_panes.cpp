@@ -67,6 +67,8 @@ struct RemoteButtonsPane::Recorder final : KQHotkeyButton {
     remote_Button_Selection_Controller_PV* chooser;
 };
 
+RemoteButtonsPane::RemoteButtonsPane(const Layout& layout) : layout_(layout) {}
+
 RemoteButtonsPane::~RemoteButtonsPane() = default;
 
 void RemoteButtonsPane::loadView()

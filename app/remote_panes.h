@@ -48,7 +48,7 @@ protected:
         SInt32 firstTitle;    // the text element of button 1
         SInt32 firstIndex;    // the recording index of button 1
     };
-    explicit RemoteButtonsPane(const Layout& layout) : layout_(layout) {}
+    explicit RemoteButtonsPane(const Layout& layout);
 
 private:
     struct Recorder;
