@@ -177,6 +177,19 @@ TEST(RemoteUsages, KeysBecomeTheRemotesUsageValuesByHowLongTheyAreHeld)
     }
 }
 
+TEST(RemoteReceiver, WithoutTheReceiverNothingIsPresentOrOpened)
+{
+    const std::unique_ptr<platform::KeyDevice> device = platform::makeUsbKeyDevice(kAppleRemoteUsbVendor, kAppleRemoteUsbProduct);
+    bool present = false;
+    device->watch([&](bool now) { present = now; }, [](const platform::DeviceKey&) {});
+    std::string error;
+    EXPECT_FALSE(present);
+    EXPECT_FALSE(device->grab(error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(device->grabbed());
+    device->release();
+}
+
 namespace {
 
 class KeyCodeRemote : public MovieWindowsTest {
