@@ -84,6 +84,7 @@ public:
     }
 
     bool grabbed() const override { return fd_ >= 0; }
+    bool present() const override { return !path_.empty(); }
 
 private:
     // Only the event interfaces carry keys; the receiver's other nodes are ignored.

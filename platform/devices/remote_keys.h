@@ -41,6 +41,8 @@ public:
     // Starts watching: presence reports the device's coming and going (at once when present),
     // key the keys that arrive while it is grabbed.
     virtual void watch(PresenceCallback presence, KeyCallback key) = 0;
+    // A device is attached (known while watching).
+    virtual bool present() const = 0;
     // Opens and holds the present device; true when held (also when held already). A failure
     // leaves it free and sets error to the system's reason.
     virtual bool grab(std::string& error) = 0;

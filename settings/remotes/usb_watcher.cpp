@@ -59,6 +59,7 @@ struct USB_controller_WX::Watches {
     std::unique_ptr<platform::KeyDevice> remote;
     platform::RemoteUsages usages;
     KeyDeviceMaker makeRemote = [] { return platform::makeUsbKeyDevice(kAppleRemoteUsbVendor, kAppleRemoteUsbProduct); };
+    bool remoteWanted = false;
     std::vector<NSNotificationCenter::Token> appObservers;
     std::unique_ptr<KQPreferenceObserver> enabled;
 };
@@ -101,21 +102,32 @@ platform::KeyDevice* USB_controller_WX::apple_remote_manager()
         systemLog("apple_remote_manager: Unable to create io manager");
         return nullptr;
     }
-    watches_->remote->watch([this](bool present) { setApple_remote_available(present); },
-                            [this](const platform::DeviceKey& key) {
-                                for (const platform::UsageValue& value : watches_->usages.translate(key))
-                                    Handle_IOHID_apple_remote_ValueCallback(value.usage, value.value);
-                            });
+    watches_->remote->watch(
+        [this](bool present) {
+            setApple_remote_available(present);
+            if (present && watches_->remoteWanted)
+                holdAppleRemote();
+        },
+        [this](const platform::DeviceKey& key) {
+            for (const platform::UsageValue& value : watches_->usages.translate(key))
+                Handle_IOHID_apple_remote_ValueCallback(value.usage, value.value);
+        });
     return watches_->remote.get();
 }
 
 bool USB_controller_WX::setup_apple_remote()
 {
-    platform::KeyDevice* remote = apple_remote_manager();
-    if (!remote)
+    if (!apple_remote_manager())
         return false;
+    watches_->remoteWanted = true;
+    return holdAppleRemote();
+}
+
+bool USB_controller_WX::holdAppleRemote()
+{
+    platform::KeyDevice& remote = *watches_->remote;
     std::string error;
-    if (remote->grab(error))
+    if (!remote.present() || remote.grab(error))
         return true;
     std::fprintf(stderr, "setup_apple_remote: -[USB_controller_WX setup_apple_remote], open error: \"%s\"\n",
                  error.c_str());
@@ -124,6 +136,7 @@ bool USB_controller_WX::setup_apple_remote()
 
 void USB_controller_WX::disable_apple_remote()
 {
+    watches_->remoteWanted = false;
     watches_->remote.reset();
     watches_->usages = {};
     apple_remote_available_ = false;

@@ -44,8 +44,8 @@ public:
     // The device of the last successful open; empty when none.
     const std::string& palisadeCalloutDevice() const { return palisadeCalloutDevice_; }
 
-    // Holds the remote's receiver; true when held (also when it was). A receiver that cannot be
-    // held is logged and stays free, and the next call tries again.
+    // Holds the remote's receiver, now or as soon as it is attached; true unless an attached
+    // receiver cannot be held, which is logged and stays free (the next call tries again).
     bool setup_apple_remote();
     // Lets the receiver go and stops watching it.
     void disable_apple_remote();
@@ -69,6 +69,7 @@ public:
 
 private:
     USB_controller_WX();
+    bool holdAppleRemote();
     struct Watches;
     std::unique_ptr<Watches> watches_;
     std::string palisadeCalloutDevice_;

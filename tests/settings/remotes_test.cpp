@@ -27,11 +27,19 @@
 
 namespace {
 
-// The receiver as the test scripts it: present at once, its keys sent by the test while held.
+// The receiver as the test scripts it: attached or plugged in, its keys sent by the test while held.
 struct ScriptedReceiver {
+    bool attached = true;
     bool held = false;
     int grabs = 0;
+    platform::KeyDevice::PresenceCallback presence;
     platform::KeyDevice::KeyCallback key;
+
+    void plugIn()
+    {
+        attached = true;
+        presence(true);
+    }
 
     void press(std::uint16_t code, std::int32_t value, double time)
     {
@@ -46,11 +54,16 @@ public:
     ~ScriptedDevice() override { release(); }
     void watch(PresenceCallback presence, KeyCallback key) override
     {
+        receiver_.presence = std::move(presence);
         receiver_.key = std::move(key);
-        presence(true);
+        if (receiver_.attached)
+            receiver_.presence(true);
     }
+    bool present() const override { return receiver_.attached; }
     bool grab(std::string&) override
     {
+        if (!receiver_.attached)
+            return false;
         receiver_.grabs += receiver_.held ? 0 : 1;
         receiver_.held = true;
         return true;
@@ -77,6 +90,8 @@ protected:
     {
         post(NSApplicationWillResignActiveNotification);
         Apple_Remote::sharedApple_Remote()->cancelPlayMovie();
+        watcher_->setAppleRemoteDeviceMaker(
+            [] { return platform::makeUsbKeyDevice(kAppleRemoteUsbVendor, kAppleRemoteUsbProduct); });
         MovieWindowsTest::TearDown();
     }
     USB_controller_WX* watcher_ = USB_controller_WX::sharedManager();
@@ -103,6 +118,14 @@ TEST_F(AppleRemote, TheReceiverIsHeldExactlyWhileTheApplicationIsActiveAndTheRem
     EXPECT_TRUE(receiver_.held);
     enabled_.setBool(false);
     EXPECT_FALSE(receiver_.held);
+
+    // A receiver plugged in while the remote is wanted is held when it arrives.
+    receiver_.attached = false;
+    enabled_.setBool(true);
+    EXPECT_FALSE(receiver_.held);
+    EXPECT_TRUE(watcher_->setup_apple_remote());
+    receiver_.plugIn();
+    EXPECT_TRUE(receiver_.held);
 }
 
 // Default buttons: play (button 7) is Play/Pause, left (button 2) is "Option + left arrow",
