@@ -134,8 +134,8 @@ bool Apple_Remote::performMovieActionForButton(SInt32 button)
     case kMovieFullScreen: Remote_toggle_full_screen(); break;
     case kMovieHome: Simulate_Keypress(1, 115); break;
     case kMovieEnd: Simulate_Keypress(4, 119); break;
-    case kMovieTab: Simulate_Keypress(9, kTabKeyCode); break;
-    case kMovieShiftTab: Simulate_Keypress(9, kTabKeyCode, shiftKey); break;
+    case kMovieTab: Simulate_Keypress(9, kRemoteTabKeyCode); break;
+    case kMovieShiftTab: Simulate_Keypress(9, kRemoteTabKeyCode, shiftKey); break;
     case kMovieVolumeUp: QTMOVIE__Change_Front_Movie_Volume(kVolumeStep); break;
     case kMovieVolumeDown: QTMOVIE__Change_Front_Movie_Volume(-kVolumeStep); break;
     default: break;   // pasting into an organiser and the sorter rows have no remote action here

@@ -157,8 +157,8 @@ void runCommand(SInt32 command, SInt32 button)
     case kPlay: MOVIE__Start_Front_Movie_if_not_Playing(); break;
     case kHome: Simulate_Keypress(1, 115); break;
     case kEnd: Simulate_Keypress(4, 119); break;
-    case kTab: Simulate_Keypress(9, kTabKeyCode); break;
-    case kShiftTab: Simulate_Keypress(9, kTabKeyCode, shiftKey); break;
+    case kTab: Simulate_Keypress(9, kRemoteTabKeyCode); break;
+    case kShiftTab: Simulate_Keypress(9, kRemoteTabKeyCode, shiftKey); break;
     default: break;   // Paste, the sorter rows, the volume and drawing commands do nothing here
     }
 }

@@ -8,7 +8,7 @@
 #include "platform/cf/types.h"
 
 // The Tab key's virtual key code.
-inline constexpr UInt16 kTabKeyCode = 48;
+inline constexpr UInt16 kRemoteTabKeyCode = 48;
 
 // Runs the action configured for button n (1 to 9 keypad, 10 and above Apple Remote). 0.
 SInt32 Palisade_do_button_action(SInt32 button);
