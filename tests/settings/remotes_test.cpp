@@ -166,8 +166,22 @@ TEST_F(AppleRemote, ScriptedKeysRunTheirButtonsActionsOnTheFrontMovie)
     EXPECT_FALSE(Apple_Remote::sharedApple_Remote()->playing());
     EXPECT_EQ(movie->rate(), 0.0f);
     receiver_.press(KEY_BACK, 0, 31.0);
-    receiver_.press(KEY_PLAYPAUSE, 1, 31.1);
-    receiver_.press(KEY_PLAYPAUSE, 0, 31.2);
+
+    // A move of the movie from elsewhere stops the play; the next play is not stopped by it.
+    receiver_.press(KEY_BACK, 1, 40.0);
+    receiver_.press(KEY_BACK, 2, 40.6);
+    ASSERT_TRUE(Apple_Remote::sharedApple_Remote()->playing());
+    setSeconds(movie.get(), 3.5);
+    EXPECT_FALSE(Apple_Remote::sharedApple_Remote()->playing());
+    receiver_.press(KEY_BACK, 0, 41.0);
+    receiver_.press(KEY_BACK, 1, 43.0);
+    receiver_.press(KEY_BACK, 2, 43.6);
+    EXPECT_TRUE(testsupport::runUntil([&] { return seconds(movie.get()) <= 2.5; }));
+    EXPECT_TRUE(Apple_Remote::sharedApple_Remote()->playing());
+    receiver_.press(KEY_BACK, 0, 44.0);
+
+    receiver_.press(KEY_PLAYPAUSE, 1, 45.0);
+    receiver_.press(KEY_PLAYPAUSE, 0, 45.1);
     EXPECT_EQ(movie->rate(), 1.0f);
 }
 
