@@ -29,6 +29,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
 #include "moviewindow/window_groups.h"
+#include "settings/remotes/key_code_remote.h"
 #include "ui/best_screen.h"
 #include "ui/window_below_toolbar.h"
 #include "ui/window_registry.h"
@@ -186,6 +187,10 @@ void NSApplication__::sendEvent(NSEvent* event, const std::function<void()>& sen
     if (core::isMainThread()) {
         NOTIFICATION__Post_Before_Event(event);
         setUpCustomEventDetails(event);
+        if (KQFenwyRemoteController::sharedRemoteController()->handleEvent(event)) {
+            g_NSEvent = previous;
+            return;
+        }
         const bool ours = !keyOfModalPanel(event);
         SInt32 handled = ours ? HANDLE_EVENT__Process_Custom_events__Step_1(event) : 0;
         debug_events(event);

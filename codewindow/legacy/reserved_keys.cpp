@@ -4,7 +4,8 @@
 #include "platform/appkit/menu.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/keyboard_layout.h"
-#include "ui/preference_store.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
 
 #include <cwctype>
 #include <string_view>
@@ -13,13 +14,8 @@ namespace {
 
 constexpr UInt16 kArrowKeyCodes[] = {123, 124, 125, 126};
 constexpr UInt16 kCommandShiftKeyCodes[] = {44, 46};
-// The digit keys 1 to 7 and 9, which the remote controller sends with Shift and Control.
+// The digit keys 1 to 7 and 9, which the key-code remote sends with Shift and Control.
 constexpr UInt16 kRemoteDigitKeyCodes[] = {18, 19, 20, 21, 22, 23, 25, 26};
-
-bool remoteControllerEnabled()
-{
-    return Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Fenwy_remote"), CFSTR("KQFenwyRemotePreferenceEnabled")) != 0;
-}
 
 struct Modifiers {
     bool command, shift, option, control;
@@ -80,7 +76,7 @@ bool isReserved(Modifiers modifiers, UInt16 keyCode)
         for (UInt16 code : kCommandShiftKeyCodes)
             if (keyCode == code)
                 return true;
-    if (modifiers.shift && modifiers.control && remoteControllerEnabled())
+    if (modifiers.shift && modifiers.command && Key_code_remote_enabled())
         for (UInt16 code : kRemoteDigitKeyCodes)
             if (keyCode == code)
                 return true;
@@ -101,4 +97,12 @@ SInt32 Check_for_RESERVED_keyboard_combinations(bool command, bool shift, bool o
                                           nullptr)
                             : CFSTR("");
     return reserved ? 1 : 0;
+}
+
+bool Key_code_remote_enabled()
+{
+    const CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(CFSTR("KQFenwyRemotePreferenceEnabled"));
+    SInt32 enabled = 0;
+    return value && CFGetTypeID(value) == CFNumberGetTypeID() &&
+           CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt32Type, &enabled) && enabled == 1;
 }

@@ -12,8 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* kTtySubsystem = "tty";
-
 std::uint16_t hexAttribute(udev_device* device, const char* name)
 {
     const char* text = udev_device_get_sysattr_value(device, name);
@@ -25,7 +23,8 @@ std::uint16_t hexAttribute(udev_device* device, const char* name)
 
 }  // namespace
 
-struct UsbSerialWatch::State {
+struct UsbDeviceWatch::State {
+    std::string subsystem;
     std::uint16_t vendor;
     std::uint16_t product;
     Callback added;
@@ -34,10 +33,10 @@ struct UsbSerialWatch::State {
     udev_monitor* monitor = nullptr;
     std::unique_ptr<QSocketNotifier> notifier;
 
-    // The tty's USB device, found among its parents, has the identity watched.
-    bool matches(udev_device* tty) const
+    // The device node's USB device, found among its parents, has the identity watched.
+    bool matches(udev_device* device) const
     {
-        udev_device* usb = udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device");
+        udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device, "usb", "usb_device");
         return usb && hexAttribute(usb, "idVendor") == vendor && hexAttribute(usb, "idProduct") == product;
     }
 
@@ -46,50 +45,50 @@ struct UsbSerialWatch::State {
         udev_enumerate* enumeration = udev_enumerate_new(manager);
         if (!enumeration)
             return;
-        udev_enumerate_add_match_subsystem(enumeration, kTtySubsystem);
+        udev_enumerate_add_match_subsystem(enumeration, subsystem.c_str());
         udev_enumerate_scan_devices(enumeration);
         udev_list_entry* entry = nullptr;
         udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration))
         {
-            udev_device* tty = udev_device_new_from_syspath(manager, udev_list_entry_get_name(entry));
-            if (!tty)
+            udev_device* device = udev_device_new_from_syspath(manager, udev_list_entry_get_name(entry));
+            if (!device)
                 continue;
-            const char* node = udev_device_get_devnode(tty);
-            if (node && matches(tty))
+            const char* node = udev_device_get_devnode(device);
+            if (node && matches(device))
                 added(node);
-            udev_device_unref(tty);
+            udev_device_unref(device);
         }
         udev_enumerate_unref(enumeration);
     }
 
-    // A removed device has no parents left to ask: every removed tty is passed on, and the
-    // receiver knows which line it opened.
+    // A removed device has no parents left to ask: every removed node is passed on.
     void readMonitor()
     {
-        udev_device* tty = udev_monitor_receive_device(monitor);
-        if (!tty)
+        udev_device* device = udev_monitor_receive_device(monitor);
+        if (!device)
             return;
-        const char* action = udev_device_get_action(tty);
-        const char* node = udev_device_get_devnode(tty);
+        const char* action = udev_device_get_action(device);
+        const char* node = udev_device_get_devnode(device);
         if (action && node) {
-            if (std::strcmp(action, "add") == 0 && matches(tty))
+            if (std::strcmp(action, "add") == 0 && matches(device))
                 added(node);
             else if (std::strcmp(action, "remove") == 0)
                 removed(node);
         }
-        udev_device_unref(tty);
+        udev_device_unref(device);
     }
 };
 
-UsbSerialWatch::UsbSerialWatch(std::uint16_t vendor, std::uint16_t product, Callback added, Callback removed)
-    : state_(new State{vendor, product, std::move(added), std::move(removed)})
+UsbDeviceWatch::UsbDeviceWatch(const char* subsystem, std::uint16_t vendor, std::uint16_t product, Callback added,
+                               Callback removed)
+    : state_(new State{subsystem, vendor, product, std::move(added), std::move(removed)})
 {
     State& state = *state_;
     state.manager = udev_new();
     if (!state.manager)
         return;
     state.monitor = udev_monitor_new_from_netlink(state.manager, "udev");
-    if (state.monitor && udev_monitor_filter_add_match_subsystem_devtype(state.monitor, kTtySubsystem, nullptr) == 0 &&
+    if (state.monitor && udev_monitor_filter_add_match_subsystem_devtype(state.monitor, state.subsystem.c_str(), nullptr) == 0 &&
         udev_monitor_enable_receiving(state.monitor) == 0) {
         state.notifier = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(state.monitor), QSocketNotifier::Read);
         QObject::connect(state.notifier.get(), &QSocketNotifier::activated, [&state] { state.readMonitor(); });
@@ -97,7 +96,7 @@ UsbSerialWatch::UsbSerialWatch(std::uint16_t vendor, std::uint16_t product, Call
     state.reportPresent();
 }
 
-UsbSerialWatch::~UsbSerialWatch()
+UsbDeviceWatch::~UsbDeviceWatch()
 {
     state_->notifier.reset();
     if (state_->monitor)

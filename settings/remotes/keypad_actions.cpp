@@ -23,7 +23,6 @@ constexpr double kFirstStepExtra = 0.1;
 constexpr double kSecondStepExtra = 0.05;
 constexpr double kEventWait = 0.001;
 constexpr SInt32 kMovieKeyMarker = 10;
-constexpr UInt16 kTabKeyCode = 48;
 
 enum : SInt32 {
     kCommandCode = 0,
@@ -137,10 +136,7 @@ bool ranWithoutCommonEnding(SInt32 command)
         redrawFront();
         return true;
     case kFullScreen:
-        if (g_FULL_SCREEN__MOVIES_ON)
-            g_PALISADE__EXIT_FULL_SCREEN = 1;
-        else
-            Present_Front_Movie(1, 0);
+        Remote_toggle_full_screen();
         redrawFront();
         return true;
     default:
@@ -161,8 +157,8 @@ void runCommand(SInt32 command, SInt32 button)
     case kPlay: MOVIE__Start_Front_Movie_if_not_Playing(); break;
     case kHome: Simulate_Keypress(1, 115); break;
     case kEnd: Simulate_Keypress(4, 119); break;
-    case kTab: Simulate_Keypress(9, kTabKeyCode); break;
-    case kShiftTab: Simulate_Keypress(9, kTabKeyCode, shiftKey); break;
+    case kTab: Simulate_Keypress(9, kRemoteTabKeyCode); break;
+    case kShiftTab: Simulate_Keypress(9, kRemoteTabKeyCode, shiftKey); break;
     default: break;   // Paste, the sorter rows, the volume and drawing commands do nothing here
     }
 }
@@ -208,4 +204,12 @@ SInt32 Simulate_Keypress(UInt16 character, UInt16 keyCode, UInt32 modifiers)
 SInt32 Simulate_Keypress(UInt16 character, UInt16 keyCode)
 {
     return Simulate_Keypress(character, keyCode, 0);
+}
+
+void Remote_toggle_full_screen()
+{
+    if (g_FULL_SCREEN__MOVIES_ON)
+        g_PALISADE__EXIT_FULL_SCREEN = 1;
+    else
+        Present_Front_Movie(1, 0);
 }

@@ -7,6 +7,9 @@
 
 #include "platform/cf/types.h"
 
+// The Tab key's virtual key code.
+inline constexpr UInt16 kRemoteTabKeyCode = 48;
+
 // Runs the action configured for button n (1 to 9 keypad, 10 and above Apple Remote). 0.
 SInt32 Palisade_do_button_action(SInt32 button);
 // Runs a command (0 Code with the button's key, 100 to 122 Movie, 201 to 208 Drawing). 0.
@@ -15,3 +18,5 @@ SInt32 Palisade_do_command(SInt32 command, SInt32 button);
 // Shift 512, Option 2048, Control 4096; other bits dropped), sent to the key window. 0.
 SInt32 Simulate_Keypress(UInt16 character, UInt16 keyCode, UInt32 modifiers);
 SInt32 Simulate_Keypress(UInt16 character, UInt16 keyCode);
+// Asks a running full-screen presentation to end, else presents the front movie full screen.
+void Remote_toggle_full_screen();

@@ -4,6 +4,9 @@
 #include "app/start_window.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
+#include "settings/remotes/key_code_remote.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +81,35 @@ TEST_F(EventSending, RepeatedEventNeverReachesThePlatform)
     NSApplication__::sendEvent(recorded(kEventClassMouse, kEventMouseMoved, NSEventTypeMouseMoved, 20.0),
                                [&] { ++toPlatform; });
     EXPECT_EQ(toPlatform, 1);
+}
+
+// Control-Shift-2 with the physical keys: the key-code remote's "previous" key.
+TEST_F(EventSending, AnEnabledKeyCodeRemoteTakesItsKeysBeforeAnythingElse)
+{
+    NSAutoreleasePool pool;
+    NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+    int after = 0;
+    const auto afterToken = center->addObserver(CFSTR("NOTIFICATION__After_Event_Sent"), nullptr,
+                                                [&](const NSNotification&) { ++after; });
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    for (const int enabled : {1, 0}) {
+        const CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &enabled));
+        defaults->setObject_forKey(number.get(), KQFenwyRemotePreferenceEnabledKey);
+        OpaqueEventRef record;
+        record.eventClass = kEventClassKeyboard;
+        record.eventKind = kEventRawKeyDown;
+        record.cocoaType = NSEventTypeKeyDown;
+        record.time = 30.0 + enabled;
+        record.keyCode = 19;
+        record.modifierFlags = NSEventModifierFlagCommand | NSEventModifierFlagShift;
+        record.physicalModifiers = kPhysicalControlKey | kPhysicalShiftKey;
+        platform::recordInputEvent(record);
+        int toPlatform = 0;
+        after = 0;
+        NSApplication__::sendEvent(NSEvent::eventWithEventRef(GetCurrentEvent()), [&] { ++toPlatform; });
+        EXPECT_EQ(toPlatform, 1 - enabled) << "remote " << enabled;
+        EXPECT_EQ(after, 1 - enabled) << "remote " << enabled;
+    }
+    defaults->removeObjectForKey(KQFenwyRemotePreferenceEnabledKey);
+    center->removeObserver(afterToken);
 }

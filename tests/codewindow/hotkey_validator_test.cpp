@@ -5,8 +5,9 @@
 #include "codewindow/legacy/reserved_keys.h"
 #include "core/cocoa_extensions.h"
 #include "platform/appkit/menu.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/number.h"
 #include "platform/toolbox/events.h"
-#include "support/scoped_preference.h"
 
 #include <gtest/gtest.h>
 
@@ -66,16 +67,20 @@ TEST(ReservedKeys, FixedCombinations)
         EXPECT_EQ(reserved(c.keyCode, c.flags), c.reserved) << c.what;
 }
 
+// The remote sends the physical Control key, which the layer maps to Command.
 TEST(ReservedKeys, ShiftControlDigitsAreReservedWhileTheRemoteControllerIsOn)
 {
-    const ScopedPreference remote(CFSTR("Fenwy_remote"), CFSTR("KQFenwyRemotePreferenceEnabled"));
-    for (const long enabled : {0L, 1L}) {
-        remote.setInteger(enabled);
-        EXPECT_EQ(reserved(18, kShift | kCtrl), enabled == 1) << "Shift-Ctrl-1, remote " << enabled;
-        EXPECT_EQ(reserved(25, kShift | kCtrl), enabled == 1) << "Shift-Ctrl-9, remote " << enabled;
-        EXPECT_FALSE(reserved(28, kShift | kCtrl)) << "Shift-Ctrl-8 is free, remote " << enabled;
-        EXPECT_FALSE(reserved(18, kCtrl)) << "Ctrl-1 is free, remote " << enabled;
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    for (const int enabled : {0, 1}) {
+        const CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberIntType, &enabled));
+        defaults->setObject_forKey(number.get(), CFSTR("KQFenwyRemotePreferenceEnabled"));
+        EXPECT_EQ(reserved(18, kShift | kCmd), enabled == 1) << "Shift-Ctrl-1, remote " << enabled;
+        EXPECT_EQ(reserved(25, kShift | kCmd), enabled == 1) << "Shift-Ctrl-9, remote " << enabled;
+        EXPECT_FALSE(reserved(28, kShift | kCmd)) << "Shift-Ctrl-8 is free, remote " << enabled;
+        EXPECT_FALSE(reserved(18, kCmd)) << "Ctrl-1 is free, remote " << enabled;
+        EXPECT_FALSE(reserved(18, kShift | kCtrl)) << "Shift with the Meta key is not the remote's, remote " << enabled;
     }
+    defaults->removeObjectForKey(CFSTR("KQFenwyRemotePreferenceEnabled"));
 }
 
 TEST(ReservedKeys, MenuKeyEquivalentsAreReserved)
