@@ -9,6 +9,7 @@
 #include "app/mouse_handling.h"
 #include "app/preference_flags.h"
 #include "app/quitting.h"
+#include "app/remote_panes.h"
 #include "app/script_runs.h"
 #include "app/standard_preferences_file.h"
 #include "app/start_window.h"
@@ -124,6 +125,7 @@ void registerHooks()
                                      Save_Standard_Preferences_File();
                                  }};
     registerScriptRuns();
+    registerRemotePreferencePanes();
 
     CoreHooks& core = coreHooks();
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };

@@ -5,6 +5,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
+#include "settings/preference_panes.h"
 #include "settings/remotes/button_chooser.h"
 #include "settings/remotes/key_code_remote.h"
 #include "ui/preference_store.h"
@@ -218,4 +219,40 @@ NSViewController* KQRemotePreferencePaneController(CFStringRef paneName)
     if (CFEqual(paneName, CFSTR("Fenwy_remote")))
         return new KQFenwyRemotePreferenceViewController;
     return nullptr;
+}
+
+namespace {
+
+// A remote pane in its slot of the preferences window, passed the window's messages.
+template <class Pane>
+class HostedRemotePane : public KQPaneSlot {
+public:
+    HostedRemotePane(const char* slot, CFStringRef paneName)
+        : KQPaneSlot(slot), pane_(CFRef<Pane*>::adopt(static_cast<Pane*>(KQRemotePreferencePaneController(paneName))))
+    {
+    }
+    void loadView() override { setView(pane_->view()); }
+    void window_will_show() override { pane_->window_will_show(); }
+    bool view_will_change() override { return pane_->view_will_change(); }
+    void ok_button() override { pane_->ok_button(); }
+    void cancel_button() override { pane_->cancel_button(); }
+    void default_button() override { pane_->default_button(); }
+
+private:
+    CFRef<Pane*> pane_;
+};
+
+template <class Pane>
+void registerHosted(const char* slot, CFStringRef paneName)
+{
+    registerPreferencePane(slot, [slot, paneName]() -> KQPreferencePane* { return new HostedRemotePane<Pane>(slot, paneName); });
+}
+
+}  // namespace
+
+void registerRemotePreferencePanes()
+{
+    registerHosted<pref_Apple_Remote_controller>("pref_Apple_Remote", CFSTR("Apple_remote"));
+    registerHosted<pref_Palisade_controller>("pref_Palisade", CFSTR("Palisade"));
+    registerHosted<KQFenwyRemotePreferenceViewController>("KQFenwyRemotePreferenceViewController", CFSTR("Fenwy_remote"));
 }

@@ -25,6 +25,9 @@ class remote_Button_Selection_Controller_PV;
 // caller releases it); null for another name.
 NSViewController* KQRemotePreferencePaneController(CFStringRef paneName);
 
+// Registers the three panes in their slots of the preferences window.
+void registerRemotePreferencePanes();
+
 // The panes of button choosers: per button n the chooser bound to the keys of "<prefix>n", titled
 // with an element of "<prefix>button_text" and recording at an index of the pane's key arrays.
 class RemoteButtonsPane : public NSViewController {

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
@@ -500,4 +501,25 @@ KQStorePane::KQStorePane(const char* storePane, const char* nibName)
 KQPaneSlot::KQPaneSlot(const char* nibName)
     : KQPreferencePane("", nibName, std::span<const PaneControl>{})
 {
+}
+
+namespace {
+
+std::map<std::string, std::function<KQPreferencePane*()>>& registeredPanes()
+{
+    static std::map<std::string, std::function<KQPreferencePane*()>> panes;
+    return panes;
+}
+
+}  // namespace
+
+void registerPreferencePane(const char* slotName, std::function<KQPreferencePane*()> make)
+{
+    registeredPanes()[slotName] = std::move(make);
+}
+
+KQPreferencePane* makePreferencePane(const char* slotName)
+{
+    const auto registered = registeredPanes().find(slotName);
+    return registered != registeredPanes().end() ? registered->second() : new KQPaneSlot(slotName);
 }

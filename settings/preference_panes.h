@@ -6,6 +6,7 @@
 #include "settings/preference_pane.h"
 
 #include <array>
+#include <functional>
 
 // "Capture": the pane's switches and fields, the quick-capture folder, and two menus of the
 // longest and shortest movie segment of a recording, shown by menu index and stored in seconds.
@@ -140,3 +141,9 @@ class KQPaneSlot : public KQPreferencePane {
 public:
     explicit KQPaneSlot(const char* nibName);
 };
+
+// Panes built above the preferences window register under their slot's name before the window
+// first lists its panes; a slot without one shows an empty pane.
+void registerPreferencePane(const char* slotName, std::function<KQPreferencePane*()> make);
+// The slot's registered pane, new, or an empty slot.
+KQPreferencePane* makePreferencePane(const char* slotName);

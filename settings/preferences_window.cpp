@@ -123,7 +123,7 @@ void preferences_WX::buildList()
         UInt32 icon;
         KQPreferencePane* (*make)();
     };
-    // The flagging, remote and developer panes are built elsewhere: their rows hold slots.
+    // The flagging, remote and developer panes are built above the window: their rows hold slots.
     static const Pane kPanes[] = {
         {"General", "NSPreferencesGeneral", 0, []() -> KQPreferencePane* { return new pref_general(); }},
         {"Capture", "icon-preferences-capture.png", 0, []() -> KQPreferencePane* { return new pref_capture_WX(); }},
@@ -131,7 +131,7 @@ void preferences_WX::buildList()
         {"Timelines", "icon-preferences-timelines.png", 0, []() -> KQPreferencePane* { return new pref_timeline_WX(); }},
         {"Overlay text", "icon-preferences-text-overlay.png", 0,
          []() -> KQPreferencePane* { return new pref_Overlay_text_controller(); }},
-        {"Flagging", "icon-preferences-flagging.png", 0, []() -> KQPreferencePane* { return new KQPaneSlot("pref_Flagging"); }},
+        {"Flagging", "icon-preferences-flagging.png", 0, []() -> KQPreferencePane* { return makePreferencePane("pref_Flagging"); }},
         {"Communications", "", fourCharacters("gnet"),
          []() -> KQPreferencePane* { return new KQStorePane("Communication", "pref_communication_WX"); }},
         {"Share", "icon-preferences-share.png", 0, []() -> KQPreferencePane* { return new pref_web_WX(); }},
@@ -141,10 +141,10 @@ void preferences_WX::buildList()
         {"Matrix", "icon-preferences-matrix.png", 0, []() -> KQPreferencePane* { return new KQStorePane("Matrix", "pref_matrix_WX"); }},
         {"Spreadsheet", "icon-preferences-spreadsheets.png", 0, []() -> KQPreferencePane* { return new pref_spreadsheet_WX(); }},
         {"Fenwy remote", "icon-preferences-fenwy-remote.png", 0,
-         []() -> KQPreferencePane* { return new KQPaneSlot("KQFenwyRemotePreferenceViewController"); }},
-        {"Apple remote", "icon-preferences-remotes.png", 0, []() -> KQPreferencePane* { return new KQPaneSlot("pref_Apple_Remote"); }},
-        {"Palisade", "icon-preferences-palisade.png", 0, []() -> KQPreferencePane* { return new KQPaneSlot("pref_Palisade"); }},
-        {"Developer", "NSComputer", 0, []() -> KQPreferencePane* { return new KQPaneSlot("pref_Developer"); }},
+         []() -> KQPreferencePane* { return makePreferencePane("KQFenwyRemotePreferenceViewController"); }},
+        {"Apple remote", "icon-preferences-remotes.png", 0, []() -> KQPreferencePane* { return makePreferencePane("pref_Apple_Remote"); }},
+        {"Palisade", "icon-preferences-palisade.png", 0, []() -> KQPreferencePane* { return makePreferencePane("pref_Palisade"); }},
+        {"Developer", "NSComputer", 0, []() -> KQPreferencePane* { return makePreferencePane("pref_Developer"); }},
     };
     for (const Pane& pane : kPanes) {
         const auto english = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(pane.title));

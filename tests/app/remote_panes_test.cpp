@@ -6,6 +6,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
+#include "settings/preference_panes.h"
 #include "settings/remotes/button_chooser.h"
 #include "settings/remotes/key_code_remote.h"
 #include "support/scoped_preference.h"
@@ -117,4 +118,28 @@ TEST(RemotePanes, TheKeyCodeRemoteSwitchIsStoredOnlyOnOk)
     pane->ok_button();
     EXPECT_FALSE(KQFenwyRemoteController::remoteEnabled());
     defaults->removeObjectForKey(KQFenwyRemotePreferenceEnabledKey);
+}
+
+// The preferences window's slots hold the panes that the program registered, passed its messages;
+// a slot nobody registered stays empty.
+TEST(RemotePanes, ThePreferencesWindowHostsThemInTheirSlots)
+{
+    registerRemotePreferencePanes();
+    for (const char* slot : {"pref_Apple_Remote", "pref_Palisade", "KQFenwyRemotePreferenceViewController"}) {
+        const auto pane = CFRef<KQPreferencePane*>::adopt(makePreferencePane(slot));
+        ASSERT_NE(pane->view(), nullptr) << slot;
+        EXPECT_FALSE(pane->view()->subviews().empty()) << slot;
+    }
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    defaults->removeObjectForKey(KQFenwyRemotePreferenceEnabledKey);
+    const auto keyCodeRemote = CFRef<KQPreferencePane*>::adopt(makePreferencePane("KQFenwyRemotePreferenceViewController"));
+    keyCodeRemote->window_will_show();
+    NSButton* enabled = static_cast<NSButton*>(keyCodeRemote->view()->subviews().front());
+    enabled->setState(NSControlStateValueOn);
+    keyCodeRemote->ok_button();
+    EXPECT_TRUE(KQFenwyRemoteController::remoteEnabled());
+    defaults->removeObjectForKey(KQFenwyRemotePreferenceEnabledKey);
+
+    const auto empty = CFRef<KQPreferencePane*>::adopt(makePreferencePane("pref_Developer"));
+    EXPECT_TRUE(empty->view()->subviews().empty());
 }
