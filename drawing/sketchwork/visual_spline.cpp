@@ -1,6 +1,11 @@
 #include "drawing/sketchwork/visual_spline.h"
 
+#include "platform/cf/clock.h"
+
 #include <algorithm>
+
+const double ZBVisualSketchSplineAddPointTimeInterval = 0.1;
+const double ZBVisualSketchSplinePointRadius = 1.5;
 
 namespace {
 
@@ -260,3 +265,22 @@ bool ZBVisualSpline::isRectIntersectsObject(CGRect rect) const
 }
 
 CFTypeID ZBVisualSpline::typeID() const { return kVisualSplineTypeID; }
+
+void ZBVisualSketchSpline::setPointOfInterest(CGPoint point)
+{
+    const double now = platform::clock().wallSecondsSince1970();
+    if (!(now - lastAddedPointDate_ > ZBVisualSketchSplineAddPointTimeInterval))
+        return;
+    lastAddedPointDate_ = now;
+    points_.push_back(point);
+    layer()->setNeedsDisplay();
+}
+
+void ZBVisualSketchSpline::drawInContext(CGContextRef context)
+{
+    static ZBColor* const ring = ZBColor::colorWithRed_green_blue_alpha(1, 0, 0, 1);
+    static ZBColor* const dot = ZBColor::colorWithRed_green_blue_alpha(0, 1, 0, 1);
+    for (CGPoint point : points_)
+        drawNodePoint_strokeColor_fillColor_scale_radius_inContext(point, ring, dot, scale(), ZBVisualSketchSplinePointRadius,
+                                                                   context);
+}

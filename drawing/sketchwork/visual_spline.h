@@ -9,6 +9,9 @@
 #include "drawing/sketchwork/spline.h"
 #include "drawing/sketchwork/visual_stroked_line.h"
 
+SKETCHWORK_EXPORT extern const double ZBVisualSketchSplineAddPointTimeInterval;   // 0.1 s
+SKETCHWORK_EXPORT extern const double ZBVisualSketchSplinePointRadius;            // 1.5
+
 class SKETCHWORK_EXPORT ZBVisualSpline : public ZBVisualStrokedLine {
 public:
     // The data object is a spline (or null).
@@ -78,4 +81,26 @@ private:
     PathSource pathSource_;
     mutable CFRef<ZBBezierPath*> absolutePath_;
     std::vector<NSNotificationCenter::Token> splineObservations_;
+};
+
+// A spline visual that records points of interest, at most one per 0.1 s of the clock service,
+// and marks each with a small green dot ringed in red instead of drawing the spline.
+class SKETCHWORK_EXPORT ZBVisualSketchSpline : public ZBVisualSpline {
+public:
+    using ZBVisualSpline::ZBVisualSpline;
+
+    const std::vector<CGPoint>& points() const { return points_; }
+    // Seconds since 1970 of the last recorded point; the distant past at first.
+    double lastAddedPointDate() const { return lastAddedPointDate_; }
+    void setLastAddedPointDate(double date) { lastAddedPointDate_ = date; }
+    // Records the point unless the last one is more recent than the interval.
+    void setPointOfInterest(CGPoint point);
+    CGPoint pointOfInterest() const { return {0, 0}; }
+
+    void drawInContext(CGContextRef context) override;
+    void update() override {}
+
+private:
+    std::vector<CGPoint> points_;
+    double lastAddedPointDate_ = -1e300;
 };

@@ -2,6 +2,7 @@
 #include "drawing/sketchwork/visual_spline.h"
 #include "fixed_scale.h"
 #include "pixels.h"
+#include "platform/cf/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,30 @@ TEST(VisualSpline, AGrowingPolylineExtendsItsPathAndASmoothOneIsRebuilt)
     smooth.spline->addContinuousPoints_scaled({{60, 10}}, 1);
     EXPECT_NE(smooth.visual->path().get(), shown);
     EXPECT_EQ(elementCount(*smooth.visual), 4u);
+}
+
+TEST(VisualSpline, ASketchRecordsAtMostOnePointOfInterestPerTenthOfASecondAndMarksIt)
+{
+    platform::FakeClock clock;
+    platform::setClock(&clock);
+    PlacedSpline placed(newSpline({{0, 0}, {100, 100}}, false), 2);
+    CFRef<ZBVisualSketchSpline*> sketch = CFRef<ZBVisualSketchSpline*>::adopt(new ZBVisualSketchSpline(placed.spline.get()));
+    sketch->setDelegate(&placed.delegate);
+    sketch->ZBVisualSpline::update();
+    sketch->setPointOfInterest({40, 40});
+    clock.advance(0.05);
+    sketch->setPointOfInterest({60, 60});
+    EXPECT_EQ(sketch->points(), std::vector<CGPoint>{CGPointMake(40, 40)});
+    clock.advance(0.2);
+    sketch->setPointOfInterest({80, 60});
+    EXPECT_EQ(sketch->points().size(), 2u);
+    EXPECT_EQ(sketch->pointOfInterest(), CGPointMake(0, 0));
+    platform::setClock(nullptr);
+
+    CFRef<CGImageRef> image = CFRef<CGImageRef>::adopt(ZBVisualFramedObject::newCGImageWithVisualFramedObject(sketch.get()));
+    const QImage pixels = sketchworktest::pixelsOfImage(image.get());
+    EXPECT_EQ(pixelAt(pixels, {40.5, 40.5}), qRgb(0, 255, 0)) << "a dot of radius 1.5 × 2 about the point";
+    EXPECT_EQ(qAlpha(pixelAt(pixels, sketch->visualPointFromAbsolutePoint({50, 50}))), 0) << "the spline itself is not drawn";
 }
 
 }  // namespace visualsplinetest
