@@ -25,13 +25,6 @@ ZBShadow* newGlowShadow(CGFloat red, CGFloat green, CGFloat blue)
     return shadow;
 }
 
-// Whether the point lies in the rectangle, its lower edges included and upper ones not.
-bool rectContainsPoint(CGRect rect, CGPoint point)
-{
-    return point.x >= rect.origin.x && point.x < rect.origin.x + rect.size.width && point.y >= rect.origin.y &&
-           point.y < rect.origin.y + rect.size.height;
-}
-
 }  // namespace
 
 ZBShadow* ZBSelectionShadow(void)
@@ -248,7 +241,7 @@ ZBVisualFramedObject* ZBVisualFramedObject::selectableObjectAtPoint(CGPoint poin
     return isPointHitObject(point) ? this : nullptr;
 }
 
-bool ZBVisualFramedObject::isPointHitObject(CGPoint point) const { return rectContainsPoint(effectiveRect_, point); }
+bool ZBVisualFramedObject::isPointHitObject(CGPoint point) const { return sketchwork::rectContainsPoint(effectiveRect_, point); }
 
 bool ZBVisualFramedObject::isRectIntersectsObject(CGRect rect) const { return CGRectIntersectsRect(effectiveRect_, rect); }
 
@@ -403,7 +396,7 @@ bool ZBVisualFramedObject::startTrackingAtPoint_modifierFlags(CGPoint point, UIn
     if (isLocked() || !isSelected())
         return false;
     for (const CFRef<ZBKnob*>& knob : knobs()) {
-        if (knob->isTrackableInHostObject() && rectContainsPoint(rectForKnob(knob.get()), point)) {
+        if (knob->isTrackableInHostObject() && sketchwork::rectContainsPoint(rectForKnob(knob.get()), point)) {
             startMovingKnob_atPoint_modifierFlags(knob.get(), point, flags);
             movingKnob_ = knob.get();
             return true;
@@ -450,7 +443,7 @@ NSCursor* ZBVisualFramedObject::cursorForPoint(CGPoint point) const
     if (!isSelected() || isLocked())
         return nullptr;
     for (const CFRef<ZBKnob*>& knob : knobs())
-        if (rectContainsPoint(rectForKnob(knob.get()), point))
+        if (sketchwork::rectContainsPoint(rectForKnob(knob.get()), point))
             return cursorForKnobType(knob->type());
     return nullptr;
 }

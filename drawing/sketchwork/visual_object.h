@@ -30,6 +30,21 @@ SKETCHWORK_EXPORT ZBShadow* ZBHighlightShadow(int highlightType);
 
 class ZBVisualFramedObject;
 
+namespace sketchwork {
+// Whether the point lies in the rectangle, its lower edges included and upper ones not.
+inline bool rectContainsPoint(CGRect rect, CGPoint point)
+{
+    return point.x >= rect.origin.x && point.x < rect.origin.x + rect.size.width && point.y >= rect.origin.y &&
+           point.y < rect.origin.y + rect.size.height;
+}
+// Whether the rectangles overlap; one without width or height still meets what it crosses.
+inline bool rectsOverlap(CGRect a, CGRect b)
+{
+    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+           a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+}
+}  // namespace sketchwork
+
 class SKETCHWORK_EXPORT ZBHighlightableObjectInterface {
 public:
     virtual ~ZBHighlightableObjectInterface() = default;
@@ -89,7 +104,7 @@ public:
     virtual void drawInContext(CGContextRef context);
     void drawLayer_inContext(CALayer* layer, CGContextRef context) override;
     // The visual's content, then each direct sublayer through drawLayer_inContext_ (class form).
-    void renderObjectTreeInContext(CGContextRef context);
+    virtual void renderObjectTreeInContext(CGContextRef context);
     // The layer rendered into an image of its bounds size, drawn at its frame; nothing when no
     // image can be made.
     static void drawSublayer_inContext(CALayer* layer, CGContextRef context);
@@ -187,7 +202,7 @@ public:
     virtual NSCursor* cursorForKnobType(int type) const;
     // The cursor of the first knob that holds the point; null when the visual is not selected, its
     // object is locked, or no knob holds the point.
-    NSCursor* cursorForPoint(CGPoint point) const;
+    virtual NSCursor* cursorForPoint(CGPoint point) const;
     NSCursor* cursorForLocalPoint(CGPoint point) const { return cursorForPoint(point); }
 
     virtual void startMovingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags);

@@ -61,7 +61,7 @@ struct CGContext {
         Qt::PenJoinStyle join = Qt::MiterJoin;
         CGBlendMode blendMode = kCGBlendModeNormal;
         qreal alpha = 1;
-        QColor shadow = Qt::transparent;   // text only; transparent: none
+        QColor shadow = Qt::transparent;   // transparent: none
         QPointF shadowOffset;              // user units, y up
         qreal shadowBlur = 0;
         std::optional<Clip> clip;
@@ -252,18 +252,14 @@ std::optional<QPainterPath> uprightSegmentOutline(const QPainterPath& path, qrea
     return outline;
 }
 
-// Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole),
-// dashed when a pattern is given (lengths in the units of the path).
-void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width,
-                   const std::vector<qreal>& dash = {}, qreal dashPhase = 0, Qt::PenCapStyle cap = Qt::FlatCap,
-                   Qt::PenJoinStyle join = Qt::MiterJoin)
+// The area that a stroke covers: its outline with the ends and corners, dashed when a pattern is
+// given (lengths in the units of the path).
+QPainterPath strokeArea(const QPainterPath& path, qreal width, const std::vector<qreal>& dash = {}, qreal dashPhase = 0,
+                        Qt::PenCapStyle cap = Qt::FlatCap, Qt::PenJoinStyle join = Qt::MiterJoin)
 {
-    if (dash.empty() && width > 0) {
-        if (const std::optional<QPainterPath> outline = uprightSegmentOutline(path, width, cap)) {
-            painter.fillPath(*outline, color);
-            return;
-        }
-    }
+    if (dash.empty() && width > 0)
+        if (std::optional<QPainterPath> outline = uprightSegmentOutline(path, width, cap))
+            return *std::move(outline);
     QPainterPathStroker stroker;
     stroker.setWidth(width);
     stroker.setCapStyle(cap);
@@ -275,8 +271,76 @@ void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& co
         stroker.setDashPattern(pattern);
         stroker.setDashOffset(dashPhase / width);
     }
-    painter.fillPath(stroker.createStroke(path), color);
+    return stroker.createStroke(path);
 }
+
+// Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole).
+void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width,
+                   const std::vector<qreal>& dash = {}, qreal dashPhase = 0, Qt::PenCapStyle cap = Qt::FlatCap,
+                   Qt::PenJoinStyle join = Qt::MiterJoin)
+{
+    painter.fillPath(strokeArea(path, width, dash, dashPhase, cap, join), color);
+}
+
+// Blurs the alpha of an image in place with three passes of a running box each way, which comes
+// close to a Gaussian of about the radius.
+void blurAlpha(QImage& alpha, int radius)
+{
+    const int box = std::max(1, radius / 3);
+    const int width = alpha.width();
+    const int height = alpha.height();
+    std::vector<int> line;
+    const auto pass = [&](uchar* first, int count, int step) {
+        line.resize(count);
+        for (int i = 0; i < count; ++i)
+            line[i] = first[i * step];
+        int sum = 0;
+        for (int i = -box; i <= box; ++i)
+            sum += line[std::clamp(i, 0, count - 1)];
+        for (int i = 0; i < count; ++i) {
+            first[i * step] = static_cast<uchar>(sum / (2 * box + 1));
+            sum += line[std::min(i + box + 1, count - 1)] - line[std::max(i - box, 0)];
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int y = 0; y < height; ++y)
+            pass(alpha.scanLine(y), width, 1);
+        for (int x = 0; x < width; ++x)
+            pass(alpha.scanLine(0) + x, height, static_cast<int>(alpha.bytesPerLine()));
+    }
+}
+
+// The shadow of an area given in target coordinates: the area's coverage blurred by the state's
+// radius, in the shadow colour, at the offset.
+void drawAreaShadow(CGContextRef context, const QPainterPath& area)
+{
+    const CGContext::State& state = context->state;
+    const int reach = static_cast<int>(std::ceil(state.shadowBlur));
+    const QRect box = area.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach);
+    if (box.isEmpty())
+        return;
+    QImage coverage(box.size(), QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-box.topLeft());
+        painter.fillPath(area, Qt::black);
+    }
+    if (reach > 0)
+        blurAlpha(coverage, reach);
+    QImage shadow(box.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(state.shadow);
+    {
+        QPainter painter(&shadow);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, coverage);
+    }
+    const QPointF at = QPointF(box.topLeft()) + QPointF(state.shadowOffset.x(), -state.shadowOffset.y());
+    draw(context, QRectF(at, QSizeF(box.size())), [&](QPainter& painter) { painter.drawImage(at, shadow); }, Space::target);
+}
+
+bool hasShadow(CGContextRef context) { return context->state.shadow.alpha() > 0; }
 
 QRectF strokeBounds(const QPainterPath& path, qreal width)
 {
@@ -675,6 +739,10 @@ void CGContextStrokePath(CGContextRef context)
     if (!context)
         return;
     const QPainterPath path = std::exchange(context->path, QPainterPath());
+    if (hasShadow(context))
+        drawAreaShadow(context, context->flip.map(strokeArea(path, context->state.lineWidth, context->state.dash,
+                                                              context->state.dashPhase, context->state.cap,
+                                                              context->state.join)));
     draw(context, strokeBounds(path, context->state.lineWidth), [&](QPainter& painter) {
         strokeOutline(painter, path, context->state.stroke, context->state.lineWidth, context->state.dash,
                       context->state.dashPhase, context->state.cap, context->state.join);
@@ -689,6 +757,8 @@ void fillCurrentPath(CGContextRef context, Qt::FillRule rule)
         return;
     QPainterPath path = std::exchange(context->path, QPainterPath());
     path.setFillRule(rule);
+    if (hasShadow(context))
+        drawAreaShadow(context, context->flip.map(path));
     draw(context, path.boundingRect(), [&](QPainter& painter) { painter.fillPath(path, context->state.fill); },
          Space::base);
 }
@@ -748,6 +818,16 @@ void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty)
     if (!context)
         return;
     context->state.ctm = QTransform::fromTranslate(tx, ty) * context->state.ctm;
+    context->ctmChanged();
+}
+
+void CGContextRotateCTM(CGContextRef context, CGFloat angle)
+{
+    if (!context)
+        return;
+    QTransform turn;
+    turn.rotateRadians(angle);
+    context->state.ctm = turn * context->state.ctm;
     context->ctmChanged();
 }
 

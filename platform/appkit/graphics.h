@@ -68,6 +68,8 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image);
 // The CTM becomes the given change followed by the previous CTM.
 void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy);
 void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty);
+// Turns user space by the angle in radians (anticlockwise in the y-up plane).
+void CGContextRotateCTM(CGContextRef context, CGFloat angle);
 // Shows what was drawn (the window repaints from its image).
 void CGContextFlush(CGContextRef context);
 
@@ -171,9 +173,9 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
 // point; answers the text's advance width (0, drawing nothing, for a null text or while no
 // application exists). The text is clipped only by the context's clip.
 CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline);
-// The shadow of the text that CGContextShowTextAtPoint draws from now on (kept with the state):
-// the glyphs in the colour, spread by the blur radius, at the offset (user units, y up). A null
-// colour removes it.
+// The shadow of the text that CGContextShowTextAtPoint draws and of the paths stroked and filled
+// from now on (kept with the state): the glyphs or the painted area in the colour, spread by the
+// blur radius, at the offset (user units, y up). A null colour removes it.
 void CGContextSetShadowWithColor(CGContextRef context, CGSize offset, CGFloat blur, CGColorRef color);
 
 // A context over a port's image: begun and ended in pairs; the end releases it and nulls the

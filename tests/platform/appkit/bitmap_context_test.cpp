@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -291,6 +292,37 @@ TEST(BitmapContext, LevelAndUprightLinesStrokeAsTheirHalvesDo)
         const std::vector<UInt8> halves = strokedLine(c.a, c.b, c.width, true);
         EXPECT_EQ(strokedLine(c.a, c.b, c.width, false), halves);
     }
+}
+
+TEST(BitmapContext, PathsTurnWithTheTransformationAndCastTheShadow)
+{
+    // A rectangle 8 × 2 turned a quarter anticlockwise about (10, 10): x 8 to 10, y 10 to 18.
+    const auto turned = [](CGContextRef context) {
+        CGContextTranslateCTM(context, 10, 10);
+        CGContextRotateCTM(context, std::numbers::pi / 2);
+        CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+        CGContextAddRect(context, CGRectMake(0, 0, 8, 2));
+        CGContextFillPath(context);
+    };
+    EXPECT_EQ(drawnPixel(turned, 9, 19 - 14).r, 255);
+    EXPECT_EQ(drawnPixel(turned, 14, 19 - 10).a, 0);
+
+    // A square from 6 to 14 with a blue shadow of blur 3: it reaches 2 beyond the edge, not 5.
+    const auto shadowed = [](CGColorRef shadow) {
+        return [shadow](CGContextRef context) {
+            CGContextSetShadowWithColor(context, CGSizeMake(0, 0), 3, shadow);
+            CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+            CGContextAddRect(context, CGRectMake(6, 6, 8, 8));
+            CGContextFillPath(context);
+        };
+    };
+    CFRef<CGColorRef> blue = CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(0, 0, 1, 1));
+    const Rgba near = drawnPixel(shadowed(blue.get()), 4, 9);
+    EXPECT_GT(near.b, 0);
+    EXPECT_EQ(near.r, 0);
+    EXPECT_EQ(drawnPixel(shadowed(blue.get()), 0, 9).a, 0);
+    EXPECT_EQ(drawnPixel(shadowed(blue.get()), 10, 9).r, 255) << "the shape over its shadow";
+    EXPECT_EQ(drawnPixel(shadowed(nullptr), 4, 9).a, 0);
 }
 
 }  // namespace
