@@ -1,0 +1,71 @@
+#include "drawing/sketchwork/tool_kit.h"
+
+#include "drawing/sketchwork/selection_controller.h"
+#include "drawing/sketchwork/text_tool.h"
+#include "platform/appkit/notification_center.h"
+
+const CFStringRef ZBToolKitCurrentToolDidChangeNotification = CFSTR("ZBToolKitCurrentToolDidChangeNotification");
+const CFStringRef ZBToolKitCurrentToolDidChangeLockStateNotification =
+    CFSTR("ZBToolKitCurrentToolDidChangeLockStateNotification");
+
+namespace {
+
+constexpr CFTypeID kToolKitTypeID = 0x5A42544B;   // 'ZBTK'
+
+}  // namespace
+
+void ZBToolKit::setCurrentTool(ZBTool* tool)
+{
+    currentTool_ = tool;
+    if (tool && selectionController_)
+        selectionController_->selectObject_byExtendingSelection(tool->visualToolThumbnail(), false);
+    NSNotificationCenter::defaultCenter()->postNotificationName(ZBToolKitCurrentToolDidChangeNotification, this);
+}
+
+void ZBToolKit::setCurrentToolLocked(bool locked)
+{
+    locked_ = locked;
+    NSNotificationCenter::defaultCenter()->postNotificationName(ZBToolKitCurrentToolDidChangeLockStateNotification, this);
+}
+
+CFTypeID ZBToolKit::typeID() const { return kToolKitTypeID; }
+
+ZBDrawingToolKit::ZBDrawingToolKit()
+{
+    tools_[text] = CFRef<ZBDrawingTool*>::adopt(new ZBTextTool());
+}
+
+ZBDrawingToolKit* ZBDrawingToolKit::sharedDrawingToolKit()
+{
+    static ZBDrawingToolKit* const kit = new ZBDrawingToolKit();
+    return kit;
+}
+
+void ZBDrawingToolKit::setCurrentTool(ZBTool* tool)
+{
+    ZBToolKit::setCurrentTool(tool);
+    if (!tool)
+        setCurrentToolLocked(false);
+}
+
+void ZBDrawingToolKit::setUndoManager(NSUndoManager* undoManager)
+{
+    ZBToolKit::setUndoManager(undoManager);
+    for (const CFRef<ZBDrawingTool*>& each : tools_)
+        if (each)
+            each->setUndoManager(undoManager);
+}
+
+void ZBDrawingToolKit::setContentsScale(double scale)
+{
+    if (scale == contentsScale_)
+        return;
+    contentsScale_ = scale;
+    for (const CFRef<ZBDrawingTool*>& each : tools_)
+        if (each)
+            each->setContentsScale(scale);
+}
+
+void ZBDrawingToolKit::setTool(Slot slot, ZBDrawingTool* tool) { tools_[slot] = CFRef<ZBDrawingTool*>::retain(tool); }
+
+ZBTextTool* ZBDrawingToolKit::textTool() const { return dynamic_cast<ZBTextTool*>(tool(text)); }
