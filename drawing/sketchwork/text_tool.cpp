@@ -2,6 +2,7 @@
 
 #include "drawing/sketchwork/library_archive.h"
 #include "drawing/sketchwork/localization.h"
+#include "drawing/sketchwork/text_box_visual.h"
 
 #include <cmath>
 
@@ -72,6 +73,9 @@ ZBFramedObject* ZBTextTool::newDefaultDrawingObjectWithHitPoint(CGPoint point)
     return box;
 }
 
-ZBVisualFramedObject* ZBTextTool::newVisualObjectWithDrawingObject(ZBFramedObject*) { return nullptr; }
+ZBVisualFramedObject* ZBTextTool::newVisualObjectWithDrawingObject(ZBFramedObject* object)
+{
+    return new ZBVisualSketchTextBox(object);
+}
 
-ZBVisualFramedObject* ZBTextTool::newVisualToolThumbnail() const { return nullptr; }
+ZBVisualFramedObject* ZBTextTool::newVisualToolThumbnail() const { return new ZBVisualTextBox(); }

@@ -228,6 +228,8 @@ public:
     CFTypeID typeID() const override;
 
 protected:
+    // For subclasses whose effective rectangle differs from the scaled frame.
+    void setEffectiveRectSize(CGSize size) { effectiveRect_.size = size; }
     // Handlers of the model's notifications; subclasses that change the frame themselves call
     // frameIsChanging.
     void positionDidChange();
