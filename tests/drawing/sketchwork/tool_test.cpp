@@ -2,6 +2,7 @@
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/text_tool.h"
 #include "drawing/sketchwork/tool_kit.h"
+#include "drawing/sketchwork/visual_tool.h"
 #include "notification_counter.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/appkit/user_defaults.h"
@@ -190,6 +191,28 @@ TEST(ToolKit, PostsEveryChoiceAndClearingTheToolUnlocks)
     kit->setContentsScale(2);
     EXPECT_EQ(text->contentsScale(), 2);
     EXPECT_EQ(ZBDrawingToolKit::sharedDrawingToolKit(), ZBDrawingToolKit::sharedDrawingToolKit());
+}
+
+TEST(VisualTool, RedrawsOnItsToolsChangesAndThumbnailsShowThePaletteButton)
+{
+    CFRef<ZBTextTool*> tool = CFRef<ZBTextTool*>::adopt(new ZBTextTool());
+    {
+        CFRef<ZBVisualTool*> visual = CFRef<ZBVisualTool*>::adopt(new ZBVisualTool());
+        visual->setTool(tool.get());
+        EXPECT_EQ(tool->visualObject(), visual.get());
+        EXPECT_FALSE(visual->layer()->needsDisplay());
+        NSNotificationCenter::defaultCenter()->postNotificationName(ZBToolDidChangeNotification, tool.get());
+        EXPECT_TRUE(visual->layer()->needsDisplay());
+    }
+    EXPECT_EQ(tool->visualObject(), nullptr);
+
+    ZBVisualFramedObject* thumbnail = tool->visualToolThumbnail();
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail, tool->visualToolThumbnail());
+    EXPECT_EQ(thumbnail->dataObject(), tool->modelObject());
+    CFRef<ZBVisualToolThumbnail*> button = CFRef<ZBVisualToolThumbnail*>::adopt(new ZBVisualToolThumbnail());
+    ASSERT_NE(button->image(), nullptr);
+    EXPECT_EQ(button->image()->size().width, 44);
 }
 
 }  // namespace
