@@ -53,7 +53,7 @@ public:
     // The user-defaults key of the settings: the class name followed by "ModelObjectKey".
     CFRef<CFStringRef> toolModelObjectKey() const;
     // Writes an archive of the settings to the user defaults and writes the defaults at once.
-    void storeSettings();
+    virtual void storeSettings();
     // Takes the stored settings as the model object when they read as one of the tool's settings
     // class; damaged or foreign data is logged and leaves the model object as it was.
     void restoreSettings();

@@ -1,6 +1,7 @@
 #include "drawing/sketchwork/tool_kit.h"
 
 #include "drawing/sketchwork/selection_controller.h"
+#include "drawing/sketchwork/shape_tools.h"
 #include "drawing/sketchwork/text_tool.h"
 #include "platform/appkit/notification_center.h"
 
@@ -33,6 +34,9 @@ CFTypeID ZBToolKit::typeID() const { return kToolKitTypeID; }
 ZBDrawingToolKit::ZBDrawingToolKit()
 {
     tools_[text] = CFRef<ZBDrawingTool*>::adopt(new ZBTextTool());
+    tools_[ellipse] = CFRef<ZBDrawingTool*>::adopt(new ZBEllipseTool());
+    tools_[rectangle] = CFRef<ZBDrawingTool*>::adopt(new ZBRectangleTool());
+    tools_[roundedRectangle] = CFRef<ZBDrawingTool*>::adopt(new ZBRoundedRectangleTool());
 }
 
 ZBDrawingToolKit* ZBDrawingToolKit::sharedDrawingToolKit()
