@@ -1,5 +1,6 @@
 #include "drawing/sketchwork/tool_kit.h"
 
+#include "drawing/sketchwork/line_tools.h"
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/shape_tools.h"
 #include "drawing/sketchwork/text_tool.h"
@@ -33,7 +34,9 @@ CFTypeID ZBToolKit::typeID() const { return kToolKitTypeID; }
 
 ZBDrawingToolKit::ZBDrawingToolKit()
 {
+    tools_[line] = CFRef<ZBDrawingTool*>::adopt(new ZBLineTool());
     tools_[text] = CFRef<ZBDrawingTool*>::adopt(new ZBTextTool());
+    tools_[ruler] = CFRef<ZBDrawingTool*>::adopt(new ZBRulerTool());
     tools_[ellipse] = CFRef<ZBDrawingTool*>::adopt(new ZBEllipseTool());
     tools_[rectangle] = CFRef<ZBDrawingTool*>::adopt(new ZBRectangleTool());
     tools_[roundedRectangle] = CFRef<ZBDrawingTool*>::adopt(new ZBRoundedRectangleTool());

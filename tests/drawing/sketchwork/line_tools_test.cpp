@@ -1,0 +1,98 @@
+#include "drawing/sketchwork/drawing.h"
+#include "drawing/sketchwork/line_ending.h"
+#include "drawing/sketchwork/line_tools.h"
+#include "platform/appkit/undo_manager.h"
+#include "platform/appkit/user_defaults.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LineDrawing {
+    CFRef<NSUndoManager*> undo = CFRef<NSUndoManager*>::adopt(new NSUndoManager());
+    CFRef<ZBDrawing*> drawing = CFRef<ZBDrawing*>::adopt(new ZBDrawing());
+    LineDrawing()
+    {
+        undo->setGroupsByEvent(false);
+        drawing->setUndoManager(undo.get());
+    }
+    template <typename Kind>
+    Kind* last() const
+    {
+        const CFIndex count = CFArrayGetCount(drawing->drawingObjects());
+        return count ? dynamic_cast<Kind*>(static_cast<NSObject*>(
+                           const_cast<void*>(CFArrayGetValueAtIndex(drawing->drawingObjects(), count - 1))))
+                     : nullptr;
+    }
+    void drag(ZBDrawingTool* tool, CGPoint from, CGPoint to)
+    {
+        tool->setDrawing(drawing.get());
+        undo->beginUndoGrouping();
+        tool->toolDraggingDidStartAtPoint_withModifierFlags(from, 0);
+        tool->toolDraggingAtPoint_withModifierFlags(to, 0);
+        tool->toolDraggingDidEndAtPoint(to);
+        undo->endUndoGrouping();
+    }
+};
+
+std::string utf8(CFStringRef text) { return text ? CFStringToUTF8(text) : ""; }
+
+TEST(LineTools, ALineFollowsThePointerUnscaledAndTakesTheTemplatesEndingsAndStroke)
+{
+    LineDrawing d;
+    const CFRef<ZBLineTool*> tool = CFRef<ZBLineTool*>::adopt(new ZBLineTool());
+    ZBStrokedLine* model = tool->lineToolModelObject();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->originPoint(), CGPointMake(10, 10));
+    EXPECT_EQ(model->destinationPoint(), CGPointMake(34, 34));
+    EXPECT_EQ(model->queryInterface(ZBFramedObjectInterfaceRef()), nullptr);
+    model->setDestinationLineEndingId(CFSTR("Filled Arrow"));
+
+    tool->setScale(2);
+    tool->toolSingleMouseDownAtPoint(CGPointMake(4, 4));
+    d.drag(tool.get(), CGPointMake(20, 40), CGPointMake(100, 60));
+    auto* line = d.last<ZBStrokedLine>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->originPoint(), CGPointMake(10, 20));
+    EXPECT_EQ(line->destinationPoint(), CGPointMake(50, 30));
+    ASSERT_NE(line->destinationLineEnding(), nullptr);
+    EXPECT_EQ(utf8(line->destinationLineEnding()->lineEndingId()), "Filled Arrow");
+    EXPECT_EQ(line->originLineEnding(), nullptr);
+    EXPECT_EQ(line->strokeWidth(), 3);
+    d.undo->undo();
+    EXPECT_EQ(d.last<ZBStrokedLine>(), nullptr);
+
+    // A drag that ends where it began still adds its line.
+    d.drag(tool.get(), CGPointMake(20, 40), CGPointMake(20, 40));
+    EXPECT_NE(d.last<ZBStrokedLine>(), nullptr);
+}
+
+TEST(LineTools, TheTemplateRulerCalibratesNewRulersAndIsStoredOnEveryTextChange)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const CFStringRef key = CFSTR("ZBRulerToolModelObjectKey");
+    defaults->removeObjectForKey(key);
+    LineDrawing d;
+    {
+        const CFRef<ZBRulerTool*> tool = CFRef<ZBRulerTool*>::adopt(new ZBRulerTool());
+        ZBRuler* model = tool->rulerModelObject();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->originPoint(), CGPointMake(6, 10));
+        EXPECT_EQ(utf8(model->text()), "1.0");
+        EXPECT_EQ(model->queryInterface(ZBTextInterfaceRef()), nullptr);
+        model->setUserText(CFSTR("8 m"));
+        EXPECT_DOUBLE_EQ(model->ratio(), 0.25);
+        EXPECT_NE(defaults->objectForKey(key), nullptr);
+
+        d.drag(tool.get(), CGPointMake(0, 0), CGPointMake(8, 0));
+        auto* ruler = d.last<ZBRuler>();
+        ASSERT_NE(ruler, nullptr);
+        EXPECT_EQ(utf8(ruler->text()), "2.00 m");
+        EXPECT_NE(ruler->textObject(), model->textObject());
+    }
+    const CFRef<ZBRulerTool*> restored = CFRef<ZBRulerTool*>::adopt(new ZBRulerTool());
+    EXPECT_DOUBLE_EQ(restored->rulerModelObject()->ratio(), 0.25);
+    defaults->removeObjectForKey(key);
+}
+
+}  // namespace
