@@ -3,6 +3,7 @@
 #include "drawing/sketchwork/line_tools.h"
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/shape_tools.h"
+#include "drawing/sketchwork/spline_tool.h"
 #include "drawing/sketchwork/text_tool.h"
 #include "platform/appkit/notification_center.h"
 
@@ -37,6 +38,7 @@ ZBDrawingToolKit::ZBDrawingToolKit()
     tools_[line] = CFRef<ZBDrawingTool*>::adopt(new ZBLineTool());
     tools_[text] = CFRef<ZBDrawingTool*>::adopt(new ZBTextTool());
     tools_[ruler] = CFRef<ZBDrawingTool*>::adopt(new ZBRulerTool());
+    tools_[spline] = CFRef<ZBDrawingTool*>::adopt(new ZBSplineTool());
     tools_[ellipse] = CFRef<ZBDrawingTool*>::adopt(new ZBEllipseTool());
     tools_[rectangle] = CFRef<ZBDrawingTool*>::adopt(new ZBRectangleTool());
     tools_[roundedRectangle] = CFRef<ZBDrawingTool*>::adopt(new ZBRoundedRectangleTool());

@@ -37,7 +37,7 @@ private:
 };
 
 // The eight tools, in this order: line, text, angle, ruler, spline, ellipse, rectangle, rounded
-// rectangle. The angle and spline tools are null until the program sets them.
+// rectangle. The angle tool is null until the program sets one.
 class SKETCHWORK_EXPORT ZBDrawingToolKit : public ZBToolKit {
 public:
     enum Slot { line, text, angle, ruler, spline, ellipse, rectangle, roundedRectangle, slotCount };

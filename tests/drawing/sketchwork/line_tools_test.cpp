@@ -1,6 +1,7 @@
 #include "drawing/sketchwork/drawing.h"
 #include "drawing/sketchwork/line_ending.h"
 #include "drawing/sketchwork/line_tools.h"
+#include "drawing/sketchwork/spline_tool.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/appkit/user_defaults.h"
 
@@ -93,6 +94,35 @@ TEST(LineTools, TheTemplateRulerCalibratesNewRulersAndIsStoredOnEveryTextChange)
     const CFRef<ZBRulerTool*> restored = CFRef<ZBRulerTool*>::adopt(new ZBRulerTool());
     EXPECT_DOUBLE_EQ(restored->rulerModelObject()->ratio(), 0.25);
     defaults->removeObjectForKey(key);
+}
+
+TEST(LineTools, TheFreehandToolAppendsEachDragPositionToItsSpline)
+{
+    LineDrawing d;
+    const CFRef<ZBSplineTool*> tool = CFRef<ZBSplineTool*>::adopt(new ZBSplineTool());
+    const std::vector<CGPoint> thumbnail = tool->freehandToolModelObject()->points();
+    ASSERT_EQ(thumbnail.size(), 10u);
+    EXPECT_EQ(thumbnail.front(), CGPointMake(14, 15));
+    EXPECT_EQ(thumbnail.back(), CGPointMake(30, 31));
+
+    tool->setScale(2);
+    tool->setDrawing(d.drawing.get());
+    d.undo->beginUndoGrouping();
+    tool->toolDraggingDidStartAtPoint_withModifierFlags(CGPointMake(20, 20), 0);
+    for (CGPoint point : {CGPointMake(40, 20), CGPointMake(60, 40), CGPointMake(60, 40), CGPointMake(80, 80)})
+        tool->toolDraggingAtPoint_withModifierFlags(point, 0);
+    tool->toolDraggingDidEndAtPoint(CGPointMake(80, 80));
+    d.undo->endUndoGrouping();
+
+    auto* spline = d.last<ZBSpline>();
+    ASSERT_NE(spline, nullptr);
+    const std::vector<CGPoint> points = spline->points();
+    ASSERT_EQ(points.size(), 4u);   // the start and three positions: the repeated one is not appended
+    EXPECT_EQ(points.front(), CGPointMake(10, 10));
+    EXPECT_EQ(points.back(), CGPointMake(40, 40));
+    EXPECT_EQ(spline->strokeWidth(), 3);
+    d.undo->undo();
+    EXPECT_EQ(d.last<ZBSpline>(), nullptr);
 }
 
 }  // namespace
