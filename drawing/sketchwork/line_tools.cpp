@@ -20,8 +20,6 @@ namespace {
 // The thumbnail's centring offset for an extent, whole in single precision.
 CGFloat centred(CGFloat thumbnail, CGFloat extent) { return std::round(static_cast<float>((thumbnail - extent) / 2)); }
 
-CFStringRef endingId(const ZBLineEnding* ending) { return ending ? ending->lineEndingId() : nullptr; }
-
 }  // namespace
 
 CFStringRef ZBLineToolModelObject::objectTitle() const
@@ -55,6 +53,8 @@ ZBQueryableObject* ZBRulerToolModelObject::queryInterface(ZBInterfaceRef interfa
 const char* ZBRulerToolModelObject::classNameForKeyedArchiver() const { return "ZBRulerToolModelObject"; }
 
 ZBProtoObject* ZBRulerToolModelObject::newObject() const { return new ZBRulerToolModelObject(); }
+
+CFStringRef ZBLineTool::endingId(const ZBLineEnding* ending) { return ending ? ending->lineEndingId() : nullptr; }
 
 ZBLineTool::~ZBLineTool()
 {

@@ -51,6 +51,8 @@ public:
 
 protected:
     const NSKeyedArchiveClass* modelObjectArchiveClass() const override { return &kZBLineToolModelObjectArchiveClass; }
+    // The ending's id; null for no ending.
+    static CFStringRef endingId(const ZBLineEnding* ending);
     // Gives the new line the template's stroke colour, width and pattern.
     void takeTemplateStroke(ZBStrokedLine* line);
     void observeTemplate(ZBFramedObject* object, CFStringRef notification);

@@ -11,8 +11,6 @@ namespace {
 // The least distance, in drawing units, between appended drag positions.
 constexpr double kNecessaryDistanceToPointOfInterest = 0.0;
 
-CFStringRef endingId(const ZBLineEnding* ending) { return ending ? ending->lineEndingId() : nullptr; }
-
 }  // namespace
 
 ZBFramedObject* ZBSplineTool::newDefaultModelObject() const
