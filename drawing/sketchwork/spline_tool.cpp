@@ -53,12 +53,4 @@ void ZBSplineTool::addPointOfInterestIfNeed(CGPoint point)
         spline->addContinuousPoints_scaled({point}, scale());
 }
 
-void ZBSplineTool::setMaxBounds(CGSize size)
-{
-    ZBVisualFramedObject* sketch = sketchVisualObject();
-    if (!sketch)
-        return;
-    CALayer* layer = sketch->layer();
-    layer->setBounds(CGRectMake(0, 0, size.width, size.height));
-    layer->setPosition(CGPointMake(layer->anchorPoint().x * size.width, layer->anchorPoint().y * size.height));
-}
+void ZBSplineTool::setMaxBounds(CGSize size) { coverWithSketch(size); }

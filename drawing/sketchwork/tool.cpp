@@ -134,15 +134,40 @@ void ZBDrawingTool::toolSingleMouseDownAtPoint(CGPoint point)
         addDrawnObjectToDrawing(object.get());
 }
 
+void ZBDrawingTool::beginDrawing(CGPoint startPoint, ZBFramedObject* object)
+{
+    startPoint_ = startPoint;
+    drawingObject_ = CFRef<ZBFramedObject*>::retain(object);
+    if (!object)
+        return;
+    object->setZetOrder(ZBToolObjectZPozition);
+    sketchVisualObject_ = CFRef<ZBVisualFramedObject*>::adopt(newVisualObjectWithDrawingObject(object));
+}
+
+void ZBDrawingTool::endDrawing()
+{
+    drawingObject_ = {};
+    if (sketchVisualObject_)
+        sketchVisualObject_->setDataObject(nullptr);
+    sketchVisualObject_ = {};
+}
+
+void ZBDrawingTool::coverWithSketch(CGSize size)
+{
+    ZBVisualFramedObject* sketch = sketchVisualObject();
+    if (!sketch)
+        return;
+    CALayer* layer = sketch->layer();
+    layer->setBounds(CGRectMake(0, 0, size.width, size.height));
+    layer->setPosition(CGPointMake(layer->anchorPoint().x * size.width, layer->anchorPoint().y * size.height));
+}
+
 void ZBDrawingTool::toolDraggingDidStartAtPoint_withModifierFlags(CGPoint point, UInt64)
 {
-    startPoint_ = unscaled(point, scale());
-    drawingObject_ = CFRef<ZBFramedObject*>::adopt(newDrawingObjectWithHitPoint(startPoint_));
-    if (!drawingObject_)
-        return;
-    drawingObject_->setZetOrder(ZBToolObjectZPozition);
-    sketchVisualObject_ = CFRef<ZBVisualFramedObject*>::adopt(newVisualObjectWithDrawingObject(drawingObject_.get()));
-    drawingObject_->setFrame(CGRectMake(startPoint_.x, startPoint_.y, 0.1, 0.1));
+    const CGPoint start = unscaled(point, scale());
+    beginDrawing(start, CFRef<ZBFramedObject*>::adopt(newDrawingObjectWithHitPoint(start)).get());
+    if (drawingObject_)
+        drawingObject_->setFrame(CGRectMake(start.x, start.y, 0.1, 0.1));
 }
 
 void ZBDrawingTool::toolDraggingAtPoint_withModifierFlags(CGPoint point, UInt64)
@@ -155,12 +180,10 @@ void ZBDrawingTool::toolDraggingDidEndAtPoint(CGPoint)
 {
     if (!drawingObject_)
         return;
-    const CFRef<ZBFramedObject*> object = std::move(drawingObject_);
+    const CFRef<ZBFramedObject*> object = drawingObject_;
     object->setZetOrder(ZBDrawingObjectDefaultZPosition);
     addDrawnObjectToDrawing(object.get());
-    if (sketchVisualObject_)
-        sketchVisualObject_->setDataObject(nullptr);
-    sketchVisualObject_ = {};
+    endDrawing();
 }
 
 void ZBDrawingTool::addDrawnObjectToDrawing(ZBFramedObject* object)

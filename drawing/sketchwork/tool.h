@@ -138,6 +138,15 @@ public:
     double contentsScale() const { return contentsScale_; }
     void setContentsScale(double scale) { contentsScale_ = scale; }
 
+protected:
+    // Holds the object being drawn from the start point on, above every other object, with the
+    // sketch that newVisualObjectWithDrawingObject makes for it.
+    void beginDrawing(CGPoint startPoint, ZBFramedObject* object);
+    // Lets go of the object and the sketch, whose data object is cleared.
+    void endDrawing();
+    // Gives the sketch's layer the frame (0, 0) and the size, for sketches that cover the drawing.
+    void coverWithSketch(CGSize size);
+
 private:
     CGPoint startPoint_{};
     double contentsScale_ = 1.0;

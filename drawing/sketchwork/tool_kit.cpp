@@ -1,5 +1,6 @@
 #include "drawing/sketchwork/tool_kit.h"
 
+#include "drawing/sketchwork/angle_tool.h"
 #include "drawing/sketchwork/line_tools.h"
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/shape_tools.h"
@@ -37,6 +38,7 @@ ZBDrawingToolKit::ZBDrawingToolKit()
 {
     tools_[line] = CFRef<ZBDrawingTool*>::adopt(new ZBLineTool());
     tools_[text] = CFRef<ZBDrawingTool*>::adopt(new ZBTextTool());
+    tools_[angle] = CFRef<ZBDrawingTool*>::adopt(new ZBAngleTool());
     tools_[ruler] = CFRef<ZBDrawingTool*>::adopt(new ZBRulerTool());
     tools_[spline] = CFRef<ZBDrawingTool*>::adopt(new ZBSplineTool());
     tools_[ellipse] = CFRef<ZBDrawingTool*>::adopt(new ZBEllipseTool());

@@ -37,7 +37,7 @@ private:
 };
 
 // The eight tools, in this order: line, text, angle, ruler, spline, ellipse, rectangle, rounded
-// rectangle. The angle tool is null until the program sets one.
+// rectangle.
 class SKETCHWORK_EXPORT ZBDrawingToolKit : public ZBToolKit {
 public:
     enum Slot { line, text, angle, ruler, spline, ellipse, rectangle, roundedRectangle, slotCount };
@@ -55,7 +55,7 @@ public:
     // Also gives the scale to every tool; nothing when unchanged.
     void setContentsScale(double scale);
 
-    // Not owned by the caller.
+    // Not owned by the caller; setting replaces the kit's tool.
     ZBDrawingTool* tool(Slot slot) const { return tools_[slot].get(); }
     void setTool(Slot slot, ZBDrawingTool* tool);
     ZBDrawingTool* lineTool() const { return tool(line); }

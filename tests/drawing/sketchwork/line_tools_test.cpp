@@ -1,3 +1,4 @@
+#include "drawing/sketchwork/angle_tool.h"
 #include "drawing/sketchwork/drawing.h"
 #include "drawing/sketchwork/line_ending.h"
 #include "drawing/sketchwork/line_tools.h"
@@ -123,6 +124,60 @@ TEST(LineTools, TheFreehandToolAppendsEachDragPositionToItsSpline)
     EXPECT_EQ(spline->strokeWidth(), 3);
     d.undo->undo();
     EXPECT_EQ(d.last<ZBSpline>(), nullptr);
+}
+
+// A sketch that starts its angle at the start point and makes its vertex the second position and
+// its destination the last.
+class VertexSketch : public ZBVisualFramedObject, public ZBAngleSketchInterface {
+public:
+    VertexSketch(ZBAngle* angle, CGPoint start) : ZBVisualFramedObject(angle) { angle->setOrigin(start); }
+    void addPointOfInterest(CGPoint point) override
+    {
+        auto* angle = dynamic_cast<ZBAngle*>(dataObject());
+        if (++count == 2)
+            angle->setMiddlePoint(point);
+        angle->setDestination(point);
+    }
+    int count = 0;
+};
+
+class SketchedAngleTool : public ZBAngleTool {
+public:
+    ZBVisualFramedObject* newVisualObjectWithDrawingObject(ZBFramedObject* object) override
+    {
+        return new VertexSketch(dynamic_cast<ZBAngle*>(object), startPoint());
+    }
+};
+
+TEST(LineTools, AnAngleIsTheSketchsAngleInDrawingUnitsWithTheTemplatesText)
+{
+    LineDrawing d;
+    const CFRef<SketchedAngleTool*> tool = CFRef<SketchedAngleTool*>::adopt(new SketchedAngleTool());
+    ZBAngle* model = tool->angleModelObject();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->middlePoint(), CGPointMake(22, 22));
+    EXPECT_EQ(model->destinationPoint(), CGPointMake(45, 22));
+
+    tool->setScale(2);
+    tool->setDrawing(d.drawing.get());
+    d.undo->beginUndoGrouping();
+    tool->toolDraggingDidStartAtPoint_withModifierFlags(CGPointMake(20, 20), 0);
+    EXPECT_EQ(tool->drawingObject()->zetOrder(), 1000000);
+    for (CGPoint point : {CGPointMake(40, 20), CGPointMake(100, 60), CGPointMake(60, 100)})
+        tool->toolDraggingAtPoint_withModifierFlags(point, 0);
+    tool->toolDraggingDidEndAtPoint(CGPointMake(60, 100));
+    d.undo->endUndoGrouping();
+
+    auto* angle = d.last<ZBAngle>();
+    ASSERT_NE(angle, nullptr);
+    EXPECT_EQ(angle->originPoint(), CGPointMake(10, 10));
+    EXPECT_EQ(angle->middlePoint(), CGPointMake(50, 30));
+    EXPECT_EQ(angle->destinationPoint(), CGPointMake(30, 50));
+    EXPECT_EQ(utf8(angle->textObject()->text()), "1.0");
+    EXPECT_NE(angle->textObject(), model->textObject());
+    EXPECT_EQ(tool->drawingObject(), nullptr);
+    d.undo->undo();
+    EXPECT_EQ(d.last<ZBAngle>(), nullptr);
 }
 
 }  // namespace
