@@ -21,8 +21,8 @@ constexpr CFTypeID kToolKitTypeID = 0x5A42544B;   // 'ZBTK'
 void ZBToolKit::setCurrentTool(ZBTool* tool)
 {
     currentTool_ = tool;
-    if (tool && selectionController_)
-        selectionController_->selectObject_byExtendingSelection(tool->visualToolThumbnail(), false);
+    if (ZBVisualFramedObject* thumbnail = tool && selectionController_ ? tool->visualToolThumbnail() : nullptr)
+        selectionController_->selectObject_byExtendingSelection(thumbnail, false);
     NSNotificationCenter::defaultCenter()->postNotificationName(ZBToolKitCurrentToolDidChangeNotification, this);
 }
 

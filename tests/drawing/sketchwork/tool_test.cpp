@@ -146,8 +146,11 @@ TEST(TextTool, SettingsAreStoredUnderTheClassNameOnEveryTextChangeAndRestored)
         model->setUserTextFontSize(24);
         EXPECT_NE(defaults->objectForKey(key), nullptr);
     }
+    const auto stored = CFRef<CFTypeRef>::retain(defaults->objectForKey(key));
     CFRef<ZBTextTool*> restored = CFRef<ZBTextTool*>::adopt(new ZBTextTool());
     EXPECT_EQ(restored->textToolModelObject()->textFontSize(), 24);
+    restored->storeSettings();   // the settings archive again byte for byte
+    EXPECT_TRUE(CFEqual(stored.get(), defaults->objectForKey(key)));
 
     // Data that is no archive of the settings leaves the tool with its default settings.
     const UInt8 junk[] = {'b', 'p', 'l', 'i', 's', 't'};
@@ -179,11 +182,14 @@ TEST(ToolKit, PostsEveryChoiceAndClearingTheToolUnlocks)
     kit->setCurrentTool(text);
     EXPECT_EQ(toolChanges.count, 2);
     EXPECT_EQ(kit->currentTool(), text);
+    EXPECT_TRUE(text->visualToolThumbnail()->isSelected());
+    kit->setCurrentTool(kit->rectangleTool());   // no thumbnail yet: the selection stays
+    EXPECT_TRUE(text->visualToolThumbnail()->isSelected());
 
     kit->setCurrentToolLocked(true);
     EXPECT_EQ(lockChanges.count, 1);
     kit->setCurrentTool(nullptr);
-    EXPECT_EQ(toolChanges.count, 3);
+    EXPECT_EQ(toolChanges.count, 4);
     EXPECT_EQ(lockChanges.count, 2);
     EXPECT_FALSE(kit->isCurrentToolLocked());
     EXPECT_EQ(kit->currentTool(), nullptr);
