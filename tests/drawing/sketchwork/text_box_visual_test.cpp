@@ -2,6 +2,7 @@
 #include "drawing/sketchwork/framed_container.h"
 #include "drawing/sketchwork/text_box_visual.h"
 #include "platform/appkit/font.h"
+#include "platform/appkit/font_metrics.h"
 #include "platform/appkit/undo_manager.h"
 #include "pixels.h"
 
@@ -152,6 +153,12 @@ TEST(VisualTextBox, EditsInPlaceThroughItsDelegateAndTheEditUndoesInOneStep)
     undo->undo();
     EXPECT_EQ(CFStringToUTF8(shown.visual->text()), "Hi");
     EXPECT_FALSE(undo->canUndo());
+
+    // A font chosen for the box gives it the font's name and size.
+    shown.visual->setGenericFont(NSFont::fontWithName_size(NSSystemFontName(), 30));
+    EXPECT_EQ(shown.box->textFontSize(), 30);
+    ASSERT_NE(shown.visual->genericFont(), nullptr);
+    EXPECT_EQ(shown.visual->genericFont()->pointSize(), 30);
 }
 
 }  // namespace
