@@ -154,6 +154,14 @@ TEST(TextTool, SettingsAreStoredUnderTheClassNameOnEveryTextChangeAndRestored)
     defaults->setObject_forKey(CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, junk, sizeof junk)).get(), key);
     CFRef<ZBTextTool*> damaged = CFRef<ZBTextTool*>::adopt(new ZBTextTool());
     EXPECT_EQ(damaged->textToolModelObject()->textFontSize(), 36);
+
+    // An archive of another class is refused too: the settings are never made of it.
+    CFRef<ZBTextBox*> foreign = CFRef<ZBTextBox*>::adopt(new ZBTextBox());
+    foreign->textObject()->setTextFontSize(12);
+    defaults->setObject_forKey(CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(foreign.get(), nullptr)).get(), key);
+    CFRef<ZBTextTool*> refusing = CFRef<ZBTextTool*>::adopt(new ZBTextTool());
+    EXPECT_NE(dynamic_cast<ZBTextToolModelObject*>(refusing->modelObject()), nullptr);
+    EXPECT_EQ(refusing->textToolModelObject()->textFontSize(), 36);
     defaults->removeObjectForKey(key);
 }
 
