@@ -186,6 +186,8 @@ protected:
     void setActionName(CFStringRef key);
     // For subclasses whose height follows their content, after validateBounds.
     void storeFrameHeight(double height) { frame_.size.height = height; }
+    // For subclasses that validate their frame in their own way, inside validateBounds.
+    void storeFrame(CGRect frame) { frame_ = frame; }
 
 private:
     SInt64 objectVersion_ = kZBFramedObjectVersionCurrent;

@@ -29,6 +29,16 @@ SKETCHWORK_EXPORT ZBShadow* ZBHighlightShadow(int highlightType);
 }
 
 class ZBVisualFramedObject;
+class NSEvent;
+class NSView;
+
+// A view whose visual objects lie in another space than the view's own converts its points into
+// that space; every other view hands them on unchanged.
+class SKETCHWORK_EXPORT ZBVisualContainerSpaceView {
+public:
+    virtual ~ZBVisualContainerSpaceView() = default;
+    virtual CGPoint pointInVisualContainerSpaceFromPointInViewSpace(CGPoint point) const = 0;
+};
 
 namespace sketchwork {
 // Whether the point lies in the rectangle, its lower edges included and upper ones not.
@@ -196,6 +206,13 @@ public:
     void continueTrackingAtPoint(CGPoint point) { continueTrackingAtPoint_modifierFlags(point, 0); }
     void endTrackingAtPoint(CGPoint point) { endTrackingAtPoint_modifierFlags(point, 0); }
     ZBKnob* movingKnob() const { return movingKnob_; }
+    // The event's window location in the view, then in the space of the view's visual objects.
+    static CGPoint pointFromEvent_inView(const NSEvent* event, const NSView* view);
+    // The knob drag of a mouse-down on the view: when the press starts a knob drag, follows the
+    // left button's drag events of the view's window until the button goes up (or the window
+    // closes, or the button is found up without its release), then ends the drag as one undoable
+    // change. Whether a drag took place.
+    bool trackMouse_inView(const NSEvent* mouseDown, NSView* view);
 
     // The cursor over a knob of the kind (resize cursors for the sides and corners, all directions
     // for line and angle points); null for the others. Not owned by the caller.
@@ -226,6 +243,8 @@ public:
     CFTypeID typeID() const override;
 
 protected:
+    // For subclasses whose effective rectangle differs from the scaled frame.
+    void setEffectiveRectSize(CGSize size) { effectiveRect_.size = size; }
     // Handlers of the model's notifications; subclasses that change the frame themselves call
     // frameIsChanging.
     void positionDidChange();

@@ -1,6 +1,7 @@
 // Fonts of Qt's font database, measured on a device of 72 dots per inch so that a point is a pixel.
 #include "platform/appkit/font_metrics.h"
 
+#include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/pinned_font.h"
 #include "platform/cf/string_qt.h"
 
@@ -8,11 +9,14 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,6 +102,29 @@ std::optional<NSFontMetrics> NSFontGetMetrics(CFStringRef name, CGFloat size)
     return NSFontMetrics{metrics.ascent(), metrics.descent(), metrics.leading(), capHeightOf(*font, size)};
 }
 
+namespace {
+
+// Lays the text out in lines of the width, calling each(line) for every line.
+template <typename EachLine>
+void layOutLines(QTextLayout& layout, CGFloat width, EachLine each)
+{
+    QTextOption option;
+    const bool unlimited = !(width <= kNSTextLayoutUnlimitedWidth);
+    option.setWrapMode(unlimited ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal lineWidth = unlimited ? kNSTextLayoutUnlimitedWidth : std::max<CGFloat>(width, 0);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(lineWidth);
+        each(line);
+    }
+    layout.endLayout();
+}
+
+QString layoutText(CFStringRef text) { return platform::toQString(text).replace(u'\n', QChar::LineSeparator); }
+
+}  // namespace
+
 std::optional<NSTextLayoutSize> NSTextLayOut(CFStringRef text, CFStringRef fontName, CGFloat fontSize, CGFloat lineHeight,
                                              CGFloat width)
 {
@@ -107,19 +134,36 @@ std::optional<NSTextLayoutSize> NSTextLayOut(CFStringRef text, CFStringRef fontN
     NSTextLayoutSize laid;
     if (!text || CFStringGetLength(text) == 0)
         return laid;
-    QTextLayout layout(platform::toQString(text).replace(u'\n', QChar::LineSeparator), *font, pointDevice());
-    QTextOption option;
-    const bool unlimited = !(width <= kNSTextLayoutUnlimitedWidth);
-    option.setWrapMode(unlimited ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const qreal lineWidth = unlimited ? kNSTextLayoutUnlimitedWidth : std::max<CGFloat>(width, 0);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(lineWidth);
+    QTextLayout layout(layoutText(text), *font, pointDevice());
+    layOutLines(layout, width, [&laid](const QTextLine& line) {
         ++laid.lineCount;
         laid.size.width = std::max<CGFloat>(laid.size.width, line.naturalTextWidth());
-    }
-    layout.endLayout();
+    });
     laid.size.height = static_cast<CGFloat>(laid.lineCount) * lineHeight;
     return laid;
+}
+
+void NSTextDrawInRect(CGContextRef context, CFStringRef text, CFStringRef fontName, CGFloat fontSize, CGFloat lineHeight,
+                      CGRect rect, UInt64 alignment, const CGFloat color[4])
+{
+    const std::optional<QFont> font = installedFont(fontName, fontSize);
+    if (!context || !font || !text || CFStringGetLength(text) == 0)
+        return;
+    platform::drawInTargetRect(context, rect, [&](QPainter& painter, const QRectF& box) {
+        QTextLayout layout(layoutText(text), *font, pointDevice());
+        std::vector<std::pair<qreal, QTextLine>> lines;
+        layOutLines(layout, box.width(), [&](const QTextLine& line) {
+            const qreal spare = box.width() - line.naturalTextWidth();
+            const qreal offset = alignment == NSCenterTextAlignment ? spare / 2 : alignment == NSRightTextAlignment ? spare : 0;
+            lines.emplace_back(offset, line);
+        });
+        painter.setClipRect(box, Qt::IntersectClip);
+        painter.setPen(QColor::fromRgbF(static_cast<float>(color[0]), static_cast<float>(color[1]),
+                                        static_cast<float>(color[2]), static_cast<float>(color[3])));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            QTextLine& line = lines[i].second;
+            const qreal top = box.top() + static_cast<qreal>(i) * lineHeight;
+            line.draw(&painter, QPointF(box.left() + lines[i].first - line.x(), top + (lineHeight - line.height()) / 2 - line.y()));
+        }
+    });
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/appkit/geometry.h"
+#include "platform/appkit/graphics.h"
 #include "platform/cf/string.h"
 
 #include <optional>
@@ -55,3 +56,10 @@ inline constexpr CGFloat kNSTextLayoutUnlimitedWidth = 1e7;
 // of range.
 std::optional<NSTextLayoutSize> NSTextLayOut(CFStringRef text, CFStringRef fontName, CGFloat fontSize, CGFloat lineHeight,
                                              CGFloat width);
+
+// Draws the paragraph as NSTextLayOut lays it out, its first line at the top of the rectangle
+// (lines upright whatever the context's flip), each line aligned in the rectangle's width (justified
+// and natural as left), in the colour (red, green, blue, alpha), clipped to the rectangle. Nothing
+// for a null context, a null or empty text, or a font that NSTextLayOut refuses.
+void NSTextDrawInRect(CGContextRef context, CFStringRef text, CFStringRef fontName, CGFloat fontSize, CGFloat lineHeight,
+                      CGRect rect, UInt64 alignment, const CGFloat color[4]);

@@ -2,6 +2,7 @@
 // tracking areas and the key-view loop.
 #include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
+#include "platform/appkit/mouse_tracking.h"
 #include "platform/appkit/tracking_events.h"
 #include "platform/appkit/view.h"
 
@@ -132,7 +133,7 @@ bool NSWindow::passMouseBelow(const NSEvent* event)
 
 void NSWindow::sendEvent(const NSEvent* event)
 {
-    if (!event || !isLive(this))
+    if (!event || !isLive(this) || platform::takeTrackedEvent(this, event))
         return;
     if (ignoresMouseEvents_ && passMouseBelow(event))
         return;
