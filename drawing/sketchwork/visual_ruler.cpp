@@ -1,6 +1,7 @@
 #include "drawing/sketchwork/visual_ruler.h"
 
 #include "drawing/sketchwork/font.h"
+#include "drawing/sketchwork/text_box.h"
 #include "drawing/sketchwork/text_object.h"
 
 #include <algorithm>
