@@ -33,7 +33,7 @@ bool isOldLogFile(const fs::path& name, const std::string& currentFileName)
 void KQLogUpload::uploadingLoggingFiles()
 {
     KQAnalyticsReporter* reporter = KQAnalyticsReporter::sharedReporter();
-    if (!reporter || appRunningCount() > 1)
+    if (!reporter)
         return;
     std::string reason;
     const std::optional<KQFenwyDeployment> deployment = KQFenwyDeployment::read(&reason);
@@ -42,6 +42,8 @@ void KQLogUpload::uploadingLoggingFiles()
         std::fprintf(stderr, "Log upload is off: %s\n", reason.c_str());
         return;
     }
+    if (appRunningCount() > 1)
+        return;
     const std::optional<std::string> current = reporter->currentLogFileName();
     create(*client, KQAnalyticsReporter::logDirectoryPath(), current ? fs::path(*current).filename().string() : "",
            deployment->username, deployment->token)

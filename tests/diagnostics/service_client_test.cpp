@@ -239,6 +239,24 @@ TEST(ServiceDeployment, IsReadOnlyFromAFileOfItsOwnerAlone)
     fs::remove(path.string() + ".target");
 }
 
+TEST(ServiceDeployment, WithoutAUsableFileTheUploadIsOffAndSaysWhy)
+{
+    const fs::path path = KQFenwyDeployment::path();
+    for (const bool open : {false, true}) {
+        fs::remove(path);
+        if (open)
+            writeFile(path, "<plist version=\"1.0\"><dict/></plist>", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+        testing::internal::CaptureStderr();
+        KQLogUpload::uploadingLoggingFiles();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(open ? "Log upload is off: the deployment file" : "Log upload is off: no deployment file"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(KQFenwyHttpManager::logUploadingManager(), nullptr);
+    }
+    fs::remove(path);
+}
+
 class LogUploadTest : public testing::Test {
 protected:
     void SetUp() override
