@@ -4,6 +4,7 @@
 #include "diagnostics/log_upload.h"
 #include "diagnostics/service_client.h"
 #include "diagnostics/url_request.h"
+#include "platform/appkit/process.h"
 #include "platform/appkit/user_defaults.h"
 
 #include "loopback_http_server.h"
@@ -340,4 +341,12 @@ TEST_F(LogUploadTest, ARefusedSignInOrNothingToSendKeepsEveryFile)
     LoopbackClient unused(idle);
     ASSERT_TRUE(upload(*unused.client));
     EXPECT_TRUE(idle.requests().empty()) << "no sign-in without old files";
+}
+
+TEST(LogUpload, RunningCopiesAreCountedByProgramName)
+{
+    std::string name;
+    std::getline(std::ifstream("/proc/self/comm"), name);
+    EXPECT_GE(platform::countUserProcessesNamed({name, "no-such-program"}), 1u) << "this process counts";
+    EXPECT_EQ(platform::countUserProcessesNamed({"no-such-program"}), 0u);
 }
