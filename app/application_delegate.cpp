@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "capture/recording_scheduler.h"
 #include "diagnostics/analytics_reporter.h"
+#include "diagnostics/log_upload.h"
 #include "diagnostics/system_info.h"
 #include "model/capture/legacy_capture_state.h"
 #include "core/flags.h"
@@ -105,6 +106,7 @@ void KQApplicationDelegate::applicationDidFinishLaunching()
 {
     KQSystemInfo::shareInstance();
     KQAnalyticsReporter::logInfoWithOp_func("mainApp", "appLaunched");
+    KQLogUpload::uploadingLoggingFiles();
     KQRecordingScheduler::defaultKQRecordingScheduler()->enable();
 }
 

@@ -29,6 +29,7 @@
 #include "capture/older/grabber_operations.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_capture_window.h"
+#include "diagnostics/developer/disk_speed_window.h"
 #include "model/capture/legacy_capture_state.h"
 #include "capture/older/recorder_wx.h"
 #include "capture/older/replay_window.h"
@@ -224,7 +225,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {13, nullptr, "Public IP...", nullptr, true},
     {14, nullptr, "Disable all displays except main", nullptr, true},
     {15, nullptr, "Modernize Package", GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize, false},
-    {16, nullptr, "Test disk speed...", nullptr, true},
+    {16, nullptr, "Test disk speed...", [] { diskSpeedWindowController::startDiskSpeedTester(); }, true},
     {17, nullptr, "End user license agreement...", [] { End_User_Agreement_Dialog__v2_1005(1); }, true},
     {18, nullptr, "Open capture window", RECORDER__new_window_or_bring_to_front, false},
     {19, nullptr, "Mirror codes", nullptr, false},

@@ -1,5 +1,5 @@
 # The libraries that the platform layer stands on; subsystem code never includes them.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Multimedia OpenGL OpenGLWidgets DBus PrintSupport)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Svg Multimedia OpenGL OpenGLWidgets DBus PrintSupport Network)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)

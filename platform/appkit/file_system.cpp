@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 
 namespace platform {
@@ -82,6 +83,52 @@ unsigned fileCreationMask()
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask;
+}
+
+void synchronizeFileSystems()
+{
+    ::sync();
+}
+
+ScratchFile::ScratchFile(const std::string& folder, const std::string& prefix) : path_(folder + "/" + prefix + "XXXXXX")
+{
+    descriptor_ = ::mkostemp(path_.data(), O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor_ < 0) {
+        error_ = errno;
+        path_.clear();
+    }
+}
+
+ScratchFile::ScratchFile(ScratchFile&& other) noexcept
+    : path_(std::exchange(other.path_, {})), descriptor_(std::exchange(other.descriptor_, -1)), error_(other.error_)
+{
+}
+
+ScratchFile::~ScratchFile()
+{
+    if (descriptor_ < 0)
+        return;
+    ::close(descriptor_);
+    ::unlink(path_.c_str());
+}
+
+bool ScratchFile::writeSynchronised(const std::string& bytes)
+{
+    if (!valid())
+        return false;
+    bool written = ::ftruncate(descriptor_, 0) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+            done += static_cast<std::size_t>(n);
+    }
+    written = written && ::fsync(descriptor_) == 0;
+    if (!written)
+        error_ = errno ? errno : EIO;
+    return written;
 }
 
 }  // namespace platform

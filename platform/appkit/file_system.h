@@ -31,4 +31,30 @@ bool isOnStartUpVolume(const std::string& path);
 // The process's file creation mask (umask), read without changing it.
 unsigned fileCreationMask();
 
+// Asks the system to write every buffered file to its disk, and waits until it has.
+void synchronizeFileSystems();
+
+// A scratch file: made empty in a folder under a unique name (the prefix and six characters
+// chosen here) where nothing was, never through a link, open until the object goes, which removes
+// it. Moving it hands the file over.
+class ScratchFile {
+public:
+    ScratchFile(const std::string& folder, const std::string& prefix);
+    ~ScratchFile();
+    ScratchFile(ScratchFile&& other) noexcept;
+    ScratchFile& operator=(ScratchFile&&) = delete;
+
+    bool valid() const { return descriptor_ >= 0; }
+    const std::string& path() const { return path_; }
+    // The errno of the last failure: of making the file, or of writing it.
+    int error() const { return error_; }
+    // Makes the bytes the whole content and waits until they are on the disk; false on failure.
+    bool writeSynchronised(const std::string& bytes);
+
+private:
+    std::string path_;
+    int descriptor_ = -1;
+    int error_ = 0;
+};
+
 }  // namespace platform

@@ -1,7 +1,12 @@
 #include "platform/appkit/process.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <syslog.h>
 #include <thread>
@@ -37,7 +42,35 @@ void filterLoop(int readEnd, StandardErrorDrop drop)
     ::close(readEnd);
 }
 
+// The program name of the process whose /proc folder is given, when this user runs it.
+std::optional<std::string> userProcessName(const std::filesystem::path& folder)
+{
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0 || status.st_uid != getuid())
+        return std::nullopt;
+    std::ifstream comm(folder / "comm");
+    std::string name;
+    if (!std::getline(comm, name))
+        return std::nullopt;
+    return name;
+}
+
 }  // namespace
+
+std::size_t countUserProcessesNamed(const std::vector<std::string>& names)
+{
+    std::error_code error;
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const std::optional<std::string> name = userProcessName(entry.path());
+        if (name && std::find(names.begin(), names.end(), *name) != names.end())
+            ++count;
+    }
+    return count;
+}
 
 ProcessID processID()
 {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace platform {
@@ -11,6 +12,10 @@ namespace platform {
 using ProcessID = pid_t;
 
 ProcessID processID();
+
+// The number of running processes of this user whose program name (as the kernel keeps it, at
+// most 15 characters) is one of the names; this process counts when its name is among them.
+std::size_t countUserProcessesNamed(const std::vector<std::string>& names);
 
 // The release of the system's kernel ("6.1.0-18-amd64"); empty when unknown.
 std::string systemRelease();

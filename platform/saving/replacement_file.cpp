@@ -219,11 +219,19 @@ bool ReplacementFile::copyFrom(const std::string& source)
     return copied;
 }
 
+bool ReplacementFile::restrictToOwner()
+{
+    if (!valid() || fchmod(descriptor_, 0600) != 0)
+        return false;
+    ownerOnly_ = true;
+    return true;
+}
+
 bool ReplacementFile::finish(bool synchronised)
 {
     if (!valid())
         return false;
-    const int replaced = permissionsOf(target_);
+    const int replaced = ownerOnly_ ? -1 : permissionsOf(target_);
     const bool kept = replaced < 0 || fchmod(descriptor_, static_cast<mode_t>(replaced)) == 0;
     const bool synced = !synchronised || fsync(descriptor_) == 0;
     const bool closed = close(descriptor_) == 0;

@@ -53,6 +53,9 @@ public:
     // Writes the whole content of the file at source, and gives the fresh file that file's
     // permissions; false on any failure.
     bool copyFrom(const std::string& source);
+    // Gives the fresh file the permissions 0600, kept at the commit whatever the target had. Call
+    // it before writing; false on failure.
+    bool restrictToOwner();
     // Synchronises the file and renames it over the target; false (target untouched) on failure.
     bool commit(Durability durability = Durability::syncedBeforeRename);
 
@@ -69,6 +72,7 @@ private:
     std::string path_;
     int descriptor_ = -1;
     bool finished_ = false;
+    bool ownerOnly_ = false;
 };
 
 // Commits every file, or none: each is written out before any is renamed, and should a rename fail

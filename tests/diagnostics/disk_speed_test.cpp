@@ -1,0 +1,114 @@
+// The disk speed test measured on a folder of its own: it completes with a six-decimal mean, leaves
+// no file behind and writes nothing through a link planted under the old fixed name; a volume that
+// takes no file ends the test at once. The root volume's file goes into the home folder.
+#include "diagnostics/developer/disk_speed_window.h"
+
+#include "platform/appkit/main_queue.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contentOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DiskSpeedTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::path(testing::TempDir()) / ("disk-speed-" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        controller_ = new diskSpeedWindowController;
+        controller_->setBlockBytesAndMeasuringSeconds(1 << 20, 0.0);
+    }
+    void TearDown() override
+    {
+        // The work handed to the main queue before this point has run once the marker has.
+        bool drained = false;
+        dispatch_async_main([&] { drained = true; });
+        testsupport::runUntil([&] { return drained; });
+        controller_->release();
+        fs::remove_all(folder_);
+    }
+
+    // Tests the volume at the path; false when the test did not end.
+    bool testVolume(const fs::path& volume)
+    {
+        controller_->setC_volumes({volume.string()});
+        controller_->setC_volumeSelection(0);
+        controller_->test(nullptr);
+        return testsupport::runUntil([&] { return !controller_->c_isPerformingTest(); }, 30.0 * testsupport::kSlowdown);
+    }
+
+    fs::path folder_;
+    diskSpeedWindowController* controller_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DiskSpeedTest, CompletesWithoutLeavingAFileOrFollowingALink)
+{
+    const fs::path victim = folder_ / "victim";
+    std::ofstream(victim) << "precious";
+    fs::create_symlink(victim, folder_ / "test_disk_speed_file");
+
+    ASSERT_TRUE(testVolume(folder_));
+    EXPECT_EQ(controller_->c_statusMessage(), "Test successfully completed");
+    EXPECT_TRUE(std::regex_match(controller_->c_writeSpeed(), std::regex("[0-9]+\\.[0-9]{6}"))) << controller_->c_writeSpeed();
+    EXPECT_GT(std::stod(controller_->c_writeSpeed()), 0.0);
+    EXPECT_GT(controller_->c_progress(), 0.0);
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder_))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"test_disk_speed_file", "victim"}));
+    EXPECT_TRUE(contentOf(victim) == "precious") << "the file behind the link was written";
+
+    controller_->selectVolume(nullptr);
+    EXPECT_EQ(controller_->c_writeSpeed(), "0");
+    EXPECT_EQ(controller_->c_statusMessage(), "None");
+    EXPECT_EQ(controller_->c_progress(), 0.0);
+}
+
+TEST_F(DiskSpeedTest, AVolumeThatTakesNoFileEndsTheTestAtOnce)
+{
+    std::ofstream(folder_ / "plain file") << "x";
+    for (const fs::path& volume : {folder_ / "missing", folder_ / "plain file"}) {
+        ASSERT_TRUE(testVolume(volume)) << volume;
+        EXPECT_EQ(controller_->c_statusMessage(), "Could not write test file") << volume;
+        EXPECT_EQ(controller_->c_writeSpeed(), "0") << volume;
+    }
+}
+
+TEST_F(DiskSpeedTest, TheRootVolumeIsTestedInTheHomeFolder)
+{
+    controller_->setC_volumes({"/", folder_.string()});
+    controller_->setC_volumeSelection(0);
+    EXPECT_EQ(controller_->pathToTestFile(), std::getenv("HOME"));
+    controller_->setC_volumeSelection(1);
+    EXPECT_EQ(controller_->pathToTestFile(), folder_.string());
+    for (const std::string& volume : controller_->getVolumes())
+        EXPECT_FALSE(volume.empty());
+    const std::vector<std::string> offered = controller_->c_volumes();
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), "/");
+    for (const std::string& path : offered)
+        EXPECT_TRUE(path == "/" || path.starts_with("/media/") || path.starts_with("/run/media/") || path.starts_with("/mnt/"))
+            << path;
+}
