@@ -3,6 +3,7 @@
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
 #include "settings/preferences_controls.h"
+#include "settings/remotes/button_configuration.h"
 
 #include <algorithm>
 #include <string>
@@ -87,6 +88,30 @@ public:
         auto* button = new NSButton(place(kButtonWidth * 1.6));
         button->setTitle(TRANSLATE_NSString(Preferences_String(title).get()));
         return adopt(button, signature, number);
+    }
+
+    // One remote button's row: its name, type, movie and drawing pop-ups (in one place, one shown)
+    // and its test button.
+    void remoteRow(SInt32 button, const char* name)
+    {
+        NSTextField* shown = NSTextField::labelWithString(TRANSLATE_NSString(Preferences_String(name).get()));
+        shown->setFrameOrigin(NSMakePoint(left_, y() + 2));
+        pane_->addSubview(shown);
+        const CGFloat rowTop = top_;
+        const auto at = [&](CGFloat x, CGFloat width) { top_ = rowTop; return NSMakeRect(x, y(), width, kRowHeight); };
+        auto* type = new NSPopUpButton(at(110, 110), false);
+        for (const char* kind : {"Code", "Movie", "Drawing"})
+            type->addItemWithTitle(TRANSLATE_NSString(Preferences_String(kind).get()));
+        adopt(type, "SEL1", button);
+        auto* movie = new NSPopUpButton(at(230, 170), false);
+        for (SInt32 command = kMovieCommandBase + 1; command <= kMovieCommandBase + kMovieCommandCount; ++command)
+            movie->addItemWithTitle(Get_Palisade_command(command));
+        adopt(movie, "MOVI", button);
+        auto* drawing = new NSPopUpButton(at(230, 170), false);
+        for (SInt32 command = kDrawingCommandBase + 1; command <= kDrawingCommandBase + kDrawingCommandCount; ++command)
+            drawing->addItemWithTitle(Get_Palisade_command(command));
+        adopt(drawing, "DRAW", button);
+        adopt(new NSButton(at(420, 160)), "BUTN", button);
     }
 
     NSView* host(CGFloat height)
@@ -219,6 +244,21 @@ void buildMovies(PaneBuilder& pane)
     pane.check("MOVT", 1, "Instance movie plays from previous chapter marker when view is switched");
 }
 
+void buildKeypad(PaneBuilder& pane)
+{
+    for (SInt32 button = 1; button <= kPalisadeButtonCount; ++button)
+        pane.remoteRow(button, ("Button " + std::to_string(button)).c_str());
+    pane.push("defo", 0, "Defaults");
+}
+
+void buildAppleRemote(PaneBuilder& pane)
+{
+    pane.push("disa", 0, "disable");
+    for (SInt32 button = kFirstAppleRemoteButton; button < kFirstAppleRemoteButton + 6; ++button)
+        pane.remoteRow(button, ("Button " + std::to_string(button - kFirstAppleRemoteButton + 1)).c_str());
+    pane.push("defa", 0, "Defaults");
+}
+
 void buildRecording(PaneBuilder& pane)
 {
     pane.popup("PREC", 5, "Capture window", {"Older capture window", "Capture window", "Newer capture window"});
@@ -258,8 +298,8 @@ PreferencesLayout Preferences_Build_Layout(NSWindow* window, NSView* content, NS
         fill(builder);
     };
     build(1, buildGeneral);
-    build(2, [](PaneBuilder& pane) { pane.label("Palisade keypad"); });
-    build(3, [](PaneBuilder& pane) { pane.label("Apple remote"); });
+    build(2, buildKeypad);
+    build(3, buildAppleRemote);
     build(4, buildOverlay);
     build(5, buildDrawing);
     build(6, buildLabels);

@@ -11,7 +11,7 @@
 #include <functional>
 
 inline constexpr int kPreferencesTabCount = 12;
-inline constexpr CGFloat kPreferencesContentWidth = 760;
+inline constexpr CGFloat kPreferencesContentWidth = 940;
 inline constexpr CGFloat kPreferencesContentHeight = 470;
 
 struct PreferencesLayout {

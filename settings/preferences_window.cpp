@@ -13,6 +13,7 @@
 #include "settings/preferences_controls.h"
 #include "settings/preferences_layout.h"
 #include "settings/preferences_tabs.h"
+#include "settings/remote_button_tabs.h"
 #include "ui/preference_store.h"
 #include "ui/window_registry.h"
 
@@ -198,6 +199,7 @@ void Preferences_Window::build()
     layout.flagHost->addSubview(flagging_->view());
 
     gPalisade_assign_button_window = window_;
+    PALISADE__Button_Configuration(window_);
     Preferences_Tabs_Fill_Controls(window_);
     Preferences_Overlay_Fill_Controls(window_);
     showPane(g_preferences_window_tab_selected);
@@ -321,6 +323,18 @@ void Preferences_Window::command(OSType signature, SInt32 number)
         cancel();
     } else if (signature == fourCC("defl")) {
         preferences_Window__set_default_values(g_preferences_window_tab_selected);
+    } else if (signature == fourCC("defo")) {
+        Palisade_Reset_Default_Values(window_);
+    } else if (signature == fourCC("defa")) {
+        Apple_Remote_Preferences_Reset_Default_Values(window_);
+    } else if (signature == fourCC("SEL1")) {
+        Preferences_Remote_Type_Changed(window_, number);
+    } else if (signature == fourCC("MOVI") || signature == fourCC("DRAW")) {
+        Preferences_Remote_Command_Changed(window_, number);
+    } else if (signature == fourCC("BUTN")) {
+        Preferences_Remote_Test_Button(number);
+    } else if (signature == fourCC("disa")) {
+        Preferences_Apple_Remote_Toggle(window_);
     } else if (signature == fourCC("genc")) {
         Preferences_General_Changed(window_, number);
     } else if (signature == fourCC("GMOV") && !Preferences_Checkbox_Hit(window_, {signature, number})) {
@@ -379,6 +393,10 @@ SInt32 preferences_Window__set_default_values(SInt32 tab)
         return 0;
     case 1:
         return General_Preferences_Reset_Default_Values(gPalisade_assign_button_window);
+    case 2:
+        return Palisade_Reset_Default_Values(gPalisade_assign_button_window);
+    case 3:
+        return Apple_Remote_Preferences_Reset_Default_Values(gPalisade_assign_button_window);
     case 4: {
         const SInt32 status = SetDefaultOverlaySettings(gPalisade_assign_button_window);
         ResetAllOverlayGlobalsFromPreferencesWindow(gPalisade_assign_button_window);

@@ -10,6 +10,7 @@
 #include "settings/preferences_controls.h"
 #include "settings/preferences_layout.h"
 #include "settings/preferences_window.h"
+#include "settings/remote_button_tabs.h"
 #include "ui/preference_store.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,41 @@ TEST_F(PreferencesWindow, DefaultsResetTheShownTabOnly)
     pw->flagging()->add_row();
     EXPECT_EQ(preferences_Window__set_default_values(11), 1);
     EXPECT_EQ(CFArrayGetCount(Prefs::sharedQuillmatch_Preferences()->flagging_array()), 1);
+}
+
+TEST_F(PreferencesWindow, RemoteButtonsKeepTheirChosenCommandsAndDefaultsPutThemBack)
+{
+    ASSERT_EQ(Show_Preferences_Window(), 0);
+    select_preferences_tab(2);
+    const auto stored = [](int button) {
+        return text(Preferences_Mirror_Text(cf(("Palisade_Button_" + std::to_string(button)).c_str()).get()));
+    };
+    const auto title = [](int button) { return text(dynamic_cast<NSButton*>(control("BUTN", button))->title()); };
+
+    Preferences_Set_Control_Value(control("SEL1", 1), 3);
+    click("SEL1", 1);
+    EXPECT_EQ(stored(1), "201");
+    EXPECT_EQ(title(1), "Clear");
+    EXPECT_FALSE(control("DRAW", 1)->isHidden());
+    EXPECT_TRUE(control("MOVI", 1)->isHidden());
+    Preferences_Set_Control_Value(control("SEL1", 2), 2);
+    click("SEL1", 2);
+    Preferences_Set_Control_Value(control("MOVI", 2), 13);
+    click("MOVI", 2);
+    EXPECT_EQ(stored(2), "113");
+    EXPECT_EQ(title(2), "FULL");
+
+    click("defo", 0);
+    EXPECT_EQ(stored(1), "105");
+    EXPECT_EQ(title(1), "RSLOW");
+    EXPECT_EQ(stored(2), "103");
+
+    select_preferences_tab(3);
+    click("disa", 0);
+    EXPECT_FALSE(control("SEL1", 12)->isEnabled());
+    click("disa", 0);
+    EXPECT_TRUE(control("SEL1", 12)->isEnabled());
+    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("apple_remote_enabled"))), "1");
 }
 
 TEST_F(PreferencesWindow, TypedNumbersStayInTheirRanges)
