@@ -219,7 +219,8 @@ void buildLabels(PaneBuilder& pane)
     pane.check("labe", 4, "Use groups with code matrix");
     pane.check("labe", 5, "Allow background statistical processing");
     pane.check("labe", 6, "Auto execute scripts");
-    pane.staticText("LABE", 2, "Timeline share edit list folder:");
+    pane.push("LABE", 1, "Timeline share edit list folder...");
+    pane.staticText("LABE", 2, "");
     pane.field("LABE", 4, "Update timeline share edit list every (seconds)", true);
 }
 
@@ -261,6 +262,8 @@ void buildAppleRemote(PaneBuilder& pane)
 
 void buildRecording(PaneBuilder& pane)
 {
+    pane.push("PREC", 3, "Quick record folder...");
+    pane.staticText("PREC", 2, "");
     pane.popup("PREC", 5, "Capture window", {"Older capture window", "Capture window", "Newer capture window"});
 }
 

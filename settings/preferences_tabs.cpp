@@ -1,5 +1,8 @@
 #include "settings/preferences_tabs.h"
 
+#include "core/translation.h"
+#include "platform/appkit/prompt.h"
+#include "platform/cf/url.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
@@ -8,6 +11,7 @@
 #include <string>
 
 CFStringRef g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list = nullptr;
+CFStringRef g_PREFERENCE_RECORDING__Directory_for_quick_record = nullptr;
 
 extern NSWindow* gPalisade_assign_button_window;
 
@@ -153,13 +157,49 @@ void enableMoviesFields(NSWindow* window)
         field->setEnabled(storedSwitch(CFSTR("Movies"), CFSTR("Dont_play_sound_if_movie_playback_speed_is_greater_than_enabled")));
 }
 
+void setFolder(CFStringRef& global, CFStringRef folder)
+{
+    if (global)
+        CFRelease(global);
+    global = CFStringCreateCopy(nullptr, folder ? folder : CFSTR(""));
+}
+
+// Asks for a folder; its URL text into the global, its key and the field.
+SInt32 chooseFolder(CFStringRef message, CFStringRef& global, CFStringRef key, NSControl* field)
+{
+    platform::OpenPanelRequest request;
+    request.message = CFStringToUTF8(TRANSLATE_NSString(message));
+    request.chooseFolder = true;
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    if (!answer.confirmed || answer.path.empty())
+        return 1;
+    const auto url = CFRef<CFURLRef>::adopt(
+        CFURLCreateWithFileSystemPath(nullptr, Preferences_String(answer.path).get(), kCFURLPOSIXPathStyle, true));
+    setFolder(global, CFURLGetString(url.get()));
+    Preferences_Write_Mirror_Text(key, global);
+    Preferences_Synchronise_Mirrors();
+    Preferences_Set_Control_Text(field, global);
+    return 1;
+}
+
 }  // namespace
 
 void Preferences_Set_Share_Folder(CFStringRef folder)
 {
-    if (g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list)
-        CFRelease(g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list);
-    g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list = CFStringCreateCopy(nullptr, folder ? folder : CFSTR(""));
+    setFolder(g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list, folder);
+}
+
+SInt32 select_Directory_For_Timeline_Edit_List_Window(NSWindow* window)
+{
+    return chooseFolder(CFSTR("Select timeshare edit list directory"),
+                        g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list,
+                        CFSTR("g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list"), find(window, "LABE", 2));
+}
+
+SInt32 select_Directory_Quickstart_Recording(NSWindow* window)
+{
+    return chooseFolder(CFSTR("Select quick record directory"), g_PREFERENCE_RECORDING__Directory_for_quick_record,
+                        CFSTR("g_PREFERENCE_RECORDING__Directory_for_quick_record"), find(window, "PREC", 2));
 }
 
 bool Preferences_Checkbox_Hit(NSWindow* window, PreferencesControlID id)
@@ -223,6 +263,9 @@ void Preferences_Tabs_Fill_Controls(NSWindow* window)
                                  shortSecondsText(Quillmatch_Preferences::double_forPane_withKey(CFSTR("Movies"), kStackSetBack)).get());
     setValue(find(window, "MOVT", 1), storedSwitch(CFSTR("Movies"), kInstanceSetBack));
     setValue(find(window, "PREC", 5), static_cast<SInt32>(storedLong(CFSTR("Capture"), CFSTR("Capture_type")) + 1));
+    Preferences_Set_Control_Text(find(window, "PREC", 2), g_PREFERENCE_RECORDING__Directory_for_quick_record
+                                                              ? g_PREFERENCE_RECORDING__Directory_for_quick_record
+                                                              : CFSTR(""));
     enableMoviesFields(window);
     Preferences_Show_Stored_Checkboxes(window);
 }

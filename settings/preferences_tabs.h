@@ -34,6 +34,12 @@ SInt32 preferences_Window__set_default_value__movies();
 SInt32 preferences_Window__set_default_value__network();
 SInt32 preferences_Window__set_default_value__developer();
 
-// The share edit list folder (a URL text); empty when none.
+// The share edit list folder and the quick recording folder (URL texts); empty when none.
 extern CFStringRef g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list;
+extern CFStringRef g_PREFERENCE_RECORDING__Directory_for_quick_record;
 void Preferences_Set_Share_Folder(CFStringRef folder);
+// The folder choosers of `LABE` 1 and `PREC` 3: a chosen folder becomes the folder, its
+// application preference of the same name and the text of `LABE` 2 (`PREC` 2); a cancelled
+// chooser changes nothing. 1.
+SInt32 select_Directory_For_Timeline_Edit_List_Window(NSWindow* window);
+SInt32 select_Directory_Quickstart_Recording(NSWindow* window);

@@ -339,6 +339,10 @@ void Preferences_Window::command(OSType signature, SInt32 number)
         Preferences_General_Changed(window_, number);
     } else if (signature == fourCC("GMOV") && !Preferences_Checkbox_Hit(window_, {signature, number})) {
         Preferences_Movies_Switches_Changed(window_);
+    } else if (signature == fourCC("LABE") && number == 1) {
+        select_Directory_For_Timeline_Edit_List_Window(window_);
+    } else if (signature == fourCC("PREC") && number == 3) {
+        select_Directory_Quickstart_Recording(window_);
     } else if (signature == fourCC("PREC")) {
         Preferences_Recording_Changed(window_, number);
         ResetAllOverlayGlobalsFromPreferencesWindow(window_);

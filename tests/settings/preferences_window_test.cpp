@@ -10,7 +10,9 @@
 #include "settings/preferences_controls.h"
 #include "settings/preferences_layout.h"
 #include "settings/preferences_window.h"
+#include "settings/preferences_tabs.h"
 #include "settings/remote_button_tabs.h"
+#include "support/environment.h"
 #include "ui/preference_store.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +302,25 @@ TEST_F(PreferencesWindow, RemoteButtonsKeepTheirChosenCommandsAndDefaultsPutThem
     click("disa", 0);
     EXPECT_TRUE(control("SEL1", 12)->isEnabled());
     EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("apple_remote_enabled"))), "1");
+}
+
+TEST_F(PreferencesWindow, AChosenFolderIsShownAndKeptACancelledChooserChangesNothing)
+{
+    ASSERT_EQ(Show_Preferences_Window(), 0);
+    select_preferences_tab(6);
+    platform::OpenPanelAnswer chosen;
+    chosen.confirmed = true;
+    chosen.path = "/tmp/share lists";
+    testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
+    click("LABE", 1);
+    const std::string url = text(g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list);
+    EXPECT_NE(url.find("share%20lists"), std::string::npos) << url;
+    EXPECT_EQ(text(Preferences_Control_Text(control("LABE", 2))), url);
+    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list"))), url);
+
+    testsupport::scriptedPrompts().queueOpenPanelAnswer({});
+    click("LABE", 1);
+    EXPECT_EQ(text(g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list), url);
 }
 
 TEST_F(PreferencesWindow, TypedNumbersStayInTheirRanges)
