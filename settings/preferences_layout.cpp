@@ -2,6 +2,7 @@
 
 #include "core/translation.h"
 #include "platform/appkit/beep.h"
+#include "settings/key_recorders.h"
 #include "settings/preferences_controls.h"
 #include "settings/remotes/button_configuration.h"
 
@@ -19,6 +20,7 @@ constexpr CGFloat kSecondColumn = 390;
 constexpr CGFloat kBesideLabel = 20;
 constexpr CGFloat kFieldWidth = 70;
 constexpr CGFloat kButtonWidth = 100;
+constexpr SInt32 kStackedZoomKeys = 14;
 
 CFRef<CFStringRef> actionOf(const char (&signature)[5])
 {
@@ -83,6 +85,11 @@ public:
         return adopt(slider, signature, number);
     }
 
+    NSButton* keyRecorder(const char (&signature)[5], SInt32 number)
+    {
+        return adopt(new PreferencesKeyRecorder(place(kButtonWidth * 1.6)), signature, number);
+    }
+
     NSButton* push(const char (&signature)[5], SInt32 number, const char* title)
     {
         auto* button = new NSButton(place(kButtonWidth * 1.6));
@@ -111,6 +118,7 @@ public:
         for (SInt32 command = kDrawingCommandBase + 1; command <= kDrawingCommandBase + kDrawingCommandCount; ++command)
             drawing->addItemWithTitle(Get_Palisade_command(command));
         adopt(drawing, "DRAW", button);
+        adopt(new PreferencesKeyRecorder(at(230, 170)), "code", button);
         adopt(new NSButton(at(420, 160)), "BUTN", button);
     }
 
@@ -243,6 +251,10 @@ void buildMovies(PaneBuilder& pane)
     pane.field("GMOV", 13, "Percent", true);
     pane.field("MOVT", 0, "Timeline stack movie sets back when view is switched (seconds)", false);
     pane.check("MOVT", 1, "Instance movie plays from previous chapter marker when view is switched");
+    pane.secondColumn();
+    pane.label("Stacked movie zoom keys");
+    for (SInt32 key = 0; key < kStackedZoomKeys; ++key)
+        pane.keyRecorder("MOVK", key);
 }
 
 void buildKeypad(PaneBuilder& pane)

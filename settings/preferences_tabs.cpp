@@ -148,6 +148,18 @@ void showSwitches(NSWindow* window, const StoredSwitch* first, const StoredSwitc
             Preferences_Set_Control_Value(box, storedSwitch(each->pane, each->key));
 }
 
+// The stacked-movie zoom key recorders are enabled as the multiview hot keys switch.
+void enableZoomKeys(NSWindow* window, bool clearTitles)
+{
+    const bool on = storedSwitch(CFSTR("Movies"), CFSTR("Multiview_hotkeys"));
+    for (SInt32 key = 0; key < 14; ++key)
+        if (auto* recorder = dynamic_cast<NSButton*>(Preferences_Find_Control(window, {fourCC("MOVK"), key}))) {
+            recorder->setEnabled(on);
+            if (clearTitles)
+                recorder->setTitle(CFSTR(""));
+        }
+}
+
 // The Movies fields are enabled as their switches.
 void enableMoviesFields(NSWindow* window)
 {
@@ -267,6 +279,7 @@ void Preferences_Tabs_Fill_Controls(NSWindow* window)
                                                               ? g_PREFERENCE_RECORDING__Directory_for_quick_record
                                                               : CFSTR(""));
     enableMoviesFields(window);
+    enableZoomKeys(window, false);
     Preferences_Show_Stored_Checkboxes(window);
 }
 
@@ -294,6 +307,7 @@ void Preferences_Movies_Switches_Changed(NSWindow* window)
         storeSwitch(each.pane, each.key, Preferences_Control_Value(box));
         Preferences_Write_Mirror(each.mirror, storedSwitch(each.pane, each.key));
     }
+    enableZoomKeys(window, false);
 }
 
 void Preferences_Recording_Changed(NSWindow* window, SInt32 number)
@@ -441,6 +455,7 @@ SInt32 preferences_Window__set_default_value__movies()
     setValue(find(window, "gmov", 4), 1);
     Preferences_Set_Control_Number(find(window, "GMOV", 13), 300);
     enableMoviesFields(window);
+    enableZoomKeys(window, true);
     return 0;
 }
 

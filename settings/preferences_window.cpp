@@ -9,6 +9,7 @@
 #include "platform/cf/plist.h"
 #include "settings/carbon_toolbars.h"
 #include "settings/flag_preferences.h"
+#include "settings/key_recorders.h"
 #include "settings/overlay_settings.h"
 #include "settings/preferences_controls.h"
 #include "settings/preferences_layout.h"
@@ -287,6 +288,7 @@ void Preferences_Window::close()
     window->setDelegate(nullptr);
     window_ = nullptr;
     gPalisade_assign_button_window = nullptr;
+    gPalisade_code_button_selected = nullptr;
     pw = nullptr;
     WINDOW_LIST_PRV__Remove_Window(window);
     window->close();
@@ -333,6 +335,9 @@ void Preferences_Window::command(OSType signature, SInt32 number)
         Preferences_Remote_Command_Changed(window_, number);
     } else if (signature == fourCC("BUTN")) {
         Preferences_Remote_Test_Button(number);
+    } else if (signature == fourCC("code") || signature == fourCC("MOVK")) {
+        if (auto* recorder = dynamic_cast<NSButton*>(Preferences_Find_Control(window_, {signature, number})))
+            Preferences_Key_Recorder_Clicked(recorder);
     } else if (signature == fourCC("disa")) {
         Preferences_Apple_Remote_Toggle(window_);
     } else if (signature == fourCC("genc")) {

@@ -5,6 +5,7 @@
 #include "settings/remotes/button_configuration.h"
 #include "settings/remotes/keypad_actions.h"
 #include "settings/remotes/keypad_link.h"
+#include "ui/preference_store.h"
 
 #include <array>
 #include <cstdio>
@@ -54,12 +55,14 @@ bool show(NSWindow* window, SInt32 button, SInt32 command)
     NSControl* type = find(window, "SEL1", button);
     NSControl* movie = find(window, "MOVI", button);
     NSControl* drawing = find(window, "DRAW", button);
-    if (!type || !movie || !drawing)
+    NSControl* recorder = find(window, "code", button);
+    if (!type || !movie || !drawing || !recorder)
         return false;
     const SInt32 kind = command >= kDrawingCommandBase ? kTypeDrawing : command >= kMovieCommandBase ? kTypeMovie : kTypeCode;
     Preferences_Set_Control_Value(type, kind);
     movie->setHidden(kind != kTypeMovie);
     drawing->setHidden(kind != kTypeDrawing);
+    recorder->setHidden(kind != kTypeCode);
     if (kind == kTypeMovie)
         Preferences_Set_Control_Value(movie, command - kMovieCommandBase);
     if (kind == kTypeDrawing)
@@ -90,7 +93,7 @@ SInt32 resetButtons(NSWindow* window, std::initializer_list<std::pair<SInt32, SI
 void enableAppleRemote(NSWindow* window)
 {
     for (SInt32 button = kFirstAppleRemoteButton; button <= kLastButton; ++button)
-        for (const OSType signature : {fourCC("SEL1"), fourCC("MOVI"), fourCC("DRAW")})
+        for (const OSType signature : {fourCC("SEL1"), fourCC("MOVI"), fourCC("DRAW"), fourCC("code")})
             if (NSControl* control = Preferences_Find_Control(window, {signature, button}))
                 control->setEnabled(g_apple_remote_customization_enabled);
     if (auto* toggle = dynamic_cast<NSButton*>(find(window, "disa", 0)))
@@ -103,9 +106,14 @@ void PALISADE__Button_Configuration(NSWindow* window)
 {
     if (!Preferences_Mirror_Text(buttonKey(1).get()))
         Palisade_Reset_Default_Values(window);
-    for (SInt32 button = 1; button <= kLastButton; ++button)
+    for (SInt32 button = 1; button <= kLastButton; ++button) {
         if (!show(window, button, storedCommand(button)))
             return;
+        CFStringRef recorded = Quillmatch_Preferences::string_forPane_withKey_atArrayPosition(
+            CFSTR("Palisade"), CFSTR("palisade_button_text"), button);
+        if (auto* recorder = dynamic_cast<NSButton*>(find(window, "code", button)); recorder && recorded)
+            recorder->setTitle(recorded);
+    }
     enableAppleRemote(window);
 }
 
@@ -123,6 +131,8 @@ void Preferences_Remote_Type_Changed(NSWindow* window, SInt32 button)
     }
     movie->setHidden(kind != kTypeMovie);
     drawing->setHidden(kind != kTypeDrawing);
+    if (NSControl* recorder = find(window, "code", button))
+        recorder->setHidden(kind != kTypeCode);
     const SInt32 command = kind == kTypeMovie     ? kMovieCommandBase + Preferences_Control_Value(movie)
                            : kind == kTypeDrawing ? kDrawingCommandBase + Preferences_Control_Value(drawing)
                                                   : 0;

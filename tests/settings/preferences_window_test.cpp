@@ -6,6 +6,7 @@
 #include "platform/cf/number.h"
 #include "settings/carbon_toolbars.h"
 #include "settings/flag_preferences.h"
+#include "settings/key_recorders.h"
 #include "settings/overlay_settings.h"
 #include "settings/preferences_controls.h"
 #include "settings/preferences_layout.h"
@@ -321,6 +322,40 @@ TEST_F(PreferencesWindow, AChosenFolderIsShownAndKeptACancelledChooserChangesNot
     testsupport::scriptedPrompts().queueOpenPanelAnswer({});
     click("LABE", 1);
     EXPECT_EQ(text(g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list), url);
+}
+
+TEST_F(PreferencesWindow, AnArmedKeyRecorderStoresTheNextKeyUnlessItIsReserved)
+{
+    ASSERT_EQ(Show_Preferences_Window(), 0);
+    select_preferences_tab(2);
+    const auto storedAt = [](const char* key, long position) {
+        return text(Prefs::string_forPane_withKey_atArrayPosition(CFSTR("Palisade"), cf(key).get(), position));
+    };
+    auto* recorder = dynamic_cast<PreferencesKeyRecorder*>(control("code", 5));
+    ASSERT_NE(recorder, nullptr);
+    click("code", 5);
+    ASSERT_EQ(gPalisade_code_button_selected, recorder);
+    const NSEvent* commandShiftA = NSEvent::keyEventWithType(NSEventTypeKeyDown, NSEventModifierFlagCommand | NSEventModifierFlagShift,
+                                                             CFSTR("A"), CFSTR("a"), false, 0);
+    recorder->keyDown(commandShiftA);
+    EXPECT_EQ(gPalisade_code_button_selected, nullptr);
+    EXPECT_EQ(storedAt("palisade_modifiers", 5), "768");
+    EXPECT_EQ(storedAt("palisade_keycodes", 5), "0");
+    EXPECT_EQ(storedAt("palisade_keys", 5), "65");
+    EXPECT_EQ(storedAt("palisade_button_text", 5), "SHF+CMD+A");
+    EXPECT_EQ(text(recorder->title()), "SHF+CMD+A");
+    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("Palisade_Button_Code_Key_5"))), "0");
+    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("Palisade_Button_Code_KeyCode_5"))), "65");
+
+    // The arrow keys are the program's own: nothing is stored, the recorder disarms.
+    Preferences_Set_Control_Value(control("SEL1", 6), 1);
+    click("SEL1", 6);
+    click("code", 6);
+    testsupport::scriptedPrompts().queueAnswer(0);
+    const NSEvent* left = NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("\uF702"), CFSTR("\uF702"), false, 123);
+    dynamic_cast<PreferencesKeyRecorder*>(control("code", 6))->keyDown(left);
+    EXPECT_EQ(gPalisade_code_button_selected, nullptr);
+    EXPECT_NE(storedAt("palisade_keycodes", 6), "123");
 }
 
 TEST_F(PreferencesWindow, TypedNumbersStayInTheirRanges)
