@@ -54,7 +54,6 @@ constexpr Entry kApplicationItems[] = {
     {"Check for updates..."},
     {"", Kind::text, "", "toggleIntroWindow:"},
     {"Preferences...", Kind::menu, ","},
-    {"Dev - Preferences 2..."},
     {"Delete all preferences..."},
     kSeparator,
     {"System information..."},
