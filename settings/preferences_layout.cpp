@@ -122,6 +122,19 @@ public:
         adopt(new NSButton(at(420, 160)), "BUTN", button);
     }
 
+    // Controls laid out in a grid from the current row: column c and row r of the cells' size.
+    template <typename Control>
+    Control* cell(Control* control, const char (&signature)[5], SInt32 number, int column, int row, CGFloat width)
+    {
+        const CGFloat rowTop = top_;
+        top_ = rowTop + row * kRowStep;
+        control->setFrame(NSMakeRect(left_ + column * width, y(), width - 10, kRowHeight));
+        adopt(control, signature, number);
+        top_ = rowTop;
+        return control;
+    }
+    void skipRows(int rows) { top_ += rows * kRowStep; }
+
     NSView* host(CGFloat height)
     {
         auto* view = new NSView(NSMakeRect(left_, pane_->frame().size.height - top_ - height,
@@ -272,6 +285,30 @@ void buildAppleRemote(PaneBuilder& pane)
     pane.push("defa", 0, "Defaults");
 }
 
+void buildDeveloper(PaneBuilder& pane)
+{
+    constexpr CGFloat kCell = 180;
+    for (SInt32 n = 0; n < 20; ++n) {
+        auto* box = new NSButton(NSMakeRect(0, 0, kCell, kRowHeight));
+        box->setButtonType(NSButtonTypeSwitch);
+        box->setTitle(Preferences_String("Check box " + std::to_string(n)).get());
+        pane.cell(box, "DEVC", n, n % 5, n / 5, kCell);
+    }
+    pane.skipRows(4);
+    for (SInt32 n = 0; n < 10; ++n) {
+        auto* group = new NSPopUpButton(NSMakeRect(0, 0, kCell, kRowHeight), false);
+        for (const char* choice : {"1", "2", "3"})
+            group->addItemWithTitle(Preferences_String(choice).get());
+        pane.cell(group, "DEVR", n, n % 5, n / 5, kCell);
+    }
+    pane.skipRows(2);
+    for (SInt32 n = 0; n < 10; ++n)
+        pane.cell(new PreferencesField(NSRect{}, false, nullptr), "DEVT", n, n % 5, n / 5, kCell);
+    pane.skipRows(2);
+    for (SInt32 n = 0; n < 3; ++n)
+        pane.cell(new PreferencesField(NSRect{}, false, nullptr), "DEVD", n, n, 0, kCell * 5 / 3);
+}
+
 void buildRecording(PaneBuilder& pane)
 {
     pane.push("PREC", 3, "Quick record folder...");
@@ -321,7 +358,7 @@ PreferencesLayout Preferences_Build_Layout(NSWindow* window, NSView* content, NS
     build(7, buildWindows);
     build(8, buildMovies);
     build(9, [](PaneBuilder& pane) { pane.label("Network"); });
-    build(10, [](PaneBuilder& pane) { pane.label("Developer"); });
+    build(10, buildDeveloper);
     {
         PaneBuilder flags(window, layout.panes[10], target, tellEdited);
         layout.flagHost = flags.host(paneHeight - kMargin * 2);

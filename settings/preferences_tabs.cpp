@@ -463,8 +463,3 @@ SInt32 preferences_Window__set_default_value__network()
 {
     return 0;
 }
-
-SInt32 preferences_Window__set_default_value__developer()
-{
-    return 0;
-}

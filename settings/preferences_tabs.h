@@ -32,7 +32,6 @@ SInt32 preferences_Window__set_default_value__labels();
 SInt32 preferences_Window__set_default_value__windows();
 SInt32 preferences_Window__set_default_value__movies();
 SInt32 preferences_Window__set_default_value__network();
-SInt32 preferences_Window__set_default_value__developer();
 
 // The share edit list folder and the quick recording folder (URL texts); empty when none.
 extern CFStringRef g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list;

@@ -8,6 +8,7 @@
 #include "platform/appkit/window_frame_autosave.h"
 #include "platform/cf/plist.h"
 #include "settings/carbon_toolbars.h"
+#include "settings/developer_tab.h"
 #include "settings/flag_preferences.h"
 #include "settings/key_recorders.h"
 #include "settings/overlay_settings.h"
@@ -203,6 +204,7 @@ void Preferences_Window::build()
     PALISADE__Button_Configuration(window_);
     Preferences_Tabs_Fill_Controls(window_);
     Preferences_Overlay_Fill_Controls(window_);
+    Preferences_Developer_Fill_Controls(window_);
     showPane(g_preferences_window_tab_selected);
     toolbar_ = std::make_unique<Preferences_Toolbar_Class>(window_);
     recordPreferenceValues();
@@ -254,6 +256,7 @@ void Preferences_Window::showPane(SInt32 tab)
 void Preferences_Window::ok()
 {
     Preferences_Tabs_Read_On_OK_Before_Overlay(window_);
+    Preferences_Developer_Read_On_OK(window_);
     Preferences_Overlay_Read_On_OK(window_);
     Preferences_Tabs_Read_On_OK_After_Overlay(window_);
     Preferences_Synchronise_Mirrors();
@@ -340,6 +343,8 @@ void Preferences_Window::command(OSType signature, SInt32 number)
             Preferences_Key_Recorder_Clicked(recorder);
     } else if (signature == fourCC("disa")) {
         Preferences_Apple_Remote_Toggle(window_);
+    } else if (signature == fourCC("DEVC") || signature == fourCC("DEVR")) {
+        Preferences_Developer_Changed(window_, signature, number);
     } else if (signature == fourCC("genc")) {
         Preferences_General_Changed(window_, number);
     } else if (signature == fourCC("GMOV") && !Preferences_Checkbox_Hit(window_, {signature, number})) {

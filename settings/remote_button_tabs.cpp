@@ -23,7 +23,7 @@ constexpr SInt32 kReleaseKey = 11;
 
 std::array<bool, kLastButton + 1> g_palisade_key_down{};
 
-NSControl* find(NSWindow* window, const char (&signature)[5], SInt32 button)
+NSControl* buttonControl(NSWindow* window, const char (&signature)[5], SInt32 button)
 {
     return Preferences_Find_Control(window, {fourCC(signature), button});
 }
@@ -45,17 +45,17 @@ SInt32 storedCommand(SInt32 button)
 
 void setTitle(NSWindow* window, SInt32 button, SInt32 command)
 {
-    if (auto* test = dynamic_cast<NSButton*>(find(window, "BUTN", button)))
+    if (auto* test = dynamic_cast<NSButton*>(buttonControl(window, "BUTN", button)))
         test->setTitle(command < kMovieCommandBase ? TRANSLATE_NSString(CFSTR("Code")) : Get_Palisade_command(command));
 }
 
 // Shows the button's type, its chooser and its test button's title; false at a missing control.
 bool show(NSWindow* window, SInt32 button, SInt32 command)
 {
-    NSControl* type = find(window, "SEL1", button);
-    NSControl* movie = find(window, "MOVI", button);
-    NSControl* drawing = find(window, "DRAW", button);
-    NSControl* recorder = find(window, "code", button);
+    NSControl* type = buttonControl(window, "SEL1", button);
+    NSControl* movie = buttonControl(window, "MOVI", button);
+    NSControl* drawing = buttonControl(window, "DRAW", button);
+    NSControl* recorder = buttonControl(window, "code", button);
     if (!type || !movie || !drawing || !recorder)
         return false;
     const SInt32 kind = command >= kDrawingCommandBase ? kTypeDrawing : command >= kMovieCommandBase ? kTypeMovie : kTypeCode;
@@ -96,7 +96,7 @@ void enableAppleRemote(NSWindow* window)
         for (const OSType signature : {fourCC("SEL1"), fourCC("MOVI"), fourCC("DRAW"), fourCC("code")})
             if (NSControl* control = Preferences_Find_Control(window, {signature, button}))
                 control->setEnabled(g_apple_remote_customization_enabled);
-    if (auto* toggle = dynamic_cast<NSButton*>(find(window, "disa", 0)))
+    if (auto* toggle = dynamic_cast<NSButton*>(buttonControl(window, "disa", 0)))
         toggle->setTitle(TRANSLATE_NSString(g_apple_remote_customization_enabled ? CFSTR("disable") : CFSTR("enable")));
 }
 
@@ -111,7 +111,7 @@ void PALISADE__Button_Configuration(NSWindow* window)
             return;
         CFStringRef recorded = Quillmatch_Preferences::string_forPane_withKey_atArrayPosition(
             CFSTR("Palisade"), CFSTR("palisade_button_text"), button);
-        if (auto* recorder = dynamic_cast<NSButton*>(find(window, "code", button)); recorder && recorded)
+        if (auto* recorder = dynamic_cast<NSButton*>(buttonControl(window, "code", button)); recorder && recorded)
             recorder->setTitle(recorded);
     }
     enableAppleRemote(window);
@@ -119,9 +119,9 @@ void PALISADE__Button_Configuration(NSWindow* window)
 
 void Preferences_Remote_Type_Changed(NSWindow* window, SInt32 button)
 {
-    NSControl* type = find(window, "SEL1", button);
-    NSControl* movie = find(window, "MOVI", button);
-    NSControl* drawing = find(window, "DRAW", button);
+    NSControl* type = buttonControl(window, "SEL1", button);
+    NSControl* movie = buttonControl(window, "MOVI", button);
+    NSControl* drawing = buttonControl(window, "DRAW", button);
     if (!type || !movie || !drawing)
         return;
     const SInt32 kind = Preferences_Control_Value(type);
@@ -131,7 +131,7 @@ void Preferences_Remote_Type_Changed(NSWindow* window, SInt32 button)
     }
     movie->setHidden(kind != kTypeMovie);
     drawing->setHidden(kind != kTypeDrawing);
-    if (NSControl* recorder = find(window, "code", button))
+    if (NSControl* recorder = buttonControl(window, "code", button))
         recorder->setHidden(kind != kTypeCode);
     const SInt32 command = kind == kTypeMovie     ? kMovieCommandBase + Preferences_Control_Value(movie)
                            : kind == kTypeDrawing ? kDrawingCommandBase + Preferences_Control_Value(drawing)
@@ -141,8 +141,8 @@ void Preferences_Remote_Type_Changed(NSWindow* window, SInt32 button)
 
 void Preferences_Remote_Command_Changed(NSWindow* window, SInt32 button)
 {
-    const SInt32 kind = Preferences_Control_Value(find(window, "SEL1", button));
-    NSControl* chooser = find(window, kind == kTypeDrawing ? "DRAW" : "MOVI", button);
+    const SInt32 kind = Preferences_Control_Value(buttonControl(window, "SEL1", button));
+    NSControl* chooser = buttonControl(window, kind == kTypeDrawing ? "DRAW" : "MOVI", button);
     if (chooser && kind != kTypeCode)
         store(window, button, (kind == kTypeDrawing ? kDrawingCommandBase : kMovieCommandBase) + Preferences_Control_Value(chooser));
 }

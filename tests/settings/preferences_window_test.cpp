@@ -5,6 +5,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/number.h"
 #include "settings/carbon_toolbars.h"
+#include "settings/developer_tab.h"
 #include "settings/flag_preferences.h"
 #include "settings/key_recorders.h"
 #include "settings/overlay_settings.h"
@@ -356,6 +357,29 @@ TEST_F(PreferencesWindow, AnArmedKeyRecorderStoresTheNextKeyUnlessItIsReserved)
     dynamic_cast<PreferencesKeyRecorder*>(control("code", 6))->keyDown(left);
     EXPECT_EQ(gPalisade_code_button_selected, nullptr);
     EXPECT_NE(storedAt("palisade_keycodes", 6), "123");
+}
+
+TEST_F(PreferencesWindow, DeveloperValuesAreKeptAndTheirDefaultsPutBack)
+{
+    ASSERT_EQ(Show_Preferences_Window(), 0);
+    select_preferences_tab(10);
+    click("defl", 0);
+    EXPECT_EQ(g_PREFERENCE_DEVELOPER__Checkbox[3], 1);
+    click("DEVC", 3);
+    EXPECT_EQ(g_PREFERENCE_DEVELOPER__Checkbox[3], 0);
+    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("g_PREFERENCE_DEVELOPER__Checkbox3"))), "0");
+    type("DEVT", 2, "abc");
+    click("ok  ", 0);
+    ASSERT_EQ(CFArrayGetCount(g_PREFERENCE_DEVELOPER__Text_Array), 10);
+    EXPECT_EQ(text(static_cast<CFStringRef>(CFArrayGetValueAtIndex(g_PREFERENCE_DEVELOPER__Text_Array, 2))), "abc");
+
+    ASSERT_EQ(Show_Preferences_Window(), 0);
+    EXPECT_EQ(text(Preferences_Control_Text(control("DEVT", 2))), "abc");
+    EXPECT_EQ(Preferences_Control_Value(control("DEVC", 3)), 0);
+    select_preferences_tab(10);
+    click("defl", 0);
+    EXPECT_EQ(text(Preferences_Control_Text(control("DEVT", 2))), "");
+    EXPECT_EQ(Preferences_Control_Value(control("DEVC", 3)), 1);
 }
 
 TEST_F(PreferencesWindow, TypedNumbersStayInTheirRanges)
