@@ -25,6 +25,11 @@ public:
         flagPane_.pane = pane;
         Quillmatch_Hotkeys::shared()->setC_Flagging_Controller(pane ? &flagPane_ : nullptr);
     }
+    void forgetFlaggingController(Flagging_Preference* pane) override
+    {
+        if (flagPane_.pane == pane)
+            setC_Flagging_Controller(nullptr);
+    }
     void setRecording(bool on) override { g_EVENT_Block_all_keyboard_events_from_passing_Application = on ? 1 : 0; }
     bool assertKeyCodeAvailable_modifiers(UInt32 keyCode, UInt32 modifiers) override
     {

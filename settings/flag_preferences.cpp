@@ -116,7 +116,7 @@ Flagging_Preference::Flagging_Preference() : _data(Quillmatch_Preferences::share
 Flagging_Preference::~Flagging_Preference()
 {
     if (sg_recorder)
-        sg_recorder->setC_Flagging_Controller(nullptr);
+        sg_recorder->forgetFlaggingController(this);
     tableView_->setDataSource(nullptr);
     tableView_->setDelegate(nullptr);
 }

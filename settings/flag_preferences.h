@@ -47,6 +47,8 @@ public:
     virtual ~FlagHotkeyRecorder() = default;
     // The pane that receives recorded keys (the last one registered).
     virtual void setC_Flagging_Controller(Flagging_Preference* pane) = 0;
+    // The pane goes: it receives nothing more (a pane registered after it stays).
+    virtual void forgetFlaggingController(Flagging_Preference* pane) = 0;
     // Raises or lowers the keyboard block that diverts keys to the recorder.
     virtual void setRecording(bool on) = 0;
     // True when no flag and no multiview button uses the combination; otherwise the user is told.
