@@ -98,6 +98,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/timeline_data.h"
 #include "timeline/window/add_row_dialog.h"
+#include "settings/tabbed_preferences_window.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/window/instance_adjustments_dialog.h"
@@ -482,6 +483,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {260, nullptr, "Test ruler", [] { Test_Ruler(); }, false},
     {261, nullptr, "Code matrix organizer", [] { Create_new_Code_Matrix_Organiser_V3(); }, false},
     {262, nullptr, "Replay window", [] { CAPT__capture(); }, false},
+    {263, nullptr, "Dev - Preferences 2...", [] { Show_Preferences_Window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -294,6 +294,7 @@ void MENU_MAIN__Add__Items_to_CAPTURE_menu()
 void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
 {
     static constexpr MenuEntry kDeveloperItems[] = {
+        menuCommand("Dev - Preferences 2..."),
         menuCommand("random labels"),
         menuCommand("random label on selected instances"),
         menuCommand("random instances"),

@@ -5,6 +5,7 @@
 #include "spreadsheet/package_saving.h"
 #include "app/document_commands.h"
 #include "app/event_pumping.h"
+#include "app/flag_hotkey_recorder.h"
 #include "app/event_sending.h"
 #include "app/mouse_handling.h"
 #include "app/preference_flags.h"
@@ -126,6 +127,7 @@ void registerHooks()
                                  }};
     registerScriptRuns();
     registerRemotePreferencePanes();
+    registerFlagHotkeyRecorder();
 
     CoreHooks& core = coreHooks();
     core.Handle_Pending_Events = [] { return Handle_Pending_Events(); };

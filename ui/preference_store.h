@@ -73,6 +73,7 @@ public:
     // The flag hotkeys read from the user defaults at creation.
     CFMutableArrayRef flagging_array() const { return c_flagging_array_; }
     bool flagging_enabled() const { return is_flagging_enabled_; }
+    void setFlagging_enabled(bool enabled) { is_flagging_enabled_ = enabled; }
 
     // Typed access on the shared store. Values returned as objects are autoreleased, except the
     // colour of color_forPane_withKey, which the caller releases.

@@ -21,6 +21,9 @@ inline constexpr SInt32 kPalisadeButtonCount = 9;
 inline constexpr SInt32 kFirstAppleRemoteButton = 10;
 inline constexpr SInt32 kMovieCommandBase = 100;
 inline constexpr SInt32 kDrawingCommandBase = 200;
+// Movie commands 101 to 122, drawing commands 201 to 208.
+inline constexpr SInt32 kMovieCommandCount = 22;
+inline constexpr SInt32 kDrawingCommandCount = 8;
 
 // The translated name of a command ("NONE" for a number outside the table).
 CFStringRef Get_Palisade_command(SInt32 command);
