@@ -25,7 +25,7 @@ namespace {
 
 using Prefs = Quillmatch_Preferences;
 
-std::string text(CFStringRef value)
+std::string textOf(CFStringRef value)
 {
     return value ? CFStringToUTF8(value) : std::string("(null)");
 }
@@ -115,14 +115,14 @@ TEST_F(TabbedPreferencesWindow, ToolbarSwitchesTabsAndTheWindowReopensOnTheLastO
     g_preferences_window_tab_selected = 11;
     ASSERT_EQ(Show_Preferences_Window(), 0);
     EXPECT_EQ(Show_Preferences_Window(), -1);
-    EXPECT_EQ(text(pw->toolbar()->selectedItemIdentifier()), "com.ostrell.toolbar.preferences.Flagging");
+    EXPECT_EQ(textOf(pw->toolbar()->selectedItemIdentifier()), "com.ostrell.toolbar.preferences.Flagging");
     EXPECT_EQ(pw->toolbar()->toolbar()->visibleItems().size(), 12u);
     EXPECT_FALSE(pw->pane(11)->isHidden());
 
     clickToolbarItem("Network");
-    EXPECT_EQ(text(pw->toolbar()->selectedItemIdentifier()), "com.ostrell.toolbar.preferences.Network");
+    EXPECT_EQ(textOf(pw->toolbar()->selectedItemIdentifier()), "com.ostrell.toolbar.preferences.Network");
     EXPECT_EQ(g_preferences_window_tab_selected, 9);
-    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("com.ostrell.preferences.selected_tab"))), "9");
+    EXPECT_EQ(textOf(Preferences_Mirror_Text(CFSTR("com.ostrell.preferences.selected_tab"))), "9");
     for (SInt32 tab = 1; tab <= kPreferencesTabCount; ++tab)
         EXPECT_EQ(pw->pane(tab)->isHidden(), tab != 9) << tab;
 
@@ -135,12 +135,12 @@ TEST_F(TabbedPreferencesWindow, ToolbarSwitchesTabsAndTheWindowReopensOnTheLastO
 TEST_F(TabbedPreferencesWindow, ToolbarFactoryKnowsItsItemsAndLeavesStandardOnesToThePlatform)
 {
     const CFRef<CarbonToolbarItem*> unknown = CFRef<CarbonToolbarItem*>::adopt(CreateToolbarItem(CFSTR("com.ostrell.toolbar.x")));
-    EXPECT_EQ(text(unknown->label()), "None");
-    EXPECT_EQ(text(unknown->toolTip()), "None");
+    EXPECT_EQ(textOf(unknown->label()), "None");
+    EXPECT_EQ(textOf(unknown->toolTip()), "None");
     EXPECT_EQ(unknown->command, fourCC("sctb"));
     const CFRef<CarbonToolbarItem*> pencil =
         CFRef<CarbonToolbarItem*>::adopt(CreateToolbarItem(CFSTR("com.ostrell.toolbar.drawing.pencil")));
-    EXPECT_EQ(text(pencil->label()), "Pencil");
+    EXPECT_EQ(textOf(pencil->label()), "Pencil");
     EXPECT_EQ(pencil->command, fourCC("tbdd"));
     EXPECT_EQ(CreateToolbarItem(CFSTR("com.apple.hitoolbox.toolbar.separator")), nullptr);
 }
@@ -153,8 +153,8 @@ TEST_F(TabbedPreferencesWindow, FlagsAreNumberedByCountWithTheirDefaults)
     flags->add_row();
     CFArrayRef list = Prefs::sharedQuillmatch_Preferences()->flagging_array();
     ASSERT_EQ(CFArrayGetCount(list), 2);
-    EXPECT_EQ(text(static_cast<CFStringRef>(CFDictionaryGetValue(flagAt(list, 1), CFSTR("flag")))), "flag2");
-    EXPECT_EQ(text(static_cast<CFStringRef>(CFDictionaryGetValue(keyOf(flagAt(list, 0)), CFSTR("description")))), "NONE");
+    EXPECT_EQ(textOf(static_cast<CFStringRef>(CFDictionaryGetValue(flagAt(list, 1), CFSTR("flag")))), "flag2");
+    EXPECT_EQ(textOf(static_cast<CFStringRef>(CFDictionaryGetValue(keyOf(flagAt(list, 0)), CFSTR("description")))), "NONE");
     EXPECT_EQ(number(keyOf(flagAt(list, 0)), "key_keycode"), -1);
     EXPECT_EQ(number(keyOf(flagAt(list, 0)), "key_modifiers"), -1);
 
@@ -162,7 +162,7 @@ TEST_F(TabbedPreferencesWindow, FlagsAreNumberedByCountWithTheirDefaults)
     flags->remove_row();
     flags->add_row();
     ASSERT_EQ(CFArrayGetCount(list), 2);
-    EXPECT_EQ(text(static_cast<CFStringRef>(CFDictionaryGetValue(flagAt(list, 1), CFSTR("flag")))), "flag2");
+    EXPECT_EQ(textOf(static_cast<CFStringRef>(CFDictionaryGetValue(flagAt(list, 1), CFSTR("flag")))), "flag2");
 }
 
 TEST_F(TabbedPreferencesWindow, RecordedHotKeyReachesTheFlagAndIsKeptByOk)
@@ -181,7 +181,7 @@ TEST_F(TabbedPreferencesWindow, RecordedHotKeyReachesTheFlagAndIsKeptByOk)
     CFArrayRef list = Prefs::sharedQuillmatch_Preferences()->flagging_array();
     EXPECT_EQ(number(keyOf(flagAt(list, 0)), "key_keycode"), 5);
     EXPECT_EQ(number(keyOf(flagAt(list, 0)), "key_modifiers"), 256);
-    EXPECT_NE(text(static_cast<CFStringRef>(CFDictionaryGetValue(keyOf(flagAt(list, 0)), CFSTR("description")))), "NONE");
+    EXPECT_NE(textOf(static_cast<CFStringRef>(CFDictionaryGetValue(keyOf(flagAt(list, 0)), CFSTR("description")))), "NONE");
 
     click("ok  ", 0);
     Prefs::discardShared();
@@ -206,7 +206,7 @@ TEST_F(TabbedPreferencesWindow, OkKeepsTheValuesAcrossARestart)
     EXPECT_EQ(storedLong("Overlay text", "Font_size"), 18);
     EXPECT_EQ(storedLong("Windows", "maximum_number_of_instance_movies"), 42);
     EXPECT_EQ(Prefs::bool_forPane_withKey(CFSTR("General"), CFSTR("auto_load_files")), autoLoad);
-    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("com.ostrell.preferences.overlay.font_size"))), "18");
+    EXPECT_EQ(textOf(Preferences_Mirror_Text(CFSTR("com.ostrell.preferences.overlay.font_size"))), "18");
 }
 
 TEST_F(TabbedPreferencesWindow, CancelAndTheCloseBoxPutBackWhatWasThereAtOpening)
@@ -276,9 +276,9 @@ TEST_F(TabbedPreferencesWindow, RemoteButtonsKeepTheirChosenCommandsAndDefaultsP
     ASSERT_EQ(Show_Preferences_Window(), 0);
     select_preferences_tab(2);
     const auto stored = [](int button) {
-        return text(Preferences_Mirror_Text(cf(("Palisade_Button_" + std::to_string(button)).c_str()).get()));
+        return textOf(Preferences_Mirror_Text(cf(("Palisade_Button_" + std::to_string(button)).c_str()).get()));
     };
-    const auto title = [](int button) { return text(dynamic_cast<NSButton*>(control("BUTN", button))->title()); };
+    const auto title = [](int button) { return textOf(dynamic_cast<NSButton*>(control("BUTN", button))->title()); };
 
     Preferences_Set_Control_Value(control("SEL1", 1), 3);
     click("SEL1", 1);
@@ -303,7 +303,7 @@ TEST_F(TabbedPreferencesWindow, RemoteButtonsKeepTheirChosenCommandsAndDefaultsP
     EXPECT_FALSE(control("SEL1", 12)->isEnabled());
     click("disa", 0);
     EXPECT_TRUE(control("SEL1", 12)->isEnabled());
-    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("apple_remote_enabled"))), "1");
+    EXPECT_EQ(textOf(Preferences_Mirror_Text(CFSTR("apple_remote_enabled"))), "1");
 }
 
 TEST_F(TabbedPreferencesWindow, AChosenFolderIsShownAndKeptACancelledChooserChangesNothing)
@@ -315,14 +315,14 @@ TEST_F(TabbedPreferencesWindow, AChosenFolderIsShownAndKeptACancelledChooserChan
     chosen.path = "/tmp/share lists";
     testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
     click("LABE", 1);
-    const std::string url = text(g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list);
+    const std::string url = textOf(g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list);
     EXPECT_NE(url.find("share%20lists"), std::string::npos) << url;
-    EXPECT_EQ(text(Preferences_Control_Text(control("LABE", 2))), url);
-    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list"))), url);
+    EXPECT_EQ(textOf(Preferences_Control_Text(control("LABE", 2))), url);
+    EXPECT_EQ(textOf(Preferences_Mirror_Text(CFSTR("g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list"))), url);
 
     testsupport::scriptedPrompts().queueOpenPanelAnswer({});
     click("LABE", 1);
-    EXPECT_EQ(text(g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list), url);
+    EXPECT_EQ(textOf(g_PREFERENCE_LABELS__Directory_for_timeline_share_edit_list), url);
 }
 
 TEST_F(TabbedPreferencesWindow, AnArmedKeyRecorderStoresTheNextKeyUnlessItIsReserved)
@@ -330,7 +330,7 @@ TEST_F(TabbedPreferencesWindow, AnArmedKeyRecorderStoresTheNextKeyUnlessItIsRese
     ASSERT_EQ(Show_Preferences_Window(), 0);
     select_preferences_tab(2);
     const auto storedAt = [](const char* key, long position) {
-        return text(Prefs::string_forPane_withKey_atArrayPosition(CFSTR("Palisade"), cf(key).get(), position));
+        return textOf(Prefs::string_forPane_withKey_atArrayPosition(CFSTR("Palisade"), cf(key).get(), position));
     };
     auto* recorder = dynamic_cast<PreferencesKeyRecorder*>(control("code", 5));
     ASSERT_NE(recorder, nullptr);
@@ -344,9 +344,9 @@ TEST_F(TabbedPreferencesWindow, AnArmedKeyRecorderStoresTheNextKeyUnlessItIsRese
     EXPECT_EQ(storedAt("palisade_keycodes", 5), "0");
     EXPECT_EQ(storedAt("palisade_keys", 5), "65");
     EXPECT_EQ(storedAt("palisade_button_text", 5), "SHF+CMD+A");
-    EXPECT_EQ(text(recorder->title()), "SHF+CMD+A");
-    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("Palisade_Button_Code_Key_5"))), "0");
-    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("Palisade_Button_Code_KeyCode_5"))), "65");
+    EXPECT_EQ(textOf(recorder->title()), "SHF+CMD+A");
+    EXPECT_EQ(textOf(Preferences_Mirror_Text(CFSTR("Palisade_Button_Code_Key_5"))), "0");
+    EXPECT_EQ(textOf(Preferences_Mirror_Text(CFSTR("Palisade_Button_Code_KeyCode_5"))), "65");
 
     // The arrow keys are the program's own: nothing is stored, the recorder disarms.
     Preferences_Set_Control_Value(control("SEL1", 6), 1);
@@ -367,18 +367,18 @@ TEST_F(TabbedPreferencesWindow, DeveloperValuesAreKeptAndTheirDefaultsPutBack)
     EXPECT_EQ(g_PREFERENCE_DEVELOPER__Checkbox[3], 1);
     click("DEVC", 3);
     EXPECT_EQ(g_PREFERENCE_DEVELOPER__Checkbox[3], 0);
-    EXPECT_EQ(text(Preferences_Mirror_Text(CFSTR("g_PREFERENCE_DEVELOPER__Checkbox3"))), "0");
+    EXPECT_EQ(textOf(Preferences_Mirror_Text(CFSTR("g_PREFERENCE_DEVELOPER__Checkbox3"))), "0");
     type("DEVT", 2, "abc");
     click("ok  ", 0);
     ASSERT_EQ(CFArrayGetCount(g_PREFERENCE_DEVELOPER__Text_Array), 10);
-    EXPECT_EQ(text(static_cast<CFStringRef>(CFArrayGetValueAtIndex(g_PREFERENCE_DEVELOPER__Text_Array, 2))), "abc");
+    EXPECT_EQ(textOf(static_cast<CFStringRef>(CFArrayGetValueAtIndex(g_PREFERENCE_DEVELOPER__Text_Array, 2))), "abc");
 
     ASSERT_EQ(Show_Preferences_Window(), 0);
-    EXPECT_EQ(text(Preferences_Control_Text(control("DEVT", 2))), "abc");
+    EXPECT_EQ(textOf(Preferences_Control_Text(control("DEVT", 2))), "abc");
     EXPECT_EQ(Preferences_Control_Value(control("DEVC", 3)), 0);
     select_preferences_tab(10);
     click("defl", 0);
-    EXPECT_EQ(text(Preferences_Control_Text(control("DEVT", 2))), "");
+    EXPECT_EQ(textOf(Preferences_Control_Text(control("DEVT", 2))), "");
     EXPECT_EQ(Preferences_Control_Value(control("DEVC", 3)), 1);
 }
 
@@ -412,7 +412,7 @@ TEST_F(TabbedPreferencesWindow, TypedNumbersStayInTheirRanges)
         EXPECT_EQ(storedLong(c.pane, c.key), c.expected < 0 ? before : c.expected);
     }
     type("ovec", 3, "25");
-    EXPECT_EQ(text(Preferences_Control_Text(control("ovec", 3))), "20");
+    EXPECT_EQ(textOf(Preferences_Control_Text(control("ovec", 3))), "20");
 
     select_preferences_tab(1);
     type("genc", 7, "0.05");
