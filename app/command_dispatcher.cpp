@@ -47,6 +47,10 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/graphics_speed_test.h"
+#include "developer/developer_commands.h"
+#include "developer/soak_test.h"
+#include "developer/speed_tests.h"
+#include "developer/test_windows.h"
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
@@ -480,6 +484,40 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {260, nullptr, "Test ruler", [] { Test_Ruler(); }, false},
     {261, nullptr, "Code matrix organizer", [] { Create_new_Code_Matrix_Organiser_V3(); }, false},
     {262, nullptr, "Replay window", [] { CAPT__capture(); }, false},
+    {263, nullptr, "Test disk speed... old", Test_Disk_Speeds, false},
+    {264, nullptr, "Cos Sine", Cos_Sine, false},
+    {265, nullptr, "Cos Sine 2", Cos_Sine_2, false},
+    {266, nullptr, "Mandelbrot dots", nullptr, false},
+    {267, nullptr, "Cycle potential memory leak", Cycle_potential_memory_leak, false},
+    {268, nullptr, "Leak memory", Leak_memory, false},
+    {269, nullptr, "Test fade", [] { Test_Fade(); }, false},
+    {270, nullptr, "Test magnify", nullptr, false},
+    {271, nullptr, "Test copy dekstop", nullptr, false},
+    {272, nullptr, "Test graphics speed", Test_graphics_speed, false},
+    {273, nullptr, "test motion", nullptr, false},
+    {274, nullptr, "Test edit instance movies during capture", KQTestEditInstanceMoviesDuringCapture, false},
+    {275, nullptr, "test NSImage from NSWindow", KQTestCreatingAnNSImageFromAnNSWindow, false},
+    {276, nullptr, "test speed of time bar redraw", Test_Draw_Time_Bar, false},
+    {277, nullptr, "test wormees", Test_wormees, false},
+    {278, nullptr, "Test Get_values_from_colour_box", Test_Get_values_from_colour_box, false},
+    {279, nullptr, "MENU_1", [] { Developer_Menu_1(); }, false},
+    {280, nullptr, "MENU_2", [] { Developer_Menu_2(); }, false},
+    {281, nullptr, "MENU_3", [] { Developer_Menu_3(); }, false},
+    {282, nullptr, "MENU_4", nullptr, false},
+    {283, nullptr, "MENU_5", [] { Developer_Menu_5(); }, false},
+    {284, nullptr, "Draw NSImage in NSWindow (from WindowRef)", nullptr, false},
+    {285, nullptr, "Cocoa test Core Text vs NSString", [] { Cocoa_test____Core_Text__vs___NSString(); }, false},
+    {286, nullptr, "Cocoa test window", [] { Cocoa_test_window_1(); }, false},
+    {287, nullptr, "Cocoa test window 2", [] { Cocoa_test_window_2(); }, false},
+    {288, nullptr, "Cocoa test window 3", [] { Cocoa_test_window_3(); }, false},
+    {289, nullptr, "Cocoa QTMovieView window", [] { Cocoa_QTMovieView(); }, false},
+    {290, nullptr, "Cocoa QTMovie NSWindow", [] { Cocoa_QTMovie_NSWindow(); }, false},
+    {291, nullptr, "Cocoa slider", [] { Cocoa_test_Slider__905(); }, false},
+    {292, nullptr, "NSOpenPanel_", nullptr, false},
+    {293, nullptr, "MENU_6", [] { Developer_Menu_6(); }, false},
+    {294, nullptr, "debug - cycle application forwards and backwards", DEBUG__Flash_Crash_Test__Process_to_front_and_Back, false},
+    {295, nullptr, "debug - small leak", DEBUG__Small_Leak, false},
+    {296, nullptr, "debug - redraw front timeline", DEBUG__Redraw_front_Timeline, false},
 });
 
 constexpr std::array kRepeatableCommands = {

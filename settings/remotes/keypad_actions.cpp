@@ -12,6 +12,7 @@
 #include "moviewindow/keyboard_control.h"
 #include "platform/appkit/synthetic_events.h"
 #include "platform/appkit/event.h"
+#include "spreadsheet/spread_sheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,8 @@ constexpr double kSecondStepExtra = 0.05;
 constexpr double kEventWait = 0.001;
 constexpr SInt32 kMovieKeyMarker = 10;
 constexpr UInt16 kTabKeyCode = 48;
+// The remote controls' source for the sheet row steps.
+constexpr long kRemoteRowSource = 123454;
 
 enum : SInt32 {
     kCommandCode = 0,
@@ -37,6 +40,8 @@ enum : SInt32 {
     kEnd = 115,
     kTab = 116,
     kShiftTab = 117,
+    kUpSortRow = 119,
+    kDownSortRow = 120,
 };
 
 // The stepping commands 103 to 112: direction, seconds per step (0: a frame), redraw per step.
@@ -163,7 +168,9 @@ void runCommand(SInt32 command, SInt32 button)
     case kEnd: Simulate_Keypress(4, 119); break;
     case kTab: Simulate_Keypress(9, kTabKeyCode); break;
     case kShiftTab: Simulate_Keypress(9, kTabKeyCode, shiftKey); break;
-    default: break;   // Paste, the sorter rows, the volume and drawing commands do nothing here
+    case kUpSortRow: SPREADSHEET__Up_Down_one_row(0, kRemoteRowSource); break;
+    case kDownSortRow: SPREADSHEET__Up_Down_one_row(1, kRemoteRowSource); break;
+    default: break;   // Paste, the volume and drawing commands do nothing here
     }
 }
 
