@@ -48,6 +48,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/graphics_speed_test.h"
 #include "developer/developer_commands.h"
+#include "developer/screen_tests.h"
 #include "developer/soak_test.h"
 #include "developer/speed_tests.h"
 #include "developer/test_windows.h"
@@ -487,12 +488,12 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {263, nullptr, "Test disk speed... old", Test_Disk_Speeds, false},
     {264, nullptr, "Cos Sine", Cos_Sine, false},
     {265, nullptr, "Cos Sine 2", Cos_Sine_2, false},
-    {266, nullptr, "Mandelbrot dots", nullptr, false},
+    {266, nullptr, "Mandelbrot dots", [] { Mandelbrot_Dots(0); }, false},
     {267, nullptr, "Cycle potential memory leak", Cycle_potential_memory_leak, false},
     {268, nullptr, "Leak memory", Leak_memory, false},
     {269, nullptr, "Test fade", [] { Test_Fade(); }, false},
-    {270, nullptr, "Test magnify", nullptr, false},
-    {271, nullptr, "Test copy dekstop", nullptr, false},
+    {270, nullptr, "Test magnify", Test_Magnify, false},
+    {271, nullptr, "Test copy dekstop", Test_Copy_Desktop_to_Window, false},
     {272, nullptr, "Test graphics speed", Test_graphics_speed, false},
     {273, nullptr, "test motion", nullptr, false},
     {274, nullptr, "Test edit instance movies during capture", KQTestEditInstanceMoviesDuringCapture, false},
@@ -513,7 +514,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {289, nullptr, "Cocoa QTMovieView window", [] { Cocoa_QTMovieView(); }, false},
     {290, nullptr, "Cocoa QTMovie NSWindow", [] { Cocoa_QTMovie_NSWindow(); }, false},
     {291, nullptr, "Cocoa slider", [] { Cocoa_test_Slider__905(); }, false},
-    {292, nullptr, "NSOpenPanel_", nullptr, false},
+    {292, nullptr, "NSOpenPanel_", [] { NSOpenPanel_test(); }, false},
     {293, nullptr, "MENU_6", [] { Developer_Menu_6(); }, false},
     {294, nullptr, "debug - cycle application forwards and backwards", DEBUG__Flash_Crash_Test__Process_to_front_and_Back, false},
     {295, nullptr, "debug - small leak", DEBUG__Small_Leak, false},

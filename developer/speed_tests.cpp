@@ -327,6 +327,7 @@ SInt32 Cocoa_test____Core_Text__vs___NSString()
     WindowRef window = newWindow(kDocumentWindowClass, Rect{100, 100, 500, 1600}, CFSTR("Text timing"));
     if (!window)
         return 0;
+    NSWindow::fromWindowRef(window)->setReleasedWhenClosed(true);
     ShowWindow_(window);
     SelectWindow_(window);
     constexpr RGBColor kRed{65535, 0, 0};

@@ -67,6 +67,12 @@ void addCommandButton(NSView* content, TestWX_Command_Target* target, CGFloat x,
 
 }  // namespace
 
+TESTWX__View::~TESTWX__View()
+{
+    if (storage)
+        CFRelease(storage);
+}
+
 Test_field_WX::Test_field_WX(NSRect frame) : NSTextField(frame)
 {
     setEditable(true);
@@ -92,7 +98,9 @@ void TESTWX__window()
         std::fputs("Function is not thread safe!\n", stderr);
         return;
     }
-    TESTWX__window(new TESTWX__View);
+    auto* record = new TESTWX__View;
+    TESTWX__window(record);
+    record->release();
 }
 
 NSWindow* TESTWX__window(TESTWX__View* record)
@@ -106,12 +114,15 @@ NSWindow* TESTWX__window(TESTWX__View* record)
     window->setTitle(CFSTR("TestSpreadsheetWindow"));
     window->setReleasedWhenClosed(true);
     record->window = window;
+    window->setAssociatedObject(record, record);
     auto* content = new NSView(NSMakeRect(0, 0, kWindowWidth, kWindowHeight));
     NSWindow_setContentView(window, content);
     content->release();
-    auto* target = new TestWX_Command_Target(record);   // lives with the record, never freed
+    auto* target = new TestWX_Command_Target(record);
+    window->setAssociatedObject(target, target);
     addCommandButton(content, target, 10, CFSTR("Save"), CFSTR("saveCells:"));
     addCommandButton(content, target, 120, CFSTR("Duplicate"), CFSTR("duplicateCells:"));
+    target->release();
     auto* scroll = new NSScrollView(NSMakeRect(0, 0, kWindowWidth, kWindowHeight - kCommandStrip));
     scroll->setHasHorizontalScroller(true);
     auto* grid = new TestWX_Content_View(kContentFrame);
@@ -174,6 +185,7 @@ OSStatus mg_TestWX_EventHandler(TESTWX__View* record, UInt32 commandID)
             std::printf("storage_array_count %d\n", count);
             std::printf("new storage_array_count %d\n", count);
             TESTWX__window(copy);
+            copy->release();
         }
         return 0;
     }

@@ -9,9 +9,11 @@
 #include "platform/cf/array.h"
 #include "platform/cf/types.h"
 
-// The window's record: made with new and never freed. The storage (collected cell texts, or null)
-// is shared, retained, between a window and its duplicates.
-struct TESTWX__View {
+// The window's record, held by its window once the window is built. The storage (collected cell
+// texts, or null) is shared, retained, between a window and its duplicates.
+struct TESTWX__View : NSObject {
+    ~TESTWX__View() override;
+    CFTypeID typeID() const override { return 0x54575856; }   // 'TWXV'
     NSWindow* window = nullptr;
     CFMutableArrayRef storage = nullptr;
 };
@@ -35,7 +37,8 @@ constexpr UInt32 kTestWXCommandSave = 0x53415645;        // 'SAVE'
 // A new record without storage and its window; nothing (and a line on standard error) off the main
 // thread.
 void TESTWX__window();
-// Builds and shows the window for the record: the window, or null (a line on standard error).
+// Builds and shows the window for the record, which the window then retains: the window, or null
+// (a line on standard error).
 NSWindow* TESTWX__window(TESTWX__View* record);
 // The grid's command handler: 0 (handled) for Duplicate and Save, -9874 (not handled) otherwise or
 // without a record or window.

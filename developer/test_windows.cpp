@@ -8,6 +8,7 @@
 #include "movie/layer_based_movie_view.h"
 #include "movie/movie_handles.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/text_view.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window_frame_autosave.h"
@@ -41,6 +42,13 @@ NSWindow* newTestWindow(NSRect frame, CFStringRef title)
     NSWindow_setContentView(window, content);
     content->release();
     return window;
+}
+
+// The window holds the object from now on and releases it when the window goes.
+void keepWithWindow(NSWindow* window, NSObject* owner)
+{
+    window->setAssociatedObject(owner, owner);
+    owner->release();
 }
 
 template <class Control>
@@ -116,7 +124,8 @@ bool Cocoa_windows_test1::tryToPerform_with(CFStringRef action, NSObject* sender
 
 SInt32 Cocoa_test_window_1()
 {
-    new Cocoa_windows_test1;   // lives on with its window
+    auto* test = new Cocoa_windows_test1;
+    keepWithWindow(test->ns_window__, test);
     return 0;
 }
 
@@ -199,9 +208,10 @@ bool DELEGATE__window_basic::windowShouldZoom_toFrame(NSWindow*, NSRect)
 SInt32 Cocoa_test_window_2()
 {
     NSWindow* window = newTestWindow(NSMakeRect(200, 100, 800, 700), CFSTR("Cocoa window 2"));
-    auto* delegate = new DELEGATE__window_basic;   // kept, never released
+    auto* delegate = new DELEGATE__window_basic;
     delegate->window_ns_1 = window;
     window->setDelegate(delegate);
+    keepWithWindow(window, delegate);
     NSView* content = NSWindow_contentView(window);
     const NSRect bounds = content->bounds();
     auto* view = new NSView_my(NSMakeRect(20, 20, bounds.size.width - 40, bounds.size.height - 40));
@@ -245,9 +255,10 @@ bool Controller__Cocoa_windows_test_3::tryToPerform_with(CFStringRef action, NSO
 
 SInt32 Cocoa_test_window_3()
 {
-    auto* controller = new Controller__Cocoa_windows_test_3;   // lives on with its window
+    auto* controller = new Controller__Cocoa_windows_test_3;
     controller->ns_window__ =
         newTestWindow(NSMakeRect(250, 250, 560, 200), CFSTR("Cocoa window test #3 - controller & nib and some more"));
+    keepWithWindow(controller->ns_window__, controller);
     NSView* content = NSWindow_contentView(controller->ns_window__);
     addButton(content, NSMakeRect(20, 140, 120, 30), CFSTR("Centre"), controller, CFSTR("button_centre_window:"));
     addButton(content, NSMakeRect(160, 140, 120, 30), CFSTR("Spoke"), controller, CFSTR("toolbar_spoke_button:"));
@@ -260,8 +271,9 @@ SInt32 Cocoa_test_window_3()
 
 SInt32 Cocoa_test_Slider__905()
 {
-    auto* controller = new Controller__Cocoa_windows_test_3;   // lives on with its window
+    auto* controller = new Controller__Cocoa_windows_test_3;
     controller->ns_window__ = newTestWindow(NSMakeRect(300, 300, 360, 120), CFSTR("Cocoa slider"));
+    keepWithWindow(controller->ns_window__, controller);
     NSView* content = NSWindow_contentView(controller->ns_window__);
     auto* slider = new NSSlider(NSMakeRect(20, 60, 320, 24));
     slider->setContinuous(true);
@@ -311,5 +323,21 @@ SInt32 Cocoa_QTMovie_NSWindow()
     running = true;
     movieWindow(NSMakeRect(100, 100, 1680, 960), CFSTR("QTMovie no nib"), true);
     running = false;
+    return 0;
+}
+
+SInt32 NSOpenPanel_test()
+{
+    Show_("--- NSOpenPanel_test() ---", 1);
+    NSView_NSSavePanel_Accessory_View_test_YL controller;
+    controller.setBound_check_box_value_YL(true);
+    controller.setBound_check_box_ENABLED_state_YL(true);
+    platform::SavePanelRequest request;
+    request.title = "NSOpenPanel_";
+    request.checkboxTitle = "Check box";
+    request.checkboxState = controller.bound_check_box_value_YL;
+    request.checkboxEnabled = controller.bound_check_box_ENABLED_state_YL;
+    platform::prompts().runSavePanel(request);
+    Show_("FULL COUNT:", 1);
     return 0;
 }

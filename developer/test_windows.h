@@ -2,7 +2,8 @@
 // to the older ones: a window with a text field and two buttons (its count rises with each one
 // opened), a window built entirely in code with its own drawn view, buttons and text views, a
 // controller's window with toolbar-style controls, a slider window, and the movie view in a window.
-// They stay open until the user closes them; their controllers live on with them. Main thread only.
+// They stay open until the user closes them; their controllers live as long as their windows.
+// Main thread only.
 #pragma once
 
 #include "platform/appkit/controls.h"
@@ -53,6 +54,16 @@ public:
     NSTextField* text_Field = nullptr;
 };
 
+// The controller of the save panel's accessory view: a check box whose state and enabled state
+// come from the two values.
+class NSView_NSSavePanel_Accessory_View_test_YL {
+public:
+    void setBound_check_box_value_YL(bool value) { bound_check_box_value_YL = value; }
+    void setBound_check_box_ENABLED_state_YL(bool enabled) { bound_check_box_ENABLED_state_YL = enabled; }
+    bool bound_check_box_value_YL = false;
+    bool bound_check_box_ENABLED_state_YL = false;
+};
+
 // Each returns 0.
 SInt32 Cocoa_test_window_1();
 SInt32 Cocoa_test_window_2();
@@ -60,5 +71,7 @@ SInt32 Cocoa_test_window_3();
 SInt32 Cocoa_test_Slider__905();
 SInt32 Cocoa_QTMovieView();
 SInt32 Cocoa_QTMovie_NSWindow();
+// A save panel with the accessory's check box, ticked and enabled; nothing is saved.
+SInt32 NSOpenPanel_test();
 // The number of test windows 1 opened since the program started.
 SInt32 Cocoa_test_window_1_Count();

@@ -107,6 +107,8 @@ TEST_F(DeveloperCommands, EachCommandIsInItsMenuAndOpensItsTool)
     const Case cases[] = {
         {"Quillmatch", "Test disk speed... old", "Test disk speed"},
         {"Quillmatch", "MENU_1", nullptr},
+        {"Quillmatch", "Mandelbrot dots", "M Dots"},
+        {"D", "Test copy dekstop", nullptr},
         {"D", "Cocoa test Core Text vs NSString", "Text timing"},
         {"D", "Test graphics speed", "Untitled"},
         {"WINDOWS", "Cocoa test window", "Cocoa test window  1"},
@@ -139,6 +141,15 @@ TEST_F(DeveloperCommands, EachCommandIsInItsMenuAndOpensItsTool)
         EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
     }
     closeTestWindows(before);
+
+    // The save panel shows the accessory's check box ticked and enabled.
+    testsupport::scriptedPrompts().reset();
+    EXPECT_EQ(menuHolding(NSMenu::mainMenu(), "NSOpenPanel_"), "WINDOWS");
+    choose("WINDOWS", "NSOpenPanel_");
+    ASSERT_EQ(testsupport::scriptedPrompts().shownPanels().size(), 1u);
+    const platform::SavePanelRequest& panel = testsupport::scriptedPrompts().shownPanels().front().request;
+    EXPECT_TRUE(panel.checkboxState);
+    EXPECT_TRUE(panel.checkboxEnabled);
 }
 
 TEST_F(DeveloperCommands, TheSoakTestStartsOnceAndEndsOnEscape)

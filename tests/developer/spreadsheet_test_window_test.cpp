@@ -25,8 +25,9 @@ protected:
         for (NSWindow* window : NSWindow::windows())
             if (window->title() && CFStringToUTF8(window->title()) == "TestSpreadsheetWindow")
                 window->close();
+        record->release();
     }
-    TESTWX__View* record = new TESTWX__View;   // never freed, as the window's records
+    TESTWX__View* record = new TESTWX__View;
 };
 
 TEST_F(SpreadsheetTestWindow, TheGridHoldsFourHundredFieldsColumnByColumn)
