@@ -277,7 +277,7 @@ public:
 };
 
 // Holds the mouse button and Option down, which end the developer commands that wait for a click
-// or loop until Option.
+// or loop until Option or a click.
 class HoldMouseAndOption : public ScriptedDrag {
 public:
     HoldMouseAndOption()
@@ -330,7 +330,8 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         if (string_of(row.item) == "Test graphics speed..." || string_of(row.item) == "Test disk speed... old")
             done.emplace();
         std::optional<HoldMouseAndOption> held;
-        if (string_of(row.item) == "Test graphics speed" || string_of(row.item) == "Cycle potential memory leak")
+        if (string_of(row.item) == "Test graphics speed" || string_of(row.item) == "Cycle potential memory leak" ||
+            string_of(row.item) == "Test magnify")
             held.emplace();
         std::optional<EscapeFullScreen> escape;
         if (string_of(row.item) == "Open capture window full screen")
