@@ -317,10 +317,13 @@ TEST_F(KeypadActions, ACodeKeySendsItsRecordedKeyPressOncePerPress)
 // The sorter-row commands move the focus of the front sheet one row up or down.
 TEST(KeypadSheetRows, TheSortRowCommandsMoveTheFrontSheetsFocus)
 {
-    WindowRef window = Create_New_MULTICELL_Window(2, 4, Rect{0, 0, 0, 0}, 1, 0, KQSpreadsheetType_Statistical, 1);
+    WindowRef window = Create_New_MULTICELL_Window(3, 4, Rect{0, 0, 0, 0}, 1, 0, KQSpreadsheetType_Statistical, 0);
     ASSERT_NE(window, nullptr);
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    for (SInt32 row = 1; row <= 4; ++row)
+        sheet->Set_Cell_To_CFString(1, row, CFSTR("cell"));
     sheet->Set_Focus(1, 2);
+    ASSERT_EQ(sheet->c_Focused_Row, 2);
     Palisade_do_command(120, 1);   // "DOWN SORT"
     EXPECT_EQ(sheet->c_Focused_Row, 3);
     Palisade_do_command(119, 1);   // "UP SORT"
