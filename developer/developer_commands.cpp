@@ -21,10 +21,8 @@
 #include "ui/port_drawing.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/window_drawing.h"
-#include "ui/window_registry.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {

@@ -12,7 +12,6 @@
 #include "timeline/window/instance_tabbing.h"
 #include "timeline/window/play_head.h"
 #include "timeline/window/rows_on_screen.h"
-#include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
 #include <cstdio>

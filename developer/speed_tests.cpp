@@ -2,7 +2,6 @@
 
 #include "core/console.h"
 #include "core/input_state.h"
-#include "core/numeric.h"
 #include "core/string_conversions.h"
 #include "core/time.h"
 #include "core/translation.h"
@@ -15,9 +14,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/toolbox/disk_write_probe.h"
 #include "platform/toolbox/volumes.h"
-#include "timeline/documents/volume_checks.h"
 #include "ui/dialog_items.h"
-#include "ui/front_windows.h"
 #include "ui/modal_dialogs.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"

@@ -1,7 +1,6 @@
 #include "developer/test_windows.h"
 
 #include "core/console.h"
-#include "core/input_state.h"
 #include "core/numeric.h"
 #include "core/string_conversions.h"
 #include "core/time.h"
@@ -13,7 +12,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "ui/messages.h"
-#include "ui/window_registry.h"
+#include "ui/port_accessors.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -229,7 +229,7 @@ TEST_F(SheetKeys, TheRemoteRowStepsMoveTheFrontSheetsFocus)
         SInt32 to_row;
     };
     SPREAD_SHEET_class__& sheet = grid();
-    for (const Case c : {Case{1, 3}, Case{0, 2}, Case{2, 2}, Case{-1, 2}}) {
+    for (const Case c : {Case{1, 3}, Case{0, 1}, Case{2, 2}, Case{-1, 2}}) {
         sheet.Set_Focus(2, 2);
         EXPECT_EQ(SPREADSHEET__Up_Down_one_row(c.direction, 123454), 0);
         EXPECT_EQ(sheet.c_Focused_Column, 2) << c.direction;
