@@ -48,6 +48,11 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/graphics_speed_test.h"
+#include "developer/developer_commands.h"
+#include "developer/screen_tests.h"
+#include "developer/soak_test.h"
+#include "developer/speed_tests.h"
+#include "developer/test_windows.h"
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
@@ -484,6 +489,40 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {261, nullptr, "Code matrix organizer", [] { Create_new_Code_Matrix_Organiser_V3(); }, false},
     {262, nullptr, "Replay window", [] { CAPT__capture(); }, false},
     {263, nullptr, "Dev - Preferences 2...", [] { Show_Preferences_Window(); }, false},
+    {264, nullptr, "Test disk speed... old", Test_Disk_Speeds, false},
+    {265, nullptr, "Cos Sine", Cos_Sine, false},
+    {266, nullptr, "Cos Sine 2", Cos_Sine_2, false},
+    {267, nullptr, "Mandelbrot dots", [] { Mandelbrot_Dots(0); }, false},
+    {268, nullptr, "Cycle potential memory leak", Cycle_potential_memory_leak, false},
+    {269, nullptr, "Leak memory", Leak_memory, false},
+    {270, nullptr, "Test fade", [] { Test_Fade(); }, false},
+    {271, nullptr, "Test magnify", Test_Magnify, false},
+    {272, nullptr, "Test copy dekstop", Test_Copy_Desktop_to_Window, false},
+    {273, nullptr, "Test graphics speed", Test_graphics_speed, false},
+    {274, nullptr, "test motion", nullptr, false},
+    {275, nullptr, "Test edit instance movies during capture", KQTestEditInstanceMoviesDuringCapture, false},
+    {276, nullptr, "test NSImage from NSWindow", KQTestCreatingAnNSImageFromAnNSWindow, false},
+    {277, nullptr, "test speed of time bar redraw", Test_Draw_Time_Bar, false},
+    {278, nullptr, "test wormees", Test_wormees, false},
+    {279, nullptr, "Test Get_values_from_colour_box", Test_Get_values_from_colour_box, false},
+    {280, nullptr, "MENU_1", [] { Developer_Menu_1(); }, false},
+    {281, nullptr, "MENU_2", [] { Developer_Menu_2(); }, false},
+    {282, nullptr, "MENU_3", [] { Developer_Menu_3(); }, false},
+    {283, nullptr, "MENU_4", PREF__new_window, false},
+    {284, nullptr, "MENU_5", [] { Developer_Menu_5(); }, false},
+    {285, nullptr, "Draw NSImage in NSWindow (from WindowRef)", nullptr, false},
+    {286, nullptr, "Cocoa test Core Text vs NSString", [] { Cocoa_test____Core_Text__vs___NSString(); }, false},
+    {287, nullptr, "Cocoa test window", [] { Cocoa_test_window_1(); }, false},
+    {288, nullptr, "Cocoa test window 2", [] { Cocoa_test_window_2(); }, false},
+    {289, nullptr, "Cocoa test window 3", [] { Cocoa_test_window_3(); }, false},
+    {290, nullptr, "Cocoa QTMovieView window", [] { Cocoa_QTMovieView(); }, false},
+    {291, nullptr, "Cocoa QTMovie NSWindow", [] { Cocoa_QTMovie_NSWindow(); }, false},
+    {292, nullptr, "Cocoa slider", [] { Cocoa_test_Slider__905(); }, false},
+    {293, nullptr, "NSOpenPanel_", [] { NSOpenPanel_test(); }, false},
+    {294, nullptr, "MENU_6", [] { Developer_Menu_6(); }, false},
+    {295, nullptr, "debug - cycle application forwards and backwards", DEBUG__Flash_Crash_Test__Process_to_front_and_Back, false},
+    {296, nullptr, "debug - small leak", DEBUG__Small_Leak, false},
+    {297, nullptr, "debug - redraw front timeline", DEBUG__Redraw_front_Timeline, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -8,6 +8,9 @@
 #include "platform/cf/number.h"
 #include "ui/translation.h"
 
+#include <span>
+#include <utility>
+
 namespace {
 
 using Kind = MenuTitleKind;
@@ -359,8 +362,49 @@ void MENU_MAIN__Add__Items_to_DEVELOPER_menu()
         menuCommand("Find timeline files in folder..."),
         menuCommand("Mirror folder..."),
         menuCommand("Older item list"),
+        kMenuSeparator,
+        menuCommand("debug - cycle application forwards and backwards"),
+        menuCommand("debug - small leak"),
+        menuCommand("debug - redraw front timeline"),
+        menuCommand("Cos Sine"),
+        menuCommand("Cos Sine 2"),
+        menuCommand("Cycle potential memory leak"),
+        menuCommand("Leak memory"),
+        menuCommand("Test fade"),
+        menuCommand("Test magnify"),
+        menuCommand("Test copy dekstop"),
+        menuCommand("Test graphics speed"),
+        menuCommand("test motion"),
+        menuCommand("test speed of time bar redraw"),
+        menuCommand("test wormees"),
+        menuCommand("Test Get_values_from_colour_box"),
+        menuCommand("Cocoa test Core Text vs NSString"),
     };
-    appendMenu("D", kDeveloperItems);
+    static constexpr MenuEntry kDeveloperWindowItems[] = {
+        menuCommand("test NSImage from NSWindow"),
+        menuCommand("Draw NSImage in NSWindow (from WindowRef)"),
+        menuCommand("Cocoa test window"),
+        menuCommand("Cocoa test window 2"),
+        menuCommand("Cocoa test window 3"),
+        menuCommand("Cocoa slider"),
+        menuCommand("NSOpenPanel_"),
+    };
+    static constexpr MenuEntry kDeveloperMovieItems[] = {
+        menuCommand("Test edit instance movies during capture"),
+        menuCommand("Cocoa QTMovieView window"),
+        menuCommand("Cocoa QTMovie NSWindow"),
+    };
+    if (!MENU_TABLE__Main_Menu_Has_Items())
+        return;
+    const CFRef<NSMenu*> developer = MENU_TABLE__Make_Menu("D");
+    MENU_TABLE__Add_Items(developer, kDeveloperItems);
+    for (const auto& [title, items] : {std::pair{"WINDOWS", std::span<const MenuEntry>(kDeveloperWindowItems)},
+                                       std::pair{"Movies", std::span<const MenuEntry>(kDeveloperMovieItems)}}) {
+        const CFRef<NSMenu*> submenu = MENU_TABLE__Make_Menu(title);
+        MENU_TABLE__Add_Items(submenu, items);
+        MENU_TABLE__Add_Submenu_Item(developer, submenu);
+    }
+    MENU_TABLE__Append_Top_Level_Menu(developer);
 }
 
 void MENU_MAIN__Add__Items_to_ANALYSIS_menu()

@@ -43,25 +43,6 @@ Dialog_Description speedDescription()
                               }};
 }
 
-RGBColor randomColour()
-{
-    const auto channel = [] { return static_cast<UInt16>(Random_01(65535)); };
-    return RGBColor{channel(), channel(), channel()};
-}
-
-// A rectangle with random corners inside the area, each pair of edges ordered.
-Rect randomRectIn(const Rect& area)
-{
-    const auto between = [](SInt16 low, SInt16 high) {
-        auto first = static_cast<SInt16>(low + Random_01(high - low));
-        auto second = static_cast<SInt16>(low + Random_01(high - low));
-        return first <= second ? std::pair(first, second) : std::pair(second, first);
-    };
-    const auto [left, right] = between(area.left, area.right);
-    const auto [top, bottom] = between(area.top, area.bottom);
-    return Rect{top, left, bottom, right};
-}
-
 // The dialog's frames: the bar in black, the area 3 pixels outside it with a 3-pixel pen.
 void frameItems(DialogRef dialog)
 {
@@ -76,6 +57,24 @@ void frameItems(DialogRef dialog)
 }
 
 }  // namespace
+
+RGBColor GRAPHICS_SPEED__Random_Colour()
+{
+    const auto channel = [] { return static_cast<UInt16>(Random_01(65535)); };
+    return RGBColor{channel(), channel(), channel()};
+}
+
+Rect GRAPHICS_SPEED__Random_Rect_In(const Rect& area)
+{
+    const auto between = [](SInt16 low, SInt16 high) {
+        auto first = static_cast<SInt16>(low + Random_01(high - low));
+        auto second = static_cast<SInt16>(low + Random_01(high - low));
+        return first <= second ? std::pair(first, second) : std::pair(second, first);
+    };
+    const auto [left, right] = between(area.left, area.right);
+    const auto [top, bottom] = between(area.top, area.bottom);
+    return Rect{top, left, bottom, right};
+}
 
 SInt32 GRAPHICS_SPEED__Run(DialogRef dialog, double seconds, bool portPainting)
 {
@@ -100,18 +99,18 @@ SInt32 GRAPHICS_SPEED__Run(DialogRef dialog, double seconds, bool portPainting)
             drawing.emplace(window);
         while (platform::clock().uptimeSeconds() - start < seconds) {
             ++count;
-            const Rect shape = randomRectIn(area);
+            const Rect shape = GRAPHICS_SPEED__Random_Rect_In(area);
             const auto x = static_cast<SInt16>(
                 std::min<double>(bar.right - 1, bar.left + (bar.right - bar.left) * count / kSpeedFullScale));
             if (portPainting) {
-                const RGBColor colour = randomColour();
+                const RGBColor colour = GRAPHICS_SPEED__Random_Colour();
                 RGBForeColor(&colour);
                 PaintRect(&shape);
                 RGBForeColor(&kSpeedRed);
                 MoveTo(x, static_cast<SInt16>(bar.top + 1));
                 LineTo(x, static_cast<SInt16>(bar.bottom - 2));
             } else if (drawing->context()) {
-                drawing->paint(shape, randomColour());
+                drawing->paint(shape, GRAPHICS_SPEED__Random_Colour());
                 const RGBColor line{65535, static_cast<UInt16>(Random_01(65535)), static_cast<UInt16>(Random_01(65535))};
                 drawing->line(static_cast<SInt16>(std::min<SInt16>(x + 1, bar.right - 1)), static_cast<SInt16>(bar.top + 1),
                              static_cast<SInt16>(std::min<SInt16>(x + 1, bar.right - 1)), static_cast<SInt16>(bar.bottom - 1),

@@ -12,3 +12,7 @@
 void Do_Graphics_Speed_Test();
 // One run over the dialog's items for that long: the count of rectangles drawn.
 SInt32 GRAPHICS_SPEED__Run(DialogRef dialog, double seconds, bool portPainting);
+// A random colour.
+RGBColor GRAPHICS_SPEED__Random_Colour();
+// A rectangle with random corners inside the area, each pair of edges ordered.
+Rect GRAPHICS_SPEED__Random_Rect_In(const Rect& area);

@@ -339,3 +339,12 @@ void SPREAD_SHEET_class__::Replace_Focused_Text(std::u16string text)
     Draw_Content_();
     c_Editing_Now = 0;
 }
+
+SInt32 SPREADSHEET__Up_Down_one_row(long direction, long source)
+{
+    if (direction != 0 && direction != 1)
+        return 0;
+    if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(Front_Window_Of_Type(SPREAD_SHEET_WINDOW)))
+        sheet->KEY_DOWN__Handle_special_Keys(direction == 1 ? kDownArrow : kUpArrow, 0, static_cast<SInt32>(source));
+    return 0;
+}

@@ -813,6 +813,10 @@ private:
 // 1 for the keys that move the focus (KEY_DOWN__Handle_special_Keys): Enter, Tab, the up and down
 // arrows, and any arrow with Control.
 SInt32 KEY_DOWN__SPREADSHEET__Is_Key_Handled_specially(UInt8 character, UInt16 key_code, UInt32 modifiers);
+// Moves the focus of the front sheet window one row: down for direction 1, up for 0, as the up and
+// down arrows do; other directions do nothing. The remote controls pass the source 123454, which
+// leaves an open instance edit movie alone. Returns 0.
+SInt32 SPREADSHEET__Up_Down_one_row(long direction, long source);
 
 // Makes a sheet window; see the window's kinds above. columns and rows: plain columns and rows added
 // after the default ones; bounds with left == right: the default placement. Null when no window.

@@ -12,6 +12,7 @@
 #include "moviewindow/keyboard_control.h"
 #include "platform/appkit/synthetic_events.h"
 #include "platform/appkit/event.h"
+#include "spreadsheet/spread_sheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +24,8 @@ constexpr double kFirstStepExtra = 0.1;
 constexpr double kSecondStepExtra = 0.05;
 constexpr double kEventWait = 0.001;
 constexpr SInt32 kMovieKeyMarker = 10;
+// The remote controls' source for the sheet row steps.
+constexpr long kRemoteRowSource = 123454;
 
 enum : SInt32 {
     kCommandCode = 0,
@@ -36,6 +39,8 @@ enum : SInt32 {
     kEnd = 115,
     kTab = 116,
     kShiftTab = 117,
+    kUpSortRow = 119,
+    kDownSortRow = 120,
 };
 
 // The stepping commands 103 to 112: direction, seconds per step (0: a frame), redraw per step.
@@ -159,7 +164,9 @@ void runCommand(SInt32 command, SInt32 button)
     case kEnd: Simulate_Keypress(4, 119); break;
     case kTab: Simulate_Keypress(9, kRemoteTabKeyCode); break;
     case kShiftTab: Simulate_Keypress(9, kRemoteTabKeyCode, shiftKey); break;
-    default: break;   // Paste, the sorter rows, the volume and drawing commands do nothing here
+    case kUpSortRow: SPREADSHEET__Up_Down_one_row(0, kRemoteRowSource); break;
+    case kDownSortRow: SPREADSHEET__Up_Down_one_row(1, kRemoteRowSource); break;
+    default: break;   // Paste, the volume and drawing commands do nothing here
     }
 }
 

@@ -221,4 +221,20 @@ TEST_F(SheetKeys, MovingOntoARowTakesTheTimelineToItsReference)
     EXPECT_NEAR(line.c_instance_marker_a_secs, 30, 0.01);
 }
 
+// The remote controls' row steps move the focus of the front sheet as the up and down arrows do.
+TEST_F(SheetKeys, TheRemoteRowStepsMoveTheFrontSheetsFocus)
+{
+    struct Case {
+        long direction;
+        SInt32 to_row;
+    };
+    SPREAD_SHEET_class__& sheet = grid();
+    for (const Case c : {Case{1, 3}, Case{0, 1}, Case{2, 2}, Case{-1, 2}}) {
+        sheet.Set_Focus(2, 2);
+        EXPECT_EQ(SPREADSHEET__Up_Down_one_row(c.direction, 123454), 0);
+        EXPECT_EQ(sheet.c_Focused_Column, 2) << c.direction;
+        EXPECT_EQ(sheet.c_Focused_Row, c.to_row) << c.direction;
+    }
+}
+
 }  // namespace

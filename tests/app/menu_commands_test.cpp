@@ -13,6 +13,7 @@
 #include "core/flags.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "developer/soak_test.h"
 #include "platform/appkit/window.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
@@ -275,6 +276,22 @@ public:
     }
 };
 
+// Holds the mouse button and Option down, which end the developer commands that wait for a click
+// or loop until Option or a click.
+class HoldMouseAndOption : public ScriptedDrag {
+public:
+    HoldMouseAndOption()
+    {
+        OpaqueEventRef option;
+        option.eventClass = kEventClassKeyboard;
+        option.eventKind = kEventRawKeyDown;
+        option.keyCode = 58;
+        platform::recordInputEvent(option);
+    }
+    ~HoldMouseAndOption() override { platform::releaseAllInput(); }
+    UInt32 mouseButtons() override { return platform::kPrimaryMouseButton; }
+};
+
 // Ends the full-screen capture window with Escape once it is open.
 class EscapeFullScreen : public ScriptedDrag {
 public:
@@ -310,8 +327,12 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         if (string_of(row.item) == "Lead time...")
             leadTime.emplace();
         std::optional<EscapeDialog> done;
-        if (string_of(row.item) == "Test graphics speed...")
+        if (string_of(row.item) == "Test graphics speed..." || string_of(row.item) == "Test disk speed... old")
             done.emplace();
+        std::optional<HoldMouseAndOption> held;
+        if (string_of(row.item) == "Test graphics speed" || string_of(row.item) == "Cycle potential memory leak" ||
+            string_of(row.item) == "Test magnify")
+            held.emplace();
         std::optional<EscapeFullScreen> escape;
         if (string_of(row.item) == "Open capture window full screen")
             escape.emplace();
@@ -327,9 +348,12 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 263u);
+    EXPECT_EQ(numbers.size(), 297u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 263);
+    EXPECT_EQ(*numbers.rbegin(), 297);
+    // The soak test started by its row runs until stopped.
+    ASSERT_NE(KQTestInstanceEditDuringCapture::running(), nullptr);
+    KQTestInstanceEditDuringCapture::running()->finishUp();
     // New > Movie organizer and pasting instances open movie organisers.
     while (WindowRef organiser = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW))
         WINDOW__Close_Dispose_Window(organiser);

@@ -11,6 +11,7 @@
 #include "settings/remotes/keypad_actions.h"
 #include "settings/remotes/keypad_link.h"
 #include "settings/remotes/usb_watcher.h"
+#include "spreadsheet/spread_sheet.h"
 #include "support/scoped_preference.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,24 @@ TEST_F(KeypadActions, ACodeKeySendsItsRecordedKeyPressOncePerPress)
     EXPECT_EQ(records[2].keyCode, 48);
     EXPECT_EQ(records[3].keyCode, 48);
     EXPECT_EQ(records[3].carbonModifiers, static_cast<UInt32>(shiftKey));
+}
+
+// The sorter-row commands move the focus of the front sheet one row up or down.
+TEST(KeypadSheetRows, TheSortRowCommandsMoveTheFrontSheetsFocus)
+{
+    WindowRef window = Create_New_MULTICELL_Window(3, 4, Rect{0, 0, 0, 0}, 1, 0, KQSpreadsheetType_Statistical, 0);
+    ASSERT_NE(window, nullptr);
+    SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+    for (SInt32 row = 1; row <= 4; ++row)
+        sheet->Set_Cell_To_CFString(1, row, CFSTR("cell"));
+    sheet->Set_Focus(1, 2);
+    ASSERT_EQ(sheet->c_Focused_Row, 2);
+    Palisade_do_command(120, 1);   // "DOWN SORT"
+    EXPECT_EQ(sheet->c_Focused_Row, 3);
+    Palisade_do_command(119, 1);   // "UP SORT"
+    Palisade_do_command(119, 1);
+    EXPECT_EQ(sheet->c_Focused_Row, 1);
+    delete sheet;
 }
 
 TEST(RemoteButtons, CommandsAreFormedFromTheStoredTypeAndNamed)

@@ -1,0 +1,77 @@
+// The test windows of the developer commands, which try the window framework's newer windows next
+// to the older ones: a window with a text field and two buttons (its count rises with each one
+// opened), a window built entirely in code with its own drawn view, buttons and text views, a
+// controller's window with toolbar-style controls, a slider window, and the movie view in a window.
+// They stay open until the user closes them; their controllers live as long as their windows.
+// Main thread only.
+#pragma once
+
+#include "platform/appkit/controls.h"
+#include "platform/appkit/responder.h"
+#include "platform/appkit/view.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/types.h"
+
+// Test window 1: "Cocoa test window  <n>" (two blanks), n counting the windows opened.
+class Cocoa_windows_test1 : public NSResponder {
+public:
+    Cocoa_windows_test1();
+    CFTypeID typeID() const override { return 0x43545731; }   // 'CTW1'
+    // second_button: centres the sender's window; button_Pressed: writes to the console.
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+
+    NSWindow* ns_window__ = nullptr;
+    NSTextField* text_Field = nullptr;
+    Cocoa_windows_test1* the_Controller = nullptr;
+};
+
+// The drawn view of test window 2: the dirty rectangle in light blue, its size, and the window's
+// title.
+class NSView_my : public NSView {
+public:
+    explicit NSView_my(NSRect frame) : NSView(frame) {}
+    void drawRect(NSRect dirtyRect) override;
+    NSWindow* window_ns_parent = nullptr;
+};
+
+// The delegate and target of test window 2.
+class DELEGATE__window_basic : public NSResponder, public NSWindowDelegate {
+public:
+    CFTypeID typeID() const override { return 0x44574231; }   // 'DWB1'
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    bool windowShouldClose(NSWindow* sender) override;
+    bool windowShouldZoom_toFrame(NSWindow* window, NSRect newFrame) override;
+    NSWindow* window_ns_1 = nullptr;
+};
+
+// The controller of test window 3 and of the slider window: their actions write to the console;
+// the slider's shows its value in the text field ("%.1f").
+class Controller__Cocoa_windows_test_3 : public NSResponder {
+public:
+    CFTypeID typeID() const override { return 0x43545733; }   // 'CTW3'
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    NSWindow* ns_window__ = nullptr;
+    NSTextField* text_Field = nullptr;
+};
+
+// The controller of the save panel's accessory view: a check box whose state and enabled state
+// come from the two values.
+class NSView_NSSavePanel_Accessory_View_test_YL {
+public:
+    void setBound_check_box_value_YL(bool value) { bound_check_box_value_YL = value; }
+    void setBound_check_box_ENABLED_state_YL(bool enabled) { bound_check_box_ENABLED_state_YL = enabled; }
+    bool bound_check_box_value_YL = false;
+    bool bound_check_box_ENABLED_state_YL = false;
+};
+
+// Each returns 0.
+SInt32 Cocoa_test_window_1();
+SInt32 Cocoa_test_window_2();
+SInt32 Cocoa_test_window_3();
+SInt32 Cocoa_test_Slider__905();
+SInt32 Cocoa_QTMovieView();
+SInt32 Cocoa_QTMovie_NSWindow();
+// A save panel with the accessory's check box, ticked and enabled; nothing is saved.
+SInt32 NSOpenPanel_test();
+// The number of test windows 1 opened since the program started.
+SInt32 Cocoa_test_window_1_Count();
