@@ -263,9 +263,7 @@ void ZBVisualShapedObject::drawPathStrokeInContext(CGContextRef context)
         return;
     const double width = object->strokeWidth() * scale();
     CGContextSaveGState(context);
-    if (object->strokePatternType() != 0 && object->strokeWidth() > 0)
-        if (const ZBStrokePattern* pattern = ZBStrokePatternModel::defaultModel()->strokePatternForType(object->strokePatternType()))
-            pattern->setInContext(context, width);
+    ZBStrokePatternModel::setPatternOfType_width_inContext(object->strokePatternType(), width, context);
     object->strokeColor()->setStrokeInContext(context);
     outline->strokeWithLineWidth_inContext(width, context);
     CGContextRestoreGState(context);

@@ -1,8 +1,7 @@
 #include "drawing/sketchwork/cursor_controller.h"
-#include "drawing/sketchwork/quartz_utilities.h"
 #include "drawing/sketchwork/visual_shaped_object.h"
 #include "platform/appkit/undo_manager.h"
-#include "pixels.h"
+#include "visual_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +11,11 @@
 
 namespace {
 
-class ShapeScale : public ZBVisualFramedObjectDelegate {
-public:
-    explicit ShapeScale(double scale) : scale_(scale) {}
-    double scale() const override { return scale_; }
-
-private:
-    double scale_;
-};
+using sketchworktest::FixedScaleDelegate;
 
 struct PlacedShape {
     CFRef<ZBShapedObject*> object;
-    ShapeScale delegate;
+    FixedScaleDelegate delegate;
     CFRef<ZBVisualShapedObject*> visual;
 
     PlacedShape(CGRect frame, SInt32 shape, double scale) : object(CFRef<ZBShapedObject*>::adopt(new ZBShapedObject(frame))), delegate(scale)
@@ -38,14 +30,7 @@ struct PlacedShape {
 
     static CFRef<ZBColor*> red() { return CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(1, 0, 0, 1)); }
 
-    // The layer drawn y down, one pixel per layer unit.
-    QImage render() const
-    {
-        ZBVisualShapedObject* shown = visual.get();
-        CFRef<CGImageRef> image = CFRef<CGImageRef>::adopt(ZBQuartzUtilities::newCGImageWithSize(
-            shown->layer()->bounds().size, [shown](CGContextRef context) { shown->drawInContext(context); }, true));
-        return sketchworktest::pixelsOfImage(image.get());
-    }
+    QImage render() const { return sketchworktest::pixelsOfVisual(visual.get()); }
 };
 
 // A picture of the size: red in its left half and top left quarter, blue elsewhere; the left half
