@@ -12,6 +12,10 @@ const double ZBVisualAngleSmallAngleRadius = 3.5;
 const double ZBVisualAngleBigAngleRadius = 2.5;
 const double ZBVisualAngleDefaultFontSize = 8.0;
 const CFStringRef ZBVisualAngleDefaultFontName = CFSTR("Helvetica");
+double ZBVisualSketchAnglePointOfInterestRadius = 0.25;
+double ZBVisualSketchAngleOriginPointRadius = 2.25;
+double ZBVisualSketchAngleMiddlePointRadius = 2.0;
+double ZBVisualSketchAngleDestinationPointRadius = 2.25;
 
 namespace {
 
@@ -32,6 +36,30 @@ float distanceFromPointToLine(CGPoint p, CGPoint a, CGPoint b)
 }
 
 CGPoint scaledPoint(CGPoint point, double scale) { return {point.x * scale, point.y * scale}; }
+
+// The rays along the path in the angle's stroke at the scale, with round joins.
+void strokeAngleRays(const ZBAngle* angle, const ZBBezierPath* rays, double scale, CGContextRef context)
+{
+    const double width = angle->strokeWidth() * scale;
+    CGContextSaveGState(context);
+    ZBStrokePatternModel::setPatternOfType_width_inContext(angle->strokePatternType(), width, context);
+    angle->strokeColor()->setStrokeInContext(context);
+    CGContextSetLineJoin(context, kCGLineJoinRound);
+    rays->strokeWithLineWidth_inContext(width, context);
+    CGContextRestoreGState(context);
+}
+
+// A circle of radius × scale about the point, one scale unit wide.
+void drawNodePoint(CGPoint point, CGFloat red, CGFloat green, CGFloat blue, double scale, double radius, CGContextRef context)
+{
+    const double r = radius * scale;
+    CFRef<ZBBezierPath*> dot = CFRef<ZBBezierPath*>::adopt(
+        ZBBezierPath::bezierPathWithEllipseInCGRect(CGRectMake(point.x - r, point.y - r, 2 * r, 2 * r)));
+    CGContextSaveGState(context);
+    CGContextSetRGBStrokeColor(context, red, green, blue, 1);
+    dot->strokeWithLineWidth_inContext(scale, context);
+    CGContextRestoreGState(context);
+}
 
 }  // namespace
 
@@ -218,27 +246,21 @@ void ZBVisualAngle::drawInContext(CGContextRef context)
         return;
     const CGPoint vertex = visualPointFromAbsolutePoint_withOrigin(object->middlePoint(), object->frame().origin);
     const auto [smallPoint, bigPoint] = anglePoints();
-    const auto rays = object->minimalAngleRaysAngles();
+    const auto directions = object->minimalAngleRaysAngles();
     if (isSelected())
         ZBSelectionShadow()->setInContext(context);
     else if (isHighlighted())
         ZBHighlightShadow(hightlightType())->setInContext(context);
 
-    const double width = object->strokeWidth() * scale();
-    CGContextSaveGState(context);
-    ZBStrokePatternModel::setPatternOfType_width_inContext(object->strokePatternType(), width, context);
-    object->strokeColor()->setStrokeInContext(context);
-    CGContextSetLineJoin(context, kCGLineJoinRound);
-    CFRef<ZBBezierPath*> lines = CFRef<ZBBezierPath*>::adopt(path());
-    lines->strokeWithLineWidth_inContext(width, context);
-    CGContextRestoreGState(context);
+    CFRef<ZBBezierPath*> rays = CFRef<ZBBezierPath*>::adopt(path());
+    strokeAngleRays(object, rays.get(), scale(), context);
 
     if (!isSelected() && !isHighlighted())
         return;
-    drawAngleArcWithRadius_firstAngle_secondAngle_pied_inContext(ZBLineDistanceBetween2Points(vertex, smallPoint), rays[0],
-                                                                 rays[1], true, context);
-    drawAngleArcWithRadius_firstAngle_secondAngle_pied_inContext(ZBLineDistanceBetween2Points(vertex, bigPoint), rays[1],
-                                                                 rays[0], false, context);
+    drawAngleArcWithRadius_firstAngle_secondAngle_pied_inContext(ZBLineDistanceBetween2Points(vertex, smallPoint),
+                                                                 directions[0], directions[1], true, context);
+    drawAngleArcWithRadius_firstAngle_secondAngle_pied_inContext(ZBLineDistanceBetween2Points(vertex, bigPoint),
+                                                                 directions[1], directions[0], false, context);
 }
 
 void ZBVisualAngle::drawAngleArcWithRadius_firstAngle_secondAngle_pied_inContext(double radius, double firstAngle,
@@ -360,3 +382,72 @@ bool ZBVisualAngle::isPointHitObject(CGPoint point) const
 }
 
 CFTypeID ZBVisualAngle::typeID() const { return kVisualAngleTypeID; }
+
+// ZBVisualSketchAngle
+
+ZBVisualSketchAngle* ZBVisualSketchAngle::visualSketchAngleWithStartPoint_dataObject(CGPoint point, ZBAngle* angle)
+{
+    return new ZBVisualSketchAngle(point, angle);
+}
+
+ZBVisualSketchAngle::ZBVisualSketchAngle(CGPoint startPoint, ZBAngle* angle) : ZBVisualFramedObject(nullptr)
+{
+    setDataObject(angle);
+    if (angle)
+        angle->setOrigin(startPoint);
+}
+
+ZBAngle* ZBVisualSketchAngle::angle() const
+{
+    return dynamic_cast<ZBAngle*>(const_cast<ZBVisualSketchAngle*>(this)->dataObject());
+}
+
+void ZBVisualSketchAngle::addPointOfInterest(CGPoint point)
+{
+    pointsOfInterest_.push_back(point);
+    updateMainPoints();
+    layer()->setNeedsDisplay();
+}
+
+double ZBVisualSketchAngle::combinedDistanceForPoint(CGPoint point) const
+{
+    return ZBLineDistanceBetween2Points(angle()->originPoint(), point) +
+           ZBLineDistanceBetween2Points(angle()->destinationPoint(), point);
+}
+
+void ZBVisualSketchAngle::updateMainPoints()
+{
+    ZBAngle* object = angle();
+    if (!object || pointsOfInterest_.size() < static_cast<std::size_t>(ZBVisualSketchAngleMainPointsMaxCount))
+        return;
+    object->setDestination(pointsOfInterest_.back());
+    std::size_t farthest = 0;
+    for (std::size_t i = 1; i + 1 < pointsOfInterest_.size(); ++i)
+        if (combinedDistanceForPoint(pointsOfInterest_[i]) > combinedDistanceForPoint(pointsOfInterest_[farthest]))
+            farthest = i;
+    object->setMiddlePoint(pointsOfInterest_[farthest]);
+}
+
+void ZBVisualSketchAngle::drawInContext(CGContextRef context)
+{
+    const ZBAngle* object = angle();
+    if (!object)
+        return;
+    const double s = scale();
+    for (CGPoint point : pointsOfInterest_)
+        drawNodePoint(point, 0.5, 0.5, 0.5, s, ZBVisualSketchAnglePointOfInterestRadius, context);
+    const bool hasAngle = pointsOfInterest_.size() >= static_cast<std::size_t>(ZBVisualSketchAngleMainPointsMaxCount);
+    if (hasAngle) {
+        CFRef<ZBBezierPath*> rays = CFRef<ZBBezierPath*>::adopt(ZBBezierPath::bezierPath());
+        rays->moveToCGPoint(object->originPoint());
+        rays->lineToCGPoint(object->middlePoint());
+        rays->lineToCGPoint(object->destinationPoint());
+        strokeAngleRays(object, rays.get(), s, context);
+    }
+    drawNodePoint(object->originPoint(), 0, 1, 0, s, ZBVisualSketchAngleOriginPointRadius, context);
+    if (hasAngle) {
+        drawNodePoint(object->middlePoint(), 1, 1, 0, s, ZBVisualSketchAngleMiddlePointRadius, context);
+        drawNodePoint(object->destinationPoint(), 1, 0, 0, s, ZBVisualSketchAngleDestinationPointRadius, context);
+    }
+}
+

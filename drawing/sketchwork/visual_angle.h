@@ -17,6 +17,13 @@ SKETCHWORK_EXPORT extern const double ZBVisualAngleSmallAngleRadius;   // 3.5
 SKETCHWORK_EXPORT extern const double ZBVisualAngleBigAngleRadius;     // 2.5
 SKETCHWORK_EXPORT extern const double ZBVisualAngleDefaultFontSize;    // 8
 SKETCHWORK_EXPORT extern const CFStringRef ZBVisualAngleDefaultFontName;   // "Helvetica"
+// Radii of the sketch's dots, writable by the host.
+SKETCHWORK_EXPORT extern double ZBVisualSketchAnglePointOfInterestRadius;   // 0.25
+SKETCHWORK_EXPORT extern double ZBVisualSketchAngleOriginPointRadius;       // 2.25
+SKETCHWORK_EXPORT extern double ZBVisualSketchAngleMiddlePointRadius;       // 2
+SKETCHWORK_EXPORT extern double ZBVisualSketchAngleDestinationPointRadius;  // 2.25
+inline constexpr SInt64 ZBVisualSketchAngleMainPointsMaxCount = 3;
+inline constexpr SInt64 ZBVisualSketchAngleMiddlePointIndex = 1;
 
 class ZBAngleLabel;
 
@@ -86,3 +93,30 @@ private:
     std::array<CGPoint, 3> startTrackingPoints_{};   // origin, vertex, destination
     std::vector<NSNotificationCenter::Token> textObservations_;
 };
+
+// The angle being drawn by one free-hand drag, in the drawing view's coordinates: the points
+// sampled so far as grey dots, the origin as a green dot and, from three samples on, the rays to
+// the farthest sample (the vertex, yellow) and the last sample (the destination, red).
+class SKETCHWORK_EXPORT ZBVisualSketchAngle : public ZBVisualFramedObject {
+public:
+    // The angle starts at the point. The caller releases the sketch.
+    static ZBVisualSketchAngle* visualSketchAngleWithStartPoint_dataObject(CGPoint point, ZBAngle* angle);
+    ZBVisualSketchAngle(CGPoint startPoint, ZBAngle* angle);
+
+    ZBAngle* angle() const;
+    const std::vector<CGPoint>& pointsOfInterest() const { return pointsOfInterest_; }
+    void addPointOfInterest(CGPoint point);
+    // Distance to the angle's origin plus distance to its destination.
+    double combinedDistanceForPoint(CGPoint point) const;
+    // The last sample becomes the destination and the earliest sample before it farthest from
+    // both ends the vertex; nothing before three samples. Posts nothing.
+    void updateMainPoints();
+
+    CGFloat effectiveRectHorizontalMargin() const override { return 0; }
+    CGFloat effectiveRectVerticalMargin() const override { return 0; }
+    void drawInContext(CGContextRef context) override;
+
+private:
+    std::vector<CGPoint> pointsOfInterest_;
+};
+

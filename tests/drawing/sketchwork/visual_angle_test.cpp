@@ -141,4 +141,38 @@ TEST(VisualAngle, VertexKnobMovesInDrawingUnitsAndUndoesInOneStep)
     EXPECT_FALSE(undo->canUndo());
 }
 
+TEST(VisualSketchAngle, TakesTheFarthestSampleForTheVertexAndDrawsItsDots)
+{
+    CFRef<ZBAngle*> angle = CFRef<ZBAngle*>::adopt(new ZBAngle());
+    angle->stroke()->setStrokeWidth(1);
+    CFRef<ZBVisualSketchAngle*> sketch =
+        CFRef<ZBVisualSketchAngle*>::adopt(ZBVisualSketchAngle::visualSketchAngleWithStartPoint_dataObject({0, 0}, angle.get()));
+    sketch->layer()->setBounds(CGRectMake(0, 0, 120, 120));
+    const struct {
+        CGPoint sample;
+        CGPoint vertex, destination;
+    } steps[] = {
+        {{10, 10}, {0, 0}, {0, 0}},   // fewer than three samples change nothing
+        {{50, 12}, {0, 0}, {0, 0}},
+        {{90, 14}, {10, 10}, {90, 14}},
+        {{60, 60}, {90, 14}, {60, 60}},
+        {{30, 100}, {90, 14}, {30, 100}},
+    };
+    for (const auto& step : steps) {
+        sketch->addPointOfInterest(step.sample);
+        EXPECT_EQ(angle->middlePoint(), step.vertex) << step.sample.x;
+        EXPECT_EQ(angle->destinationPoint(), step.destination) << step.sample.x;
+    }
+    EXPECT_EQ(angle->originPoint(), CGPointMake(0, 0));
+
+    const QImage pixels = sketchworktest::pixelsOfVisual(sketch.get());
+    const QRgb destination = pixels.pixel(30 + 2, 100);   // on the red ring of radius 2.25
+    EXPECT_GT(qRed(destination), 128);
+    EXPECT_LT(qGreen(destination), 100);
+    const QRgb vertex = pixels.pixel(90 + 2, 14);   // on the yellow ring of radius 2
+    EXPECT_GT(qRed(vertex), 128);
+    EXPECT_GT(qGreen(vertex), 128);
+    EXPECT_GT(alphaAround(pixels, 75, 37), 0) << "the ray from the vertex to the destination";
+}
+
 }  // namespace
