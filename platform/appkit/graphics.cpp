@@ -61,7 +61,7 @@ struct CGContext {
         Qt::PenJoinStyle join = Qt::MiterJoin;
         CGBlendMode blendMode = kCGBlendModeNormal;
         qreal alpha = 1;
-        QColor shadow = Qt::transparent;   // text only; transparent: none
+        QColor shadow = Qt::transparent;   // transparent: none
         QPointF shadowOffset;              // user units, y up
         qreal shadowBlur = 0;
         std::optional<Clip> clip;
@@ -252,17 +252,14 @@ std::optional<QPainterPath> uprightSegmentOutline(const QPainterPath& path, qrea
     return outline;
 }
 
-// Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole),
-// dashed when a pattern is given (lengths in the units of the path).
-void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width,
-                   const std::vector<qreal>& dash = {}, qreal dashPhase = 0, Qt::PenCapStyle cap = Qt::FlatCap,
-                   Qt::PenJoinStyle join = Qt::MiterJoin)
+// The outline that a stroke with the cap and join fills, dashed when a pattern is given (lengths
+// in the units of the path).
+QPainterPath strokedOutline(const QPainterPath& path, qreal width, const std::vector<qreal>& dash, qreal dashPhase,
+                            Qt::PenCapStyle cap, Qt::PenJoinStyle join)
 {
     if (dash.empty() && width > 0) {
-        if (const std::optional<QPainterPath> outline = uprightSegmentOutline(path, width, cap)) {
-            painter.fillPath(*outline, color);
-            return;
-        }
+        if (std::optional<QPainterPath> outline = uprightSegmentOutline(path, width, cap))
+            return *outline;
     }
     QPainterPathStroker stroker;
     stroker.setWidth(width);
@@ -275,7 +272,15 @@ void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& co
         stroker.setDashPattern(pattern);
         stroker.setDashOffset(dashPhase / width);
     }
-    painter.fillPath(stroker.createStroke(path), color);
+    return stroker.createStroke(path);
+}
+
+// Strokes with butt ends and mitred corners (filled outline, so that corners are covered whole).
+void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& color, qreal width,
+                   const std::vector<qreal>& dash = {}, qreal dashPhase = 0, Qt::PenCapStyle cap = Qt::FlatCap,
+                   Qt::PenJoinStyle join = Qt::MiterJoin)
+{
+    painter.fillPath(strokedOutline(path, width, dash, dashPhase, cap, join), color);
 }
 
 QRectF strokeBounds(const QPainterPath& path, qreal width)
@@ -670,18 +675,72 @@ void CGContextAddRect(CGContextRef context, CGRect rect)
         context->path.addPath(context->state.ctm.map(rectPath(toQRectF(rect))));
 }
 
-void CGContextStrokePath(CGContextRef context)
+namespace {
+
+// Largest shadow image, in target points; a larger shape casts none.
+constexpr qint64 kMaxShadowPixels = qint64(1) << 24;
+
+// One pass of a box blur of the radius over an alpha image, along its rows or its columns.
+void boxBlurAlpha(QImage& alpha, int radius, bool alongRows)
 {
-    if (!context)
-        return;
-    const QPainterPath path = std::exchange(context->path, QPainterPath());
-    draw(context, strokeBounds(path, context->state.lineWidth), [&](QPainter& painter) {
-        strokeOutline(painter, path, context->state.stroke, context->state.lineWidth, context->state.dash,
-                      context->state.dashPhase, context->state.cap, context->state.join);
-    }, Space::base);
+    const int lines = alongRows ? alpha.height() : alpha.width();
+    const int length = alongRows ? alpha.width() : alpha.height();
+    const int window = 2 * radius + 1;
+    std::vector<int> source(static_cast<std::size_t>(length));
+    for (int line = 0; line < lines; ++line) {
+        const auto at = [&](int i) -> uchar& { return alongRows ? alpha.scanLine(line)[i] : alpha.scanLine(i)[line]; };
+        int sum = 0;
+        for (int i = 0; i < length; ++i) {
+            source[static_cast<std::size_t>(i)] = at(i);
+            if (i <= radius)
+                sum += at(i);
+        }
+        for (int i = 0; i < length; ++i) {
+            at(i) = static_cast<uchar>(sum / window);
+            if (i - radius >= 0)
+                sum -= source[static_cast<std::size_t>(i - radius)];
+            if (i + radius + 1 < length)
+                sum += source[static_cast<std::size_t>(i + radius + 1)];
+        }
+    }
 }
 
-namespace {
+// The shadow of a filled outline (base space) under it: the outline's coverage blurred over the
+// blur radius (three box passes, close to a Gaussian) in the shadow colour, at the offset.
+void drawShadowOf(CGContextRef context, const QPainterPath& outline)
+{
+    const CGContext::State& state = context->state;
+    if (state.shadow.alpha() == 0 || outline.isEmpty())
+        return;
+    const QPainterPath shape = context->flip.map(outline);
+    const int reach = static_cast<int>(std::ceil(state.shadowBlur)) + 1;
+    const QRect box = shape.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach);
+    if (box.isEmpty() || static_cast<qint64>(box.width()) * box.height() > kMaxShadowPixels)
+        return;
+    QImage coverage(box.size(), QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-box.topLeft());
+        painter.fillPath(shape, Qt::black);
+    }
+    if (const int radius = static_cast<int>(std::lround(state.shadowBlur / 3)); radius > 0)
+        for (int pass = 0; pass < 3; ++pass) {
+            boxBlurAlpha(coverage, radius, true);
+            boxBlurAlpha(coverage, radius, false);
+        }
+    QImage shadow(box.size(), QImage::Format_ARGB32_Premultiplied);
+    shadow.fill(state.shadow);
+    {
+        QPainter painter(&shadow);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, coverage);
+    }
+    const QPointF at = QPointF(box.topLeft()) + QPointF(state.shadowOffset.x(), -state.shadowOffset.y());
+    draw(context, QRectF(at, QSizeF(box.size())), [&](QPainter& painter) { painter.drawImage(at, shadow); },
+         Space::target);
+}
 
 void fillCurrentPath(CGContextRef context, Qt::FillRule rule)
 {
@@ -689,11 +748,24 @@ void fillCurrentPath(CGContextRef context, Qt::FillRule rule)
         return;
     QPainterPath path = std::exchange(context->path, QPainterPath());
     path.setFillRule(rule);
+    drawShadowOf(context, path);
     draw(context, path.boundingRect(), [&](QPainter& painter) { painter.fillPath(path, context->state.fill); },
          Space::base);
 }
 
 }  // namespace
+
+void CGContextStrokePath(CGContextRef context)
+{
+    if (!context)
+        return;
+    const QPainterPath path = std::exchange(context->path, QPainterPath());
+    const CGContext::State& state = context->state;
+    const QPainterPath outline = strokedOutline(path, state.lineWidth, state.dash, state.dashPhase, state.cap, state.join);
+    drawShadowOf(context, outline);
+    draw(context, strokeBounds(path, state.lineWidth),
+         [&](QPainter& painter) { painter.fillPath(outline, state.stroke); }, Space::base);
+}
 
 void CGContextFillPath(CGContextRef context) { fillCurrentPath(context, Qt::WindingFill); }
 

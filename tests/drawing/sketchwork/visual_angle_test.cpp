@@ -35,13 +35,13 @@ struct PlacedAngle {
     QImage render() const { return sketchworktest::pixelsOfVisual(visual.get()); }
 };
 
-// The most opaque pixel within one pixel of the point.
-int alphaAround(const QImage& pixels, double x, double y)
+// The largest value of the channel within one pixel of the point.
+int mostAround(const QImage& pixels, double x, double y, int (*channel)(QRgb) = qAlpha)
 {
     int most = 0;
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
-            most = std::max(most, qAlpha(pixels.pixel(static_cast<int>(x) + dx, static_cast<int>(y) + dy)));
+            most = std::max(most, channel(pixels.pixel(static_cast<int>(x) + dx, static_cast<int>(y) + dy)));
     return most;
 }
 
@@ -88,6 +88,7 @@ TEST(VisualAngle, DrawsRaysAlwaysAndArcsOnlyWhileSelected)
 {
     // A right angle at (10, 10), scale 2: margins of 20, the vertex at layer (20, 20), the rays along
     // y = 20 and x = 20, the wedge of radius 18 on the inside and the open arc of radius 14 outside.
+    // The grey arcs have red in them; the blue selection glow has none.
     PlacedAngle placed({40, 10}, {10, 10}, {10, 40}, 2);
     const double inside = 18 / std::numbers::sqrt2;
     const double outside = 14 / std::numbers::sqrt2;
@@ -96,10 +97,10 @@ TEST(VisualAngle, DrawsRaysAlwaysAndArcsOnlyWhileSelected)
         const QImage pixels = placed.render();
         EXPECT_EQ(pixels.pixel(50, 20), 0xFFFF0000u) << selected;
         EXPECT_EQ(pixels.pixel(20, 50), 0xFFFF0000u) << selected;
-        EXPECT_EQ(qAlpha(pixels.pixel(50, 40)), 0) << selected;
-        EXPECT_EQ(alphaAround(pixels, 20 + inside, 20 + inside) > 0, selected);
-        EXPECT_EQ(alphaAround(pixels, 20 - outside, 20 - outside) > 0, selected);
-        EXPECT_EQ(alphaAround(pixels, 20 - inside, 20 - inside), 0) << "the wedge lies inside the angle";
+        EXPECT_EQ(qRed(pixels.pixel(50, 40)), 0) << selected;
+        EXPECT_EQ(mostAround(pixels, 20 + inside, 20 + inside, qRed) > 0, selected);
+        EXPECT_EQ(mostAround(pixels, 20 - outside, 20 - outside, qRed) > 0, selected);
+        EXPECT_EQ(mostAround(pixels, 20 - inside, 20 - inside, qRed), 0) << "the wedge lies inside the angle";
     }
 }
 
@@ -172,7 +173,7 @@ TEST(VisualSketchAngle, TakesTheFarthestSampleForTheVertexAndDrawsItsDots)
     const QRgb vertex = pixels.pixel(90 + 2, 14);   // on the yellow ring of radius 2
     EXPECT_GT(qRed(vertex), 128);
     EXPECT_GT(qGreen(vertex), 128);
-    EXPECT_GT(alphaAround(pixels, 75, 37), 0) << "the ray from the vertex to the destination";
+    EXPECT_GT(mostAround(pixels, 75, 37), 0) << "the ray from the vertex to the destination";
 }
 
 }  // namespace

@@ -131,6 +131,24 @@ TEST(VisualShapedObject, DrawsEachShapeAndFillAtTheScale)
     }
 }
 
+TEST(VisualShapedObject, GlowsBlueWhenSelectedAndRedWhenHighlighted)
+{
+    // The glow is the shadow of the selection outline: it spreads beyond the shape into the margin.
+    const struct {
+        bool selected, highlighted;
+        QRgb glow;
+    } cases[] = {{false, false, kNone}, {true, false, kBlue}, {false, true, kRed}, {true, true, kRed}};
+    for (const auto& c : cases) {
+        PlacedShape placed(CGRectMake(10, 10, 40, 30), ZBShapeRectangle, 1);
+        placed.visual->setSelected(c.selected);
+        placed.visual->setHighlighted(c.highlighted);
+        const QRgb beside = placed.render().pixel(11 - 4, 26);
+        EXPECT_EQ(qAlpha(beside) > 0, c.glow != kNone) << c.selected << c.highlighted;
+        if (c.glow != kNone)
+            EXPECT_EQ(qRed(beside) > qBlue(beside), c.glow == kRed) << std::hex << beside;
+    }
+}
+
 TEST(VisualShapedObject, ScalesImagesToFitAndFillCentredAcrossTheOtherAxis)
 {
     // A 100 × 50 image in a 200 × 200 object: fit draws it 200 × 100 centred vertically, fill 400 ×

@@ -188,6 +188,43 @@ TEST(BitmapContext, TextShadowRingsTheGlyphs)
     EXPECT_EQ(whiteBeside(false), 0);
 }
 
+// Path fills and strokes cast the shadow too: a sharp copy at the offset (user units, y up) without
+// blur, a soft edge with it.
+TEST(BitmapContext, PathFillsAndStrokesCastTheShadow)
+{
+    const CFRef<CGColorRef> blue = CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(0, 0, 1, 1));
+    const auto shadowed = [&](CGSize offset, CGFloat blur, bool stroked) {
+        return [&, offset, blur, stroked](CGContextRef context) {
+            CGContextSetShadowWithColor(context, offset, blur, blue.get());
+            CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+            CGContextSetRGBStrokeColor(context, 1, 0, 0, 1);
+            CGContextSetLineWidth(context, 2);
+            CGContextBeginPath(context);
+            if (stroked) {
+                CGContextMoveToPoint(context, 4, 10);
+                CGContextAddLineToPoint(context, 10, 10);
+                CGContextStrokePath(context);
+            } else {
+                CGContextAddRect(context, CGRectMake(6, 6, 8, 8));
+                CGContextFillPath(context);
+            }
+        };
+    };
+    // The square covers rows and columns 6 to 13; its shadow 3 right and 3 down.
+    const Rgba below = drawnPixel(shadowed(CGSizeMake(3, -3), 0, false), 16, 16);
+    EXPECT_EQ(below.b, 255);
+    EXPECT_EQ(below.a, 255);
+    EXPECT_EQ(drawnPixel(shadowed(CGSizeMake(3, -3), 0, false), 4, 4).a, 0);
+    // The line covers rows 9 and 10; its shadow 5 down.
+    EXPECT_EQ(drawnPixel(shadowed(CGSizeMake(0, -5), 0, true), 7, 15).b, 255);
+    EXPECT_EQ(drawnPixel(shadowed(CGSizeMake(0, -5), 0, true), 7, 12).a, 0);
+    // Blurred, the shadow fades out beyond the square's edge.
+    const Rgba soft = drawnPixel(shadowed(CGSizeMake(0, 0), 4, false), 15, 10);
+    EXPECT_GT(soft.a, 0);
+    EXPECT_LT(soft.a, 255);
+    EXPECT_EQ(drawnPixel(shadowed(CGSizeMake(0, 0), 4, false), 19, 10).a, 0);
+}
+
 // The premultiplied RGBA bytes of the bitmap, which is released.
 std::vector<UInt8> pixelsOf(CGContextRef bitmap)
 {
