@@ -107,7 +107,12 @@ void ZBVisualShapedObject::strokeDidChange()
     layer()->setNeedsDisplay();
 }
 
-void ZBVisualShapedObject::frameIsChanging() { strokeDidChange(); }
+void ZBVisualShapedObject::frameIsChanging()
+{
+    dropPaths();
+    ZBVisualFramedObject::frameIsChanging();
+    layer()->setNeedsDisplay();
+}
 
 ZBBezierPath* ZBVisualShapedObject::newOutlineInRect(CGRect rect) const
 {
@@ -303,11 +308,11 @@ void ZBVisualShapedObject::drawFillImageInContext(CGContextRef context)
     const ZBShapedObject* object = shapedObject();
     const ZBImage* fillImage = object->fillImage();
     CGImageRef image = fillImage ? fillImage->imageObject() : nullptr;
-    if (!image)
+    const CGSize i = fillImage ? fillImage->size() : CGSize{};
+    if (!image || !(i.width > 0 && i.height > 0))
         return;
     const ZBBezierPath* outline = shapePath();
     const CGRect b = object->frame();
-    const CGSize i = fillImage->size();
     const double s = scale();
     const CGSize e = effectiveRect().size;
     const CGFloat hm = effectiveRectHorizontalMargin();
