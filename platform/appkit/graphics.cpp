@@ -705,16 +705,17 @@ void boxBlurAlpha(QImage& alpha, int radius, bool alongRows)
     }
 }
 
-// The shadow of a filled outline (base space) under it: the outline's coverage blurred over the
-// blur radius (three box passes, close to a Gaussian) in the shadow colour, at the offset.
-void drawShadowOf(CGContextRef context, const QPainterPath& outline)
+// The shadow of what the painting covers (target coordinates, within the bounds) under it: the
+// coverage blurred over the blur radius (three box passes, close to a Gaussian) in the shadow
+// colour, at the offset.
+template <typename Paint>
+void drawShadowOf(CGContextRef context, const QRectF& bounds, Paint paintCoverage)
 {
     const CGContext::State& state = context->state;
-    if (state.shadow.alpha() == 0 || outline.isEmpty())
+    if (state.shadow.alpha() == 0 || bounds.isEmpty())
         return;
-    const QPainterPath shape = context->flip.map(outline);
     const int reach = static_cast<int>(std::ceil(state.shadowBlur)) + 1;
-    const QRect box = shape.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach);
+    const QRect box = bounds.toAlignedRect().adjusted(-reach, -reach, reach, reach);
     if (box.isEmpty() || static_cast<qint64>(box.width()) * box.height() > kMaxShadowPixels)
         return;
     QImage coverage(box.size(), QImage::Format_Alpha8);
@@ -722,8 +723,8 @@ void drawShadowOf(CGContextRef context, const QPainterPath& outline)
     {
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-box.topLeft());
-        painter.fillPath(shape, Qt::black);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintCoverage(painter, QTransform::fromTranslate(-box.left(), -box.top()));
     }
     if (const int radius = static_cast<int>(std::lround(state.shadowBlur / 3)); radius > 0)
         for (int pass = 0; pass < 3; ++pass) {
@@ -742,13 +743,23 @@ void drawShadowOf(CGContextRef context, const QPainterPath& outline)
          Space::target);
 }
 
+// The shadow of a filled outline (base space).
+void drawShadowOfPath(CGContextRef context, const QPainterPath& outline)
+{
+    const QPainterPath shape = context->flip.map(outline);
+    drawShadowOf(context, shape.boundingRect(), [&](QPainter& painter, const QTransform& toBox) {
+        painter.setTransform(toBox);
+        painter.fillPath(shape, Qt::black);
+    });
+}
+
 void fillCurrentPath(CGContextRef context, Qt::FillRule rule)
 {
     if (!context)
         return;
     QPainterPath path = std::exchange(context->path, QPainterPath());
     path.setFillRule(rule);
-    drawShadowOf(context, path);
+    drawShadowOfPath(context, path);
     draw(context, path.boundingRect(), [&](QPainter& painter) { painter.fillPath(path, context->state.fill); },
          Space::base);
 }
@@ -762,7 +773,7 @@ void CGContextStrokePath(CGContextRef context)
     const QPainterPath path = std::exchange(context->path, QPainterPath());
     const CGContext::State& state = context->state;
     const QPainterPath outline = strokedOutline(path, state.lineWidth, state.dash, state.dashPhase, state.cap, state.join);
-    drawShadowOf(context, outline);
+    drawShadowOfPath(context, outline);
     draw(context, strokeBounds(path, state.lineWidth),
          [&](QPainter& painter) { painter.fillPath(outline, state.stroke); }, Space::base);
 }
@@ -797,8 +808,14 @@ void CGContextClearRect(CGContextRef context, CGRect rect)
 
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
 {
-    if (!image || image->image.isNull())
+    if (!context || !image || image->image.isNull())
         return;
+    const QTransform placement = imagePlacement(rect, image->image) * context->userToTarget();
+    drawShadowOf(context, placement.mapRect(QRectF(QPointF(0, 0), QSizeF(image->image.size()))),
+                 [&](QPainter& painter, const QTransform& toBox) {
+                     painter.setTransform(placement * toBox);
+                     painter.drawImage(QPointF(0, 0), image->image);
+                 });
     draw(context, toQRectF(rect), [&](QPainter& painter) {
         painter.setTransform(imagePlacement(rect, image->image) * painter.transform());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -171,9 +171,10 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
 // point; answers the text's advance width (0, drawing nothing, for a null text or while no
 // application exists). The text is clipped only by the context's clip.
 CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline);
-// The shadow of what CGContextShowTextAtPoint, path fills and path strokes draw from now on (kept
-// with the state): the glyphs, or the filled or stroked shape blurred over the blur radius, in the
-// colour at the offset (user units, y up). A null colour removes it.
+// The shadow of what CGContextShowTextAtPoint, path fills, path strokes and CGContextDrawImage draw
+// from now on (kept with the state): the glyphs, or the filled or stroked shape or the image's
+// opaque pixels blurred over the blur radius, in the colour at the offset (user units, y up). A
+// null colour removes it.
 void CGContextSetShadowWithColor(CGContextRef context, CGSize offset, CGFloat blur, CGColorRef color);
 
 // A context over a port's image: begun and ended in pairs; the end releases it and nulls the

@@ -135,15 +135,23 @@ TEST(VisualShapedObject, GlowsBlueWhenSelectedAndRedWhenHighlighted)
 {
     // The glow is the shadow of the selection outline: it spreads beyond the shape into the margin.
     const struct {
+        SInt32 shape;
         bool selected, highlighted;
         QRgb glow;
-    } cases[] = {{false, false, kNone}, {true, false, kBlue}, {false, true, kRed}, {true, true, kRed}};
+    } cases[] = {{ZBShapeRectangle, false, false, kNone},
+                 {ZBShapeRectangle, true, false, kBlue},
+                 {ZBShapeRectangle, false, true, kRed},
+                 {ZBShapeRectangle, true, true, kRed},
+                 {ZBShapeOfImage, false, false, kNone},
+                 {ZBShapeOfImage, true, false, kBlue}};
     for (const auto& c : cases) {
-        PlacedShape placed(CGRectMake(10, 10, 40, 30), ZBShapeRectangle, 1);
+        PlacedShape placed(CGRectMake(10, 10, 40, 30), c.shape, 1);
+        if (c.shape == ZBShapeOfImage)
+            useImageFill(placed.object.get(), newPicture(100, 100, true).get(), ZBImageFillTypeStretch);
         placed.visual->setSelected(c.selected);
         placed.visual->setHighlighted(c.highlighted);
         const QRgb beside = placed.render().pixel(11 - 4, 26);
-        EXPECT_EQ(qAlpha(beside) > 0, c.glow != kNone) << c.selected << c.highlighted;
+        EXPECT_EQ(qAlpha(beside) > 0, c.glow != kNone) << c.shape << c.selected << c.highlighted;
         if (c.glow != kNone)
             EXPECT_EQ(qRed(beside) > qBlue(beside), c.glow == kRed) << std::hex << beside;
     }

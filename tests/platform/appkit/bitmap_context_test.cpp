@@ -223,6 +223,18 @@ TEST(BitmapContext, PathFillsAndStrokesCastTheShadow)
     EXPECT_GT(soft.a, 0);
     EXPECT_LT(soft.a, 255);
     EXPECT_EQ(drawnPixel(shadowed(CGSizeMake(0, 0), 4, false), 19, 10).a, 0);
+
+    // An image casts the shadow of its opaque pixels: here its right half only.
+    CGContextRef source = CGBitmapContextCreate(8, 8);
+    fill(source, 1, 0, 0, 1, CGRectMake(4, 0, 4, 8));
+    const CFRef<CGImageRef> halfRed = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(source));
+    CGContextRelease(source);
+    const auto imageShadowed = [&](CGContextRef context) {
+        CGContextSetShadowWithColor(context, CGSizeMake(0, -8), 0, blue.get());
+        CGContextDrawImage(context, CGRectMake(2, 10, 8, 8), halfRed.get());
+    };
+    EXPECT_EQ(drawnPixel(imageShadowed, 8, 14).b, 255);
+    EXPECT_EQ(drawnPixel(imageShadowed, 3, 14).a, 0);
 }
 
 // The premultiplied RGBA bytes of the bitmap, which is released.
