@@ -340,17 +340,16 @@ void ZBVisualShapedObject::drawFillImageInContext(CGContextRef context)
         drawShapeFillImage(context, outline, image, i, e.width / i.width, e.height / i.height, hm, vm + e.height);
         break;
     case ZBImageFillTypeTile: {
-        // Cells that begin beyond the effective size lie outside the outline.
-        const double cellWidth = i.width * s;
-        const double cellHeight = i.height * s;
-        const double right = std::min<double>((b.origin.x + b.size.width) * s, e.width);
-        const double bottom = std::min<double>((b.origin.y + b.size.height) * s, e.height);
-        if (!(cellWidth > 0 && cellHeight > 0))
-            break;
-        long tiles = 0;
-        for (double y = 0; y < bottom && tiles < kZBImageFillMaxTiles; y += cellHeight)
-            for (double x = 0; x < right && tiles < kZBImageFillMaxTiles; x += cellWidth, ++tiles)
-                drawShapeFillImage(context, outline, image, i, s, s, hm + x, vm + y + cellHeight);
+        // One fill of copies from the first cell on: the outline keeps them within the object.
+        if (b.origin.y + b.size.height > 0) {
+            CGContextSaveGState(context);
+            if (outline)
+                outline->addClipWithContext(context);
+            CGContextTranslateCTM(context, hm, vm + i.height * s);
+            CGContextScaleCTM(context, s, -s);
+            CGContextDrawTiledImage(context, CGRectMake(0, 0, i.width, i.height), image);
+            CGContextRestoreGState(context);
+        }
         break;
     }
     default: break;

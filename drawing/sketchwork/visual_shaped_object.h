@@ -13,9 +13,6 @@
 
 #include <memory>
 
-// Cells drawn at most for one tiled image fill; the rest of the tiling is left out.
-inline constexpr long kZBImageFillMaxTiles = 1L << 16;
-
 class SKETCHWORK_EXPORT ZBVisualShapedObject : public ZBVisualFramedObject {
 public:
     // The layer's anchor point is (0, 0).

@@ -824,6 +824,25 @@ void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
     });
 }
 
+void CGContextDrawTiledImage(CGContextRef context, CGRect rect, CGImageRef image)
+{
+    if (!context || !image || image->image.isNull() || !(rect.size.width > 0 && rect.size.height > 0))
+        return;
+    QRectF area;
+    if (context->state.clip)
+        area = context->state.clip->rect;
+    else if (context->canvas)
+        area = QRectF(QPointF(0, 0), QSizeF(context->canvas->size()));
+    else if (context->painter)
+        area = context->targetToPainter.inverted().mapRect(QRectF(context->painter->viewport()));
+    QBrush tiles(image->image);
+    tiles.setTransform(imagePlacement(rect, image->image) * context->userToTarget());
+    draw(context, area, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.fillRect(area, tiles);
+    }, Space::target);
+}
+
 void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy)
 {
     if (!context)

@@ -65,6 +65,9 @@ void CGContextClipToMask(CGContextRef context, CGRect rect, CGImageRef mask);
 void CGContextClearRect(CGContextRef context, CGRect rect);
 // Draws the image scaled into the rectangle, its first row at the rectangle's upper edge (largest y).
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image);
+// Fills the clip with copies of the image as CGContextDrawImage places it in the rectangle, repeated
+// side by side and above and below it; one fill, whatever the number of copies. Casts no shadow.
+void CGContextDrawTiledImage(CGContextRef context, CGRect rect, CGImageRef image);
 // The CTM becomes the given change followed by the previous CTM.
 void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy);
 void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty);

@@ -171,6 +171,10 @@ TEST(VisualShapedObject, ScalesImagesToFitAndFillCentredAcrossTheOtherAxis)
         EXPECT_TRUE(near(pixels.pixel(11 + 195, 11 + 100), kBlue)) << type;
         EXPECT_TRUE(near(pixels.pixel(11 + 150, 11 + 175), fit ? kNone : kBlue)) << type;
     }
+    // A tiny tile covers the whole object however many copies that takes.
+    PlacedShape tiled(CGRectMake(0, 0, 200, 200), ZBShapeRectangle, 2);
+    useImageFill(tiled.object.get(), newPicture(2, 2, true).get(), ZBImageFillTypeTile);
+    EXPECT_TRUE(near(tiled.render().pixel(11 + 399, 11 + 399), kBlue));
 }
 
 TEST(VisualShapedObject, OutlinesFollowStrokeScaleAndSize)

@@ -237,6 +237,25 @@ TEST(BitmapContext, PathFillsAndStrokesCastTheShadow)
     EXPECT_EQ(drawnPixel(imageShadowed, 3, 14).a, 0);
 }
 
+// Tiling fills the clip with copies placed from the rectangle on, in both directions.
+TEST(BitmapContext, TiledImagesRepeatAcrossTheClip)
+{
+    CGContextRef source = CGBitmapContextCreate(4, 4);
+    fill(source, 1, 0, 0, 1, CGRectMake(0, 0, 2, 4));
+    const CFRef<CGImageRef> leftRed = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(source));
+    CGContextRelease(source);
+    const auto tiled = [&](CGContextRef context) {
+        CGContextClipToRect(context, CGRectMake(0, 0, 10, 20));
+        CGContextDrawTiledImage(context, CGRectMake(4, 4, 4, 4), leftRed.get());
+    };
+    const std::pair<int, int> red[] = {{0, 0}, {5, 18}, {9, 9}};
+    for (auto [x, y] : red)
+        EXPECT_EQ(drawnPixel(tiled, x, y).r, 255) << x << "," << y;
+    const std::pair<int, int> clear[] = {{2, 0}, {7, 18}, {12, 9}};
+    for (auto [x, y] : clear)
+        EXPECT_EQ(drawnPixel(tiled, x, y).a, 0) << x << "," << y;
+}
+
 // The premultiplied RGBA bytes of the bitmap, which is released.
 std::vector<UInt8> pixelsOf(CGContextRef bitmap)
 {
