@@ -20,7 +20,13 @@ constexpr double kPi = std::numbers::pi;
 
 double unlessNaN(double value, double fallback) { return std::isnan(value) ? fallback : value; }
 
-CGPoint scaledDown(CGPoint point, double scale) { return {point.x / scale, point.y / scale}; }
+// A scale that is not a finite positive number leaves the point as it is.
+CGPoint scaledDown(CGPoint point, double scale)
+{
+    if (!(std::isfinite(scale) && scale > 0))
+        return point;
+    return {point.x / scale, point.y / scale};
+}
 
 CGPoint moved(CGPoint point, double dx, double dy) { return {point.x + dx, point.y + dy}; }
 

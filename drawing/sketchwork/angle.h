@@ -56,7 +56,8 @@ public:
     // The label points of the smaller and of the larger angle.
     std::array<CGPoint, 2> anglePointsWithSmallAngleRadius_bigAngleRadius(double smallRadius, double bigRadius) const;
 
-    // The line's copy, then the points divided by the scale and a copy of the text object.
+    // The line's copy, then the points divided by the scale (kept as they are for a scale that is
+    // not a finite positive number) and a copy of the text object.
     void setUpObjectWithSelf_scaled(ZBAngle* target, double scale) const;
     void setUpObjectWithSelf(ZBProtoObject* target) const override;
     const char* classNameForKeyedArchiver() const override;

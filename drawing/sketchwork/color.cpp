@@ -132,6 +132,20 @@ void ZBColor::set() const { color_->set(); }
 void ZBColor::setFill() const { color_->setFill(); }
 void ZBColor::setStroke() const { color_->setStroke(); }
 
+void ZBColor::setFillInContext(CGContextRef context) const
+{
+    double r = 0, g = 0, b = 0, a = 0;
+    getRed_green_blue_alpha(&r, &g, &b, &a);
+    CGContextSetRGBFillColor(context, r, g, b, a);
+}
+
+void ZBColor::setStrokeInContext(CGContextRef context) const
+{
+    double r = 0, g = 0, b = 0, a = 0;
+    getRed_green_blue_alpha(&r, &g, &b, &a);
+    CGContextSetRGBStrokeColor(context, r, g, b, a);
+}
+
 ZBColor* ZBColor::blendedColorWithFraction_ofColor(CGFloat fraction, const ZBColor* color) const
 {
     return new ZBColor(color_->blendedColorWithFraction_ofColor(fraction, color->colorObject()));

@@ -6,6 +6,7 @@
 
 #include "drawing/sketchwork/export.h"
 #include "platform/appkit/color.h"
+#include "platform/appkit/graphics.h"
 #include "platform/cf/keyed_archive.h"
 
 SKETCHWORK_EXPORT extern const CFStringRef ZBColorRedCodingKey;
@@ -72,6 +73,9 @@ public:
     void set() const;
     void setFill() const;
     void setStroke() const;
+    // Make the colour the context's fill or stroke colour (generic RGB).
+    void setFillInContext(CGContextRef context) const;
+    void setStrokeInContext(CGContextRef context) const;
 
     // New colours.
     ZBColor* blendedColorWithFraction_ofColor(CGFloat fraction, const ZBColor* color) const;

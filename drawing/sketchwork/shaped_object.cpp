@@ -109,6 +109,12 @@ void ZBShapedObject::setUserCornerRadius(double radius)
     post(ZBShapeObjectDidChangeNotification);
 }
 
+void ZBShapedObject::setCornerRadiusChanging(double radius)
+{
+    setCornerRadius(radius);
+    post(ZBShapeObjectDidChangeNotification);
+}
+
 void ZBShapedObject::updateCornerRadiusIfNeeded()
 {
     const double before = cornerRadius_;

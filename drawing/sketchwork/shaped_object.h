@@ -54,6 +54,8 @@ public:
     void validateCornerRadius();
     // Undoable and notified even when unchanged.
     void setUserCornerRadius(double radius) override;
+    // Stored, validated and notified without undo: the live change of a drag.
+    void setCornerRadiusChanging(double radius);
     void updateCornerRadiusIfNeeded();
 
     // Fill. Never null. Not owned by the caller.

@@ -88,3 +88,11 @@ ZBStrokePattern* ZBStrokePatternModel::strokePatternForType(int type) const
 }
 
 CFTypeID ZBStrokePatternModel::typeID() const { return kStrokePatternModelTypeID; }
+
+void ZBStrokePatternModel::setPatternOfType_width_inContext(int type, CGFloat width, CGContextRef context)
+{
+    if (type == 0 || !(width > 0))
+        return;
+    if (const ZBStrokePattern* pattern = defaultModel()->strokePatternForType(type))
+        pattern->setInContext(context, width);
+}

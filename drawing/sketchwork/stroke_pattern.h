@@ -47,6 +47,9 @@ public:
     std::vector<CFRef<ZBStrokePattern*>>& strokePatterns() { return patterns_; }
     // The first pattern of the type; null when none. Not owned by the caller.
     ZBStrokePattern* strokePatternForType(int type) const;
+    // Strokes of the context from now on follow the default model's pattern of the type at the
+    // width; nothing for solid lines (type 0), an unknown type or a width not above 0.
+    static void setPatternOfType_width_inContext(int type, CGFloat width, CGContextRef context);
 
     CFTypeID typeID() const override;
 

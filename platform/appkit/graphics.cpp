@@ -282,53 +282,60 @@ void strokeOutline(QPainter& painter, const QPainterPath& path, const QColor& co
     painter.fillPath(strokeArea(path, width, dash, dashPhase, cap, join), color);
 }
 
-// Blurs the alpha of an image in place with three passes of a running box each way, which comes
-// close to a Gaussian of about the radius.
-void blurAlpha(QImage& alpha, int radius)
+// Largest shadow image, in target points; a larger shape casts none.
+constexpr qint64 kMaxShadowPixels = qint64(1) << 24;
+
+// One pass of a box blur of the radius over an alpha image, along its rows or its columns.
+void boxBlurAlpha(QImage& alpha, int radius, bool alongRows)
 {
-    const int box = std::max(1, radius / 3);
-    const int width = alpha.width();
-    const int height = alpha.height();
-    std::vector<int> line;
-    const auto pass = [&](uchar* first, int count, int step) {
-        line.resize(count);
-        for (int i = 0; i < count; ++i)
-            line[i] = first[i * step];
+    const int lines = alongRows ? alpha.height() : alpha.width();
+    const int length = alongRows ? alpha.width() : alpha.height();
+    const int window = 2 * radius + 1;
+    std::vector<int> source(static_cast<std::size_t>(length));
+    for (int line = 0; line < lines; ++line) {
+        const auto at = [&](int i) -> uchar& { return alongRows ? alpha.scanLine(line)[i] : alpha.scanLine(i)[line]; };
         int sum = 0;
-        for (int i = -box; i <= box; ++i)
-            sum += line[std::clamp(i, 0, count - 1)];
-        for (int i = 0; i < count; ++i) {
-            first[i * step] = static_cast<uchar>(sum / (2 * box + 1));
-            sum += line[std::min(i + box + 1, count - 1)] - line[std::max(i - box, 0)];
+        for (int i = 0; i < length; ++i) {
+            source[static_cast<std::size_t>(i)] = at(i);
+            if (i <= radius)
+                sum += at(i);
         }
-    };
-    for (int round = 0; round < 3; ++round) {
-        for (int y = 0; y < height; ++y)
-            pass(alpha.scanLine(y), width, 1);
-        for (int x = 0; x < width; ++x)
-            pass(alpha.scanLine(0) + x, height, static_cast<int>(alpha.bytesPerLine()));
+        for (int i = 0; i < length; ++i) {
+            at(i) = static_cast<uchar>(sum / window);
+            if (i - radius >= 0)
+                sum -= source[static_cast<std::size_t>(i - radius)];
+            if (i + radius + 1 < length)
+                sum += source[static_cast<std::size_t>(i + radius + 1)];
+        }
     }
 }
 
-// The shadow of an area given in target coordinates: the area's coverage blurred by the state's
-// radius, in the shadow colour, at the offset.
-void drawAreaShadow(CGContextRef context, const QPainterPath& area)
+// The shadow of what the painting covers (target coordinates, within the bounds) under it: the
+// coverage blurred over the blur radius (three box passes, close to a Gaussian) in the shadow
+// colour, at the offset.
+template <typename Paint>
+void drawShadowOf(CGContextRef context, const QRectF& bounds, Paint paintCoverage)
 {
     const CGContext::State& state = context->state;
-    const int reach = static_cast<int>(std::ceil(state.shadowBlur));
-    const QRect box = area.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach);
-    if (box.isEmpty())
+    if (state.shadow.alpha() == 0 || bounds.isEmpty())
+        return;
+    const int reach = static_cast<int>(std::ceil(state.shadowBlur)) + 1;
+    const QRect box = bounds.toAlignedRect().adjusted(-reach, -reach, reach, reach);
+    if (box.isEmpty() || static_cast<qint64>(box.width()) * box.height() > kMaxShadowPixels)
         return;
     QImage coverage(box.size(), QImage::Format_Alpha8);
     coverage.fill(0);
     {
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-box.topLeft());
-        painter.fillPath(area, Qt::black);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintCoverage(painter, QTransform::fromTranslate(-box.left(), -box.top()));
     }
-    if (reach > 0)
-        blurAlpha(coverage, reach);
+    if (const int radius = static_cast<int>(std::lround(state.shadowBlur / 3)); radius > 0)
+        for (int pass = 0; pass < 3; ++pass) {
+            boxBlurAlpha(coverage, radius, true);
+            boxBlurAlpha(coverage, radius, false);
+        }
     QImage shadow(box.size(), QImage::Format_ARGB32_Premultiplied);
     shadow.fill(state.shadow);
     {
@@ -337,7 +344,17 @@ void drawAreaShadow(CGContextRef context, const QPainterPath& area)
         painter.drawImage(0, 0, coverage);
     }
     const QPointF at = QPointF(box.topLeft()) + QPointF(state.shadowOffset.x(), -state.shadowOffset.y());
-    draw(context, QRectF(at, QSizeF(box.size())), [&](QPainter& painter) { painter.drawImage(at, shadow); }, Space::target);
+    draw(context, QRectF(at, QSizeF(box.size())), [&](QPainter& painter) { painter.drawImage(at, shadow); },
+         Space::target);
+}
+
+// The shadow of an area given in target coordinates.
+void drawAreaShadow(CGContextRef context, const QPainterPath& area)
+{
+    drawShadowOf(context, area.boundingRect(), [&](QPainter& painter, const QTransform& toBox) {
+        painter.setTransform(toBox);
+        painter.fillPath(area, Qt::black);
+    });
 }
 
 bool hasShadow(CGContextRef context) { return context->state.shadow.alpha() > 0; }
@@ -795,14 +812,39 @@ void CGContextClearRect(CGContextRef context, CGRect rect)
 
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image)
 {
-    if (!image || image->image.isNull())
+    if (!context || !image || image->image.isNull())
         return;
+    const QTransform placement = imagePlacement(rect, image->image) * context->userToTarget();
+    drawShadowOf(context, placement.mapRect(QRectF(QPointF(0, 0), QSizeF(image->image.size()))),
+                 [&](QPainter& painter, const QTransform& toBox) {
+                     painter.setTransform(placement * toBox);
+                     painter.drawImage(QPointF(0, 0), image->image);
+                 });
     draw(context, toQRectF(rect), [&](QPainter& painter) {
         painter.setTransform(imagePlacement(rect, image->image) * painter.transform());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QPointF(0, 0), image->image);
         forgetState(context);
     });
+}
+
+void CGContextDrawTiledImage(CGContextRef context, CGRect rect, CGImageRef image)
+{
+    if (!context || !image || image->image.isNull() || !(rect.size.width > 0 && rect.size.height > 0))
+        return;
+    QRectF area;
+    if (context->state.clip)
+        area = context->state.clip->rect;
+    else if (context->canvas)
+        area = QRectF(QPointF(0, 0), QSizeF(context->canvas->size()));
+    else if (context->painter)
+        area = context->targetToPainter.inverted().mapRect(QRectF(context->painter->viewport()));
+    QBrush tiles(image->image);
+    tiles.setTransform(imagePlacement(rect, image->image) * context->userToTarget());
+    draw(context, area, [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.fillRect(area, tiles);
+    }, Space::target);
 }
 
 void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy)

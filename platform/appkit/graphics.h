@@ -65,6 +65,9 @@ void CGContextClipToMask(CGContextRef context, CGRect rect, CGImageRef mask);
 void CGContextClearRect(CGContextRef context, CGRect rect);
 // Draws the image scaled into the rectangle, its first row at the rectangle's upper edge (largest y).
 void CGContextDrawImage(CGContextRef context, CGRect rect, CGImageRef image);
+// Fills the clip with copies of the image as CGContextDrawImage places it in the rectangle, repeated
+// side by side and above and below it; one fill, whatever the number of copies. Casts no shadow.
+void CGContextDrawTiledImage(CGContextRef context, CGRect rect, CGImageRef image);
 // The CTM becomes the given change followed by the previous CTM.
 void CGContextScaleCTM(CGContextRef context, CGFloat sx, CGFloat sy);
 void CGContextTranslateCTM(CGContextRef context, CGFloat tx, CGFloat ty);
@@ -173,9 +176,10 @@ void CGContextShowTextInRect(CGContextRef context, CFStringRef text, const CGTex
 // point; answers the text's advance width (0, drawing nothing, for a null text or while no
 // application exists). The text is clipped only by the context's clip.
 CGFloat CGContextShowTextAtPoint(CGContextRef context, CFStringRef text, const CGTextStyle& style, CGPoint baseline);
-// The shadow of the text that CGContextShowTextAtPoint draws and of the paths stroked and filled
-// from now on (kept with the state): the glyphs or the painted area in the colour, spread by the
-// blur radius, at the offset (user units, y up). A null colour removes it.
+// The shadow of what CGContextShowTextAtPoint, path fills, path strokes and CGContextDrawImage draw
+// from now on (kept with the state): the glyphs, or the filled or stroked shape or the image's
+// opaque pixels blurred over the blur radius, in the colour at the offset (user units, y up). A
+// null colour removes it.
 void CGContextSetShadowWithColor(CGContextRef context, CGSize offset, CGFloat blur, CGColorRef color);
 
 // A context over a port's image: begun and ended in pairs; the end releases it and nulls the

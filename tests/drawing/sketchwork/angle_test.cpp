@@ -149,6 +149,15 @@ TEST(Angle, ScaledCopiesHaveTheirOwnTextObject)
     EXPECT_EQ(copy->destinationPoint(), CGPointMake(-3, 1));
     EXPECT_NE(copy->textObject(), angle->textObject());
     EXPECT_EQ(copy->textFontSize(), angle->textFontSize());
+
+    // A scale that cannot divide leaves the points as they are rather than infinite.
+    for (double unusable : {0.0, -1.0, std::nan("")}) {
+        Angle unscaled = Angle::adopt(new ZBAngle());
+        angle->setUpObjectWithSelf_scaled(unscaled.get(), unusable);
+        EXPECT_EQ(unscaled->originPoint(), CGPointMake(10, 20)) << unusable;
+        EXPECT_EQ(unscaled->middlePoint(), CGPointMake(4, 8)) << unusable;
+        EXPECT_EQ(unscaled->destinationPoint(), CGPointMake(-6, 2)) << unusable;
+    }
 }
 
 TEST(Angle, ArchivesRoundTripAndReadAMissingVertexAsZero)

@@ -189,6 +189,74 @@ TEST(BitmapContext, TextShadowRingsTheGlyphs)
     EXPECT_EQ(whiteBeside(false), 0);
 }
 
+// Path fills and strokes cast the shadow too: a sharp copy at the offset (user units, y up) without
+// blur, a soft edge with it.
+TEST(BitmapContext, PathFillsAndStrokesCastTheShadow)
+{
+    const CFRef<CGColorRef> blue = CFRef<CGColorRef>::adopt(CGColorCreateGenericRGB(0, 0, 1, 1));
+    const auto shadowed = [&](CGSize offset, CGFloat blur, bool stroked) {
+        return [&, offset, blur, stroked](CGContextRef context) {
+            CGContextSetShadowWithColor(context, offset, blur, blue.get());
+            CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+            CGContextSetRGBStrokeColor(context, 1, 0, 0, 1);
+            CGContextSetLineWidth(context, 2);
+            CGContextBeginPath(context);
+            if (stroked) {
+                CGContextMoveToPoint(context, 4, 10);
+                CGContextAddLineToPoint(context, 10, 10);
+                CGContextStrokePath(context);
+            } else {
+                CGContextAddRect(context, CGRectMake(6, 6, 8, 8));
+                CGContextFillPath(context);
+            }
+        };
+    };
+    // The square covers rows and columns 6 to 13; its shadow 3 right and 3 down.
+    const Rgba below = drawnPixel(shadowed(CGSizeMake(3, -3), 0, false), 16, 16);
+    EXPECT_EQ(below.b, 255);
+    EXPECT_EQ(below.a, 255);
+    EXPECT_EQ(drawnPixel(shadowed(CGSizeMake(3, -3), 0, false), 4, 4).a, 0);
+    // The line covers rows 9 and 10; its shadow 5 down.
+    EXPECT_EQ(drawnPixel(shadowed(CGSizeMake(0, -5), 0, true), 7, 15).b, 255);
+    EXPECT_EQ(drawnPixel(shadowed(CGSizeMake(0, -5), 0, true), 7, 12).a, 0);
+    // Blurred, the shadow fades out beyond the square's edge.
+    const Rgba soft = drawnPixel(shadowed(CGSizeMake(0, 0), 4, false), 15, 10);
+    EXPECT_GT(soft.a, 0);
+    EXPECT_LT(soft.a, 255);
+    EXPECT_EQ(drawnPixel(shadowed(CGSizeMake(0, 0), 4, false), 19, 10).a, 0);
+
+    // An image casts the shadow of its opaque pixels: here its right half only.
+    CGContextRef source = CGBitmapContextCreate(8, 8);
+    fill(source, 1, 0, 0, 1, CGRectMake(4, 0, 4, 8));
+    const CFRef<CGImageRef> halfRed = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(source));
+    CGContextRelease(source);
+    const auto imageShadowed = [&](CGContextRef context) {
+        CGContextSetShadowWithColor(context, CGSizeMake(0, -8), 0, blue.get());
+        CGContextDrawImage(context, CGRectMake(2, 10, 8, 8), halfRed.get());
+    };
+    EXPECT_EQ(drawnPixel(imageShadowed, 8, 14).b, 255);
+    EXPECT_EQ(drawnPixel(imageShadowed, 3, 14).a, 0);
+}
+
+// Tiling fills the clip with copies placed from the rectangle on, in both directions.
+TEST(BitmapContext, TiledImagesRepeatAcrossTheClip)
+{
+    CGContextRef source = CGBitmapContextCreate(4, 4);
+    fill(source, 1, 0, 0, 1, CGRectMake(0, 0, 2, 4));
+    const CFRef<CGImageRef> leftRed = CFRef<CGImageRef>::adopt(CGBitmapContextCreateImage(source));
+    CGContextRelease(source);
+    const auto tiled = [&](CGContextRef context) {
+        CGContextClipToRect(context, CGRectMake(0, 0, 10, 20));
+        CGContextDrawTiledImage(context, CGRectMake(4, 4, 4, 4), leftRed.get());
+    };
+    const std::pair<int, int> red[] = {{0, 0}, {5, 18}, {9, 9}};
+    for (auto [x, y] : red)
+        EXPECT_EQ(drawnPixel(tiled, x, y).r, 255) << x << "," << y;
+    const std::pair<int, int> clear[] = {{2, 0}, {7, 18}, {12, 9}};
+    for (auto [x, y] : clear)
+        EXPECT_EQ(drawnPixel(tiled, x, y).a, 0) << x << "," << y;
+}
+
 // The premultiplied RGBA bytes of the bitmap, which is released.
 std::vector<UInt8> pixelsOf(CGContextRef bitmap)
 {
