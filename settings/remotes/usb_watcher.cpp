@@ -83,6 +83,12 @@ USB_controller_WX::USB_controller_WX() : watches_(std::make_unique<Watches>())
         center->addObserver(NSApplicationDidBecomeActiveNotification, nullptr, [this](const NSNotification&) { active_app(); }),
         center->addObserver(NSApplicationWillResignActiveNotification, nullptr, [this](const NSNotification&) { resign_app(); }),
     };
+    watchRemoteSwitch();
+}
+
+void USB_controller_WX::watchRemoteSwitch()
+{
+    watches_->enabled.reset();
     watches_->enabled = std::make_unique<KQPreferenceObserver>(
         std::vector<CFStringRef>{CFSTR("self.group.Apple_remote.enabled")}, [this] { remoteEnabledChanged(); });
 }

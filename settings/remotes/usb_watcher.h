@@ -64,6 +64,9 @@ public:
     // Tests only: what makes the receiver's device from now on.
     using KeyDeviceMaker = std::function<std::unique_ptr<platform::KeyDevice>()>;
     void setAppleRemoteDeviceMaker(KeyDeviceMaker maker);
+    // Follows the remote's "enabled" switch in the preference store in use (again after the
+    // store was made anew).
+    void watchRemoteSwitch();
 
     ~USB_controller_WX();
 

@@ -16,6 +16,8 @@
 #include "ui/preference_panes.h"
 #include "ui/preference_store.h"
 
+#include "support/environment.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,7 +55,6 @@ protected:
     void SetUp() override
     {
         platform::setKeychain(&keychain_);
-        platform::setPrompts(&prompts_);
         folder_ = platform::preferencesFolder();
         ASSERT_FALSE(folder_.empty());
         for (const auto& entry : fs::directory_iterator(folder_))
@@ -66,7 +67,6 @@ protected:
         preferences_WX::discardShared();
         Prefs::discardShared();
         NSUserDefaults::standardUserDefaults()->removePersistentDomain();
-        platform::setPrompts(nullptr);
         platform::setKeychain(nullptr);
     }
 
@@ -94,7 +94,6 @@ protected:
     }
 
     platform::InMemoryKeychain keychain_;
-    platform::ScriptedPrompts prompts_;
     fs::path folder_;
 };
 
@@ -348,7 +347,7 @@ TEST_F(PreferencesWindow, FolderPopUpOffersTheCapturePackage)
     // Other... writes the chosen folder at once; the other pop-up keeps its value.
     const fs::path chosen = folder_ / "Edit lists";
     fs::create_directories(chosen);
-    prompts_.queueOpenPanelAnswer({true, chosen.string(), {}, chosen.string()});
+    testsupport::scriptedPrompts().queueOpenPanelAnswer({true, chosen.string(), {}, chosen.string()});
     xml.selectItemAtIndex(NSPopUpButton_selectFolder_WX::kOtherItem);
     xml.performClick();
     EXPECT_EQ(text(Prefs::string_forPane_withKey(CFSTR("Edit_list"), CFSTR("Directory_for_timeline_share_xml_edit_list"))),

@@ -85,6 +85,7 @@ protected:
     void SetUp() override
     {
         watcher_->setAppleRemoteDeviceMaker([this] { return std::make_unique<ScriptedDevice>(receiver_); });
+        watcher_->watchRemoteSwitch();   // earlier tests may have made the store anew
     }
     void TearDown() override
     {
