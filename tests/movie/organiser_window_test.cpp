@@ -15,6 +15,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/media/test_pattern_writer.h"
 #include "platform/toolbox/events.h"
@@ -463,7 +464,24 @@ protected:
         EXPECT_EQ(Read_Movie_Organiser_File(reopened, path, &frame, &error), 0) << error;
         return arrangement(reopened);
     }
-    void menu(CFStringRef item) { MENU_MAIN__Process_Command__811(CFSTR("Edit"), item, 1, 1); }
+    // Chooses the item of the menu bar's Edit menu.
+    void menu(const std::string& title)
+    {
+        if (!NSMenu::mainMenu())
+            Rebuild_Menu_Bar();
+        NSMenu* bar = NSMenu::mainMenu();
+        for (NSInteger m = 0; m < bar->numberOfItems(); ++m) {
+            NSMenu* menu = bar->itemAtIndex(m)->submenu();
+            if (!menu || CFStringToUTF8(menu->title()) != "Edit")
+                continue;
+            for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+                if (CFStringToUTF8(menu->itemAtIndex(i)->title()) == title) {
+                    EXPECT_TRUE(menu->itemAtIndex(i)->performAction());
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no Edit > " << title;
+    }
     void deleteKey()
     {
         clock_.advance(0.1);
@@ -497,7 +515,7 @@ TEST_F(OrganiserEditingTest, DeleteKeyParksClipsThatUndoPutsBackAndRedoDeletesAg
     EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4}, {}}));
     EXPECT_EQ(selectedClips(), std::vector<SInt32>{});
 
-    menu(CFSTR("Undo"));
+    menu("Undo");
     EXPECT_EQ(arrangement(*organiser_), whole);
     EXPECT_EQ(organiser_->Nu_Rows(), 2) << "the hidden rows are gone";
     EXPECT_EQ(selectedClips(), (std::vector<SInt32>{11, 21}));
@@ -505,10 +523,10 @@ TEST_F(OrganiserEditingTest, DeleteKeyParksClipsThatUndoPutsBackAndRedoDeletesAg
     EXPECT_DOUBLE_EQ(organiser_->Get_Instance(1, 1)->c_playback_rate, 0.5);
     EXPECT_EQ(saved(), whole);
 
-    menu(CFSTR("Redo"));
+    menu("Redo");
     EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4}, {}}));
     EXPECT_EQ(saved(), (Arrangement{{0.4}, {}}));
-    menu(CFSTR("Undo"));
+    menu("Undo");
     EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4}, {}})) << "the save removed the parked clips for good";
 }
 
@@ -593,7 +611,7 @@ TEST_F(OrganiserEditingTest, DraggingAClipMovesItToTheInsertionPointAndUndoResto
     EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4, 0.2, 0.0}, {}})) << "Command moves the selection in reading order";
     EXPECT_EQ(selectedClips(), std::vector<SInt32>{});
 
-    menu(CFSTR("Undo"));
+    menu("Undo");
     EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4, 0.0}, {0.2}})) << "one step: the last drag";
 }
 
