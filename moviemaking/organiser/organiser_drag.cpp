@@ -12,6 +12,7 @@
 #include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
+#include "ui/screen_updates.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/window_order.h"
 #include "ui/window_registry.h"
@@ -252,11 +253,50 @@ SInt32 Movie_Organiser_Window__::Draw_Insertion_Point(SInt32 row, SInt32 n)
     return 0;
 }
 
+SInt32 MOVIE_ORGANISER__Draw_Selected_Instances_in_overlay_drag_Window(WindowRef window, WindowRef overlay)
+{
+    const Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+    if (!organiser)
+        return -1;
+    PortDrawing drawing(overlay);
+    if (!drawing.context())
+        return 0;
+    for (SInt32 row = 1; row <= organiser->Nu_Rows(); ++row) {
+        std::vector<Rect> rects;
+        organiser->Get_Instance_Rects_for_row(row, rects);
+        const ROW_movie_organiser* r = organiser->Get_Row(row);
+        for (SInt32 clip = 1; clip < static_cast<SInt32>(rects.size()); ++clip) {
+            if (!r->Get_Instance(clip)->c_selected)
+                continue;
+            const Rect& cell = rects[static_cast<size_t>(clip)];
+            drawing.paint(cell, kDragBlack);
+            drawing.paint({static_cast<SInt16>(cell.top + 1), static_cast<SInt16>(cell.left + 1), static_cast<SInt16>(cell.bottom - 1),
+                           static_cast<SInt16>(cell.right - 1)},
+                          organiser->Row_Colour(row));
+        }
+    }
+    return 0;
+}
+
 SInt32 MOVIE_ORGANISER__Drag_Selected_Contents_to_Another_Movie_Organizer(WindowRef window)
 {
     Movie_Organiser_Window__* source = Movie_Organiser_Window__::of(window);
     if (!source)
         return -1;
+    Rect bounds{};
+    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    const Rect screen = Get_Screen_Bits_Bounds_Rect_CB();
+    bounds.bottom = static_cast<SInt16>(bounds.bottom + screen.bottom - screen.top);
+    WindowRef overlay = nullptr;
+    Disable_Screen_Updates(100);
+    if (CreateNewWindow(kOverlayWindowClass, kWindowNoAttributes, &bounds, &overlay) == noErr && overlay) {
+        ShowWindow(overlay);
+        SetWindowAlpha(overlay, 0.7F);
+        MOVIE_ORGANISER__Draw_Selected_Instances_in_overlay_drag_Window(window, overlay);
+    }
+    Enable_Screen_Updates(100);
+    Point start{};
+    GetGlobalMouse(&start);
     WindowRef over = nullptr;
     const auto frameOrganisers = [&over] {
         for (WindowRef w = Front_Window_Of_Type(MOVIE_ORGANISER_WINDOW); w; w = Get_Next_Window_Of_Type(w, MOVIE_ORGANISER_WINDOW))
@@ -269,12 +309,19 @@ SInt32 MOVIE_ORGANISER__Drag_Selected_Contents_to_Another_Movie_Organizer(Window
             }
     };
     while (Button_OSX()) {
+        Point now{};
+        GetGlobalMouse(&now);
+        if (overlay)
+            MoveWindow(overlay, static_cast<SInt16>(bounds.left + now.h - start.h), static_cast<SInt16>(bounds.top + now.v - start.v),
+                       false);
         const WindowRef under = Get_Window_Pointer_is_Over_EXCLUDING_Overlay_Windows();
         if (under != over) {
             over = under;
             frameOrganisers();
         }
     }
+    if (overlay)
+        DisposeWindow(overlay);
     if (IsValidWindowPtr(window) && over && over != window && Movie_Organiser_Window__::of(over))
         MOVIE_ORGANISER__Copy_selected_instances_between_Windows(window, over);
     over = nullptr;

@@ -215,10 +215,14 @@ WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible);
 // Whether the second window stands behind the first in the front-to-back order (n is the
 // tolerance the drag allows); false when either is null.
 bool KQWindowIsImmediatelyBehind_or_in_front_of(WindowRef first, WindowRef second, SInt32 n);
-// While the button is down, frames the organiser window under the pointer; on release copies the
-// selected clips of the window into it (nothing over the window itself or over no organiser).
-// -1 for a window that is no organiser, else 0.
+// While the button is down, a see-through picture of the selected clips follows the mouse and the
+// organiser window under the pointer is framed; on release the selected clips of the window are
+// copied into it (nothing over the window itself or over no organiser). -1 for a window that is no
+// organiser, else 0.
 SInt32 MOVIE_ORGANISER__Drag_Selected_Contents_to_Another_Movie_Organizer(WindowRef window);
+// Draws each selected clip of the organiser window into the overlay window where the organiser
+// shows it: black, filled inside with its row's colour. -1 for a window that is no organiser.
+SInt32 MOVIE_ORGANISER__Draw_Selected_Instances_in_overlay_drag_Window(WindowRef window, WindowRef overlay);
 
 // How long a picture row without a time of its own is shown, in seconds (the preference).
 double Organiser_Picture_Time_Preference();

@@ -561,7 +561,9 @@ TEST_F(OrganiserEditingTest, SelectedClipsAreCopiedIntoAnotherOrganiserRowByRow)
     Rect target{};
     GetWindowBounds(other, kWindowContentRgn, &target);
     input_.path = {{static_cast<SInt16>(target.top + 100), static_cast<SInt16>(target.left + 100)}};
+    const SInt32 windows = NS_Count_Windows();
     click(r, cmdKey | optionKey);
+    EXPECT_EQ(NS_Count_Windows(), windows) << "the drag picture is gone";
     EXPECT_EQ(arrangement(*destination), (Arrangement{{0.4}, {0.2}}));
     Str255 name{};
     destination->Get_Row_Name(1, name);
@@ -613,6 +615,19 @@ TEST_F(OrganiserEditingTest, DraggingAClipMovesItToTheInsertionPointAndUndoResto
 
     menu("Undo");
     EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4, 0.0}, {0.2}})) << "one step: the last drag";
+}
+
+TEST_F(OrganiserEditingTest, TheInsertionMarkerStandsAfterTheClipItNames)
+{
+    const Rect first = clipRect(1, 1);
+    const Point middle{static_cast<SInt16>((first.top + first.bottom) / 2), static_cast<SInt16>(first.right - 2)};
+    SInt32 row = 0;
+    SInt32 n = 0;
+    ASSERT_EQ(organiser_->Get_Insertion_Point(middle, row, n), 1);
+    EXPECT_EQ((std::vector<SInt32>{row, n}), (std::vector<SInt32>{1, 1}));
+    ASSERT_EQ(organiser_->Draw_Insertion_Point(row, n), 0);
+    EXPECT_TRUE(near(pixel(first.right, static_cast<SInt16>(first.top + 2)), RGBColor{39321, 0, 0}));
+    EXPECT_EQ(organiser_->Get_Insertion_Point({middle.v, static_cast<SInt16>(organiser_->Title_list_RHS() - 5)}, row, n), 0);
 }
 
 TEST_F(OrganiserEditingTest, AReleaseWithoutMovingOnlySelects)
