@@ -683,6 +683,43 @@ TEST_F(OrganiserEditingTest, ClipsOfAMovieThatMovedAreRelinkedToTheChosenFileAnd
     EXPECT_EQ(urls(reopened), relinked);
     EXPECT_EQ(arrangement(reopened), (Arrangement{{0.0, 0.4}, {0.2}}));
 }
+
+TEST_F(OrganiserEditingTest, RelinkingToTheTimelineMovieTakesTheClipsOfTheSameURLOrTheSelection)
+{
+    Time_Line__ timeline;
+    const Rect bounds{50, 900, 250, 1200};
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/new.mov"));
+    addRow({{0, 1}});
+    organiser_->Get_Instance(3, 1)->c_instance_movie__URL_path_cf =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("/films/other.mov")));
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (SInt32 row = 1; row <= organiser_->Nu_Rows(); ++row)
+            for (const auto& clip : organiser_->Get_Row(row)->c_Instances_index)
+                found.push_back(std::filesystem::path(CFStringToUTF8(clip->c_instance_movie__URL_path_cf.get())).filename().string());
+        return found;
+    };
+    EXPECT_EQ(organiser_->RELINK__all_instances_with_this_URL_to_timeline_movie__711(1, 2, window_), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"match.mov", "match.mov", "match.mov", "other.mov"})) << "no timeline";
+    EXPECT_EQ(organiser_->RELINK__all_instances_with_this_URL_to_timeline_movie__711(1, 2, timeline.window_ref), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"new.mov", "new.mov", "new.mov", "other.mov"}));
+
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueAnswer(0);
+    organiser_->RELINK__all_selected_instances_to_timeline_movie__711(timeline.window_ref);
+    ASSERT_EQ(prompts.shown().size(), 1U);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "Please select an instance.");
+    organiser_->Set_Instance_Selection(3, 1, 1);
+    organiser_->c_needs_saving = 0;
+    organiser_->RELINK__all_selected_instances_to_timeline_movie__711(timeline.window_ref);
+    EXPECT_EQ(names().back(), "new.mov");
+    EXPECT_TRUE(organiser_->c_needs_saving);
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    DisposeWindow(timeline.window_ref);
+}
 }  // namespace
 
 TEST_F(OrganiserWindowTest, TheDatabaseButtonAppendsTheSelectedClipsOrSaysWhyNot)
