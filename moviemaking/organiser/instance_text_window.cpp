@@ -91,6 +91,8 @@ void findById(const Owner& owner, const std::string& text, SInt32& row, SInt32& 
         owner.timeline->Find_Instance_with_Unique_ID(id, row, instance);
     else
         owner.organiser->Find_Instance_with_Unique_ID(id, &row, &instance);
+    if (owner.organiser && !owner.organiser->Is_Row_Visible(row))
+        row = instance = 0;   // a deleted clip waits in a hidden row for its undo
 }
 
 void firstSelected(const Owner& owner, SInt32& row, SInt32& instance)

@@ -579,11 +579,7 @@ void Movie_Organiser_Class__::Mark_existing_instances()
             clip->c_existing = 1;
 }
 
-namespace {
-
-// A new clip with every stored field of the source (code name, rate, backup text and hidden labels
-// included); it starts unselected and unmarked.
-std::unique_ptr<INSTANCE_class_Movie_Organiser> copyClip(const INSTANCE_class_Movie_Organiser& source)
+std::unique_ptr<INSTANCE_class_Movie_Organiser> Whole_Copy_of_Instance(const INSTANCE_class_Movie_Organiser& source)
 {
     auto clip = std::make_unique<INSTANCE_class_Movie_Organiser>();
     clip->c_start_time = source.c_start_time;
@@ -614,8 +610,6 @@ std::unique_ptr<INSTANCE_class_Movie_Organiser> copyClip(const INSTANCE_class_Mo
     return clip;
 }
 
-}  // namespace
-
 SInt32 Movie_Organiser_Class__::Move_Instance_from_to_after(SInt32 row, SInt32 clip, SInt32 toRow, SInt32 n)
 {
     const char* operation = "Move_Instance_from_to_after";
@@ -637,7 +631,7 @@ SInt32 Movie_Organiser_Class__::Move_Instance_from_to_after(SInt32 row, SInt32 c
     if (row != toRow || clip >= n + 2 || clip < n || keepSource)
         c_needs_saving = 1;
     if (row != toRow || keepSource) {
-        auto copy = copyClip(*source->Get_Instance(clip));
+        auto copy = Whole_Copy_of_Instance(*source->Get_Instance(clip));
         target->c_Instances_index.insert(target->c_Instances_index.begin() + n, std::move(copy));
         if (!keepSource) {
             const SInt32 at = (row == toRow && n < clip) ? clip + 1 : clip;

@@ -36,6 +36,10 @@ inline constexpr RGBColor kMovieOrganiserColourOfNumber{0, 1, 2};
 inline constexpr SInt32 kUndoOrganiserContentsRemoved = 38;
 // The undo kind of splitting a clip at a movie time.
 inline constexpr SInt32 kUndoOrganiserClipSplit = 43;
+// The undo kind of deleting clips (each parked in a hidden row of its own).
+inline constexpr SInt32 kUndoOrganiserClipsDeleted = 17;
+// The undo kind of dragging clips within an organiser.
+inline constexpr SInt32 kUndoOrganiserClipsDragged = 44;
 
 // What the undo of a split needs: the first clip and its end before the split, and the clip the
 // split added.
@@ -86,6 +90,10 @@ private:
     CFRef<KQDrawing*> c_drawing;
 };
 
+// A new clip with every stored field of the source (code name, rate, backup text, hidden labels,
+// undo place and unique id included); it starts unselected and unmarked.
+std::unique_ptr<INSTANCE_class_Movie_Organiser> Whole_Copy_of_Instance(const INSTANCE_class_Movie_Organiser& source);
+
 class ROW_movie_organiser : public ROW_Base_class {
 public:
     double c_creation_time = 0;           // the current event's time at creation
@@ -131,6 +139,13 @@ private:
     CFRef<KQDrawing*> c_drawing;
 };
 
+// The clips of every row before a drag, for its undo: the rows as they stood and whole copies of
+// their clips.
+struct Organiser_Drag_Undo {
+    std::vector<const ROW_Base_class*> rows;
+    std::vector<std::vector<std::unique_ptr<INSTANCE_class_Movie_Organiser>>> clips;
+};
+
 class Movie_Organiser_Class__ : public BASE_LIST_Organiser_Class__ {
 public:
     WindowRef c_window = nullptr;                 // the organiser's window; null for a model without one
@@ -160,6 +175,8 @@ public:
     SInt32 c_needs_saving = 0;
     SInt32 c_labels_loaded_from_mutable_arrays = 0;
     Str255 c_window_unique_ID{};
+    std::vector<std::string> c_redo_delete_IDs;   // the unique ids of the clips that an undone delete put back
+    Organiser_Drag_Undo c_drag_undo;              // the clips before the last drag
 
     Movie_Organiser_Class__();
     ~Movie_Organiser_Class__() override;
@@ -249,6 +266,56 @@ public:
     // without a window only enables them.
     void moveLastRowToBlankPictureRowIfFrontDrawingWindow();
 
+    // Copying, duplicating and undoable deletion (organiser_copying.cpp).
+    // Appends to a row of this organiser a copy of clip (row, clip) of the source organiser: its
+    // times, file, instance number, drawing, movie URL, visible labels and free text; not its code
+    // name, selection, rate or undo place, and it keeps a unique id of its own. The source clip's
+    // file specification is refreshed from its movie first. 0; -1 for a bad row of either, -2 for a
+    // missing source clip (the new clip stays, with times 0 and 0).
+    SInt32 Copy_Instance_from(Movie_Organiser_Class__& source, SInt32 row, SInt32 clip, SInt32 toRow);
+    // A copy of every selected row right after it, with its name and colour and copies of its clips,
+    // selected with its clips; the sources are deselected. Hidden rows are purged first. 0.
+    SInt32 Duplicate_Selected_Rows();
+    // Parks the selected clips of the row, the last first, each as the only clip of a new hidden
+    // row that remembers the row and position it came from. The caller suspends the purge. 0.
+    SInt32 Selected_Instances__Delete_in_ROW(SInt32 row);
+    // Puts every parked clip back at its row and position, selected, then purges the hidden rows;
+    // remembers the ids of the clips put back for a redo. 0.
+    SInt32 Restore_Undo_Instances_to_original_rows_and_positions();
+
+    // Relinking clips to movies (organiser_relink.cpp). The timeline forms take a timeline window
+    // and its movie's file URL; they do nothing for another window or a timeline without a movie.
+    // Each clip gets its own copy of the new URL.
+    // One clip. 0; -1 for a clip number below 1 or a missing clip object (console lines).
+    SInt32 RELINK__this_instance_to_timeline_movie__711(SInt32 row, SInt32 clip, WindowRef timeline);
+    // Every clip with the URL of that clip. 0; -1 as above.
+    SInt32 RELINK__all_instances_with_this_URL_to_timeline_movie__711(SInt32 row, SInt32 clip, WindowRef timeline);
+    // Every selected active clip of the visible rows; "Please select an instance." when none. 0.
+    SInt32 RELINK__all_selected_instances_to_timeline_movie__711(WindowRef timeline);
+    // Every clip, hidden rows included, whose URL equals from (exactly) gets to. 0; -1 for a missing
+    // string or a from of 2 characters or fewer. Leaves c_needs_saving to the caller.
+    SInt32 RELINK__all_instance_movie_references_with_URL_to_URL__710(CFStringRef from, CFStringRef to);
+    // Tells the user the clip's movie is missing and asks for it in an open panel (a package gives
+    // the movie inside it); every clip, hidden rows included, with the clip's file specification
+    // (folder id not 0) or URL then refers to the chosen file. 0 (also when cancelled); -1 for a
+    // missing clip. Leaves c_needs_saving to the caller.
+    SInt32 RELINK__all_MO_Instances_with_this_file_LINK_to_Movie_Chosen_with_Open_Dialog__808(SInt32 row, SInt32 clip);
+    // The clip's movie file (from its URL, else its file specification). When it is missing and
+    // dontAsk is 0 the user locates it (as the relink above; the organiser is then changed). 0, or
+    // the error of the lookup (-1 for a missing clip or when not asking).
+    SInt32 FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found, SInt32 dontAsk);
+    // The clip's file specification from its movie file, when that is found. 0.
+    SInt32 Update_FSSpecs_Using_Searched_for_FSRef__712(SInt32 row, SInt32 clip);
+
+    // Dragging clips (organiser_drag.cpp).
+    // Moves every selected active clip of the visible rows to directly after clip n of the row (0:
+    // the front), in their reading order, deselected; the Option key copies instead.
+    void Move_Selected_instances_after(SInt32 row, SInt32 n);
+    // Keeps whole copies of every row's clips for the undo of a drag, recorded as one undo step.
+    void Remember_Clips_for_Drag_Undo();
+    // Gives every row the clips it had before the last drag; -1 when the rows changed since.
+    SInt32 UNDO_drag_clips();
+
     // Labels menu list: the editing window's text, when edited, becomes c_popup_menu_list_STORAGE_Hnd.
     SInt32 Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu();
 
@@ -271,6 +338,10 @@ public:
     virtual void synchronizeLinkedInstanceSequencer() {}
     // The window's title; empty without a window.
     std::string Window_Title() const;
+
+private:
+    // The clip to relink, with the console lines of the checks; null with result 0 or -1.
+    INSTANCE_class_Movie_Organiser* Relink_Target(SInt32 row, SInt32 clip, SInt32& result) const;
 };
 
 template <>
@@ -289,3 +360,12 @@ OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& cli
 
 // The organiser object of a live window of type 112; null otherwise.
 Movie_Organiser_Class__* Movie_Organiser_of_Window(WindowRef window);
+
+// Appends to a row of the destination organiser a copy of a clip of the source organiser (as
+// Copy_Instance_from). 0 also when either window is no organiser; -1 bad row; -2 missing clip.
+SInt32 MOVIE_ORGANISER__Copy_Instance_between_windows(WindowRef source, SInt32 clip, SInt32 sourceRow,
+                                                      WindowRef destination, SInt32 destinationRow);
+// Copies the selected clips of the source organiser, hidden rows included, into new rows at the end
+// of the destination: one row per source row that has selected clips, with its name and colour.
+// -1 when either window is not of type 112; 0 otherwise (nothing for the same window).
+SInt32 MOVIE_ORGANISER__Copy_selected_instances_between_Windows(WindowRef source, WindowRef destination);

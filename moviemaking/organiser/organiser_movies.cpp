@@ -151,7 +151,7 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Instance_Data_into_Preparation_
                 if (!(bySelection ? rowTaken || clip.c_selected : rowTaken))
                     continue;
                 FSRef movie{};
-                if (const OSErr error = MOVIE_ORGANISER__Clip_Movie_File(clip, movie); error != noErr) {
+                if (const SInt32 error = FILE__Get_Movie_FSRef_for_playback_object_710(row, n, &movie, 0); error != 0) {
                     KQpcn(CFSTR("Failed to get valid FSRef for movie."));
                     result = error;
                     continue;

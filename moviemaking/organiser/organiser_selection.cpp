@@ -10,14 +10,17 @@
 #include "organiser_window.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
-#include "ui/command_not_available.h"
 #include "ui/port_accessors.h"
 #include "ui/row_name_editing.h"
+#include "ui/screen_updates.h"
+#include "ui/undo_dispatcher.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 SInt32 Movie_Organiser_Window__::Set_Row_Selection(SInt32 row, SInt32 on)
 {
@@ -177,22 +180,47 @@ SInt32 Movie_Organiser_Window__::INSTANCE_SELECTED_VISIBLE_Set_Playback_Rate(dou
 
 SInt32 Movie_Organiser_Window__::Selected_Instances__Delete()
 {
-    SInt32 removed = 0;
-    for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
-        ROW_movie_organiser* r = Get_Row(row);
-        if (!r->visible)
-            continue;
-        auto& clips = r->c_Instances_index;
-        const auto kept = std::remove_if(clips.begin(), clips.end(), [](const auto& clip) { return clip->c_selected != 0; });
-        removed += static_cast<SInt32>(clips.end() - kept);
-        clips.erase(kept, clips.end());
+    const SInt32 count = INSTANCE_SELECTED_VISIBLE_Count();   // also forgets old undo places
+    if (count == 0)
+        return 0;
+    Permanently_delete_Invisible_Rows();
+    c_redo_delete_IDs.clear();
+    Prepare_Undo(kUndoOrganiserClipsDeleted, c_window);
+    const SInt32 suspended = c_purge_suspended;
+    c_purge_suspended = 1;
+    Disable_Screen_Updates(100);
+    const SInt32 rows = Nu_Rows();
+    for (SInt32 row = 1; row <= rows; ++row)
+        Selected_Instances__Delete_in_ROW(row);
+    Calculate_maximum_time_for_all_instances_in_a_row();
+    Recalculate_row___Tops_Numbers();
+    Draw_Content_();
+    Update_Vertical_ScrollBar();
+    synchronizeLinkedInstanceSequencer();
+    Enable_Screen_Updates(100);
+    c_purge_suspended = suspended;
+    return count;
+}
+
+SInt32 Movie_Organiser_Window__::Redo_Delete_Clips()
+{
+    if (c_redo_delete_IDs.empty())
+        return 0;
+    const std::vector<std::string> ids = std::move(c_redo_delete_IDs);
+    c_redo_delete_IDs.clear();
+    Deselect_All_Rows();
+    Deselect_All_Instances();
+    for (const std::string& text : ids) {
+        Str255 id{};
+        id[0] = static_cast<UInt8>(std::min<size_t>(text.size(), 255));
+        std::copy_n(text.begin(), id[0], id + 1);
+        SInt32 row = 0;
+        SInt32 clip = 0;
+        Find_Instance_with_Unique_ID(id, &row, &clip);
+        if (clip > 0 && Is_Row_Visible(row))
+            Set_Instance_Selection(row, clip, 1);
     }
-    if (removed > 0) {
-        c_needs_saving = 1;
-        Calculate_maximum_time_for_all_instances_in_a_row();
-        synchronizeLinkedInstanceSequencer();
-    }
-    return removed;
+    return Selected_Instances__Delete();
 }
 
 // ---- Row pictures and ticks ----
@@ -366,7 +394,7 @@ SInt32 Movie_Organiser_Window__::Handle_Popup_Menu_In_ROW_TITLE(SInt32 row)
     case 2: Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES, row, 1); break;
     case 3: PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(1, false); break;
     case 4: Delete_Selected_Rows(); break;
-    default: Command_Not_Available_Yet(CFSTR("Movie Organizer"), kItems[chosen - 1]); break;
+    default: Duplicate_Selected_Rows(); break;
     }
     if (IsValidWindowPtr(c_window))
         Draw_Content_();

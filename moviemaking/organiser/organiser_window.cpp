@@ -473,8 +473,10 @@ SInt32 Movie_Organiser_Window__::Handle_Custom_Row_click(Point where, UInt32 mod
     SInt32 clip = 0;
     if (command && (modifiers & optionKey)) {
         Get_Instance_Clicked_in(where, row, clip);
-        if (clip > 0)
+        if (clip > 0) {
             Set_Instance_Selection(row, clip, 1);
+            MOVIE_ORGANISER__Drag_Selected_Contents_to_Another_Movie_Organizer(c_window);
+        }
         return 1;
     }
     c_pressed_instance = c_pressed_row = 0;
@@ -545,7 +547,8 @@ SInt32 Movie_Organiser_Window__::Handle_Custom_Row_click(Point where, UInt32 mod
         PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(1, false);
         return 1;
     }
-    if (command) {
+    Draw_Content_();
+    if (Drag_Selected_Instances(row, clip, where) == 0 && command) {
         Set_Row_Only_Selection(row, 0);
         Set_Instance_Selection(row, clip, wasSelected ? 0 : 1);
     }
@@ -759,7 +762,27 @@ public:
             colour = organiser->ribbon_colour;
         return organiser != nullptr;
     }
+    // Redo deletes again what the last undo of a delete put back, while nothing newer is recorded.
+    bool undoInKeyWindow(NSWindow* window, SInt32 redo) override
+    {
+        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window ? window->windowRef_() : nullptr);
+        if (!redo || !organiser || g_last_undo_action != 0 || organiser->c_redo_delete_IDs.empty())
+            return false;
+        organiser->Redo_Delete_Clips();
+        return true;
+    }
 };
+
+template <SInt32 (Movie_Organiser_Class__::*undo)()>
+SInt32 undoInOrganiser(WindowRef window)
+{
+    Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+    if (!organiser)
+        return -1;
+    const SInt32 result = (organiser->*undo)();
+    organiser->synchronizeLinkedInstanceSequencer();
+    return result;
+}
 
 }  // namespace
 
@@ -779,6 +802,9 @@ void registerOrganiserWindows()
         Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
         return organiser ? organiser->UNDO_split_clip() : -1;
     }});
+    UNDO__Set_Kind_Handlers(kUndoOrganiserClipsDeleted,
+                            {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Restore_Undo_Instances_to_original_rows_and_positions>});
+    UNDO__Set_Kind_Handlers(kUndoOrganiserClipsDragged, {nullptr, undoInOrganiser<&Movie_Organiser_Class__::UNDO_drag_clips>});
 }
 
 WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible)

@@ -151,8 +151,27 @@ public:
     SInt32 Handle_Click_in_main_PICT_adjust_height_of_row(SInt32 row, Point press, UInt32 modifiers);
     SInt32 Handle_Popup_menu_Time_Choice_for_pic_row(SInt32 row);
     SInt32 Handle_Popup_Menu_In_ROW_TITLE(SInt32 row);
-    // Removes the selected clips of the visible rows; their number.
+    // ---- Dragging clips (organiser_drag.cpp) ----
+    // Whether a press on a clip may start a drag: the window is in front, or just behind the front
+    // instance edit movie window.
+    bool Drag_Allowed() const;
+    // Tracks a drag that starts with a press on (row, clip) at the local point; on release over an
+    // insertion point the pressed clip (with Command: every selected clip) moves there, one undo
+    // step. 1 when a drag took place, 0 when the button came up before the mouse moved more than 2
+    // pixels or no drag is allowed.
+    SInt32 Drag_Selected_Instances(SInt32 row, SInt32 clip, Point where);
+    // The row of clips under the point and the clip n (0 to the row's count) after which a drop
+    // lands; 1 when there is one.
+    SInt32 Get_Insertion_Point(Point where, SInt32& row, SInt32& n) const;
+    // The insertion marker, with the count of selected clips and n; -1 for a bad row, else 0.
+    SInt32 Draw_Insertion_Point(SInt32 row, SInt32 n);
+
+    // Deletes the selected clips of the visible rows as one undo step (each parked in a hidden row
+    // until the undo puts it back or a purge removes it); their number.
     SInt32 Selected_Instances__Delete();
+    // Deletes again the clips that the last undone delete put back, when they are still there; the
+    // number deleted.
+    SInt32 Redo_Delete_Clips();
     // The playback-speed menu for one clip, or for the selected clips with row and clip 0. 0, or
     // -1 when no clip is selected.
     SInt32 PopUp_Menu_Set_PlayBack_Speed_value_for_Instance__1002(SInt32 row, SInt32 clip);
@@ -192,6 +211,18 @@ private:
 // The organiser window maker: a new organiser window at the frame (all zero: below the toolbar),
 // shown unless visible is 0; null on failure.
 WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible);
+
+// Whether the second window stands behind the first in the front-to-back order (n is the
+// tolerance the drag allows); false when either is null.
+bool KQWindowIsImmediatelyBehind_or_in_front_of(WindowRef first, WindowRef second, SInt32 n);
+// While the button is down, a see-through picture of the selected clips follows the mouse and the
+// organiser window under the pointer is framed; on release the selected clips of the window are
+// copied into it (nothing over the window itself or over no organiser). -1 for a window that is no
+// organiser, else 0.
+SInt32 MOVIE_ORGANISER__Drag_Selected_Contents_to_Another_Movie_Organizer(WindowRef window);
+// Draws each selected clip of the organiser window into the overlay window where the organiser
+// shows it: black, filled inside with its row's colour. -1 for a window that is no organiser.
+SInt32 MOVIE_ORGANISER__Draw_Selected_Instances_in_overlay_drag_Window(WindowRef window, WindowRef overlay);
 
 // How long a picture row without a time of its own is shown, in seconds (the preference).
 double Organiser_Picture_Time_Preference();

@@ -1,10 +1,12 @@
 // The movie organiser window: clip layout, row and clip drawing, selection through injected clicks
 // and keys, and the movie made from its clips.
+#include "app/command_dispatcher.h"
 #include "app/event_sending.h"
 #include "core/cocoa_extensions.h"
 #include "core/row_colours.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "moviemaking/organiser/organiser_file.h"
 #include "moviemaking/organiser/organiser_layout.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "movie/prep_items.h"
@@ -13,6 +15,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
 #include "platform/media/test_pattern_writer.h"
 #include "platform/toolbox/events.h"
@@ -25,6 +28,7 @@
 #include "ui/front_windows.h"
 #include "ui/ribbon_buttons.h"
 #include "ui/row_name_editing.h"
+#include "ui/undo_dispatcher.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -430,6 +435,291 @@ TEST_F(OrganiserWindowTest, TheFenwyButtonSendsTheClipsMovieAndItsTimelineOnceMa
     EXPECT_EQ(displays, 1);
 }
 
+
+// Each visible row's clips as their start times, in order.
+using Arrangement = std::vector<std::vector<double>>;
+Arrangement arrangement(const Movie_Organiser_Class__& organiser)
+{
+    Arrangement rows;
+    for (SInt32 row = 1; row <= organiser.Nu_Rows(); ++row) {
+        if (!organiser.Is_Row_Visible(row))
+            continue;
+        auto& starts = rows.emplace_back();
+        for (const auto& clip : organiser.Get_Row(row)->c_Instances_index)
+            starts.push_back(clip->c_start_time);
+    }
+    return rows;
+}
+
+class OrganiserEditingTest : public OrganiserWindowTest {
+protected:
+    // The organiser as saved to a file and read back.
+    Arrangement saved()
+    {
+        const std::string path = (folder_ / "saved.GZmOrg").string();
+        EXPECT_EQ(Write_Movie_Organiser_File(*organiser_, {0, 0, 400, 600}, path), 0);
+        Movie_Organiser_Class__ reopened;
+        Rect frame{};
+        std::string error;
+        EXPECT_EQ(Read_Movie_Organiser_File(reopened, path, &frame, &error), 0) << error;
+        return arrangement(reopened);
+    }
+    // Chooses the item of the menu bar's Edit menu.
+    void menu(const std::string& title)
+    {
+        if (!NSMenu::mainMenu())
+            Rebuild_Menu_Bar();
+        NSMenu* bar = NSMenu::mainMenu();
+        for (NSInteger m = 0; m < bar->numberOfItems(); ++m) {
+            NSMenu* menu = bar->itemAtIndex(m)->submenu();
+            if (!menu || CFStringToUTF8(menu->title()) != "Edit")
+                continue;
+            for (NSInteger i = 0; i < menu->numberOfItems(); ++i)
+                if (CFStringToUTF8(menu->itemAtIndex(i)->title()) == title) {
+                    EXPECT_TRUE(menu->itemAtIndex(i)->performAction());
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no Edit > " << title;
+    }
+    void deleteKey()
+    {
+        clock_.advance(0.1);
+        platform::injectKeyStroke(kDeleteKey, 0);
+    }
+    // A press in the middle of the clip, dragged to the point and released there.
+    void drag(SInt32 row, SInt32 clip, Point to, UInt32 modifiers = 0)
+    {
+        const Rect r = clipRect(row, clip);
+        input_.path = {global(to), global(to)};
+        clock_.advance(1);
+        platform::injectMouseClick(global({static_cast<SInt16>((r.top + r.bottom) / 2), static_cast<SInt16>((r.left + r.right) / 2)}),
+                                   modifiers);
+    }
+    Point rightOf(SInt32 row, SInt32 clip)
+    {
+        const Rect r = clipRect(row, clip);
+        return {static_cast<SInt16>((r.top + r.bottom) / 2), static_cast<SInt16>(r.right + 5)};
+    }
+};
+
+TEST_F(OrganiserEditingTest, DeleteKeyParksClipsThatUndoPutsBackAndRedoDeletesAgain)
+{
+    const Arrangement whole{{0.0, 0.4}, {0.2}};
+    organiser_->Set_Instance_Selection(1, 1, 1);
+    organiser_->Set_Instance_Selection(2, 1, 1);
+    CFRef<CFMutableStringRef> note = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("kept")));
+    organiser_->Get_Instance(1, 1)->c_intance_free_text_cfStr = note;
+    organiser_->Get_Instance(1, 1)->c_playback_rate = 0.5;
+    deleteKey();
+    EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4}, {}}));
+    EXPECT_EQ(selectedClips(), std::vector<SInt32>{});
+
+    menu("Undo");
+    EXPECT_EQ(arrangement(*organiser_), whole);
+    EXPECT_EQ(organiser_->Nu_Rows(), 2) << "the hidden rows are gone";
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{11, 21}));
+    EXPECT_EQ(CFStringToUTF8(organiser_->Get_Instance(1, 1)->c_intance_free_text_cfStr.get()), "kept");
+    EXPECT_DOUBLE_EQ(organiser_->Get_Instance(1, 1)->c_playback_rate, 0.5);
+    EXPECT_EQ(saved(), whole);
+
+    menu("Redo");
+    EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4}, {}}));
+    EXPECT_EQ(saved(), (Arrangement{{0.4}, {}}));
+    menu("Undo");
+    EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4}, {}})) << "the save removed the parked clips for good";
+}
+
+TEST_F(OrganiserEditingTest, DeletingClipsTwoAndFourPutsBothBackInPlace)
+{
+    addRow({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
+    organiser_->Set_Instance_Selection(3, 2, 1);
+    organiser_->Set_Instance_Selection(3, 4, 1);
+    EXPECT_EQ(organiser_->Selected_Instances__Delete(), 2);
+    EXPECT_EQ(arrangement(*organiser_)[2], (std::vector<double>{0, 2, 4}));
+    EXPECT_EQ(Undo_last_Thing(), 0);
+    EXPECT_EQ(arrangement(*organiser_)[2], (std::vector<double>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{32, 34}));
+}
+
+TEST_F(OrganiserEditingTest, SelectedClipsAreCopiedIntoAnotherOrganiserRowByRow)
+{
+    const WindowRef other = Create_new_Movie_Organiser({100, 800, 400, 1300}, 1);
+    Movie_Organiser_Window__* destination = Movie_Organiser_Window__::of(other);
+    ASSERT_NE(destination, nullptr);
+    INSTANCE_class_Movie_Organiser* source = organiser_->Get_Instance(1, 2);
+    source->c_intance_free_text_cfStr = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("note")));
+    source->c_playback_rate = 0.5;
+    source->c_TL_instance_number = 7;
+    organiser_->Set_Instance_Selection(1, 2, 1);
+    organiser_->Set_Instance_Selection(2, 1, 1);
+    EXPECT_EQ(MOVIE_ORGANISER__Copy_selected_instances_between_Windows(window_, window_), 0);
+    EXPECT_EQ(organiser_->Nu_Rows(), 2) << "not into itself";
+
+    SelectWindow(window_);
+    const Rect r = clipRect(1, 2);
+    Rect target{};
+    GetWindowBounds(other, kWindowContentRgn, &target);
+    input_.path = {{static_cast<SInt16>(target.top + 100), static_cast<SInt16>(target.left + 100)}};
+    const SInt32 windows = NS_Count_Windows();
+    click(r, cmdKey | optionKey);
+    EXPECT_EQ(NS_Count_Windows(), windows) << "the drag picture is gone";
+    EXPECT_EQ(arrangement(*destination), (Arrangement{{0.4}, {0.2}}));
+    Str255 name{};
+    destination->Get_Row_Name(1, name);
+    Str255 sourceName{};
+    organiser_->Get_Row_Name(1, sourceName);
+    EXPECT_EQ(std::string(name + 1, name + 1 + name[0]), std::string(sourceName + 1, sourceName + 1 + sourceName[0]));
+    const INSTANCE_class_Movie_Organiser* copy = destination->Get_Instance(1, 1);
+    EXPECT_EQ(CFStringToUTF8(copy->c_intance_free_text_cfStr.get()), "note");
+    EXPECT_EQ(CFStringToUTF8(copy->c_instance_movie__URL_path_cf.get()), (folder_ / "match.mov").string());
+    EXPECT_EQ(copy->c_TL_instance_number, 7);
+    EXPECT_DOUBLE_EQ(copy->c_playback_rate, 0) << "the rate is not copied";
+    EXPECT_NE(std::memcmp(copy->c_unique_ID, source->c_unique_ID, source->c_unique_ID[0] + 1), 0);
+    EXPECT_EQ(destination->c_Draw_drag_hilite, 0);
+    destination->c_needs_saving = 0;
+    WINDOW__Close_Dispose_Window(other);
+}
+
+TEST_F(OrganiserMenuTest, DuplicateSelectedRowsPutsEachCopyBelowItsSource)
+{
+    for (int i = 0; i < 3; ++i)
+        addRow({{static_cast<double>(3 + i), 3.5 + i}});
+    organiser_->Set_Row_Name_cf(2, CFSTR("Second"));
+    organiser_->Set_Row_Selection(2, 1);
+    organiser_->Set_Row_Selection(4, 1);
+    choose("Duplicate selected rows");
+    organiser_->Handle_Popup_Menu_In_ROW_TITLE(2);
+    EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.0, 0.4}, {0.2}, {0.2}, {3}, {4}, {4}, {5}}));
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{31, 61}));
+    EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(organiser_->Get_Row_Name_cfStr(3)).get()), "Second");
+    EXPECT_EQ((std::vector<SInt32>{organiser_->Get_Row_Selection(2), organiser_->Get_Row_Selection(3)}),
+              (std::vector<SInt32>{0, 1}));
+}
+
+TEST_F(OrganiserEditingTest, DraggingAClipMovesItToTheInsertionPointAndUndoRestoresTheRows)
+{
+    organiser_->c_needs_saving = 0;
+    drag(1, 1, rightOf(1, 2));
+    EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4, 0.0}, {0.2}}));
+    EXPECT_EQ((std::vector<SInt32>{organiser_->c_dragged_instance_row, organiser_->c_dragged_instance_number}),
+              (std::vector<SInt32>{1, 2}));
+    EXPECT_TRUE(organiser_->c_needs_saving);
+
+    const Rect front = clipRect(1, 1);
+    organiser_->Deselect_All_Instances();
+    organiser_->Set_Instance_Selection(1, 1, 1);
+    drag(2, 1, {static_cast<SInt16>((front.top + front.bottom) / 2), static_cast<SInt16>(front.left + 2)}, cmdKey);
+    EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4, 0.2, 0.0}, {}})) << "Command moves the selection in reading order";
+    EXPECT_EQ(selectedClips(), std::vector<SInt32>{});
+
+    menu("Undo");
+    EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.4, 0.0}, {0.2}})) << "one step: the last drag";
+}
+
+TEST_F(OrganiserEditingTest, TheInsertionMarkerStandsAfterTheClipItNames)
+{
+    const Rect first = clipRect(1, 1);
+    const Point middle{static_cast<SInt16>((first.top + first.bottom) / 2), static_cast<SInt16>(first.right - 2)};
+    SInt32 row = 0;
+    SInt32 n = 0;
+    ASSERT_EQ(organiser_->Get_Insertion_Point(middle, row, n), 1);
+    EXPECT_EQ((std::vector<SInt32>{row, n}), (std::vector<SInt32>{1, 1}));
+    ASSERT_EQ(organiser_->Draw_Insertion_Point(row, n), 0);
+    EXPECT_TRUE(near(pixel(first.right, static_cast<SInt16>(first.top + 2)), RGBColor{39321, 0, 0}));
+    EXPECT_EQ(organiser_->Get_Insertion_Point({middle.v, static_cast<SInt16>(organiser_->Title_list_RHS() - 5)}, row, n), 0);
+}
+
+TEST_F(OrganiserEditingTest, AReleaseWithoutMovingOnlySelects)
+{
+    Zero_flag_for_Undo();
+    drag(1, 2, {static_cast<SInt16>((clipRect(1, 2).top + clipRect(1, 2).bottom) / 2),
+                static_cast<SInt16>((clipRect(1, 2).left + clipRect(1, 2).right) / 2 + 1)});
+    EXPECT_EQ(arrangement(*organiser_), (Arrangement{{0.0, 0.4}, {0.2}}));
+    EXPECT_EQ(selectedClips(), (std::vector<SInt32>{12}));
+    EXPECT_EQ(g_last_undo_action, 0);
+}
+
+TEST_F(OrganiserEditingTest, ClipsOfAMovieThatMovedAreRelinkedToTheChosenFileAndStaySoWhenReopened)
+{
+    const std::string gone = (folder_ / "gone.mov").string();
+    const std::string moved = (folder_ / "moved.mov").string();
+    std::filesystem::copy_file(folder_ / "match.mov", moved, std::filesystem::copy_options::overwrite_existing);
+    const auto goneURL = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(gone));
+    for (SInt32 clip : {1, 2})
+        organiser_->Get_Instance(1, clip)->c_instance_movie__URL_path_cf =
+            CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, goneURL.get()));
+    EXPECT_EQ(organiser_->RELINK__all_instance_movie_references_with_URL_to_URL__710(CFSTR("ab"), CFSTR("/x.mov")), -1);
+
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueAnswer(0);
+    platform::OpenPanelAnswer chosen;
+    chosen.confirmed = true;
+    chosen.path = moved;
+    prompts.queueOpenPanelAnswer(chosen);
+    organiser_->c_needs_saving = 0;
+    FSRef movie{};
+    ASSERT_EQ(organiser_->FILE__Get_Movie_FSRef_for_playback_object_710(1, 2, &movie, 0), 0);
+    ASSERT_EQ(prompts.shown().size(), 1U);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "Could not find movie for instance 2, row 1.  Please locate it.");
+    EXPECT_TRUE(organiser_->c_needs_saving);
+
+    const auto urls = [](const Movie_Organiser_Class__& organiser) {
+        std::vector<std::string> found;
+        for (SInt32 row = 1; row <= organiser.Nu_Rows(); ++row)
+            for (const auto& clip : organiser.Get_Row(row)->c_Instances_index)
+                found.push_back(std::filesystem::path(CFStringToUTF8(clip->c_instance_movie__URL_path_cf.get())).filename().string());
+        return found;
+    };
+    const std::vector<std::string> relinked{"moved.mov", "moved.mov", "match.mov"};
+    EXPECT_EQ(urls(*organiser_), relinked);
+    const std::string path = (folder_ / "relinked.GZmOrg").string();
+    ASSERT_EQ(Write_Movie_Organiser_File(*organiser_, {0, 0, 400, 600}, path), 0);
+    Movie_Organiser_Class__ reopened;
+    Rect frame{};
+    std::string error;
+    ASSERT_EQ(Read_Movie_Organiser_File(reopened, path, &frame, &error), 0) << error;
+    EXPECT_EQ(urls(reopened), relinked);
+    EXPECT_EQ(arrangement(reopened), (Arrangement{{0.0, 0.4}, {0.2}}));
+}
+
+TEST_F(OrganiserEditingTest, RelinkingToTheTimelineMovieTakesTheClipsOfTheSameURLOrTheSelection)
+{
+    Time_Line__ timeline;
+    const Rect bounds{50, 900, 250, 1200};
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &timeline.window_ref);
+    WINDOW_LIST_PRV__Add_Window(timeline.window_ref, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    timeline.linked_movie_path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("file:///films/new.mov"));
+    addRow({{0, 1}});
+    organiser_->Get_Instance(3, 1)->c_instance_movie__URL_path_cf =
+        CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("/films/other.mov")));
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (SInt32 row = 1; row <= organiser_->Nu_Rows(); ++row)
+            for (const auto& clip : organiser_->Get_Row(row)->c_Instances_index)
+                found.push_back(std::filesystem::path(CFStringToUTF8(clip->c_instance_movie__URL_path_cf.get())).filename().string());
+        return found;
+    };
+    EXPECT_EQ(organiser_->RELINK__all_instances_with_this_URL_to_timeline_movie__711(1, 2, window_), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"match.mov", "match.mov", "match.mov", "other.mov"})) << "no timeline";
+    EXPECT_EQ(organiser_->RELINK__all_instances_with_this_URL_to_timeline_movie__711(1, 2, timeline.window_ref), 0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"new.mov", "new.mov", "new.mov", "other.mov"}));
+
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueAnswer(0);
+    organiser_->RELINK__all_selected_instances_to_timeline_movie__711(timeline.window_ref);
+    ASSERT_EQ(prompts.shown().size(), 1U);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "Please select an instance.");
+    organiser_->Set_Instance_Selection(3, 1, 1);
+    organiser_->c_needs_saving = 0;
+    organiser_->RELINK__all_selected_instances_to_timeline_movie__711(timeline.window_ref);
+    EXPECT_EQ(names().back(), "new.mov");
+    EXPECT_TRUE(organiser_->c_needs_saving);
+    WINDOW_LIST_PRV__Remove_Window(timeline.window_ref);
+    DisposeWindow(timeline.window_ref);
+}
 }  // namespace
 
 TEST_F(OrganiserWindowTest, TheDatabaseButtonAppendsTheSelectedClipsOrSaysWhyNot)
