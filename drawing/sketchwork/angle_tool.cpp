@@ -62,6 +62,12 @@ ZBFramedObject* ZBAngleTool::newDrawingObjectWithHitPoint(CGPoint)
     return angle;
 }
 
+ZBVisualFramedObject* ZBAngleTool::newVisualObjectWithDrawingObject(ZBFramedObject* object)
+{
+    auto* angle = dynamic_cast<ZBAngle*>(object);
+    return angle ? ZBVisualSketchAngle::visualSketchAngleWithStartPoint_dataObject(startPoint(), angle) : nullptr;
+}
+
 void ZBAngleTool::setMaxBounds(CGSize size) { coverWithSketch(size); }
 
 void ZBAngleTool::toolDraggingDidStartAtPoint_withModifierFlags(CGPoint point, UInt64)

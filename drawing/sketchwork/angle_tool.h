@@ -7,16 +7,9 @@
 
 #include "drawing/sketchwork/angle.h"
 #include "drawing/sketchwork/line_tools.h"
+#include "drawing/sketchwork/visual_angle.h"
 
 SKETCHWORK_EXPORT extern const NSKeyedArchiveClass kZBAngleToolModelObjectArchiveClass;
-
-// What the angle tool asks of the sketch of an angle being drawn (positions in the drawing
-// view's coordinates).
-class SKETCHWORK_EXPORT ZBAngleSketchInterface {
-public:
-    virtual ~ZBAngleSketchInterface() = default;
-    virtual void addPointOfInterest(CGPoint point) = 0;
-};
 
 // The angle tool's template: hides its geometry from inspectors.
 class SKETCHWORK_EXPORT ZBAngleToolModelObject : public ZBAngle {
@@ -38,6 +31,8 @@ public:
     void setModelObject(ZBFramedObject* object) override;
     // A new angle with the template's stroke and a copy of its text; the point is not used.
     ZBFramedObject* newDrawingObjectWithHitPoint(CGPoint point) override;
+    // The sketch of the angle being drawn, from the start point.
+    ZBVisualFramedObject* newVisualObjectWithDrawingObject(ZBFramedObject* object) override;
     void setMaxBounds(CGSize size) override;
 
     // The start point and every drag position stay in the drawing view's coordinates.

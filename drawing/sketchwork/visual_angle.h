@@ -94,10 +94,18 @@ private:
     std::vector<NSNotificationCenter::Token> textObservations_;
 };
 
+// What the angle tool asks of the sketch of an angle being drawn (positions in the drawing
+// view's coordinates).
+class SKETCHWORK_EXPORT ZBAngleSketchInterface {
+public:
+    virtual ~ZBAngleSketchInterface() = default;
+    virtual void addPointOfInterest(CGPoint point) = 0;
+};
+
 // The angle being drawn by one free-hand drag, in the drawing view's coordinates: the points
 // sampled so far as grey dots, the origin as a green dot and, from three samples on, the rays to
 // the farthest sample (the vertex, yellow) and the last sample (the destination, red).
-class SKETCHWORK_EXPORT ZBVisualSketchAngle : public ZBVisualFramedObject {
+class SKETCHWORK_EXPORT ZBVisualSketchAngle : public ZBVisualFramedObject, public ZBAngleSketchInterface {
 public:
     // The angle starts at the point. The caller releases the sketch.
     static ZBVisualSketchAngle* visualSketchAngleWithStartPoint_dataObject(CGPoint point, ZBAngle* angle);
@@ -105,7 +113,7 @@ public:
 
     ZBAngle* angle() const;
     const std::vector<CGPoint>& pointsOfInterest() const { return pointsOfInterest_; }
-    void addPointOfInterest(CGPoint point);
+    void addPointOfInterest(CGPoint point) override;
     // Distance to the angle's origin plus distance to its destination.
     double combinedDistanceForPoint(CGPoint point) const;
     // The last sample becomes the destination and the earliest sample before it farthest from

@@ -126,33 +126,12 @@ TEST(LineTools, TheFreehandToolAppendsEachDragPositionToItsSpline)
     EXPECT_EQ(d.last<ZBSpline>(), nullptr);
 }
 
-// A sketch that starts its angle at the start point and makes its vertex the second position and
-// its destination the last.
-class VertexSketch : public ZBVisualFramedObject, public ZBAngleSketchInterface {
-public:
-    VertexSketch(ZBAngle* angle, CGPoint start) : ZBVisualFramedObject(angle) { angle->setOrigin(start); }
-    void addPointOfInterest(CGPoint point) override
-    {
-        auto* angle = dynamic_cast<ZBAngle*>(dataObject());
-        if (++count == 2)
-            angle->setMiddlePoint(point);
-        angle->setDestination(point);
-    }
-    int count = 0;
-};
-
-class SketchedAngleTool : public ZBAngleTool {
-public:
-    ZBVisualFramedObject* newVisualObjectWithDrawingObject(ZBFramedObject* object) override
-    {
-        return new VertexSketch(dynamic_cast<ZBAngle*>(object), startPoint());
-    }
-};
-
+// The sketch takes the last position as the destination and the position before it farthest from
+// both ends as the vertex.
 TEST(LineTools, AnAngleIsTheSketchsAngleInDrawingUnitsWithTheTemplatesText)
 {
     LineDrawing d;
-    const CFRef<SketchedAngleTool*> tool = CFRef<SketchedAngleTool*>::adopt(new SketchedAngleTool());
+    const CFRef<ZBAngleTool*> tool = CFRef<ZBAngleTool*>::adopt(new ZBAngleTool());
     ZBAngle* model = tool->angleModelObject();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->middlePoint(), CGPointMake(22, 22));
@@ -163,6 +142,7 @@ TEST(LineTools, AnAngleIsTheSketchsAngleInDrawingUnitsWithTheTemplatesText)
     d.undo->beginUndoGrouping();
     tool->toolDraggingDidStartAtPoint_withModifierFlags(CGPointMake(20, 20), 0);
     EXPECT_EQ(tool->drawingObject()->zetOrder(), 1000000);
+    EXPECT_NE(dynamic_cast<ZBVisualSketchAngle*>(tool->sketchVisualObject()), nullptr);
     for (CGPoint point : {CGPointMake(40, 20), CGPointMake(100, 60), CGPointMake(60, 100)})
         tool->toolDraggingAtPoint_withModifierFlags(point, 0);
     tool->toolDraggingDidEndAtPoint(CGPointMake(60, 100));
