@@ -19,7 +19,7 @@ public:
         : keyPaths_(std::move(keyPaths)), action_(std::move(action))
     {
         for (CFStringRef keyPath : keyPaths_)
-            addObserver_forKeyPath_options_context(Quillmatch_Preferences::sharedQuillmatch_Preferences(), this, keyPath, 0, nullptr);
+            Quillmatch_Preferences::sharedQuillmatch_Preferences()->addObserverOfPlainKeyPath(this, keyPath);
     }
     ~KQPreferenceObserver() override
     {

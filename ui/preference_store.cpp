@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -209,6 +210,13 @@ void Quillmatch_Preferences::observeValueForKeyPath_ofObject_change_context(CFSt
         generalUpdateCheckChanged();
     else
         updaterSettingChanged();
+}
+
+void Quillmatch_Preferences::addObserverOfPlainKeyPath(NSKeyValueObserver* observer, CFStringRef keyPath)
+{
+    const KeychainSecrets secrets = std::exchange(keychainSecrets_, KeychainSecrets::settingUp);
+    addObserver_forKeyPath_options_context(this, observer, keyPath, 0, nullptr);
+    keychainSecrets_ = secrets;
 }
 
 void Quillmatch_Preferences::discardShared()

@@ -48,6 +48,9 @@ public:
     // in the user defaults.
     void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
                                                        void* context) override;
+    // Observes a key path of the store that holds no password: registering looks the path up
+    // without reading the keychain, which waits for the first use of a password.
+    void addObserverOfPlainKeyPath(NSKeyValueObserver* observer, CFStringRef keyPath);
 
     // Registration and access. Names and keys are the store's own (see preference_panes.h).
     SInt32 add_preference_for_pane_withDefaults(CFStringRef name, CFDictionaryRef defaults);
