@@ -1,6 +1,7 @@
 #include "developer/speed_tests.h"
 
 #include "core/console.h"
+#include "core/drawing_host.h"
 #include "core/input_state.h"
 #include "core/string_conversions.h"
 #include "core/time.h"

@@ -6,6 +6,7 @@
 
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <string>
 
