@@ -65,17 +65,30 @@ std::string withoutLineBreaks(std::string text)
 }
 
 // "machineModel", "memorySize", "CPUDetail" and "GPUDetail" of this machine; a machine without a
-// display model gets the attribute list's failure pair in place of "GPUDetail".
+// display model gets the attribute list's failure pair in place of "GPUDetail". Gathered once: the
+// machine does not change while the program runs.
+const KQAnalyticsAttributes& machinePairs()
+{
+    static const KQAnalyticsAttributes pairs = [] {
+        const KQSystemInfo& machine = KQSystemInfo::shareInstance();
+        KQAnalyticsAttributes gathered;
+        gathered.addKey_description("machineModel", machine.machineModel());
+        gathered.addKey_description("memorySize", machine.memorySize());
+        gathered.addKey_description("CPUDetail", machine.CPUBrand());
+        if (machine.GPUInfo())
+            gathered.addKey_description("GPUDetail", *machine.GPUInfo());
+        else
+            gathered.addKey_description("GPUDetail", CFTypeRef{});
+        return gathered;
+    }();
+    return pairs;
+}
+
 void addMachinePairs(KQAnalyticsAttributes& attributes)
 {
-    const KQSystemInfo& machine = KQSystemInfo::shareInstance();
-    attributes.addKey_description("machineModel", machine.machineModel());
-    attributes.addKey_description("memorySize", machine.memorySize());
-    attributes.addKey_description("CPUDetail", machine.CPUBrand());
-    if (machine.GPUInfo())
-        attributes.addKey_description("GPUDetail", *machine.GPUInfo());
-    else
-        attributes.addKey_description("GPUDetail", CFTypeRef{});
+    const KQAnalyticsAttributes& machine = machinePairs();
+    for (std::size_t i = 0; i < machine.keys().size(); ++i)
+        attributes.addKey_description(machine.keys()[i], machine.descriptions()[i]);
 }
 
 } // namespace
