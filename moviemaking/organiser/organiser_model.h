@@ -270,7 +270,7 @@ public:
     // Appends to a row of this organiser a copy of clip (row, clip) of the source organiser: its
     // times, file, instance number, drawing, movie URL, visible labels and free text; not its code
     // name, selection, rate or undo place, and it keeps a unique id of its own. The source clip's
-    // file specification is refreshed from its movie first. 0; -1 for a bad row of either, -2 for a
+    // file reference is refreshed from its movie first. 0; -1 for a bad row of either, -2 for a
     // missing source clip (the new clip stays, with times 0 and 0).
     SInt32 Copy_Instance_from(Movie_Organiser_Class__& source, SInt32 row, SInt32 clip, SInt32 toRow);
     // A copy of every selected row right after it, with its name and colour and copies of its clips,
@@ -296,15 +296,15 @@ public:
     // string or a from of 2 characters or fewer. Leaves c_needs_saving to the caller.
     SInt32 RELINK__all_instance_movie_references_with_URL_to_URL__710(CFStringRef from, CFStringRef to);
     // Tells the user the clip's movie is missing and asks for it in an open panel (a package gives
-    // the movie inside it); every clip, hidden rows included, with the clip's file specification
+    // the movie inside it); every clip, hidden rows included, with the clip's file reference
     // (folder id not 0) or URL then refers to the chosen file. 0 (also when cancelled); -1 for a
     // missing clip. Leaves c_needs_saving to the caller.
     SInt32 RELINK__all_MO_Instances_with_this_file_LINK_to_Movie_Chosen_with_Open_Dialog__808(SInt32 row, SInt32 clip);
-    // The clip's movie file (from its URL, else its file specification). When it is missing and
+    // The clip's movie file (from its URL, else its file reference). When it is missing and
     // dontAsk is 0 the user locates it (as the relink above; the organiser is then changed). 0, or
     // the error of the lookup (-1 for a missing clip or when not asking).
     SInt32 FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found, SInt32 dontAsk);
-    // The clip's file specification from its movie file, when that is found. 0.
+    // The clip's file reference from its movie file, when that is found. 0.
     SInt32 Update_FSSpecs_Using_Searched_for_FSRef__712(SInt32 row, SInt32 clip);
 
     // Dragging clips (organiser_drag.cpp).
