@@ -11,6 +11,7 @@
 #include "platform/appkit/text_view.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window_frame_autosave.h"
+#include "settings/window_toolbars.h"
 #include "ui/messages.h"
 #include "ui/port_accessors.h"
 
@@ -264,6 +265,9 @@ SInt32 Cocoa_test_window_3()
     addButton(content, NSMakeRect(300, 140, 120, 30), CFSTR("Play"), controller, CFSTR("toolbar_PLAY:"));
     addButton(content, NSMakeRect(440, 140, 100, 30), CFSTR("AA"), controller, CFSTR("ButtonAA_response:"));
     addControl(content, new NSSlider(NSMakeRect(20, 80, 520, 24)), controller, CFSTR("toolbar_speed_slider:"));
+    Create_Window_Toolbar(controller->ns_window__->windowRef_(), CFSTR("com.ostrell.toolbar.drawing"));
+    if (NSToolbar* toolbar = controller->ns_window__->toolbar())
+        toolbar->setAutosavesConfiguration(true);
     controller->ns_window__->makeKeyAndOrderFront();
     return 0;
 }
