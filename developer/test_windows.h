@@ -35,6 +35,10 @@ public:
     NSWindow* window_ns_parent = nullptr;
 };
 
+// The scroller of test window 2: a page a tenth, a line a hundredth, within 0 and 1; the knob's
+// value goes to the console.
+void SCROLL_BAR__respond_test(NSScroller* scroller);
+
 // The delegate and target of test window 2.
 class DELEGATE__window_basic : public NSResponder, public NSWindowDelegate {
 public:
