@@ -25,18 +25,8 @@ std::string rowLabel(SInt32 n)
 }  // namespace
 
 // A button as the store's recording knows it.
-struct pref_Movies_hotkeys_controller::Recorder final : KQHotkeyButton {
-    explicit Recorder(NSButton* button) : button(button)
-    {
-        Quillmatch_Hotkeys::shared()->hotkey_Recording_Buttons().push_back(this);
-    }
-    ~Recorder() override
-    {
-        Quillmatch_Hotkeys* hotkeys = Quillmatch_Hotkeys::shared();
-        std::erase(hotkeys->hotkey_Recording_Buttons(), this);
-        if (hotkeys->currently_Selected_Hotkey_Button() == this)
-            hotkeys->armButton(nullptr, -1);
-    }
+struct pref_Movies_hotkeys_controller::Recorder final : KQListedHotkeyButton {
+    explicit Recorder(NSButton* button) : button(button) {}
     void setHotkeyTitle(CFStringRef title) override { button->setTitle(title); }
     void switchOff() override { button->setState(NSControlStateValueOff); }
 
