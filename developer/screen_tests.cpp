@@ -318,6 +318,7 @@ void Test_It_Get_Colour_of_Point_in_Window()
     const Rect port = Port_Rect(front);
     ClipRect(&port);
     waitForPressOrEvent();
+    SetPortWindowPort(front);
     Point mouse{};
     GetGlobalMouse(&mouse);
     GlobalToLocal(&mouse);
