@@ -10,8 +10,8 @@ namespace {
 
 const CFStringRef kMovies = CFSTR("Movies");
 const CFStringRef kHotkeyAction = CFSTR("previousMonth:");
-constexpr CGFloat kButtonWidth = 160;
-constexpr CGFloat kButtonHeight = 22;
+constexpr CGFloat kHotkeyButtonWidth = 160;
+constexpr CGFloat kHotkeyButtonHeight = 22;
 
 std::string rowLabel(SInt32 n)
 {
@@ -45,7 +45,7 @@ void pref_Movies_hotkeys_controller::viewDidLoad()
 {
     pref_Movies_controller::viewDidLoad();
     for (SInt32 n = 1; n <= kButtonCount; ++n) {
-        auto* button = new NSButton(NSMakeRect(0, 0, kButtonWidth, kButtonHeight));
+        auto* button = new NSButton(NSMakeRect(0, 0, kHotkeyButtonWidth, kHotkeyButtonHeight));
         button->setButtonType(NSButtonTypePushOnPushOff);
         button->setTarget(this);
         button->setAction(kHotkeyAction);

@@ -32,7 +32,7 @@ constexpr SInt16 kOffScreenV = 400;
 constexpr double kPassWait = 0.01;
 constexpr int kDotSpacing = 2;
 constexpr int kMandelbrotSteps = 64;
-constexpr double kTick = 1.0 / 60;
+constexpr double kTickSeconds = 1.0 / 60;
 constexpr long kMotionWindowType = 103;
 constexpr long kDemoWindowType = 152;
 constexpr TimeValue kMotionStep = 25;
@@ -197,7 +197,7 @@ void waitForPressOrEvent()
 {
     platform::EventPump& pump = platform::eventPump();
     pump.processPendingEvents();
-    while (!pump.mouseButtons() && !pump.takeInputEvent(10 * kTick)) {
+    while (!pump.mouseButtons() && !pump.takeInputEvent(10 * kTickSeconds)) {
     }
 }
 
@@ -211,7 +211,7 @@ WindowRef newRegisteredWindow(const Rect& bounds, WindowAttributes attributes, l
     return window;
 }
 
-CFRef<CFStringRef> utf8(const std::string& text)
+CFRef<CFStringRef> cfText(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
@@ -345,7 +345,7 @@ void Test_It_Get_Colour_of_Point_in_Window()
         const RGBColor ink{0, 0, 0};
         const UInt16 parts[] = {colour.red, colour.green, colour.blue};
         for (int line = 0; line < 3 && drawing.context(); ++line)
-            drawing.text(utf8(std::to_string(parts[line])).get(), 10, 16 * (5 + line), ink, 12, false);
+            drawing.text(cfText(std::to_string(parts[line])).get(), 10, 16 * (5 + line), ink, 12, false);
     }
     Flush_Window_Port(shown);
     waitForPressOrEvent();
@@ -374,10 +374,10 @@ void DoMenu_Test_Motion()
     const TimeValue now = GetMovieTime(movie, nullptr);
     drawMoviePicture(movie, now, pen, kPatCopy);
     Flush_Window_Port(window);
-    platform::eventPump().sleep(20 * kTick);
+    platform::eventPump().sleep(20 * kTickSeconds);
     drawMoviePicture(movie, now + kMotionStep, pen, kPatBic);
     Flush_Window_Port(window);
-    platform::eventPump().sleep(20 * kTick);
+    platform::eventPump().sleep(20 * kTickSeconds);
     PenNormal();
     SetPort(saved);
 }

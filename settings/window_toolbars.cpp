@@ -27,7 +27,7 @@ struct DrawingItem {
     std::optional<Slot> tool;   // the tool a click chooses; move chooses none
 };
 
-const DrawingItem kDrawingItems[] = {
+const DrawingItem kPaletteItems[] = {
     {"show", "Show", "Show and hide drawn items", "Show.icns", fourCC("tbsh"), {}},
     {"move", "Move", "Select and move drawn items", "Move.icns", fourCC("tbmv"), {}},
     {"delete", "Delete", "Delete all drawn items", "Trash.icns", fourCC("tbde"), {}},
@@ -93,7 +93,7 @@ CFRef<CFStringRef> text(const std::string& value)
 }
 
 // A palette name, "" for a separator, or a full standard identifier.
-CFRef<CFStringRef> identifierOf(const std::string& name)
+CFRef<CFStringRef> paletteIdentifier(const std::string& name)
 {
     if (name.empty())
         return text(kSeparator);
@@ -104,13 +104,13 @@ template <std::size_t N>
 void appendIdentifiers(CFMutableArrayRef list, const char* const (&names)[N])
 {
     for (const char* name : names)
-        CFArrayAppendValue(list, identifierOf(name).get());
+        CFArrayAppendValue(list, paletteIdentifier(name).get());
 }
 
 const DrawingItem* itemOf(CFStringRef identifier)
 {
     const std::string wanted = CFStringToUTF8(identifier);
-    for (const DrawingItem& item : kDrawingItems)
+    for (const DrawingItem& item : kPaletteItems)
         if (wanted == kDrawingPrefix + std::string(item.name))
             return &item;
     return nullptr;
@@ -118,7 +118,7 @@ const DrawingItem* itemOf(CFStringRef identifier)
 
 const DrawingItem* itemOf(MenuCommand command)
 {
-    for (const DrawingItem& item : kDrawingItems)
+    for (const DrawingItem& item : kPaletteItems)
         if (item.command == command)
             return &item;
     return nullptr;
@@ -132,7 +132,7 @@ void report(const char* message, const char* log)
 }
 
 // The console line and its developer log line.
-void note(const char* line)
+void consoleAndLog(const char* line)
 {
     Show_(line, 1);
     Bug(text(line).get());
@@ -144,7 +144,7 @@ OSStatus appendList(HIToolbarEvent* event, const char* message, const char* log,
         if (message)
             report(message, log);
         else
-            note(log);
+            consoleAndLog(log);
         return eventParameterNotFoundErr;
     }
     append(event->identifiers);
@@ -223,9 +223,9 @@ OSStatus attach(WindowRef window, CFStringRef identifier, HIToolbarEventHandler 
         return status;
     }
     if (HIToolbarSetDisplayMode(toolbar, kHIToolbarDisplayModeIconOnly) != noErr)
-        note("Could not change the toolbar to icon only mode");
+        consoleAndLog("Could not change the toolbar to icon only mode");
     if (HIToolbarSetDisplaySize(toolbar, kHIToolbarDisplaySizeSmall) != noErr)
-        note("Could not change the toolbar to small size mode");
+        consoleAndLog("Could not change the toolbar to small size mode");
     if (made)
         *made = toolbar;
     return noErr;
@@ -287,10 +287,10 @@ OSStatus Create_Toolbar_Item_Drawing(CFStringRef identifier, CFTypeRef, HIToolba
         return eventNotHandledErr;
     setIcon(made, *spec);
     if (HIToolbarItemSetLabel(made, text(spec->label).get()) != noErr)
-        note("Could not set toolbar item label");
+        consoleAndLog("Could not set toolbar item label");
     HIToolbarItemSetHelpText(made, text(spec->help).get(), nullptr);
     if (HIToolbarItemSetCommandID(made, spec->command) != noErr)
-        note("Could not set toolbar item command");
+        consoleAndLog("Could not set toolbar item command");
     *item = held.release();
     return noErr;
 }
@@ -298,17 +298,17 @@ OSStatus Create_Toolbar_Item_Drawing(CFStringRef identifier, CFTypeRef, HIToolba
 OSStatus GetToolbarItem(CFStringRef identifier, WindowRef control, HIToolbarItemRef* item)
 {
     if (!control || !NSWindow::fromWindowRef(control)) {
-        note("Could not obtain window in GetToolbarItem");
+        consoleAndLog("Could not obtain window in GetToolbarItem");
         return noErr;
     }
     HIToolbarRef toolbar = nullptr;
     if (const OSStatus status = GetWindowToolbar(control, &toolbar); status != noErr) {
-        note("Could not obtain toolbar in GetToolbarItem");
+        consoleAndLog("Could not obtain toolbar in GetToolbarItem");
         return status;
     }
     CFArrayRef items = nullptr;
     if (const OSStatus status = HIToolbarCopyItems(toolbar, &items); status != noErr) {
-        note("Could not obtain toolbar items in GetToolbarItem");
+        consoleAndLog("Could not obtain toolbar items in GetToolbarItem");
         return status;
     }
     const CFRef<CFArrayRef> held = CFRef<CFArrayRef>::adopt(items);
