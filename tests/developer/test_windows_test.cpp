@@ -10,7 +10,7 @@
 
 namespace {
 
-NSWindow* windowTitled(const std::string& title)
+NSWindow* testWindowTitled(const std::string& title)
 {
     for (NSWindow* window : NSWindow::windows())
         if (window->title() && CFStringToUTF8(window->title()) == title)
@@ -19,7 +19,7 @@ NSWindow* windowTitled(const std::string& title)
 }
 
 template <class View>
-View* firstSubview(NSView* parent)
+View* firstSubviewOfKind(NSView* parent)
 {
     for (NSView* view : parent->subviews())
         if (auto* found = dynamic_cast<View*>(view))
@@ -40,9 +40,9 @@ TEST(TestWindows, TheScrollerOfWindow2StepsWithinItsRange)
         {0.3, NSScrollerKnob, 0.3},
     };
     ASSERT_EQ(Cocoa_test_window_2(), 0);
-    NSWindow* window = windowTitled("Cocoa window 2");
+    NSWindow* window = testWindowTitled("Cocoa window 2");
     ASSERT_NE(window, nullptr);
-    NSScroller* scroller = firstSubview<NSScroller>(NSWindow_contentView(window));
+    NSScroller* scroller = firstSubviewOfKind<NSScroller>(NSWindow_contentView(window));
     ASSERT_NE(scroller, nullptr);
     EXPECT_DOUBLE_EQ(scroller->knobProportion(), 0.5);
     EXPECT_DOUBLE_EQ(scroller->doubleValue(), 0.1);
@@ -57,7 +57,7 @@ TEST(TestWindows, TheScrollerOfWindow2StepsWithinItsRange)
 TEST(TestWindows, Window3CarriesTheDrawingPalette)
 {
     ASSERT_EQ(Cocoa_test_window_3(), 0);
-    NSWindow* window = windowTitled("Cocoa window test #3 - controller & nib and some more");
+    NSWindow* window = testWindowTitled("Cocoa window test #3 - controller & nib and some more");
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->toolbar(), nullptr);
     EXPECT_EQ(CFStringToUTF8(window->toolbar()->identifier()), "com.ostrell.toolbar.drawing");
