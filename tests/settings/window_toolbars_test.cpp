@@ -17,12 +17,12 @@ namespace {
 
 const CFStringRef kDrawing = CFSTR("com.ostrell.toolbar.drawing");
 
-std::string text(CFStringRef value)
+std::string toolbarText(CFStringRef value)
 {
     return value ? CFStringToUTF8(value) : std::string("(null)");
 }
 
-CFRef<CFStringRef> identifier(const std::string& name)
+CFRef<CFStringRef> paletteItem(const std::string& name)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("com.ostrell.toolbar.drawing." + name));
 }
@@ -50,20 +50,20 @@ TEST_F(WindowToolbars, TheDrawingPaletteShowsItsDefaultsWithSmallIconsOnly)
     EXPECT_TRUE(toolbar->autosavesConfiguration());
     std::vector<std::string> shown;
     for (NSToolbarItem* item : toolbar->visibleItems())
-        shown.push_back(text(item->itemIdentifier()));
+        shown.push_back(toolbarText(item->itemIdentifier()));
     const std::string separator = "com.apple.hitoolbox.toolbar.separator";
     std::vector<std::string> expected;
     for (const char* name : {"show", "", "move", "delete", "", "color", "dash_length", "text_size", "", "text", "line",
                              "line_arrow", "pencil", "rectangle_border", "line_angle"})
-        expected.push_back(*name ? text(identifier(name).get()) : separator);
+        expected.push_back(*name ? toolbarText(paletteItem(name).get()) : separator);
     EXPECT_EQ(shown, expected);
-    NSToolbarItem* pencil = toolbar->itemWithIdentifier(identifier("pencil").get());
+    NSToolbarItem* pencil = toolbar->itemWithIdentifier(paletteItem("pencil").get());
     ASSERT_NE(pencil, nullptr);
-    EXPECT_EQ(text(pencil->label()), "Pencil");
-    EXPECT_EQ(text(pencil->toolTip()), "Draw on a movie using the pencil tool");
+    EXPECT_EQ(toolbarText(pencil->label()), "Pencil");
+    EXPECT_EQ(toolbarText(pencil->toolTip()), "Draw on a movie using the pencil tool");
     EXPECT_EQ(HIToolbarItemGetCommandID(pencil), fourCC("tbpe"));
     EXPECT_NE(pencil->image(), nullptr);
-    EXPECT_TRUE(toolbar->isAllowed(identifier("ellipse_fill").get()));
+    EXPECT_TRUE(toolbar->isAllowed(paletteItem("ellipse_fill").get()));
     EXPECT_TRUE(toolbar->isAllowed(kHIToolbarCustomizeIdentifier));
     EXPECT_FALSE(toolbar->isAllowed(CFSTR("com.ostrell.toolbar.drawing.angle")));
 }
@@ -76,12 +76,12 @@ TEST_F(WindowToolbars, IdentifiersOutsideThePaletteArePassedOn)
     };
     for (const Case& c : {Case{kHIToolbarSpaceIdentifier, eventNotHandledErr},
                           Case{CFSTR("com.ostrell.toolbar.drawing.Pencil"), eventNotHandledErr},
-                          Case{identifier("ellipse_border_dashed").get(), noErr}}) {
+                          Case{paletteItem("ellipse_border_dashed").get(), noErr}}) {
         HIToolbarEvent event;
         event.kind = kEventToolbarCreateItemWithIdentifier;
         event.identifier = c.identifier;
-        EXPECT_EQ(Drawing_Toolbar_Delegate(nullptr, &event, nullptr), c.status) << text(c.identifier);
-        EXPECT_EQ(event.item != nullptr, c.status == noErr) << text(c.identifier);
+        EXPECT_EQ(Drawing_Toolbar_Delegate(nullptr, &event, nullptr), c.status) << toolbarText(c.identifier);
+        EXPECT_EQ(event.item != nullptr, c.status == noErr) << toolbarText(c.identifier);
         if (event.item)
             event.item->release();
     }
@@ -117,24 +117,24 @@ TEST_F(WindowToolbars, LookupFindsTheFirstItemOfTheIdentifier)
     std::vector<CFRef<NSToolbarItem*>> items;
     for (const char* name : {"line", "text", "line"}) {
         HIToolbarItemRef item = nullptr;
-        ASSERT_EQ(Create_Toolbar_Item_Drawing(identifier(name).get(), nullptr, &item), noErr);
+        ASSERT_EQ(Create_Toolbar_Item_Drawing(paletteItem(name).get(), nullptr, &item), noErr);
         items.push_back(CFRef<NSToolbarItem*>::adopt(item));
     }
     const CFRef<CFMutableArrayRef> list = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
     HIToolbarItemRef found = nullptr;
-    EXPECT_EQ(GetToolbarItemFromArray(identifier("line").get(), list.get(), &found), 1);
+    EXPECT_EQ(GetToolbarItemFromArray(paletteItem("line").get(), list.get(), &found), 1);
     EXPECT_EQ(found, nullptr);
     for (const auto& item : items)
         CFArrayAppendValue(list.get(), item.get());
-    EXPECT_EQ(GetToolbarItemFromArray(identifier("line").get(), list.get(), &found), noErr);
+    EXPECT_EQ(GetToolbarItemFromArray(paletteItem("line").get(), list.get(), &found), noErr);
     EXPECT_EQ(found, items[0].get());
-    EXPECT_EQ(GetToolbarItemFromArray(identifier("pencil").get(), list.get(), &found), 1);
+    EXPECT_EQ(GetToolbarItemFromArray(paletteItem("pencil").get(), list.get(), &found), 1);
     EXPECT_EQ(found, nullptr);
 
     ASSERT_EQ(Create_Window_Toolbar(window_->windowRef_(), kDrawing), noErr);
-    EXPECT_EQ(GetToolbarItem(identifier("text").get(), window_->windowRef_(), &found), noErr);
+    EXPECT_EQ(GetToolbarItem(paletteItem("text").get(), window_->windowRef_(), &found), noErr);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(text(found->label()), "Text");
+    EXPECT_EQ(toolbarText(found->label()), "Text");
 }
 
 TEST_F(WindowToolbars, ToolItemsChooseTheDrawingTool)
@@ -153,7 +153,7 @@ TEST_F(WindowToolbars, ToolItemsChooseTheDrawingTool)
     for (const Case& c : cases) {
         kit->setCurrentTool(kit->textTool());
         HIToolbarItemRef item = nullptr;
-        ASSERT_EQ(Create_Toolbar_Item_Drawing(identifier(c.name).get(), nullptr, &item), noErr);
+        ASSERT_EQ(Create_Toolbar_Item_Drawing(paletteItem(c.name).get(), nullptr, &item), noErr);
         const CFRef<NSToolbarItem*> held = CFRef<NSToolbarItem*>::adopt(item);
         window_->toolbar()->addItem(item);   // a customised palette
         EXPECT_TRUE(item->performClick()) << c.name;
