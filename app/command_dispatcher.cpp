@@ -120,6 +120,7 @@
 #include "moviewindow/window_groups.h"
 #include "settings/preferences_window.h"
 #include "timeline/window/window_placement.h"
+#include "ui/best_screen.h"
 #include "ui/command_not_available.h"
 #include "ui/custom_dialog_window.h"
 #include "ui/floating_objects.h"
@@ -229,7 +230,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {11, nullptr, "Save", [] { Do_Save_and_Save_As(0, false); }, true},
     {12, nullptr, "System information...", nullptr, true},
     {13, nullptr, "Public IP...", nullptr, true},
-    {14, nullptr, "Disable all displays except main", nullptr, true},
+    {14, nullptr, "Disable all displays except main", [] { Disable_All_Displays_expcept_First_Display(); }, true},
     {15, nullptr, "Modernize Package", GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize, false},
     {16, nullptr, "Test disk speed...", [] { diskSpeedWindowController::startDiskSpeedTester(); }, true},
     {17, nullptr, "End user license agreement...", [] { End_User_Agreement_Dialog__v2_1005(1); }, true},
@@ -499,7 +500,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {271, nullptr, "Test magnify", Test_Magnify, false},
     {272, nullptr, "Test copy dekstop", Test_Copy_Desktop_to_Window, false},
     {273, nullptr, "Test graphics speed", Test_graphics_speed, false},
-    {274, nullptr, "test motion", nullptr, false},
+    {274, nullptr, "test motion", DoMenu_Test_Motion, false},
     {275, nullptr, "Test edit instance movies during capture", KQTestEditInstanceMoviesDuringCapture, false},
     {276, nullptr, "test NSImage from NSWindow", KQTestCreatingAnNSImageFromAnNSWindow, false},
     {277, nullptr, "test speed of time bar redraw", Test_Draw_Time_Bar, false},
@@ -510,7 +511,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {282, nullptr, "MENU_3", [] { Developer_Menu_3(); }, false},
     {283, nullptr, "MENU_4", PREF__new_window, false},
     {284, nullptr, "MENU_5", [] { Developer_Menu_5(); }, false},
-    {285, nullptr, "Draw NSImage in NSWindow (from WindowRef)", nullptr, false},
+    {285, nullptr, "Draw NSImage in NSWindow (from WindowRef)", [] { COCOA__Demo_Draw_NSImage_in_NSGraphicsContext(); }, false},
     {286, nullptr, "Cocoa test Core Text vs NSString", [] { Cocoa_test____Core_Text__vs___NSString(); }, false},
     {287, nullptr, "Cocoa test window", [] { Cocoa_test_window_1(); }, false},
     {288, nullptr, "Cocoa test window 2", [] { Cocoa_test_window_2(); }, false},

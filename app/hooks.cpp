@@ -10,6 +10,7 @@
 #include "app/mouse_handling.h"
 #include "app/preference_flags.h"
 #include "app/quitting.h"
+#include "app/movies_hotkey_pane.h"
 #include "app/remote_panes.h"
 #include "app/script_runs.h"
 #include "app/standard_preferences_file.h"
@@ -127,6 +128,7 @@ void registerHooks()
                                  }};
     registerScriptRuns();
     registerRemotePreferencePanes();
+    registerMoviesHotkeyPane();
     registerFlagHotkeyRecorder();
 
     CoreHooks& core = coreHooks();

@@ -150,6 +150,19 @@ Quillmatch_Hotkeys* Quillmatch_Hotkeys::shared()
     return hotkeys;
 }
 
+KQListedHotkeyButton::KQListedHotkeyButton()
+{
+    Quillmatch_Hotkeys::shared()->hotkey_Recording_Buttons().push_back(this);
+}
+
+KQListedHotkeyButton::~KQListedHotkeyButton()
+{
+    Quillmatch_Hotkeys* hotkeys = Quillmatch_Hotkeys::shared();
+    std::erase(hotkeys->hotkey_Recording_Buttons(), this);
+    if (hotkeys->currently_Selected_Hotkey_Button() == this)
+        hotkeys->armButton(nullptr, -1);
+}
+
 void Quillmatch_Hotkeys::armButton(KQHotkeyButton* button, SInt32 index)
 {
     selected_ = button;

@@ -31,6 +31,16 @@ public:
     virtual void switchOff() = 0;
 };
 
+// A pane's hotkey button that is among the store's recording buttons while it lives; going, it
+// leaves the list and disarms the recording when it was armed.
+class KQListedHotkeyButton : public KQHotkeyButton {
+public:
+    KQListedHotkeyButton();
+    ~KQListedHotkeyButton() override;
+    KQListedHotkeyButton(const KQListedHotkeyButton&) = delete;
+    KQListedHotkeyButton& operator=(const KQListedHotkeyButton&) = delete;
+};
+
 // The flag hotkeys pane: its table and its window.
 class KQFlagHotkeysPane {
 public:

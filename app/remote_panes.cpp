@@ -41,18 +41,8 @@ void addLabel(NSView* view, CFStringRef title, NSRect frame)
 }  // namespace
 
 // A chooser's hot-key button as the store's recording knows it.
-struct RemoteButtonsPane::Recorder final : KQHotkeyButton {
-    explicit Recorder(remote_Button_Selection_Controller_PV* chooser) : chooser(chooser)
-    {
-        Quillmatch_Hotkeys::shared()->hotkey_Recording_Buttons().push_back(this);
-    }
-    ~Recorder() override
-    {
-        Quillmatch_Hotkeys* hotkeys = Quillmatch_Hotkeys::shared();
-        std::erase(hotkeys->hotkey_Recording_Buttons(), this);
-        if (hotkeys->currently_Selected_Hotkey_Button() == this)
-            hotkeys->armButton(nullptr, -1);
-    }
+struct RemoteButtonsPane::Recorder final : KQListedHotkeyButton {
+    explicit Recorder(remote_Button_Selection_Controller_PV* chooser) : chooser(chooser) {}
     void setHotkeyTitle(CFStringRef title) override { chooser->set_Hotkey_Title(title); }
     void switchOff() override { chooser->button_hotkey_button()->setState(NSControlStateValueOff); }
 

@@ -11,9 +11,11 @@
 #include "platform/appkit/text_view.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window_frame_autosave.h"
+#include "settings/window_toolbars.h"
 #include "ui/messages.h"
 #include "ui/port_accessors.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -184,12 +186,31 @@ bool DELEGATE__window_basic::tryToPerform_with(CFStringRef action, NSObject* sen
         running = false;
         return true;
     }
+    if (is(action, CFSTR("SCROLL_BAR__respond_test:"))) {
+        if (auto* scroller = dynamic_cast<NSScroller*>(sender))
+            SCROLL_BAR__respond_test(scroller);
+        return true;
+    }
     if (is(action, CFSTR("Button_2__respond:"))) {
         if (auto* button = dynamic_cast<NSButton*>(sender))
             button->setTitle(CFSTR("Advanced"));
         return true;
     }
     return false;
+}
+
+void SCROLL_BAR__respond_test(NSScroller* scroller)
+{
+    const double value = scroller->doubleValue();
+    switch (scroller->hitPart()) {
+    case NSScrollerDecrementPage: scroller->setDoubleValue(std::max(value - 0.1, 0.0)); break;
+    case NSScrollerIncrementPage: scroller->setDoubleValue(std::min(value + 0.1, 1.0)); break;
+    case NSScrollerDecrementLine: scroller->setDoubleValue(std::max(value - 0.01, 0.0)); break;
+    case NSScrollerIncrementLine: scroller->setDoubleValue(std::min(value + 0.01, 1.0)); break;
+    case NSScrollerKnob:
+    case NSScrollerKnobSlot: Show_(value, 1); break;
+    default: break;
+    }
 }
 
 bool DELEGATE__window_basic::windowShouldClose(NSWindow*)
@@ -218,6 +239,11 @@ SInt32 Cocoa_test_window_2()
     view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     content->addSubview(view);
     view->release();
+    auto* scroller = new NSScroller(NSMakeRect(20, 20, bounds.size.width - 40, 15));
+    scroller->setKnobProportion(0.5);
+    scroller->setDoubleValue(0.1);
+    scroller->setAutoresizingMask(NSViewWidthSizable);
+    addControl(content, scroller, delegate, CFSTR("SCROLL_BAR__respond_test:"));
     addButton(content, NSMakeRect(60, 100, 80, 30), CFSTR("Button 1"), delegate, CFSTR("Button_1__respond:"));
     addButton(content, NSMakeRect(180, 100, 40, 35), CFSTR("+"), delegate, CFSTR("Button_2__respond:"));
     addTextView(content, NSMakeRect(50, 400, 300, 100), CFSTR("A text view in a scroll view, as tall as its text."));
@@ -264,6 +290,9 @@ SInt32 Cocoa_test_window_3()
     addButton(content, NSMakeRect(300, 140, 120, 30), CFSTR("Play"), controller, CFSTR("toolbar_PLAY:"));
     addButton(content, NSMakeRect(440, 140, 100, 30), CFSTR("AA"), controller, CFSTR("ButtonAA_response:"));
     addControl(content, new NSSlider(NSMakeRect(20, 80, 520, 24)), controller, CFSTR("toolbar_speed_slider:"));
+    Create_Window_Toolbar(controller->ns_window__->windowRef_(), CFSTR("com.ostrell.toolbar.drawing"));
+    if (NSToolbar* toolbar = controller->ns_window__->toolbar())
+        toolbar->setAutosavesConfiguration(true);
     controller->ns_window__->makeKeyAndOrderFront();
     return 0;
 }

@@ -1,7 +1,8 @@
 // The test windows of the developer commands, which try the window framework's newer windows next
 // to the older ones: a window with a text field and two buttons (its count rises with each one
 // opened), a window built entirely in code with its own drawn view, buttons and text views, a
-// controller's window with toolbar-style controls, a slider window, and the movie view in a window.
+// controller's window with toolbar-style controls and the drawing tool palette as its toolbar, a
+// slider window, and the movie view in a window.
 // They stay open until the user closes them; their controllers live as long as their windows.
 // Main thread only.
 #pragma once
@@ -33,6 +34,10 @@ public:
     void drawRect(NSRect dirtyRect) override;
     NSWindow* window_ns_parent = nullptr;
 };
+
+// The scroller of test window 2: a page a tenth, a line a hundredth, within 0 and 1; the knob's
+// value goes to the console.
+void SCROLL_BAR__respond_test(NSScroller* scroller);
 
 // The delegate and target of test window 2.
 class DELEGATE__window_basic : public NSResponder, public NSWindowDelegate {

@@ -520,6 +520,11 @@ void registerPreferencePane(const char* slotName, std::function<KQPreferencePane
 
 KQPreferencePane* makePreferencePane(const char* slotName)
 {
+    return makePreferencePane(slotName, [slotName] { return new KQPaneSlot(slotName); });
+}
+
+KQPreferencePane* makePreferencePane(const char* slotName, const std::function<KQPreferencePane*()>& unregistered)
+{
     const auto registered = registeredPanes().find(slotName);
-    return registered != registeredPanes().end() ? registered->second() : new KQPaneSlot(slotName);
+    return registered != registeredPanes().end() ? registered->second() : unregistered();
 }

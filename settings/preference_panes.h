@@ -147,3 +147,5 @@ public:
 void registerPreferencePane(const char* slotName, std::function<KQPreferencePane*()> make);
 // The slot's registered pane, new, or an empty slot.
 KQPreferencePane* makePreferencePane(const char* slotName);
+// The slot's registered pane, new, or what unregistered makes.
+KQPreferencePane* makePreferencePane(const char* slotName, const std::function<KQPreferencePane*()>& unregistered);

@@ -123,11 +123,13 @@ void preferences_WX::buildList()
         UInt32 icon;
         KQPreferencePane* (*make)();
     };
-    // The flagging, remote and developer panes are built above the window: their rows hold slots.
+    // The flagging, remote and developer panes are built above the window: their rows hold slots;
+    // the Movies pane gets its hotkey buttons there.
     static const Pane kPanes[] = {
         {"General", "NSPreferencesGeneral", 0, []() -> KQPreferencePane* { return new pref_general(); }},
         {"Capture", "icon-preferences-capture.png", 0, []() -> KQPreferencePane* { return new pref_capture_WX(); }},
-        {"Movies", "icon-preferences-movies.png", 0, []() -> KQPreferencePane* { return new pref_Movies_controller(); }},
+        {"Movies", "icon-preferences-movies.png", 0,
+         []() -> KQPreferencePane* { return makePreferencePane("pref_Movies", [] { return new pref_Movies_controller(); }); }},
         {"Timelines", "icon-preferences-timelines.png", 0, []() -> KQPreferencePane* { return new pref_timeline_WX(); }},
         {"Overlay text", "icon-preferences-text-overlay.png", 0,
          []() -> KQPreferencePane* { return new pref_Overlay_text_controller(); }},

@@ -1,10 +1,14 @@
 #include "ui/best_screen.h"
 
 #include "platform/appkit/screen_service.h"
+#include "platform/display/display_modes.h"
+#include "ui/translation.h"
 #include "platform/appkit/window.h"
 #include "ui/preference_store.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -93,4 +97,22 @@ bool KQIsWindowTooBigForScreenItIsOn(NSWindow* window)
         return false;
     const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(screen);
     return window->frame().size.width > area.size.width || window->frame().size.height > area.size.height;
+}
+
+SInt32 Disable_All_Displays_expcept_First_Display()
+{
+    platform::DisplayService& displays = platform::displays();
+    std::vector<std::string> names;
+    std::string error;
+    SInt32 disabled = 0;
+    while (displays.activeDisplays(names, error) && names.size() > 1 && displays.disableDisplay(1, error))
+        ++disabled;
+    if (disabled == 0)
+        return 0;
+    auto* dummy = new NSWindow(NSMakeRect(0, 0, 10, 10), NSWindowStyleMaskBorderless);
+    dummy->setReleasedWhenClosed(true);
+    dummy->orderFront();
+    MSG_trans(PSTR("Disabled monitors can be restored with a restart."));
+    dummy->close();
+    return 0;
 }

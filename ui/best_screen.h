@@ -26,3 +26,8 @@ SInt32 WINDOW__Move_Window_onto_BEST_NSScreen__907_1109(NSWindow* window, Window
 // Whether the frame is wider or taller than the usable area of its best screen; false without a
 // window or screens.
 bool KQIsWindowTooBigForScreenItIsOn(NSWindow* window);
+
+// Turns off every display but the first, one by one, and then tells the user with the translated
+// "Disabled monitors can be restored with a restart." over a small window of the main screen; no
+// message when nothing was turned off (one display, or the displays cannot be reached). 0.
+SInt32 Disable_All_Displays_expcept_First_Display();

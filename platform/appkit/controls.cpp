@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStringListModel>
@@ -932,6 +933,63 @@ void NSSlider::updateWidget_()
         return;
     const QSignalBlocker quiet(slider);
     slider->setValue(static_cast<int>(std::lround(fractionOf(doubleValue(), min_, max_) * kSliderSteps)));
+}
+
+NSScroller::NSScroller(NSRect frame) : NSControl(frame) {}
+
+void NSScroller::setKnobProportion(double proportion)
+{
+    knobProportion_ = std::clamp(proportion, 0.0, 1.0);
+    updateWidget_();
+}
+
+bool NSScroller::performHit(NSScrollerPart part, double knobValue)
+{
+    hitPart_ = part;
+    if (part == NSScrollerKnob || part == NSScrollerKnobSlot)
+        takeDoubleValue_(std::clamp(knobValue, 0.0, 1.0));
+    const bool sent = userChangedValue_();
+    hitPart_ = NSScrollerNoPart;
+    updateWidget_();
+    return sent;
+}
+
+QWidget* NSScroller::makeWidget_(QWidget* parent)
+{
+    auto* bar = new FocusReporting<QScrollBar>(this, parent);
+    bar->setOrientation(frame().size.width >= frame().size.height ? Qt::Horizontal : Qt::Vertical);
+    bar->setRange(0, kSliderSteps);
+    // The toolkit moves the knob after telling the action; the target decides the new value instead.
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar](int action) {
+        NSScrollerPart part = NSScrollerNoPart;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: part = NSScrollerIncrementLine; break;
+        case QAbstractSlider::SliderSingleStepSub: part = NSScrollerDecrementLine; break;
+        case QAbstractSlider::SliderPageStepAdd: part = NSScrollerIncrementPage; break;
+        case QAbstractSlider::SliderPageStepSub: part = NSScrollerDecrementPage; break;
+        case QAbstractSlider::SliderMove: part = NSScrollerKnob; break;
+        default: return;
+        }
+        const double knob = static_cast<double>(bar->sliderPosition()) / kSliderSteps;
+        bar->setSliderPosition(static_cast<int>(std::lround(doubleValue() * kSliderSteps)));
+        performHit(part, knob);
+        bar->setSliderPosition(static_cast<int>(std::lround(doubleValue() * kSliderSteps)));
+    });
+    return bar;
+}
+
+void NSScroller::updateWidget_()
+{
+    NSControl::updateWidget_();
+    auto* bar = qobject_cast<QScrollBar*>(widget_());
+    if (!bar)
+        return;
+    const QSignalBlocker quiet(bar);
+    // A knob of proportion p over a range of n steps takes a page of p n / (1 - p).
+    const double proportion = std::min(knobProportion_, 0.99);
+    bar->setPageStep(std::max(1, static_cast<int>(std::lround(proportion * kSliderSteps / (1 - proportion)))));
+    bar->setSingleStep(kSliderSteps / 100);
+    bar->setValue(static_cast<int>(std::lround(std::clamp(doubleValue(), 0.0, 1.0) * kSliderSteps)));
 }
 
 NSImageView::NSImageView(NSRect frame) : NSControl(frame) {}

@@ -394,6 +394,40 @@ private:
     bool continuous_ = false;
 };
 
+// A scroll bar whose knob shows a part (the knob proportion, 0 to 1) of a whole at a position (the
+// value, 0 to 1). A press sends the action with the part that was hit; dragging the knob moves the
+// value with it, while for the other parts the target sets the value it wants.
+enum NSScrollerPart : NSInteger {
+    NSScrollerNoPart = 0,
+    NSScrollerDecrementPage = 1,
+    NSScrollerKnob = 2,
+    NSScrollerIncrementPage = 3,
+    NSScrollerDecrementLine = 4,
+    NSScrollerIncrementLine = 5,
+    NSScrollerKnobSlot = 6,
+};
+
+class NSScroller : public NSControl {
+public:
+    explicit NSScroller(NSRect frame);
+
+    double knobProportion() const { return knobProportion_; }
+    void setKnobProportion(double proportion);
+    // The part of the press being handled; NSScrollerNoPart outside one.
+    NSScrollerPart hitPart() const { return hitPart_; }
+    // A press on the part, as the user's: a knob at the value (kept within 0 and 1) for the knob
+    // parts. False as userChangedValue_.
+    bool performHit(NSScrollerPart part, double knobValue = 0);
+
+protected:
+    QWidget* makeWidget_(QWidget* parent) override;
+    void updateWidget_() override;
+
+private:
+    double knobProportion_ = 0;
+    NSScrollerPart hitPart_ = NSScrollerNoPart;
+};
+
 // An image, scaled down proportionally to fit the view when larger, centred.
 class NSImageView : public NSControl {
 public:

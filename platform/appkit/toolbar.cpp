@@ -78,6 +78,22 @@ bool NSToolbarItem::performClick()
     return target_->tryToPerform_with(action_.get(), this);
 }
 
+const CFStringRef NSToolbarSeparatorItemIdentifier = CFSTR("NSToolbarSeparatorItem");
+const CFStringRef NSToolbarSpaceItemIdentifier = CFSTR("NSToolbarSpaceItem");
+const CFStringRef NSToolbarFlexibleSpaceItemIdentifier = CFSTR("NSToolbarFlexibleSpaceItem");
+
+void NSToolbar::setDisplayMode(NSToolbarDisplayMode mode)
+{
+    displayMode_ = mode;
+    itemsChanged_();
+}
+
+void NSToolbar::setSizeMode(NSToolbarSizeMode mode)
+{
+    sizeMode_ = mode;
+    itemsChanged_();
+}
+
 NSToolbar::NSToolbar(CFStringRef identifier) : identifier_(CFStringCopyOrEmpty(identifier)) {}
 
 NSToolbar::~NSToolbar()

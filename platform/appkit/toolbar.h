@@ -78,6 +78,14 @@ private:
     bool enabled_ = true;
 };
 
+enum NSToolbarDisplayMode { NSToolbarDisplayModeDefault, NSToolbarDisplayModeIconAndLabel, NSToolbarDisplayModeIconOnly, NSToolbarDisplayModeLabelOnly };
+enum NSToolbarSizeMode { NSToolbarSizeModeDefault, NSToolbarSizeModeRegular, NSToolbarSizeModeSmall };
+
+// The identifiers of the standard items that a toolbar draws itself: a separator line and a space.
+extern const CFStringRef NSToolbarSeparatorItemIdentifier;
+extern const CFStringRef NSToolbarSpaceItemIdentifier;
+extern const CFStringRef NSToolbarFlexibleSpaceItemIdentifier;
+
 class NSToolbar : public NSObject {
 public:
     // The creator holds one reference. No items, nothing allowed.
@@ -99,6 +107,18 @@ public:
     void setAllowedItemIdentifiers(const std::vector<CFStringRef>& identifiers);
     bool isAllowed(CFStringRef identifier) const;
 
+    // Icons only show no labels where the items have images; labels only show no images. Small
+    // icons are 24 points square, regular ones 32.
+    NSToolbarDisplayMode displayMode() const { return displayMode_; }
+    void setDisplayMode(NSToolbarDisplayMode mode);
+    NSToolbarSizeMode sizeMode() const { return sizeMode_; }
+    void setSizeMode(NSToolbarSizeMode mode);
+    // Kept for the owner; the strip offers no customisation.
+    bool allowsUserCustomization() const { return allowsUserCustomization_; }
+    void setAllowsUserCustomization(bool allows) { allowsUserCustomization_ = allows; }
+    bool autosavesConfiguration() const { return autosavesConfiguration_; }
+    void setAutosavesConfiguration(bool autosaves) { autosavesConfiguration_ = autosaves; }
+
     // The window showing the toolbar (NSWindow::setToolbar); null when none.
     NSWindow* window() const { return window_; }
 
@@ -114,6 +134,10 @@ private:
     std::vector<CFRef<NSToolbarItem*>> items_;
     std::vector<CFRef<CFStringRef>> allowed_;
     NSWindow* window_ = nullptr;
+    NSToolbarDisplayMode displayMode_ = NSToolbarDisplayModeDefault;
+    NSToolbarSizeMode sizeMode_ = NSToolbarSizeModeDefault;
+    bool allowsUserCustomization_ = false;
+    bool autosavesConfiguration_ = false;
 };
 
 namespace platform {

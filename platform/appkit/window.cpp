@@ -13,6 +13,7 @@
 #include "platform/appkit/menu_bar.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/carbon_toolbar.h"
 #include "platform/appkit/toolbar.h"
 #include "platform/appkit/view.h"
 #include "platform/appkit/view_hosting.h"
@@ -173,9 +174,16 @@ public:
         items_.clear();
         if (toolbar) {
             const std::vector<NSToolbarItem*> shown = toolbar->visibleItems();
-            const bool pictures = std::any_of(shown.begin(), shown.end(), [](const NSToolbarItem* item) { return item->image(); });
-            toolBar_->setToolButtonStyle(pictures ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
+            const bool pictures = toolbar->displayMode() != NSToolbarDisplayModeLabelOnly &&
+                                  std::any_of(shown.begin(), shown.end(), [](const NSToolbarItem* item) { return item->image(); });
+            const bool labels = !pictures || toolbar->displayMode() != NSToolbarDisplayModeIconOnly;
+            toolBar_->setToolButtonStyle(!pictures ? Qt::ToolButtonTextOnly
+                                                   : labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+            const int iconSide = toolbar->sizeMode() == NSToolbarSizeModeSmall ? 24 : 32;
+            toolBar_->setIconSize(QSize(iconSide, iconSide));
             for (NSToolbarItem* item : shown) {
+                if (addStandardItem(item))
+                    continue;
                 if (NSView* view = item->view()) {
                     view->realizeWidget_(toolBar_);
                     QWidget* widget = view->widget_();
@@ -194,6 +202,26 @@ public:
         }
         toolBar_->setHidden(!toolbar);
         placeToolBar();
+    }
+    // A separator line or a space for the standard identifiers; false for other items.
+    bool addStandardItem(NSToolbarItem* item)
+    {
+        CFStringRef identifier = item->itemIdentifier();
+        if (CFEqual(identifier, NSToolbarSeparatorItemIdentifier) || CFEqual(identifier, kHIToolbarSeparatorIdentifier)) {
+            items_.emplace_back(item, toolBar_->addSeparator());
+            return true;
+        }
+        const bool flexible = CFEqual(identifier, NSToolbarFlexibleSpaceItemIdentifier) ||
+                              CFEqual(identifier, kHIToolbarFlexibleSpaceIdentifier);
+        if (!flexible && !CFEqual(identifier, NSToolbarSpaceItemIdentifier) && !CFEqual(identifier, kHIToolbarSpaceIdentifier))
+            return false;
+        auto* space = new QWidget(toolBar_);
+        if (flexible)
+            space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        else
+            space->setFixedWidth(16);
+        items_.emplace_back(item, toolBar_->addWidget(space));
+        return true;
     }
     // The button of a shown item, laid out; null when the item is not shown.
     QWidget* buttonOf(const NSToolbarItem* item) const

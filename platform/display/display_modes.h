@@ -44,6 +44,13 @@ public:
     virtual bool switchToMode(std::size_t display, const DisplayMode& mode, std::string& error) = 0;
     virtual bool gamma(std::size_t display, GammaRamp& ramp, std::string& error) = 0;
     virtual bool setGamma(std::size_t display, const GammaRamp& ramp, std::string& error) = 0;
+    // Turns the display off: it leaves the active displays until it is configured again (a restart
+    // of the session). Refused here; the RandR displays turn their output's CRTC off.
+    virtual bool disableDisplay(std::size_t display, std::string& error)
+    {
+        error = "Displays cannot be turned off here.";
+        return false;
+    }
 };
 
 // The process-wide displays: RandR on the program's X display unless a test installed others.

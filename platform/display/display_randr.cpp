@@ -178,6 +178,25 @@ public:
         return answered;
     }
 
+    bool disableDisplay(std::size_t display, std::string& error) override
+    {
+        Output output;
+        Crtc crtc;
+        if (!crtcOf(display, output, crtc, error))
+            return false;
+        XGrabServer(display_);
+        ErrorTrap trap(display_);
+        const Status status =
+            XRRSetCrtcConfig(display_, resources_.get(), output->crtc, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0);
+        XUngrabServer(display_);
+        const bool answered = trap.check(error);
+        if (status != RRSetConfigSuccess) {
+            error = "The X server refused to turn the display off.";
+            return false;
+        }
+        return answered;
+    }
+
     bool gamma(std::size_t display, GammaRamp& ramp, std::string& error) override
     {
         Output output;

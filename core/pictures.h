@@ -1,0 +1,25 @@
+// Pictures of the older drawing code: a picture holds the pixels of an image and the frame it was
+// made for, and draws scaled into a rectangle of the current port. The caller of the functions that
+// return a picture disposes of it with KillPicture. Main thread only.
+#pragma once
+
+#include "platform/appkit/image.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/quickdraw.h"
+
+struct Picture {
+    Rect picFrame{};
+    CFRef<CGImageRef> image;
+};
+using PicHandle = Picture*;
+
+// A picture of the image's pixels, framed at (0, 0) and its size; null for a null or empty image.
+PicHandle NewPictureFromImage(CGImageRef image);
+// Draws the picture scaled into the rectangle (local to the current port); nothing without a
+// picture or a current port.
+void DrawPicture(PicHandle picture, const Rect* destination);
+// Null is ignored.
+void KillPicture(PicHandle picture);
+
+// A picture of the image as drawn at its own size; null for a null or empty image.
+PicHandle Copy_NSImage_to_PICT(const NSImage* image);
