@@ -74,9 +74,10 @@ TEST_F(WindowToolbars, IdentifiersOutsideThePaletteArePassedOn)
         CFStringRef identifier;
         OSStatus status;
     };
+    const CFRef<CFStringRef> dashedEllipse = paletteItem("ellipse_border_dashed");
     for (const Case& c : {Case{kHIToolbarSpaceIdentifier, eventNotHandledErr},
                           Case{CFSTR("com.ostrell.toolbar.drawing.Pencil"), eventNotHandledErr},
-                          Case{paletteItem("ellipse_border_dashed").get(), noErr}}) {
+                          Case{dashedEllipse.get(), noErr}}) {
         HIToolbarEvent event;
         event.kind = kEventToolbarCreateItemWithIdentifier;
         event.identifier = c.identifier;
