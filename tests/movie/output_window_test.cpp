@@ -7,6 +7,7 @@
 #include "moviemaking/outputs/frequency_report.h"
 #include "moviemaking/outputs/output_window.h"
 #include "platform/appkit/printing.h"
+#include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/cf.h"
 #include "spreadsheet/printing.h"
@@ -180,6 +181,25 @@ TEST_F(FrequencyReport, TheMenuCommandDrawsASectionWithItsTableTextAndPrintsIt)
     ::pclose(pipe);
     for (const char* expected : {"Statistics for", "Final", "Attack", "Defence", "00:00:06.00", "mean time"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+}
+
+TEST_F(FrequencyReport, ChoosingTheFileWritesTheSelectedRowsAndKeepsTheChoice)
+{
+    timeline.Get_Handle_to_row_struct(2)->selected = 1;
+    const auto path = folder / "Chosen";
+    SInt32 allRows = 1, toExcel = 0;
+    platform::AccessoryControl selectedRows, file;
+    selectedRows.choice = 1;
+    file.choice = 1;
+    testsupport::scriptedPrompts().queueAnswer(0);
+    testsupport::scriptedPrompts().queueAccessoryValues({selectedRows, file});
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, path.string()});
+    ASSERT_EQ(DoMenu_Statistics_Frequency(allRows, toExcel), 0);
+    EXPECT_EQ(allRows, 0);
+    EXPECT_EQ(toExcel, 1);
+    EXPECT_EQ(readFile(path), "Statistics for \tFinal.\rNumber of rows: \t3\r\rName\tcount\ttotal time\t%\tmean time\r"
+                              "Defence\t1\t00:00:01.50\t0.00\t00:00:01.50\r");
+    EXPECT_EQ(Front_Window_Of_Type(OUTPUT_WINDOW), nullptr);
 }
 
 TEST_F(FrequencyReport, ACancelledDialogOrNoTimelineWritesNothing)
