@@ -9,6 +9,7 @@
 #include "platform/appkit/menu.h"
 #include "platform/appkit/pasteboard.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/view.h"
 #include "ui/messages.h"
 #include "ui/front_windows.h"
@@ -29,7 +30,7 @@ const CFStringRef kCopyTableAsText = CFSTR("copyTableAsText:");
 // The stacked sections on white, the first section's top at the top of the view.
 class OutputDocumentView : public NSView {
 public:
-    OutputDocumentView(NSRect frame, const OUTPUT_Class__& output) : NSView(frame), output_(output) {}
+    OutputDocumentView(NSRect frame, OUTPUT_Class__& output) : NSView(frame), output_(output) {}
 
     void drawRect(NSRect dirty) override
     {
@@ -41,16 +42,33 @@ public:
         CGContextFillRect(context, dirty);
         if (output_.Section_Count() > 0)
             output_.Draw_Sections(context, 1, output_.Section_Count(), 0, bounds().size.height);
+        if (output_.Has_Selection())
+            drawSelection(context, output_.c_selection);
     }
 
-    // A table section clicked with Control, or with the right button, offers its text for copying.
+    // A table section clicked with Control, or with the right button, offers its text for copying;
+    // any other click starts selecting an area.
     void mouseDown(const NSEvent* event) override
     {
-        if (event->modifierFlags() & NSEventModifierFlagControl)
+        if (event->modifierFlags() & NSEventModifierFlagControl) {
             offerTableText(event);
-        else
-            NSView::mouseDown(event);
+            return;
+        }
+        anchor_ = outputPoint(event);
+        output_.c_selection = {-1000, -1000, -1000, -1000};
+        setNeedsDisplay(true);
     }
+    // The highlight colour blended over the area, outlined a little darker.
+    void drawSelection(CGContextRef context, const Rect& r) const
+    {
+        const CGRect area = CGRectMake(r.left, bounds().size.height - r.bottom, r.right - r.left, r.bottom - r.top);
+        CGContextSetRGBFillColor(context, 0.22, 0.45, 0.82, 0.4);
+        CGContextFillRect(context, area);
+        CGContextSetRGBStrokeColor(context, 0.18, 0.36, 0.66, 0.6);
+        CGContextStrokeRect(context, CGRectMake(area.origin.x + 0.5, area.origin.y + 0.5, area.size.width - 1, area.size.height - 1));
+    }
+    void mouseDragged(const NSEvent* event) override { select(outputPoint(event)); }
+    void mouseUp(const NSEvent* event) override { select(outputPoint(event)); }
     void rightMouseDown(const NSEvent* event) override { offerTableText(event); }
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override
     {
@@ -64,10 +82,22 @@ public:
     }
 
 private:
-    void offerTableText(const NSEvent* event)
+    NSPoint outputPoint(const NSEvent* event) const
     {
         const NSPoint at = convertPoint_fromView(event->locationInWindow(), nullptr);
-        clicked_ = NSMakePoint(at.x, bounds().size.height - at.y);
+        return NSMakePoint(std::max<CGFloat>(0, at.x), std::max<CGFloat>(0, bounds().size.height - at.y));
+    }
+    void select(NSPoint to)
+    {
+        const auto edge = [](CGFloat v) { return static_cast<SInt16>(std::clamp<CGFloat>(v, -32000, 32000)); };
+        Rect spanned{edge(std::min(anchor_.y, to.y)), edge(std::min(anchor_.x, to.x)), edge(std::max(anchor_.y, to.y)),
+                     edge(std::max(anchor_.x, to.x))};
+        output_.c_selection = spanned.right > spanned.left && spanned.bottom > spanned.top ? spanned : Rect{-10, -10, -10, -10};
+        setNeedsDisplay(true);
+    }
+    void offerTableText(const NSEvent* event)
+    {
+        clicked_ = outputPoint(event);
         if (!output_.Table_Text_At(clicked_.x, clicked_.y))
             return;
         const auto menu = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("Pop Up Menu")));
@@ -75,8 +105,9 @@ private:
         platform::popUpContextMenu_forView(menu.get(), this);
     }
 
-    const OUTPUT_Class__& output_;
+    OUTPUT_Class__& output_;
     NSPoint clicked_{};   // in output coordinates, y down from the top
+    NSPoint anchor_{};    // where the selecting drag began, likewise
 };
 
 }  // namespace
@@ -190,6 +221,38 @@ void OUTPUT_Class__::Move_Output_Bottom_Into_View()
     c_document->setNeedsDisplay(true);
     if (scroll)
         scroll->scrollDocumentRectToVisible(NSMakeRect(0, 0, 1, 1));
+}
+
+void OUTPUT_Class__::Redraw() const
+{
+    c_document->setNeedsDisplay(true);
+}
+
+SInt32 OUTPUT_Class__::Do_Output_Copy() const
+{
+    if (!Has_Selection()) {
+        Msg(KQTranslate(CFSTR("Select an area to copy by clicking on the content and dragging the mouse while holding down the button."), nullptr));
+        return 1;
+    }
+    const Rect& r = c_selection;
+    CGContextRef context = CGBitmapContextCreate(static_cast<std::size_t>(r.right - r.left), static_cast<std::size_t>(r.bottom - r.top));
+    if (!context)
+        return 1;
+    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextFillRect(context, CGRectMake(0, 0, r.right - r.left, r.bottom - r.top));
+    Draw_Sections(context, 1, Section_Count(), -r.left, r.bottom);
+    CGImageRef picture = CGBitmapContextCreateImage(context);
+    CGContextRelease(context);
+    const auto png = CFRef<CFDataRef>::adopt(CGImageCreatePNGData(picture));
+    CGImageRelease(picture);
+    if (!png)
+        return 1;
+    const void* types[] = {NSPasteboardTypePNG};
+    const auto declared = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, types, 1, &kCFTypeArrayCallBacks));
+    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
+    pasteboard->declareTypes_owner(declared.get(), nullptr);
+    pasteboard->setData_forType(png.get(), NSPasteboardTypePNG);
+    return 0;
 }
 
 OUTPUT_Class__* Initialise_Output_Window()

@@ -52,6 +52,17 @@ public:
     // the output); null when there is none or the section has no text.
     const std::string* Table_Text_At(CGFloat h, CGFloat v) const;
 
+    // The area selected by a drag, in output coordinates (y down from the top of the output);
+    // (-1000, -1000, -1000, -1000) before any selection, (-10, -10, -10, -10) after a click
+    // without a drag.
+    Rect c_selection{-1000, -1000, -1000, -1000};
+    bool Has_Selection() const { return c_selection.right > c_selection.left && c_selection.bottom > c_selection.top; }
+    // Copies the selected area of the sections to the clipboard as a PNG picture. 0; 1 with the
+    // select-an-area message when nothing is selected.
+    SInt32 Do_Output_Copy() const;
+    // Redraws the sections and the selection.
+    void Redraw() const;
+
     INDEX_class buttons;   // ribbon buttons (BUTTONv4_Class pointers), from 1; owned
     RGBColor c_ribbon_colour{60000, 60000, 60000};
     SInt32 c_sections_changed = 0;

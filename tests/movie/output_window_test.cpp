@@ -6,6 +6,8 @@
 #include "model/timeline/time_line.h"
 #include "moviemaking/outputs/frequency_report.h"
 #include "moviemaking/outputs/output_window.h"
+#include "platform/appkit/image.h"
+#include "platform/appkit/pasteboard.h"
 #include "platform/appkit/printing.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
@@ -181,6 +183,28 @@ TEST_F(FrequencyReport, TheMenuCommandDrawsASectionWithItsTableTextAndPrintsIt)
     ::pclose(pipe);
     for (const char* expected : {"Statistics for", "Final", "Attack", "Defence", "00:00:06.00", "mean time"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+}
+
+TEST_F(FrequencyReport, CopyPutsTheSelectedAreaOnTheClipboardAndAskForOneWithoutIt)
+{
+    SInt32 allRows = 1, toExcel = 0;
+    testsupport::scriptedPrompts().queueAnswer(0);
+    ASSERT_EQ(DoMenu_Statistics_Frequency(allRows, toExcel), 0);
+    OUTPUT_Class__& output = *OUTPUT_Class__::of(Front_Window_Of_Type(OUTPUT_WINDOW));
+    for (const Rect unselected : {Rect{-1000, -1000, -1000, -1000}, Rect{-10, -10, -10, -10}}) {
+        output.c_selection = unselected;
+        testsupport::scriptedPrompts().queueAnswer(0);
+        EXPECT_EQ(output.Do_Output_Copy(), 1);
+        ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
+        EXPECT_NE(testsupport::scriptedPrompts().shown().back().alert.messageText.find("Select an area to copy"), std::string::npos);
+    }
+    output.c_selection = {0, 0, 40, 120};
+    ASSERT_EQ(output.Do_Output_Copy(), 0);
+    CGImageRef picture = platform::newImageFromPasteboard(NSPasteboard::generalPasteboard());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(CGImageGetWidth(picture), 120u);
+    EXPECT_EQ(CGImageGetHeight(picture), 40u);
+    CGImageRelease(picture);
 }
 
 TEST_F(FrequencyReport, ChoosingTheFileWritesTheSelectedRowsAndKeepsTheChoice)
