@@ -21,6 +21,7 @@
 #include "app/menu_titles.h"
 #include "app/movie_size_commands.h"
 #include "app/preference_flags.h"
+#include "app/standard_preferences_file.h"
 #include "app/undo_menu_titles.h"
 #include "capture/capture_timeline.h"
 #include "capture/ip/ip_session_manager.h"
@@ -69,6 +70,7 @@
 #include "movie/organiser_services.h"
 #include "spreadsheet/printing.h"
 #include "moviemaking/outputs/text_window.h"
+#include "moviemaking/outputs/frequency_report.h"
 #include "movie/player/movie_fixing_tool.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
@@ -215,6 +217,13 @@ void Strip_Instance_Contents()
         Strip_Selected_Instance_Contents(window);
 }
 
+// Row 47: the report with the options of the standard preferences file, which keeps the choice.
+void instanceFrequencyReport()
+{
+    DoMenu_Statistics_Frequency(g_DLG_PREF_Frequency_Output_All_rows, g_DLG_PREF_Frequency_Output_to_Excel);
+    Save_Standard_Preferences_File();
+}
+
 // Null handlers: the subsystem of the command is not built yet.
 constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {1, nullptr, "Line", [] { New_Floating_Object(kFloatingObjectLine); }, false},
@@ -263,7 +272,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {44, nullptr, "Equalize track times", [] { DoMenu_Equalize_Track_Times(); }, false},
     {45, nullptr, "Remove tracks except video and audio", [] { Do_Menu__Remove_tracks_except_video_and_audio(); }, false},
     {46, nullptr, "Multiply audio", [] { Do_Menu_Boost_audio(g_PREFERENCE_audio_multiply); }, false},
-    {47, nullptr, "Instance frequency report...", nullptr, false},
+    {47, nullptr, "Instance frequency report...", instanceFrequencyReport, false},
     {48, nullptr, "CSV Timecode Log...", CSV_Timecode_Log__DoMenu, false},
     {49, nullptr, "Convert movie package...", [] { clipwright_controller_WX::export_timeline(); }, false},
     {50, nullptr, "Delete all preferences...", [] { DoMenu_Delete_all_preferences(); }, false},
@@ -307,7 +316,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {84, nullptr, "Instance trim", instanceTrim, false},
     {85, nullptr, "Open all timelines in folder...", [] { Open_all_Timelines_in_Folder(); }, false},
     {86, nullptr, "Movie characteristics", nullptr, false},
-    {87, nullptr, "Page setup...", nullptr, false},
+    {87, nullptr, "Page setup...", DoMenu_Page_Setup, false},
     {88, nullptr, "Paste", [] { DoMenu_Paste(); }, false},
     {89, nullptr, "Present movie", [] { EVENT_SEND__Present_Front_Movie(0); }, false},
     {90, nullptr, "Make movie", [] { Make_movie_from_Menu(); }, false},

@@ -4,6 +4,7 @@
 #include "spreadsheet/spread_sheet.h"
 #include "codewindow/legacy/code_input_button_menu.h"
 #include "core/window_calls.h"
+#include "moviemaking/outputs/output_window.h"
 #include "moviewindow/movie_segments.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
@@ -53,6 +54,10 @@ bool matrixCommand(void (*command)(WindowRef))
 
 SInt32 DoMenu_Copy()
 {
+    if (const OUTPUT_Class__* output = OUTPUT_Class__::of(targetWindow())) {
+        output->Do_Output_Copy();
+        return 0;
+    }
     if (Movie_Segment_Copy(targetWindow()) || matrixCommand(MATRIX__Copy))
         return 0;
     return perform(&SPREAD_SHEET_class__::Do_Copy);

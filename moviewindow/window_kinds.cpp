@@ -2,7 +2,7 @@
 
 #include "core/window_types.h"
 #include "movie/movie_view.h"
-#include "movie/output_window.h"
+#include "moviemaking/outputs/output_window.h"
 #include "full_screen.h"
 #include "instance_edit_movie.h"
 #include "instance_monitor.h"

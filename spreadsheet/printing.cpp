@@ -3,37 +3,51 @@
 
 #include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
+#include "core/console.h"
+#include "platform/toolbox/memory.h"
 #include "ui/messages.h"
+#include "ui/preferences_folder.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace {
 
-std::map<SInt32, PagePrinter>& pagePrinters()
+const CFStringRef kPageFormatFile = CFSTR("GZ Prefs Printing");
+
+struct PageDrawing {
+    PagePrinter printer = nullptr;
+    PageCounter counter = nullptr;
+};
+
+std::map<SInt32, PageDrawing>& pagePrinters()
 {
-    static auto* printers = new std::map<SInt32, PagePrinter>;
+    static auto* printers = new std::map<SInt32, PageDrawing>;
     return *printers;
 }
 
-PagePrinter pagePrinterOf(WindowRef window)
+PageDrawing pagePrinterOf(WindowRef window)
 {
     const auto found = pagePrinters().find(windowType_F(window));
-    return found == pagePrinters().end() ? nullptr : found->second;
+    return found == pagePrinters().end() ? PageDrawing{} : found->second;
 }
 
-// The one page of a window that prints through its page printer.
-OSStatus printOnePage(PMPrintSession session, WindowRef window, PagePrinter printer, const PMRect& printRect, const PMRect& paper)
+// The pages first..last of a window that prints through its page printer.
+OSStatus printPages(PMPrintSession session, WindowRef window, PagePrinter printer, UInt32 first, UInt32 last,
+                    const PMRect& printRect, const PMRect& paper)
 {
     OSStatus status = PMSessionBeginCGDocument(session);
     if (status != kPMNoError)
         return status;
-    if (PMSessionBeginPage(session) == kPMNoError) {
+    for (UInt32 page = first; page <= last; ++page) {
+        if (PMSessionBeginPage(session) != kPMNoError)
+            continue;
         CGContext* context = nullptr;
         PMSessionGetCGGraphicsContext(session, &context);
         if (context)
-            printer(window, context, printRect, paper);
+            printer(window, page, context, printRect, paper);
         PMSessionEndPage(session);
     }
     return PMSessionEndDocument(session);
@@ -50,14 +64,14 @@ WindowRef frontPrintableWindow()
 
 }  // namespace
 
-void registerPagePrinter(SInt32 windowType, PagePrinter printer)
+void registerPagePrinter(SInt32 windowType, PagePrinter printer, PageCounter counter)
 {
-    pagePrinters()[windowType] = printer;
+    pagePrinters()[windowType] = {printer, counter};
 }
 
 SInt32 Can_Window_Be_Printed(WindowRef window)
 {
-    return IsValidWindowPtr(window) && IsWindowVisible(window) && (SPREAD_SHEET_class__::of(window) || pagePrinterOf(window)) ? 1 : 0;
+    return IsValidWindowPtr(window) && IsWindowVisible(window) && (SPREAD_SHEET_class__::of(window) || pagePrinterOf(window).printer) ? 1 : 0;
 }
 
 PMRect Get_Adjusted_Printer_PAGE_rect(const PMRect& page, const PMRect& paper)
@@ -70,8 +84,10 @@ PMRect Get_Adjusted_Printer_PAGE_rect(const PMRect& page, const PMRect& paper)
 SInt32 Get_Number_Of_Pages_To_Print(WindowRef window, const PMRect& print_rect)
 {
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
-    if (!sheet)
-        return 1;
+    if (!sheet) {
+        const PageCounter counter = pagePrinterOf(window).counter;
+        return counter ? counter(window, print_rect) : 1;
+    }
     return sheet->c_Print_Error ? 0 : sheet->Get_Number_Of_Pages_To_Print(print_rect);
 }
 
@@ -79,7 +95,7 @@ OSStatus Do_Print_Loop(PMPrintSession session)
 {
     const WindowRef window = frontPrintableWindow();
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
-    const PagePrinter printer = window ? pagePrinterOf(window) : nullptr;
+    const PagePrinter printer = window ? pagePrinterOf(window).printer : nullptr;
     if (!sheet && !printer)
         return -1;
     if (sheet)
@@ -96,11 +112,11 @@ OSStatus Do_Print_Loop(PMPrintSession session)
     if (status != kPMNoError)
         return status;
     const PMRect print_rect = Get_Adjusted_Printer_PAGE_rect(page, paper);
-    if (!sheet)
-        return printOnePage(session, window, printer, print_rect, paper);
     const SInt32 pages = Get_Number_Of_Pages_To_Print(window, print_rect);
-    if (pages <= 0 || sheet->c_Print_Error)
+    if (pages <= 0 || (sheet && sheet->c_Print_Error))
         return -1;
+    if (!sheet)
+        return printPages(session, window, printer, first, std::min<UInt32>(last, static_cast<UInt32>(pages)), print_rect, paper);
     status = PMSessionBeginCGDocument(session);
     if (status != kPMNoError)
         return status;
@@ -120,6 +136,43 @@ OSStatus Do_Print_Loop(PMPrintSession session)
     return PMSessionEndDocument(session);
 }
 
+SInt32 Get_PageFormat_for_Printing(PMPrintSession session)
+{
+    Handle block = nullptr;
+    long size = 0;
+    if (Read_Handle_data_and_Handle_Size_in_Preferences(kPageFormatFile, block, size) != 0 || !block)
+        return -1;
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(*block), size));
+    DisposeHandle(block);
+    return PMSessionSetFlattenedPageFormat(session, data.get()) == kPMNoError ? 0 : -1;
+}
+
+void DoMenu_Page_Setup()
+{
+    PMPrintSession session = nullptr;
+    if (PMCreateSession(&session) != kPMNoError || !session) {
+        Show_cStr("DoMenu_Page_Setup: no printing session", 1);
+        return;
+    }
+    Get_PageFormat_for_Printing(session);
+    Boolean accepted = false;
+    CFDataRef flattened = nullptr;
+    const OSStatus status = PMSessionPageSetupDialog(session, &accepted);
+    if (status == kPMNoError && accepted && PMSessionCopyFlattenedPageFormat(session, &flattened) == kPMNoError) {
+        const CFIndex length = CFDataGetLength(flattened);
+        Handle block = NewHandle(length);
+        if (block) {
+            std::copy_n(CFDataGetBytePtr(flattened), length, *block);
+            Save_Handle_data_and_Handle_Size_in_Preferences_as(kPageFormatFile, block, 0);
+            DisposeHandle(block);
+        }
+        CFRelease(flattened);
+    } else {
+        Show_cStr(("DoMenu_Page_Setup: page format not changed, " + std::to_string(status == kPMNoError ? kPMCancel : status)).c_str(), 1);
+    }
+    PMRelease(session);
+}
+
 SInt32 Display_Print_Dialog_and_PRINT()
 {
     PMPrintSession session = nullptr;
@@ -127,6 +180,7 @@ SInt32 Display_Print_Dialog_and_PRINT()
         Msg(reinterpret_cast<ConstStr255Param>("\x19" "Could not find a printer."));
         return 1;
     }
+    Get_PageFormat_for_Printing(session);
     Boolean accepted = false;
     if (PMSetPageRange(session, 1, 9999) == kPMNoError && PMSessionPrintDialog(session, &accepted) == kPMNoError &&
         accepted)

@@ -7,10 +7,19 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
-// Draws the window's one page into the page context (y up, origin at the paper's lower left) inside
-// the print rectangle.
-using PagePrinter = void (*)(WindowRef window, CGContext* context, const PMRect& printRect, const PMRect& paper);
-void registerPagePrinter(SInt32 windowType, PagePrinter printer);
+// Draws page n (from 1) of the window into the page context (y up, origin at the paper's lower
+// left) inside the print rectangle.
+using PagePrinter = void (*)(WindowRef window, UInt32 page, CGContext* context, const PMRect& printRect, const PMRect& paper);
+// The window's number of pages for the print rectangle; without one a window prints one page.
+using PageCounter = SInt32 (*)(WindowRef window, const PMRect& printRect);
+void registerPagePrinter(SInt32 windowType, PagePrinter printer, PageCounter counter = nullptr);
+
+// "Page setup...": the page setup dialog on the stored page format; an accepted format is stored in
+// the preferences file "GZ Prefs Printing" for every later print and page setup.
+void DoMenu_Page_Setup();
+// Gives the session the stored page format when there is a readable one (else the session keeps
+// its printer's default). 0, or -1 when none was applied.
+SInt32 Get_PageFormat_for_Printing(PMPrintSession session);
 
 // 1 for a visible window of a printable type, else 0.
 SInt32 Can_Window_Be_Printed(WindowRef window);

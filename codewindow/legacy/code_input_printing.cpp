@@ -13,7 +13,7 @@ namespace {
 
 constexpr SInt32 kMargin = 5;
 
-void printLegacyWindow(WindowRef windowRef, CGContext* context, const PMRect& printRect, const PMRect& paper)
+void printLegacyWindow(WindowRef windowRef, UInt32, CGContext* context, const PMRect& printRect, const PMRect& paper)
 {
     Code_Input_class__* window = Code_Input_Object(windowRef);
     CGImageRef picture = window ? Get_Picture_for_PRINTER_Page(*window) : nullptr;

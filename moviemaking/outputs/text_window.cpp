@@ -1,5 +1,7 @@
 #include "text_window.h"
 
+#include "moviemaking/outputs/output_document_window.h"
+
 #include "core/file_paths.h"
 #include "core/flags.h"
 #include "core/translation.h"
@@ -19,7 +21,6 @@
 #include "ui/window_layouts.h"
 #include "ui/window_placement.h"
 #include "ui/window_registry.h"
-#include "ui/window_titles.h"
 
 #include <algorithm>
 #include <array>
@@ -172,18 +173,10 @@ CFRef<CFStringRef> decimal(SInt32 n)
 
 MLTE_Base_class__::MLTE_Base_class__(const Rect& bounds, CFStringRef title, long fullType)
 {
-    CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowResizableAttribute, &bounds, &c_window);
+    c_window = Create_Output_Document_Window(bounds, this, BASE_CLASS_WINDOW, fullType, title);
     NSWindow* host = NSWindow::fromWindowRef(c_window);
-    if (!host) {
-        c_window = nullptr;
+    if (!host)
         return;
-    }
-    host->setDelegate(this);
-    WINDOW_LIST_PRV__Add_Window(c_window, BASE_CLASS_WINDOW, this, fullType);
-    CFStringRef unique = CFStringCreateCopy(nullptr, KQTranslate(title, nullptr));
-    Create_Unique_Window_Name(unique);
-    SetWindowTitleWithCFString(c_window, unique);
-    CFRelease(unique);
     Move_Window_On_MAIN_Screen_If_Necessary(c_window);
     WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(host, c_window, kOffsetLeft, kOffsetDown,
                                                                         kOffsetTries);

@@ -60,6 +60,16 @@ OSStatus PMSessionGetCGGraphicsContext(PMPrintSession session, CGContext** conte
 OSStatus PMSessionEndPage(PMPrintSession session);
 OSStatus PMSessionEndDocument(PMPrintSession session);
 
+// The page setup dialog on the session's page format (paper size and orientation); accepted
+// answers whether the format was changed.
+OSStatus PMSessionPageSetupDialog(PMPrintSession session, Boolean* accepted);
+// The session's page format flattened (the caller releases it): an XML property list of the paper
+// size in points, the orientation and the margins.
+OSStatus PMSessionCopyFlattenedPageFormat(PMPrintSession session, CFDataRef* flattened);
+// Gives the session the flattened page format; kPMInvalidParameter, the session unchanged, for
+// data that is not one (a paper side outside 1 to 14400 points, margins that leave no page).
+OSStatus PMSessionSetFlattenedPageFormat(PMPrintSession session, CFDataRef flattened);
+
 // The text engine's own printing: the print dialog, then the object's text laid out at the width
 // of the page and cut into as many pages as it needs. kPMCancel when the dialog was cancelled.
 OSStatus TXNPrint(TXNObject object);
@@ -72,6 +82,17 @@ struct PrintDialogChoice {
     UInt32 firstPage = 1;
     UInt32 lastPage = 9999;
 };
+
+// What the page setup dialog decided: the paper in points, upright or on its side.
+struct PageSetupChoice {
+    double paperWidth = 0;
+    double paperHeight = 0;
+    bool landscape = false;
+};
+
+// Replaces the page setup dialog: it gets the session's format, may change it and answers whether
+// it was accepted. An empty function restores the toolkit's dialog.
+void setPageSetupDialog(std::function<bool(PageSetupChoice&)> dialog);
 
 // Replaces the print dialog: it gets the session's range, may change the choice and answers whether
 // to print. An empty function restores the toolkit's dialog.

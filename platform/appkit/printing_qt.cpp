@@ -5,15 +5,21 @@
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/graphics_qt.h"
 #include "platform/appkit/notification_center.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "platform/cf/plist.h"
 
 #include <QApplication>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 struct OpaquePMPrintSession {
     QPrinter printer{QPrinter::HighResolution};
@@ -54,6 +60,61 @@ bool runToolkitDialog(QPrinter& printer, platform::PrintDialogChoice& choice)
         choice.lastPage = static_cast<UInt32>(std::max(printer.fromPage(), printer.toPage()));
     }
     return true;
+}
+
+std::function<bool(platform::PageSetupChoice&)>& pageSetupReplacement()
+{
+    static std::function<bool(platform::PageSetupChoice&)> dialog;
+    return dialog;
+}
+
+bool runToolkitPageSetup(QPrinter& printer)
+{
+    if (NSApp && NSApp->isEnding())
+        return false;
+    QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The flattened page format's keys: paper width and height, then the margins, in points.
+const std::array<CFStringRef, 6> kFormatKeys{CFSTR("paperWidth"), CFSTR("paperHeight"), CFSTR("marginLeft"),
+                                             CFSTR("marginTop"), CFSTR("marginRight"), CFSTR("marginBottom")};
+const CFStringRef kLandscapeKey = CFSTR("landscape");
+constexpr double kLargestPaperSide = 14400;   // 200 inches
+
+std::optional<double> numberIn(CFDictionaryRef format, CFStringRef key)
+{
+    const auto value = static_cast<CFNumberRef>(CFDictionaryGetValue(format, key));
+    double number = 0;
+    if (!value || CFGetTypeID(value) != CFNumberGetTypeID() || !CFNumberGetValue(value, kCFNumberDoubleType, &number) ||
+        !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// The page layout of a flattened format; none for data that is not one.
+std::optional<QPageLayout> layoutOf(CFDataRef flattened)
+{
+    if (!flattened)
+        return std::nullopt;
+    const auto plist = CFRef<CFTypeRef>::adopt(CFPropertyListCreateWithData(nullptr, flattened, kCFPropertyListImmutable, nullptr, nullptr));
+    if (!plist || CFGetTypeID(plist.get()) != CFDictionaryGetTypeID())
+        return std::nullopt;
+    const auto format = static_cast<CFDictionaryRef>(plist.get());
+    std::array<double, 6> values{};
+    for (std::size_t n = 0; n < kFormatKeys.size(); ++n) {
+        const std::optional<double> value = numberIn(format, kFormatKeys[n]);
+        if (!value || *value < 0 || *value > kLargestPaperSide)
+            return std::nullopt;
+        values[n] = *value;
+    }
+    const auto [width, height, left, top, right, bottom] = values;
+    if (width < 1 || height < 1 || left + right >= width || top + bottom >= height)
+        return std::nullopt;
+    const auto landscape = static_cast<CFBooleanRef>(CFDictionaryGetValue(format, kLandscapeKey));
+    const bool sideways = landscape && CFGetTypeID(landscape) == CFBooleanGetTypeID() && CFBooleanGetValue(landscape);
+    return QPageLayout(QPageSize(QSizeF(width, height), QPageSize::Point), sideways ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(left, top, right, bottom), QPageLayout::Point);
 }
 
 PMRect toPMRect(const QRectF& r, const QPointF& origin)
@@ -124,6 +185,56 @@ OSStatus PMSessionPrintDialog(PMPrintSession session, Boolean* accepted)
     }
     session->first = std::max<UInt32>(1, choice.firstPage);
     session->last = std::max(session->first, choice.lastPage);
+    return kPMNoError;
+}
+
+OSStatus PMSessionPageSetupDialog(PMPrintSession session, Boolean* accepted)
+{
+    if (!session || !accepted)
+        return kPMInvalidParameter;
+    const auto& replacement = pageSetupReplacement();
+    if (!replacement) {
+        *accepted = runToolkitPageSetup(session->printer);
+        return kPMNoError;
+    }
+    QPageLayout layout = session->printer.pageLayout();
+    const QSizeF paper = layout.pageSize().size(QPageSize::Point);
+    platform::PageSetupChoice choice{paper.width(), paper.height(), layout.orientation() == QPageLayout::Landscape};
+    *accepted = replacement(choice);
+    if (*accepted) {
+        layout.setPageSize(QPageSize(QSizeF(choice.paperWidth, choice.paperHeight), QPageSize::Point));
+        layout.setOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        session->printer.setPageLayout(layout);
+    }
+    return kPMNoError;
+}
+
+OSStatus PMSessionCopyFlattenedPageFormat(PMPrintSession session, CFDataRef* flattened)
+{
+    if (!session || !flattened)
+        return kPMInvalidParameter;
+    const QPageLayout layout = session->printer.pageLayout();
+    const QSizeF paper = layout.pageSize().size(QPageSize::Point);
+    const QMarginsF margins = layout.margins(QPageLayout::Point);
+    const std::array<double, 6> values{paper.width(), paper.height(), margins.left(), margins.top(), margins.right(), margins.bottom()};
+    const auto format = CFRef<CFMutableDictionaryRef>::adopt(
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    for (std::size_t n = 0; n < kFormatKeys.size(); ++n) {
+        const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &values[n]));
+        CFDictionarySetValue(format.get(), kFormatKeys[n], number.get());
+    }
+    CFDictionarySetValue(format.get(), kLandscapeKey, layout.orientation() == QPageLayout::Landscape ? kCFBooleanTrue : kCFBooleanFalse);
+    *flattened = CFPropertyListCreateData(nullptr, format.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr);
+    return *flattened ? kPMNoError : kPMGeneralError;
+}
+
+OSStatus PMSessionSetFlattenedPageFormat(PMPrintSession session, CFDataRef flattened)
+{
+    if (!session)
+        return kPMInvalidParameter;
+    const std::optional<QPageLayout> layout = layoutOf(flattened);
+    if (!layout || !session->printer.setPageLayout(*layout))
+        return kPMInvalidParameter;
     return kPMNoError;
 }
 
@@ -265,4 +376,9 @@ OSStatus TXNPrint(TXNObject object)
 void platform::setPrintDialog(std::function<bool(PrintDialogChoice&)> dialog)
 {
     dialogReplacement() = std::move(dialog);
+}
+
+void platform::setPageSetupDialog(std::function<bool(PageSetupChoice&)> dialog)
+{
+    pageSetupReplacement() = std::move(dialog);
 }
