@@ -337,8 +337,8 @@ TEST(VisualDrawing, RendersAWholeDrawingAtScaleTwo)
             textPixels += isMostly(pixels.pixel(x, y), qBlue);
     EXPECT_GT(textPixels, 100) << "the text box's text";
     EXPECT_FALSE(someAround(pixels, {300, 320}, 10, [](QRgb pixel) { return qAlpha(pixel) > 0; })) << "empty space";
-    EXPECT_TRUE(someAround(pixels, {40, 40}, 4, [](QRgb pixel) { return qAlpha(pixel) > 0 && qBlue(pixel) > qRed(pixel); }))
-        << "the selected line's knob at its origin";
+    EXPECT_TRUE(someAround(pixels, {40, 40}, 5, [](QRgb pixel) { return isMostly(pixel, qGreen); }))
+        << "the selected line's green origin knob, above the line";
 }
 
 }  // namespace
