@@ -3,6 +3,7 @@
 #include "drawing/sketchwork/line_ending.h"
 #include "drawing/sketchwork/line_geometry.h"
 #include "drawing/sketchwork/stroke.h"
+#include "drawing/sketchwork/visual_spline.h"
 
 #include <cmath>
 
@@ -40,6 +41,12 @@ ZBFramedObject* ZBSplineTool::newDrawingObjectWithHitPoint(CGPoint point)
         model ? endingId(model->destinationLineEnding()) : nullptr, stroke.get(), model && model->smooth(), scale());
     takeTemplateStroke(spline);
     return spline;
+}
+
+ZBVisualFramedObject* ZBSplineTool::newVisualObjectWithDrawingObject(ZBFramedObject* object)
+{
+    auto* spline = dynamic_cast<ZBSpline*>(object);
+    return spline ? new ZBVisualSpline(spline) : nullptr;
 }
 
 void ZBSplineTool::toolDraggingAtPoint_withModifierFlags(CGPoint point, UInt64) { addPointOfInterestIfNeed(point); }

@@ -1,6 +1,6 @@
 // The freehand tool: a drag draws a spline through the pointer's positions, each appended as it
-// comes (no whole-curve work per point), from the template's stroke, endings and smoothness.
-// A click makes nothing. Main thread only.
+// comes (no whole-curve work per point), from the template's stroke, endings and smoothness; its
+// sketch is a spline visual that grows with each point. A click makes nothing. Main thread only.
 #pragma once
 
 #include "drawing/sketchwork/line_tools.h"
@@ -14,6 +14,7 @@ public:
     }
     void setFreehandToolModelObject(ZBFreehandToolModelObject* object) { setModelObject(object); }
     ZBFramedObject* newDrawingObjectWithHitPoint(CGPoint point) override;
+    ZBVisualFramedObject* newVisualObjectWithDrawingObject(ZBFramedObject* object) override;
     void toolDraggingAtPoint_withModifierFlags(CGPoint point, UInt64 flags) override;
     // Appends the drag position (view units) to the spline being drawn when it lies far enough
     // from the last one appended.

@@ -104,14 +104,30 @@ void ZBTextBox::beginTextEdit(std::function<void(ZBTextBox* self)> undo, CFStrin
 {
     registerUndo([undo = std::move(undo)](ZBFramedObject* self) { undo(static_cast<ZBTextBox*>(self)); });
     setActionName(actionName);
+    editActionName_ = actionName;
 }
 
 void ZBTextBox::endTextEdit(bool refit)
 {
     resetTextAttributes();
-    if (refit)
+    if (refit) {
         updateTextBoundingBox();
+        setActionName(editActionName_);
+    }
     post(ZBTextObjectDidChangeNotification);
+}
+
+std::function<void(ZBTextBox* self)> ZBTextBox::restoringTextObject() const
+{
+    CFRef<ZBTextObject*> saved = CFRef<ZBTextObject*>::adopt(static_cast<ZBTextObject*>(textObject_->copyWithZone()));
+    return [saved](ZBTextBox* self) { self->restoreUserTextObject(saved.get()); };
+}
+
+void ZBTextBox::restoreUserTextObject(const ZBTextObject* saved)
+{
+    beginTextEdit(restoringTextObject(), CFSTR("Change Text"));
+    saved->setUpObjectWithSelf(textObject_.get());
+    endTextEdit(true);
 }
 
 void ZBTextBox::setUserText(CFStringRef text)
@@ -175,8 +191,7 @@ void ZBTextBox::setUserOtherTextAttributes(CFDictionaryRef attributes)
 
 void ZBTextBox::setUserTextAttributes(CFDictionaryRef attributes)
 {
-    beginTextEdit([old = textAttributes_](ZBTextBox* self) { self->setUserTextAttributes(old.get()); },
-                  CFSTR("Change Text"));
+    beginTextEdit(restoringTextObject(), CFSTR("Change Text"));
     setTextAttributes(attributes);
     endTextEdit(true);
 }

@@ -71,9 +71,14 @@ protected:
 private:
     // Registers the undo step and names the action of a text edit.
     void beginTextEdit(std::function<void(ZBTextBox* self)> undo, CFStringRef actionName);
-    // Clears the attributes, re-fits the height when asked, and posts the change.
+    // Clears the attributes, re-fits the height when asked (the edit keeps its action name), and
+    // posts the change.
     void endTextEdit(bool refit);
+    // An undo step that puts back the text object as it is now, whatever fonts are installed.
+    std::function<void(ZBTextBox* self)> restoringTextObject() const;
+    void restoreUserTextObject(const ZBTextObject* saved);
 
     CFRef<ZBTextObject*> textObject_;
     mutable CFRef<CFDictionaryRef> textAttributes_;
+    CFStringRef editActionName_ = nullptr;   // a constant text
 };

@@ -33,6 +33,8 @@ namespace {
 
 constexpr CFTypeID kTimelineTypeID = 0x5A42544C;   // 'ZBTL'
 
+const NSKeyedArchiveClass* instanceTagArchiveClass = nullptr;
+
 ZBTimelineEvent* eventAt(CFArrayRef list, CFIndex index) { return sketchwork::objectAt<ZBTimelineEvent>(list, index); }
 
 ZBSortDescriptor* descriptorAt(CFArrayRef list, CFIndex index)
@@ -472,6 +474,7 @@ void ZBTimeline::initWithCoder(NSCoder* decoder)
         CFArrayAppendValue(events_, event);
     }
     updateCustomSortOrderIndexes();
+    readTags(decoder);
     CFArrayRemoveAllValues(sortDescriptors_);
     if (!decoder->containsValueForKey(ZBTimelineSortDescriptorsKey)) {
         CFArrayAppendArray(sortDescriptors_, CFRef<CFArrayRef>::adopt(copyDefaultSortDescriptors()), CFRangeMake(0, 1));
@@ -481,6 +484,19 @@ void ZBTimeline::initWithCoder(NSCoder* decoder)
     for (CFIndex i = 0; i < CFArrayGetCount(descriptors); ++i)
         if (ZBSortDescriptor* descriptor = descriptorAt(descriptors, i))
             CFArrayAppendValue(sortDescriptors_, descriptor);
+}
+
+void ZBTimeline::setInstanceTagArchiveClass(const NSKeyedArchiveClass* tagClass) { instanceTagArchiveClass = tagClass; }
+
+void ZBTimeline::readTags(NSCoder* decoder)
+{
+    if (!instanceTagArchiveClass)
+        return;
+    auto* read = dynamic_cast<CFArrayRef>(
+        decoder->decodeObjectOfClasses_forKey({&kNSArrayArchiveClass, instanceTagArchiveClass}, ZBTimelineInstanceTagsKey));
+    for (CFIndex i = 0; i < CFArrayGetCount(read); ++i)
+        if (auto* tag = sketchwork::objectAt<ZBTimelineInstanceTag>(read, i); tag && !sketchwork::listContains(tags_, tag))
+            CFArrayAppendValue(tags_, tag);
 }
 
 CFTypeID ZBTimeline::typeID() const { return kTimelineTypeID; }

@@ -6,8 +6,9 @@
 //
 // Reading an archive keeps the archived event order until the next sorting; it takes only events
 // of the library's classes that no other timeline holds, each once, and only allowed descriptors.
-// Tags are the host's objects: the archived tag list is written but not read (read instances carry
-// no tags), so a read timeline starts with no tags in use.
+// Tags are the host's objects: the archived tag list is read back as the tags in use only when the
+// host has named its tag class (read instances carry no tags); otherwise a read timeline starts
+// with no tags in use.
 #pragma once
 
 #include "drawing/sketchwork/sort_descriptor.h"
@@ -85,6 +86,9 @@ public:
     static CFIndex indexOfAvailableDescriptorWithName(CFStringRef name);
     // A new list with a copy of "by code" (the caller releases it).
     static CFArrayRef copyDefaultSortDescriptors();
+    // The archive class of the host's tags, which reading a timeline's tag list may make; none at
+    // first. Not owned: it lives for the process.
+    static void setInstanceTagArchiveClass(const NSKeyedArchiveClass* tagClass);
 
     // Events. The plain forms neither undo nor post.
     virtual void addEvents(CFArrayRef events);
@@ -165,6 +169,7 @@ protected:
 private:
     void countTagsOfEvents(CFArrayRef events, bool up);
     void sortByDescriptors();
+    void readTags(NSCoder* decoder);
 
     ZBTimelineDelegate* delegate_ = nullptr;
     bool editable_ = true;

@@ -35,11 +35,6 @@ ZBTimelineInstance* instanceAt(CFArrayRef list, CFIndex index)
 
 const NSObject* asListed(const ZBTimelineInstance* instance) { return static_cast<const NSObject*>(instance); }
 
-CFRef<CFStringRef> copiedText(CFStringRef text)
-{
-    return CFRef<CFStringRef>::adopt(text ? CFStringCreateCopy(nullptr, text) : nullptr);
-}
-
 bool equalTexts(CFStringRef a, CFStringRef b) { return a == b || (a && b && CFEqual(a, b)); }
 
 CFComparisonResult byStartTime(const void* a, const void* b, void*)
@@ -53,8 +48,7 @@ CFComparisonResult byStartTime(const void* a, const void* b, void*)
 
 ZBTimelineEvent::ZBTimelineEvent()
     : instances_(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)),
-      codeName_(sketchwork::localizedString(CFSTR("New Event"))),
-      codeNameColor_(CFRef<ZBColor*>::adopt(ZBColor::blackColor())),
+      caption_(CFRef<ZBTextObject*>::adopt(new ZBTextObject(sketchwork::localizedString(CFSTR("New Event")).get()))),
       fillColor_(CFRef<ZBColor*>::adopt(ZBColor::colorWithHue_saturation_brightness_alpha(205.0 / 360.0, 0.7, 0.9, 1.0)))
 {
 }
@@ -75,11 +69,7 @@ void ZBTimelineEvent::setUpObjectWithSelf(ZBProtoObject* target) const
 {
     ZBProtoObject::setUpObjectWithSelf(target);
     auto* copy = static_cast<ZBTimelineEvent*>(target);
-    copy->setCodeName(codeName());
-    copy->setCodeNameFontName(codeNameFontName());
-    copy->setCodeNameFontSize(codeNameFontSize_);
-    copy->setCodeNameColor(codeNameColor());
-    copy->setOtherCodeNameAttributes(otherCodeNameAttributes());
+    copy->caption_ = CFRef<ZBTextObject*>::adopt(static_cast<ZBTextObject*>(caption_->copyWithZone()));
     copy->setFillColor(fillColor());
 }
 
@@ -295,17 +285,6 @@ void ZBTimelineEvent::setFillColor(ZBColor* color)
         fillColor_ = CFRef<ZBColor*>::retain(color);
 }
 
-void ZBTimelineEvent::setCodeName(CFStringRef name) { codeName_ = copiedText(name); }
-
-void ZBTimelineEvent::setCodeNameFontName(CFStringRef name) { codeNameFontName_ = copiedText(name); }
-
-void ZBTimelineEvent::setCodeNameColor(ZBColor* color) { codeNameColor_ = CFRef<ZBColor*>::retain(color); }
-
-void ZBTimelineEvent::setOtherCodeNameAttributes(CFDictionaryRef attributes)
-{
-    otherCodeNameAttributes_ = CFRef<CFDictionaryRef>::retain(attributes);
-}
-
 CFStringRef ZBTimelineEvent::codeNameDescription() const
 {
     static const CFStringRef description = sketchwork::localizedString(CFSTR("Timeline Event Name")).release();
@@ -316,7 +295,7 @@ void ZBTimelineEvent::setUserCodeName(CFStringRef name)
 {
     if (equalTexts(name, codeName()))
         return;
-    CFRef<CFStringRef> old = codeName_;
+    CFRef<CFStringRef> old = CFRef<CFStringRef>::retain(codeName());
     registerUndo([old](ZBTimelineEvent* self) { self->setUserCodeName(old.get()); });
     setActionName(CFSTR("Code Name"));
     setCodeName(name);
@@ -329,7 +308,7 @@ void ZBTimelineEvent::setUserCodeNameFontName(CFStringRef name)
 {
     if (equalTexts(name, codeNameFontName()))
         return;
-    registerUndo([old = codeNameFontName_](ZBTimelineEvent* self) { self->setUserCodeNameFontName(old.get()); });
+    registerUndo([old = CFRef<CFStringRef>::retain(codeNameFontName())](ZBTimelineEvent* self) { self->setUserCodeNameFontName(old.get()); });
     setActionName(CFSTR("Change Font"));
     setCodeNameFontName(name);
     post(ZBCodeNameDidChangeNotification);
@@ -337,9 +316,9 @@ void ZBTimelineEvent::setUserCodeNameFontName(CFStringRef name)
 
 void ZBTimelineEvent::setUserCodeNameFontSize(double size)
 {
-    if (size == codeNameFontSize_)
+    if (size == codeNameFontSize())
         return;
-    registerUndo([old = codeNameFontSize_](ZBTimelineEvent* self) { self->setUserCodeNameFontSize(old); });
+    registerUndo([old = codeNameFontSize()](ZBTimelineEvent* self) { self->setUserCodeNameFontSize(old); });
     setActionName(CFSTR("Change Font"));
     setCodeNameFontSize(size);
     post(ZBCodeNameDidChangeNotification);
@@ -349,7 +328,7 @@ void ZBTimelineEvent::setUserCodeNameColor(ZBColor* color)
 {
     if (color == codeNameColor() || (color && codeNameColor() && color->isEqualToColor(codeNameColor())))
         return;
-    registerUndo([old = codeNameColor_](ZBTimelineEvent* self) { self->setUserCodeNameColor(old.get()); });
+    registerUndo([old = CFRef<ZBColor*>::retain(codeNameColor())](ZBTimelineEvent* self) { self->setUserCodeNameColor(old.get()); });
     setActionName(CFSTR("Change Font"));
     setCodeNameColor(color);
     post(ZBCodeNameDidChangeNotification);
@@ -357,7 +336,7 @@ void ZBTimelineEvent::setUserCodeNameColor(ZBColor* color)
 
 void ZBTimelineEvent::setUserOtherCodeNameAttributes(CFDictionaryRef attributes)
 {
-    registerUndo([old = otherCodeNameAttributes_](ZBTimelineEvent* self) {
+    registerUndo([old = CFRef<CFDictionaryRef>::retain(otherCodeNameAttributes())](ZBTimelineEvent* self) {
         self->setUserOtherCodeNameAttributes(old.get());
     });
     setActionName(CFSTR("Change Font"));
@@ -414,7 +393,7 @@ void ZBTimelineEvent::encodeWithCoder(NSCoder* coder) const
 {
     coder->encodeInt64_forKey(static_cast<SInt64>(identityHash()), ZBTimelineEventHashCodingKey);
     coder->encodeObject_forKey(instances_, ZBTimelineEventInstancesKey);
-    coder->encodeObject_forKey(codeName(), ZBTimelineEventCodeNameTextObjectKey);
+    coder->encodeObject_forKey(caption_.get(), ZBTimelineEventCodeNameTextObjectKey);
     coder->encodeObject_forKey(fillColor(), ZBTimelineEventFillColorKey);
 }
 
@@ -430,9 +409,9 @@ void ZBTimelineEvent::initWithCoder(NSCoder* decoder)
         CFArrayAppendValue(instances_, asListed(instance));
     }
     updateSorting();
-    if (auto* caption = static_cast<CFStringRef>(
-            decoder->decodeObjectOfClass_forKey(kNSStringArchiveClass, ZBTimelineEventCodeNameTextObjectKey)))
-        setCodeName(caption);
+    if (auto* caption = static_cast<ZBTextObject*>(
+            decoder->decodeObjectOfClass_forKey(kZBTextObjectArchiveClass, ZBTimelineEventCodeNameTextObjectKey)))
+        caption_ = CFRef<ZBTextObject*>::retain(caption);
     setFillColor(static_cast<ZBColor*>(decoder->decodeObjectOfClass_forKey(kZBColorArchiveClass, ZBTimelineEventFillColorKey)));
 }
 

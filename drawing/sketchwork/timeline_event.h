@@ -3,14 +3,15 @@
 // provisional (begin, then rollback or commit: one undo step in the end). Every change of an
 // instance goes to the timeline and out as the event's own notifications.
 //
-// The caption is kept as its parts (text, font name and size, colour, other attributes); only its
-// text is archived, as a string under the caption key. Reading an archive drops instances that are
+// The caption is a text object (text, font name and size, colour, other attributes), archived
+// whole under the caption key. Reading an archive drops instances that are
 // open or not positive in length, and instances already held by another event. Main thread only.
 #pragma once
 
 #include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/fill.h"
 #include "drawing/sketchwork/proto_object.h"
+#include "drawing/sketchwork/text_object.h"
 #include "drawing/sketchwork/timeline_instance.h"
 
 #include <functional>
@@ -108,16 +109,17 @@ public:
     virtual void setFillColor(ZBColor* color);
 
     // Caption. Plain accessors; texts are not owned by the caller.
-    CFStringRef codeName() const { return codeName_.get(); }
-    void setCodeName(CFStringRef name);
-    CFStringRef codeNameFontName() const { return codeNameFontName_.get(); }
-    void setCodeNameFontName(CFStringRef name);
-    double codeNameFontSize() const { return codeNameFontSize_; }
-    void setCodeNameFontSize(double size) { codeNameFontSize_ = size; }
-    ZBColor* codeNameColor() const { return codeNameColor_.get(); }
-    void setCodeNameColor(ZBColor* color);
-    CFDictionaryRef otherCodeNameAttributes() const { return otherCodeNameAttributes_.get(); }
-    void setOtherCodeNameAttributes(CFDictionaryRef attributes);
+    ZBTextObject* codeNameTextObject() const { return caption_.get(); }
+    CFStringRef codeName() const { return caption_->text(); }
+    void setCodeName(CFStringRef name) { caption_->setText(name); }
+    CFStringRef codeNameFontName() const { return caption_->textFontName(); }
+    void setCodeNameFontName(CFStringRef name) { caption_->setTextFontName(name); }
+    double codeNameFontSize() const { return caption_->textFontSize(); }
+    void setCodeNameFontSize(double size) { caption_->setTextFontSize(size); }
+    ZBColor* codeNameColor() const { return caption_->textColor(); }
+    void setCodeNameColor(ZBColor* color) { caption_->setTextColor(color); }
+    CFDictionaryRef otherCodeNameAttributes() const { return caption_->otherTextAttributes(); }
+    void setOtherCodeNameAttributes(CFDictionaryRef attributes) { caption_->setOtherTextAttributes(attributes); }
     CFStringRef codeNameDescription() const;
     // Undoable; each acts only on a different value.
     void setUserCodeName(CFStringRef name);
@@ -160,11 +162,7 @@ protected:
 private:
     UInt64 storedHash_ = 0;
     CFMutableArrayRef instances_;
-    CFRef<CFStringRef> codeName_;
-    CFRef<CFStringRef> codeNameFontName_;
-    double codeNameFontSize_ = 0;
-    CFRef<ZBColor*> codeNameColor_;
-    CFRef<CFDictionaryRef> otherCodeNameAttributes_;
+    CFRef<ZBTextObject*> caption_;
     CFRef<ZBColor*> fillColor_;
     UInt64 orderIndex_ = 0;
     ZBTimeline* timeline_ = nullptr;

@@ -242,6 +242,7 @@ void ZBTimelineInstance::addTag(ZBTimelineInstanceTag* tag)
     if (!tag)
         return;
     CFArrayAppendValue(tags_, static_cast<const NSObject*>(tag));
+    tagHashesFromArchive_ = false;
     if (event_)
         event_->instance_didAddTag(this, tag);
 }
@@ -261,6 +262,7 @@ void ZBTimelineInstance::removeTag(ZBTimelineInstanceTag* tag)
         return;
     CFRef<ZBTimelineInstanceTag*> kept = CFRef<ZBTimelineInstanceTag*>::retain(tag);
     CFArrayRemoveValueAtIndex(tags_, index);
+    tagHashesFromArchive_ = false;
     if (event_)
         event_->instance_didRemoveTag(this, tag);
 }
@@ -299,6 +301,7 @@ void ZBTimelineInstance::setTimelineInstanceTags(CFArrayRef tags)
     CFMutableArrayRef kept = CFArrayCreateMutableCopy(nullptr, 0, sketchwork::copyOfList(tags));
     CFRelease(tags_);
     tags_ = kept;
+    tagHashesFromArchive_ = false;
 }
 
 void ZBTimelineInstance::setNotes(CFStringRef notes)
@@ -376,11 +379,14 @@ void ZBTimelineInstance::encodeWithCoder(NSCoder* coder) const
     coder->encodeInt64_forKey(instanceID_, ZBTimelineInstanceIDKey);
     coder->encodeDouble_forKey(startTime_, ZBTimelineInstanceStartTimeKey);
     coder->encodeDouble_forKey(duration_, ZBTimelineInstanceDurationKey);
-    tagHashes_.clear();
+    if (!tagHashesFromArchive_) {
+        tagHashes_.clear();
+        for (CFIndex i = 0; i < CFArrayGetCount(tags_); ++i)
+            tagHashes_.push_back(static_cast<const NSObject*>(CFArrayGetValueAtIndex(tags_, i))->hash());
+    }
     CFRef<CFMutableArrayRef> hashes = sketchwork::newList();
-    for (CFIndex i = 0; i < CFArrayGetCount(tags_); ++i) {
-        const auto hash = static_cast<SInt64>(static_cast<const NSObject*>(CFArrayGetValueAtIndex(tags_, i))->hash());
-        tagHashes_.push_back(static_cast<UInt64>(hash));
+    for (const UInt64 tagHash : tagHashes_) {
+        const auto hash = static_cast<SInt64>(tagHash);
         CFRef<CFNumberRef> number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &hash));
         CFArrayAppendValue(hashes.get(), number.get());
     }
@@ -419,6 +425,7 @@ void ZBTimelineInstance::initWithCoder(NSCoder* decoder)
             && CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberSInt64Type, &hash))
             tagHashes_.push_back(static_cast<UInt64>(hash));
     }
+    tagHashesFromArchive_ = !tagHashes_.empty();
     setNotes(static_cast<CFStringRef>(decoder->decodeObjectOfClass_forKey(kNSStringArchiveClass, ZBTimelineInstanceNotesKey)));
 }
 

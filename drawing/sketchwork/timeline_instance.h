@@ -160,5 +160,7 @@ private:
     ZBTimelineEvent* event_ = nullptr;
     CFMutableArrayRef tags_;
     mutable std::vector<UInt64> tagHashes_;
+    // The hashes were read and no tag has been given since: they are written back as read.
+    bool tagHashesFromArchive_ = false;
     CFRef<CFStringRef> notes_;
 };

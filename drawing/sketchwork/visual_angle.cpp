@@ -2,7 +2,6 @@
 
 #include "drawing/sketchwork/font.h"
 #include "drawing/sketchwork/line_geometry.h"
-#include "drawing/sketchwork/stroke_pattern.h"
 #include "drawing/sketchwork/text_box.h"
 
 #include <limits>
@@ -20,45 +19,19 @@ double ZBVisualSketchAngleDestinationPointRadius = 2.25;
 namespace {
 
 constexpr CFTypeID kVisualAngleTypeID = 0x5A425641;   // 'ZBVA'
-constexpr CGFloat kAngleLineMinimalMargin = 11;
 constexpr CGFloat kAngleLabelMargin = 7 + 1;
 constexpr CGFloat kAngleArcGrey = 0.3;
 constexpr CGFloat kAngleArcAlpha = 0.8;
 constexpr CGFloat kAngleArcWidth = 0.3;
 
-// The signed distance from the point to the infinite line through a and b (0 when they coincide).
-float distanceFromPointToLine(CGPoint p, CGPoint a, CGPoint b)
+// The polyline origin → vertex → destination.
+CFRef<ZBBezierPath*> raysThrough(CGPoint origin, CGPoint middle, CGPoint destination)
 {
-    const double length = ZBLineDistanceBetween2Points(a, b);
-    if (length == 0)
-        return 0;
-    return static_cast<float>(((p.x - a.x) * (b.y - a.y) - (p.y - a.y) * (b.x - a.x)) / length);
-}
-
-CGPoint scaledPoint(CGPoint point, double scale) { return {point.x * scale, point.y * scale}; }
-
-// The rays along the path in the angle's stroke at the scale, with round joins.
-void strokeAngleRays(const ZBAngle* angle, const ZBBezierPath* rays, double scale, CGContextRef context)
-{
-    const double width = angle->strokeWidth() * scale;
-    CGContextSaveGState(context);
-    ZBStrokePatternModel::setPatternOfType_width_inContext(angle->strokePatternType(), width, context);
-    angle->strokeColor()->setStrokeInContext(context);
-    CGContextSetLineJoin(context, kCGLineJoinRound);
-    rays->strokeWithLineWidth_inContext(width, context);
-    CGContextRestoreGState(context);
-}
-
-// A circle of radius × scale about the point, one scale unit wide.
-void drawNodePoint(CGPoint point, CGFloat red, CGFloat green, CGFloat blue, double scale, double radius, CGContextRef context)
-{
-    const double r = radius * scale;
-    CFRef<ZBBezierPath*> dot = CFRef<ZBBezierPath*>::adopt(
-        ZBBezierPath::bezierPathWithEllipseInCGRect(CGRectMake(point.x - r, point.y - r, 2 * r, 2 * r)));
-    CGContextSaveGState(context);
-    CGContextSetRGBStrokeColor(context, red, green, blue, 1);
-    dot->strokeWithLineWidth_inContext(scale, context);
-    CGContextRestoreGState(context);
+    CFRef<ZBBezierPath*> rays = CFRef<ZBBezierPath*>::adopt(ZBBezierPath::bezierPath());
+    rays->moveToCGPoint(origin);
+    rays->lineToCGPoint(middle);
+    rays->lineToCGPoint(destination);
+    return rays;
 }
 
 }  // namespace
@@ -97,7 +70,7 @@ private:
 };
 
 ZBVisualAngle::ZBVisualAngle(ZBAngle* dataObject)
-    : ZBVisualFramedObject(nullptr), smallLabel_(std::make_unique<ZBAngleLabel>()), bigLabel_(std::make_unique<ZBAngleLabel>())
+    : ZBVisualStrokedLine(nullptr), smallLabel_(std::make_unique<ZBAngleLabel>()), bigLabel_(std::make_unique<ZBAngleLabel>())
 {
     layer()->addSublayer(smallLabel_->layer());
     layer()->addSublayer(bigLabel_->layer());
@@ -124,14 +97,17 @@ void ZBVisualAngle::setDataObject(ZBQueryableObject* dataObject)
     if (dataObject == ZBVisualProtoObject::dataObject())
         return;
     stopObservingText();
-    ZBVisualFramedObject::setDataObject(dataObject);
+    ZBVisualStrokedLine::setDataObject(dataObject);
     if (!dataObject)
         return;
-    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
-    textObservations_.push_back(centre->addObserver(ZBTextObjectDidChangeNotification, dataObject,
-                                                    [this](const NSNotification&) { updateAngleTextLayers(); }));
-    textObservations_.push_back(
-        centre->addObserver(ZBStrokeObjectDidChangeNotification, dataObject, [this](const NSNotification&) { update(); }));
+    textObservations_.push_back(NSNotificationCenter::defaultCenter()->addObserver(
+        ZBTextObjectDidChangeNotification, dataObject, [this](const NSNotification&) { updateAngleTextLayers(); }));
+}
+
+void ZBVisualAngle::strokeDidChange()
+{
+    ZBVisualStrokedLine::strokeDidChange();
+    updateAngleTextLayers();
 }
 
 void ZBVisualAngle::stopObservingText()
@@ -146,30 +122,23 @@ CGFloat ZBVisualAngle::effectiveRectHorizontalMargin() const
     const ZBAngle* object = angle();
     const double w = object ? object->strokeWidth() : 0;
     const double s = scale();
-    return std::max({std::max<double>(w + s, kAngleLineMinimalMargin), (w + kAngleLabelMargin) * s, w * s});
+    return std::max({static_cast<double>(ZBVisualStrokedLine::effectiveRectHorizontalMargin()), (w + kAngleLabelMargin) * s, w * s});
 }
 
 CGFloat ZBVisualAngle::effectiveRectVerticalMargin() const { return effectiveRectHorizontalMargin(); }
 
 void ZBVisualAngle::update()
 {
-    ZBVisualFramedObject::update();
+    ZBVisualStrokedLine::update();
     updateAngleTextLayers();
 }
 
 void ZBVisualAngle::boundsDidChange()
 {
-    ZBVisualFramedObject::boundsDidChange();
+    ZBVisualStrokedLine::boundsDidChange();
     updatePosition();
     updateAngleTextLayers();
     layer()->setNeedsDisplay();
-}
-
-CGPoint ZBVisualAngle::visualPointFromAbsolutePoint_withOrigin(CGPoint point, CGPoint origin) const
-{
-    const double s = scale();
-    return CGPointMake((point.x - origin.x) * s + effectiveRectHorizontalMargin(),
-                       (point.y - origin.y) * s + effectiveRectVerticalMargin());
 }
 
 std::array<CGPoint, 2> ZBVisualAngle::anglePoints() const
@@ -179,19 +148,16 @@ std::array<CGPoint, 2> ZBVisualAngle::anglePoints() const
     const double halfWidth = object->strokeWidth() / 2;
     const auto points = object->anglePointsWithSmallAngleRadius_bigAngleRadius((ZBVisualAngleSmallAngleRadius + halfWidth) * s,
                                                                                (ZBVisualAngleBigAngleRadius + halfWidth) * s);
-    const CGPoint origin = object->frame().origin;
-    return {visualPointFromAbsolutePoint_withOrigin(points[0], origin), visualPointFromAbsolutePoint_withOrigin(points[1], origin)};
+    return {visualPointFromAbsolutePoint(points[0]), visualPointFromAbsolutePoint(points[1])};
 }
 
-ZBBezierPath* ZBVisualAngle::path() const
+CFRef<ZBBezierPath*> ZBVisualAngle::path()
 {
     const ZBAngle* object = angle();
-    const CGPoint origin = object->frame().origin;
-    ZBBezierPath* rays = ZBBezierPath::bezierPath();
-    rays->moveToCGPoint(visualPointFromAbsolutePoint_withOrigin(object->originPoint(), origin));
-    rays->lineToCGPoint(visualPointFromAbsolutePoint_withOrigin(object->middlePoint(), origin));
-    rays->lineToCGPoint(visualPointFromAbsolutePoint_withOrigin(object->destinationPoint(), origin));
-    return rays;
+    if (!object)
+        return CFRef<ZBBezierPath*>::adopt(ZBBezierPath::bezierPath());
+    return raysThrough(visualPointFromAbsolutePoint(object->originPoint()), visualPointFromAbsolutePoint(object->middlePoint()),
+                       visualPointFromAbsolutePoint(object->destinationPoint()));
 }
 
 void ZBVisualAngle::updateAngleLayer_withString(ZBAngleLabel* label, CFStringRef text)
@@ -244,16 +210,11 @@ void ZBVisualAngle::drawInContext(CGContextRef context)
     const ZBAngle* object = angle();
     if (!object)
         return;
-    const CGPoint vertex = visualPointFromAbsolutePoint_withOrigin(object->middlePoint(), object->frame().origin);
+    const CGPoint vertex = visualPointFromAbsolutePoint(object->middlePoint());
     const auto [smallPoint, bigPoint] = anglePoints();
     const auto directions = object->minimalAngleRaysAngles();
-    if (isSelected())
-        ZBSelectionShadow()->setInContext(context);
-    else if (isHighlighted())
-        ZBHighlightShadow(hightlightType())->setInContext(context);
-
-    CFRef<ZBBezierPath*> rays = CFRef<ZBBezierPath*>::adopt(path());
-    strokeAngleRays(object, rays.get(), scale(), context);
+    setShadowInContext(context);
+    strokeSelfWithstrokeObject_inContext(object, context);
 
     if (!isSelected() && !isHighlighted())
         return;
@@ -268,7 +229,7 @@ void ZBVisualAngle::drawAngleArcWithRadius_firstAngle_secondAngle_pied_inContext
                                                                                  CGContextRef context) const
 {
     const ZBAngle* object = angle();
-    const CGPoint vertex = visualPointFromAbsolutePoint_withOrigin(object->middlePoint(), object->frame().origin);
+    const CGPoint vertex = visualPointFromAbsolutePoint(object->middlePoint());
     CFRef<ZBBezierPath*> arc = CFRef<ZBBezierPath*>::adopt(ZBBezierPath::bezierPath());
     arc->appendBezierPathWithArcWithCGCenter_radius_startAngle_endAngle_clockwise(vertex, radius, firstAngle, secondAngle, true);
     if (pied) {
@@ -289,86 +250,51 @@ const std::vector<CFRef<ZBKnob*>>& ZBVisualAngle::classKnobs()
     return knobs;
 }
 
-CGRect ZBVisualAngle::rectForKnobWithPoint(CGPoint point) const
-{
-    const double s = scale();
-    return CGRectMake(s * point.x - ZBLineKnobHalfWidth, s * point.y - ZBLineKnobHalfHeight, ZBLineKnobWidth, ZBLineKnobHeight);
-}
-
 CGRect ZBVisualAngle::rectForKnobType(int type) const
 {
     const ZBAngle* object = angle();
-    if (!object)
-        return CGRectZero;
-    switch (type) {
-    case ZBKnobLineHead: return rectForKnobWithPoint(object->originPoint());
-    case ZBKnobLineTail: return rectForKnobWithPoint(object->destinationPoint());
-    case ZBKnobAnglePoint: return rectForKnobWithPoint(object->middlePoint());
-    default: return ZBVisualFramedObject::rectForKnobType(type);
-    }
+    if (object && type == ZBKnobAnglePoint)
+        return rectForKnobWithPoint(object->middlePoint());
+    return ZBVisualStrokedLine::rectForKnobType(type);
 }
 
 void ZBVisualAngle::startMovingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags)
 {
+    if (knob->type() != ZBKnobAnglePoint) {
+        ZBVisualStrokedLine::startMovingKnob_atPoint_modifierFlags(knob, point, flags);
+        return;
+    }
     ZBVisualFramedObject::startMovingKnob_atPoint_modifierFlags(knob, point, flags);
-    const ZBAngle* object = angle();
-    startTrackingPoints_ = {object->originPoint(), object->middlePoint(), object->destinationPoint()};
+    startTrackingMiddlePoint_ = angle()->middlePoint();
 }
 
-CGPoint ZBVisualAngle::draggedKnobPoint(const ZBKnob* knob, CGPoint point) const
+CGPoint ZBVisualAngle::draggedMiddlePoint(CGPoint point) const
 {
     const double s = scale();
-    const std::size_t index = knob->type() == ZBKnobLineHead ? 0 : knob->type() == ZBKnobAnglePoint ? 1 : 2;
-    return CGPointMake(startTrackingPoints_[index].x + (point.x - startTrackingHitPoint().x) / s,
-                       startTrackingPoints_[index].y + (point.y - startTrackingHitPoint().y) / s);
+    return CGPointMake(startTrackingMiddlePoint_.x + (point.x - startTrackingHitPoint().x) / s,
+                       startTrackingMiddlePoint_.y + (point.y - startTrackingHitPoint().y) / s);
 }
 
 void ZBVisualAngle::movingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags)
 {
-    ZBAngle* object = angle();
-    const CGPoint moved = draggedKnobPoint(knob, point);
-    switch (knob->type()) {
-    case ZBKnobLineHead: object->setOriginChanging(moved); break;
-    case ZBKnobLineTail: object->setDestinationChanging(moved); break;
-    case ZBKnobAnglePoint: object->setMiddlePointChanging(moved); break;
-    default: ZBVisualFramedObject::movingKnob_atPoint_modifierFlags(knob, point, flags);
+    if (knob->type() != ZBKnobAnglePoint) {
+        ZBVisualStrokedLine::movingKnob_atPoint_modifierFlags(knob, point, flags);
+        return;
     }
+    const CGPoint moved = draggedMiddlePoint(point);
+    changeLive([&] { angle()->setMiddlePointChanging(moved); });
 }
 
+// As for the ends: the vertex goes back without undo, then moves once, undoably.
 void ZBVisualAngle::endMovingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags)
 {
-    ZBAngle* object = angle();
-    const CGPoint moved = draggedKnobPoint(knob, point);
-    // The live changes are not undone one by one: the points go back to where the drag began and
-    // the end moves the knob's point once, undoably.
-    switch (knob->type()) {
-    case ZBKnobLineHead:
-    case ZBKnobLineTail:
-    case ZBKnobAnglePoint:
-        object->setOrigin_destination(startTrackingPoints_[0], startTrackingPoints_[2]);
-        object->setMiddlePoint(startTrackingPoints_[1]);
-        break;
-    default: ZBVisualFramedObject::endMovingKnob_atPoint_modifierFlags(knob, point, flags); return;
+    if (knob->type() != ZBKnobAnglePoint) {
+        ZBVisualStrokedLine::endMovingKnob_atPoint_modifierFlags(knob, point, flags);
+        return;
     }
-    if (knob->type() == ZBKnobLineHead)
-        object->setUserOrigin(moved);
-    else if (knob->type() == ZBKnobLineTail)
-        object->setUserDestination(moved);
-    else
-        object->setUserMiddlePoint(moved);
-}
-
-bool ZBVisualAngle::isPointHitLine_linePoint1_linePoint2_lineWidth(CGPoint point, CGPoint a, CGPoint b, double width) const
-{
-    const double s = scale();
-    const CGPoint scaledA = scaledPoint(a, s);
-    const CGPoint scaledB = scaledPoint(b, s);
-    const float distance = std::fabs(std::trunc(distanceFromPointToLine(point, scaledA, scaledB)));
-    const float tolerance = static_cast<float>(2 * s + width / 2);
-    const float detour = static_cast<float>(ZBLineDistanceBetween2Points(point, scaledA)) +
-                         static_cast<float>(ZBLineDistanceBetween2Points(point, scaledB)) -
-                         static_cast<float>(ZBLineDistanceBetween2Points(scaledA, scaledB));
-    return tolerance > distance && tolerance > detour;
+    const CGPoint moved = draggedMiddlePoint(point);
+    changeLive([&] { angle()->setMiddlePointChanging(startTrackingMiddlePoint_); });
+    angle()->setUserMiddlePoint(moved);
 }
 
 bool ZBVisualAngle::isPointHitObject(CGPoint point) const
@@ -381,6 +307,13 @@ bool ZBVisualAngle::isPointHitObject(CGPoint point) const
            isPointHitLine_linePoint1_linePoint2_lineWidth(point, object->destinationPoint(), object->middlePoint(), width);
 }
 
+bool ZBVisualAngle::isRectIntersectsObject(CGRect rect) const
+{
+    const ZBAngle* object = angle();
+    return object && (isRectIntersectsModelLine_linePoint1_linePoint2(rect, object->originPoint(), object->middlePoint()) ||
+                      isRectIntersectsModelLine_linePoint1_linePoint2(rect, object->destinationPoint(), object->middlePoint()));
+}
+
 CFTypeID ZBVisualAngle::typeID() const { return kVisualAngleTypeID; }
 
 // ZBVisualSketchAngle
@@ -390,7 +323,7 @@ ZBVisualSketchAngle* ZBVisualSketchAngle::visualSketchAngleWithStartPoint_dataOb
     return new ZBVisualSketchAngle(point, angle);
 }
 
-ZBVisualSketchAngle::ZBVisualSketchAngle(CGPoint startPoint, ZBAngle* angle) : ZBVisualFramedObject(nullptr)
+ZBVisualSketchAngle::ZBVisualSketchAngle(CGPoint startPoint, ZBAngle* angle) : ZBVisualStrokedLine(nullptr)
 {
     setDataObject(angle);
     if (angle)
@@ -428,26 +361,35 @@ void ZBVisualSketchAngle::updateMainPoints()
     object->setMiddlePoint(pointsOfInterest_[farthest]);
 }
 
+CFRef<ZBBezierPath*> ZBVisualSketchAngle::path()
+{
+    const ZBAngle* object = angle();
+    if (!object)
+        return CFRef<ZBBezierPath*>::adopt(ZBBezierPath::bezierPath());
+    return raysThrough(object->originPoint(), object->middlePoint(), object->destinationPoint());
+}
+
 void ZBVisualSketchAngle::drawInContext(CGContextRef context)
 {
     const ZBAngle* object = angle();
     if (!object)
         return;
     const double s = scale();
+    const auto dot = [&](CGPoint point, const CFRef<ZBColor*>& colour, double radius) {
+        drawNodePoint_strokeColor_fillColor_scale_radius_inContext(point, colour.get(), nullptr, s, radius, context);
+    };
+    const CFRef<ZBColor*> grey = CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(0.5, 0.5, 0.5, 1));
     for (CGPoint point : pointsOfInterest_)
-        drawNodePoint(point, 0.5, 0.5, 0.5, s, ZBVisualSketchAnglePointOfInterestRadius, context);
+        dot(point, grey, ZBVisualSketchAnglePointOfInterestRadius);
     const bool hasAngle = pointsOfInterest_.size() >= static_cast<std::size_t>(ZBVisualSketchAngleMainPointsMaxCount);
+    if (hasAngle)
+        strokeSelfWithstrokeObject_inContext(object, context);
+    dot(object->originPoint(), CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(0, 1, 0, 1)),
+        ZBVisualSketchAngleOriginPointRadius);
     if (hasAngle) {
-        CFRef<ZBBezierPath*> rays = CFRef<ZBBezierPath*>::adopt(ZBBezierPath::bezierPath());
-        rays->moveToCGPoint(object->originPoint());
-        rays->lineToCGPoint(object->middlePoint());
-        rays->lineToCGPoint(object->destinationPoint());
-        strokeAngleRays(object, rays.get(), s, context);
-    }
-    drawNodePoint(object->originPoint(), 0, 1, 0, s, ZBVisualSketchAngleOriginPointRadius, context);
-    if (hasAngle) {
-        drawNodePoint(object->middlePoint(), 1, 1, 0, s, ZBVisualSketchAngleMiddlePointRadius, context);
-        drawNodePoint(object->destinationPoint(), 1, 0, 0, s, ZBVisualSketchAngleDestinationPointRadius, context);
+        dot(object->middlePoint(), CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(1, 1, 0, 1)),
+            ZBVisualSketchAngleMiddlePointRadius);
+        dot(object->destinationPoint(), CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(1, 0, 0, 1)),
+            ZBVisualSketchAngleDestinationPointRadius);
     }
 }
-

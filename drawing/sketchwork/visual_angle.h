@@ -1,4 +1,5 @@
-// The layer of one angle: the two rays stroked with the angle's stroke, the sizes of the smaller and
+// The layer of one angle, a line visual whose path runs through the vertex: the two rays stroked
+// with the angle's stroke, the sizes of the smaller and
 // of the larger angle in whole degrees on two label layers beside the vertex (pushed apart by half
 // their sizes), and, while selected or highlighted, the smaller angle as a closed wedge and the
 // larger as an open arc. Three point knobs move the rays' ends and the vertex live; a drag ends
@@ -8,7 +9,7 @@
 
 #include "drawing/sketchwork/angle.h"
 #include "drawing/sketchwork/bezier_path.h"
-#include "drawing/sketchwork/visual_object.h"
+#include "drawing/sketchwork/visual_stroked_line.h"
 
 #include <array>
 #include <memory>
@@ -27,7 +28,7 @@ inline constexpr SInt64 ZBVisualSketchAngleMiddlePointIndex = 1;
 
 class ZBAngleLabel;
 
-class SKETCHWORK_EXPORT ZBVisualAngle : public ZBVisualFramedObject {
+class SKETCHWORK_EXPORT ZBVisualAngle : public ZBVisualStrokedLine {
 public:
     // The layer's anchor point is (0, 0); the two label layers are its sublayers, small first.
     explicit ZBVisualAngle(ZBAngle* dataObject = nullptr);
@@ -51,12 +52,12 @@ public:
     // The text a label shows; null before the first update.
     CFStringRef labelText(const CALayer* label) const;
 
-    // The point of the model in the layer's coordinates, the frame's corner being origin.
-    CGPoint visualPointFromAbsolutePoint_withOrigin(CGPoint point, CGPoint origin) const;
+    // The labels follow a change of stroke too.
+    void strokeDidChange() override;
     // The label points of the smaller and of the larger angle in the layer's coordinates.
     std::array<CGPoint, 2> anglePoints() const;
-    // The polyline origin → vertex → destination in the layer's coordinates (the caller releases it).
-    ZBBezierPath* path() const;
+    // The polyline origin → vertex → destination in the layer's coordinates.
+    CFRef<ZBBezierPath*> path() override;
 
     void drawInContext(CGContextRef context) override;
     void drawAngleArcWithRadius_firstAngle_secondAngle_pied_inContext(double radius, double firstAngle,
@@ -66,16 +67,14 @@ public:
     // Head, tail and vertex.
     static const std::vector<CFRef<ZBKnob*>>& classKnobs();
     const std::vector<CFRef<ZBKnob*>>& knobs() const override { return classKnobs(); }
-    // 8 × 8 about the point at the scale.
-    CGRect rectForKnobWithPoint(CGPoint point) const;
     CGRect rectForKnobType(int type) const override;
     void startMovingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags) override;
     void movingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags) override;
     void endMovingKnob_atPoint_modifierFlags(ZBKnob* knob, CGPoint point, UInt64 flags) override;
 
-    // Whether the point lies within the stroke's reach of either ray.
+    // Whether the point lies within the stroke's reach of either ray, or the rectangle meets one.
     bool isPointHitObject(CGPoint point) const override;
-    bool isPointHitLine_linePoint1_linePoint2_lineWidth(CGPoint point, CGPoint a, CGPoint b, double width) const;
+    bool isRectIntersectsObject(CGRect rect) const override;
 
     CFTypeID typeID() const override;
 
@@ -85,12 +84,12 @@ protected:
 private:
     void stopObservingText();
     void updateAngleLayer_withString(ZBAngleLabel* label, CFStringRef text);
-    // The knob's point moved by the drag, in drawing units.
-    CGPoint draggedKnobPoint(const ZBKnob* knob, CGPoint point) const;
+    // The vertex moved by the drag, in drawing units.
+    CGPoint draggedMiddlePoint(CGPoint point) const;
 
     std::unique_ptr<ZBAngleLabel> smallLabel_;
     std::unique_ptr<ZBAngleLabel> bigLabel_;
-    std::array<CGPoint, 3> startTrackingPoints_{};   // origin, vertex, destination
+    CGPoint startTrackingMiddlePoint_{};
     std::vector<NSNotificationCenter::Token> textObservations_;
 };
 
@@ -105,7 +104,7 @@ public:
 // The angle being drawn by one free-hand drag, in the drawing view's coordinates: the points
 // sampled so far as grey dots, the origin as a green dot and, from three samples on, the rays to
 // the farthest sample (the vertex, yellow) and the last sample (the destination, red).
-class SKETCHWORK_EXPORT ZBVisualSketchAngle : public ZBVisualFramedObject, public ZBAngleSketchInterface {
+class SKETCHWORK_EXPORT ZBVisualSketchAngle : public ZBVisualStrokedLine, public ZBAngleSketchInterface {
 public:
     // The angle starts at the point. The caller releases the sketch.
     static ZBVisualSketchAngle* visualSketchAngleWithStartPoint_dataObject(CGPoint point, ZBAngle* angle);
@@ -122,6 +121,8 @@ public:
 
     CGFloat effectiveRectHorizontalMargin() const override { return 0; }
     CGFloat effectiveRectVerticalMargin() const override { return 0; }
+    // The rays through the points as they are: the sketch works in the drawing view's space.
+    CFRef<ZBBezierPath*> path() override;
     void drawInContext(CGContextRef context) override;
 
 private:

@@ -2,6 +2,7 @@
 // The state (clip, transformation, colours, line) lives in the context; the shared painter is set
 // up from it only when another state was set up last.
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/clip_bounding_box.h"
 
 #include "platform/appkit/graphics_qt.h"
 
@@ -1370,6 +1371,26 @@ struct CGLayer {
     CGSize size;
     std::unique_ptr<CGContext> context;
 };
+
+CGRect CGContextGetClipBoundingBox(CGContextRef context)
+{
+    if (!context)
+        return CGRectZero;
+    QRectF area;
+    if (context->state.clip)
+        area = context->state.clip->rect;
+    else if (context->canvas)
+        area = QRectF(QPointF(), QSizeF(context->canvas->size()));
+    else if (context->painter && context->painter->device())
+        area = context->targetToPainter.inverted().mapRect(
+            QRectF(0, 0, context->painter->device()->width(), context->painter->device()->height()));
+    bool invertible = false;
+    const QTransform targetToUser = context->userToTarget().inverted(&invertible);
+    if (!invertible)
+        return CGRectZero;
+    const QRectF user = targetToUser.mapRect(area);
+    return CGRectMake(user.x(), user.y(), user.width(), user.height());
+}
 
 CGFloat CGContextGetDeviceScale(CGContextRef context)
 {

@@ -3,6 +3,7 @@
 #include "drawing/sketchwork/line_ending.h"
 #include "drawing/sketchwork/line_tools.h"
 #include "drawing/sketchwork/spline_tool.h"
+#include "drawing/sketchwork/visual_spline.h"
 #include "platform/appkit/undo_manager.h"
 #include "platform/appkit/user_defaults.h"
 
@@ -110,6 +111,9 @@ TEST(LineTools, TheFreehandToolAppendsEachDragPositionToItsSpline)
     tool->setDrawing(d.drawing.get());
     d.undo->beginUndoGrouping();
     tool->toolDraggingDidStartAtPoint_withModifierFlags(CGPointMake(20, 20), 0);
+    auto* sketch = dynamic_cast<ZBVisualSpline*>(tool->sketchVisualObject());
+    ASSERT_NE(sketch, nullptr) << "the stroke grows on a spline visual";
+    EXPECT_EQ(sketch->dataObject(), tool->drawingObject());
     for (CGPoint point : {CGPointMake(40, 20), CGPointMake(60, 40), CGPointMake(60, 40), CGPointMake(80, 80)})
         tool->toolDraggingAtPoint_withModifierFlags(point, 0);
     tool->toolDraggingDidEndAtPoint(CGPointMake(80, 80));

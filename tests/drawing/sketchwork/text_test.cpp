@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -117,6 +118,46 @@ TEST(TextBox, HeightFollowsTheTextAndEditsUndoInOneStep)
     EXPECT_DOUBLE_EQ(box->frame().size.height, oneLine);
     EXPECT_EQ(posted, 2);
     NSNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST(TextBox, EditsUndoUnderTheirOwnNameAndAFontChangeUndoesToAFontThatIsNotInstalled)
+{
+    NSAutoreleasePool pool;
+    CFRef<NSUndoManager*> undo = CFRef<NSUndoManager*>::adopt(new NSUndoManager());
+    undo->setGroupsByEvent(false);
+    CFRef<ZBTextBox*> box = CFRef<ZBTextBox*>::adopt(new ZBTextBox());
+    box->setUndoManager(undo.get());
+    box->setFrame(CGRectMake(10, 10, 120, 40));
+    CFRef<NSFont*> font = CFRef<NSFont*>::retain(NSFont::fontWithName_size(shippedFont(), 30));
+    const void* keys[] = {NSFontAttributeName};
+    const void* values[] = {font.get()};
+    CFRef<CFDictionaryRef> chosen = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    const struct {
+        const char* actionName;
+        std::function<void()> edit;
+    } edits[] = {
+        {"Change Text", [&] { box->setUserText(CFSTR("Corner")); }},
+        {"Change Text", [&] { box->setUserTextFontSize(24); }},
+        {"Change Text Alignment", [&] { box->setUserTextAlignment(NSCenterTextAlignment); }},
+        {"Change Text", [&] { box->setUserTextAttributes(chosen.get()); }},
+    };
+    for (const auto& e : edits) {
+        undo->beginUndoGrouping();
+        e.edit();
+        undo->endUndoGrouping();
+        EXPECT_EQ(CFStringToUTF8(undo->undoActionName()), e.actionName);
+    }
+    EXPECT_TRUE(CFEqual(box->textFontName(), shippedFont()));
+    EXPECT_EQ(box->textFontSize(), 30);
+
+    undo->undo();   // back to Helvetica, which is not installed here
+    EXPECT_TRUE(CFEqual(box->textFontName(), CFSTR("Helvetica")));
+    EXPECT_EQ(box->textFontSize(), 24);
+    EXPECT_EQ(box->textAlignment(), NSCenterTextAlignment);
+    undo->redo();
+    EXPECT_TRUE(CFEqual(box->textFontName(), shippedFont()));
+    EXPECT_EQ(box->textFontSize(), 30);
 }
 
 TEST(TextBox, EditedAttributesAddWhatTheyHoldAndKeepTheRest)

@@ -758,6 +758,66 @@ TEST(TimelineArchive, HostileArchivesAreRefusedOrClampedWithoutThrowing)
     }
 }
 
+// A host's tag as it is archived: its name.
+struct NamedTag : CountedTag, NSCoding {
+    CFRef<CFStringRef> name;
+    const char* classNameForKeyedArchiver() const override { return "QuillTestNamedTag"; }
+    void encodeWithCoder(NSCoder* coder) const override { coder->encodeObject_forKey(name.get(), CFSTR("name")); }
+};
+
+NSObject* decodeNamedTag(NSCoder* decoder)
+{
+    auto* tag = new NamedTag();
+    tag->name = CFRef<CFStringRef>::retain(
+        static_cast<CFStringRef>(decoder->decodeObjectOfClass_forKey(kNSStringArchiveClass, CFSTR("name"))));
+    return tag;
+}
+
+const NSKeyedArchiveClass kNamedTagArchiveClass{"QuillTestNamedTag", decodeNamedTag};
+
+ZBTimelineEvent* eventWithCode(const ZBTimeline* timeline, const char* code)
+{
+    for (CFIndex i = 0; i < CFArrayGetCount(timeline->events()); ++i)
+        if (auto* event = at<ZBTimelineEvent>(timeline->events(), i); CFStringToUTF8(event->codeName()) == code)
+            return event;
+    return nullptr;
+}
+
+TEST(TimelineArchive, KeepsTheCaptionsLookAndTheTagsInUseByteForByte)
+{
+    CFRef<ZBTimeline*> timeline = sampleTimeline();
+    ZBTimelineEvent* shot = eventWithCode(timeline.get(), "Shot");
+    ASSERT_TRUE(shot);
+    shot->setCodeNameFontName(CFSTR("DejaVu Serif"));
+    shot->setCodeNameFontSize(17);
+    shot->setCodeNameColor(CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(1, 0, 0, 1)).get());
+    CFRef<NamedTag*> tag = CFRef<NamedTag*>::adopt(new NamedTag());
+    tag->name = CFRef<CFStringRef>::retain(CFSTR("far post"));
+    at<ZBTimelineInstance>(shot->instances(), 1)->addTag(tag.get());
+    CFRef<CFDataRef> data = sketchworktest::archive(timeline.get());
+
+    ZBTimeline::setInstanceTagArchiveClass(&kNamedTagArchiveClass);
+    ZBTimeline* read = readTimeline(data);
+    ASSERT_TRUE(read);
+    ZBTimelineEvent* readShot = eventWithCode(read, "Shot");
+    ASSERT_TRUE(readShot);
+    EXPECT_EQ(CFStringToUTF8(readShot->codeNameFontName()), "DejaVu Serif");
+    EXPECT_EQ(readShot->codeNameFontSize(), 17);
+    ASSERT_TRUE(readShot->codeNameColor());
+    EXPECT_TRUE(readShot->codeNameColor()->isEqualToColor(shot->codeNameColor()));
+    ASSERT_EQ(CFArrayGetCount(read->timelineInstanceTags()), 1);
+    EXPECT_EQ(CFStringToUTF8(at<NamedTag>(read->timelineInstanceTags(), 0)->name.get()), "far post");
+    CFRef<CFDataRef> again = sketchworktest::archive(read);
+    EXPECT_TRUE(CFEqual(withoutHashes(data), withoutHashes(again)));
+
+    // A host that names no tag class still reads the rest.
+    ZBTimeline::setInstanceTagArchiveClass(nullptr);
+    ZBTimeline* untagged = readTimeline(data);
+    ASSERT_TRUE(untagged);
+    EXPECT_EQ(CFArrayGetCount(untagged->timelineInstanceTags()), 0);
+    EXPECT_EQ(CFStringToUTF8(eventWithCode(untagged, "Shot")->codeNameFontName()), "DejaVu Serif");
+}
+
 TEST(TimelineArchive, AManagingEventKeepsASpanWhenAllItsSpansWereOpen)
 {
     CFRef<ZBManagingTimelineEvent*> event = CFRef<ZBManagingTimelineEvent*>::adopt(new ZBManagingTimelineEvent());

@@ -83,6 +83,7 @@ TEST(DrawingTool, DragSpansTheFrameInDrawingUnitsAndAddsOneUndoableObject)
     EXPECT_EQ(frame.size.width, 20);
     EXPECT_EQ(frame.size.height, 15);
     EXPECT_EQ(accepting.offeredZetOrder, 0);
+    EXPECT_EQ(d.object(0)->orderIndex(), 1u) << "the drawing numbers an object offered with 0 from 1";
     EXPECT_EQ(tool->drawingObject(), nullptr);
 
     d.undo->undo();
