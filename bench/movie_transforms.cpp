@@ -5,6 +5,8 @@
 #include "platform/media/movie.h"
 #include "platform/media/movie_flatten.h"
 
+#include "ffmpeg_comparison.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,18 +22,9 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kEncoder = "-c:v libx264 -preset veryfast -crf 20 -pix_fmt yuv420p";
 
-bool ffmpegPresent()
-{
-    return std::system("ffmpeg -version >/dev/null 2>&1") == 0;
-}
-
 fs::path folder()
 {
-    static const fs::path path = [] {
-        fs::path made = fs::temp_directory_path() / "bench_movie_transforms";
-        fs::create_directories(made);
-        return made;
-    }();
+    static const fs::path path = bench::benchFolder("bench_movie_transforms");
     return path;
 }
 
@@ -76,17 +69,12 @@ double transformWithCommand(const std::string& filter)
 
 void report(benchmark::State& state, double seconds)
 {
-    if (seconds < 0) {
-        state.SkipWithError("the transform failed");
-        return;
-    }
-    state.SetIterationTime(seconds);
-    state.counters["seconds"] = seconds;
+    bench::reportSeconds(state, seconds, "the transform failed");
 }
 
 bool ready(benchmark::State& state)
 {
-    if (ffmpegPresent()) {
+    if (bench::ffmpegPresent()) {
         sourceFile();
         return true;
     }

@@ -3,7 +3,6 @@
 #include "core/input_state.h"
 #include "core/numbers_text.h"
 #include "core/translation.h"
-#include "core/window_types.h"
 #include "movie/media_info.h"
 #include "movie/movie_control.h"
 #include "movie/track_offsets.h"
@@ -13,7 +12,7 @@
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "ui/translation.h"
-#include "ui/window_registry.h"
+#include "ui/window_titles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -182,9 +181,8 @@ std::vector<ReportRun> characteristicsReport(const MovieWindowMovies& front)
 // The output text window: the text window titled "Output", made when there is none.
 MLTE_Base_class__* outputTextWindow()
 {
-    for (NSWindow* window : NSWindow::orderedWindows())
-        if (windowType_F(window) == SIMPLE_TEXT_EDITOR_WINDOW && CFStringToUTF8(window->title()) == "Output")
-            return MLTE_Base_class__::of(window->windowRef_());
+    if (MLTE_Base_class__* existing = MLTE_Base_class__::of(Window_With_Title(CFSTR("Output"))))
+        return existing;
     return MLTE_Base_class__::of(MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Output")));
 }
 

@@ -10,6 +10,7 @@
 #include "movie/movie_resize.h"
 #include "movie/presentation_geometry.h"
 #include "movie/track_offsets.h"
+#include "movie/user_data_text.h"
 #include "moviemaking/export/segment_insertion.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/movie_resizing.h"
@@ -330,6 +331,13 @@ CFStringRef madeTitle(SInt32 splice, SInt32 variation)
     return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ [%ld]"), title, static_cast<long>(open + 1));
 }
 
+// The window takes the made movie over, shown through a movie object of its own (hidden until shown).
+void attachShown(Movie_Display_State* display, Movie made)
+{
+    const auto shown = CFRef<QTMovie*>::adopt(new QTMovie(made, std::string()));
+    display->QTMOVIE__Attach_Movie_to_Window(shown.get(), made, 1);
+}
+
 // Tells that too few instance movies are open: with the number in English.
 void tooFewInstanceMovies(SInt32 count)
 {
@@ -358,11 +366,14 @@ SInt32 showMadeMovie(Movie made, Movie first, SInt32 splice)
     const SInt32 variation = splice ? MOVIE_DISPLAY_SPLICED : MOVIE_DISPLAY_OVERLAID;
     const auto title = CFRef<CFStringRef>::adopt(madeTitle(splice, variation));
     SetWindowTitleWithCFString(ref, title.get());
-    display->QTMOVIE__Attach_Movie_to_Window(nullptr, made, 1);
+    attachShown(display, made);
     display->variation = variation;
     Rect box{};
     GetMovieBox(first, &box);
     MOVIE_RESIZE__to_proportions(nullptr, ref, made, box.right - box.left, box.bottom - box.top);
+    double width = 0, height = 0;
+    USER_DATA_TEXT__Get_Movie_Proportions_OR_First_Track__Info(first, &width, &height);
+    USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text_info_for_movie_PROPORTIONS(nullptr, made, width, height);
     MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(nullptr, made);
     ShowWindow(ref);
     SetMovieActive(made, true);
@@ -513,7 +524,7 @@ SInt32 Combine_instance_movies()
     }
     MOVIE_RESIZE__Rescale_all_Track_Dimensions_to_largest_SOURCE_Dimensions_and_USER_PROPORTION_info(nullptr, made);
     SetMovieBox(made, &box);
-    display->QTMOVIE__Attach_Movie_to_Window(nullptr, made, 1);
+    attachShown(display, made);
     display->TAB_marker_strip___Set_instance_PROPORTION_markers_according_to_Chapter_track_times__y503();
     display->variation = MOVIE_DISPLAY_INSTANCE_MOVIE;
     const double height = std::max(box.bottom - box.top, 1);

@@ -14,6 +14,7 @@
 #include "moviemaking/export/segment_insertion.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "platform/media/movie_editing.h"
+#include "platform/media/qtmovie.h"
 #include "platform/toolbox/windows/window.h"
 #include "ui/screen_updates.h"
 #include "ui/translation.h"
@@ -116,7 +117,8 @@ bool showMovie(Movie made)
     if (MOVIE__Create_new_Movie_Display_Class_Window(host, ref, 0) != 0 || !(display = Movie_Display_State_of_Window(ref)))
         return false;
     SetWindowTitleWithCFString(ref, CFSTR("Movie..."));
-    display->QTMOVIE__Attach_Movie_to_Window(nullptr, made, 0);
+    const auto shown = CFRef<QTMovie*>::adopt(new QTMovie(made, std::string()));
+    display->QTMOVIE__Attach_Movie_to_Window(shown.get(), made, 0);
     placeWindow(ref);
     SetMovieActive(made, true);
     return true;

@@ -2,6 +2,7 @@
 #include "movie_windows_fixture.h"
 #include "moviemaking/outputs/text_window.h"
 #include "moviewindow/movie_characteristics.h"
+#include "ui/window_titles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ protected:
 
     static MLTE_Base_class__* output()
     {
-        for (NSWindow* window : NSWindow::windows())
-            if (windowType_F(window) == SIMPLE_TEXT_EDITOR_WINDOW && CFStringToUTF8(window->title()) == "Output")
-                return MLTE_Base_class__::of(window->windowRef_());
-        return nullptr;
+        return MLTE_Base_class__::of(Window_With_Title(CFSTR("Output")));
     }
 };
 

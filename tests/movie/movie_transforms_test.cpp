@@ -93,7 +93,9 @@ TEST_F(MovieTransformsTest, MoviesWithoutExactlyOneVideoTrackAreRefused)
 {
     Movie_Display_Class__* display = instanceMovie("clip.mov", 40);
     const Movie movie = display->q_Movie_MD;
-    InsertMovieSegment_(nullptr, nullptr, movie, movie, 0, GetMovieDuration(movie), 0, kInsertTrackByTrack);
+    const auto other = openMovie("clip.mov");
+    InsertMovieSegment_(nullptr, nullptr, other->quickTimeMovie(), movie, 0, GetMovieDuration(movie), 0,
+                        kInsertTrackByTrack);
     ASSERT_EQ(Count_Number_of_Tracks_of_type_in_Movie(movie, VideoMediaType, 1), 2);
 
     EXPECT_EQ(KQMovieRotateFrontMovie90Degrees(), -1);
@@ -164,18 +166,19 @@ TEST_F(MovieTransformsTest, EqualisingGivesBothTracksTheLargerSizeSideBySideWhen
         Movie made = NewMovie(0);
         const auto held = openMovie("clip.mov");
         Movie small = held->quickTimeMovie();
-        instanceMovie("wide.mov", 10, 0, 64, 32);
+        instanceMovie("field.mov", 10, 0, 96, 32);
         Movie wide = frontDisplayMovie();
         InsertMovieSegment_(nullptr, nullptr, small, made, 0, GetMovieDuration(small), 0, kInsertTrackByTrack);
         InsertMovieSegment_(nullptr, nullptr, wide, made, 0, GetMovieDuration(wide), 0, kInsertTrackByTrack);
         ASSERT_EQ(Equalize_Track_Size_in_Spliced_or_Overlay_Movie(small, wide, made, splice), 0);
         Rect box{};
         GetMovieBox(made, &box);
-        EXPECT_EQ(box.right, splice ? 128 : 64);
-        EXPECT_EQ(box.bottom, 64);   // 32 high under 64 wide is a single field: counted double
+        EXPECT_EQ(box.right, splice ? 192 : 96);
+        EXPECT_EQ(box.bottom, 64);   // 32 high under 96 wide is a single field: counted double
         MatrixRecord second;
         GetTrackMatrix(Get_Nth_Track_of_Type(made, VideoMediaType, 2, 0), &second);
-        EXPECT_EQ(Fix2X(second.matrix[2][0]), splice ? 64 : 0);
+        EXPECT_EQ(Fix2X(second.matrix[2][0]), splice ? 96 : 0);
+        EXPECT_EQ(Fix2X(second.matrix[1][1]), 2.0);
         EXPECT_EQ(Equalize_Track_Size_in_Spliced_or_Overlay_Movie(small, wide, small, splice), -1);
         DisposeMovie(made);
     }
