@@ -79,7 +79,9 @@
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/instance_movie_export.h"
 #include "moviewindow/instance_movie_stacking.h"
+#include "moviewindow/movie_characteristics.h"
 #include "moviewindow/movie_resizing.h"
+#include "moviewindow/movie_transforms.h"
 #include "moviewindow/movie_segments.h"
 #include "moviewindow/movie_window_sizes.h"
 #include "moviewindow/stack_arrangement_panel.h"
@@ -315,7 +317,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {83, nullptr, "Extend end time", [] { MENU__Mark_Out_Extend(); }, false},
     {84, nullptr, "Instance trim", instanceTrim, false},
     {85, nullptr, "Open all timelines in folder...", [] { Open_all_Timelines_in_Folder(); }, false},
-    {86, nullptr, "Movie characteristics", nullptr, false},
+    {86, nullptr, "Movie characteristics", [] { DoMenu_Output_Movie_Analysis(); }, false},
     {87, nullptr, "Page setup...", DoMenu_Page_Setup, false},
     {88, nullptr, "Paste", [] { DoMenu_Paste(); }, false},
     {89, nullptr, "Present movie", [] { EVENT_SEND__Present_Front_Movie(0); }, false},
@@ -326,15 +328,15 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {94, nullptr, "Set playheads to the same timecode", [] { KQ_Set_playheads_to_the_same_timecode_40818(nullptr, true); }, false},
     {95, nullptr, "Set playheads to the same minimum timecode", [] { KQ_Set_playheads_to_the_same_timecode_40818(nullptr, false); }, false},
     {96, nullptr, "Instance split", [] { Split_Instance_First_Selected_instance_in_Front_Timeline__y702(); }, false},
-    {97, nullptr, "Overlay instance movies", nullptr, false},
+    {97, nullptr, "Overlay instance movies", [] { Overlay_or_Splice_Instance_Movies(0); }, false},
     {98, nullptr, "Instance edit", QUICK_MOVIE__Create_Instance_Edit_movie, false},
     {99, nullptr, "Split instance edit", [] { KQQuickMovieSplitInstnceEditMovie(0); }, false},
     {100, nullptr, "Split instance edit + new drawing row", [] { KQQuickMovieSplitInstnceEditMoviePlusNewDrawingRow(); }, false},
     {101, nullptr, "Split instance edit + new drawing row + duplicate", [] { KQQuickMovieSplitInstnceEditMoviePlusNewDrawingRow(); }, false},
     {102, nullptr, "Instance adjustments...", [] { Create_Instance_adjustments_Dialog(); }, false},
-    {103, nullptr, "Flip movie horizontally", nullptr, false},
-    {104, nullptr, "Rotate movie 90 degrees", nullptr, false},
-    {105, nullptr, "Combine instance movies", nullptr, false},
+    {103, nullptr, "Flip movie horizontally", [] { Flip_movie_horizontally(); }, false},
+    {104, nullptr, "Rotate movie 90 degrees", [] { KQMovieRotateFrontMovie90Degrees(); }, false},
+    {105, nullptr, "Combine instance movies", [] { Combine_instance_movies(); }, false},
     {106, nullptr, "Reduce movie size", [] { Modify_Front_Movie_Size(-1); }, false},
     {107, nullptr, "Reduce transparency", [] { Decrease_Window_Transparency(-1); }, false},
     {108, nullptr, "Increase transparency", [] { Decrease_Window_Transparency(1); }, false},

@@ -9,6 +9,8 @@
 #include "platform/media/movie_flatten.h"
 #include "platform/media/test_pattern_writer.h"
 
+#include "ffmpeg_comparison.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,11 +35,7 @@ const char* const kPreset = "veryfast";
 
 fs::path folder()
 {
-    static const fs::path path = [] {
-        fs::path made = fs::temp_directory_path() / "bench_export_engine";
-        fs::create_directories(made);
-        return made;
-    }();
+    static const fs::path path = bench::benchFolder("bench_export_engine");
     return path;
 }
 
@@ -69,11 +67,6 @@ std::vector<Cut> instances(double offset)
     for (int i = 0; i < kInstances; ++i)
         cuts.push_back({start(random) + offset, static_cast<double>(length(random))});
     return cuts;
-}
-
-bool ffmpegPresent()
-{
-    return std::system("ffmpeg -version >/dev/null 2>&1") == 0;
 }
 
 double exportWithEngine(const std::vector<Cut>& cuts)
@@ -116,12 +109,7 @@ double exportWithCommand(const std::vector<Cut>& cuts, const std::string& codecs
 
 void report(benchmark::State& state, double seconds)
 {
-    if (seconds < 0) {
-        state.SkipWithError("the export failed");
-        return;
-    }
-    state.SetIterationTime(seconds);
-    state.counters["seconds"] = seconds;
+    bench::reportSeconds(state, seconds, "the export failed");
 }
 
 void BM_EngineCopy(benchmark::State& state)
@@ -133,7 +121,7 @@ void BM_EngineCopy(benchmark::State& state)
 
 void BM_CommandCopy(benchmark::State& state)
 {
-    if (!ffmpegPresent()) {
+    if (!bench::ffmpegPresent()) {
         state.SkipWithError("no ffmpeg command: comparison skipped");
         return;
     }
@@ -151,7 +139,7 @@ void BM_EngineCutsBetweenKeyFrames(benchmark::State& state)
 
 void BM_CommandEncode(benchmark::State& state)
 {
-    if (!ffmpegPresent()) {
+    if (!bench::ffmpegPresent()) {
         state.SkipWithError("no ffmpeg command: comparison skipped");
         return;
     }

@@ -4,6 +4,7 @@
 #include "movie/movie_box.h"
 #include "movie/movie_info.h"
 #include "movie/movie_wrappers.h"
+#include "platform/media/movie_editing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,14 @@ double GetMovie_Size_MB(Movie movie)
 {
     SInt64 bytes = 0;
     if (!movie || GetMovieDataSize64(movie, 0, GetMovieDuration(movie), &bytes) != noErr)
+        return 0;
+    return static_cast<double>(bytes / 1024) / 1024.0;
+}
+
+double GetTrackSize_MB(Track track)
+{
+    SInt64 bytes = 0;
+    if (!track || GetTrackDataSize64(track, 0, GetTrackDuration(track), &bytes) != noErr)
         return 0;
     return static_cast<double>(bytes / 1024) / 1024.0;
 }

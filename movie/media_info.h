@@ -19,6 +19,8 @@ double Get_Average_FPS_for_all_Video_Tracks(Movie movie, SInt32* count, double* 
 // *frames = the number of samples of the track's media (0 without media). 0.
 OSErr Get_Total_frames_for_Track(Track track, SInt32* frames);
 
+// The track's media data size in megabytes (bytes / 1024 / 1024) over its duration; 0 for null.
+double GetTrackSize_MB(Track track);
 // The movie's media data size in megabytes (bytes / 1024 / 1024) over its whole duration; 0 for null.
 double GetMovie_Size_MB(Movie movie);
 // The size as text: "3.5 MB" below 10 MB, "12 MB" from there, "300 k" (megabytes x 1000) below

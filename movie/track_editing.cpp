@@ -121,3 +121,14 @@ bool q_remove_empty_tracks(Movie movie)
         RemoveMovieTrack(movie, track);
     return !empty.empty();
 }
+
+SInt32 Delete_all_Text_Tracks_from_movie(Movie movie)
+{
+    SInt32 removed = 0;
+    for (long index = GetMovieTrackCount(movie); index >= 1; --index) {
+        const Track track = GetMovieIndTrack(movie, index);
+        if (track && GetTrackMediaType(track) == TextMediaType && RemoveMovieTrack(movie, track) == noErr)
+            ++removed;
+    }
+    return removed;
+}

@@ -31,3 +31,6 @@ SInt32 Boost_Movie_Audio_Tracks(Movie movie, double percentage);
 // Removes every track whose media lasts zero time; tracks that play no media stay. True when one
 // was removed.
 bool q_remove_empty_tracks(Movie movie);
+
+// Removes every 'text' track, from the last to the first: the number removed.
+SInt32 Delete_all_Text_Tracks_from_movie(Movie movie);

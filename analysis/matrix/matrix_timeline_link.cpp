@@ -2,6 +2,7 @@
 
 #include "analysis/matrix/plist_values.h"
 #include "core/main_thread.h"
+#include "moviemaking/making/capture_instance_movie.h"
 #include "core/window_types.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "platform/appkit/main_queue.h"
@@ -74,7 +75,10 @@ void showMoviesOfTimeline(SInt32 number)
         platform::developerLog(platform::LogLevel::Warning, "matrix", "MATRIX__handle_QmCh_event: missing window");
         return;
     }
-    timeline->Handle_Click_in_MAKE_MOVIE_button(CFSTR("matrix"));
+    if (timeline->is_capturing())
+        Create_Movie_From__All_Selected_Instances_During_capture(*timeline);
+    else
+        timeline->Handle_Click_in_MAKE_MOVIE_button(CFSTR("matrix"));
 }
 
 }  // namespace

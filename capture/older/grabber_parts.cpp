@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-SInt32 g_current_Total_capturing_movie_Parts = 0;
 double g_SecondsN_start_time_of_CURRENT_capture_movie_part = 0;
 
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "capture/grabber_console.h"
+#include "model/capture/capture_parts.h"
 #include "platform/cf/types.h"
 
 #include <memory>
@@ -77,7 +78,6 @@ private:
     SInt32 count_ = 0;
 };
 
-// The program-wide part count and the current part's start (the first part's start and the total
-// gap are g_SecondsN_start_time_of_first_movie_part and g_SecondsN_total_gap_between_captured_Movie_parts).
-extern SInt32 g_current_Total_capturing_movie_Parts;
+// The current part's start (the part count is in model/capture/capture_parts.h, the first part's
+// start and the total gap in model/capture/legacy_capture_state.h).
 extern double g_SecondsN_start_time_of_CURRENT_capture_movie_part;

@@ -37,3 +37,7 @@ enum : long { graphicsModeBlend = 32, graphicsModeDitherCopy = 0x40 };
 // invalidTrack for null; a null colour keeps the track's colour.
 OSErr SetTrackGraphicsMode(Track track, long mode, const RGBColor* opColor);
 OSErr GetTrackGraphicsMode(Track track, long* mode, RGBColor* opColor);
+
+// The bytes of media that the track plays in [startTime, startTime + duration) (its movie's
+// units), estimated from the streams' bit rates as GetMovieDataSize64 does; invalidTrack for null.
+OSErr GetTrackDataSize64(Track track, TimeValue startTime, TimeValue duration, SInt64* dataSize);

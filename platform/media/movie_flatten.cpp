@@ -280,6 +280,17 @@ bool asTheSettingsAsk(const ExportSettings& settings, const AVCodecParameters& s
            && (settings.channels == 0 || settings.channels == stream.ch_layout.nb_channels);
 }
 
+// The libavfilter chain that turns pictures as the settings ask; empty when they stay as they are.
+std::string pictureTurnOf(const ExportSettings& settings)
+{
+    static const char* const turns[] = {"", "transpose=clock", "hflip,vflip", "transpose=cclock"};
+    std::string chain = settings.mirrored ? "hflip" : "";
+    const char* turn = turns[((settings.quarterTurns % 4) + 4) % 4];
+    if (*turn)
+        chain += (chain.empty() ? "" : ",") + std::string(turn);
+    return chain;
+}
+
 // The packets of one track's segments in order, with times on the written stream's axis.
 // Hands decoded pictures to the settings' drawing as RGB pictures and puts what was drawn back.
 class PictureDrawer {
@@ -352,6 +363,8 @@ public:
             drawer_ = std::make_unique<PictureDrawer>(settings_->drawOnPictures);
             return encodeWhole();
         }
+        if (settings_ && video() && !pictureTurnOf(*settings_).empty())
+            return encodeWhole();
         if (settings_ && output_->codecpar->codec_id != AV_CODEC_ID_NONE
             && !asTheSettingsAsk(*settings_, *output_->codecpar, sourceFrameRate_))
             return encodeWhole();
@@ -441,7 +454,9 @@ private:
             AVRational rate = first->avg_frame_rate.num > 0 ? first->avg_frame_rate : AVRational{25, 1};
             if (settings_->frameRate > 0)
                 rate = fixedFrameRate_ = ffmpeg().av_d2q(settings_->frameRate, 1001000);
-            auto [width, height] = pictureSizeOf(*settings_, parameters.width, parameters.height);
+            const bool across = settings_->quarterTurns % 2 != 0;
+            auto [width, height] = pictureSizeOf(*settings_, across ? parameters.height : parameters.width,
+                                                 across ? parameters.width : parameters.height);
             // A time base fine enough for the frame times of retimed segments.
             encoder_ = StreamEncoder::video(width, height, AVRational{1, 90000}, rate, 0, false, *settings_);
         } else {
@@ -504,7 +519,8 @@ private:
             encoderBase_ = encoder->context()->time_base;
         AVFormatContext* input = readerOf(edit);
         stretch_ = encoder && input ? StretchSource::open(input, edit.stream, segment.start, segment.encodeUntil,
-                                                 edit.rate, *encoder->context(), fixedFrameRate_)
+                                                 edit.rate, *encoder->context(), fixedFrameRate_,
+                                                 video() ? pictureTurnOf(*settings_) : std::string())
                            : nullptr;
         if (!stretch_) {
             *error = movieEncodingFailedErr;

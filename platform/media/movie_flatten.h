@@ -64,6 +64,11 @@ struct ExportSettings {
     int channels = 0;                   // 0: the source's, at most 2
     int threads = 0;                    // per encoder; 0: the encoder chooses
     PictureDrawing drawOnPictures;      // set: every video track encoded whole, each picture drawn on first
+    // Turns every picture by quarterTurns x 90 degrees clockwise (0 to 3), after mirroring it left to
+    // right when mirrored (libavfilter's transpose, hflip and vflip); either set: every video track
+    // encoded whole, its width and height swapped by an odd number of turns.
+    int quarterTurns = 0;
+    bool mirrored = false;
 };
 
 // Told the fraction written (0 to 1) now and then; answering false cancels the flattening.

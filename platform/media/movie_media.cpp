@@ -1,5 +1,6 @@
 // Media facts of tracks and movies, and the sticky movie error.
 #include "platform/media/movie_model.h"
+#include "platform/media/movie_editing.h"
 
 #include "platform/media/ffmpeg.h"
 #include "platform/media/frame_index.h"
@@ -85,6 +86,25 @@ OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description)
     return noErr;
 }
 
+namespace {
+
+// The estimated bytes that the track plays in [from, to) (movie units).
+double trackBytes(const TrackRecord& track, SInt64 from, SInt64 to, TimeScale scale)
+{
+    double bytes = 0;
+    SInt64 at = 0;
+    for (const Edit& edit : track.edits) {
+        const SInt64 overlap = std::min(to, at + edit.duration) - std::max(from, at);
+        const MediaStream* stream = edit.media ? edit.media->stream(edit.stream) : nullptr;
+        if (stream && overlap > 0)
+            bytes += stream->bitRate / 8.0 * overlap * edit.rate / scale;
+        at += edit.duration;
+    }
+    return bytes;
+}
+
+}  // namespace
+
 OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, SInt64* dataSize)
 {
     if (dataSize)
@@ -93,19 +113,23 @@ OSErr GetMovieDataSize64(Movie movie, TimeValue startTime, TimeValue duration, S
         return invalidMovie;
     if (!dataSize || duration <= 0 || movie->timeScale <= 0)
         return noErr;
-    const SInt64 from = startTime, to = SInt64(startTime) + duration;
     double bytes = 0;
-    for (const auto& track : movie->tracks) {
-        SInt64 at = 0;
-        for (const Edit& edit : track->edits) {
-            const SInt64 overlap = std::min(to, at + edit.duration) - std::max(from, at);
-            const MediaStream* stream = edit.media ? edit.media->stream(edit.stream) : nullptr;
-            if (stream && overlap > 0)
-                bytes += stream->bitRate / 8.0 * overlap * edit.rate / movie->timeScale;
-            at += edit.duration;
-        }
-    }
+    for (const auto& track : movie->tracks)
+        bytes += trackBytes(*track, startTime, SInt64(startTime) + duration, movie->timeScale);
     *dataSize = static_cast<SInt64>(bytes);
+    return noErr;
+}
+
+OSErr GetTrackDataSize64(Track track, TimeValue startTime, TimeValue duration, SInt64* dataSize)
+{
+    if (dataSize)
+        *dataSize = 0;
+    if (!track)
+        return invalidTrack;
+    const TimeScale scale = track->owner ? track->owner->timeScale : 0;
+    if (!dataSize || duration <= 0 || scale <= 0)
+        return noErr;
+    *dataSize = static_cast<SInt64>(trackBytes(*track, startTime, SInt64(startTime) + duration, scale));
     return noErr;
 }
 

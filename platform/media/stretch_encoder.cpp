@@ -11,6 +11,7 @@ extern "C" {
 
 #include <span>
 #include <string>
+#include <utility>
 
 namespace platform::media {
 
@@ -210,7 +211,8 @@ bool StreamEncoder::receive(AVPacket* packet)
 }
 
 std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int stream, SInt64 from, SInt64 to,
-                                                   double rate, const AVCodecContext& encoder, AVRational frameRate)
+                                                   double rate, const AVCodecContext& encoder, AVRational frameRate,
+                                                   std::string pictureTurn)
 {
     std::unique_ptr<StretchSource> source(new StretchSource);
     source->input_ = input;
@@ -222,6 +224,7 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
     if (!source->decoder_ || ffmpeg().avcodec_parameters_to_context(source->decoder_.get(), source->stream_->codecpar) < 0)
         return nullptr;
     source->decoder_->pkt_timebase = source->stream_->time_base;
+    source->decoder_->thread_count = 0;   // as many as the machine has
     if (ffmpeg().avcodec_open2(source->decoder_.get(), decoder, nullptr) < 0)
         return nullptr;
     for (AVStream* other : std::span(input->streams, input->nb_streams))
@@ -232,6 +235,7 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
     source->encoder_ = &encoder;
     source->rate_ = rate;
     source->frameRate_ = frameRate;
+    source->pictureTurn_ = std::move(pictureTurn);
     ffmpeg().av_seek_frame(input, stream, from, AVSEEK_FLAG_BACKWARD);
     return source;
 }
@@ -260,7 +264,7 @@ bool StretchSource::buildGraph(const AVFrame& first)
         snprintf(arguments, sizeof arguments, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=1/1", first.width,
                  first.height, first.format, base.num, base.den);
         chain = "trim=start_pts=" + std::to_string(from_) + ":end_pts=" + std::to_string(to_) + ",setpts=(PTS-"
-                + std::to_string(from_) + ")/" + std::to_string(rate) + ",scale=" + std::to_string(encoder.width) + ":"
+                + std::to_string(from_) + ")/" + std::to_string(rate) + (pictureTurn_.empty() ? "" : "," + pictureTurn_) + ",scale=" + std::to_string(encoder.width) + ":"
                 + std::to_string(encoder.height) + ",format=" + ffmpeg().av_get_pix_fmt_name(encoder.pix_fmt);
         if (frameRate_.num > 0)
             chain += ",fps=" + std::to_string(frameRate_.num) + "/" + std::to_string(frameRate_.den);

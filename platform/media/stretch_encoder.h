@@ -61,10 +61,12 @@ class StretchSource {
 public:
     // The stretch [from, to) of stream `stream` read through input (borrowed: it is seeked, its
     // other streams are discarded), played at rate (media time per unit of output time), made ready
-    // for encoder; pictures at frameRate (frames dropped or repeated) when its numerator is not 0.
+    // for encoder; pictures at frameRate (frames dropped or repeated) when its numerator is not 0,
+    // turned by pictureTurn (a libavfilter chain; empty: as they are) before they are scaled.
     // Null when the stream or its decoder cannot be opened.
     static std::unique_ptr<StretchSource> open(AVFormatContext* input, int stream, SInt64 from, SInt64 to, double rate,
-                                               const AVCodecContext& encoder, AVRational frameRate = {0, 1});
+                                               const AVCodecContext& encoder, AVRational frameRate = {0, 1},
+                                               std::string pictureTurn = {});
     ~StretchSource();
 
     // The next frame, its pts in the encoder's time base counted from the stretch's start; false at
@@ -89,6 +91,7 @@ private:
     const AVCodecContext* encoder_ = nullptr;
     double rate_ = 1;
     AVRational frameRate_{0, 1};
+    std::string pictureTurn_;
     AVRational outputBase_{1, 1};
     SInt64 from_ = 0;
     SInt64 to_ = 0;

@@ -11,6 +11,7 @@
 #include "movie/playing.h"
 #include "moviewindow/instance_edit_movie.h"
 #include "moviewindow/instance_monitor.h"
+#include "moviemaking/making/capture_instance_movie.h"
 #include "moviemaking/organiser/instance_text_window.h"
 #include "platform/cf/clock.h"
 #include "platform/toolbox/events.h"
@@ -237,6 +238,21 @@ void Select_CodeW_Row(Time_Line__& timeline, SInt32 row, SInt32 keep_others, SIn
 
 // ---- Instance area ----
 
+namespace {
+
+// A double click on an instance makes a movie of the selected instances: while capturing, from
+// the finished movie parts.
+void makeMovieOfDoubleClick(Time_Line__& timeline)
+{
+    gDoubleClickFlag = 0;
+    if (timeline.is_capturing())
+        Create_Movie_From__All_Selected_Instances_During_capture(timeline);
+    else
+        timeline.Handle_Click_in_MAKE_MOVIE_button(CFSTR("timeline"));
+}
+
+}  // namespace
+
 void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
 {
     timeline.c_clicked_instance = 0;
@@ -298,6 +314,8 @@ void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
         }
         if (!(modifiers & controlKey) && (!gDoubleClickFlag || command))
             KQ_Drag_Instance_Anywhere_50202(timeline.ns_window, row, instance);
+        else if (gDoubleClickFlag && !command)
+            makeMovieOfDoubleClick(timeline);
         return;
     }
     Drag_SELECTION_Area(timeline, where);

@@ -1,0 +1,231 @@
+#include "moviewindow/movie_characteristics.h"
+
+#include "core/input_state.h"
+#include "core/numbers_text.h"
+#include "core/translation.h"
+#include "movie/media_info.h"
+#include "movie/movie_control.h"
+#include "movie/track_offsets.h"
+#include "moviemaking/making/track_details_report.h"
+#include "moviemaking/outputs/text_window.h"
+#include "platform/appkit/color.h"
+#include "platform/cf/string.h"
+#include "platform/media/qtmovie.h"
+#include "ui/translation.h"
+#include "ui/window_titles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr RGBColor kCharacteristicsBlack{0, 0, 0};
+constexpr RGBColor kCharacteristicsBlue{0, 0, 65535};
+constexpr long kCharacteristicsLastTrack = 1000;
+constexpr OSType kEyesMediaType = 0x65796573;        // 'eyes'
+constexpr OSType kEarsMediaType = 0x65617273;        // 'ears'
+constexpr OSType kTimeCode64MediaType = 0x74633634;  // 'tc64'
+
+std::string characteristicsTime(double seconds)
+{
+    Str255 text{};
+    Get_Time_pString_from_seconds(seconds, text, 0);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// The report's runs, each in one colour.
+class CharacteristicsWriter {
+public:
+    void operator()(const std::string& text, RGBColor colour = kCharacteristicsBlack) { runs.push_back({text, colour}); }
+    std::vector<ReportRun> runs;
+};
+
+void averageFrameRateLine(CharacteristicsWriter& out, Movie movie)
+{
+    SInt32 count = 0;
+    double expected = 0;
+    const double rate = Get_Average_FPS_for_all_Video_Tracks(movie, &count, &expected);
+    out("\r\r" + Report_Translated("Average frames per second:") + " ");
+    out(Report_Decimals(rate, Option_Key() ? 5 : 2), kCharacteristicsBlue);
+    if (expected > 10 && expected < 200) {
+        std::string note = " (" + Report_Translated("Expected") + ": " + Report_Decimals(expected, 2);
+        if (expected == 25)
+            note += ", " + Report_Translated("PAL time scale");
+        else if (expected == 29.97)
+            note += ", " + Report_Translated("NTSC time scale");
+        out(note + ").");
+    }
+    if (count > 1)
+        out(" (" + std::to_string(count) + " " + Report_Translated("video tracks") + ").");
+}
+
+void movieSizeLines(CharacteristicsWriter& out, Movie movie, double seconds)
+{
+    const double megabytes = GetMovie_Size_MB(movie);
+    const int places = Option_Key() ? 5 : 2;
+    out("\r" + Report_Translated("Data rate:") + " ");
+    out(Report_Decimals(seconds > 0 ? megabytes / seconds : 0, places) + " " + Report_Translated("MB/sec") + ",  " +
+            Report_Decimals(seconds > 0 ? 8 * megabytes / seconds : 0, places) + " " + Report_Translated("Mbits/sec"),
+        kCharacteristicsBlue);
+    out(".");
+    out("\r\r" + Report_Translated("Duration of movie:") + " " + characteristicsTime(seconds));
+    out("\r" + Report_Translated("Movie size:") + " " + Report_Decimals(megabytes, 1) + " MB.");
+}
+
+void movieDimensionLines(CharacteristicsWriter& out, Movie movie)
+{
+    Rect box{};
+    Rect natural{};
+    GetMovieBox(movie, &box);
+    GetMovieNaturalBoundsRect(movie, &natural);
+    out("\r" + Report_Translated("Movie dimensions:") + " " + std::to_string(box.right - box.left) + " " + Report_Translated("(horz)") +
+        "  x " + std::to_string(box.bottom - box.top) + " " + Report_Translated("(vert)") + ".");
+    out("\r" + Report_Translated("Natural bounds rectangle:") + " " + std::to_string(natural.left) + ", " +
+        std::to_string(natural.right) + " " + Report_Translated("(horz)") + " x " + std::to_string(natural.top) + ", " +
+        std::to_string(natural.bottom) + " " + Report_Translated("(vert)") + ".");
+}
+
+std::string characteristicsTrackName(OSType type)
+{
+    switch (type) {
+    case VideoMediaType: return Report_Translated("Video track");
+    case MPEGMediaType: return Report_Translated("MPEG track");
+    case SoundMediaType: return Report_Translated("Sound track");
+    case TextMediaType: return Report_Translated("Text track");
+    case TimeCodeMediaType: return Report_Translated("Time code track");
+    default: break;
+    }
+    return Report_Translated("Track type:") + "  '" + Report_Four_Characters(type) + "'";
+}
+
+// A time string without its last character when it has more than one.
+std::string characteristicsShortTime(double seconds)
+{
+    std::string text = characteristicsTime(seconds);
+    if (text.size() > 1)
+        text.pop_back();
+    return text;
+}
+
+void characteristicsTrackLine(CharacteristicsWriter& out, Movie movie, Track track, long number)
+{
+    const double scale = GetMovieTimeScale(movie);
+    out("\r" + Report_Translated("Track") + " " + std::to_string(number) + "     " + characteristicsTrackName(GetTrackMediaType(track)) + ",  " +
+        Report_Translated("start time") + ":" + characteristicsShortTime(GetTrackOffset(track) / scale) + ",  " + Report_Translated("end") + ": " +
+        characteristicsShortTime(GetTrackDuration(track) / scale) + ".");
+}
+
+// The tracks in passes: video, sound, time code, then every other type.
+void characteristicsTrackLines(CharacteristicsWriter& out, Movie movie)
+{
+    const long total = GetMovieTrackCount(movie);
+    out("\r\r" + Report_Translated("Number of movie tracks:") + " " + std::to_string(total));
+    const std::vector<std::vector<OSType>> passes = {
+        {VideoMediaType, MPEGMediaType, kEyesMediaType}, {SoundMediaType, kEarsMediaType}, {TimeCodeMediaType, kTimeCode64MediaType}};
+    const auto inPass = [&passes](OSType type) {
+        for (const auto& pass : passes)
+            if (std::find(pass.begin(), pass.end(), type) != pass.end())
+                return true;
+        return false;
+    };
+    long listed = 0;
+    for (std::size_t pass = 0; pass <= passes.size(); ++pass)
+        for (long index = 1; index <= kCharacteristicsLastTrack && listed < total; ++index) {
+            const Track track = GetMovieIndTrack(movie, index);
+            if (!track)
+                continue;
+            const OSType type = GetTrackMediaType(track);
+            const bool wanted = pass < passes.size()
+                                    ? std::find(passes[pass].begin(), passes[pass].end(), type) != passes[pass].end()
+                                    : !inPass(type);
+            if (wanted)
+                characteristicsTrackLine(out, movie, track, ++listed);
+        }
+}
+
+std::string characteristicsWindowTitle(WindowRef window)
+{
+    CFStringRef title = nullptr;
+    CopyWindowTitleAsCFString(window, &title);
+    const std::string text = CFStringToUTF8(title);
+    if (title)
+        CFRelease(title);
+    return text;
+}
+
+std::vector<ReportRun> characteristicsReport(const MovieWindowMovies& front)
+{
+    CharacteristicsWriter out;
+    out(Report_Translated("Movie characteristics") + ":", kCharacteristicsBlue);
+    out("\r\r" + Report_Translated("Characteristics for movie:") + "  ");
+    out(characteristicsWindowTitle(front.window), kCharacteristicsBlue);
+    out(".");
+    const CFTypeRef file = front.qtMovie ? front.qtMovie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
+    if (file && CFGetTypeID(file) == CFStringGetTypeID())
+        out("\r" + Report_Translated("Directory") + ":   " + CFStringToUTF8(static_cast<CFStringRef>(file)));
+    const Movie movie = front.movie;
+    const double seconds = double(GetMovieDuration(movie)) / GetMovieTimeScale(movie);
+    const bool video = TRACK__get_Number_of_Video_Tracks_in_Movie(movie) > 0;
+    if (video)
+        averageFrameRateLine(out, movie);
+    movieSizeLines(out, movie, seconds);
+    if (video)
+        movieDimensionLines(out, movie);
+    characteristicsTrackLines(out, movie);
+    TXN_Show_Movie_Image_Description(&out.runs, nullptr, movie);
+    return out.runs;
+}
+
+// The output text window: the text window titled "Output", made when there is none.
+MLTE_Base_class__* outputTextWindow()
+{
+    if (MLTE_Base_class__* existing = MLTE_Base_class__::of(Window_With_Title(CFSTR("Output"))))
+        return existing;
+    return MLTE_Base_class__::of(MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Output")));
+}
+
+// Appends the runs at the end of the text, each coloured; the colours already there stay.
+void appendReportRuns(NSTextView* view, const std::vector<ReportRun>& runs)
+{
+    const std::vector<NSTextView::ColouredRange> kept = view->colouredRanges();
+    auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, view->string()));
+    std::vector<NSTextView::ColouredRange> added;
+    for (const ReportRun& run : runs) {
+        const auto piece = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(run.text));
+        const CFIndex start = CFStringGetLength(text.get());
+        CFStringAppend(text.get(), piece.get());
+        if (run.colour.red || run.colour.green || run.colour.blue)
+            added.push_back({CFRange{start, CFStringGetLength(piece.get())},
+                             CFRef<NSColor*>::retain(NSColor::colorWithDeviceRed_green_blue_alpha(
+                                 run.colour.red / 65535.0, run.colour.green / 65535.0, run.colour.blue / 65535.0, 1))});
+    }
+    view->setString(text.get());
+    added.insert(added.begin(), kept.begin(), kept.end());
+    for (const NSTextView::ColouredRange& range : added)
+        view->setTextColor_range(range.color.get(), range.range);
+}
+
+}  // namespace
+
+SInt32 DoMenu_Output_Movie_Analysis()
+{
+    NSWindow* window = nullptr;
+    QTMovie* qtMovie = nullptr;
+    WindowRef ref = nullptr;
+    Movie movie = nullptr;
+    QTMOVIE__Get_Front_Movie_Window_and_Movie(window, qtMovie, ref, movie);
+    const MovieWindowMovies front = MOVIE__Movies_of_Window(ref);
+    if (!front.movie) {
+        MSG_trans(PSTR("Open a movie window first."));
+        return -1;
+    }
+    MLTE_Base_class__* output = outputTextWindow();
+    if (!output || !output->textView())
+        return -1;
+    appendReportRuns(output->textView(), characteristicsReport(front));
+    if (NSWindow* shown = NSWindow::fromWindowRef(output->window()))
+        shown->makeKeyAndOrderFront();
+    return 0;
+}
