@@ -4,6 +4,7 @@
 #include "core/drawing_host.h"
 #include "core/flags.h"
 #include "movie/angles.h"
+#include "movie/movie_board.h"
 #include "moviemaking/export/segment_insertion.h"
 #include "movie/media_info.h"
 #include "movie/movie_resize.h"
@@ -193,6 +194,40 @@ TEST_F(MultiAngleTest, TwoAnglesLieSideBySideInTheirCells)
     TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("menu choices not defined", movie.get(), false,
                                                                    nullptr);
     EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "1 x 2");
+}
+
+TEST_F(MultiAngleTest, BoardGivesTheAnglesAndTheBoardOfOne)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue});
+    const CFRef<KQMovieBoard*> board = CFRef<KQMovieBoard*>::adopt(new KQMovieBoard(movie.get()));
+    EXPECT_EQ(board.get()->angleCount(), 2u);
+    EXPECT_EQ(board.get()->visibleAngles(), 2u);
+    EXPECT_EQ(board.get()->zoomAngle(), 0u);
+    KQMovieBoard* blue = board.get()->movieWithAngle(2);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->angleCount(), 1u);
+    EXPECT_EQ(KQMovieBoard::cachedMovieBoardWithQTMovie(blue->movie()), blue);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(board.get()->movieWithAngle(0), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("movieAngle >= 1"), std::string::npos);
+}
+
+TEST(MovieBoardChapters, RequestsGoToTheDelegateWhileItIsSet)
+{
+    struct Recorder : KQMovieBoardChapterDelegate {
+        std::string heard;
+        void movieBoardGoToPreviousChapter(KQMovieBoard*) override { heard += "<"; }
+        void movieBoardGoToNextChapter(KQMovieBoard*) override { heard += ">"; }
+    } recorder;
+    const auto movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
+    const CFRef<KQMovieBoard*> board = CFRef<KQMovieBoard*>::adopt(new KQMovieBoard(movie.get()));
+    board.get()->goToNextChapter();   // no delegate: nothing
+    board.get()->setChapterDelegate(&recorder);
+    board.get()->goToNextChapter();
+    board.get()->goToPreviousChapter();
+    board.get()->setChapterDelegate(nullptr);
+    board.get()->goToNextChapter();
+    EXPECT_EQ(recorder.heard, "><");
 }
 
 TEST_F(MultiAngleTest, MovieOfOneAngleHoldsThatAngleAlone)
