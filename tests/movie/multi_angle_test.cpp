@@ -660,6 +660,16 @@ TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)
     g_dont_Handle_Key_Down_for_stacked_Movie_Zoom_Keys = true;
     EXPECT_EQ(press(19, cmdKey), 0);
     EXPECT_EQ(press(19, cmdKey), 1);
+
+    // In front of a key window of no window type the keys do nothing, unless it is a Carbon
+    // overlay window.
+    auto* plain = new NSWindow(NSMakeRect(0, 0, 50, 50), NSWindowStyleMaskTitled);
+    plain->makeKeyAndOrderFront();
+    ASSERT_EQ(NSWindow::keyWindow(), plain);
+    EXPECT_EQ(press(30, cmdKey), 0);
+    plain->setCarbonClass(kOverlayWindowClass);
+    EXPECT_EQ(press(30, cmdKey), 1);
+    plain->close();
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("Multiview_hotkeys"), false);
 }
 
