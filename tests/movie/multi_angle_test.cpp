@@ -627,6 +627,25 @@ TEST_F(StackedWindowTest, ZoomingAPresentationKeepsItFullScreen)
     EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, 0x35));
 }
 
+TEST_F(StackedWindowTest, ArrangingAPresentationCentresItAgain)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const WindowRef presented = FULL_SCREEN__Present_Movie(display->qt_Movie_MD.get(), display->q_Movie_MD, 0);
+    ASSERT_NE(presented, nullptr);
+    Movie_Display_Class__* shown = Movie_Display_Object(presented);
+    StopMovie(shown->q_Movie_MD);
+    const CGFloat width = NSWindow::fromWindowRef(presented)->frame().size.width;
+    const double sideBySide = static_cast<double>(shown->movie_Width) / shown->movie_Height;
+
+    // One above the other: a taller picture, placed again in the middle of the screen.
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("1 x 2", shown->qt_Movie_MD.get(), true, presented);
+    EXPECT_LT(static_cast<double>(shown->movie_Width) / shown->movie_Height, sideBySide - 0.5);
+    const NSRect after = shown->qt_Movie_View->frame();
+    EXPECT_NEAR(after.origin.x + after.size.width / 2, width / 2, 1.0);
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, 0x35));
+}
+
 TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)
 {
     Movie_Display_Class__* display = stackRedAndBlue();
