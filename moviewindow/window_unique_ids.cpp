@@ -1,6 +1,7 @@
 #include "window_unique_ids.h"
 
 #include "core/window_types.h"
+#include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
 #include "moviemaking/organiser/organiser_model.h"
 #include "spreadsheet/spread_sheet.h"
