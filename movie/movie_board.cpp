@@ -1,7 +1,10 @@
 // The playback controller of one movie and the list of live boards.
 #include "movie/movie_board.h"
 
+#include "core/cocoa_support.h"
 #include "core/time.h"
+#include "movie/angles.h"
+#include "movie/movie_resize.h"
 #include "movie/movie_control.h"
 #include "movie/movie_controller_additions.h"
 #include "ui/preference_store.h"
@@ -61,6 +64,7 @@ KQMovieBoard::KQMovieBoard(QTMovie* movie) : movie_(CFRef<QTMovie*>::retain(movi
 
 KQMovieBoard::~KQMovieBoard()
 {
+    chapterDelegate_ = nullptr;
     cancelStepMovie();
     auto& boards = liveBoards();
     if (auto it = std::find(boards.begin(), boards.end(), this); it != boards.end())
@@ -163,4 +167,43 @@ bool KQMovieBoard::cancelStepMovie()
     playMovieTimer_ = {};
     movieRate_ = 0;
     return true;
+}
+
+void KQMovieBoard::goToPreviousChapter()
+{
+    if (chapterDelegate_)
+        chapterDelegate_->movieBoardGoToPreviousChapter(this);
+}
+
+void KQMovieBoard::goToNextChapter()
+{
+    if (chapterDelegate_)
+        chapterDelegate_->movieBoardGoToNextChapter(this);
+}
+
+KQMovieBoard* KQMovieBoard::movieWithAngle(UInt32 angle)
+{
+    if (angle < 1) {
+        core::cocoa::assertionFailed("movieAngle >= 1");
+        return nullptr;
+    }
+    QTMovie* alone = movie_ ? KQMovieWithAngle(movie_.get(), angle) : nullptr;
+    return alone ? nonCachedMovieBoardWithQTMovie(alone) : nullptr;
+}
+
+UInt32 KQMovieBoard::angleCount() const
+{
+    return movie_ ? KQNumAngles(movie_.get()) : 0;
+}
+
+UInt32 KQMovieBoard::visibleAngles() const
+{
+    return movie_ ? KQNumVisibleAngles(movie_.get()) : 0;
+}
+
+UInt32 KQMovieBoard::zoomAngle() const
+{
+    if (!movie_)
+        return 0;
+    return static_cast<UInt32>(std::max<SInt32>(0, USER_DATA_TEXT__ZOOM_TRACK__Does_Movie_Contain__a_ZOOM_IN_Track(movie_->quickTimeMovie())));
 }

@@ -13,6 +13,18 @@
 // QTMovie*.
 extern const CFStringRef KQMovieAddedNotification;
 
+class KQMovieBoard;
+
+// Receives a board's chapter navigation.
+class KQMovieBoardChapterDelegate {
+public:
+    virtual void movieBoardGoToPreviousChapter(KQMovieBoard* board) = 0;
+    virtual void movieBoardGoToNextChapter(KQMovieBoard* board) = 0;
+
+protected:
+    ~KQMovieBoardChapterDelegate() = default;
+};
+
 class KQMovieBoard : public NSObject {
 public:
     // Steps per second of a simulated play.
@@ -47,8 +59,24 @@ public:
     // Stops a running simulated play; false when none ran.
     bool cancelStepMovie();
 
+    // The chapter delegate, not retained: its owner clears it before it goes.
+    KQMovieBoardChapterDelegate* chapterDelegate() const { return chapterDelegate_; }
+    void setChapterDelegate(KQMovieBoardChapterDelegate* delegate) { chapterDelegate_ = delegate; }
+    // Hand the request to the chapter delegate; nothing without one.
+    void goToPreviousChapter();
+    void goToNextChapter();
+
+    // The board of the single-angle movie of the angle (from 1) of a multi-angle movie; null for
+    // angle 0 (a failed expectation) or when the movie gives no such movie.
+    KQMovieBoard* movieWithAngle(UInt32 angle);
+    UInt32 angleCount() const;
+    UInt32 visibleAngles() const;
+    // The angle zoomed in on; 0 when none.
+    UInt32 zoomAngle() const;
+
 private:
     CFRef<QTMovie*> movie_;
     float movieRate_ = 0;
     CFRef<NSTimer*> playMovieTimer_;
+    KQMovieBoardChapterDelegate* chapterDelegate_ = nullptr;
 };

@@ -61,3 +61,8 @@ SInt32 FULL_SCREEN__Exit_Presentation()
 {
     return sg_windows.exit_full_screen ? sg_windows.exit_full_screen() : 0;
 }
+
+SInt32 Arrange_all_temp_FLAGged_Movie_Display_Windows_Down_RHS_of_screen()
+{
+    return sg_windows.arrange_numbered ? sg_windows.arrange_numbered() : 0;
+}

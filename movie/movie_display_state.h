@@ -147,6 +147,7 @@ struct Movie_Display_Windows {
     WindowRef (*open_movie_file)(CFStringRef posixPath) = nullptr;
     WindowRef (*present_full_screen)(QTMovie* qtMovie, Movie movie, SInt32 option) = nullptr;
     SInt32 (*exit_full_screen)() = nullptr;
+    SInt32 (*arrange_numbered)() = nullptr;
 };
 void registerMovieDisplayWindowMakers(const Movie_Display_Windows& windows);
 
@@ -162,3 +163,7 @@ WindowRef MOVIE_DISPLAY__Open_Movie_File(CFStringRef posixPath);
 WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32 option);
 // Ends the running presentation: 1, or 0 when none runs.
 SInt32 FULL_SCREEN__Exit_Presentation();
+// Cascades the movie display windows numbered 1, 2, 3 … in arrange_Order down the screen: the
+// first stays, the last ends min(70 × count, the height free below the lowest) pixels lower, the
+// others in between. Nothing with fewer than two. 0.
+SInt32 Arrange_all_temp_FLAGged_Movie_Display_Windows_Down_RHS_of_screen();

@@ -17,13 +17,7 @@ constexpr double kRateTolerance = 0.01;
 SInt32 Movie_Display_Cocoa_Class::Timer__SETUP_custom_playback(Movie_Display_Class__& display)
 {
     stopPlaybackTimer();
-    const NSInteger number = display.c_ns_Window_MD->windowNumber();
-    playback_timer = CFRef<NSTimer*>::retain(
-        NSTimer::scheduledTimerWithTimeInterval(kCustomPlaybackInterval, true, [number](NSTimer*) {
-            NSWindow* window = NSWindow::windowWithWindowNumber(number);
-            if (Movie_Display_Class__* object = window ? Movie_Display_Object(window->windowRef_()) : nullptr)
-                Timer_custom_playback_rate(*object);
-        }));
+    playback_timer = MOVIE_DISPLAY__Schedule_Repeating_Timer(display, kCustomPlaybackInterval, Timer_custom_playback_rate);
     return 0;
 }
 

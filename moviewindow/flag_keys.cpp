@@ -10,6 +10,7 @@
 #include "moviemaking/organiser/organiser_model.h"
 #include "movie/user_data_text.h"
 #include "movie_display.h"
+#include "window_unique_ids.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
@@ -102,33 +103,6 @@ void toPascal(const std::string& text, Str255 out)
     const std::size_t length = std::min<std::size_t>(text.size(), 255);
     out[0] = static_cast<UInt8>(length);
     std::memcpy(out + 1, text.data(), length);
-}
-
-bool sameId(ConstStr255Param have, const Str255 wanted)
-{
-    return have[0] == wanted[0] && std::memcmp(have + 1, wanted + 1, wanted[0]) == 0;
-}
-
-// The open timeline, movie organiser or spreadsheet window whose unique id this is.
-WindowRef windowWithUniqueId(const Str255 id)
-{
-    for (NSWindow* window : NSWindow::windows()) {
-        WindowRef ref = window->windowRef_();
-        const SInt32 type = windowType_F(ref);
-        if (type == TIMELINE_WINDOW) {
-            if (const Time_Line__* timeline = Class_TiLi(ref); timeline && sameId(timeline->unique_ID, id))
-                return ref;
-        } else if (type == MOVIE_ORGANISER_WINDOW) {
-            if (const Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(ref);
-                organiser && sameId(organiser->c_window_unique_ID, id))
-                return ref;
-        } else if (type == SPREAD_SHEET_WINDOW) {
-            if (const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(ref);
-                sheet && sheet->c_Unique_ID == std::string(reinterpret_cast<const char*>(id + 1), id[0]))
-                return ref;
-        }
-    }
-    return nullptr;
 }
 
 CFRef<KQFlaggable*> flaggableIn(WindowRef source, const std::string& instanceId)
@@ -248,7 +222,7 @@ SInt32 INSTANCE_FLAGGING__Process_keys_if_necessary(WindowRef window, SInt32, SI
     }
     Str255 windowId{};
     toPascal(stretch.windowId, windowId);
-    const WindowRef source = windowWithUniqueId(windowId);
+    const WindowRef source = UNIQUE_ID__Get_Window_from_ID(windowId);
     if (!source || stretch.instanceId.empty())
         return 0;
     const CFRef<KQFlaggable*> flaggable = flaggableIn(source, stretch.instanceId);

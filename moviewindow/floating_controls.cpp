@@ -266,6 +266,8 @@ KQMovieFloatingControlsViewController::KQMovieFloatingControlsViewController() =
 KQMovieFloatingControlsViewController::~KQMovieFloatingControlsViewController()
 {
     stopObserving();
+    if (board_ && board_->chapterDelegate() == this)
+        board_->setChapterDelegate(nullptr);
     for (NSTimer* timer : {movieTimer_.get(), hideTimer_.get()})
         if (timer)
             timer->invalidate();
@@ -320,8 +322,11 @@ void KQMovieFloatingControlsViewController::setBoard(KQMovieBoard* board)
     if (board == board_.get())
         return;
     stopObserving();
+    if (board_ && board_->chapterDelegate() == this)
+        board_->setChapterDelegate(nullptr);
     board_ = CFRef<KQMovieBoard*>::retain(board);
     if (board) {
+        board->setChapterDelegate(this);
         NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
         const std::pair<CFStringRef, void (KQMovieFloatingControlsViewController::*)()> follows[] = {
             {QTMovieTimeDidChangeNotification, &KQMovieFloatingControlsViewController::updateTime},

@@ -55,7 +55,8 @@ private:
 class KQMovieFloatingControlsViewController : public NSViewController,
                                               public KQJogShuttleDelegate,
                                               public KQSliderMouseEventDelegate,
-                                              public NSTableViewDataSource {
+                                              public NSTableViewDataSource,
+                                              public KQMovieBoardChapterDelegate {
 public:
     static constexpr int KQMovieStepCountUsingOptionKey = 10;
     static constexpr double KQMovieMinimumUpdateTimelineInterval = 0.02;
@@ -73,7 +74,10 @@ public:
 
     KQMovieBoard* board() const { return board_.get(); }
     // Observes the new board's movie and refreshes everything; the same board does nothing.
+    // The controls become the board's chapter delegate (and stop being the old one's).
     void setBoard(KQMovieBoard* board);
+    void movieBoardGoToPreviousChapter(KQMovieBoard*) override { previousChapter(); }
+    void movieBoardGoToNextChapter(KQMovieBoard*) override { nextChapter(); }
     // The movie the panel is to drive (retained): its board now when the panel has shown, else
     // when it first shows. Null drops the board.
     void setMovie(QTMovie* movie);

@@ -8,6 +8,7 @@
 #include "movie/text_track_layers.h"
 #include "controller_window.h"
 #include "full_screen_display.h"
+#include "instance_edit_movie.h"
 #include "movie_display.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/screen_service.h"
@@ -24,6 +25,8 @@
 #include "ui/window_below_toolbar.h"
 #include "ui/window_registry.h"
 
+#include <vector>
+
 
 SInt32 g_PALISADE__EXIT_FULL_SCREEN = 0;
 
@@ -33,6 +36,8 @@ constexpr UInt16 kEscapeKeyCode = 0x35;
 constexpr UInt16 kSpaceKeyCode = 0x31;
 constexpr UInt16 kWKeyCode = 0x0D;
 constexpr UInt16 kQKeyCode = 0x0C;
+constexpr UInt16 kIKeyCode = 0x22;
+constexpr UInt16 kOKeyCode = 0x1F;
 constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
 constexpr double kWindowCheckDelay = 0.01;
 
@@ -66,7 +71,48 @@ bool endsPresentation(UInt16 keyCode, UInt32 modifiers)
     return keyCode == kSpaceKeyCode && (modifiers & optionKey);
 }
 
+// A window's place before the presentation.
+struct RememberedPosition {
+    NSInteger windowNumber;
+    Point topLeft;
+};
+
+std::vector<RememberedPosition> g_window_position_classes;
+
+void rememberWindowPositions()
+{
+    g_window_position_classes.clear();
+    for (NSWindow* window : NSWindow::windows()) {
+        Rect bounds{};
+        GetWindowBounds(window->windowRef_(), kWindowContentRgn, &bounds);
+        g_window_position_classes.push_back({window->windowNumber(), {bounds.top, bounds.left}});
+    }
+}
+
 }  // namespace
+
+SInt32 Restore_All_window_positions()
+{
+    for (const RememberedPosition& remembered : g_window_position_classes) {
+        NSWindow* window = NSWindow::windowWithWindowNumber(remembered.windowNumber);
+        if (window && windowType_F(window->windowRef_()) != FLOATING_OBJECT_WINDOW)
+            MoveWindow(window->windowRef_(), remembered.topLeft.h, remembered.topLeft.v, false);
+    }
+    g_window_position_classes.clear();
+    return 0;
+}
+
+bool KQFullScreenProcessCustomEditInstanceEvents(UInt16 keyCode, UInt32 modifiers)
+{
+    if (!(modifiers & controlKey) || (keyCode != kIKeyCode && keyCode != kOKeyCode))
+        return false;
+    const bool extend = (modifiers & shiftKey) != 0;
+    if (keyCode == kIKeyCode)
+        extend ? MENU__Mark_In_Extend() : MENU__Mark_In();
+    else
+        extend ? MENU__Mark_Out_Extend() : MENU__Mark_Out();
+    return true;
+}
 
 WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
 {
@@ -76,6 +122,7 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     if (g_FULL_SCREEN__MOVIES_ON || !given || GetMovieDuration(given) <= 0 ||
         MOVIE__Create_new_Movie_Display_Class_Window(window, ref, 0) != 0)
         return nullptr;
+    rememberWindowPositions();
     // The movie's pictures are decoded while the window is being made.
     platform::media::moviePictures(given);
     const bool switched = KQFullScreenDisplayWillPresent(q_full_screen() + 1);
@@ -139,7 +186,11 @@ SInt32 FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_
 bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers)
 {
     Movie_Display_Class__* display = Movie_Display_Object(window);
-    if (!display || !display->full_Screen || !endsPresentation(keyCode, modifiers))
+    if (!display || !display->full_Screen)
+        return false;
+    if (KQFullScreenProcessCustomEditInstanceEvents(keyCode, modifiers))
+        return true;
+    if (!endsPresentation(keyCode, modifiers))
         return false;
     if (NSWindow* host = NSWindow::fromWindowRef(window))
         host->close();
@@ -171,6 +222,7 @@ void KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917()
 void KQFullScreenMovieFinished()
 {
     g_PALISADE__EXIT_FULL_SCREEN = 0;
+    Restore_All_window_positions();
     KQSetAKeyWindowIfRequired();
     NSTimer::scheduledTimerWithTimeInterval(kWindowCheckDelay, false, [](NSTimer*) {
         KQCheckAllSreadSheetsAndMOsAreBelowMenuBarAndOnBestScreen40917();

@@ -26,7 +26,13 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32 option);
 // movie, or for another kind of window (a diagnostic line). 0.
 SInt32 FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_Options(WindowRef window, Movie movie,
                                                                                         Rect* rect);
-// What follows the end of a presentation.
+// Control-I marks the front instance edit movie's start, Control-O its end, with Shift extending
+// them (the mark commands): true when the key was one of them.
+bool KQFullScreenProcessCustomEditInstanceEvents(UInt16 keyCode, UInt32 modifiers);
+// Moves every window that was open when the presentation began, and still is, back to where it
+// stood then (floating line windows excepted), and forgets the places. 0.
+SInt32 Restore_All_window_positions();
+// What follows the end of a presentation: the windows go back to their places.
 void KQFullScreenMovieFinished();
 // When no window is key, the front visible window that is not floating takes the keys.
 void KQSetAKeyWindowIfRequired();

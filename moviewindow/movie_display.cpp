@@ -12,6 +12,7 @@
 #include "movie/playing.h"
 #include "controller_window.h"
 #include "movie_accessibility.h"
+#include "movie_cascade.h"
 #include "movie_overlay_window.h"
 #include "full_screen.h"
 #include "full_screen_coding.h"
@@ -329,6 +330,8 @@ SInt32 Movie_Display_Class__::Timer_Start_timer_update_movie_time_403()
             object->drawCustomMovieControllerWithChapterMarkersAndThumb();
             NSNotificationCenter::defaultCenter()->postNotificationName(KQMovieDisplayTimeTickNotification, window);
             object->MOVIE_ICON_RIBBON___Draw_Whole_RIBBON___TOP_for_AM___or___BOTTOM_f0r_MD__v2();
+            if (object->full_Screen)
+                Movie_Display_Cocoa_Class::hide_cursor_if_at_bottom_of_screen(window);
         }));
     return 0;
 }
@@ -338,6 +341,17 @@ SInt32 Movie_Display_Class__::Timer_Finish_timer_update_movie_time_403()
     if (c_Cocoa_MD)
         c_Cocoa_MD->stopTimeDisplayTimer();
     return 0;
+}
+
+CFRef<NSTimer*> MOVIE_DISPLAY__Schedule_Repeating_Timer(const Movie_Display_Class__& display, double interval,
+                                                        SInt32 (*tick)(Movie_Display_Class__&))
+{
+    const NSInteger number = display.c_ns_Window_MD->windowNumber();
+    return CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(interval, true, [number, tick](NSTimer*) {
+        NSWindow* window = NSWindow::windowWithWindowNumber(number);
+        if (Movie_Display_Class__* object = window ? Movie_Display_Object(window->windowRef_()) : nullptr)
+            tick(*object);
+    }));
 }
 
 Movie_Display_Class__* Movie_Display_Object(WindowRef window)
@@ -394,6 +408,7 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
         return -1;
     }
     object->c_controller_Overlay_Window->updatePosition();
+    object->Timer__update_displays_linked_to_source_instances__START_TIMER();
     followUserResizesOfMovieWindows();
     Movie_Accessibility_Schedule(host);
 
@@ -424,5 +439,6 @@ void registerMovieDisplayWindows()
         .open_movie_file = openMovieFileInNewDisplayWindow,
         .present_full_screen = presentMovieFullScreen,
         .exit_full_screen = KQExitFullScreenMode,
+        .arrange_numbered = arrangeNumberedMovieDisplayWindows,
     });
 }

@@ -56,6 +56,17 @@ public:
     // meaning 1.0) when its rate is off by more than 0.01; stopped or reversed movies are left
     // alone. 0.
     static SInt32 Timer_custom_playback_rate(Movie_Display_Class__& display);
+    // Starts (again) the link timer: every 0.01 s, at most every 0.2 s of the program clock, a
+    // full-screen presentation that was playing starts again before its end and, while the window
+    // is the front movie display, the spreadsheet that the movie was made from selects the row of
+    // the source instance on screen. 0.
+    SInt32 Timer__SETUP_custom_timer_to_link_to_source_instances(Movie_Display_Class__& display);
+    SInt32 Timer__STOP_custom_timer_to_link_to_source_instances();
+    // One tick of the link timer. 0.
+    static SInt32 Timer___genericLinkToSourceInstancesAndCheckMovieSpeed(Movie_Display_Class__& display);
+    // Hides the pointer until it moves when it rests between the window's sides and lower than 2%
+    // of its height (at least 10 points) above its bottom edge. Nothing for a null window. 0.
+    static SInt32 hide_cursor_if_at_bottom_of_screen(NSWindow* window);
 
     CFRef<NSTimer*> playback_timer;
     CFRef<NSTimer*> c_nsTimer__linked_to_source_instances;
@@ -94,6 +105,12 @@ public:
     SInt32 Timer_Start_timer_update_movie_time_403();
     SInt32 Timer_Finish_timer_update_movie_time_403();
     SInt32 Timer_custom_playback_rate_start() override;
+    // Start and stop the link timer (-1 while terminating, without host window or companion).
+    SInt32 Timer__update_displays_linked_to_source_instances__START_TIMER();
+    SInt32 Timer__update_displays_linked_to_source_instances__STOP_TIMER();
+    // A full-screen presentation whose movie was playing, not synchronised with an instance edit
+    // movie window, starts its movie again unless it stands at its end.
+    void restartFullScreenMovieIfItWasPreviouslyPlayingAndThereIsSomeMovieToPlay();
 
     // Controller slider and markers.
     // Hides the standard controller's parts (at most 51 times per window).
@@ -222,6 +239,17 @@ Movie_Display_Class__* Movie_Display_Object(WindowRef window);
 // forced or when it differs from last_Time_Drawn, which it becomes; box receives the box drawn.
 // Nothing for another window or one whose ribbon is hidden in full screen. 0.
 SInt32 Draw_Current_Time_Movie_Display__v2_710(WindowRef window, Rect& box, SInt32 force);
+
+// A repeating main-loop timer that runs the tick with the object of the display's host window while
+// both exist.
+CFRef<NSTimer*> MOVIE_DISPLAY__Schedule_Repeating_Timer(const Movie_Display_Class__& display, double interval,
+                                                        SInt32 (*tick)(Movie_Display_Class__&));
+
+// Starts a stopped movie that stands before its end; nothing for a null or moving movie. 0.
+SInt32 KQStartMovieIfMovieDurationIsGreaterThanTheCurrentTime(QTMovie* movie);
+// Whether a pointer at the global point rests near the bottom of the window's global frame (y
+// down): strictly between its sides and below its bottom less 2% of its height, at least 10.
+bool MOVIE_DISPLAY__Pointer_at_Bottom_of_Frame(const Rect& frame, Point pointer);
 
 // A drag of the cut markers over proportions of the movie: the marker nearer the first point is
 // taken (0 or 1, as getClosestCutCopyPasteMarker answers); while it is marker 0 each new point

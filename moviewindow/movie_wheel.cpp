@@ -138,12 +138,15 @@ double SCROLL_WHEEL__Rescale_delta_value_into_movie_rate_change_factor(double de
     return delta / 100;
 }
 
-double MOVIE_WHEEL__Rate_after_Scroll(double rate, double delta, UInt32 modifiers)
+double MOVIE_WHEEL__Rate_after_Scroll(double rate, double delta, UInt32 modifiers, bool sideways)
 {
     const double factor = SCROLL_WHEEL__Rescale_delta_value_into_movie_rate_change_factor(delta);
-    const double step = (modifiers & optionKey) ? factor : 10 * factor;
-    if (!(modifiers & cmdKey))
+    const double step = (sideways || (modifiers & optionKey)) ? factor : 10 * factor;
+    if (!(modifiers & cmdKey)) {
+        if (sideways)
+            return step > 0 ? 2.0 : -1.0;
         return step > 0 ? 1.0 : 0.0;
+    }
     double changed = std::min(kFastestRate, rate + step);
     if (changed > -0.01 && changed < 0.01)
         changed = 0;
@@ -164,7 +167,7 @@ double MOVIE_WHEEL__Speed_Box_Alpha(double secondsSinceScroll)
     return std::clamp(1 - secondsSinceScroll / kFadeSeconds, 0.0, kBrightestSpeedBox);
 }
 
-SInt32 Handle_Mouse_Wheel_Scroll__in_MOVIE(WindowRef window, double delta)
+SInt32 Handle_Mouse_Wheel_Scroll__in_MOVIE(WindowRef window, double delta, bool sideways)
 {
     static bool running = false;
     if (running)
@@ -175,7 +178,7 @@ SInt32 Handle_Mouse_Wheel_Scroll__in_MOVIE(WindowRef window, double delta)
         return -1;
     running = true;
     const UInt32 modifiers = GetCurrentKeyModifiers();
-    const double rate = MOVIE_WHEEL__Rate_after_Scroll(movies.qtMovie->rate(), delta, modifiers);
+    const double rate = MOVIE_WHEEL__Rate_after_Scroll(movies.qtMovie->rate(), delta, modifiers, sideways);
     const CFRef<CFNumberRef> preferred = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &rate));
     movies.qtMovie->setAttribute_forKey(preferred.get(), QTMoviePreferredRateAttribute);
     movies.qtMovie->setRate(static_cast<float>(rate));
@@ -195,7 +198,11 @@ void registerMovieWheel()
 {
     movieViewHooks().scrollWheel = [](NSView* view, const NSEvent* event) {
         NSWindow* host = view ? view->window() : nullptr;
-        if (host && event->deltaY() != 0)
+        if (!host)
+            return;
+        if (event->scrollingDeltaX() != 0)
+            Handle_Mouse_Wheel_Scroll__in_MOVIE(host->windowRef_(), event->scrollingDeltaX(), true);
+        else if (event->deltaY() != 0)
             Handle_Mouse_Wheel_Scroll__in_MOVIE(host->windowRef_(), event->deltaY());
     };
 }

@@ -5,6 +5,11 @@
 #include "movie/spliced_tracks.h"
 #include "angle_zoom.h"
 #include "movie/zoom_marks.h"
+#include "movie/playing.h"
+#include "movie_overlay_window.h"
+#include "core/window_types.h"
+#include "ui/keyboard_focus.h"
+#include "platform/toolbox/window_ref.h"
 #include "platform/appkit/panel.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
@@ -65,15 +70,33 @@ SInt32 hotkeyIndex(UInt16 keyCode, UInt32 modifiers)
     return -1;
 }
 
+// The window type that decides: the key window's (the drawing overlay over a movie counts as a
+// movie display window), else the user focus window's.
+SInt32 decidingWindowType(NSWindow* key)
+{
+    if (dynamic_cast<KQMovieOverlayWindow*>(key))
+        return MOVIE_DISPLAY_WINDOW;
+    if (const SInt32 type = key ? windowType_F(key) : 0)
+        return type;
+    WindowRef focus = nullptr;
+    WINDOW_FOCUS__GetUserFocusWindow(focus);
+    return focus ? windowType_F(focus) : 0;
+}
+
 bool keyWindowAllowsHotkeys()
 {
     NSWindow* key = NSWindow::keyWindow();
+    const bool overlay = key && key->carbonClass() == kOverlayWindowClass;
+    const SInt32 type = decidingWindowType(key);
+    const bool listed =
+        std::find(std::begin(kHotkeyWindowTypes), std::end(kHotkeyWindowTypes), type) != std::end(kHotkeyWindowTypes);
+    if (!listed && !overlay)
+        return false;
     if (!key)
         return true;
     if (dynamic_cast<NSPanel*>(key))
         return false;
-    const SInt32 type = windowType_F(key);
-    return std::find(std::begin(kHotkeyWindowTypes), std::end(kHotkeyWindowTypes), type) != std::end(kHotkeyWindowTypes);
+    return overlay || windowType_F(key) != 0 || dynamic_cast<KQMovieOverlayWindow*>(key);
 }
 
 }  // namespace
@@ -116,7 +139,7 @@ long Handle_Key_Down_for_stacked_Movie_Zoom_Keys()
     QTMOVIE__Get_Front_Movie_Window_and_Movie(host, qtMovie, window, movie);
     if (!movie)
         return 0;
-    const bool playing = GetMovieRate(movie) != 0;
+    const bool playing = MOVIE__Is_Movie_Playing(movie);
     MOVIE__Stop_All_Movies();
     const SInt32 angle = MULTIVIEW__Angle_for_Hotkey(
         index, static_cast<SInt32>(USER_DATA_TEXT__SPLICED_TRACKS__Get_Maximum_SPLICED_POSITION_ACROSS__804(movie)),

@@ -10,6 +10,10 @@
 #include "movie_resizing.h"
 #include "movie_window_sizes.h"
 #include "source_movie_storing.h"
+#include "full_screen.h"
+#include "window_groups.h"
+#include "core/window_types.h"
+#include "ui/window_registry.h"
 #include "platform/cf/developer_log.h"
 
 #include <algorithm>
@@ -40,6 +44,13 @@ void storeGridNumber(Movie movie, OSType key, long value)
     text[0] = static_cast<UInt8>(digits.size());
     std::copy(digits.begin(), digits.end(), text + 1);
     USER_DATA_TEXT__Set_MOVIE_and_TRACK_Text(movie, key, text);
+}
+
+// A source movie window goes back into the group of its timeline window.
+void regroupWithTimeline(WindowRef window)
+{
+    if (windowType_F(window) == SOURCE_MOVIE_WINDOW)
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(NSWindow::fromWindowRef(window), 1, 0);
 }
 
 }  // namespace
@@ -83,10 +94,12 @@ SInt32 TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement(const std:
     if (fullScreen) {
         MOVIE_RESIZE__Rescale_all_Track_Dimensions_to_fit_SPLICED_Tracks(qtMovie, movie);
         MOVIE_RESIZE__Rescale_all_Track_Dimensions_to_largest_SOURCE_Dimensions_and_USER_PROPORTION_info(qtMovie, movie);
+        FULL_SCREEN__Position_Movie_in_centre_of_Window_using_Movie_Presentation_Options(window, movie, nullptr);
     } else {
         MOVIE_RESIZE__MASTER__Resize_Movie_using_USER_DATA_TEXT_information(qtMovie, movie);
     }
     MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie(window);
+    regroupWithTimeline(window);
     return 0;
 }
 
@@ -124,6 +137,7 @@ SInt32 NSMenu__Handle_right_command_Click_in_QTMovieView(NSView* view, const NSE
     if (const SInt32 chosen = Organiser_Popup_Choice(items); chosen > 0)
         TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement(titles[static_cast<std::size_t>(chosen - 1)],
                                                                        keep.get(), fullScreen, window);
+    regroupWithTimeline(window);
     return 0;
 }
 

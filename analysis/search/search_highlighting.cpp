@@ -6,6 +6,7 @@
 #include "core/window_types.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "movie/movie_control.h"
+#include "movie/movie_display_state.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/memory.h"
 #include "model/timeline/instance.h"
@@ -227,6 +228,9 @@ SInt32 SEARCH__Highlight_Instances(WindowRef window, const LegacySearchRequest& 
 SInt32 SEARCH__Highlight_and_Make_Movies_for_ALL_Timelines(const LegacySearchRequest& request)
 {
     MOVIE__Stop_All_Movies();
+    for (NSWindow* window : NSWindow::windows())
+        if (Movie_Display_State* display = Movie_Display_State_of_Window(window->windowRef_()))
+            display->arrange_Order = 0;
     std::vector<WindowRef> found;
     for (NSWindow* window : NSWindow::orderedWindows()) {
         const WindowRef ref = window->windowRef_();
@@ -254,7 +258,10 @@ SInt32 SEARCH__Highlight_and_Make_Movies_for_ALL_Timelines(const LegacySearchReq
                                   std::to_string(selected) + ")";
         movie->setTitle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get());
         ++made;
+        if (Movie_Display_State* display = Movie_Display_State_of_Window(movie->windowRef_()))
+            display->arrange_Order = made;
     }
+    Arrange_all_temp_FLAGged_Movie_Display_Windows_Down_RHS_of_screen();
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(pane, autoPlay, playMade);
     if (made == 0)
         Msg(PSTR("No matches found."));

@@ -1,4 +1,5 @@
 // The wheel over a movie window: playing and stopping, rate steps with Command, the speed box.
+#include "moviewindow/movie_cascade.h"
 #include "moviewindow/movie_wheel.h"
 #include "movie_windows_fixture.h"
 #include "platform/toolbox/events.h"
@@ -23,6 +24,21 @@ TEST(MovieWheel, RateAfterAWheelDelta)
     };
     for (const auto& c : cases)
         EXPECT_NEAR(MOVIE_WHEEL__Rate_after_Scroll(c.rate, c.delta, c.modifiers), c.after, 1e-9)
+            << c.rate << " by " << c.delta << " modifiers " << c.modifiers;
+}
+
+TEST(MovieWheel, SidewaysSwipesPlayFastOrBackwardsAndStepFinely)
+{
+    const struct {
+        double rate, delta;
+        UInt32 modifiers;
+        double after;
+    } cases[] = {
+        {0, 1, 0, 2},  {1, -1, 0, -1}, {1, 0, 0, -1},   // without Command: 2.0 forwards, -1.0 otherwise
+        {1, 5, cmdKey, 1.05},                           // with Command a hundredth per line
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(MOVIE_WHEEL__Rate_after_Scroll(c.rate, c.delta, c.modifiers, true), c.after, 1e-9)
             << c.rate << " by " << c.delta << " modifiers " << c.modifiers;
 }
 
@@ -74,6 +90,46 @@ TEST_F(MovieWheelWindow, WheelPlaysStopsAndStepsTheRate)
     }, 5.0));
 
     EXPECT_EQ(Handle_Mouse_Wheel_Scroll__in_MOVIE(nullptr, 1), -1);
+}
+
+TEST(MovieCascade, DropIsSeventyAWindowWithinTheRoomBelow)
+{
+    const Rect available{22, 0, 1000, 1400};
+    EXPECT_EQ(MOVIE_CASCADE__Drop(3, 400, available, 60), 210);
+    EXPECT_EQ(MOVIE_CASCADE__Drop(3, 800, available, 60), 1000 - 800 - 22 - 60 - 40);
+}
+
+TEST_F(MovieWheelWindow, NumberedWindowsCascadeDownTheScreen)
+{
+    const auto movie = openMovie();
+    std::vector<Movie_Display_Class__*> displays;
+    std::vector<Rect> before;
+    for (SInt32 order = 1; order <= 3; ++order) {
+        Movie_Display_Class__* display = showInDisplayWindow(movie.get());
+        display->arrange_Order = order;
+        Rect r{};
+        GetWindowBounds(display->window_Ref_MD, kWindowContentRgn, &r);
+        displays.push_back(display);
+        before.push_back(r);
+    }
+    EXPECT_EQ(Arrange_all_temp_FLAGged_Movie_Display_Windows_Down_RHS_of_screen(), 0);
+    const SInt32 drop = 210;   // the test screens leave room for all of it
+    for (size_t i = 0; i < displays.size(); ++i) {
+        Rect after{};
+        GetWindowBounds(displays[i]->window_Ref_MD, kWindowContentRgn, &after);
+        EXPECT_EQ(after.top - before[i].top, static_cast<SInt32>(i) * drop / 2) << "window " << i + 1;
+        EXPECT_EQ(after.left, before[i].left);
+    }
+
+    // A single numbered window stays where it is.
+    displays[1]->arrange_Order = 0;
+    displays[2]->arrange_Order = 0;
+    Rect first{};
+    GetWindowBounds(displays[0]->window_Ref_MD, kWindowContentRgn, &first);
+    Arrange_all_temp_FLAGged_Movie_Display_Windows_Down_RHS_of_screen();
+    Rect again{};
+    GetWindowBounds(displays[0]->window_Ref_MD, kWindowContentRgn, &again);
+    EXPECT_EQ(again.top, first.top);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/drawing_host.h"
 #include "core/flags.h"
 #include "movie/angles.h"
+#include "movie/movie_board.h"
 #include "moviemaking/export/segment_insertion.h"
 #include "movie/media_info.h"
 #include "movie/movie_resize.h"
@@ -193,6 +194,40 @@ TEST_F(MultiAngleTest, TwoAnglesLieSideBySideInTheirCells)
     TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("menu choices not defined", movie.get(), false,
                                                                    nullptr);
     EXPECT_EQ(stringOfAnglesAlignment(movie.get()), "1 x 2");
+}
+
+TEST_F(MultiAngleTest, BoardGivesTheAnglesAndTheBoardOfOne)
+{
+    const CFRef<QTMovie*> movie = stacked({kRed, kBlue});
+    const CFRef<KQMovieBoard*> board = CFRef<KQMovieBoard*>::adopt(new KQMovieBoard(movie.get()));
+    EXPECT_EQ(board.get()->angleCount(), 2u);
+    EXPECT_EQ(board.get()->visibleAngles(), 2u);
+    EXPECT_EQ(board.get()->zoomAngle(), 0u);
+    KQMovieBoard* blue = board.get()->movieWithAngle(2);
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(blue->angleCount(), 1u);
+    EXPECT_EQ(KQMovieBoard::cachedMovieBoardWithQTMovie(blue->movie()), blue);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(board.get()->movieWithAngle(0), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("movieAngle >= 1"), std::string::npos);
+}
+
+TEST(MovieBoardChapters, RequestsGoToTheDelegateWhileItIsSet)
+{
+    struct Recorder : KQMovieBoardChapterDelegate {
+        std::string heard;
+        void movieBoardGoToPreviousChapter(KQMovieBoard*) override { heard += "<"; }
+        void movieBoardGoToNextChapter(KQMovieBoard*) override { heard += ">"; }
+    } recorder;
+    const auto movie = CFRef<QTMovie*>::adopt(new QTMovie(NewMovie(0), ""));
+    const CFRef<KQMovieBoard*> board = CFRef<KQMovieBoard*>::adopt(new KQMovieBoard(movie.get()));
+    board.get()->goToNextChapter();   // no delegate: nothing
+    board.get()->setChapterDelegate(&recorder);
+    board.get()->goToNextChapter();
+    board.get()->goToPreviousChapter();
+    board.get()->setChapterDelegate(nullptr);
+    board.get()->goToNextChapter();
+    EXPECT_EQ(recorder.heard, "><");
 }
 
 TEST_F(MultiAngleTest, MovieOfOneAngleHoldsThatAngleAlone)
@@ -592,6 +627,25 @@ TEST_F(StackedWindowTest, ZoomingAPresentationKeepsItFullScreen)
     EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, 0x35));
 }
 
+TEST_F(StackedWindowTest, ArrangingAPresentationCentresItAgain)
+{
+    Movie_Display_Class__* display = stackRedAndBlue();
+    ASSERT_NE(display, nullptr);
+    const WindowRef presented = FULL_SCREEN__Present_Movie(display->qt_Movie_MD.get(), display->q_Movie_MD, 0);
+    ASSERT_NE(presented, nullptr);
+    Movie_Display_Class__* shown = Movie_Display_Object(presented);
+    StopMovie(shown->q_Movie_MD);
+    const CGFloat width = NSWindow::fromWindowRef(presented)->frame().size.width;
+    const double sideBySide = static_cast<double>(shown->movie_Width) / shown->movie_Height;
+
+    // One above the other: a taller picture, placed again in the middle of the screen.
+    TRACK_ARRANGEMENT__Process_menu_response_for_track_Arrangement("1 x 2", shown->qt_Movie_MD.get(), true, presented);
+    EXPECT_LT(static_cast<double>(shown->movie_Width) / shown->movie_Height, sideBySide - 0.5);
+    const NSRect after = shown->qt_Movie_View->frame();
+    EXPECT_NEAR(after.origin.x + after.size.width / 2, width / 2, 1.0);
+    EXPECT_TRUE(FULL_SCREEN__Handle_Key(presented, 0x35));
+}
+
 TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)
 {
     Movie_Display_Class__* display = stackRedAndBlue();
@@ -625,6 +679,16 @@ TEST_F(StackedWindowTest, HotkeysZoomTheFrontMovie)
     g_dont_Handle_Key_Down_for_stacked_Movie_Zoom_Keys = true;
     EXPECT_EQ(press(19, cmdKey), 0);
     EXPECT_EQ(press(19, cmdKey), 1);
+
+    // In front of a key window of no window type the keys do nothing, unless it is a Carbon
+    // overlay window.
+    auto* plain = new NSWindow(NSMakeRect(0, 0, 50, 50), NSWindowStyleMaskTitled);
+    plain->makeKeyAndOrderFront();
+    ASSERT_EQ(NSWindow::keyWindow(), plain);
+    EXPECT_EQ(press(30, cmdKey), 0);
+    plain->setCarbonClass(kOverlayWindowClass);
+    EXPECT_EQ(press(30, cmdKey), 1);
+    plain->close();
     Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Movies"), CFSTR("Multiview_hotkeys"), false);
 }
 
