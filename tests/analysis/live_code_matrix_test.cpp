@@ -3,6 +3,7 @@
 // follows timeline edits, the window's pixels and printing to PDF.
 #include "analysis/matrix/live_code_matrix.h"
 #include "analysis/matrix/live_code_signals.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "matrix_fixture.h"
 #include "platform/appkit/pasteboard.h"
@@ -58,6 +59,13 @@ protected:
             counts.push_back(cell.count);
         counts.push_back(matrix.rows[static_cast<std::size_t>(row)]->row_total);
         return counts;
+    }
+
+    // An instance with one label, as coding adds it: the matrices hear of it.
+    void addCoded(SInt32 row, double start, double end, const char* label)
+    {
+        const SInt32 n = add(row, start, end, {{label}});
+        timeline.Get_instance_struct_Handle(row, n)->labels[0]->c_label_Str = label;
     }
 
     static LCM_column_header_cl__ chain(std::initializer_list<const char*> words)
@@ -171,7 +179,7 @@ TEST_F(LiveCodeMatrixTest, FollowsTimelineEditsOneWindowPerIdleStep)
     Live_Code_Matrix_class__* back = Live_Code_Matrix_class__::of(first);
     front->sliding_bar_shown = back->sliding_bar_shown = false;
 
-    add(2, 70, 80, {S});
+    addCoded(2, 70, 80, "Shot");
     EXPECT_TRUE(front->needs_update && back->needs_update);
     Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
     EXPECT_EQ(rowCounts(*front, 1), (std::vector<SInt32>{1, 0, 2, 3}));
@@ -181,9 +189,7 @@ TEST_F(LiveCodeMatrixTest, FollowsTimelineEditsOneWindowPerIdleStep)
     EXPECT_EQ(Does_Any_Live_Code_Matrix_need_updating(), 0);
 
     // A new label adds a column.
-    add(1, 80, 90, {{"Pass"}});
-    timeline.Get_instance_struct_Handle(1, timeline.Get_Handle_to_row_struct(1)->c_nu_instances())->labels[0]->c_label_Str = "Pass";
-    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
+    addCoded(1, 80, 90, "Pass");
     Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
     EXPECT_EQ(front->column_count(), 4);
 }
