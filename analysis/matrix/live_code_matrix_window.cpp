@@ -332,8 +332,13 @@ void Live_Code_Matrix_class__::Draw_Ribbon()
         const Rect box = titleBox();
         canvas.fill(box.left, box.top, box.right, box.bottom, kLcmWhite);
         canvas.stroke(box.left, box.top, box.right, box.bottom, lcmDarkened(window_colour, 0.7), 1, 1);
-        if (title_text)
+        if (title_text) {
+            CGContextSaveGState(drawing.context());
+            drawing.clip({box.top, static_cast<SInt16>(box.left + title_box_inset), box.bottom,
+                          static_cast<SInt16>(box.right - title_box_inset)});
             canvas.text(title_text.get(), box.left + 2 * title_box_inset, box.bottom - 6, kLcmBlack, 12);
+            CGContextRestoreGState(drawing.context());
+        }
         drawSourceLine(canvas);
         drawSlidingBar(canvas);
     }
