@@ -23,7 +23,7 @@
 class Time_Line__;
 class PortDrawing;
 struct CGContext;
-struct LiveMatrixCanvas;
+struct FlippedCanvas;
 
 // Where the matrix was made from: the window type numbers of the sources.
 enum : SInt32 {
@@ -209,10 +209,10 @@ private:
     SInt32 textWidth(const std::string& bytes) const;
     CFRef<CFStringRef> rowName(const LCM_ROW_header_cl__& row) const;
     CFRef<CFStringRef> columnTitle(SInt32 column) const;
-    void drawTable(const LiveMatrixCanvas& canvas, SInt32 top, SInt32 left_offset);
+    void drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset);
     Rect titleBox() const;
-    void drawSourceLine(const LiveMatrixCanvas& canvas);
-    void drawSlidingBar(const LiveMatrixCanvas& canvas) const;
+    void drawSourceLine(const FlippedCanvas& canvas);
+    void drawSlidingBar(const FlippedCanvas& canvas) const;
     void handleSlidingBarClick(Point where, UInt32 modifiers);
     SInt32 tableLeft() const;
     SInt32 tableRowsTop(const Rect& content) const;

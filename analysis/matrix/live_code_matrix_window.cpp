@@ -1,5 +1,6 @@
 #include "analysis/matrix/live_code_matrix.h"
 
+#include "analysis/matrix/flipped_canvas.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/bytestrings.h"
 #include "core/main_thread.h"
@@ -84,42 +85,6 @@ std::string lcmNowText()
 
 // Drawing in local coordinates (y down) on a context whose user space is y up, height high.
 }  // namespace
-
-struct LiveMatrixCanvas {
-    CGContextRef context;
-    CGFloat height;
-
-    void fill(double left, double top, double right, double bottom, const RGBColor& c, double alpha = 1) const
-    {
-        CGContextSetRGBFillColor(context, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, alpha);
-        CGContextFillRect(context, CGRectMake(left, height - bottom, right - left, bottom - top));
-    }
-    void stroke(double left, double top, double right, double bottom, const RGBColor& c, double alpha,
-                double width) const
-    {
-        CGContextSetRGBStrokeColor(context, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, alpha);
-        CGContextSetLineWidth(context, width);
-        CGContextStrokeRect(context, CGRectMake(left + 0.5, height - bottom + 0.5, right - left - 1, bottom - top - 1));
-    }
-    void line(double x1, double y1, double x2, double y2, const RGBColor& c, double width = 1) const
-    {
-        CGContextSetRGBStrokeColor(context, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1);
-        CGContextSetLineWidth(context, width);
-        CGContextMoveToPoint(context, x1 + 0.5, height - y1 - 0.5);
-        CGContextAddLineToPoint(context, x2 + 0.5, height - y2 - 0.5);
-        CGContextStrokePath(context);
-    }
-    double text(CFStringRef s, double x, double baseline, const RGBColor& c, CGFloat size, bool bold = false) const
-    {
-        CGContextSetRGBFillColor(context, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1);
-        return CGContextShowTextAtPoint(context, s, CGTextStyle{size, false, bold}, CGPointMake(x, height - baseline));
-    }
-    void upward(CFStringRef s, double x, double bottom, const RGBColor& c, CGFloat size) const
-    {
-        CGContextSetRGBFillColor(context, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1);
-        CGContextShowTextUpwardAtPoint(context, s, CGTextStyle{size}, CGPointMake(x, height - bottom));
-    }
-};
 
 namespace {
 
@@ -320,7 +285,7 @@ void Live_Code_Matrix_class__::Draw_Ribbon()
         PortDrawing drawing(window_ref);
         if (!drawing.context())
             return;
-        const LiveMatrixCanvas canvas{drawing.context(), drawing.height()};
+        const FlippedCanvas canvas{drawing.context(), drawing.height()};
         const Rect port = Port_Rect(window_ref);
         const SInt32 bottom = kRibbonHeight + sliding_bar_height;
         canvas.fill(0, 0, port.right, bottom, window_colour);
@@ -354,7 +319,7 @@ Rect Live_Code_Matrix_class__::titleBox() const
     return {lcmS16(centre - 10), lcmS16(button.right + 30), lcmS16(centre + 10), lcmS16(port.right - 30)};
 }
 
-void Live_Code_Matrix_class__::drawSourceLine(const LiveMatrixCanvas& canvas)
+void Live_Code_Matrix_class__::drawSourceLine(const FlippedCanvas& canvas)
 {
     if (source_window && IsValidWindowPtr(source_window)) {
         CFStringRef title = nullptr;
@@ -385,7 +350,7 @@ void Live_Code_Matrix_class__::drawSourceLine(const LiveMatrixCanvas& canvas)
         x += canvas.text(piece.text.get(), x, baseline, ink, 9, piece.bold);
 }
 
-void Live_Code_Matrix_class__::drawSlidingBar(const LiveMatrixCanvas& canvas) const
+void Live_Code_Matrix_class__::drawSlidingBar(const FlippedCanvas& canvas) const
 {
     if (!sliding_bar_shown)
         return;
@@ -425,7 +390,7 @@ void Live_Code_Matrix_class__::Draw_Content_()
     const Rect content = Get_Content_Rect();
     CGContextSaveGState(drawing.context());
     drawing.clip(content);
-    const LiveMatrixCanvas canvas{drawing.context(), drawing.height()};
+    const FlippedCanvas canvas{drawing.context(), drawing.height()};
     canvas.fill(content.left, content.top, content.right, content.bottom, kLcmWhite);
     drawTable(canvas, content.top + top_offset + v_scroll, h_scroll);
     if (drag_rect.right > drag_rect.left) {
@@ -437,7 +402,7 @@ void Live_Code_Matrix_class__::Draw_Content_()
     CGContextRestoreGState(drawing.context());
 }
 
-void Live_Code_Matrix_class__::drawTable(const LiveMatrixCanvas& canvas, SInt32 top, SInt32 left_offset)
+void Live_Code_Matrix_class__::drawTable(const FlippedCanvas& canvas, SInt32 top, SInt32 left_offset)
 {
     const CGTextMetrics font = lcmMetrics(CFSTR("0"), font_size);
     const double line = font.ascent - font.descender;
@@ -680,7 +645,7 @@ void Live_Code_Matrix_class__::Print_Page(CGContext* context, double width, doub
     const double scale = std::min({1.0, width / needed_width, height / needed_height});
     CGContextSaveGState(context);
     CGContextScaleCTM(context, scale, scale);
-    drawTable(LiveMatrixCanvas{context, height / scale}, 10, 20);
+    drawTable(FlippedCanvas{context, height / scale}, 10, 20);
     CGContextRestoreGState(context);
 }
 

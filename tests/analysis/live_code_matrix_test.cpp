@@ -10,12 +10,12 @@
 #include "platform/appkit/printing.h"
 #include "platform/toolbox/quickdraw.h"
 #include "support/environment.h"
+#include "support/pdf_text.h"
 #include "ui/front_windows.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -231,13 +231,7 @@ TEST_F(LiveCodeMatrixTest, PrintsToPdf)
     });
     EXPECT_EQ(Live_Code_Matrix_Print(*matrix), 0);
     platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });
-    std::string text;
-    if (FILE* pipe = ::popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        ::pclose(pipe);
-    }
+    const std::string text = testsupport::pdfText(pdf);
     EXPECT_NE(text.find("Defence"), std::string::npos) << text;
     EXPECT_NE(text.find("Goal"), std::string::npos) << text;
     std::filesystem::remove(pdf);
