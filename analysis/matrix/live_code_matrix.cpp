@@ -288,11 +288,13 @@ const Live_Code_Matrix_class__::RowDigest& Live_Code_Matrix_class__::digest(cons
     const row_struct* record = timeline.Get_Handle_to_row_struct(timeline_row);
     if (d.record == record && record && d.revision == record->revision())
         return d;
-    d = RowDigest{record, record ? record->revision() : 0, {}, 0};
+    d = RowDigest{record, record ? record->revision() : 0, {}, 0, kInstanceDeletedTime, -1};
     for (SInt32 i = 1; record && i <= record->c_nu_instances(); ++i) {
         const instance_STRUCT* instance = record->instance(i);
         if (!instance || instance->is_deleted())
             continue;
+        d.earliest_end = std::min(d.earliest_end, instance->end_time);
+        d.latest_start = std::max(d.latest_start, instance->start_time);
         if (instance->is_visible())
             d.latest_end = std::max(d.latest_end, instance->end_time);
         for (const auto& label : instance->labels)
@@ -449,12 +451,19 @@ bool Live_Code_Matrix_class__::rowCountsCurrent(SInt32 row, const Time_Line__& t
     CountedRow& counted = counted_rows_[static_cast<std::size_t>(row)];
     const SInt32 timeline_row = Get_TL_row_Num_given_Live_CM(row);
     const row_struct* record = timeline.Get_Handle_to_row_struct(timeline_row);
-    const CountedRow now{timeline_row, record, record ? record->revision() : 0, start, end, columns_generation_};
-    const bool current = record && counted.timeline_row == now.timeline_row && counted.record == now.record &&
-                         counted.revision == now.revision && counted.start == start && counted.end == end &&
-                         counted.columns_generation == columns_generation_;
+    if (!record) {
+        counted = {};
+        return false;
+    }
+    // Deleted instances lie beyond every range; the live ones all meet a range that holds them.
+    const RowDigest& d = digest(timeline, timeline_row);
+    const bool whole = end <= kInstanceDeletedTime && d.earliest_end >= start && d.latest_start < end;
+    const CountedRow now{timeline_row, record, record->revision(), start, end, columns_generation_, whole};
+    const bool same_content = counted.timeline_row == now.timeline_row && counted.record == now.record &&
+                              counted.revision == now.revision && counted.columns_generation == columns_generation_;
+    const bool same_range = (counted.start == start && counted.end == end) || (counted.whole_row_in_range && whole);
     counted = now;
-    return current;
+    return same_content && same_range;
 }
 
 SInt32 Live_Code_Matrix_class__::Update_statistics_ALL()

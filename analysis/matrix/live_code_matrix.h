@@ -224,6 +224,8 @@ private:
         std::uint64_t revision = 0;
         std::vector<std::string> labels;   // distinct visible label texts of the live instances
         double latest_end = 0;             // of the visible instances
+        double earliest_end = 0;           // of the live instances
+        double latest_start = 0;
     };
     struct CountedRow {
         SInt32 timeline_row = 0;
@@ -231,6 +233,7 @@ private:
         std::uint64_t revision = 0;
         double start = 0, end = -1;
         std::uint64_t columns_generation = 0;
+        bool whole_row_in_range = false;   // every live instance met the range
     };
     const RowDigest& digest(const Time_Line__& timeline, SInt32 timeline_row);
     // The number of distinct visible label texts of the timeline's live instances.

@@ -11,6 +11,7 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/window_timeline.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/timer.h"
 #include "platform/toolbox/events.h"
