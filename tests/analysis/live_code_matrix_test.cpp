@@ -138,8 +138,9 @@ TEST_F(LiveCodeMatrixTest, MarkersRestrictTheTimeRange)
         {1, 0.5, 1},        // markers in either order
         {10.0 / 60, 0.2, 1},  // a1 merely touches the range start: in
     };
+    // One matrix throughout: each recount must follow the markers.
+    const auto matrix = counted(true);
     for (const auto& c : cases) {
-        const auto matrix = counted(true);
         matrix->marker_start = c.start;
         matrix->marker_end = c.end;
         matrix->Update_statistics_ALL();
