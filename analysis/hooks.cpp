@@ -1,6 +1,8 @@
 #include "analysis/hooks.h"
 
 #include "spreadsheet/find_text_window.h"
+#include "analysis/matrix/live_code_matrix.h"
+#include "analysis/matrix/live_code_signals.h"
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/matrix/matrix_organiser_window.h"
@@ -67,6 +69,8 @@ void registerAnalysisHooks()
     MATRIX__observe_export_list();
     MATRIX__register_window_kind();
     Code_Matrix_Organiser_V3_register_window_kind();
+    Live_Code_Matrix_register_window_kind();
+    LIVE_CODE_MATRIX__observe_timeline_changes();
     registerAnalysisWindowKinds();
     followLinkedCellsAtEachMovieTick();
     registerVisibleSpreadsheets();

@@ -1,6 +1,7 @@
 #include "analysis/matrix/matrix_events.h"
 
 #include "analysis/matrix/matrix_menus.h"
+#include "analysis/matrix/matrix_printing.h"
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
@@ -14,7 +15,6 @@
 #include "platform/appkit/window.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "ui/command_not_available.h"
 #include "ui/window_kind.h"
 
 #include <algorithm>
@@ -29,11 +29,6 @@ constexpr UInt16 kDeleteKey = 51;
 std::string translated(const char* english)
 {
     return CFStringToUTF8(KQTranslate(__CFStringMakeConstantString(english), nullptr));
-}
-
-void notAvailable(const char* item)
-{
-    Command_Not_Available_Yet(KQTranslate(CFSTR("Matrix"), nullptr), KQTranslate(__CFStringMakeConstantString(item), nullptr));
 }
 
 // The linked timeline's window, or null after "Timeline required" when the timeline is not open.
@@ -196,8 +191,8 @@ bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
                                                                                                       0, Option_Key() != 0);
         return false;
     case fourCharCode("MTim"):
-        if (matrix.get_Timeline_window())
-            notAvailable("New timeline from selection");
+        if (Time_Line__* timeline = matrix.get_Timeline_window() ? Class_TiLi(matrix.get_Timeline_window()) : nullptr)
+            timeline->createADuplicateTimelineFromSelectedInstances();
         return false;
     case fourCharCode("MDat"):
         if (Time_Line__* timeline = matrix.get_Timeline_window() ? Class_TiLi(matrix.get_Timeline_window()) : nullptr)
@@ -236,6 +231,9 @@ bool MATRIX__handle_command(MATRIX__View& matrix, UInt32 command)
         return false;
     case fourCharCode("PREF"):
         matrix.show_settings_sheet();
+        return false;
+    case fourCharCode("prnt"):
+        MATRIX__print(matrix);
         return false;
     default:
         return false;

@@ -505,18 +505,24 @@ void MATRIX__View::choose_timeline(SInt32 number)
     }
 }
 
+bool MATRIX__choose_load_folder()
+{
+    platform::OpenPanelRequest request;
+    request.title = CFStringToUTF8(translated("Select Folder"));
+    request.prompt = CFStringToUTF8(translated("Select"));
+    request.directory = loadFolder();
+    request.chooseFolder = true;
+    const auto answer = platform::prompts().runOpenPanel(request);
+    if (answer.confirmed)
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(text(answer.path).get(),
+                                                                 __CFStringMakeConstantString(KQMatrixLoadFolderPathKey));
+    return answer.confirmed;
+}
+
 void MATRIX__View::choose_in_load_menu(UInt32 command, CFStringRef path, bool marked)
 {
     if (command == kMatrixLoadChooseFolder) {
-        platform::OpenPanelRequest request;
-        request.title = CFStringToUTF8(translated("Select Folder"));
-        request.prompt = CFStringToUTF8(translated("Select"));
-        request.directory = loadFolder();
-        request.chooseFolder = true;
-        const auto answer = platform::prompts().runOpenPanel(request);
-        if (answer.confirmed)
-            NSUserDefaults::standardUserDefaults()->setObject_forKey(
-                text(answer.path).get(), __CFStringMakeConstantString(KQMatrixLoadFolderPathKey));
+        MATRIX__choose_load_folder();
         update_matrix_as_loadFolder_changed();
         return;
     }

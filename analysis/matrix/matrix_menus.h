@@ -31,6 +31,9 @@ enum : UInt32 {
 // The user-defaults key of the load folder's path.
 inline constexpr const char* KQMatrixLoadFolderPathKey = "KQMatrixLoadFolderPath";
 
+// The folder panel for the matrix files of the quick-load menus; the chosen folder becomes the
+// user default KQMatrixLoadFolderPath. Whether one was chosen.
+bool MATRIX__choose_load_folder();
 // The menu a toolbar menu button of the window shows ("com.ostrell.custom.addMatrix", ...);
 // null for another identifier.
 NSMenu* MATRIX__toolbar_menu(MATRIX__View& matrix, CFStringRef identifier);

@@ -31,19 +31,19 @@ bool shiftHeld(NSEventModifierFlags flags) { return flags & NSEventModifierFlagS
 
 SInt32 truncated(double value) { return static_cast<SInt32>(std::trunc(value)); }
 
-CFStringRef translated(const char* english) { return KQTranslate(__CFStringMakeConstantString(english), nullptr); }
+CFStringRef translatedTitle(const char* english) { return KQTranslate(__CFStringMakeConstantString(english), nullptr); }
 
 // A menu item carrying a four-character command of the matrix window.
 NSMenuItem* addCommand(NSMenu* menu, MatrixId id, const char* english, const char (&code)[5], bool enabled)
 {
-    NSMenuItem* item = MATRIX__add_command_item(menu, id, translated(english), fourCharCode(code));
+    NSMenuItem* item = MATRIX__add_command_item(menu, id, translatedTitle(english), fourCharCode(code));
     item->setEnabled(enabled);
     return item;
 }
 
 void addSubmenu(NSMenu* menu, const char* english, NSMenu* submenu)
 {
-    NSMenuItem* item = menu->addItemWithTitle_action_keyEquivalent(translated(english), nullptr, nullptr);
+    NSMenuItem* item = menu->addItemWithTitle_action_keyEquivalent(translatedTitle(english), nullptr, nullptr);
     if (submenu)
         item->setSubmenu(submenu);
 }

@@ -1,5 +1,6 @@
 #include "analysis/matrix/matrix_organiser_window.h"
 
+#include "analysis/matrix/live_code_signals.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/main_thread.h"
 #include "core/string_conversions.h"
@@ -146,8 +147,6 @@ void Code_Matrix_Organiser_V3_Window::defineButtons()
         }
     }
     Separate_CONSECUTIVE_BUTTONv4s_exactly(window_ref, kButtonMatrix, kButtonExcel, 10, false, true);
-    // The live code matrix it would make is not part of this program yet.
-    Dim_ButtonV4(window_ref, kButtonMatrix, 1, 0);
 }
 
 void Code_Matrix_Organiser_V3_Window::Follow_Timeline(WindowRef window)
@@ -540,6 +539,8 @@ SInt32 Code_Matrix_Organiser_V3_Window::Handle_Click_in_Ribbon_Button(SInt32 but
 {
     checkLink();
     switch (button) {
+    case kButtonMatrix:
+        return Create_Live_Code_Matrix(window_ref, 1) ? 0 : -1;
     case kButtonOpen:
         return Do_OPEN_Organized_Data_Labels_V3();
     case kButtonSave:

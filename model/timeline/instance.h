@@ -35,6 +35,10 @@ inline constexpr char kLateInstancesMessage[] =
     "This timeline file is damaged: it holds instances at 10,000 hours or later.";
 // No instance shorter than this is ever created.
 inline constexpr double kMinimumInstanceLength = 0.000001;
+// The operators of a live code matrix column's chain.
+inline constexpr SInt32 kLiveMatrixAnd = 26;
+inline constexpr SInt32 kLiveMatrixOr = 27;
+inline constexpr SInt32 kLiveMatrixNot = 28;
 // The longest instance text in bytes.
 inline constexpr Size kMaximumInstanceTextBytes = 32'000;
 // The mark of an instance edited by hand in the timeline.

@@ -826,6 +826,25 @@ public:
                                                                           CFStringRef text,
                                                                           SInt32* absolute_position = nullptr) const;
 
+    // ---- The live code matrix's search flags (live_matrix_flags.cpp) ----
+    //
+    // A flag per instance (live_matrix_flag) that one link of a column's chain after another
+    // sets or clears; it holds only until the next evaluation of any live code matrix.
+    // Operators: kLiveMatrixAnd 26, kLiveMatrixOr 27, kLiveMatrixNot 28.
+    SInt32 Clear_All_live_Matrix_search_flags_in_instances_for_row(SInt32 row);
+    // Applies one link to the instances of the row that meet [range_start, range_end): end at or
+    // after the start and start before the end. AND clears the flag of a flagged instance without
+    // the text, OR sets it on an unflagged one with the text, NOT clears it on a flagged one with
+    // the text; another operator changes nothing. 0, or -1 for a row out of range.
+    SInt32 Flag_LCM_Instances_in_row(SInt32 row, std::string_view text, SInt32 op, double range_start,
+                                     double range_end);
+    // The number of flagged instances of the row; 0 for a row out of range.
+    SInt32 COUNT_All_live_Matrix_search_flags_in_instances_for_row(SInt32 row) const;
+    // 1 when the instance has a visible label whose non-empty byte text equals the text exactly.
+    SInt32 Is_Label_Str_In_Instance_V2(SInt32 row, SInt32 instance, std::string_view text) const;
+    // Selects every flagged instance of the row. 0.
+    SInt32 Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(SInt32 row);
+
     // ---- Distinct-label list and older replace operations (label_lists.cpp) ----
 
     SInt32 unique_labels_count() const { return static_cast<SInt32>(unique_labels.size()); }

@@ -5,7 +5,9 @@
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/screen_service.h"
+#include "platform/appkit/user_defaults.h"
 #include "platform/media/qtmovie.h"
+#include "core/string_conversions.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -355,4 +357,21 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
     // Without a movie or a fake duration there is nothing to zoom.
     timeline_->c_FAKE_Source_Movie_DURATION_secs = 0;
     EXPECT_EQ(Zoom_Time_Bar(*timeline_, 1, 0, 1), 0);
+}
+
+TEST_F(TimelineToolbar, SelectFolderSetsTheMatrixQuickLoadFolder)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    auto folder = [defaults] {
+        const CFTypeRef value = defaults->objectForKey(CFSTR("KQMatrixLoadFolderPath"));
+        return value && CFGetTypeID(value) == CFStringGetTypeID() ? CFStringToUTF8(static_cast<CFStringRef>(value))
+                                                                 : std::string();
+    };
+    testsupport::scriptedPrompts().queueOpenPanelAnswer({true, "/tmp/matrices"});
+    timeline_->window_state().window_companion->selectMatrixfolder(nullptr);
+    EXPECT_EQ(folder(), "/tmp/matrices");
+    testsupport::scriptedPrompts().queueOpenPanelAnswer({false, "/elsewhere"});
+    timeline_->window_state().window_companion->selectMatrixfolder(nullptr);
+    EXPECT_EQ(folder(), "/tmp/matrices");
+    defaults->removeObjectForKey(CFSTR("KQMatrixLoadFolderPath"));
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/find_window.h"
 #include "spreadsheet/labels_tree.h"
+#include "analysis/matrix/matrix_menus.h"
 #include "analysis/matrix_opening.h"
 #include "spreadsheet/sheet_fill.h"
 #include "codewindow/code_report_export.h"
@@ -491,7 +492,7 @@ void Window_Super__Timeline__::openMatrix(NSObject* sender)
 void Window_Super__Timeline__::selectMatrixfolder(NSObject*)
 {
     if (timeline())
-        Timeline_Command_Not_Available_Yet(CFSTR("Select Folder"));
+        MATRIX__choose_load_folder();
 }
 
 void Window_Super__Timeline__::exportCodeReport(NSObject*)

@@ -1,0 +1,28 @@
+// Printing a matrix as a grid of pages: the printable columns (print bit of their preference word)
+// are cut into bands that fit the page width, the printable rows into bands that fit its height,
+// and each page shows one column band of one row band with its own headers; pages run across
+// first. Row totals stand on the pages of the last column band and column totals on those of the
+// last row band (on every page with g_MATRIX_print_totals_on_every_page). Page sizes are in points.
+// Main thread only.
+#pragma once
+
+#include "platform/cf/types.h"
+
+struct CGContext;
+class MATRIX__View;
+
+struct MatrixPrintLayout {
+    SInt32 columns_per_page = 0;
+    SInt32 rows_per_page = 0;
+    SInt32 pages_wide = 0;
+    SInt32 pages_high = 0;
+};
+
+// The number of pages (0 when a page has no room for one column or one row, or nothing is
+// printable), with the layout that every page drawn afterwards reads.
+SInt32 MATRIX__Number_of_Print_Pages(const MATRIX__View& matrix, double width, double height, MatrixPrintLayout& layout);
+// Draws page (from 1) of the layout on a context whose user space is the page in points, y up.
+void MATRIX__Print_Page(const MATRIX__View& matrix, CGContext* context, double width, double height, SInt32 page,
+                        const MatrixPrintLayout& layout);
+// The print dialog, then every page. 0; -1 when cancelled, failed or there is nothing to print.
+SInt32 MATRIX__print(const MATRIX__View& matrix);

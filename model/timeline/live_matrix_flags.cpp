@@ -1,0 +1,84 @@
+#include "core/error_log.h"
+#include "labels.h"
+#include "time_line.h"
+
+namespace {
+
+bool hasVisibleLabel(const instance_STRUCT& instance, std::string_view text)
+{
+    for (const auto& label : instance.labels) {
+        if (!label || !label->visible)
+            continue;
+        const std::string_view bytes = timeline::labelByteText(*label);
+        if (!bytes.empty() && bytes.size() <= 255 && bytes == text)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SInt32 Time_Line__::Clear_All_live_Matrix_search_flags_in_instances_for_row(SInt32 row)
+{
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record) {
+        Bug(PSTR("No row CLLMSFIIFR"));
+        return -1;
+    }
+    for (SInt32 i = 1; i <= record->c_nu_instances(); ++i)
+        if (instance_STRUCT* instance = record->instance(i))
+            instance->live_matrix_flag = 0;
+    return 0;
+}
+
+SInt32 Time_Line__::Flag_LCM_Instances_in_row(SInt32 row, std::string_view text, SInt32 op, double range_start,
+                                             double range_end)
+{
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    if (!record)
+        return -1;
+    if (op != kLiveMatrixAnd && op != kLiveMatrixOr && op != kLiveMatrixNot)
+        return 0;
+    for (SInt32 i = 1; i <= record->c_nu_instances(); ++i) {
+        instance_STRUCT* instance = record->instance(i);
+        if (!instance || instance->end_time < range_start || instance->start_time >= range_end)
+            continue;
+        const bool flagged = instance->live_matrix_flag != 0;
+        if (op == kLiveMatrixOr) {
+            if (!flagged && hasVisibleLabel(*instance, text))
+                instance->live_matrix_flag = 1;
+        } else if (flagged && hasVisibleLabel(*instance, text) == (op == kLiveMatrixNot)) {
+            instance->live_matrix_flag = 0;
+        }
+    }
+    return 0;
+}
+
+SInt32 Time_Line__::COUNT_All_live_Matrix_search_flags_in_instances_for_row(SInt32 row) const
+{
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    SInt32 count = 0;
+    for (SInt32 i = 1; record && i <= record->c_nu_instances(); ++i)
+        if (const instance_STRUCT* instance = record->instance(i); instance && instance->live_matrix_flag)
+            ++count;
+    return count;
+}
+
+SInt32 Time_Line__::Is_Label_Str_In_Instance_V2(SInt32 row, SInt32 instance, std::string_view text) const
+{
+    const instance_STRUCT* record = Get_instance_struct_Handle(row, instance);
+    if (!record) {
+        Bug(PSTR("no instance Is_Label_Str_In_Instance_V2 "));
+        return 0;
+    }
+    return hasVisibleLabel(*record, text) ? 1 : 0;
+}
+
+SInt32 Time_Line__::Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(SInt32 row)
+{
+    const row_struct* record = Get_Handle_to_row_struct(row);
+    for (SInt32 i = 1; record && i <= record->c_nu_instances(); ++i)
+        if (const instance_STRUCT* instance = record->instance(i); instance && instance->live_matrix_flag)
+            Set_Instance_Selection(row, i, 1);
+    return 0;
+}

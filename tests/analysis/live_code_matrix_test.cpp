@@ -1,0 +1,241 @@
+// The live code matrix over the hand-counted timeline of matrix_fixture.h: counting with chains
+// and time ranges, totals, copying as text, making a row from a selected column, the recount that
+// follows timeline edits, the window's pixels and printing to PDF.
+#include "analysis/matrix/live_code_matrix.h"
+#include "analysis/matrix/live_code_signals.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
+#include "matrix_fixture.h"
+#include "platform/appkit/pasteboard.h"
+#include "platform/appkit/printing.h"
+#include "platform/toolbox/quickdraw.h"
+#include "support/environment.h"
+#include "support/pdf_text.h"
+#include "ui/front_windows.h"
+#include "ui/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace matrixtest;
+
+namespace {
+
+class LiveCodeMatrixTest : public MatrixTest {
+protected:
+    LiveCodeMatrixTest()
+    {
+        buildFixture();
+        for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
+            for (SInt32 i = 1; i <= timeline.Get_Handle_to_row_struct(row)->c_nu_instances(); ++i)
+                for (auto& label : timeline.Get_instance_struct_Handle(row, i)->labels)
+                    label->c_label_Str = utf8(label->c_label_cfMut.get());
+        Live_Code_Matrix_register_window_kind();
+        LIVE_CODE_MATRIX__observe_timeline_changes();
+    }
+    ~LiveCodeMatrixTest() override
+    {
+        while (WindowRef window = Front_Window_Of_Type(LIVE_CODE_MATRIX_WINDOW))
+            WINDOW__Close_Dispose_Window(window);
+    }
+
+    // A matrix of the timeline's labels, counted, without window.
+    std::unique_ptr<Live_Code_Matrix_class__> counted(bool sliding_bar = false)
+    {
+        auto matrix = std::make_unique<Live_Code_Matrix_class__>(sliding_bar);
+        matrix->linked_timeline = timeline.window_ref;
+        matrix->source_kind = kLCMSourceTimeline;
+        EXPECT_EQ(matrix->Allocate_Memory_using_TIMELINE_window(), 0);
+        EXPECT_EQ(matrix->Update_statistics_ALL(), 0);
+        return matrix;
+    }
+
+    static std::vector<SInt32> rowCounts(const Live_Code_Matrix_class__& matrix, SInt32 row)
+    {
+        std::vector<SInt32> counts;
+        for (const CELL_cl__& cell : matrix.rows[static_cast<std::size_t>(row)]->cells)
+            counts.push_back(cell.count);
+        counts.push_back(matrix.rows[static_cast<std::size_t>(row)]->row_total);
+        return counts;
+    }
+
+    // An instance with one label, as coding adds it: the matrices hear of it.
+    void addCoded(SInt32 row, double start, double end, const char* label)
+    {
+        const SInt32 n = add(row, start, end, {{label}});
+        timeline.Get_instance_struct_Handle(row, n)->labels[0]->c_label_Str = label;
+    }
+
+    static LCM_column_header_cl__ chain(std::initializer_list<const char*> words)
+    {
+        LCM_column_header_cl__ column;
+        bool label = true;
+        for (const char* word : words) {
+            const std::string text = word;
+            const SInt32 op = text == "AND" ? kLiveMatrixAnd : text == "OR" ? kLiveMatrixOr : text == "NOT" ? kLiveMatrixNot : 0;
+            column.qualifiers.push_back({label ? QUALIFIER_cl__::kLabel : QUALIFIER_cl__::kOperator, op, text});
+            label = !label;
+        }
+        return column;
+    }
+};
+
+TEST_F(LiveCodeMatrixTest, CountsEachRowByLabelWithTotals)
+{
+    const auto matrix = counted();
+    ASSERT_EQ(matrix->column_count(), 3);
+    EXPECT_EQ(matrix->columns[0].qualifiers[0].text, "Goal");
+    EXPECT_EQ(matrix->columns[1].qualifiers[0].text, "Miss");
+    EXPECT_EQ(matrix->columns[2].qualifiers[0].text, "Shot");
+    ASSERT_EQ(matrix->row_count(), 3);
+    // Goal, Miss, Shot, row total (deleted instances never count); the second "Attack" row maps
+    // to the first row of that name.
+    EXPECT_EQ(rowCounts(*matrix, 0), (std::vector<SInt32>{2, 1, 3, 5}));
+    EXPECT_EQ(rowCounts(*matrix, 1), (std::vector<SInt32>{1, 0, 1, 2}));
+    EXPECT_EQ(rowCounts(*matrix, 2), (std::vector<SInt32>{2, 1, 3, 5}));
+    EXPECT_EQ(matrix->columns[0].column_total, 5);
+    EXPECT_EQ(matrix->columns[2].column_total, 7);
+    EXPECT_EQ(matrix->rows[0]->cells_sum, 6);
+}
+
+TEST_F(LiveCodeMatrixTest, ChainsEvaluateLeftToRight)
+{
+    const auto matrix = counted();
+    // A hidden label never counts: a5's Miss is hidden below.
+    timeline.Get_instance_struct_Handle(1, 5)->labels[0]->visible = 0;
+    const struct {
+        std::initializer_list<const char*> words;
+        SInt32 attack;
+    } cases[] = {
+        {{"Goal", "AND", "Shot"}, 1},          // a1
+        {{"Goal", "OR", "Miss"}, 2},           // a1, a4 (a5's Miss is hidden)
+        {{"Shot", "NOT", "Goal"}, 2},          // a2, a5
+        {{"Goal", "AND", "Shot", "NOT", "Miss"}, 1},
+        {{"goal"}, 0},                         // case counts
+        {{}, 0},                               // no qualifiers
+    };
+    for (const auto& c : cases) {
+        matrix->columns = {chain(c.words)};
+        for (auto& row : matrix->rows)
+            row->cells.assign(1, {});
+        EXPECT_EQ(matrix->Update_statistics_for_CELL(0, 0), 0);
+        EXPECT_EQ(matrix->rows[0]->cells[0].count, c.attack) << *c.words.begin();
+    }
+}
+
+TEST_F(LiveCodeMatrixTest, MarkersRestrictTheTimeRange)
+{
+    // No movie: the duration is the latest instance end, 60 s. Goal in Attack: a1 0-10, a4 30-40.
+    const struct {
+        double start, end;
+        SInt32 goals;
+    } cases[] = {
+        {0, 1, 2},
+        {0, 0.5, 1},        // a4 starts exactly at the range end: out
+        {0.5, 1, 1},        // a1 ends before 30
+        {1, 0.5, 1},        // markers in either order
+        {10.0 / 60, 0.2, 1},  // a1 merely touches the range start: in
+    };
+    // One matrix throughout: each recount must follow the markers.
+    const auto matrix = counted(true);
+    for (const auto& c : cases) {
+        matrix->marker_start = c.start;
+        matrix->marker_end = c.end;
+        matrix->Update_statistics_ALL();
+        EXPECT_EQ(matrix->rows[0]->cells[0].count, c.goals) << c.start << "-" << c.end;
+    }
+}
+
+TEST_F(LiveCodeMatrixTest, CopiesTheTableAsText)
+{
+    const auto matrix = counted();
+    EXPECT_EQ(matrix->Matrix_Text(),
+              "\tGoal\tMiss\tShot\t\rAttack\t2\t1\t3\t5\rDefence\t1\t0\t1\t2\rAttack\t2\t1\t3\t5\r\t5\t2\t7\t\r");
+    matrix->columns.clear();
+    for (auto& row : matrix->rows)
+        row->cells.clear();
+    EXPECT_EQ(matrix->Matrix_Text(), "\t\rAttack\t5\rDefence\t2\rAttack\t5\r\t\r");
+}
+
+TEST_F(LiveCodeMatrixTest, MakesATimelineRowFromASelectedColumn)
+{
+    const auto matrix = counted();
+    EXPECT_EQ(matrix->Make_Timeline_row_from_selected_cells(), -1);   // nothing selected
+    matrix->Set_Cell_Selection_for_Whole_COLUMN(0, 1);
+    ASSERT_EQ(matrix->Make_Timeline_row_from_selected_cells(), 0);
+    ASSERT_EQ(timeline.Number_Code_Rows(), 4);
+    EXPECT_EQ(utf8(timeline.Get_Row_Name_cfStr_Ptr(4)), "Goal");
+    // a1, a4 and d2: the goals of every row, once each.
+    EXPECT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(4), 3);
+}
+
+TEST_F(LiveCodeMatrixTest, FollowsTimelineEditsOneWindowPerIdleStep)
+{
+    WindowRef first = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    WindowRef second = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    ASSERT_TRUE(first && second);
+    Live_Code_Matrix_class__* front = Live_Code_Matrix_class__::of(second);
+    Live_Code_Matrix_class__* back = Live_Code_Matrix_class__::of(first);
+    front->sliding_bar_shown = back->sliding_bar_shown = false;
+
+    addCoded(2, 70, 80, "Shot");
+    EXPECT_TRUE(front->needs_update && back->needs_update);
+    Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
+    EXPECT_EQ(rowCounts(*front, 1), (std::vector<SInt32>{1, 0, 2, 3}));
+    EXPECT_EQ(rowCounts(*back, 1), (std::vector<SInt32>{1, 0, 1, 2}));
+    Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
+    EXPECT_EQ(rowCounts(*back, 1), (std::vector<SInt32>{1, 0, 2, 3}));
+    EXPECT_EQ(Does_Any_Live_Code_Matrix_need_updating(), 0);
+
+    // A new label adds a column.
+    addCoded(1, 80, 90, "Pass");
+    Update_First___Live_Code_Matrix___or___Matrix_Organiser___that_needs_it();
+    EXPECT_EQ(front->column_count(), 4);
+}
+
+TEST_F(LiveCodeMatrixTest, DrawsCountedCellsInTheRowColour)
+{
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+    ASSERT_NE(matrix, nullptr);
+    SInt32 column = -1, row = -1;
+    const Rect content = matrix->Get_Content_Rect();
+    const SInt32 rows_top = content.top + matrix->header_height;
+    // The Miss cell of Defence is empty (white), that of Attack filled with the row's colour.
+    const SInt16 x = static_cast<SInt16>(matrix->row_name_width + matrix->columns[0].width + 3);
+    auto pixel = [&](SInt32 r) {
+        SetPortWindowPort(window);
+        RGBColor colour{};
+        GetCPixel(x, static_cast<SInt16>(rows_top + r * matrix->row_height + 2), &colour);
+        return colour;
+    };
+    matrix->Get_Matrix_Cell_Point_is_in({static_cast<SInt16>(rows_top + 2), x}, column, row);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(row, 0);
+    const RGBColor filled = pixel(0);
+    EXPECT_LT(std::abs(filled.red - matrix->rows[0]->colour.red), 1500);
+    const RGBColor empty = pixel(1);
+    EXPECT_GT(empty.red, 64000);
+}
+
+TEST_F(LiveCodeMatrixTest, PrintsToPdf)
+{
+    WindowRef window = Create_Live_Code_Matrix(timeline.window_ref, 3);
+    Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+    ASSERT_NE(matrix, nullptr);
+    const std::filesystem::path pdf = std::filesystem::temp_directory_path() / ("live_matrix_" + std::to_string(::getpid()) + ".pdf");
+    platform::setPrintDialog([&](platform::PrintDialogChoice& choice) {
+        choice.pdfFile = pdf.string();
+        return true;
+    });
+    EXPECT_EQ(Live_Code_Matrix_Print(*matrix), 0);
+    platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });
+    const std::string text = testsupport::pdfText(pdf);
+    EXPECT_NE(text.find("Defence"), std::string::npos) << text;
+    EXPECT_NE(text.find("Goal"), std::string::npos) << text;
+    std::filesystem::remove(pdf);
+}
+
+}  // namespace
