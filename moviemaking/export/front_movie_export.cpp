@@ -14,6 +14,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_dictionary.h"
+#include "movie/front_movie_start.h"
 #include "movie/movie_control.h"
 #include "movie/source_movie.h"
 #include "platform/appkit/local_navigation.h"
@@ -117,8 +118,10 @@ std::string askForFile(KQExportFastViewController& view)
 
 void KQExportMovie::exportFrontMovieFast()
 {
-    QTMovie* movie = nullptr;
-    NSWindow* window = frontMovieOrTimeline(&movie);
+    WindowRef front = nullptr;
+    Get_next_Movie(nullptr, front);
+    NSWindow* window = front ? NSWindow::fromWindowRef(front) : nullptr;
+    QTMovie* movie = window ? KQGetQTMovieFromWindow(window) : nullptr;
     if (!movie) {
         noMovieAlert();
         return;
@@ -202,13 +205,13 @@ void KQExportMovie::exportSession_exportURL_withCompletionHandler(std::shared_pt
 NSWindow* KQExportMovie::frontMovieOrTimeline(QTMovie** movie)
 {
     for (NSWindow* window : NSWindow::windows()) {
-        const SInt32 type = windowType_F(window);
+        const SInt32 type = windowType_FB(window);
         if (!window->isVisible() ||
             (type != MOVIE_DISPLAY_WINDOW && type != INSTANCE_EDIT_POPUP_MOVIE_WINDOW && type != TIMELINE_WINDOW))
             continue;
         QTMovie* shown = type == TIMELINE_WINDOW ? nullptr : KQGetQTMovieFromWindow(window);
         if (type == TIMELINE_WINDOW) {
-            auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window->windowRef_(), TIMELINE_WINDOW));
+            auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
             const Source_Movie* source = timeline ? Source_Movie_of_Window(timeline->source_movie_window) : nullptr;
             shown = source ? source->qt_movie.get() : nullptr;
         }
