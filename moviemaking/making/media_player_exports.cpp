@@ -208,11 +208,9 @@ SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
         timeline->INSTANCES__restore_instance_selection_to_remembered_state(row);
         if (!cancelled && timeline->Get_Number_Of_Selected_Instances_in_row(row) > 0) {
             const auto rowName = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(row));
-            g_PREP_ITEM__override_movie_Title_cf = rowName ? CFStringCreateCopy(nullptr, rowName.get()) : nullptr;
+            g_PREP_ITEM__override_movie_Title_cf = rowName.get();
             WindowRef made = nullptr;
             PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(*timeline, made, nullptr);
-            if (g_PREP_ITEM__override_movie_Title_cf)
-                CFRelease(g_PREP_ITEM__override_movie_Title_cf);
             g_PREP_ITEM__override_movie_Title_cf = nullptr;
             if (NSWindow* host = made ? NSWindow::fromWindowRef(made) : nullptr) {
                 QTMovie* movie = KQGetQTMovieFromWindow(host);
