@@ -61,6 +61,7 @@
 #include "moviemaking/export/movie_file_export.h"
 #include "movie/playing.h"
 #include "moviemaking/making/list_from_timeline.h"
+#include "moviemaking/making/media_player_exports.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "moviemaking/making/text_movie_dialog.h"
 #include "movie/movie_frame_pictures.h"
@@ -96,6 +97,7 @@
 #include "movie/timecode.h"
 #include "timeline/documents/csv_timecode_log.h"
 #include "timeline/documents/edit_list_commands.h"
+#include "timeline/documents/final_cut_export.h"
 #include "timeline/documents/free_text_folder.h"
 #include "timeline/documents/new_database.h"
 #include "timeline/documents/new_timeline.h"
@@ -394,10 +396,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {154, nullptr, "Synergy", nullptr, false},
     {155, nullptr, "Key frames", nullptr, false},
     {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
-    {157, nullptr, "Convert iPhone movie into iTunes", nullptr, false},
-    {158, nullptr, "Convert selected instances by row to iPhone movie into iTunes", nullptr, false},
-    {159, nullptr, "Convert AppleTV movie to the Desktop", nullptr, false},
-    {160, nullptr, "Final Cut XML...", nullptr, false},
+    {157, nullptr, "Convert iPhone movie into iTunes", [] { Export_instance_movie_to_iTunes(); }, false},
+    {158, nullptr, "Convert selected instances by row to iPhone movie into iTunes",
+     [] { Export_each_Timeline_row_as_iPod_movie_to_iTunes(); }, false},
+    {159, nullptr, "Convert AppleTV movie to the Desktop", [] { Movie_Export_as_APPLE_TV_to_Desktop(); }, false},
+    {160, nullptr, "Final Cut XML...", [] { FinalCutProExport2_XB(); }, false},
     {161, nullptr, "Selected timeline instances...", [] { KQInstanceMovieExportController::runExportCommand(); }, false},
     {162, nullptr, "Instance monitor", [] { Create_Instance_Monitor_Window(); }, false},
     {163, nullptr, "Verify video tracks", KQVerifyVideoTracks, false},

@@ -2,6 +2,7 @@
 
 #include "analysis/find_replace_dialog.h"
 #include "analysis/matrix/matrix_window.h"
+#include "moviemaking/export/front_movie_export.h"
 #include "scripting/script_test_window.h"
 #include "analysis/search_window.h"
 #include "app/about_window.h"
@@ -57,10 +58,10 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 11> kUnavailableActions = {
+constexpr std::array<std::string_view, 10> kUnavailableActions = {
     "openUntitledDrawingDocument:",
     "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:",
-    "convertMovieFast:", "importSportVU:", "importSportVU2:",
+    "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "hide:", "hideOtherApplications:",
     "unhideAllApplications:",
 };
@@ -262,6 +263,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         openUntitledCodeWindowDocument(sender);
     else if (name == "createNewMoviePackage:")
         createNewMoviePackage(sender);
+    else if (name == "convertMovieFast:")
+        KQExportMovie::exportFrontMovieFast();
     else if (name == "convertLegacyCodeWindow:")
         KQConvertFrontLegacyCodeWindow();
     else if (name == "saveTimelineAsVersion54:")

@@ -43,6 +43,7 @@
 #include "documents/movie_save_as.h"
 #include "moviemaking/export/export_list_window.h"
 #include "moviemaking/export/export_queue.h"
+#include "moviemaking/making/conversion_progress.h"
 #include "movie/movie_saving.h"
 #include "movie/movie_control.h"
 #include "moviewindow/movie_display.h"
@@ -162,7 +163,10 @@ void registerHooks()
         Auto_Save_Every_Changed_Timeline();
         SPREADSHEET__Auto_Save_Every_Sheet();
     };
-    quit.emptyTemporaryFolders = [] { Delete_All__files_in_TEMPORARY_application_Folder(); };
+    quit.emptyTemporaryFolders = [] {
+        Delete_All__files_in_TEMPORARY_application_Folder();
+        Delete_All__files_in_iTunes_temporary_Folder();
+    };
     quit.closeKeypadConnection = [] { PALISADE_XL__Close_connection(); };
 
     clipwright_controller_WX::setCaptureLiveExport([](UInt32 exportId, const std::string& package, const std::string& target) {

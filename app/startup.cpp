@@ -13,6 +13,7 @@
 #include "app/hooks.h"
 #include "app/main_menu.h"
 #include "diagnostics/activity_log.h"
+#include "moviemaking/making/conversion_progress.h"
 #include "ui/preference_store.h"
 #include "ui/window_below_toolbar.h"
 #include "app/quitting.h"
@@ -140,6 +141,7 @@ SInt32 startup_application()
     g_postpone_event_processing = 0;
     Reset_ALL_PREFERENCES_to_defaults();
     Read_Standard_Preferences_File();
+    Delete_All__files_in_iTunes_temporary_Folder();
     Set_LANGUAGE_and_FONT_from_BUNDLE();
     Initialise_Menu_Bar();
     MENUS__Set_Up_Handlers();

@@ -1,6 +1,7 @@
 // Timecode texts of a movie.
 #include "movie/timecode.h"
 
+#include "core/flags.h"
 #include "core/numbers_text.h"
 #include "movie/movie_control.h"
 #include "movie/qtmovie_tracks.h"
@@ -370,6 +371,33 @@ long GetMPEGFrameCount(Movie movie)
         time = next;
         ++steps;
     }
+}
+
+SInt64 q_MOVIE_quick_estimate_total_frames(Movie movie)
+{
+    if (!movie) {
+        KQAssertionFailed("movie", __FILE__, __LINE__, __func__);
+        return 0;
+    }
+    const SInt64 duration = GetMovieDuration(movie);
+    const SInt64 window = 180 * SInt64(GetMovieTimeScale(movie));
+    if (window <= 0)
+        return 0;
+    if (duration < window)
+        return GetMPEGFrameCount(movie);
+    const SInt64 start = (duration - window) / 2;
+    SInt64 count = 0;
+    for (TimeValue time = TimeValue(start);;) {
+        TimeValue next = -1;
+        GetMovieNextInterestingTime(movie, nextTimeStep, 0, nullptr, time, fixed1, &next, nullptr);
+        if (next < 0 || next <= time)
+            break;
+        ++count;
+        if (next > start + window)
+            break;
+        time = next;
+    }
+    return SInt64(std::max(0.0, double(duration) / double(window) * double(count)));
 }
 
 SInt32 Get_NTSC_and_Timebase_from_Framerate(float frameRate, bool& ntsc, SInt32& timeBase)

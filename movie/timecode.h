@@ -99,6 +99,9 @@ SInt32 QTUtils_DeleteAllReferencesToTrack(Track track);
 // The number of steps from movie time 0 to its last interesting time of any media (time 0 itself
 // not counted): the frame count of a movie of one video track.
 long GetMPEGFrameCount(Movie movie);
+// The frame count of a movie up to three minutes long; for a longer one, the frames of the three
+// minutes in its middle scaled up to its duration. 0 for a null movie (reported).
+SInt64 q_MOVIE_quick_estimate_total_frames(Movie movie);
 // The NTSC flag and time base of a frame rate: 29.97 is NTSC at 30, 25 is 25, other rates round
 // to the nearest whole number (logged). Returns 0.
 SInt32 Get_NTSC_and_Timebase_from_Framerate(float frameRate, bool& ntsc, SInt32& timeBase);

@@ -10,6 +10,7 @@
 #include "core/main_thread.h"
 #include "core/translation.h"
 #include "moviemaking/export/qtmovie_export.h"
+#include "moviemaking/export/web_reference_movie.h"
 #include "platform/appkit/prompt.h"
 #include "platform/media/movie.h"
 #include "platform/media/qtmovie.h"
@@ -267,9 +268,14 @@ bool queueJob(const MovieJob& job, Movie source, const std::string& folder, CFDa
         queued = QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
                      made.get(), stem + suffix, SInt32(type), std::nullopt, export_id) &&
                  queued;
-    return QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
-               made.get(), path, KQWriteExportAsReferenceMovie, std::nullopt, export_id) &&
-           queued;
+    // The web reference movie names its three versions, which lie beside it, by file name.
+    const auto name = [&path](const char* suffix) {
+        return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(fs::path(path).stem().string() + suffix));
+    };
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(
+        nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path)).get(), kCFURLPOSIXPathStyle, false));
+    save_web_movie(url.get(), name("d.m4v").get(), name("i.m4v").get(), name("c.3gp").get());
+    return queued;
 }
 
 // The files of a job as they lie in the folder.

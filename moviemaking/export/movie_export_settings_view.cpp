@@ -2,6 +2,23 @@
 
 #include "platform/cf/number.h"
 
+#include <cstdio>
+
+std::string KQMovieExportSettings::description() const
+{
+    char type[48] = "0";
+    if (exporterType != 0) {
+        const auto byte = [this](int shift) { return static_cast<char>((exporterType >> shift) & 0xFF); };
+        std::snprintf(type, sizeof type, "%c%c%c%c (%i)", byte(24), byte(16), byte(8), byte(0),
+                      static_cast<SInt32>(exporterType));
+    }
+    char address[32] = "nil";
+    if (!settings.empty())
+        std::snprintf(address, sizeof address, "%p", static_cast<const void*>(settings.data()));
+    return std::string("<KQMovieExportSettings type: ") + type + ", fileExtension: " + fileExtension +
+           ", settings: " + address + ">";
+}
+
 KQMovieExportSettingsViewController::KQMovieExportSettingsViewController()
 {
     const SInt64 mpeg4 = kM4VPExporterType;

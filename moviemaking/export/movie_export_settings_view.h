@@ -15,6 +15,10 @@ struct KQMovieExportSettings {
     OSType exporterType = kM4VPExporterType;
     std::string fileExtension = "mov";
     std::vector<UInt8> settings;
+
+    // One line for logs: the type as its four characters and its number ("0" without one), the
+    // extension, and the settings' address ("nil" without settings).
+    std::string description() const;
 };
 
 class KQMovieExportSettingsViewController : public Save_View_Export_WX {

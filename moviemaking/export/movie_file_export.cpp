@@ -64,6 +64,26 @@ struct FrontMovie {
     NSWindow* window = nullptr;
 };
 
+}  // namespace
+
+bool EXPORT__Window_Shows_Overlay_Text(WindowRef window)
+{
+    const Movie_Display_State* state = Movie_Display_State_of_Window(window);
+    NSWindow* host = window ? NSWindow::fromWindowRef(window) : nullptr;
+    QTMovie* movie = host ? KQGetQTMovieFromWindow(host) : nullptr;
+    return state && state->overlay_Text_Off == 0 && movie &&
+           Find_TEXT_Track_with_LAYER(movie->quickTimeMovie(), kTextLayerSourceInstances);
+}
+
+bool EXPORT__Movie_Has_Drawings(QTMovie* movie)
+{
+    for (const auto& [chapter, info] : QTMovie_KQMovieDrawings::kq_infoByChapter(movie))
+        if (info->drawing() && !info->drawing()->isEmpty())
+            return true;
+    return false;
+}
+
+namespace {
 
 FrontMovie frontMovie()
 {
@@ -77,9 +97,8 @@ FrontMovie frontMovie()
     front.file = KQMovieFilePath(front.movie);
     const Movie_Display_State* state = Movie_Display_State_of_Window(window);
     front.edited = state && state->needs_Save;
-    front.showsOverlayText = state && state->overlay_Text_Off == 0 && Find_TEXT_Track_with_LAYER(movie, kTextLayerSourceInstances);
-    for (const auto& [chapter, info] : QTMovie_KQMovieDrawings::kq_infoByChapter(front.movie))
-        front.hasDrawings = front.hasDrawings || (info->drawing() && !info->drawing()->isEmpty());
+    front.showsOverlayText = EXPORT__Window_Shows_Overlay_Text(window);
+    front.hasDrawings = EXPORT__Movie_Has_Drawings(front.movie);
     front.title = host && host->title() ? CFStringToUTF8(host->title()) : std::string();
     front.window = host;
     return front;

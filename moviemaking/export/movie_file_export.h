@@ -9,13 +9,19 @@
 #pragma once
 
 #include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 #include <functional>
 #include <string>
 
 struct ExportListRow;
 class NSWindowController_mutliple_progress_WX;
+class QTMovie;
 
+// Whether the movie window shows its movie's overlay text.
+bool EXPORT__Window_Shows_Overlay_Text(WindowRef window);
+// Whether a chapter of the movie has a drawing that is not empty.
+bool EXPORT__Movie_Has_Drawings(QTMovie* movie);
 // The file the front movie window plays; empty when there is none or it has no file.
 std::string EXPORT__Front_Movie_File_Path();
 // 0 when queued, 1 when there is no movie or the user cancelled, -1 when the options file could

@@ -143,6 +143,11 @@ void StreamWriter::startDocument()
     state_->text += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 }
 
+void StreamWriter::doctype(std::string_view name)
+{
+    state_->text += QStringLiteral("\n<!DOCTYPE ") + latin1(name) + QLatin1Char('>');
+}
+
 void StreamWriter::endDocument()
 {
     state_->writer.writeEndDocument();

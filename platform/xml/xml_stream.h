@@ -35,6 +35,8 @@ public:
     // A whole document: the declaration (version 1.0, UTF-8), then elements indented by four
     // spaces, one to a line; endDocument closes every element still open.
     void startDocument();
+    // "<!DOCTYPE name>" on the line after the declaration; call it right after startDocument.
+    void doctype(std::string_view name);
     void endDocument();
     // An attribute of the element just opened (escaped as values are).
     void attribute(std::string_view name, std::string_view utf8);

@@ -11,6 +11,7 @@
 #include "moviewindow/window_groups.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_moving.h"
+#include "ui/play_head_line_window.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,0 +1,253 @@
+#include "front_movie_export.h"
+
+#include "export_controller.h"
+#include "export_list.h"
+#include "fast_export_view.h"
+#include "movie_file_export.h"
+#include "session_movie_export.h"
+
+#include "core/capture_package.h"
+#include "core/flags.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "diagnostics/analytics_attributes.h"
+#include "diagnostics/analytics_reporter.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_dictionary.h"
+#include "movie/front_movie_start.h"
+#include "movie/movie_control.h"
+#include "movie/source_movie.h"
+#include "platform/appkit/local_navigation.h"
+#include "platform/appkit/prompt.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/clock.h"
+#include "platform/media/qtmovie.h"
+#include "platform/media/reference_movie.h"
+#include "ui/window_registry.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string translated(CFStringRef english, CFStringRef comment)
+{
+    return CFStringToUTF8(KQTranslate(english, comment));
+}
+
+void noMovieAlert()
+{
+    platform::Alert alert;
+    alert.messageText = translated(CFSTR("No movie found"), CFSTR("Alert"));
+    alert.informativeText = translated(CFSTR("Please open a movie to be converted."), CFSTR("Alert description"));
+    platform::prompts().runAlert(alert);
+}
+
+void unableToExportAlert()
+{
+    platform::Alert alert;
+    alert.messageText = translated(CFSTR("Unable to export this movie"), CFSTR("Alert"));
+    alert.informativeText = translated(
+        CFSTR("This process currently only supports exporting one angle at a time. Display one angle and export again."),
+        CFSTR("Alert description"));
+    platform::prompts().runAlert(alert);
+}
+
+void logFastExport(const std::string& path, const KQExportFastViewController& view, double started)
+{
+    Movie exported = nullptr;
+    if (NewMovieFromPath(path, &exported) != noErr || !exported) {
+        std::fprintf(stderr, "exportMovie: exportedMovie %s\n", path.c_str());
+        return;
+    }
+    const auto movie = CFRef<QTMovie*>::adopt(new QTMovie(exported, path));
+    KQAnalyticsAttributes attributes = KQAnalyticsAttributes::analyticsFromMovie(movie.get());
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%0.1f", platform::clock().uptimeSeconds() - started);
+    attributes.addKey_description("guiSelection", view.exportDescription());
+    attributes.addKey_description("exportTimeDuration", std::string(seconds));
+    attributes.addKey_description("preset", view.exportDescription());
+    attributes.addKey_description("useCustomDataRate", std::string(view.useCustomBitRate ? "1" : "0"));
+    attributes.addKey_description("customDataRate", std::to_string(view.selectedPresetBitRate));
+    KQAnalyticsReporter::logInfoWithOp_func("export", "convertMovieFast", &attributes);
+}
+
+// The package's reference movie over the exported movie, and the timeline file.
+void completePackage(const std::string& package, const std::string& exported, WindowRef timelineWindow)
+{
+    const std::string stem = fs::path(package).stem().string();
+    Movie movie = nullptr;
+    if (NewMovieFromPath(exported, &movie) != noErr || !movie) {
+        std::fprintf(stderr, "exportMovie: exportedMovie %s\n", exported.c_str());
+        return;
+    }
+    if (platform::media::WriteReferenceMovie(movie, (fs::path(package) / (stem + ".mov")).string()) != noErr)
+        std::fprintf(stderr, "exportMovie unable to save ref\n");
+    DisposeMovie(movie);
+    KQExportMovie::createTimelineFile((fs::path(package) / (stem + ".TLcodes")).string(), timelineWindow);
+}
+
+// Runs the panel until it is cancelled or answered with a valid data rate; the chosen path or empty.
+std::string askForFile(KQExportFastViewController& view)
+{
+    platform::SavePanelRequest request;
+    request.title = translated(CFSTR("Convert movie fast"), CFSTR("title of the fast export save panel"));
+    request.proposedName = view.updateExtension(translated(CFSTR("converted"), CFSTR("file name")) + ".mov");
+    request.requiredExtension = view.moviePackage() ? CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_package_extension()) : "mov";
+    platform::kq_useLocalNavigationWithKey(request, KQLocalNavigationLocation1Key);
+    for (;;) {
+        request.accessory = view.accessory();
+        const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
+        platform::kq_setLocalNavigationWithKey(answer, KQLocalNavigationLocation1Key);
+        if (!answer.confirmed || answer.path.empty()) {
+            view.dataRateText = std::to_string(view.selectedPresetBitRate);
+            return {};
+        }
+        view.take_answer(answer.accessory);
+        if (view.panel_validateURL())
+            return answer.path;
+        request.proposedName = fs::path(answer.path).filename().string();
+        request.directory = fs::path(answer.path).parent_path().string();
+    }
+}
+
+}  // namespace
+
+void KQExportMovie::exportFrontMovieFast()
+{
+    WindowRef front = nullptr;
+    Get_next_Movie(nullptr, front);
+    NSWindow* window = front ? NSWindow::fromWindowRef(front) : nullptr;
+    QTMovie* movie = window ? KQGetQTMovieFromWindow(window) : nullptr;
+    if (!movie) {
+        noMovieAlert();
+        return;
+    }
+    exportMovieFast_window(movie, window);
+}
+
+void KQExportMovie::exportMovieFast_window(QTMovie* movie, NSWindow* window)
+{
+    QTMovie* front = nullptr;
+    frontMovieOrTimeline(&front);
+    if (!front) {
+        noMovieAlert();
+        return;
+    }
+    movie = front;
+    if (!QTMovie_KQExport::canExportAVF(movie)) {
+        unableToExportAlert();
+        return;
+    }
+    WindowRef windowRef = window ? window->windowRef_() : nullptr;
+    const bool timelineMovie = windowType_BASE(windowRef) == SOURCE_MOVIE_WINDOW;
+    const bool overlayAllowed = windowType_BASE(windowRef) == MOVIE_DISPLAY_WINDOW && EXPORT__Window_Shows_Overlay_Text(windowRef);
+    KQExportFastViewController view;
+    view.enableMoviePackage = timelineMovie;
+    view.enableOverlayText = overlayAllowed;
+    view.enableDrawings = EXPORT__Movie_Has_Drawings(movie);
+    const std::string path = askForFile(view);
+    if (path.empty())
+        return;
+    view.storeCustomDataRateIntoUserDefault();
+    const double started = platform::clock().uptimeSeconds();
+    std::error_code error;
+    fs::remove_all(path, error);
+    const auto held = CFRef<QTMovie*>::retain(movie);
+    std::shared_ptr<KQExportSession> session = view.selectedExportSession(movie);
+    const auto viewCopy = std::make_shared<KQExportFastViewController>(view);
+    if (view.moviePackage() && timelineMovie) {
+        const std::string folder = createTimelinePackage(path);
+        const std::string exported = (fs::path(folder) / (fs::path(path).stem().string() + ".mov")).string();
+        WindowRef timelineWindow = timelineWindowFromMovieWindow(window);
+        exportSession_exportURL_withCompletionHandler(
+            session, folder.empty() ? std::string() : exported,
+            [held, viewCopy, path, exported, timelineWindow, started](bool success) {
+                if (!success)
+                    return;
+                completePackage(path, exported, timelineWindow);
+                logFastExport(exported, *viewCopy, started);
+            });
+        return;
+    }
+    if (session) {
+        session->allowDrawings = view.drawings();
+        if (view.overlayText()) {
+            session->addOverlayTextUsingSourceWindow(window);
+            session->overlayText = session->makeOverlayTextOnMainThread();
+        }
+    }
+    exportSession_exportURL_withCompletionHandler(session, path, [held, viewCopy, path, started](bool success) {
+        if (success)
+            logFastExport(path, *viewCopy, started);
+    });
+}
+
+void KQExportMovie::exportSession_exportURL_withCompletionHandler(std::shared_ptr<KQExportSession> session,
+                                                                  const std::string& path,
+                                                                  std::function<void(bool)> handler)
+{
+    if (!session) {
+        KQAssertionFailed("KQAssertNeverExecuted was executed", __FILE__, __LINE__, __func__);
+        return;
+    }
+    session->outputURL = path;
+    auto list = std::make_shared<KQExportSessionList>(session);
+    list->completionHandler = std::move(handler);
+    const UInt32 id = KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
+        list, fs::path(path).stem().string(), path, true);
+    EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id);
+}
+
+NSWindow* KQExportMovie::frontMovieOrTimeline(QTMovie** movie)
+{
+    for (NSWindow* window : NSWindow::windows()) {
+        const SInt32 type = windowType_FB(window);
+        if (!window->isVisible() ||
+            (type != MOVIE_DISPLAY_WINDOW && type != INSTANCE_EDIT_POPUP_MOVIE_WINDOW && type != TIMELINE_WINDOW))
+            continue;
+        QTMovie* shown = type == TIMELINE_WINDOW ? nullptr : KQGetQTMovieFromWindow(window);
+        if (type == TIMELINE_WINDOW) {
+            auto* timeline = static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW));
+            const Source_Movie* source = timeline ? Source_Movie_of_Window(timeline->source_movie_window) : nullptr;
+            shown = source ? source->qt_movie.get() : nullptr;
+        }
+        if (shown)
+            *movie = shown;
+        return window;
+    }
+    return nullptr;
+}
+
+std::string KQExportMovie::createTimelinePackage(const std::string& package)
+{
+    const fs::path folder = fs::path(package) / CFStringToUTF8(NSString_capture_WX::q_CAPT_movie_folder_name());
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "createTimelinePackage %s\n", error.message().c_str());
+        return {};
+    }
+    return folder.string();
+}
+
+bool KQExportMovie::createTimelineFile(const std::string& path, WindowRef timelineWindow)
+{
+    auto* timeline = timelineWindow ? static_cast<Time_Line__*>(Object_Ptr(timelineWindow, TIMELINE_WINDOW)) : nullptr;
+    if (!timeline)
+        return false;
+    const auto dictionary = CFRef<CFMutableDictionaryRef>::adopt(TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(timeline));
+    return dictionary && platform::writeSettingsFile(path, dictionary.get());
+}
+
+WindowRef KQExportMovie::timelineWindowFromMovieWindow(NSWindow* window)
+{
+    WindowRef windowRef = window ? window->windowRef_() : nullptr;
+    if (windowType_BASE(windowRef) != SOURCE_MOVIE_WINDOW)
+        return nullptr;
+    const Source_Movie* source = Source_Movie_of_Window(windowRef);
+    return source ? source->timeline_window : nullptr;
+}

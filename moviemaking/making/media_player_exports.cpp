@@ -1,0 +1,292 @@
+#include "media_player_exports.h"
+
+#include "conversion_progress.h"
+#include "list_from_timeline.h"
+
+#include "core/bytestrings.h"
+#include "core/file_name_rules.h"
+#include "core/file_paths.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "diagnostics/analytics_attributes.h"
+#include "diagnostics/analytics_reporter.h"
+#include "movie/front_movie_start.h"
+#include "movie/movie_control.h"
+#include "movie/movie_saving.h"
+#include "movie/prep_items.h"
+#include "moviemaking/export/export_list.h"
+#include "moviemaking/export/qtmovie_export.h"
+#include "platform/appkit/window.h"
+#include "platform/cf/clock.h"
+#include "platform/cf/number.h"
+#include "platform/media/export_settings.h"
+#include "platform/media/qtmovie.h"
+#include "platform/toolbox/files.h"
+#include "model/timeline/time_line.h"
+#include "ui/alerts.h"
+#include "ui/front_windows.h"
+#include "ui/ns_progress_window.h"
+#include "ui/window_registry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr OSType kHandheldExporter = 0x4D345620;   // 'M4V '
+constexpr OSType kTelevisionExporter = 0x4D345648; // 'M4VH'
+
+std::string utf8(CFStringRef text)
+{
+    return text ? CFStringToUTF8(text) : std::string();
+}
+
+CFRef<CFStringRef> cfString(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+std::string windowTitle(WindowRef window)
+{
+    NSWindow* host = window ? NSWindow::fromWindowRef(window) : nullptr;
+    return host && host->title() ? utf8(host->title()) : std::string();
+}
+
+// The title as a file name: the characters that file names refuse become "-".
+std::string fileNameOf(const std::string& title)
+{
+    auto name = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, cfString(title).get()));
+    FILE__file_name__Replace_Illegal_characters_with(name.get(), u'-');
+    std::string text = utf8(name.get());
+    if (text == "." || text == "..")
+        text.clear();
+    return text.substr(0, 250);
+}
+
+// A source movie window's movie is the whole timeline's: the user confirms first.
+bool confirmTimelineMovie(WindowRef window)
+{
+    if (windowType_BASE(window) != SOURCE_MOVIE_WINDOW)
+        return true;
+    Copy_(g_1st_Msg_button_str, PSTR("Yes"));
+    Copy_(g_2nd_Msg_button_str, PSTR("Cancel"));
+    return Msg_cf(kMsgKindYesNo, KQTranslate(CFSTR("Do you wish to export the entire Timeline movie?"), CFSTR("Alert"))) == 1;
+}
+
+void logExport(const char* function, QTMovie* movie, double started, const char* format)
+{
+    KQAnalyticsAttributes attributes = KQAnalyticsAttributes::analyticsFromMovie(movie);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, format, platform::clock().uptimeSeconds() - started);
+    attributes.addKey_description("exportTimeDuration", std::string(seconds));
+    KQAnalyticsReporter::logInfoWithOp_func("export", function, &attributes);
+}
+
+CFRef<CFDictionaryRef> handheldAttributes(const Rect& box)
+{
+    platform::media::MovieExportSettings settings;
+    settings.width = static_cast<UInt32>(box.right - box.left);
+    settings.height = static_cast<UInt32>(box.bottom - box.top);
+    const std::vector<UInt8> atoms = platform::media::MovieExportSettingsToAtoms(settings);
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, atoms.data(), static_cast<CFIndex>(atoms.size())));
+    const SInt64 type = kHandheldExporter;
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &type));
+    const void* keys[] = {QTMovieExport, QTMovieExportType, QTMovieExportSettings};
+    const void* values[] = {kCFBooleanTrue, number.get(), data.get()};
+    return CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 3, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+}
+
+}  // namespace
+
+SInt32 Convert_Movie__Export_as_iPod_Resize_Movie_Box_given_original_movie_proportions(Rect* rect, Movie movie)
+{
+    Rect box{};
+    if (movie)
+        GetMovieBox(movie, &box);
+    const double boxWidth = box.right - box.left, width = rect->right - rect->left;
+    if (boxWidth <= 0 || width <= 0)
+        return -1;
+    const double height = rect->bottom - rect->top;
+    const double movieRatio = (box.bottom - box.top) / boxWidth;
+    const double targetRatio = height / width;
+    if (targetRatio > movieRatio)
+        rect->bottom = static_cast<SInt16>(rect->top + std::trunc(movieRatio / targetRatio * height));
+    else if (movieRatio > targetRatio)
+        rect->right = static_cast<SInt16>(rect->left + std::trunc(targetRatio / movieRatio * width));
+    return 0;
+}
+
+SInt32 Convert_Movie__Export_as_iPod_Movie_to_FSRef(Movie movie, const std::string& folder, CFStringRef name, bool perRow)
+{
+    if (!movie)
+        return -1;
+    Movie copy = NewMovie(0);
+    if (!copy || InsertMovieSegment(movie, copy, 0, GetMovieDuration(movie), 0) != noErr) {
+        DisposeMovie(copy);
+        return -50;
+    }
+    std::string fileName = name ? fileNameOf(utf8(name)) : std::string();
+    if (fileName.empty())
+        fileName = "Movie " + std::to_string(platform::clock().ticks());
+    const std::string path = (fs::path(folder) / (fileName + ".m4v")).string();
+    Rect box{0, 0, 240, 320};
+    Convert_Movie__Export_as_iPod_Resize_Movie_Box_given_original_movie_proportions(&box, movie);
+    SetMovieBox(copy, &box);
+    const auto made = CFRef<QTMovie*>::adopt(new QTMovie(copy, ""));
+    const double started = platform::clock().uptimeSeconds();
+    NS_Progress_Window__ window;
+    if (Controller__NS_Progress_Window__* controller = window.controller()) {
+        controller->setCustomText(KQTranslate(CFSTR("Export to iTunes"), CFSTR("Progress window")));
+        controller->setCancellable(true);
+    }
+    DELEGATE__qtMoive_PROGRESS progress(&window);
+    made->setDelegate(&progress);
+    CFErrorRef error = nullptr;
+    const bool written = made->writeToFile_withAttributes_error(cfString(path).get(), handheldAttributes(box).get(), &error);
+    made->setDelegate(nullptr);
+    const bool cancelled = window.controller() && window.controller()->has_cancel_button_been_clicked();
+    const SInt32 status = written ? 0 : error ? static_cast<SInt32>(CFErrorGetCode(error)) : ioErr;
+    if (error)
+        CFRelease(error);
+    if (cancelled)
+        return 1;
+    if (!written) {
+        std::fprintf(stderr, "Convert_Movie__Export_as_iPod_Movie_to_FSRef: unable to write %s (%d)\n", path.c_str(), status);
+        return status;
+    }
+    Movie exported = nullptr;
+    if (NewMovieFromPath(path, &exported) == noErr && exported) {
+        const auto opened = CFRef<QTMovie*>::adopt(new QTMovie(exported, path));
+        logExport(perRow ? "convert_selected_iPhone_iTunes" : "convert_iPhone_iTunes", opened.get(), started, "%0.1fs");
+    }
+    std::fprintf(stderr, "Opening %s with iTunes: not supported on this system\n", path.c_str());
+    return 0;
+}
+
+SInt32 Export_instance_movie_to_iTunes(Movie movie, WindowRef window, bool perRow)
+{
+    if (!movie)
+        return -1;
+    const std::string folder = CONVERSION__iTunes_temporary_Folder();
+    if (folder.empty())
+        return -1;
+    const std::string title = windowTitle(window);
+    return Convert_Movie__Export_as_iPod_Movie_to_FSRef(movie, folder, title.empty() ? nullptr : cfString(title).get(),
+                                                        perRow);
+}
+
+SInt32 Export_instance_movie_to_iTunes()
+{
+    WindowRef window = nullptr;
+    Movie movie = Get_next_Movie(nullptr, window);
+    if (!movie) {
+        Msg_cf(KQTranslate(CFSTR("Please open a movie to be converted."), CFSTR("Alert")));
+        return -1;
+    }
+    if (!confirmTimelineMovie(window))
+        return 0;
+    return Export_instance_movie_to_iTunes(movie, window);
+}
+
+SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
+{
+    WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW);
+    auto* timeline = window ? static_cast<Time_Line__*>(Object_Ptr(window, TIMELINE_WINDOW)) : nullptr;
+    if (!timeline)
+        return 0;
+    if (timeline->Get_Number_Of_Selected_Instances() <= 0) {
+        Msg_cf(KQTranslate(CFSTR("Please select an instance."), CFSTR("Alert")));
+        return 0;
+    }
+    timeline->INSTANCES__remember_then_clear_all_instance_selections();
+    bool cancelled = false;
+    for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
+        timeline->INSTANCES__restore_instance_selection_to_remembered_state(row);
+        if (!cancelled && timeline->Get_Number_Of_Selected_Instances_in_row(row) > 0) {
+            const auto rowName = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(row));
+            g_PREP_ITEM__override_movie_Title_cf = rowName.get();
+            WindowRef made = nullptr;
+            PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(*timeline, made, nullptr);
+            g_PREP_ITEM__override_movie_Title_cf = nullptr;
+            if (NSWindow* host = made ? NSWindow::fromWindowRef(made) : nullptr) {
+                QTMovie* movie = KQGetQTMovieFromWindow(host);
+                cancelled = movie && Export_instance_movie_to_iTunes(movie->quickTimeMovie(), made, true) == 1;
+                host->performClose();
+            }
+        }
+        timeline->Set_Instance_Selection_for_all_Instances_In_Row(row, 0, 0);
+    }
+    timeline->INSTANCES__restore_instance_selection_to_remembered_state();
+    return 0;
+}
+
+std::string APPLE_TV__Desktop_Name(const std::string& desktop, const std::string& base)
+{
+    const auto taken = [&desktop](const std::string& name) {
+        const std::string path = (fs::path(desktop) / name).string();
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(path, error)))
+            return true;
+        for (const ExportListRow& row : NSWindowController_mutliple_progress_WX::sharedManager()->rows())
+            if (row.path == path)
+                return true;
+        return false;
+    };
+    std::string name = fs::path(base).stem().string() + " .mov";
+    for (int n = 2; taken(name); ++n)
+        name = base + " [" + std::to_string(n) + "].mov";
+    return name;
+}
+
+SInt32 Movie_Export_as_APPLE_TV_to_Desktop(QTMovie* movie, WindowRef window)
+{
+    if (!movie)
+        return 0;
+    std::string base = fileNameOf(windowTitle(window));
+    if (base.empty())
+        base = "export";
+    FSRef desktopRef{};
+    NSString* desktopPath = FSFindFolder(kOnAppropriateDisk, kDesktopFolderType, kCreateFolder, &desktopRef) == noErr
+                                ? FILE__Copy_FSRef_to_NSString(&desktopRef)
+                                : nullptr;
+    if (!desktopPath)
+        return 0;
+    const std::string path = (fs::path(utf8(desktopPath)) / APPLE_TV__Desktop_Name(utf8(desktopPath), base)).string();
+    QTMovie* copy = QTMOVIE__Create_QTMovie_from_QuickTime_Movie_using_temp_file_on_disk(movie, nullptr);
+    if (!copy)
+        return 0;
+    const std::string temporary = KQMovieFilePath(copy);
+    const auto held = CFRef<QTMovie*>::retain(copy);
+    const double started = platform::clock().uptimeSeconds();
+    QTMovie_WX::q_writeToFile_with_ExportType_with_ExportSettings_export_id_finishBlock(
+        copy, path, SInt32(kTelevisionExporter), std::nullopt, 0, [held, temporary, path, started] {
+            std::error_code error;
+            if (!temporary.empty())
+                fs::remove(temporary, error);
+            Movie exported = nullptr;
+            if (NewMovieFromPath(path, &exported) == noErr && exported) {
+                const auto opened = CFRef<QTMovie*>::adopt(new QTMovie(exported, path));
+                logExport("convert_AppleTV_Desktop", opened.get(), started, "%0.1f");
+            }
+        });
+    return 0;
+}
+
+SInt32 Movie_Export_as_APPLE_TV_to_Desktop()
+{
+    WindowRef window = nullptr;
+    Movie movie = Get_next_Movie(nullptr, window);
+    NSWindow* host = window ? NSWindow::fromWindowRef(window) : nullptr;
+    QTMovie* qtMovie = movie && host ? KQGetQTMovieFromWindow(host) : nullptr;
+    if (!qtMovie) {
+        Msg_cf(KQTranslate(CFSTR("Please open a movie to be converted."), CFSTR("Alert")));
+        return 0;
+    }
+    if (!confirmTimelineMovie(window))
+        return 0;
+    return Movie_Export_as_APPLE_TV_to_Desktop(qtMovie, window);
+}

@@ -1,0 +1,41 @@
+// Conversions of the front movie for media players: a handheld-player movie (MPEG-4 in a box of at
+// most 320 x 240 fitted to the movie's proportions) written in the program with a progress window
+// into the "iTunes temporary files" folder, one for the front movie or one per timeline row of
+// selected instances; and a television-player movie written on the Desktop through the export
+// queue. No media-player application is on this system: the written file stays where it is, and
+// handing it over is logged as not supported. Main thread.
+#pragma once
+
+#include "platform/cf/string.h"
+#include "platform/media/movie.h"
+#include "platform/toolbox/quickdraw.h"
+#include "platform/toolbox/windows/window.h"
+
+#include <string>
+
+class QTMovie;
+
+// Shrinks the rectangle to the movie's proportions (its bottom or right edge moves, truncated).
+// 0; -1 when the movie's box or the rectangle has no width.
+SInt32 Convert_Movie__Export_as_iPod_Resize_Movie_Box_given_original_movie_proportions(Rect* rect, Movie movie);
+
+// Writes a copy of the movie for the handheld player into the folder as name (or "Movie " and the
+// tick count) with the extension "m4v". 0; -1 without a movie, -50 when the copy cannot be made,
+// 1 when the user stopped it (the part written stays), else the write's error. perRow names the
+// analytics function of the per-row command.
+SInt32 Convert_Movie__Export_as_iPod_Movie_to_FSRef(Movie movie, const std::string& folder, CFStringRef name,
+                                                    bool perRow = false);
+// The handheld export of one movie into the scratch folder, named after the window's title.
+SInt32 Export_instance_movie_to_iTunes(Movie movie, WindowRef window, bool perRow = false);
+// "Convert iPhone movie into iTunes": the front movie.
+SInt32 Export_instance_movie_to_iTunes();
+// "Convert selected instances by row to iPhone movie into iTunes": a movie of each row's selected
+// instances, exported in turn; a stop ends the exports of the rows after it.
+SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes();
+
+// The Desktop file name for a base name: "base .mov" when free, else "base [n].mov" from 2 on;
+// taken means on the Desktop or in the export list.
+std::string APPLE_TV__Desktop_Name(const std::string& desktop, const std::string& base);
+// "Convert AppleTV movie to the Desktop": queues the export of the movie of the window. 0.
+SInt32 Movie_Export_as_APPLE_TV_to_Desktop(QTMovie* movie, WindowRef window);
+SInt32 Movie_Export_as_APPLE_TV_to_Desktop();

@@ -1,0 +1,120 @@
+// Media-player conversions: the handheld box fitted to a movie, the handheld movie written into the
+// scratch folder, the Desktop names of television exports, the progress text and the scratch
+// folders emptied.
+#include "moviemaking/making/conversion_progress.h"
+#include "moviemaking/making/media_player_exports.h"
+
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path freshFolder(const char* name)
+{
+    const fs::path folder = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+}  // namespace
+
+TEST(MediaPlayerExportsTest, HandheldBoxKeepsTheMovieProportions)
+{
+    struct Case {
+        SInt16 width, height;
+        Rect expected;
+        SInt32 result;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 240, 320}, 0},
+        {640, 360, {0, 0, 180, 320}, 0},
+        {480, 640, {0, 0, 240, 180}, 0},
+        {0, 480, {0, 0, 240, 320}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Movie movie = NewMovie(0);
+        const Rect box{0, 0, c.height, c.width};
+        SetMovieBox(movie, &box);
+        Rect target{0, 0, 240, 320};
+        EXPECT_EQ(Convert_Movie__Export_as_iPod_Resize_Movie_Box_given_original_movie_proportions(&target, movie), c.result);
+        EXPECT_EQ(std::tie(target.top, target.left, target.bottom, target.right),
+                  std::tie(c.expected.top, c.expected.left, c.expected.bottom, c.expected.right));
+        DisposeMovie(movie);
+    }
+}
+
+TEST(MediaPlayerExportsTest, HandheldMovieIsWrittenAtItsBoxUnderASafeName)
+{
+    const fs::path folder = freshFolder("qm_handheld");
+    Movie source = nullptr;
+    ASSERT_EQ(NewMovieFromPath(std::string(QUILL_FIXTURES_DIR) + "/movies/testcard.mp4", &source), noErr);
+    EXPECT_EQ(Convert_Movie__Export_as_iPod_Movie_to_FSRef(source, folder.string(), CFSTR("Attack/Goal")), 0);
+    const fs::path written = folder / "Attack-Goal.m4v";
+    ASSERT_TRUE(fs::exists(written));
+    Movie exported = nullptr;
+    ASSERT_EQ(NewMovieFromPath(written.string(), &exported), noErr);
+    Rect box{};
+    GetMovieBox(exported, &box);
+    EXPECT_EQ(box.right - box.left, 320);
+    EXPECT_EQ(box.bottom - box.top, 180);
+    EXPECT_NEAR(double(GetMovieDuration(exported)) / GetMovieTimeScale(exported), 4.0, 0.1);
+    DisposeMovie(exported);
+    DisposeMovie(source);
+    EXPECT_EQ(Convert_Movie__Export_as_iPod_Movie_to_FSRef(nullptr, folder.string(), nullptr), -1);
+    fs::remove_all(folder);
+}
+
+TEST(MediaPlayerExportsTest, TelevisionDesktopNamesCountPastTakenNames)
+{
+    const fs::path desktop = freshFolder("qm_desktop");
+    EXPECT_EQ(APPLE_TV__Desktop_Name(desktop.string(), "match.mov"), "match .mov");
+    std::ofstream(desktop / "match .mov") << "x";
+    EXPECT_EQ(APPLE_TV__Desktop_Name(desktop.string(), "match.mov"), "match.mov [2].mov");
+    std::ofstream(desktop / "match.mov [2].mov") << "x";
+    EXPECT_EQ(APPLE_TV__Desktop_Name(desktop.string(), "match.mov"), "match.mov [3].mov");
+    fs::remove_all(desktop);
+}
+
+TEST(MediaPlayerExportsTest, ProgressTextShowsPercentAndTimeRemaining)
+{
+    EXPECT_EQ(DELEGATE__qtMoive_PROGRESS::progressText(0, 5), "");
+    const std::string text = DELEGATE__qtMoive_PROGRESS::progressText(0.25, 10);   // 30 s to go
+    EXPECT_EQ(text.substr(0, 17), "Percent done: 25 ");
+    EXPECT_NE(text.find("Estimated time remaining: 00:00:30"), std::string::npos) << text;
+}
+
+TEST(MediaPlayerExportsTest, ScratchFolderLosesAtMostAHundredEntriesAndTreesGoWhole)
+{
+    const fs::path scratch = CONVERSION__iTunes_temporary_Folder();
+    ASSERT_FALSE(scratch.empty());
+    for (int i = 0; i < 150; ++i)
+        std::ofstream(scratch / ("part " + std::to_string(i) + ".m4v")) << "x";
+    EXPECT_EQ(Delete_All__files_in_iTunes_temporary_Folder(), 0);
+    ASSERT_TRUE(fs::exists(scratch));
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch), fs::directory_iterator()), 50);
+    EXPECT_EQ(Delete_All__files_in_iTunes_temporary_Folder(), 0);
+    EXPECT_FALSE(fs::exists(scratch));
+
+    const fs::path tree = freshFolder("qm_tree");
+    const fs::path outside = freshFolder("qm_tree_outside");
+    fs::create_directories(tree / "a" / "b" / "c");
+    std::ofstream(tree / "a" / "b" / "c" / "file") << "x";
+    std::ofstream(outside / "kept") << "x";
+    fs::create_directory_symlink(outside, tree / "a" / "link");
+    EXPECT_EQ(KQ_Delete_Folder_and_contents_403(tree.string()), 0);
+    EXPECT_FALSE(fs::exists(tree));
+    EXPECT_TRUE(fs::exists(outside / "kept")) << "a link is removed, not followed";
+    EXPECT_EQ(KQ_Delete_Folder_and_contents_403((outside / "kept").string()), -1);
+    fs::remove_all(outside);
+}
