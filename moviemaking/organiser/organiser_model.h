@@ -38,6 +38,9 @@ inline constexpr SInt32 kUndoOrganiserContentsRemoved = 38;
 inline constexpr SInt32 kUndoOrganiserClipSplit = 43;
 // The undo kind of deleting clips (each parked in a hidden row of its own).
 inline constexpr SInt32 kUndoOrganiserClipsDeleted = 17;
+// The undo kinds of a label added to a clip from its popup menu, and of labels hidden there.
+inline constexpr SInt32 kUndoOrganiserLabelAdded = 25;
+inline constexpr SInt32 kUndoOrganiserLabelsHidden = 26;
 // The undo kind of dragging clips within an organiser.
 inline constexpr SInt32 kUndoOrganiserClipsDragged = 44;
 
@@ -240,6 +243,23 @@ public:
     // Removes every hidden label of every clip for good.
     void Permanently_Delete_Invisible_XLabels_in_Window();
 
+    // Labels from the clip popup menu (organiser_labels.cpp).
+    // The visible labels of the clip whose text equals the text exactly; 0 for an empty text or a
+    // bad row or clip.
+    SInt32 Count_number_of_Matching_Visible_String_Labels_in_Instance(SInt32 row, SInt32 clip,
+                                                                       ConstStr255Param text) const;
+    // Appends a label of that kind to the clip; its position, 0 for a bad row or clip.
+    SInt32 Add_XLabel_DEP(SInt32 row, SInt32 clip, ConstStr255Param text, SInt32 kind);
+    void LABELS__Clear_undo_flag_for_all_Labels();
+    // Adds the text label to the clip (undo kind 25) when the clip has no visible label of that text
+    // or addAnyway is set; otherwise hides those labels (undo kind 26). The labels changed carry
+    // undo state 1. 0; -1 for a missing clip.
+    SInt32 Toggle_Label_of_Instance(SInt32 row, SInt32 clip, ConstStr255Param text, bool addAnyway);
+    // The undo of kinds 25 and 26: the labels of undo state 1 in the active clips are hidden, or
+    // shown again (labels hidden before stay hidden). Both redraw. 0.
+    SInt32 Hide_Undoable_xLabels();
+    SInt32 Restore_Undoable_xLabels_to_Visibility();
+
     // Splitting a clip at a movie time (organiser_split.cpp).
     // The clip keeps start … t and a copy right after it (with its own unique ID) takes t … end,
     // after the hidden labels and rows were purged; one undoable step (kUndoOrganiserClipSplit).
@@ -306,6 +326,8 @@ public:
     SInt32 FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found, SInt32 dontAsk);
     // The clip's file reference from its movie file, when that is found. 0.
     SInt32 Update_FSSpecs_Using_Searched_for_FSRef__712(SInt32 row, SInt32 clip);
+    // The same for every clip of the row. 0 (also for a bad row).
+    SInt32 Update_FSSpecs_Using_Searched_for_FSRefs_for_all_instances_in_row__712(SInt32 row);
 
     // Dragging clips (organiser_drag.cpp).
     // Moves every selected active clip of the visible rows to directly after clip n of the row (0:
