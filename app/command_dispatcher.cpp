@@ -688,9 +688,11 @@ SInt32 MENU_MAIN__Process_Command__811(CFStringRef menuTitle, CFStringRef itemTi
     if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
         return 0;
     if (const WindowRef front = FrontWindow_64_32(); windowType_F(front) == INSTANCE_SEQUENCER_WINDOW) {
-        // The menus are shut while a sequencer is in front: its Command keys go to it.
-        if (const UniChar c = keyCharacter(); c && (eventModifiers() & cmdKey))
-            WINDOW__Kind(INSTANCE_SEQUENCER_WINDOW).keyDown(front, static_cast<UInt8>(c), 0, eventModifiers());
+        // The menus are shut while a sequencer is in front: its Command keys (Undo, Close) go to it.
+        const UniChar command = (eventModifiers() & cmdKey) ? keyCharacter() : 0;
+        const UniChar c = itemIs("Undo") ? 'z' : itemIs("Close window") ? 'w' : command;
+        if (c)
+            WINDOW__Kind(INSTANCE_SEQUENCER_WINDOW).keyDown(front, static_cast<UInt8>(c), 0, eventModifiers() | cmdKey);
         return 0;
     }
     if (!MENU__g_last_menu_title_chosen || !MENU__g_last_menu_item_chosen)

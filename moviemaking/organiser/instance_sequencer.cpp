@@ -436,7 +436,7 @@ SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::Draw_Custom_Row_Content(const 
         return 0;
     }
     const CGTextMetrics zero = CGTextMeasure(CFSTR("00"), CGTextStyle{kSequencerTextSize});
-    const double lineHeight = zero.ascent + zero.descender;
+    const double lineHeight = zero.height;
     const double left = pict.right + zero.width;
     double x = left;
     double baseline = pict.top + 1.2 * lineHeight;
