@@ -276,6 +276,12 @@ public:
     // clips is selected alone and opens in the instance edit movie, without playing. Not undoable:
     // the undo of this organiser's split is forgotten. 0; -1 for a bad row.
     SInt32 moveInstanceAfterToNewRowAndInsertADrawingRow(SInt32 row, SInt32 clip);
+    // Picture rows: the first row whose picture is selected (to receive a paste); 0 when none.
+    SInt32 Get_First_Row_with_selected_Pic_Rect() const;
+    // The picture on the pasteboard becomes the selected picture of a picture row; a beep without
+    // one, "There is nothing to paste." without a picture on the pasteboard. 0.
+    SInt32 Do_Paste();
+
     // The first row linked to the front drawing window; 0 when none.
     SInt32 getFirstRowLinkedToFrontDrawingWindow() const;
     // Unlinks every row from its drawing window; the number of rows.
@@ -328,6 +334,13 @@ public:
     SInt32 Update_FSSpecs_Using_Searched_for_FSRef__712(SInt32 row, SInt32 clip);
     // The same for every clip of the row. 0 (also for a bad row).
     SInt32 Update_FSSpecs_Using_Searched_for_FSRefs_for_all_instances_in_row__712(SInt32 row);
+    // Every clip, hidden rows included, whose movie URL equals the URL exactly gets the URL of the
+    // file found. 0; -1 null URL, -2 empty URL, -3 a file that does not exist.
+    SInt32 FILE__RELINK__all_instances_with_URL_to_FSRef_found__711(CFStringRef url, const FSRef* found);
+    // Every clip, hidden rows included, whose file (refreshed from its movie URL first) is the old
+    // one gets the new one; a movie package gives the movie reference inside it. 0; -1 (after "A
+    // time reference could not be found.") for a package without one, changing no clip.
+    SInt32 Update_all_instance_movie_references(const FSSpec* oldFile, const FSSpec* newFile);
 
     // Dragging clips (organiser_drag.cpp).
     // Moves every selected active clip of the visible rows to directly after clip n of the row (0:
@@ -379,6 +392,13 @@ WindowRef Create_new_Movie_Organiser(const Rect& frame, SInt8 visible = 1);
 // The clip's movie file: its movie URL when that names a local file (a file URL or an absolute
 // path), else its FSSpec. 0, or the error of the lookup (fnfErr when missing).
 OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref);
+
+// The picture (TIFF, or another image type) on the general pasteboard as PNG bytes into picture;
+// 0, or -1 (picture untouched) when it holds none that can be decoded.
+SInt32 PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(std::vector<UInt8>& picture);
+// Adds each line of the timeline's labels menu list that the organiser's lacks. 0; -1 for a window
+// that is missing or of the wrong type, -2 when the timeline has no labels menu list.
+SInt32 Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(WindowRef timeline, WindowRef organiser);
 
 // The organiser object of a live window of type 112; null otherwise.
 Movie_Organiser_Class__* Movie_Organiser_of_Window(WindowRef window);
