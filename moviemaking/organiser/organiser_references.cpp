@@ -8,7 +8,6 @@
 #include "diagnostics/activity_log.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "objects/instance_popup_menu_list.h"
 #include "organiser_model.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/image.h"
@@ -17,7 +16,9 @@
 #include "ui/alerts.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -35,6 +36,19 @@ void showTranslated(CFStringRef english)
 {
     const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english));
     Msg_cf(text ? text.get() : english);
+}
+
+// Whether a CR- or LF-ended line of the list equals the line.
+bool hasLine(const std::string& list, const std::string& line)
+{
+    size_t start = 0;
+    while (start < list.size()) {
+        const size_t end = std::min(list.find_first_of("\r\n", start), list.size());
+        if (list.compare(start, end - start, line) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -95,8 +109,9 @@ SInt32 Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(WindowRef
         size_t end = list.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = list.size();
-        if (end > start)
-            Add_string_To_Instance_Popup_Menu_list_if_unique(organiserWindow, list.substr(start, end - start));
+        const std::string line = list.substr(start, end - start);
+        if (!line.empty() && !hasLine(organiser->c_popup_menu_list_STORAGE_Hnd, line))
+            organiser->c_popup_menu_list_STORAGE_Hnd += line + '\r';
         start = end + 1;
     }
     return 0;
