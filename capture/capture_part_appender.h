@@ -7,6 +7,7 @@
 #include "platform/appkit/timer.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie.h"
+#include "platform/media/qttime.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <memory>
