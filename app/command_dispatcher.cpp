@@ -127,6 +127,7 @@
 #include "settings/preferences_window.h"
 #include "timeline/window/window_placement.h"
 #include "ui/best_screen.h"
+#include "ui/window_kind.h"
 #include "ui/command_not_available.h"
 #include "ui/custom_dialog_window.h"
 #include "ui/floating_objects.h"
@@ -701,8 +702,14 @@ SInt32 MENU_MAIN__Process_Command__811(CFStringRef menuTitle, CFStringRef itemTi
     setChosen(MENU__g_last_menu_item_chosen, englishItem);
     if (g_DISABLE_EVENTS_TO_SIMULATE_MODAL_DIALOG_except_this_WindowPtr)
         return 0;
-    if (windowType_F(FrontWindow_64_32()) == INSTANCE_SEQUENCER_WINDOW)
+    if (const WindowRef front = FrontWindow_64_32(); windowType_F(front) == INSTANCE_SEQUENCER_WINDOW) {
+        // The menus are shut while a sequencer is in front: its Command keys (Undo, Close) go to it.
+        const UniChar command = (eventModifiers() & cmdKey) ? keyCharacter() : 0;
+        const UniChar c = itemIs("Undo") ? 'z' : itemIs("Close window") ? 'w' : command;
+        if (c)
+            WINDOW__Kind(INSTANCE_SEQUENCER_WINDOW).keyDown(front, static_cast<UInt8>(c), 0, eventModifiers() | cmdKey);
         return 0;
+    }
     if (!MENU__g_last_menu_title_chosen || !MENU__g_last_menu_item_chosen)
         return -1;
     g_Menu_Title_str[0] = 0;

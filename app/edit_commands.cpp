@@ -5,6 +5,7 @@
 #include "codewindow/legacy/code_input_button_menu.h"
 #include "core/window_calls.h"
 #include "moviemaking/outputs/output_window.h"
+#include "moviemaking/organiser/organiser_model.h"
 #include "moviewindow/movie_segments.h"
 #include "platform/appkit/window.h"
 #include "platform/toolbox/events.h"
@@ -74,5 +75,7 @@ SInt32 DoMenu_Paste()
 {
     if (Movie_Segment_Paste(targetWindow()) || matrixCommand(MATRIX__Paste) || pasteIntoLegacyCodeWindow(targetWindow()))
         return 0;
+    if (Movie_Organiser_Class__* organiser = Movie_Organiser_of_Window(targetWindow()))
+        return organiser->Do_Paste();
     return perform(&SPREAD_SHEET_class__::Do_Paste);
 }

@@ -11,6 +11,7 @@
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
+#include "moviemaking/organiser/instance_sequencer.h"
 #include "moviewindow/full_screen_sync.h"
 #include "moviewindow/instance_monitor.h"
 #include "platform/appkit/event_pump.h"
@@ -189,7 +190,8 @@ SInt32 Do_NULL_Events()
         UpdateSystemActivity_during_Capture();
     if (Do_Null_Block(5, 0.67))
         TIMELINE_SHARE__Scan_for_new_timeline_share_data();
-    Do_Null_Block(6, 0.05);
+    if (Do_Null_Block(6, 0.05))
+        Add_Movie_Pics_to_movie_organiser_ROW_SORTER(static_cast<UInt32>(Secs() * 60));
     if (Do_Null_Block(7, 5.0))
         TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef);
     FULL_SCREEN__Do_Presentation_Null_Events();

@@ -1,5 +1,7 @@
 #include "capture/capture_timeline.h"
 
+#include "capture/capture_part_appender.h"
+
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
 #include "capture/captured_movie.h"
@@ -770,6 +772,7 @@ SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timel
         addLeftoverParts(timelineWindow, package, path);
     const bool lowMemoryStop = g_target && g_target->lowMemoryStop;
     if (Time_Line__* timeline = timelineOf(timelineWindow)) {
+        KQCaptureHD5::capture_has_terminated(timelineWindow);
         setZoomLayoutFlags(*timeline, false);
         markListedPartsFinished(*timeline);
         if (QTMovie* movie = sourceMovieOf(*timeline)) {

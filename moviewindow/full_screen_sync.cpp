@@ -3,7 +3,9 @@
 #include "core/flags.h"
 #include "core/time.h"
 #include "core/window_types.h"
+#include "movie/instance_text_tracks.h"
 #include "movie/movie_control.h"
+#include "movie/text_track_layers.h"
 #include "movie/timecode.h"
 #include "full_screen_time_overlay.h"
 #include "full_screen.h"
@@ -126,6 +128,9 @@ CFStringRef timeText(Movie movie, double seconds)
     const SInt32 option =
         Quillmatch_Preferences::int_forPane_withKey(pane, CFSTR("Full_Screen_time_window__time_output_radio_button_options"));
     const bool wholeSeconds = Quillmatch_Preferences::bool_forPane_withKey(pane, CFSTR("Display_whole_seconds"));
+    // Option 1: the time in the source movie of the instance playing, when the movie was made from instances.
+    if (option == 1 && Find_TEXT_Track_with_LAYER(movie, kTextLayerInstanceStart))
+        seconds += TEXT_TRACK__Get_Original_Instance_Start_Time_given_Movie_Time(seconds + 0.001, movie);
     if (option != 2 || TIMECODE__Get_Current_TimeCode_for_Movie_cf__805(movie, 1, text) != 0 || !text)
         Get_Formatted_Time_from_Seconds_cf__805(seconds, text, wholeSeconds);
     else if (wholeSeconds && CFStringGetLength(text) > 3) {

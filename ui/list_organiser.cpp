@@ -1,5 +1,7 @@
 #include "ui/list_organiser.h"
 
+#include "platform/toolbox/events.h"
+
 #include <algorithm>
 
 ROW_Base_class* BASE_LIST_Organiser_Class__::Get_Row_Base(SInt32 row) const
@@ -134,4 +136,39 @@ void BASE_LIST_Organiser_Class__::Make_Invisible_Rows_Visible()
     for (auto& row : c_index_of_row_classes)
         row->visible = 1;
     Recalculate_row___Tops_Numbers();
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Set_Row_Selection(SInt32 row, SInt32 on)
+{
+    ROW_Base_class* r = Get_Row_Base(row);
+    if (!r)
+        return -1;
+    r->selected = on;
+    return 0;
+}
+
+SInt32 BASE_LIST_Organiser_Class__::Select_ROWS_given_Modifiers(SInt32 row, UInt32 modifiers)
+{
+    const ROW_Base_class* r = Get_Row_Base(row);
+    if (!r)
+        return 0;
+    if (modifiers & controlKey) {
+        Set_Row_Selection(row, 1);
+    } else if (modifiers & cmdKey) {
+        Set_Row_Selection(row, r->selected ? 0 : 1);
+    } else if (modifiers & shiftKey) {
+        SInt32 top = 0;
+        SInt32 bottom = 0;
+        Get_top_and_bottom_SELECTED_ROWS(&top, &bottom);
+        if (top < 1) {
+            Set_Row_Selection(row, 1);
+        } else {
+            for (SInt32 n = std::min(row, top); n <= std::max(row, bottom); ++n)
+                Set_Row_Selection(n, 1);
+        }
+    } else {
+        Deselect_All_Rows();
+        Set_Row_Selection(row, 1);
+    }
+    return 0;
 }

@@ -50,6 +50,11 @@ public:
     SInt32 Is_Row_Visible(SInt32 row) const;   // 0 also for a bad row
     void Set_Row_Visiblility(SInt32 row, SInt32 visible);
     SInt32 Get_Row_Selection(SInt32 row) const;
+    // Sets the row's selection; -1 for a bad row.
+    virtual SInt32 Set_Row_Selection(SInt32 row, SInt32 on);
+    // A plain click selects the row alone, Shift extends the selection to it, Command toggles it,
+    // Control adds it (classic modifier bits). 0.
+    SInt32 Select_ROWS_given_Modifiers(SInt32 row, UInt32 modifiers);
     void Deselect_All_Rows();
     SInt32 Count_Visible_Selected_Rows() const;
     // The first and last selected visible rows; 0, 0 when none.

@@ -870,6 +870,9 @@ public:
     // ---- Selecting by an organised row (organised_selection.cpp) ----
     // The organised rows of the code matrix organiser linked to the timeline; null when none.
     std::shared_ptr<const timeline::OrganisedRows> linked_organiser_rows;
+    // The appender of captured movie parts (capture/capture_part_appender.h), made on first use;
+    // finished with the timeline.
+    std::shared_ptr<void> capture_part_appender;
     // Deselects the row's instances, then selects the visible ones the qualifiers describe, in
     // order: a label name adds the instances carrying it (OR, the start), removes them (NOT), or
     // keeps only those also carrying it (AND); names compare ignoring case and marks. count = the

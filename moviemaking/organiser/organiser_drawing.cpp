@@ -25,20 +25,6 @@ const RGBColor kGreen{0, 40000, 0};
 const RGBColor kBlue{0, 0, 65535};
 const RGBColor kRowNumberGrey{49367, 49367, 49367};
 
-RGBColor darker(double fraction, const RGBColor& colour)
-{
-    RGBColor out{};
-    Get_RGB_Darker_Colour_by_fraction(fraction, colour, out);
-    return out;
-}
-
-RGBColor lighter(double fraction, const RGBColor& colour)
-{
-    RGBColor out{};
-    Get_RGB_Lighter_Colour_by_fraction(fraction, colour, out);
-    return out;
-}
-
 CGTextMetrics metrics(CFStringRef text)
 {
     return CGTextMeasure(text, CGTextStyle{kTextSize});
@@ -47,12 +33,6 @@ CGTextMetrics metrics(CFStringRef text)
 CFRef<CFStringRef> utf8(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
-}
-
-Rect inset(const Rect& r, SInt16 d)
-{
-    return {static_cast<SInt16>(r.top + d), static_cast<SInt16>(r.left + d), static_cast<SInt16>(r.bottom - d),
-            static_cast<SInt16>(r.right - d)};
 }
 
 // The free text on one line: CR and LF become spaces.
@@ -144,7 +124,7 @@ void Movie_Organiser_Window__::Draw_Content_()
     if (c_Draw_drag_hilite) {
         CGContextSetRGBStrokeColor(drawing.context(), 0.4, 0.4, 0.4, 0.35);
         CGContextSetLineWidth(drawing.context(), 3);
-        CGContextStrokeRect(drawing.context(), drawing.cgRect(inset(content, 1)));
+        CGContextStrokeRect(drawing.context(), drawing.cgRect(Organiser_Inset(content, 1)));
     }
     CGContextRestoreGState(drawing.context());
 }
@@ -179,25 +159,25 @@ SInt32 Movie_Organiser_Window__::Draw_Common_Row_surrounds_and_content(const Por
     const bool selected = r->selected != 0;
     const RGBColor colour = Row_Colour(row);
     const Rect fill{rect.top, rect.left, static_cast<SInt16>(rect.bottom + 1), rect.right};
-    drawing.paint(fill, darker(selected ? 0.8 : 0.95, colour));
+    drawing.paint(fill, Organiser_Darker(selected ? 0.8 : 0.95, colour));
     if (selected)
-        drawing.frame(fill, darker(0.6, colour));
-    const RGBColor lines = selected ? darker(0.8, c_RGB_row_lines) : c_RGB_row_lines;
+        drawing.frame(fill, Organiser_Darker(0.6, colour));
+    const RGBColor lines = selected ? Organiser_Darker(0.8, c_RGB_row_lines) : c_RGB_row_lines;
     drawing.line(rect.left, rect.top, static_cast<SInt16>(rect.right - 1), rect.top, lines);
     drawing.line(rect.left, rect.bottom, static_cast<SInt16>(rect.right - 1), rect.bottom, lines);
     const auto separator = static_cast<SInt16>(Separator_X());
     drawing.line(separator, static_cast<SInt16>(rect.top + 1), separator, static_cast<SInt16>(rect.bottom - 1), lines);
 
     const Rect number = Get_Row_NUMBER_Rect(row);
-    const RGBColor grey = selected ? darker(0.7, kRowNumberGrey) : kRowNumberGrey;
+    const RGBColor grey = selected ? Organiser_Darker(0.7, kRowNumberGrey) : kRowNumberGrey;
     drawing.paint({static_cast<SInt16>(number.top + 1), number.left, number.bottom, number.right}, grey);
-    const RGBColor edge = darker(0.7, grey);
+    const RGBColor edge = Organiser_Darker(0.7, grey);
     drawing.line(static_cast<SInt16>(number.right - 1), static_cast<SInt16>(rect.top + 1),
                  static_cast<SInt16>(number.right - 1), static_cast<SInt16>(rect.bottom - 1), edge);
     drawing.line(0, rect.top, static_cast<SInt16>(number.right - 1), rect.top, edge);
     drawing.line(0, rect.bottom, static_cast<SInt16>(number.right - 1), rect.bottom, edge);
     drawing.line(0, static_cast<SInt16>(rect.top + 1), static_cast<SInt16>(number.right - 2),
-                 static_cast<SInt16>(rect.top + 1), selected ? darker(0.5, grey) : lighter(0.2, grey));
+                 static_cast<SInt16>(rect.top + 1), selected ? Organiser_Darker(0.5, grey) : Organiser_Lighter(0.2, grey));
 
     const CFRef<CFStringRef> text = utf8(std::to_string(row));
     const CGTextMetrics m = metrics(text.get());
@@ -238,9 +218,9 @@ void Movie_Organiser_Window__::Draw_Custom_Row_Content(const PortDrawing& drawin
         if (r->c_pict_selected) {
             CGContextSetRGBStrokeColor(context, 0, 0, 1, 1);
             CGContextSetLineWidth(context, 2);
-            CGContextStrokeRect(context, drawing.cgRect(inset(pict, -3)));
+            CGContextStrokeRect(context, drawing.cgRect(Organiser_Inset(pict, -3)));
         } else {
-            drawing.frame(inset(pict, -1), kBlack);
+            drawing.frame(Organiser_Inset(pict, -1), kBlack);
         }
         drawing.paint(pict, kWhite);
         if (!r->c_row_PicHandle.empty())
@@ -279,7 +259,7 @@ void Movie_Organiser_Window__::Draw_Row_Tick_Box(const PortDrawing& drawing, SIn
     RGBColor palette{};
     Get_RTC_Button_or_TiLi_row_Color_by_Number(r->c_row_colour_index, palette);
     const bool selected = r->selected != 0;
-    drawing.frame(box, selected ? lighter(0.8, palette) : darker(0.8, palette));
+    drawing.frame(box, selected ? Organiser_Lighter(0.8, palette) : Organiser_Darker(0.8, palette));
     if (!r->c_ticked)
         return;
     const RGBColor mark = selected ? kWhite : kBlack;
@@ -320,7 +300,7 @@ void Movie_Organiser_Window__::Draw_Row_Icon(const PortDrawing& drawing, SInt32 
         break;
     case 650:
         drawing.frame(icon, ink);
-        drawing.paint(inset(icon, 3), RGBColor{30000, 40000, 60000});
+        drawing.paint(Organiser_Inset(icon, 3), RGBColor{30000, 40000, 60000});
         break;
     default:
         drawing.paint({static_cast<SInt16>(icon.top + 4), static_cast<SInt16>(icon.left + 2),
@@ -378,26 +358,26 @@ void Movie_Organiser_Window__::Draw_Instance_contents(const PortDrawing& drawing
     const RGBColor colour = Row_Colour(row);
     const bool selected = c->c_selected != 0;
     const bool dark = Organiser_Colour_Is_Dark(colour);
-    drawing.paint(cell, selected ? darker(0.4, colour) : lighter(0.6, colour));
+    drawing.paint(cell, selected ? Organiser_Darker(0.4, colour) : Organiser_Lighter(0.6, colour));
     drawing.frame(cell, dark ? kWhite : kBlack);
     if (cell.right - cell.left < 7)
         return;
 
     CGContextSaveGState(context);
-    const Rect inner = inset(cell, 1);
+    const Rect inner = Organiser_Inset(cell, 1);
     drawing.clip(inner);
     const CGTextMetrics dot = metrics(CFSTR("."));
     const CGTextMetrics zero = metrics(CFSTR("0"));
     double x = inner.left + dot.width;
     const double baseline = (cell.top + cell.bottom) / 2.0 + (zero.ascent + zero.descender) / 2;
-    const RGBColor text = selected ? lighter(0.5, colour) : darker(0.5, colour);
+    const RGBColor text = selected ? Organiser_Lighter(0.5, colour) : Organiser_Darker(0.5, colour);
     if (c->c_TL_instance_number != 0) {
         const CFRef<CFStringRef> number = utf8(std::to_string(c->c_TL_instance_number));
         x += drawing.text(number.get(), x, baseline, text, kTextSize, false);
     }
     x += zero.width / 2;
     drawing.line(static_cast<SInt16>(x), static_cast<SInt16>(cell.top + 1), static_cast<SInt16>(x),
-                 static_cast<SInt16>(cell.bottom - 2), selected ? colour : darker(0.9, colour));
+                 static_cast<SInt16>(cell.bottom - 2), selected ? colour : Organiser_Darker(0.9, colour));
     x += zero.width / 2;
 
     double room = inner.right - x;

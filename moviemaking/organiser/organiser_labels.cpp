@@ -1,6 +1,12 @@
-// Removing the labels and free texts of the selected clips, and its undo.
+// Labels of clips: removing the labels and free texts of the selected clips, adding and hiding one
+// label from the popup menu, and their undo.
+#include "core/bytestrings.h"
+#include "core/console.h"
+#include "core/string_conversions.h"
 #include "organiser_model.h"
 #include "ui/undo_dispatcher.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +28,15 @@ CFRef<CFMutableStringRef> copyOrNone(CFStringRef text)
 {
     return text ? CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(kCFAllocatorDefault, 0, text))
                 : CFRef<CFMutableStringRef>();
+}
+
+// A visible label whose text equals the text exactly (case and diacritics count).
+bool visibleWithText(const xLabels_class__& label, ConstStr255Param text)
+{
+    Str255 own{};
+    if (!label.visible || !label.c_label_cfMut || Copy_CFString_to_pStr(label.c_label_cfMut.get(), own) != 0)
+        return false;
+    return EqualString_(own, text, true);
 }
 
 }  // namespace
@@ -68,4 +83,85 @@ void Movie_Organiser_Class__::Permanently_Delete_Invisible_XLabels_in_Window()
     forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
         std::erase_if(clip.Xlabels_index_MvOg, [](const auto& label) { return !label->visible; });
     });
+}
+
+SInt32 Movie_Organiser_Class__::Count_number_of_Matching_Visible_String_Labels_in_Instance(SInt32 row, SInt32 clip,
+                                                                                           ConstStr255Param text) const
+{
+    if (!text || text[0] == 0)
+        return 0;
+    const INSTANCE_class_Movie_Organiser* target = Get_Instance(row, clip);
+    if (!target)
+        return 0;
+    return static_cast<SInt32>(std::count_if(target->Xlabels_index_MvOg.begin(), target->Xlabels_index_MvOg.end(),
+                                             [text](const auto& label) { return visibleWithText(*label, text); }));
+}
+
+SInt32 Movie_Organiser_Class__::Add_XLabel_DEP(SInt32 row, SInt32 clip, ConstStr255Param text, SInt32 kind)
+{
+    ROW_movie_organiser* r = Get_Row(row);
+    if (!r) {
+        Show_cStr("row - Add_XLabel_DEP", 1);
+        return 0;
+    }
+    return r->Add_XLabel__DEP(clip, text, kind);
+}
+
+void Movie_Organiser_Class__::LABELS__Clear_undo_flag_for_all_Labels()
+{
+    forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
+        for (const auto& label : clip.Xlabels_index_MvOg)
+            label->undo_state = 0;
+    });
+}
+
+SInt32 Movie_Organiser_Class__::Toggle_Label_of_Instance(SInt32 row, SInt32 clip, ConstStr255Param text, bool addAnyway)
+{
+    INSTANCE_class_Movie_Organiser* target = Get_Instance(row, clip);
+    if (!target)
+        return -1;
+    const bool has = Count_number_of_Matching_Visible_String_Labels_in_Instance(row, clip, text) > 0;
+    const bool adding = !has || addAnyway;
+    Prepare_Undo(adding ? kUndoOrganiserLabelAdded : kUndoOrganiserLabelsHidden, c_window);
+    LABELS__Clear_undo_flag_for_all_Labels();
+    if (adding) {
+        const SInt32 added = Add_XLabel_DEP(row, clip, text, 1);
+        if (added > 0)
+            target->Xlabels_index_MvOg[static_cast<size_t>(added - 1)]->undo_state = kHiddenByThisAction;
+    } else {
+        for (const auto& label : target->Xlabels_index_MvOg) {
+            if (visibleWithText(*label, text)) {
+                label->visible = 0;
+                label->undo_state = kHiddenByThisAction;
+            }
+        }
+    }
+    c_needs_saving = 1;
+    return 0;
+}
+
+SInt32 Movie_Organiser_Class__::Hide_Undoable_xLabels()
+{
+    forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
+        for (const auto& label : clip.Xlabels_index_MvOg) {
+            if (clip.c_active && label->undo_state == kHiddenByThisAction)
+                label->visible = 0;
+        }
+    });
+    c_needs_saving = 1;
+    Draw_Content_();
+    return 0;
+}
+
+SInt32 Movie_Organiser_Class__::Restore_Undoable_xLabels_to_Visibility()
+{
+    forEachClip(*this, [](INSTANCE_class_Movie_Organiser& clip) {
+        for (const auto& label : clip.Xlabels_index_MvOg) {
+            if (clip.c_active && label->undo_state == kHiddenByThisAction)
+                label->visible = 1;
+        }
+    });
+    c_needs_saving = 1;
+    Draw_Content_();
+    return 0;
 }

@@ -1,5 +1,7 @@
 #include "organiser_layout.h"
 
+#include "core/row_colours.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,4 +71,36 @@ bool Organiser_Colour_Is_Dark(const RGBColor& colour)
 bool Organiser_Point_In(const Rect& r, Point p)
 {
     return p.v >= r.top && p.v < r.bottom && p.h >= r.left && p.h < r.right;
+}
+
+Rect Organiser_Inset(const Rect& r, SInt16 d)
+{
+    return {static_cast<SInt16>(r.top + d), static_cast<SInt16>(r.left + d), static_cast<SInt16>(r.bottom - d),
+            static_cast<SInt16>(r.right - d)};
+}
+
+RGBColor Organiser_Darker(double fraction, const RGBColor& colour)
+{
+    RGBColor out{};
+    Get_RGB_Darker_Colour_by_fraction(fraction, colour, out);
+    return out;
+}
+
+RGBColor Organiser_Lighter(double fraction, const RGBColor& colour)
+{
+    RGBColor out{};
+    Get_RGB_Lighter_Colour_by_fraction(fraction, colour, out);
+    return out;
+}
+
+SInt32 Organiser_Scroll_Offset_Showing(const Rect& row, const Rect& content, SInt32 offset)
+{
+    SInt32 top = row.top;
+    if (row.bottom > content.bottom) {
+        offset -= row.bottom - content.bottom;
+        top -= row.bottom - content.bottom;
+    }
+    if (top < content.top)
+        offset = std::min(0, offset + (content.top - top));
+    return offset;
 }

@@ -31,3 +31,13 @@ bool Organiser_Colour_Is_Dark(const RGBColor& colour);
 
 // Whether the point lies in the rectangle (right and bottom edges excluded).
 bool Organiser_Point_In(const Rect& r, Point p);
+
+// The rectangle moved in by d on every side.
+Rect Organiser_Inset(const Rect& r, SInt16 d);
+// The colour darkened or lightened by the fraction (core/row_colours.h).
+RGBColor Organiser_Darker(double fraction, const RGBColor& colour);
+RGBColor Organiser_Lighter(double fraction, const RGBColor& colour);
+
+// The vertical scroll offset (0 or below) that brings a row into the content: unchanged when the
+// row lies inside, else the least change that shows its bottom, then its top.
+SInt32 Organiser_Scroll_Offset_Showing(const Rect& row, const Rect& content, SInt32 offset);

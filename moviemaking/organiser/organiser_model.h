@@ -38,6 +38,9 @@ inline constexpr SInt32 kUndoOrganiserContentsRemoved = 38;
 inline constexpr SInt32 kUndoOrganiserClipSplit = 43;
 // The undo kind of deleting clips (each parked in a hidden row of its own).
 inline constexpr SInt32 kUndoOrganiserClipsDeleted = 17;
+// The undo kinds of a label added to a clip from its popup menu, and of labels hidden there.
+inline constexpr SInt32 kUndoOrganiserLabelAdded = 25;
+inline constexpr SInt32 kUndoOrganiserLabelsHidden = 26;
 // The undo kind of dragging clips within an organiser.
 inline constexpr SInt32 kUndoOrganiserClipsDragged = 44;
 
@@ -240,6 +243,23 @@ public:
     // Removes every hidden label of every clip for good.
     void Permanently_Delete_Invisible_XLabels_in_Window();
 
+    // Labels from the clip popup menu (organiser_labels.cpp).
+    // The visible labels of the clip whose text equals the text exactly; 0 for an empty text or a
+    // bad row or clip.
+    SInt32 Count_number_of_Matching_Visible_String_Labels_in_Instance(SInt32 row, SInt32 clip,
+                                                                       ConstStr255Param text) const;
+    // Appends a label of that kind to the clip; its position, 0 for a bad row or clip.
+    SInt32 Add_XLabel_DEP(SInt32 row, SInt32 clip, ConstStr255Param text, SInt32 kind);
+    void LABELS__Clear_undo_flag_for_all_Labels();
+    // Adds the text label to the clip (undo kind 25) when the clip has no visible label of that text
+    // or addAnyway is set; otherwise hides those labels (undo kind 26). The labels changed carry
+    // undo state 1. 0; -1 for a missing clip.
+    SInt32 Toggle_Label_of_Instance(SInt32 row, SInt32 clip, ConstStr255Param text, bool addAnyway);
+    // The undo of kinds 25 and 26: the labels of undo state 1 in the active clips are hidden, or
+    // shown again (labels hidden before stay hidden). Both redraw. 0.
+    SInt32 Hide_Undoable_xLabels();
+    SInt32 Restore_Undoable_xLabels_to_Visibility();
+
     // Splitting a clip at a movie time (organiser_split.cpp).
     // The clip keeps start … t and a copy right after it (with its own unique ID) takes t … end,
     // after the hidden labels and rows were purged; one undoable step (kUndoOrganiserClipSplit).
@@ -256,6 +276,12 @@ public:
     // clips is selected alone and opens in the instance edit movie, without playing. Not undoable:
     // the undo of this organiser's split is forgotten. 0; -1 for a bad row.
     SInt32 moveInstanceAfterToNewRowAndInsertADrawingRow(SInt32 row, SInt32 clip);
+    // Picture rows: the first row whose picture is selected (to receive a paste); 0 when none.
+    SInt32 Get_First_Row_with_selected_Pic_Rect() const;
+    // The picture on the pasteboard becomes the selected picture of a picture row; a beep without
+    // one, "There is nothing to paste." without a picture on the pasteboard. 0.
+    SInt32 Do_Paste();
+
     // The first row linked to the front drawing window; 0 when none.
     SInt32 getFirstRowLinkedToFrontDrawingWindow() const;
     // Unlinks every row from its drawing window; the number of rows.
@@ -306,6 +332,15 @@ public:
     SInt32 FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found, SInt32 dontAsk);
     // The clip's file reference from its movie file, when that is found. 0.
     SInt32 Update_FSSpecs_Using_Searched_for_FSRef__712(SInt32 row, SInt32 clip);
+    // The same for every clip of the row. 0 (also for a bad row).
+    SInt32 Update_FSSpecs_Using_Searched_for_FSRefs_for_all_instances_in_row__712(SInt32 row);
+    // Every clip, hidden rows included, whose movie URL equals the URL exactly gets the URL of the
+    // file found. 0; -1 null URL, -2 empty URL, -3 a file that does not exist.
+    SInt32 FILE__RELINK__all_instances_with_URL_to_FSRef_found__711(CFStringRef url, const FSRef* found);
+    // Every clip, hidden rows included, whose file (refreshed from its movie URL first) is the old
+    // one gets the new one; a movie package gives the movie reference inside it. 0; -1 (after "A
+    // time reference could not be found.") for a package without one, changing no clip.
+    SInt32 Update_all_instance_movie_references(const FSSpec* oldFile, const FSSpec* newFile);
 
     // Dragging clips (organiser_drag.cpp).
     // Moves every selected active clip of the visible rows to directly after clip n of the row (0:
@@ -357,6 +392,13 @@ WindowRef Create_new_Movie_Organiser(const Rect& frame, SInt8 visible = 1);
 // The clip's movie file: its movie URL when that names a local file (a file URL or an absolute
 // path), else its FSSpec. 0, or the error of the lookup (fnfErr when missing).
 OSErr MOVIE_ORGANISER__Clip_Movie_File(const INSTANCE_class_Movie_Organiser& clip, FSRef& ref);
+
+// The picture (TIFF, or another image type) on the general pasteboard as PNG bytes into picture;
+// 0, or -1 (picture untouched) when it holds none that can be decoded.
+SInt32 PASTE_BOARD_NS__Copy_TIFF_in_Pasteboard_To_PicHandle(std::vector<UInt8>& picture);
+// Adds each line of the timeline's labels menu list that the organiser's lacks. 0; -1 for a window
+// that is missing or of the wrong type, -2 when the timeline has no labels menu list.
+SInt32 Copy_Unique_Labels_in_Menu_List_from_Timeline_to_MovieOrganiser(WindowRef timeline, WindowRef organiser);
 
 // The organiser object of a live window of type 112; null otherwise.
 Movie_Organiser_Class__* Movie_Organiser_of_Window(WindowRef window);

@@ -192,6 +192,15 @@ SInt32 Movie_Organiser_Class__::Update_FSSpecs_Using_Searched_for_FSRef__712(SIn
     return 0;
 }
 
+SInt32 Movie_Organiser_Class__::Update_FSSpecs_Using_Searched_for_FSRefs_for_all_instances_in_row__712(SInt32 row)
+{
+    if (const ROW_movie_organiser* r = Get_Row(row)) {
+        for (SInt32 clip = 1; clip <= r->Nu_Instances(); ++clip)
+            Update_FSSpecs_Using_Searched_for_FSRef__712(row, clip);
+    }
+    return 0;
+}
+
 SInt32 Movie_Organiser_Class__::FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found,
                                                                                SInt32 dontAsk)
 {

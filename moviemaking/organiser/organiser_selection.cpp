@@ -46,32 +46,6 @@ SInt32 Movie_Organiser_Window__::Set_Row_Only_Selection(SInt32 row, SInt32 on)
     return 0;
 }
 
-SInt32 Movie_Organiser_Window__::Select_ROWS_given_Modifiers(SInt32 row, UInt32 modifiers)
-{
-    ROW_movie_organiser* r = Get_Row(row);
-    if (!r)
-        return 0;
-    if (modifiers & controlKey) {
-        Set_Row_Selection(row, 1);
-    } else if (modifiers & cmdKey) {
-        Set_Row_Selection(row, r->selected ? 0 : 1);
-    } else if (modifiers & shiftKey) {
-        SInt32 top = 0;
-        SInt32 bottom = 0;
-        Get_top_and_bottom_SELECTED_ROWS(&top, &bottom);
-        if (top < 1) {
-            Set_Row_Selection(row, 1);
-        } else {
-            for (SInt32 n = std::min(row, top); n <= std::max(row, bottom); ++n)
-                Set_Row_Selection(n, 1);
-        }
-    } else {
-        Deselect_All_Rows();
-        Set_Row_Selection(row, 1);
-    }
-    return 0;
-}
-
 SInt32 Movie_Organiser_Window__::Handle_Click_in_Display_Area__FinishUp()
 {
     for (SInt32 row = 1; row <= Nu_Rows(); ++row) {

@@ -13,6 +13,7 @@
 #include "movie/instance_edit_hooks.h"
 #include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/making/list_from_timeline.h"
+#include "instance_sequencer.h"
 #include "instance_text_window.h"
 #include "organiser_file.h"
 #include "organiser_layout.h"
@@ -125,6 +126,10 @@ bool Movie_Organiser_Window__::windowShouldClose(NSWindow*)
 void Movie_Organiser_Window__::windowWillClose(NSWindow* window)
 {
     FREE_TEXT__Dispose_All_Free_Text_windows_linked_To_Timeline_Window(c_window);
+    for (SInt32 row = 1; row <= Nu_Rows(); ++row) {
+        if (const WindowRef sequencer = Get_Row(row)->c_linked_ROW_SORTER_WPtr; IsValidWindowPtr(sequencer))
+            WINDOW__Close_Dispose_Window(sequencer);
+    }
     WINDOW_LIST_PRV__Forget_Closing_Window(window, c_window);
     delete this;
 }
@@ -315,11 +320,8 @@ void Movie_Organiser_Window__::Scroll_Row_into_view_if_Necessary(SInt32 row, SIn
 {
     if (isEmpty(Get_Row_Rect(row)))
         return;
-    const Rect content = Get_Content_Display_Rect();
-    if (const Rect r = Get_Row_Rect(row); r.bottom > content.bottom)
-        c_vertical_scroll_offset -= r.bottom - content.bottom;
-    if (const Rect r = Get_Row_Rect(row); r.top < content.top)
-        c_vertical_scroll_offset = std::min(0, c_vertical_scroll_offset + (content.top - r.top));
+    c_vertical_scroll_offset = Organiser_Scroll_Offset_Showing(Get_Row_Rect(row), Get_Content_Display_Rect(),
+                                                               c_vertical_scroll_offset);
     if (!noRedraw)
         Draw_Content_();
 }
@@ -487,8 +489,10 @@ SInt32 Movie_Organiser_Window__::Handle_Custom_Row_click(Point where, UInt32 mod
         Deselect_All_Instances();
         return 0;
     }
-    if (doubleClick && Organiser_Point_In(Get_Row_Sorter_button_Rect(row), where))
-        return 1;   // the row's instance sequencer is not part of this window
+    if (doubleClick && Organiser_Point_In(Get_Row_Sorter_button_Rect(row), where)) {
+        Create_Within_Row_Sorter_window(c_window, row);
+        return 1;
+    }
     if (Organiser_Point_In(Get_Thin_Rect_around_TITLES_line_separator(), where)) {
         Handle_Drag_TITLES_line_separator();
         return 1;
@@ -534,6 +538,8 @@ SInt32 Movie_Organiser_Window__::Handle_Custom_Row_click(Point where, UInt32 mod
         Draw_Content_();
         if (modifiers & shiftKey)
             PopUp_Menu_Set_PlayBack_Speed_value_for_Instance__1002(row, clip);
+        else
+            Do_Custom_PopUpMenu_In_Instance(row, clip);
         return 1;
     }
     if (!command) {
@@ -773,6 +779,21 @@ public:
     }
 };
 
+}  // namespace
+
+void Movie_Organiser_Window__::synchronizeLinkedInstanceSequencer()
+{
+    for (WindowRef w = Front_Window_Of_Type(INSTANCE_SEQUENCER_WINDOW); w;
+         w = Get_Next_Window_Of_Type(w, INSTANCE_SEQUENCER_WINDOW)) {
+        if (Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = Movie_Organiser_INSTANCE_SEQUENCER_Class_::of(w)) {
+            sequencer->synchronizeLinkedRowToInstancesInMovieOrganiser();
+            sequencer->Draw_Content_();
+        }
+    }
+}
+
+namespace {
+
 template <SInt32 (Movie_Organiser_Class__::*undo)()>
 SInt32 undoInOrganiser(WindowRef window)
 {
@@ -805,6 +826,10 @@ void registerOrganiserWindows()
     UNDO__Set_Kind_Handlers(kUndoOrganiserClipsDeleted,
                             {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Restore_Undo_Instances_to_original_rows_and_positions>});
     UNDO__Set_Kind_Handlers(kUndoOrganiserClipsDragged, {nullptr, undoInOrganiser<&Movie_Organiser_Class__::UNDO_drag_clips>});
+    UNDO__Set_Kind_Handlers(kUndoOrganiserLabelAdded, {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Hide_Undoable_xLabels>});
+    UNDO__Set_Kind_Handlers(kUndoOrganiserLabelsHidden,
+                            {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Restore_Undoable_xLabels_to_Visibility>});
+    registerInstanceSequencerWindows();
 }
 
 WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible)

@@ -131,8 +131,8 @@ public:
     void Get_Next_Instance_from_last_selected_instance(SInt32& rowOut, SInt32& clipOut, SInt32 direction) const;
 
     // ---- Selection ----
-    SInt32 Select_ROWS_given_Modifiers(SInt32 row, UInt32 modifiers);
-    SInt32 Set_Row_Selection(SInt32 row, SInt32 on);
+    // The row and all its clips.
+    SInt32 Set_Row_Selection(SInt32 row, SInt32 on) override;
     SInt32 Set_Row_Only_Selection(SInt32 row, SInt32 on);
     SInt32 Handle_Click_in_Display_Area__FinishUp();
     SInt32 Get_Instance_Clicked_in(Point where, SInt32& row, SInt32& clip) const;
@@ -151,6 +151,11 @@ public:
     SInt32 Handle_Click_in_main_PICT_adjust_height_of_row(SInt32 row, Point press, UInt32 modifiers);
     SInt32 Handle_Popup_menu_Time_Choice_for_pic_row(SInt32 row);
     SInt32 Handle_Popup_Menu_In_ROW_TITLE(SInt32 row);
+    // The labels popup menu of a clip (organiser_label_menu.cpp): a label chosen is added to the
+    // clip, or hidden when the clip has it and Shift is up; undoable. 0; -1 for a row or clip below 1.
+    SInt32 Do_Custom_PopUpMenu_In_Instance(SInt32 row, SInt32 clip);
+    // Brings every open instance sequencer in line with its row and redraws it.
+    void synchronizeLinkedInstanceSequencer() override;
     // ---- Dragging clips (organiser_drag.cpp) ----
     // Whether a press on a clip may start a drag: the window is in front, or just behind the front
     // instance edit movie window.

@@ -1,6 +1,8 @@
 // The capture timeline's movie grown from finished parts: each part adds the length of its pictures,
 // so the movie's time stays the recorded time however many parts there are.
 #include "capture/capture_timeline.h"
+#include "capture/capture_part_appender.h"
+#include "core/time.h"
 
 #include "spreadsheet/sheet_fill.h"
 #include "spreadsheet/spread_sheet.h"
@@ -577,6 +579,54 @@ TEST_F(CaptureTimelineTest, TheMovieFileIsWrittenAgainWhenANeededTimeLiesBeyondI
     fs::remove(movieFile);
     EXPECT_EQ(timeline->CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(10), noErr);
     EXPECT_FALSE(fs::exists(movieFile)) << "no capture: nothing written";
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+}  // namespace
+
+namespace {
+
+// The appender of captured parts: made on the report of termination, its queue's next part, its
+// stages, and its timer ending only 5 s after termination with no part waiting.
+TEST_F(CaptureTimelineTest, TheTerminationMakesTheAppenderWhoseTimerEndsOnceNoPartWaits)
+{
+    testsupport::ScopedFakeClock clock;
+    const fs::path package = folder_ / "Match.WQpkg";
+    const FSRef reference = packageWithParts(package, 1);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&reference);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(KQCaptureHD5::get_KQCaptureHD5_for_timeline(nullptr), nullptr);
+    KQCaptureHD5::capture_has_terminated(window);
+    KQCaptureHD5* appender = KQCaptureHD5::get_KQCaptureHD5_for_timeline(window);
+    ASSERT_NE(appender, nullptr);
+    EXPECT_TRUE(appender->timerRuns());
+    EXPECT_DOUBLE_EQ(appender->capture_has_terminated_at(), Secs());
+
+    EXPECT_EQ(appender->get_index_of_next_movie_part_in_array_to_be_added(), -1);
+    const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(
+        CFURLCreateWithFileSystemPath(nullptr, CFSTR("/tmp/part 1.mov"), kCFURLPOSIXPathStyle, false));
+    for (int n = 0; n < 2; ++n)
+        EXPECT_EQ(appender->add_capture_movie_part_item_to_array(url.get(), QTTime{600, 600, 0}), 0);
+    appender->part(0)->set_part_has_been_added_to_timeline(1);
+    EXPECT_EQ(appender->get_index_of_next_movie_part_in_array_to_be_added(), 1);
+
+    clock.advance(6);
+    appender->stop_timer_if_capture_and_timeline_is_fully_updated();
+    EXPECT_TRUE(appender->timerRuns());   // a part still waits
+    appender->part(1)->set_part_has_been_added_to_timeline(1);
+    EXPECT_FALSE(appender->are_there_any_movie_parts_still_to_be_added());
+    appender->set_capture_has_terminated();
+    clock.advance(4);
+    appender->stop_timer_if_capture_and_timeline_is_fully_updated();
+    EXPECT_TRUE(appender->timerRuns());   // within 5 s of termination
+    clock.advance(2);
+    appender->stop_timer_if_capture_and_timeline_is_fully_updated();
+    EXPECT_FALSE(appender->timerRuns());
+
+    appender->first_part_added();
+    EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 1);   // resize
+    EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 1);   // show the timeline
+    EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 0);
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 

@@ -155,6 +155,32 @@ TEST_F(MadeMovieViewTest, EachClipsLabelsShowInTheBandBelowThePictureWhileTheirT
     EXPECT_EQ(hidden.copy(pictureArea), first.copy(pictureArea));
 }
 
+TEST_F(MadeMovieViewTest, TheInstanceTrackGivesEachStretchsTimeInItsSourceMovie)
+{
+    OwnedMovie movie = open("small.mov");
+    EXPECT_EQ(TEXT_TRACK__Get_Original_Instance_Start_Time_given_Movie_Time(1, movie.get()), -1);   // no instance track
+    EXPECT_EQ(TEXT_TRACK__Get_Original_Instance_Start_Time_given_Movie_Time(1, nullptr), -1);
+    EXPECT_EQ(MOVIE_TRACK___Count_Interesting_Times_in_Track(nullptr), 0U);
+    const TimeScale scale = GetMovieTimeScale(movie.get());
+    const RGBColor black{0, 0, 0}, grey{50000, 50000, 50000};
+    // Stretch 0-2 s cut from 40 s of its source, stretch 2-6 s from 100 s.
+    for (const auto& [text, seconds] : {std::pair{CFSTR("<instance_start>40.0000000000</instance_start>"), 2},
+                                        {CFSTR("<instance_start>100.0000000000</instance_start>"), 4}})
+        ASSERT_EQ(PREP_ITEM__APPEND_cfStr_to_Text_Track_in_LAYER(movie.get(), text, kTextLayerInstanceStart,
+                                                                 seconds * scale, black, grey, 0, 0, 0),
+                  0);
+    struct Case {
+        double movieSeconds;
+        double sourceSeconds;
+    };
+    for (const Case& c : {Case{0.5, 40.5}, Case{1.9, 41.9}, Case{3.0, 101.0}}) {
+        const double offset = TEXT_TRACK__Get_Original_Instance_Start_Time_given_Movie_Time(c.movieSeconds, movie.get());
+        EXPECT_NEAR(c.movieSeconds + offset, c.sourceSeconds, 1e-6) << c.movieSeconds;
+    }
+    EXPECT_GE(MOVIE_TRACK___Count_Interesting_Times_in_Track(Find_TEXT_Track_with_LAYER(movie.get(), kTextLayerInstanceStart)),
+              2U);
+}
+
 TEST_F(MadeMovieViewTest, TheRateTimerTickPlaysEachStretchAtItsStoredRate)
 {
     testsupport::ScopedFakeClock clock;
