@@ -210,6 +210,13 @@ void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
         Insert_Movie_reference(*this);
         COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
         break;
+    case 22:
+        // A time reference from the markers, then on to the next loop and the cell below.
+        Insert_Movie_reference(*this);
+        Do_TAB_RED_Markers__using_Default_LOOP_Time();
+        Shift_FOCUS_to_cell_below_current_focus();
+        COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+        break;
     case kRibbonExecute:
         script_controller_WX::sharedManager().execute_scripts();
         return;
