@@ -116,7 +116,7 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         Handle_Click_in_Column_divider(divider);
         return;
     }
-    if (!menu && !copy && Handle_Click_in_Column_Icons(local))
+    if (!copy && Handle_Click_in_Column_Icons(local, modifiers))
         return;
     for (SInt32 c = 1; (copy || menu) && c <= c_nu_Columns; ++c) {
         const Rect box = Get_Column_Number_Rect(c);

@@ -4,9 +4,11 @@
 #include "spread_sheet.h"
 
 #include "core/drawing_host.h"
+#include "core/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "movie/instance_edit_hooks.h"
+#include "moviemaking/organiser/organiser_popup.h"
 #include "platform/appkit/cursor.h"
 #include "platform/toolbox/events.h"
 #include "ui/front_windows.h"
@@ -300,7 +302,33 @@ SInt32 SPREAD_SHEET_class__::Handle_Click_in_Column_Type_Icon(SInt32 column)
     return 0;
 }
 
-bool SPREAD_SHEET_class__::Handle_Click_in_Column_Icons(Point local)
+SInt32 SPREAD_SHEET_class__::Set_Movie_Text_of_Label_Columns(bool on)
+{
+    SInt32 changed = 0;
+    for (auto& col : c_Columns) {
+        const bool labels = col->c_Type == kColumnLabel || col->c_Type == kColumnGroup || col->c_Type == kColumnCode;
+        if (labels && (col->c_Add_Text_To_Movie != 0) != on) {
+            col->c_Add_Text_To_Movie = on ? 1 : 0;
+            ++changed;
+        }
+    }
+    if (changed)
+        c_Dirty = 1;
+    return changed;
+}
+
+void SPREAD_SHEET_class__::Handle_Right_Click_in_Column_Type_Icon()
+{
+    const auto allOn = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("all on")));
+    const auto allOff = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("all off")));
+    c_Menu_Open = 1;
+    const SInt32 chosen = Organiser_Popup_Choice({{allOn.get(), true, false}, {allOff.get(), true, false}});
+    c_Menu_Open = 0;
+    if (chosen == 1 || chosen == 2)
+        Set_Movie_Text_of_Label_Columns(chosen == 1);
+}
+
+bool SPREAD_SHEET_class__::Handle_Click_in_Column_Icons(Point local, UInt32 modifiers)
 {
     for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
         if (!contains(Get_Column_Number_Rect(column), local))
@@ -309,6 +337,8 @@ bool SPREAD_SHEET_class__::Handle_Click_in_Column_Icons(Point local)
             Handle_click_in_Lock(column);
         else if (contains(Get_Search_Icon_Rect(column), local))
             Handle_click_in_Search_Icon(column);
+        else if (contains(Get_Column_Type_Icon_Rect(column), local) && (modifiers & controlKey))
+            Handle_Right_Click_in_Column_Type_Icon();
         else if (contains(Get_Column_Type_Icon_Rect(column), local))
             Handle_Click_in_Column_Type_Icon(column);
         else

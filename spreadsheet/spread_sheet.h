@@ -503,9 +503,14 @@ public:
     SInt32 Handle_click_in_Lock(SInt32 column);
     SInt32 Handle_click_in_Search_Icon(SInt32 column);
     SInt32 Handle_Click_in_Column_Type_Icon(SInt32 column);
-    // The icon of the column number box under the point, as the handler above it runs; false
-    // when the point is on none.
-    bool Handle_Click_in_Column_Icons(Point local);
+    // The type icon's menu (right or Control press): "all on" or "all off" sets whether the text
+    // of every Label, Group and Code column goes into movies.
+    void Handle_Right_Click_in_Column_Type_Icon();
+    // The number of such columns changed; the sheet is changed when any was.
+    SInt32 Set_Movie_Text_of_Label_Columns(bool on);
+    // The icon of the column number box under the point, as the handler above it runs (the type
+    // icon's menu with Control); false when the point is on none.
+    bool Handle_Click_in_Column_Icons(Point local, UInt32 modifiers);
 
     // ---- Keys ----
     // Enter, Tab and Shift-Tab, and the arrows move the focus between cells (wrapping at the ends of

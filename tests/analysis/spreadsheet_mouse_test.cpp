@@ -1,6 +1,7 @@
 // Mouse work on a sheet: the divider zones and column resizing, the row hit test, selections by row
 // number presses, dropping dragged rows, and the icons of the column number boxes.
 #include "spreadsheet_fixture.h"
+#include "platform/appkit/context_menu.h"
 #include "platform/toolbox/events.h"
 
 #include <vector>
@@ -176,6 +177,34 @@ TEST_F(SheetTest, ColumnIconsToggleTheirFlags)
     sheet.Set_Column_Width_to(label, 40);
     EXPECT_EQ(sheet.Get_Column_Type_Icon_Rect(label).left, sheet.Get_Column_Number_Rect(label).left + 50);
     EXPECT_EQ(sheet.Handle_click_in_Lock(99), -1);
+}
+
+TEST_F(SheetTest, TypeIconMenuSwitchesMovieTextOfLabelColumnsOnly)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 0, 1);
+    const Rect icon = sheet.Get_Column_Type_Icon_Rect(1);
+    const Point press{static_cast<SInt16>((icon.top + icon.bottom) / 2), static_cast<SInt16>((icon.left + icon.right) / 2)};
+    const auto movieText = [&sheet] {
+        std::vector<SInt32> flags;
+        for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c)
+            flags.push_back(sheet.Get_COLUMN_Ptr(c)->c_Add_Text_To_Movie);
+        return flags;
+    };
+    const std::vector<SInt32> before = movieText();
+    for (const SInt32 item : {1, 0}) {   // "all off", then "all on"
+        platform::setContextMenuPresenter([item](NSMenu* menu) { menu->itemAtIndex(item)->performAction(); });
+        sheet.Handle_Click_In_Content(press, controlKey, 1);
+        for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
+            const SInt32 type = sheet.Get_Column_TYPE(c);
+            const bool label = type == kColumnLabel || type == kColumnGroup || type == kColumnCode;
+            EXPECT_EQ(movieText()[static_cast<std::size_t>(c - 1)],
+                      label ? (item == 0 ? 1 : 0) : before[static_cast<std::size_t>(c - 1)])
+                << c;
+        }
+    }
+    platform::setContextMenuPresenter({});
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(1)->c_Add_Text_To_Movie, before[0]);   // the pressed time reference column
 }
 
 }  // namespace
