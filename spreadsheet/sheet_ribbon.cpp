@@ -185,6 +185,7 @@ void SPREAD_SHEET_class__::Handle_Click_In_Ribbon(Point local, UInt32 modifiers)
 void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
 {
     switch (number) {
+    case 1: Zoom_Window(); return;
     case 2: Handle_Click_in_Play_Button(0); return;
     case 3: instanceEditHooks().openFront(); return;
     case 4: DoMenu_Do_Print(); return;

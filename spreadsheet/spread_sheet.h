@@ -333,6 +333,11 @@ public:
     // the button is held over them; the thumb follows the mouse. False when no bar is there.
     bool Handle_Click_In_Scroll_Bars(Point local);
 
+    // ---- Placement ----
+    // A labels master list goes to the left third of the main screen (600 wide at most); any other
+    // sheet steps through the arrangements with the movie windows (c_Placement_State).
+    void Zoom_Window();
+
     // ---- Ribbon ----
     // The ribbon buttons of the variation, laid out left to right 10 points apart.
     void Initialise_Buttons(SInt32 variation);
@@ -340,11 +345,12 @@ public:
     SInt32 Get_Ribbon_Button_at(Point local) const;
     // A popup button acts at once; a push or toggle button when the mouse comes up over it.
     void Handle_Click_In_Ribbon(Point local, UInt32 modifiers);
-    // What the button does: Column and Row add a column (after the focused one) or rows (1, with
-    // Option 10, with Control 100; after the last selected row, else the focused one);
-    // Bold and Italic toggle the style; Synchronize writes back; Play, Stop and the marker buttons
-    // work the front movie and the
-    // timeline's markers; Nest sort toggles nested sorting. The others are not available yet.
+    // What the button does: Position places the sheet with the movie windows (Zoom_Window);
+    // Column and Row add a column (after the focused one) or rows (1, with Option 10, with Control
+    // 100; after the last selected row, else the focused one); Bold and Italic toggle the style;
+    // Synchronize writes back; Play, Stop and the marker buttons work the front movie and the
+    // timeline's markers (the last one after inserting a time reference, moving on to the cell
+    // below); Nest sort toggles nested sorting.
     void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
     // The Size button's menu of point sizes, applied with Set_Text_Size.
     void Do_Text_Size_Popup();
@@ -782,6 +788,7 @@ public:
     SInt32 c_Text_Inset_H = 6;
     SInt32 c_Content_Margin = 20;
     SInt32 c_Divider_Tolerance = 3;
+    SInt32 c_Placement_State = 0;   // the arrangement the last placement chose, 0 before any
     SInt32 c_Row_Click_In_Progress = 0;   // 1 while rows are dragged by their numbers
     TXNObject c_Focused_Text = nullptr;
     SInt32 c_Focused_Column = 0;
@@ -931,3 +938,20 @@ NSMenu* LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_
 
 // The visible sheet window whose content holds the global point, front-most first; null when none.
 WindowRef SPREADSHEET__Window_at_Global_Point(Point where);
+
+// What the placement of a sheet beside the movie windows goes by (global frames; empty when the
+// window is missing).
+struct Sheet_Placement {
+    SInt32 state = 1;   // 1 and 4, 5 below the movies; 2 and 3 right of them
+    Rect area{};        // the screen's available area
+    SInt32 title_bar = 0;
+    SInt32 toolbar_bottom = 0;
+    Rect source_movie{};
+    std::vector<Rect> movies;   // the movie display and instance edit movie windows, moved
+};
+// The arrangement after state (1 to 5, cycling): always 1 without movie display and instance edit
+// windows; 1 is passed over without a source movie window or while an instance edit movie is open.
+SInt32 SPREADSHEET__Next_Placement_State(SInt32 state, bool source_movie, bool movie_display, bool instance_edit);
+// The sheet's frame: from the area's left under the title bar (and toolbar), below the source
+// movie in state 1, below or right of the movie windows by the state; at least 200 x 100.
+Rect SPREADSHEET__Placement_Rect(const Sheet_Placement& placement);

@@ -3,6 +3,9 @@
 #include "spreadsheet_fixture.h"
 #include "platform/appkit/context_menu.h"
 #include "platform/toolbox/events.h"
+#include "ui/port_accessors.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -205,6 +208,71 @@ TEST_F(SheetTest, TypeIconMenuSwitchesMovieTextOfLabelColumnsOnly)
     platform::setContextMenuPresenter({});
     EXPECT_EQ(sheet.c_Dirty, 1);
     EXPECT_EQ(sheet.Get_COLUMN_Ptr(1)->c_Add_Text_To_Movie, before[0]);   // the pressed time reference column
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetTest, PositionButtonPlacesTheSheet)
+{
+    SPREAD_SHEET_class__& labels = make(KQSpreadsheetType_LabelsList, 0, 2);
+    labels.Do_Ribbon_Button(1, 0);
+    Rect content{};
+    GetWindowBounds(labels.window_ref, kWindowContentRgn, &content);
+    const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+    EXPECT_EQ(content.left, 3);
+    EXPECT_EQ(content.right, std::min<SInt32>(area.right / 3, 600));
+    EXPECT_EQ(content.bottom, area.bottom - 100);
+
+    SPREAD_SHEET_class__& sorter = make(KQSpreadsheetType_Sorter, 0, 2);
+    sorter.Do_Ribbon_Button(1, 0);
+    GetWindowBounds(sorter.window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(sorter.c_Placement_State, 1);   // no movie windows
+    EXPECT_EQ(content.left, area.left);
+    EXPECT_EQ(content.bottom, area.bottom);
+}
+
+TEST(SheetPlacement, StatesCycleAndSkipTheSourceMovieArrangement)
+{
+    struct Case {
+        SInt32 state;
+        bool source, display, edit;
+        SInt32 next;
+    };
+    for (const Case& c : {Case{0, true, true, false, 1}, Case{1, true, true, false, 2}, Case{5, true, true, false, 1},
+                          Case{5, false, true, false, 2}, Case{5, true, false, true, 2}, Case{3, true, false, false, 1},
+                          Case{4, true, true, false, 5}})
+        EXPECT_EQ(SPREADSHEET__Next_Placement_State(c.state, c.source, c.display, c.edit), c.next)
+            << c.state << c.source << c.display << c.edit;
+}
+
+TEST(SheetPlacement, SheetGoesBelowOrRightOfTheMovies)
+{
+    Sheet_Placement p;
+    p.area = {0, 0, 800, 1280};
+    p.title_bar = 20;
+    p.movies = {Rect{14, 3, 314, 403}};
+    struct Case {
+        SInt32 state;
+        Rect frame;
+    };
+    for (const Case& c : {Case{1, {336, 0, 800, 1280}}, Case{2, {40, 403, 800, 1280}}, Case{5, {336, 0, 800, 1280}}}) {
+        p.state = c.state;
+        const Rect r = SPREADSHEET__Placement_Rect(p);
+        EXPECT_EQ((std::vector<SInt16>{r.top, r.left, r.bottom, r.right}),
+                  (std::vector<SInt16>{c.frame.top, c.frame.left, c.frame.bottom, c.frame.right}))
+            << c.state;
+    }
+    // Without movies, below the source movie; never smaller than 200 x 100.
+    p.movies.clear();
+    p.state = 1;
+    p.source_movie = {20, 0, 760, 500};
+    p.area = {0, 0, 800, 100};
+    const Rect r = SPREADSHEET__Placement_Rect(p);
+    EXPECT_EQ(r.top, 782);
+    EXPECT_EQ(r.bottom, 882);
+    EXPECT_EQ(r.right, 200);
 }
 
 }  // namespace
