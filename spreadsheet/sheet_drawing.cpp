@@ -128,14 +128,29 @@ void SPREAD_SHEET_class__::Draw_Column_Icons(const PortDrawing& drawing, SInt32 
         drawing.text(number.get(), search.right + (space - width) / 2, box.bottom - 7, kBlack, 10, false);
 }
 
-void SPREAD_SHEET_class__::Draw_Ribbon()
+SInt32 SPREAD_SHEET_class__::Ribbon_Buttons_Right() const
 {
-    if (!window_ref || c_Drawing_Suspended || c_Print_Context)
-        return;
     SInt32 right = 0;
     for (SInt32 n = Get_Next_Valid_Button_Number(window_ref, 0, kRibbonLastButton); n > 0;
          n = Get_Next_Valid_Button_Number(window_ref, n, kRibbonLastButton))
         right = std::max<SInt32>(right, Get_BUTTONv4_Surrounding_Rect(window_ref, n).right);
+    return right;
+}
+
+Rect SPREAD_SHEET_class__::Get_Lines_Popup_Rect() const
+{
+    if (!window_ref || c_Variation != KQSpreadsheetType_Transcription)
+        return {0, 0, 0, 0};
+    const SInt32 left = Ribbon_Buttons_Right() + 10;
+    const SInt32 width = static_cast<SInt32>(CGTextMeasure(CFSTR("lines000000000"), CGTextStyle{11, false, false}).width);
+    return {6, static_cast<SInt16>(left), 24, static_cast<SInt16>(left + std::max<SInt32>(width, 60))};
+}
+
+void SPREAD_SHEET_class__::Draw_Ribbon()
+{
+    if (!window_ref || c_Drawing_Suspended || c_Print_Context)
+        return;
+    SInt32 right = Ribbon_Buttons_Right();
     {
         PortDrawing drawing(window_ref);
         if (!drawing.context())
@@ -145,6 +160,14 @@ void SPREAD_SHEET_class__::Draw_Ribbon()
         drawing.paint(ribbon, c_Ribbon_Colour);
         drawing.line(0, static_cast<SInt16>(c_Ribbon_Height - 1), port.right, static_cast<SInt16>(c_Ribbon_Height - 1),
                      c_Grid_Colour);
+        if (const Rect lines = Get_Lines_Popup_Rect(); !isEmpty(lines)) {
+            drawing.paint(lines, {65535, 65535, 65535});
+            drawing.frame(lines, c_Grid_Colour);
+            const auto label = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("lines")));
+            const std::string shown = CFStringToUTF8(label.get()) + ": " + std::to_string(c_Movie_Lines) + " ▾";
+            drawing.text(utf8(shown).get(), lines.left + 5, lines.bottom - 5, kBlack, 11, false);
+            right = lines.right;
+        }
         const auto kind = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(SPREADSHEET__Variation_Title(c_Variation)));
         std::string info = CFStringToUTF8(kind.get()) + "   " + std::to_string(c_nu_Rows) + " × " +
                            std::to_string(c_nu_Columns);

@@ -352,6 +352,12 @@ public:
     // timeline's markers (the last one after inserting a time reference, moving on to the cell
     // below); Nest sort toggles nested sorting.
     void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
+    // The lines popup of a transcription sheet's ribbon (empty rectangle on other sheets): how many
+    // text lines of a row go into movies made from rows, 0 to 20 (c_Movie_Lines).
+    Rect Get_Lines_Popup_Rect() const;
+    void Do_Lines_Popup();
+    // The right edge of the last ribbon button.
+    SInt32 Ribbon_Buttons_Right() const;
     // The Size button's menu of point sizes, applied with Set_Text_Size.
     void Do_Text_Size_Popup();
     // The Color button's colour boxes: the box the mouse comes up over colours the text

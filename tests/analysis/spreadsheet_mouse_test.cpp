@@ -233,6 +233,21 @@ TEST_F(SheetTest, PositionButtonPlacesTheSheet)
     EXPECT_EQ(content.bottom, area.bottom);
 }
 
+TEST_F(SheetTest, LinesPopupOfTranscriptionsSetsTheMovieLines)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Transcription, 0, 1);
+    const Rect lines = sheet.Get_Lines_Popup_Rect();
+    ASSERT_LT(lines.left, lines.right);
+    EXPECT_GT(lines.left, sheet.Ribbon_Buttons_Right());
+    platform::setContextMenuPresenter([](NSMenu* menu) { menu->itemAtIndex(5)->performAction(); });
+    sheet.Handle_Click_In_Content({static_cast<SInt16>(lines.top + 5), static_cast<SInt16>(lines.left + 5)}, 0, 1);
+    platform::setContextMenuPresenter({});
+    EXPECT_EQ(sheet.c_Movie_Lines, 5);
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    const Rect none = make(KQSpreadsheetType_Statistical, 1, 1).Get_Lines_Popup_Rect();
+    EXPECT_EQ(none.right, none.left);
+}
+
 TEST(SheetPlacement, StatesCycleAndSkipTheSourceMovieArrangement)
 {
     struct Case {
