@@ -62,6 +62,8 @@
 #include "ui/window_existence.h"
 #include "ui/window_registry.h"
 
+#include <algorithm>
+
 namespace {
 
 // The work of the application when ui selects a window or closes the front window.
@@ -150,7 +152,8 @@ void registerHooks()
                now - EVENT__g_last_time_RIGHT_mouse_down < 1 || now - EVENT__g_last_time_mouse_scrolled < 2;
     };
 
-    SPREADSHEET__Start_Auto_Save_Timer();
+    SPREADSHEET__Start_Auto_Save_Timer(
+        [] { return std::max(EVENT__g_last_time_ANY_mouse_event, EVENT__g_last_time_key_down_or_up); });
     observeWindowChanges();
     EVENT__Observe_Moved_Windows();
     EVENT_HANDLER__Observe_Focus_Events();

@@ -6,6 +6,7 @@
 #include "package_texts.h"
 #include "spread_sheet.h"
 #include "core/time.h"
+#include "movie/movie_control.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/timer.h"
 #include "platform/saving/replacement_package.h"
@@ -288,16 +289,28 @@ std::vector<WindowRef> sheetWindows()
 
 }  // namespace
 
-void SPREADSHEET__Auto_Save_Tick(double now)
+void SPREADSHEET__Auto_Save_Tick(double now, double lastUserEvent, bool presenting)
 {
+    constexpr double kSecondsBetweenLooks = 60;
+    constexpr double kQuietSeconds = 10;
+    if (now - lastUserEvent < kQuietSeconds)
+        return;
     for (WindowRef window : sheetWindows()) {
         SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
-        if (!sheet || now - sheet->c_Last_Save_Check < 60 || now - sheet->c_Last_Change < 10)
+        if (!sheet || now - sheet->c_Last_Save_Check < kSecondsBetweenLooks)
             continue;
         sheet->c_Last_Save_Check = now;
-        if (sheet->c_Dirty)
+        if (!presenting && sheet->c_Dirty)
             Auto_save(*sheet);
     }
+}
+
+bool SPREADSHEET__Presentation_Running()
+{
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+        if (IsWindowVisible(window) && MOVIE__Is_Full_Screen_Display(window))
+            return true;
+    return false;
 }
 
 void SPREADSHEET__Auto_Save_Every_Sheet()
@@ -307,12 +320,14 @@ void SPREADSHEET__Auto_Save_Every_Sheet()
             Auto_save(*sheet);
 }
 
-void SPREADSHEET__Start_Auto_Save_Timer()
+void SPREADSHEET__Start_Auto_Save_Timer(std::function<double()> lastUserEvent)
 {
     static NSTimer* timer = nullptr;
-    if (timer)
+    if (timer || !lastUserEvent)
         return;
-    timer = NSTimer::scheduledTimerWithTimeInterval(2.0, true, [](NSTimer*) { SPREADSHEET__Auto_Save_Tick(Secs()); });
+    timer = NSTimer::scheduledTimerWithTimeInterval(2.0, true, [lastUserEvent = std::move(lastUserEvent)](NSTimer*) {
+        SPREADSHEET__Auto_Save_Tick(Secs(), lastUserEvent(), SPREADSHEET__Presentation_Running());
+    });
     if (timer)
         timer->retain();
 }

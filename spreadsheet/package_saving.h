@@ -9,6 +9,8 @@
 // first, and never follows links. Main thread only.
 #pragma once
 
+#include <functional>
+
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
@@ -44,11 +46,15 @@ void SPREADSHEET__Set_Largest_Package_File(std::size_t bytes);
 SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask);
 // Saves a changed sheet that was saved before and not opened in part, when the preference allows. 0.
 SInt32 Auto_save(SPREAD_SHEET_class__& sheet);
-// Starts the one repeating auto-save tick of all sheets (every 2 s; a sheet is saved 60 s after its
-// last look and 10 s after its last change). Sheets are found through the window list each tick.
-void SPREADSHEET__Start_Auto_Save_Timer();
-// One tick at the time now (seconds on the clock service): for tests.
-void SPREADSHEET__Auto_Save_Tick(double now);
+// Starts the one repeating auto-save tick of all sheets (every 2 s): a changed sheet is saved at
+// least 60 s after its last look, once the user has left mouse and keys alone for 10 s
+// program-wide, and never while a full-screen presentation runs. lastUserEvent gives the clock
+// (Secs) of the last mouse or key event. Sheets are found through the window list each tick.
+void SPREADSHEET__Start_Auto_Save_Timer(std::function<double()> lastUserEvent);
+// One tick at the time now (seconds on the clock service), the last user event at lastUserEvent.
+void SPREADSHEET__Auto_Save_Tick(double now, double lastUserEvent, bool presenting);
+// Whether a full-screen movie presentation is on screen.
+bool SPREADSHEET__Presentation_Running();
 // Auto-saves every sheet at once, whatever the waiting rules: for an end of the program that cannot
 // wait or ask.
 void SPREADSHEET__Auto_Save_Every_Sheet();

@@ -23,6 +23,9 @@ constexpr RGBColor kNumberColour{52000, 52000, 52000};
 constexpr RGBColor kSelectedColour{45000, 52000, 65535};
 constexpr RGBColor kErrorColour{65535, 20000, 20000};
 constexpr RGBColor kBlack{0, 0, 0};
+constexpr RGBColor kIconColour{20000, 20000, 20000};
+constexpr RGBColor kStrokeColour{60000, 0, 0};
+constexpr RGBColor kTypeTileColour{16000, 32000, 52000};
 
 CFRef<CFStringRef> utf8(const std::string& text)
 {
@@ -40,16 +43,114 @@ Rect intersect(const Rect& a, const Rect& b)
     return isEmpty(r) ? Rect{0, 0, 0, 0} : r;
 }
 
+// A red stroke from the bottom left to the top right of the rectangle, two pixels thick.
+void redStroke(const PortDrawing& drawing, const Rect& r)
+{
+    const SInt16 h = static_cast<SInt16>(std::min(r.right - r.left, r.bottom - r.top) / 2);
+    const SInt16 cx = static_cast<SInt16>((r.left + r.right) / 2);
+    const SInt16 cy = static_cast<SInt16>((r.top + r.bottom) / 2);
+    drawing.line(cx - h, cy + h, cx + h, cy - h, kStrokeColour);
+    drawing.line(cx - h, cy + h + 1, cx + h, cy - h + 1, kStrokeColour);
+}
+
+// The padlock: a body under a shackle, closed and filled when locked, open and hollow otherwise.
+void drawLock(const PortDrawing& drawing, const Rect& r, bool locked)
+{
+    const SInt16 middle = static_cast<SInt16>(r.top + 5);
+    const Rect body{middle, r.left, r.bottom, r.right};
+    const SInt16 lift = locked ? 0 : 2;
+    const Rect shackle{static_cast<SInt16>(r.top - lift), static_cast<SInt16>(r.left + 2),
+                       static_cast<SInt16>(middle + 1 - lift), static_cast<SInt16>(r.right - 2)};
+    drawing.frame(shackle, kIconColour);
+    if (locked)
+        drawing.paint(body, kIconColour);
+    else
+        drawing.frame(body, kIconColour);
+}
+
+// The magnifier: a lens with its handle to the bottom right.
+void drawSearch(const PortDrawing& drawing, const Rect& r)
+{
+    const Rect lens{r.top, r.left, static_cast<SInt16>(r.bottom - 4), static_cast<SInt16>(r.right - 4)};
+    CGContextRef context = drawing.context();
+    CGContextSetRGBStrokeColor(context, kIconColour.red / 65535.0, kIconColour.green / 65535.0,
+                               kIconColour.blue / 65535.0, 1);
+    CGContextSetLineWidth(context, 1.5);
+    CGContextBeginPath(context);
+    CGContextAddEllipseInRect(context, CGRectInset(drawing.cgRect(lens), 0.75, 0.75));
+    CGContextStrokePath(context);
+    drawing.line(static_cast<SInt16>(r.right - 5), static_cast<SInt16>(r.bottom - 5), static_cast<SInt16>(r.right - 1),
+                 static_cast<SInt16>(r.bottom - 1), kIconColour, 2);
+}
+
+// The column type: a coloured tile with the type's letter.
+void drawTypeIcon(const PortDrawing& drawing, const Rect& r, SInt32 type)
+{
+    if (r.right <= r.left)
+        return;
+    const char* letter = "?";
+    switch (type) {
+    case kColumnTimeReference: letter = "T"; break;
+    case kColumnTranscription: letter = "N"; break;
+    case kColumnSpeaker: letter = "S"; break;
+    case kColumnLabel: letter = "L"; break;
+    case kColumnGroup: letter = "G"; break;
+    case kColumnCode: letter = "C"; break;
+    case kColumnPicture: letter = "P"; break;
+    case kColumnInstanceFlag: letter = "F"; break;
+    default: break;
+    }
+    drawing.paint(r, kTypeTileColour);
+    drawing.text(utf8(letter).get(), r.left + 3, r.bottom - 3, {65535, 65535, 65535}, 10, true);
+}
+
 }  // namespace
+
+void SPREAD_SHEET_class__::Draw_Column_Icons(const PortDrawing& drawing, SInt32 column)
+{
+    const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    const Rect lock = Get_little_Lock_Rect(column);
+    const Rect search = Get_Search_Icon_Rect(column);
+    const Rect type = Get_Column_Type_Icon_Rect(column);
+    drawLock(drawing, lock, col->c_Locked);
+    drawSearch(drawing, search);
+    if (!col->c_Can_Search)
+        redStroke(drawing, search);
+    drawTypeIcon(drawing, type, col->c_Type);
+    if (!col->c_Add_Text_To_Movie && type.right > type.left)
+        redStroke(drawing, type);
+    // The number, when it fits between the search and type icons.
+    const auto number = utf8(std::to_string(column));
+    const Rect box = Get_Column_Number_Rect(column);
+    const double width = CGTextMeasure(number.get(), CGTextStyle{10, false, false}).width;
+    const double space = type.left - search.right;
+    if (space - width > 5.0)
+        drawing.text(number.get(), search.right + (space - width) / 2, box.bottom - 7, kBlack, 10, false);
+}
+
+SInt32 SPREAD_SHEET_class__::Ribbon_Buttons_Right() const
+{
+    SInt32 right = 0;
+    for (SInt32 n = Get_Next_Valid_Button_Number(window_ref, 0, kRibbonLastButton); n > 0;
+         n = Get_Next_Valid_Button_Number(window_ref, n, kRibbonLastButton))
+        right = std::max<SInt32>(right, Get_BUTTONv4_Surrounding_Rect(window_ref, n).right);
+    return right;
+}
+
+Rect SPREAD_SHEET_class__::Get_Lines_Popup_Rect() const
+{
+    if (!window_ref || c_Variation != KQSpreadsheetType_Transcription)
+        return {0, 0, 0, 0};
+    const SInt32 left = Ribbon_Buttons_Right() + 10;
+    const SInt32 width = static_cast<SInt32>(CGTextMeasure(CFSTR("lines000000000"), CGTextStyle{11, false, false}).width);
+    return {6, static_cast<SInt16>(left), 24, static_cast<SInt16>(left + std::max<SInt32>(width, 60))};
+}
 
 void SPREAD_SHEET_class__::Draw_Ribbon()
 {
     if (!window_ref || c_Drawing_Suspended || c_Print_Context)
         return;
-    SInt32 right = 0;
-    for (SInt32 n = Get_Next_Valid_Button_Number(window_ref, 0, kRibbonLastButton); n > 0;
-         n = Get_Next_Valid_Button_Number(window_ref, n, kRibbonLastButton))
-        right = std::max<SInt32>(right, Get_BUTTONv4_Surrounding_Rect(window_ref, n).right);
+    SInt32 right = Ribbon_Buttons_Right();
     {
         PortDrawing drawing(window_ref);
         if (!drawing.context())
@@ -59,6 +160,14 @@ void SPREAD_SHEET_class__::Draw_Ribbon()
         drawing.paint(ribbon, c_Ribbon_Colour);
         drawing.line(0, static_cast<SInt16>(c_Ribbon_Height - 1), port.right, static_cast<SInt16>(c_Ribbon_Height - 1),
                      c_Grid_Colour);
+        if (const Rect lines = Get_Lines_Popup_Rect(); !isEmpty(lines)) {
+            drawing.paint(lines, {65535, 65535, 65535});
+            drawing.frame(lines, c_Grid_Colour);
+            const auto label = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("lines")));
+            const std::string shown = CFStringToUTF8(label.get()) + ": " + std::to_string(c_Movie_Lines) + " ▾";
+            drawing.text(utf8(shown).get(), lines.left + 5, lines.bottom - 5, kBlack, 11, false);
+            right = lines.right;
+        }
         const auto kind = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(SPREADSHEET__Variation_Title(c_Variation)));
         std::string info = CFStringToUTF8(kind.get()) + "   " + std::to_string(c_nu_Rows) + " × " +
                            std::to_string(c_nu_Columns);
@@ -147,7 +256,7 @@ void SPREAD_SHEET_class__::Draw_Grid()
             continue;
         drawing.paint(number, kNumberColour);
         drawing.frame(number, c_Grid_Colour);
-        drawing.text(utf8(std::to_string(column)).get(), number.left + 4, number.bottom - 7, kBlack, 10, false);
+        Draw_Column_Icons(drawing, column);
         for (SInt32 level = 0; level < c_nu_Title_Levels; ++level) {
             const Rect title = Get_Title_Rect(column, level);
             TXNObject object = col->c_Title_Text[static_cast<std::size_t>(level)];

@@ -4,11 +4,8 @@
 #include "spread_sheet.h"
 
 #include "core/time.h"
-#include "core/window_types.h"
-#include "movie/instance_edit_hooks.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
-#include "ui/front_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/translation.h"
 #include "ui/undo_dispatcher.h"
@@ -115,6 +112,12 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         Do_Menu_Right_Click_Area_Above_Row_Numbers();
         return;
     }
+    if (const SInt32 divider = Get_Column_Divider_Clicked_on(local)) {
+        Handle_Click_in_Column_divider(divider);
+        return;
+    }
+    if (!copy && Handle_Click_in_Column_Icons(local, modifiers))
+        return;
     for (SInt32 c = 1; (copy || menu) && c <= c_nu_Columns; ++c) {
         const Rect box = Get_Column_Number_Rect(c);
         if (local.h >= box.left && local.h < box.right && local.v >= box.top && local.v < box.bottom) {
@@ -154,25 +157,10 @@ void SPREAD_SHEET_class__::Handle_Click_In_Content(Point local, UInt32 modifiers
         return;
     }
     if (column == 0) {
-        Focus_Off();
-        Select_Row(row, add || copy);
-        if (copy) {
-            Draw_Content_();
-            Drag_Copy(0);
-            return;
-        }
-        if (clicks >= 2) {
-            if (const SInt32 reference = Get_Column_of_First_MOVIE_Reference_cell_In_Row(*this, row))
-                Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, reference, row, true, clicks);
-        } else if (Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW)) {
-            // An open instance edit movie follows the row clicked.
-            SInt32 referenceColumn = 0, referenceRow = 0;
-            if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0)
-                instanceEditHooks().openSheetCell(*this, referenceColumn, referenceRow, 0);
-            if (!IsValidWindowPtr(window_ref))
-                return;
-        }
-    } else if (row == 0) {
+        Handle_Click_in_Row_Number(row, local, modifiers, clicks);
+        return;
+    }
+    if (row == 0) {
         Deselect_All_Cells();
         Set_Focus(column, 0);
     } else {

@@ -226,6 +226,13 @@ SInt32 SPREAD_SHEET_class__::Do_TAB_RED_Markers(SInt32 step)
     return 0;
 }
 
+SInt32 SPREAD_SHEET_class__::Do_TAB_RED_Markers__using_Default_LOOP_Time()
+{
+    if (Time_Line__* timeline = firstTimeline())
+        TIMELINE__tab_strip_calls().red_markers_for_loop_time(*timeline, std::clamp<SInt32>(c_Time_Gap, 1, 999));
+    return 0;
+}
+
 SInt32 SPREAD_SHEET_class__::Do_TAB_Nudge_RED_Markers(SInt32 step)
 {
     if (Time_Line__* timeline = firstTimeline())

@@ -83,6 +83,7 @@ constexpr SInt32 kTitleBelowImage = 13;
 constexpr SInt32 kAddColumnUndo = 40;
 constexpr SInt32 kColorButton = 9;
 constexpr SInt32 kSizeButton = 10;
+constexpr SInt32 kMaximumMovieLines = 20;
 constexpr std::array kTextSizes{7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 48, 56};
 
 UInt32 shownBit(SInt32 variation)
@@ -152,6 +153,11 @@ SInt32 SPREAD_SHEET_class__::Get_Ribbon_Button_at(Point local) const
 
 void SPREAD_SHEET_class__::Handle_Click_In_Ribbon(Point local, UInt32 modifiers)
 {
+    const Rect lines = Get_Lines_Popup_Rect();
+    if (local.h >= lines.left && local.h < lines.right && local.v >= lines.top && local.v < lines.bottom) {
+        Do_Lines_Popup();
+        return;
+    }
     const SInt32 number = Get_Ribbon_Button_at(local);
     const RibbonButton* button = buttonNumbered(number);
     if (!button)
@@ -185,6 +191,7 @@ void SPREAD_SHEET_class__::Handle_Click_In_Ribbon(Point local, UInt32 modifiers)
 void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
 {
     switch (number) {
+    case 1: Zoom_Window(); return;
     case 2: Handle_Click_in_Play_Button(0); return;
     case 3: instanceEditHooks().openFront(); return;
     case 4: DoMenu_Do_Print(); return;
@@ -208,6 +215,13 @@ void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
     case 20: Do_TAB_Nudge_RED_Markers(1); break;
     case 21:
         Insert_Movie_reference(*this);
+        COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+        break;
+    case 22:
+        // A time reference from the markers, then on to the next loop and the cell below.
+        Insert_Movie_reference(*this);
+        Do_TAB_RED_Markers__using_Default_LOOP_Time();
+        Shift_FOCUS_to_cell_below_current_focus();
         COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
         break;
     case kRibbonExecute:
@@ -280,6 +294,24 @@ void SPREAD_SHEET_class__::Ribbon_Add_Rows(SInt32 count)
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(0);
     Scroll_Cell_into_View_if_Necessary(1, moved_to);
     c_Dirty = 1;
+}
+
+void SPREAD_SHEET_class__::Do_Lines_Popup()
+{
+    std::vector<CFRef<CFStringRef>> titles;
+    std::vector<Organiser_Popup_Item> items;
+    for (SInt32 lines = 0; lines <= kMaximumMovieLines; ++lines) {
+        titles.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::to_string(lines))));
+        items.push_back({titles.back().get(), true, lines == c_Movie_Lines});
+    }
+    c_Menu_Open = 1;
+    const SInt32 chosen = Organiser_Popup_Choice(items);
+    c_Menu_Open = 0;
+    if (chosen < 1 || chosen - 1 == c_Movie_Lines)
+        return;
+    c_Movie_Lines = chosen - 1;
+    c_Dirty = 1;
+    Draw_Ribbon();
 }
 
 void SPREAD_SHEET_class__::Do_Text_Size_Popup()

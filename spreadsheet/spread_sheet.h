@@ -26,6 +26,7 @@
 #include <vector>
 
 class NSMenu;
+class PortDrawing;
 class PREP_ITEM__Super_Class__;
 class PREP_Item___ITEM_class;
 class Time_Line__;
@@ -300,6 +301,18 @@ public:
     void Scroll_LEFT_RIGHT(SInt32 left, SInt32 page);
     // Cell under a local point: column, row (0 for a title) and level; false when none.
     bool Get_Column_and_Row_at(Point where, SInt32& column, SInt32& row, SInt32& level) const;
+    // The column whose divider zone (from c_Divider_Tolerance left of its right edge to
+    // tolerance + 2 right of it, half-open) holds the point, between the ribbon and the bottom of
+    // title level 0; 0 when none.
+    SInt32 Get_Column_Divider_Clicked_on(Point where) const;
+    // The first row whose column-1 cell holds y, borders included (so the upper row on a shared
+    // border); the row count + 1 below the last row; 0 above the first row or without rows.
+    SInt32 Get_ROW_bounding_Y(SInt32 y) const;
+    // The lock, search and movie-text (column type) icons of a column number box; empty for a
+    // column out of range, zero-sized at its place for a type without icon.
+    Rect Get_little_Lock_Rect(SInt32 column) const;
+    Rect Get_Search_Icon_Rect(SInt32 column) const;
+    Rect Get_Column_Type_Icon_Rect(SInt32 column) const;
 
     // ---- Scroll bars (window-local pixels) ----
     // The vertical bar right of the content below the ribbon, the horizontal bar under it; each
@@ -320,6 +333,11 @@ public:
     // the button is held over them; the thumb follows the mouse. False when no bar is there.
     bool Handle_Click_In_Scroll_Bars(Point local);
 
+    // ---- Placement ----
+    // A labels master list goes to the left third of the main screen (600 wide at most); any other
+    // sheet steps through the arrangements with the movie windows (c_Placement_State).
+    void Zoom_Window();
+
     // ---- Ribbon ----
     // The ribbon buttons of the variation, laid out left to right 10 points apart.
     void Initialise_Buttons(SInt32 variation);
@@ -327,12 +345,19 @@ public:
     SInt32 Get_Ribbon_Button_at(Point local) const;
     // A popup button acts at once; a push or toggle button when the mouse comes up over it.
     void Handle_Click_In_Ribbon(Point local, UInt32 modifiers);
-    // What the button does: Column and Row add a column (after the focused one) or rows (1, with
-    // Option 10, with Control 100; after the last selected row, else the focused one);
-    // Bold and Italic toggle the style; Synchronize writes back; Play, Stop and the marker buttons
-    // work the front movie and the
-    // timeline's markers; Nest sort toggles nested sorting. The others are not available yet.
+    // What the button does: Position places the sheet with the movie windows (Zoom_Window);
+    // Column and Row add a column (after the focused one) or rows (1, with Option 10, with Control
+    // 100; after the last selected row, else the focused one); Bold and Italic toggle the style;
+    // Synchronize writes back; Play, Stop and the marker buttons work the front movie and the
+    // timeline's markers (the last one after inserting a time reference, moving on to the cell
+    // below); Nest sort toggles nested sorting.
     void Do_Ribbon_Button(SInt32 number, UInt32 modifiers);
+    // The lines popup of a transcription sheet's ribbon (empty rectangle on other sheets): how many
+    // text lines of a row go into movies made from rows, 0 to 20 (c_Movie_Lines).
+    Rect Get_Lines_Popup_Rect() const;
+    void Do_Lines_Popup();
+    // The right edge of the last ribbon button.
+    SInt32 Ribbon_Buttons_Right() const;
     // The Size button's menu of point sizes, applied with Set_Text_Size.
     void Do_Text_Size_Popup();
     // The Color button's colour boxes: the box the mouse comes up over colours the text
@@ -450,6 +475,9 @@ public:
     void Draw_Content_();
     void Draw_Ribbon();
     void Draw_Cell(CGContextRef context, CGFloat height, SInt32 column, SInt32 row);
+    // The lock, search and type icons of a column number box, crossed out where switched off, and
+    // the column number when it fits between them.
+    void Draw_Column_Icons(const PortDrawing& drawing, SInt32 column);
 
     // ---- Selection and focus ----
     void Deselect_All_Cells();
@@ -467,6 +495,34 @@ public:
     // Waits for the button to come up and drops the column (0: the selected rows) on the sheet
     // under the mouse.
     void Drag_Copy(SInt32 column);
+    // A press on a column divider: the column follows the mouse until the button comes up.
+    void Handle_Click_in_Column_divider(SInt32 column);
+    // One step of that drag to the local x: the column's left edge stays, its width becomes at
+    // least 2; with equalise, columns of width 0 are deleted for good and every column gets the
+    // dragged column's right edge divided by its number. -1 when the column is (then) gone.
+    SInt32 Drag_Column_Divider_to(SInt32 column, SInt32 mouse_h, bool equalise);
+    // A press on a row number: Command toggles the row, Shift extends the selection of rows to it,
+    // else the row alone is selected (Option keeps the selection). Then, once the mouse moves more
+    // than 5 pixels up or down, the rows follow it and are dropped where the button comes up.
+    void Handle_Click_in_Row_Number(SInt32 row, Point local, UInt32 modifiers, UInt32 clicks);
+    void Select_Rows_for_Press(SInt32 row, UInt32 modifiers);
+    // The drop of a row drag whose pressed row's top is now at the local y: with the pressed row
+    // selected every selected row moves after the row under y, else the pressed row alone moves
+    // there. The number of rows moved; the sheet is changed when any moved.
+    SInt32 Drop_Dragged_Rows(SInt32 row, SInt32 top);
+    // The icons of a column number box: the lock toggles the column's lock, the search icon its
+    // searching, the type icon whether its text goes into movies. -1 for a column out of range.
+    SInt32 Handle_click_in_Lock(SInt32 column);
+    SInt32 Handle_click_in_Search_Icon(SInt32 column);
+    SInt32 Handle_Click_in_Column_Type_Icon(SInt32 column);
+    // The type icon's menu (right or Control press): "all on" or "all off" sets whether the text
+    // of every Label, Group and Code column goes into movies.
+    void Handle_Right_Click_in_Column_Type_Icon();
+    // The number of such columns changed; the sheet is changed when any was.
+    SInt32 Set_Movie_Text_of_Label_Columns(bool on);
+    // The icon of the column number box under the point, as the handler above it runs (the type
+    // icon's menu with Control); false when the point is on none.
+    bool Handle_Click_in_Column_Icons(Point local, UInt32 modifiers);
 
     // ---- Keys ----
     // Enter, Tab and Shift-Tab, and the arrows move the focus between cells (wrapping at the ends of
@@ -489,6 +545,9 @@ public:
     SInt32 Do_TAB_BLACK_Markers_forward_and_expand_RED_MARKERS(SInt32 step);
     SInt32 Do_TAB_RED_Markers(SInt32 step);
     SInt32 Do_TAB_Nudge_RED_Markers(SInt32 step);
+    // The red markers of the first timeline window stepped on by the sheet's loop time (c_Time_Gap
+    // seconds, 1 to 999).
+    SInt32 Do_TAB_RED_Markers__using_Default_LOOP_Time();
 
     // ---- Row and column editing ----
     // First stage of deletion: height (width) to 0, moved to the end; undoable.
@@ -734,6 +793,9 @@ public:
     SInt32 c_Text_Inset_V = 3;
     SInt32 c_Text_Inset_H = 6;
     SInt32 c_Content_Margin = 20;
+    SInt32 c_Divider_Tolerance = 3;
+    SInt32 c_Placement_State = 0;   // the arrangement the last placement chose, 0 before any
+    SInt32 c_Row_Click_In_Progress = 0;   // 1 while rows are dragged by their numbers
     TXNObject c_Focused_Text = nullptr;
     SInt32 c_Focused_Column = 0;
     SInt32 c_Focused_Row = 0;
@@ -882,3 +944,20 @@ NSMenu* LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_Items_from_LINKs_in_
 
 // The visible sheet window whose content holds the global point, front-most first; null when none.
 WindowRef SPREADSHEET__Window_at_Global_Point(Point where);
+
+// What the placement of a sheet beside the movie windows goes by (global frames; empty when the
+// window is missing).
+struct Sheet_Placement {
+    SInt32 state = 1;   // 1 and 4, 5 below the movies; 2 and 3 right of them
+    Rect area{};        // the screen's available area
+    SInt32 title_bar = 0;
+    SInt32 toolbar_bottom = 0;
+    Rect source_movie{};
+    std::vector<Rect> movies;   // the movie display and instance edit movie windows, moved
+};
+// The arrangement after state (1 to 5, cycling): always 1 without movie display and instance edit
+// windows; 1 is passed over without a source movie window or while an instance edit movie is open.
+SInt32 SPREADSHEET__Next_Placement_State(SInt32 state, bool source_movie, bool movie_display, bool instance_edit);
+// The sheet's frame: from the area's left under the title bar (and toolbar), below the source
+// movie in state 1, below or right of the movie windows by the state; at least 200 x 100.
+Rect SPREADSHEET__Placement_Rect(const Sheet_Placement& placement);

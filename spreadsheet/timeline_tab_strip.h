@@ -20,5 +20,7 @@ struct TimelineTabStripCalls {
     std::function<void(Time_Line__&, SInt32 step)> tab_black_markers_widening_red = [](Time_Line__&, SInt32) {};
     std::function<void(Time_Line__&, SInt32 step)> tab_red_markers = [](Time_Line__&, SInt32) {};
     std::function<void(Time_Line__&, SInt32 step)> nudge_red_markers = [](Time_Line__&, SInt32) {};
+    // The red markers stepped on by a loop of the length (seconds).
+    std::function<void(Time_Line__&, double length)> red_markers_for_loop_time = [](Time_Line__&, double) {};
 };
 TimelineTabStripCalls& TIMELINE__tab_strip_calls();

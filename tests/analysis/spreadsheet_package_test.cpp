@@ -485,16 +485,34 @@ TEST_F(PackageTest, AutoSaveTickSavesChangedSavedSheetsOnlyWhenIdle)
     for (SPREAD_SHEET_class__* sheet : {&saved, &never}) {
         sheet->c_Dirty = 1;
         sheet->c_Last_Save_Check = 0;
-        sheet->c_Last_Change = 95;
     }
-    SPREADSHEET__Auto_Save_Tick(100);   // changed 5 s ago: not yet
+    SPREADSHEET__Auto_Save_Tick(100, 95, false);   // the user acted 5 s ago: not yet
     EXPECT_EQ(saved.c_Dirty, 1);
-    SPREADSHEET__Auto_Save_Tick(200);
+    SPREADSHEET__Auto_Save_Tick(200, 95, false);
     EXPECT_EQ(saved.c_Dirty, 0);
     EXPECT_EQ(never.c_Dirty, 1);   // never saved: never saved automatically
     EXPECT_TRUE(testsupport::scriptedPrompts().shownPanels().empty());
     delete &saved;
-    SPREADSHEET__Auto_Save_Tick(400);   // a closed sheet is no longer reached
+    SPREADSHEET__Auto_Save_Tick(400, 95, false);   // a closed sheet is no longer reached
+}
+
+TEST_F(PackageTest, AutoSaveWaitsForTheLookIntervalAndSkipsPresentations)
+{
+    SPREAD_SHEET_class__& sheet = sample();
+    const fs::path package = folder_ / "Quiet.MCtxt";
+    ASSERT_EQ(SPREADSHEET__Write_Package(sheet, package.string()), 0);
+    sheet.c_File_Path = package.string();
+    sheet.c_Dirty = 1;
+    sheet.c_Last_Save_Check = 0;
+    SPREADSHEET__Auto_Save_Tick(100, 0, true);   // presenting: the look is taken, nothing saved
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    EXPECT_EQ(sheet.c_Last_Save_Check, 100);
+    SPREADSHEET__Auto_Save_Tick(150, 0, false);   // 50 s after the last look: not yet
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    sheet.c_Last_Change = 159;   // an edit of the sheet itself does not hold the save back
+    SPREADSHEET__Auto_Save_Tick(160, 0, false);
+    EXPECT_EQ(sheet.c_Dirty, 0);
+    delete &sheet;
 }
 
 TEST(CellIdText, WrittenAndRead)

@@ -98,6 +98,9 @@ void setTabStripCalls()
     strip.nudge_red_markers = [](Time_Line__& timeline, SInt32 step) {
         TAB_STRIP___Do_Tab__NUDGE__RED_Markers(timeline, step);
     };
+    strip.red_markers_for_loop_time = [](Time_Line__& timeline, double length) {
+        TAB_STRIP___Do_Tab_RED_Markers__using_Default_LOOP_Time(timeline, length);
+    };
 }
 
 // The window calls of the model and the code below the timeline window.

@@ -1,0 +1,350 @@
+// Presses on the column dividers, the row numbers and the icons of the column number boxes:
+// resizing columns, dragging rows to a new place, and the lock, search and movie-text toggles.
+#include "movie_reference.h"
+#include "spread_sheet.h"
+
+#include "core/drawing_host.h"
+#include "core/translation.h"
+#include "core/window_services.h"
+#include "core/window_types.h"
+#include "movie/instance_edit_hooks.h"
+#include "moviemaking/organiser/organiser_popup.h"
+#include "platform/appkit/cursor.h"
+#include "platform/toolbox/events.h"
+#include "ui/front_windows.h"
+#include "ui/port_accessors.h"
+#include "ui/port_drawing.h"
+#include "ui/translation.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr SInt32 kRowDragThreshold = 5;
+constexpr SInt16 kLockWidth = 10, kLockHeight = 12;
+constexpr SInt16 kSearchSize = 12;
+constexpr SInt16 kTypeIconSize = 14;
+constexpr RGBColor kDropLineColour{0, 20000, 65000};
+
+bool contains(const Rect& r, Point p)
+{
+    return p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom;
+}
+
+Rect grown(Rect r, SInt16 by)
+{
+    return {static_cast<SInt16>(r.top - by), static_cast<SInt16>(r.left - by), static_cast<SInt16>(r.bottom + by),
+            static_cast<SInt16>(r.right + by)};
+}
+
+bool typeHasIcon(SInt32 type)
+{
+    switch (type) {
+    case kColumnTimeReference:
+    case kColumnTranscription:
+    case kColumnSpeaker:
+    case kColumnLabel:
+    case kColumnGroup:
+    case kColumnCode:
+    case kColumnPicture:
+    case kColumnInstanceFlag: return true;
+    default: return false;
+    }
+}
+
+// A picture of the size centred vertically in the box with its horizontal centre at x.
+Rect iconAt(const Rect& box, SInt32 centre_h, SInt16 width, SInt16 height)
+{
+    const SInt32 top = (box.top + box.bottom - height) / 2;
+    const SInt32 left = centre_h - width / 2;
+    return {static_cast<SInt16>(top), static_cast<SInt16>(left), static_cast<SInt16>(top + height),
+            static_cast<SInt16>(left + width)};
+}
+
+Point localMouse(WindowRef window)
+{
+    Point where{};
+    GetGlobalMouse(&where);
+    GlobalToLocal_64_32(where, NSWindow::fromWindowRef(window));
+    return where;
+}
+
+}  // namespace
+
+// ---- Hit tests ----
+
+SInt32 SPREAD_SHEET_class__::Get_Column_Divider_Clicked_on(Point where) const
+{
+    if (c_nu_Columns < 1 || where.v < c_Ribbon_Height || where.v > Get_Title_Rect(1, 0).bottom)
+        return 0;
+    const SInt32 shift = c_Row_Number_Width + c_Horizontal_Offset;
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        const SInt32 right = Get_COLUMN_Ptr(column)->c_Right + shift;
+        if (where.h >= right - c_Divider_Tolerance && where.h < right + c_Divider_Tolerance + 2)
+            return column;
+    }
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Get_ROW_bounding_Y(SInt32 y) const
+{
+    if (c_nu_Columns < 1 || c_nu_Rows < 1)
+        return 0;
+    for (SInt32 row = 1; row <= c_nu_Rows; ++row) {
+        const Rect r = Get_Cell_Rect(1, row);
+        if (y >= r.top && y <= r.bottom)
+            return row;
+    }
+    return y > Get_Cell_Rect(1, c_nu_Rows).bottom ? c_nu_Rows + 1 : 0;
+}
+
+Rect SPREAD_SHEET_class__::Get_little_Lock_Rect(SInt32 column) const
+{
+    if (!Get_COLUMN_Ptr(column))
+        return {0, 0, 0, 0};
+    const Rect box = Get_Column_Number_Rect(column);
+    return iconAt(box, box.left + 10, kLockWidth, kLockHeight);
+}
+
+Rect SPREAD_SHEET_class__::Get_Search_Icon_Rect(SInt32 column) const
+{
+    if (!Get_COLUMN_Ptr(column))
+        return {0, 0, 0, 0};
+    const Rect box = Get_Column_Number_Rect(column);
+    return iconAt(box, box.left + 25, kSearchSize, kSearchSize);
+}
+
+Rect SPREAD_SHEET_class__::Get_Column_Type_Icon_Rect(SInt32 column) const
+{
+    const SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col)
+        return {0, 0, 0, 0};
+    const Rect box = Get_Column_Number_Rect(column);
+    const SInt16 size = typeHasIcon(col->c_Type) ? kTypeIconSize : 0;
+    SInt32 left = box.right - size / 2 - 11;
+    if (left + size >= box.right)
+        left = box.right - 1 - size;
+    left = std::max<SInt32>(left, box.left + 50);
+    Rect r = iconAt(box, left + size / 2, size, size);
+    r.left = static_cast<SInt16>(left);
+    r.right = static_cast<SInt16>(left + size);
+    return r;
+}
+
+// ---- Column dividers ----
+
+SInt32 SPREAD_SHEET_class__::Drag_Column_Divider_to(SInt32 column, SInt32 mouse_h, bool equalise)
+{
+    SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col)
+        return -1;
+    c_Dirty = 1;
+    const SInt32 left = col->c_Right - col->c_Width + c_Row_Number_Width + c_Horizontal_Offset;
+    Set_Column_Width_to(column, std::max<SInt32>(2, mouse_h - left));
+    if (equalise) {
+        Delete_PERMANENTLY_Zero_Width_Columns();
+        col = Get_COLUMN_Ptr(column);
+        if (!col)
+            return -1;
+        const SInt32 share = col->c_Right / column;
+        for (auto& each : c_Columns)
+            each->c_Width = share;
+        Recalculate_Running_Sums();
+    }
+    COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    return 0;
+}
+
+void SPREAD_SHEET_class__::Handle_Click_in_Column_divider(SInt32 column)
+{
+    NSCursor::resizeLeftRightCursor()->set();
+    const WindowRef window = window_ref;
+    std::optional<Point> last;
+    for (bool first = true; first || (Button_OSX() && IsValidWindowPtr(window)); first = false) {
+        const Point where = localMouse(window);
+        if (last && last->h == where.h && last->v == where.v)
+            continue;
+        last = where;
+        if (Drag_Column_Divider_to(column, where.h, GetCurrentKeyModifiers() & optionKey) < 0)
+            break;
+        Draw_Content_();
+    }
+    NSCursor::arrowCursor()->set();
+}
+
+// ---- Row numbers ----
+
+void SPREAD_SHEET_class__::Select_Rows_for_Press(SInt32 row, UInt32 modifiers)
+{
+    if (modifiers & cmdKey) {
+        const bool wasSelected = Is_Row_Selected(row);
+        for (SInt32 column = 1; column <= c_nu_Columns; ++column)
+            Get_CELL_Ptr(column, row)->c_Selected = wasSelected ? 0 : 1;
+        return;
+    }
+    if (modifiers & shiftKey) {
+        const std::vector<SInt32> selected = Get_Selected_Rows();
+        const SInt32 first = selected.empty() ? row : std::min(selected.front(), row);
+        const SInt32 last = selected.empty() ? row : std::max(selected.back(), row);
+        for (SInt32 r = first; r <= last; ++r)
+            Select_Row(r, true);
+        return;
+    }
+    if (!(modifiers & optionKey))
+        for (auto& column : c_Columns)
+            for (auto& cell : column->c_Cells)
+                cell->c_Selected = cell->c_Error_Flag = 0;
+    Select_Row(row, true);
+}
+
+SInt32 SPREAD_SHEET_class__::Drop_Dragged_Rows(SInt32 row, SInt32 top)
+{
+    if (row < 1 || row > c_nu_Rows || c_nu_Columns < 1)
+        return 0;
+    const SInt32 drop = Get_ROW_bounding_Y(top);
+    SInt32 moved = 0;
+    if (Is_Row_Selected(row)) {
+        moved = Move_All_SELECTED_ROWs_after_Row(drop);
+    } else {
+        const SInt32 target = std::clamp<SInt32>(drop < row ? drop + 1 : drop, 1, c_nu_Rows);
+        moved = target != row ? 1 : 0;
+        Move_Row_to(row, target);
+    }
+    if (moved)
+        c_Dirty = 1;
+    return moved;
+}
+
+void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, UInt32 modifiers, UInt32 clicks)
+{
+    Focus_Off();
+    Select_Rows_for_Press(row, modifiers);
+    Draw_Content_();
+    if (modifiers & optionKey) {
+        Drag_Copy(0);
+        return;
+    }
+    const WindowRef window = window_ref;
+    const SInt32 rowTop = Get_Cell_Rect(c_nu_Columns, row).top;
+    bool dragging = false;
+    SInt32 top = rowTop;
+    while (Button_OSX() && IsValidWindowPtr(window)) {
+        const Point where = localMouse(window);
+        if (!dragging && std::abs(where.v - local.v) <= kRowDragThreshold)
+            continue;
+        if (!dragging) {
+            dragging = true;
+            c_Row_Click_In_Progress = 1;
+            Prepare_Undo_MULTICEL_Shift_or_Sort_Rows();
+        }
+        top = std::max<SInt32>(Header_Bottom(), rowTop + where.v - local.v);
+        // The rows stay in place while dragged; a line shows where they will go.
+        Draw_Content_();
+        const SInt32 drop = Get_ROW_bounding_Y(top);
+        const SInt32 lineAt = drop > c_nu_Rows ? Get_Cell_Rect(1, c_nu_Rows).bottom : Get_Cell_Rect(1, drop).bottom;
+        PortDrawing drawing(window);
+        const Rect content = Get_Content_Display_Rect();
+        drawing.line(0, static_cast<SInt16>(lineAt), content.right, static_cast<SInt16>(lineAt), kDropLineColour, 3);
+        Flush_Window_Port(window);
+    }
+    if (!IsValidWindowPtr(window))
+        return;
+    c_Row_Click_In_Progress = 0;
+    if (dragging) {
+        Drop_Dragged_Rows(row, top);
+        COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
+        return;
+    }
+    if (clicks >= 2) {
+        if (const SInt32 reference = Get_Column_of_First_MOVIE_Reference_cell_In_Row(*this, row))
+            Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, reference, row, true, clicks);
+    } else if (Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW)) {
+        // An open instance edit movie follows the row clicked.
+        SInt32 referenceColumn = 0, referenceRow = 0;
+        if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0)
+            instanceEditHooks().openSheetCell(*this, referenceColumn, referenceRow, 0);
+        if (!IsValidWindowPtr(window))
+            return;
+    }
+    Draw_Content_();
+}
+
+// ---- Icons of the column number boxes ----
+
+SInt32 SPREAD_SHEET_class__::Handle_click_in_Lock(SInt32 column)
+{
+    SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col)
+        return -1;
+    col->c_Locked = col->c_Locked ? 0 : 1;
+    c_Dirty = 1;
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Handle_click_in_Search_Icon(SInt32 column)
+{
+    SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col)
+        return -1;
+    col->c_Can_Search = col->c_Can_Search ? 0 : 1;
+    c_Dirty = 1;
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Handle_Click_in_Column_Type_Icon(SInt32 column)
+{
+    SPREADSHEET_COLUMN_class__* col = Get_COLUMN_Ptr(column);
+    if (!col)
+        return -1;
+    col->c_Add_Text_To_Movie = col->c_Add_Text_To_Movie ? 0 : 1;
+    c_Dirty = 1;
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Set_Movie_Text_of_Label_Columns(bool on)
+{
+    SInt32 changed = 0;
+    for (auto& col : c_Columns) {
+        const bool labels = col->c_Type == kColumnLabel || col->c_Type == kColumnGroup || col->c_Type == kColumnCode;
+        if (labels && (col->c_Add_Text_To_Movie != 0) != on) {
+            col->c_Add_Text_To_Movie = on ? 1 : 0;
+            ++changed;
+        }
+    }
+    if (changed)
+        c_Dirty = 1;
+    return changed;
+}
+
+void SPREAD_SHEET_class__::Handle_Right_Click_in_Column_Type_Icon()
+{
+    const auto allOn = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("all on")));
+    const auto allOff = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(CFSTR("all off")));
+    c_Menu_Open = 1;
+    const SInt32 chosen = Organiser_Popup_Choice({{allOn.get(), true, false}, {allOff.get(), true, false}});
+    c_Menu_Open = 0;
+    if (chosen == 1 || chosen == 2)
+        Set_Movie_Text_of_Label_Columns(chosen == 1);
+}
+
+bool SPREAD_SHEET_class__::Handle_Click_in_Column_Icons(Point local, UInt32 modifiers)
+{
+    for (SInt32 column = 1; column <= c_nu_Columns; ++column) {
+        if (!contains(Get_Column_Number_Rect(column), local))
+            continue;
+        if (contains(grown(Get_little_Lock_Rect(column), 2), local))
+            Handle_click_in_Lock(column);
+        else if (contains(Get_Search_Icon_Rect(column), local))
+            Handle_click_in_Search_Icon(column);
+        else if (contains(Get_Column_Type_Icon_Rect(column), local) && (modifiers & controlKey))
+            Handle_Right_Click_in_Column_Type_Icon();
+        else if (contains(Get_Column_Type_Icon_Rect(column), local))
+            Handle_Click_in_Column_Type_Icon(column);
+        else
+            return false;
+        Draw_Content_();
+        return true;
+    }
+    return false;
+}

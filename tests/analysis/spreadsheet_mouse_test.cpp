@@ -1,0 +1,293 @@
+// Mouse work on a sheet: the divider zones and column resizing, the row hit test, selections by row
+// number presses, dropping dragged rows, and the icons of the column number boxes.
+#include "spreadsheet_fixture.h"
+#include "platform/appkit/context_menu.h"
+#include "platform/toolbox/events.h"
+#include "ui/port_accessors.h"
+
+#include <algorithm>
+
+#include <vector>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts column1(const SPREAD_SHEET_class__& sheet)
+{
+    Texts texts;
+    for (SInt32 row = 1; row <= sheet.c_nu_Rows; ++row) {
+        const auto value = CFRef<CFStringRef>::adopt(sheet.Get_Cell_as_cfString(1, row));
+        texts.push_back(CFStringToUTF8(value.get()));
+    }
+    return texts;
+}
+
+std::vector<SInt32> selectedRows(const SPREAD_SHEET_class__& sheet)
+{
+    return sheet.Get_Selected_Rows();
+}
+
+TEST_F(SheetTest, DividerZoneIsAsymmetricAndOnlyInTheHeader)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const SInt32 right = sheet.c_Row_Number_Width + sheet.Get_COLUMN_Ptr(1)->c_Right;
+    const SInt16 inTitle = static_cast<SInt16>(sheet.Get_Title_Rect(1, 0).top + 3);
+    const SInt16 inCell = static_cast<SInt16>(sheet.Get_Cell_Rect(1, 1).top + 3);
+    struct Case {
+        SInt32 dx;
+        SInt16 v;
+        SInt32 column;
+    };
+    for (const Case& c : {Case{-4, inTitle, 0}, Case{-3, inTitle, 1}, Case{0, inTitle, 1}, Case{4, inTitle, 1},
+                          Case{5, inTitle, 0}, Case{0, static_cast<SInt16>(sheet.c_Ribbon_Height + 2), 1},
+                          Case{0, inCell, 0}})
+        EXPECT_EQ(sheet.Get_Column_Divider_Clicked_on({c.v, static_cast<SInt16>(right + c.dx)}), c.column)
+            << c.dx << " at " << c.v;
+}
+
+TEST_F(SheetTest, DraggingADividerResizesOrEqualisesColumns)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 3, 1);
+    const SInt32 w1 = sheet.Get_COLUMN_Ptr(1)->c_Width;
+    const SInt32 w3 = sheet.Get_COLUMN_Ptr(3)->c_Width;
+    const SInt32 left2 = sheet.c_Row_Number_Width + w1;
+    ASSERT_EQ(sheet.Drag_Column_Divider_to(2, left2 + 120, false), 0);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(2)->c_Width, 120);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(3)->c_Right, w1 + 120 + w3);
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    sheet.Drag_Column_Divider_to(2, left2 - 40, false);   // left of the column's own left edge
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(2)->c_Width, 2);
+
+    // With Option, a first-stage deleted column goes for good and every column shares the
+    // dragged right edge.
+    sheet.Set_Column_Width_to(3, 0);
+    sheet.Drag_Column_Divider_to(2, left2 + 101, true);
+    ASSERT_EQ(sheet.c_nu_Columns, 2);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(1)->c_Width, (w1 + 101) / 2);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(2)->c_Width, (w1 + 101) / 2);
+    EXPECT_EQ(sheet.Drag_Column_Divider_to(3, 500, false), -1);
+}
+
+TEST_F(SheetTest, RowBoundingYPrefersTheUpperRowOnABorder)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 3);
+    sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+    const Rect first = sheet.Get_Cell_Rect(1, 1);
+    const Rect last = sheet.Get_Cell_Rect(1, 3);
+    EXPECT_EQ(sheet.Get_ROW_bounding_Y(first.top - 1), 0);
+    EXPECT_EQ(sheet.Get_ROW_bounding_Y(first.top), 1);
+    EXPECT_EQ(sheet.Get_ROW_bounding_Y(first.bottom), 1);
+    EXPECT_EQ(sheet.Get_ROW_bounding_Y(first.bottom + 1), 2);
+    EXPECT_EQ(sheet.Get_ROW_bounding_Y(last.bottom + 1), 4);
+}
+
+TEST_F(SheetTest, RowNumberPressesSelectByModifier)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 12);
+    struct Case {
+        const char* what;
+        std::vector<SInt32> before;
+        SInt32 row;
+        UInt32 modifiers;
+        std::vector<SInt32> after;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {3, 7}, 5, 0, {5}},
+        {"option keeps", {3}, 5, optionKey, {3, 5}},
+        {"shift without selection", {}, 4, shiftKey, {4}},
+        {"shift extends", {3, 7}, 10, shiftKey, {3, 4, 5, 6, 7, 8, 9, 10}},
+        {"command adds", {3}, 6, cmdKey, {3, 6}},
+        {"command removes", {3, 6}, 6, cmdKey, {3}},
+    };
+    for (const Case& c : cases) {
+        sheet.Deselect_All_Cells();
+        for (SInt32 row : c.before)
+            sheet.Select_Row(row, true);
+        sheet.Select_Rows_for_Press(c.row, c.modifiers);
+        EXPECT_EQ(selectedRows(sheet), c.after) << c.what;
+    }
+    // Command on a row with one selected cell deselects the whole row.
+    sheet.Deselect_All_Cells();
+    sheet.Select_Cell(2, 8, true);
+    sheet.Select_Rows_for_Press(8, cmdKey);
+    EXPECT_TRUE(selectedRows(sheet).empty());
+}
+
+TEST_F(SheetTest, DroppedRowsMoveAfterTheRowUnderTheirTop)
+{
+    const auto fresh = [this] {
+        SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, 5);
+        for (SInt32 row = 1; row <= 5; ++row)
+            sheet.Set_Cell_To_CFString(1, row, text(std::string(1, static_cast<char>('a' + row - 1)).c_str()).get());
+        sheet.COMPLETELY_Recalculate_Text_Cell_All_CELL_Rects();
+        return &sheet;
+    };
+    const auto middleOf = [](const SPREAD_SHEET_class__& sheet, SInt32 row) {
+        const Rect r = sheet.Get_Cell_Rect(1, row);
+        return (r.top + r.bottom) / 2;
+    };
+    SPREAD_SHEET_class__& down = *fresh();
+    down.Select_Rows_for_Press(1, 0);
+    EXPECT_EQ(down.Drop_Dragged_Rows(1, middleOf(down, 3)), 1);
+    EXPECT_EQ(column1(down), (Texts{"b", "c", "a", "d", "e"}));
+    EXPECT_EQ(down.c_Dirty, 1);
+
+    SPREAD_SHEET_class__& two = *fresh();
+    two.Select_Rows_for_Press(4, 0);
+    two.Select_Rows_for_Press(5, cmdKey);
+    two.Drop_Dragged_Rows(4, two.Get_Cell_Rect(1, 1).top - 5);   // above the first row: to the top
+    EXPECT_EQ(column1(two), (Texts{"d", "e", "a", "b", "c"}));
+
+    SPREAD_SHEET_class__& alone = *fresh();   // a row deselected by its press moves alone
+    alone.Deselect_All_Cells();
+    alone.Select_Row(5, true);
+    alone.Drop_Dragged_Rows(2, alone.Get_Cell_Rect(1, 5).bottom + 30);
+    EXPECT_EQ(column1(alone), (Texts{"a", "c", "d", "e", "b"}));
+
+    SPREAD_SHEET_class__& still = *fresh();
+    still.Select_Rows_for_Press(2, 0);
+    EXPECT_EQ(still.Drop_Dragged_Rows(2, middleOf(still, 1)), 0);
+    EXPECT_EQ(column1(still), (Texts{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(still.c_Dirty, 0);
+}
+
+TEST_F(SheetTest, ColumnIconsToggleTheirFlags)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 1);
+    const SInt32 label = 1;
+    sheet.Set_Column_Type(label, kColumnLabel);
+    sheet.Set_Column_Width_to(label, 120);
+    SPREADSHEET_COLUMN_class__& col = *sheet.Get_COLUMN_Ptr(label);
+    const auto centre = [](const Rect& r) {
+        return Point{static_cast<SInt16>((r.top + r.bottom) / 2), static_cast<SInt16>((r.left + r.right) / 2)};
+    };
+    sheet.Handle_Click_In_Content(centre(sheet.Get_little_Lock_Rect(label)), 0, 1);
+    EXPECT_EQ(col.c_Locked, 1);
+    sheet.Handle_Click_In_Content(centre(sheet.Get_Search_Icon_Rect(label)), 0, 1);
+    EXPECT_EQ(col.c_Can_Search, 0);
+    sheet.Handle_Click_In_Content(centre(sheet.Get_Column_Type_Icon_Rect(label)), 0, 1);
+    EXPECT_EQ(col.c_Add_Text_To_Movie, 0);
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    sheet.Handle_Click_In_Content(centre(sheet.Get_little_Lock_Rect(label)), 0, 1);
+    EXPECT_EQ(col.c_Locked, 0);
+
+    // A type without icon has a zero-sized one; the icon keeps 50 pixels from the box's left.
+    const SInt32 plain = sheet.Add_Column_of_Type(kColumnDefault);
+    const Rect none = sheet.Get_Column_Type_Icon_Rect(plain);
+    EXPECT_EQ(none.right, none.left);
+    sheet.Set_Column_Width_to(label, 40);
+    EXPECT_EQ(sheet.Get_Column_Type_Icon_Rect(label).left, sheet.Get_Column_Number_Rect(label).left + 50);
+    EXPECT_EQ(sheet.Handle_click_in_Lock(99), -1);
+}
+
+TEST_F(SheetTest, TypeIconMenuSwitchesMovieTextOfLabelColumnsOnly)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Sorter, 0, 1);
+    const Rect icon = sheet.Get_Column_Type_Icon_Rect(1);
+    const Point press{static_cast<SInt16>((icon.top + icon.bottom) / 2), static_cast<SInt16>((icon.left + icon.right) / 2)};
+    const auto movieText = [&sheet] {
+        std::vector<SInt32> flags;
+        for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c)
+            flags.push_back(sheet.Get_COLUMN_Ptr(c)->c_Add_Text_To_Movie);
+        return flags;
+    };
+    const std::vector<SInt32> before = movieText();
+    for (const SInt32 item : {1, 0}) {   // "all off", then "all on"
+        platform::setContextMenuPresenter([item](NSMenu* menu) { menu->itemAtIndex(item)->performAction(); });
+        sheet.Handle_Click_In_Content(press, controlKey, 1);
+        for (SInt32 c = 1; c <= sheet.c_nu_Columns; ++c) {
+            const SInt32 type = sheet.Get_Column_TYPE(c);
+            const bool label = type == kColumnLabel || type == kColumnGroup || type == kColumnCode;
+            EXPECT_EQ(movieText()[static_cast<std::size_t>(c - 1)],
+                      label ? (item == 0 ? 1 : 0) : before[static_cast<std::size_t>(c - 1)])
+                << c;
+        }
+    }
+    platform::setContextMenuPresenter({});
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    EXPECT_EQ(sheet.Get_COLUMN_Ptr(1)->c_Add_Text_To_Movie, before[0]);   // the pressed time reference column
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetTest, PositionButtonPlacesTheSheet)
+{
+    SPREAD_SHEET_class__& labels = make(KQSpreadsheetType_LabelsList, 0, 2);
+    labels.Do_Ribbon_Button(1, 0);
+    Rect content{};
+    GetWindowBounds(labels.window_ref, kWindowContentRgn, &content);
+    const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
+    EXPECT_EQ(content.left, 3);
+    EXPECT_EQ(content.right, std::min<SInt32>(area.right / 3, 600));
+    EXPECT_EQ(content.bottom, area.bottom - 100);
+
+    SPREAD_SHEET_class__& sorter = make(KQSpreadsheetType_Sorter, 0, 2);
+    sorter.Do_Ribbon_Button(1, 0);
+    GetWindowBounds(sorter.window_ref, kWindowContentRgn, &content);
+    EXPECT_EQ(sorter.c_Placement_State, 1);   // no movie windows
+    EXPECT_EQ(content.left, area.left);
+    EXPECT_EQ(content.bottom, area.bottom);
+}
+
+TEST_F(SheetTest, LinesPopupOfTranscriptionsSetsTheMovieLines)
+{
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Transcription, 0, 1);
+    const Rect lines = sheet.Get_Lines_Popup_Rect();
+    ASSERT_LT(lines.left, lines.right);
+    EXPECT_GT(lines.left, sheet.Ribbon_Buttons_Right());
+    platform::setContextMenuPresenter([](NSMenu* menu) { menu->itemAtIndex(5)->performAction(); });
+    sheet.Handle_Click_In_Content({static_cast<SInt16>(lines.top + 5), static_cast<SInt16>(lines.left + 5)}, 0, 1);
+    platform::setContextMenuPresenter({});
+    EXPECT_EQ(sheet.c_Movie_Lines, 5);
+    EXPECT_EQ(sheet.c_Dirty, 1);
+    const Rect none = make(KQSpreadsheetType_Statistical, 1, 1).Get_Lines_Popup_Rect();
+    EXPECT_EQ(none.right, none.left);
+}
+
+TEST(SheetPlacement, StatesCycleAndSkipTheSourceMovieArrangement)
+{
+    struct Case {
+        SInt32 state;
+        bool source, display, edit;
+        SInt32 next;
+    };
+    for (const Case& c : {Case{0, true, true, false, 1}, Case{1, true, true, false, 2}, Case{5, true, true, false, 1},
+                          Case{5, false, true, false, 2}, Case{5, true, false, true, 2}, Case{3, true, false, false, 1},
+                          Case{4, true, true, false, 5}})
+        EXPECT_EQ(SPREADSHEET__Next_Placement_State(c.state, c.source, c.display, c.edit), c.next)
+            << c.state << c.source << c.display << c.edit;
+}
+
+TEST(SheetPlacement, SheetGoesBelowOrRightOfTheMovies)
+{
+    Sheet_Placement p;
+    p.area = {0, 0, 800, 1280};
+    p.title_bar = 20;
+    p.movies = {Rect{14, 3, 314, 403}};
+    struct Case {
+        SInt32 state;
+        Rect frame;
+    };
+    for (const Case& c : {Case{1, {336, 0, 800, 1280}}, Case{2, {40, 403, 800, 1280}}, Case{5, {336, 0, 800, 1280}}}) {
+        p.state = c.state;
+        const Rect r = SPREADSHEET__Placement_Rect(p);
+        EXPECT_EQ((std::vector<SInt16>{r.top, r.left, r.bottom, r.right}),
+                  (std::vector<SInt16>{c.frame.top, c.frame.left, c.frame.bottom, c.frame.right}))
+            << c.state;
+    }
+    // Without movies, below the source movie; never smaller than 200 x 100.
+    p.movies.clear();
+    p.state = 1;
+    p.source_movie = {20, 0, 760, 500};
+    p.area = {0, 0, 800, 100};
+    const Rect r = SPREADSHEET__Placement_Rect(p);
+    EXPECT_EQ(r.top, 782);
+    EXPECT_EQ(r.bottom, 882);
+    EXPECT_EQ(r.right, 200);
+}
+
+}  // namespace
