@@ -35,7 +35,7 @@ void pageSetup(double width, double height, bool landscape, bool accept)
         return accept;
     });
     DoMenu_Page_Setup();
-    platform::setPageSetupDialog({});
+    platform::setPageSetupDialog([](platform::PageSetupChoice&) { return false; });
 }
 
 class PageSetup : public testing::Test {

@@ -50,8 +50,9 @@ int main(int argc, char** argv)
         NSApplication::sharedApplication();
         registerHooks();
         platform::setPrompts(&testsupport::scriptedPrompts());
-        // No test waits on the print dialog: it is cancelled unless a test answers it.
+        // No test waits on the print or page setup dialog: each is cancelled unless a test answers it.
         platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });
+        platform::setPageSetupDialog([](platform::PageSetupChoice&) { return false; });
         testing::UnitTest::GetInstance()->listeners().Append(new EmptyPromptsBeforeEachTest);
         result = RUN_ALL_TESTS();
     }

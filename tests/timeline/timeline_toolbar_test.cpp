@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -59,6 +60,7 @@ protected:
     {
         platform::setScreenService(&screens_);
         testsupport::scriptedPrompts().reset();
+        windowsBefore_ = NSWindow::orderedWindows();
         window_ = Create_new_TIMELINE_Window(0, host_);
         timeline_ = Class_TiLi(window_);
     }
@@ -70,8 +72,20 @@ protected:
             CFRelease(movie_);
             fs::remove_all(folder_);
         }
+        hideWindowsOpenedByClicks();
         testsupport::scriptedPrompts().reset();
         platform::setScreenService(nullptr);
+    }
+
+    // Panels that clicked items left open (the row name panel, the settings window) would float in
+    // front of the windows of later tests: they are hidden.
+    void hideWindowsOpenedByClicks() const
+    {
+        for (NSWindow* window : NSWindow::orderedWindows()) {
+            if (std::find(windowsBefore_.begin(), windowsBefore_.end(), window) == windowsBefore_.end() &&
+                NSWindow::isLive(window))
+                window->orderOut();
+        }
     }
 
     NSToolbarItem* item(const char* identifier) const
@@ -108,6 +122,7 @@ protected:
     }
 
     platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    std::vector<NSWindow*> windowsBefore_;
     NSWindow* host_ = nullptr;
     WindowRef window_ = nullptr;
     Time_Line__* timeline_ = nullptr;
