@@ -388,17 +388,26 @@ SInt32 Live_Code_Matrix_class__::Set_Found_Flags_for_instances_in_Timeline_row_f
     return 0;
 }
 
-SInt32 Live_Code_Matrix_class__::Update_statistics_for_CELL(SInt32 column, SInt32 row)
+SInt32 Live_Code_Matrix_class__::flagCell(SInt32 column, SInt32 row, SInt32& timeline_row, bool& found)
 {
     Time_Line__* linked = timeline();
     if (!linked || column < 0 || column >= column_count() || row < 0 || row >= row_count())
         return -1;
-    const SInt32 timeline_row = Get_TL_row_Num_given_Live_CM(row);
+    timeline_row = Get_TL_row_Num_given_Live_CM(row);
     if (!timeline_row)
         return -2;
+    found = Set_Found_Flags_for_instances_in_Timeline_row_for_Live_Code_Matrix_Column(*linked, column, timeline_row) == 0;
+    return 0;
+}
+
+SInt32 Live_Code_Matrix_class__::Update_statistics_for_CELL(SInt32 column, SInt32 row)
+{
+    SInt32 timeline_row = 0;
+    bool found = false;
+    if (const SInt32 refused = flagCell(column, row, timeline_row, found))
+        return refused;
     CELL_cl__& cell = rows[static_cast<std::size_t>(row)]->cells[static_cast<std::size_t>(column)];
-    const SInt32 found = Set_Found_Flags_for_instances_in_Timeline_row_for_Live_Code_Matrix_Column(*linked, column, timeline_row);
-    cell.count = found == 0 ? linked->COUNT_All_live_Matrix_search_flags_in_instances_for_row(timeline_row) : 0;
+    cell.count = found ? timeline()->COUNT_All_live_Matrix_search_flags_in_instances_for_row(timeline_row) : 0;
     return 0;
 }
 
@@ -490,14 +499,12 @@ SInt32 Live_Code_Matrix_class__::Update_statistics_ALL()
 
 SInt32 Live_Code_Matrix_class__::Select_Timeline_Instances_for_LCM_Cell(SInt32 column, SInt32 row)
 {
-    Time_Line__* linked = timeline();
-    if (!linked || column < 0 || column >= column_count() || row < 0 || row >= row_count())
-        return -1;
-    const SInt32 timeline_row = Get_TL_row_Num_given_Live_CM(row);
-    if (!timeline_row)
-        return -2;
-    if (Set_Found_Flags_for_instances_in_Timeline_row_for_Live_Code_Matrix_Column(*linked, column, timeline_row) == 0)
-        linked->Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(timeline_row);
+    SInt32 timeline_row = 0;
+    bool found = false;
+    if (const SInt32 refused = flagCell(column, row, timeline_row, found))
+        return refused;
+    if (found)
+        timeline()->Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(timeline_row);
     return 0;
 }
 

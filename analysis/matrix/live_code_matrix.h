@@ -200,6 +200,11 @@ public:
     RGBColor window_colour{48000, 48000, 48000};
 
 private:
+    // Flags the instances of the cell's timeline row that its column counts (found: the column's
+    // chain could be applied). 0; -1 for a bad cell or no linked timeline; -2 when the row is not
+    // in the timeline.
+    SInt32 flagCell(SInt32 column, SInt32 row, SInt32& timeline_row, bool& found);
+
     void windowWillClose(NSWindow* window) override;
     void buildRow(Time_Line__& timeline, SInt32 timeline_row);
     SInt32 allocateColumnsFromTimeline(Time_Line__& timeline);
