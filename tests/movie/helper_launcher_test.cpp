@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -47,6 +49,14 @@ struct EndNotices {
     ~EndNotices() { NSNotificationCenter::defaultCenter()->removeObserver(token); }
     // Long enough for a child that is this test program, slow to start under the sanitizers on a busy machine.
     bool waitFor(std::size_t count) { return testsupport::runUntil([&] { return ended.size() >= count; }, 60.0); }
+    // The status of one task's end; ends of tasks that earlier tests left behind are not counted.
+    std::optional<SInt32> waitForEndOf(const KQTask* task)
+    {
+        auto found = [&] { return std::find_if(ended.begin(), ended.end(), [&](const auto& end) { return end.first == task; }); };
+        if (!testsupport::runUntil([&] { return found() != ended.end(); }, 60.0))
+            return std::nullopt;
+        return found()->second;
+    }
 
     std::vector<std::pair<const KQTask*, SInt32>> ended;
     NSNotificationCenter::Token token;
@@ -176,24 +186,29 @@ TEST_F(HelperLauncherTest, NoticesOfOurChildArriveBeforeItsEnd)
             order.push_back("notice");
             movie = CFStringToUTF8(static_cast<CFStringRef>(CFDictionaryGetValue(notice.userInfo(), CFSTR("movie_path"))));
         });
+    const KQTask* ours = nullptr;
     auto endToken = NSNotificationCenter::defaultCenter()->addObserver(
-        KQTaskDidTerminateNotification, nullptr, [&](const NSNotification&) { order.push_back("end"); });
+        KQTaskDidTerminateNotification, nullptr, [&](const NSNotification& notice) {
+            if (notice.object() == ours)
+                order.push_back("end");
+        });
 
     setenv(kChildVariable, "/movies/a $(b).mov", 1);
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     auto task = KQTask::launchedTaskWithLaunchPath_arguments(self, {});
     unsetenv(kChildVariable);
-    const bool ended = task && notices.waitFor(1);
+    ours = task.get();
+    const auto status = task ? notices.waitForEndOf(ours) : std::nullopt;
     // The observers write to this test's variables: they go before the test can end.
     NSDistributedNotificationCenter::defaultCenter()->removeObserver(token);
     NSNotificationCenter::defaultCenter()->removeObserver(endToken);
     ASSERT_TRUE(task);
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(status);
 
     EXPECT_EQ(order, (std::vector<std::string>{"notice", "end"}));
     EXPECT_EQ(movie, "/movies/a $(b).mov");
-    EXPECT_EQ(notices.ended[0].second, 0);
+    EXPECT_EQ(*status, 0);
     EXPECT_FALSE(postsAsChild);
 }
 
