@@ -10,6 +10,7 @@
 #include "core/string_conversions.h"
 #include "core/window_types.h"
 #include "model/timeline/labels.h"
+#include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
@@ -17,6 +18,7 @@
 #include "ui/window_registry.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 using matrix::matrixLog;
 
@@ -289,6 +291,7 @@ const Live_Code_Matrix_class__::RowDigest& Live_Code_Matrix_class__::digest(cons
     if (d.record == record && record && d.revision == record->revision())
         return d;
     d = RowDigest{record, record ? record->revision() : 0, {}, 0, kInstanceDeletedTime, -1};
+    std::unordered_set<std::string_view> seen;   // label texts as stored, each stripped once
     for (SInt32 i = 1; record && i <= record->c_nu_instances(); ++i) {
         const instance_STRUCT* instance = record->instance(i);
         if (!instance || instance->is_deleted())
@@ -298,7 +301,7 @@ const Live_Code_Matrix_class__::RowDigest& Live_Code_Matrix_class__::digest(cons
         if (instance->is_visible())
             d.latest_end = std::max(d.latest_end, instance->end_time);
         for (const auto& label : instance->labels)
-            if (label && label->visible) {
+            if (label && label->visible && seen.insert(timeline::labelByteText(*label)).second) {
                 std::string text(timeline::labelByteText(*label));
                 Strip_Chars_from_Start_of_Label_String(text);
                 d.labels.push_back(std::move(text));
@@ -375,17 +378,48 @@ SInt32 Live_Code_Matrix_class__::Set_Found_Flags_for_instances_in_Timeline_row_f
         return -1;
     if (timeline.Clear_All_live_Matrix_search_flags_in_instances_for_row(timeline_row) != 0)
         return -1;
-    const std::vector<QUALIFIER_cl__>& chain = columns[static_cast<std::size_t>(column)].qualifiers;
-    const SInt32 n = static_cast<SInt32>(chain.size());
-    if (n < 1)
-        return -1;
     double start = 0, end = 0;
     Get_Time_Range(timeline, start, end);
-    for (SInt32 i = 0; i <= (n + 1) / 2 - 1; ++i) {
-        const SInt32 op = i == 0 ? kLiveMatrixOr : chain[static_cast<std::size_t>(2 * i - 1)].op;
-        timeline.Flag_LCM_Instances_in_row(timeline_row, chain[static_cast<std::size_t>(2 * i)].text, op, start, end);
+    const bool applied = forEachChainStep(column, [&](SInt32 op, std::string_view text) {
+        timeline.Flag_LCM_Instances_in_row(timeline_row, text, op, start, end);
+    });
+    return applied ? 0 : -1;
+}
+
+bool Live_Code_Matrix_class__::forEachChainStep(SInt32 column, const std::function<void(SInt32, std::string_view)>& step) const
+{
+    const std::vector<QUALIFIER_cl__>& chain = columns[static_cast<std::size_t>(column)].qualifiers;
+    const SInt32 n = static_cast<SInt32>(chain.size());
+    for (SInt32 i = 0; i <= (n + 1) / 2 - 1; ++i)
+        step(i == 0 ? kLiveMatrixOr : chain[static_cast<std::size_t>(2 * i - 1)].op, chain[static_cast<std::size_t>(2 * i)].text);
+    return n >= 1;
+}
+
+SInt32 Live_Code_Matrix_class__::countFlagged(const Time_Line__& timeline, SInt32 column, SInt32 timeline_row)
+{
+    const row_struct* record = timeline.Get_Handle_to_row_struct(timeline_row);
+    if (!record || columns[static_cast<std::size_t>(column)].qualifiers.empty())
+        return 0;
+    double start = 0, end = 0;
+    Get_Time_Range(timeline, start, end);
+    std::vector<std::pair<SInt32, std::string_view>> steps;
+    forEachChainStep(column, [&](SInt32 op, std::string_view text) { steps.emplace_back(op, text); });
+    if (steps.size() == 1) {   // one label: counted from the row's tally, shared by its columns
+        const auto& counts = labelTally(timeline, timeline_row, start, end);
+        const auto found = steps[0].second.empty() ? counts.end() : counts.find(steps[0].second);
+        return found == counts.end() ? 0 : found->second;
     }
-    return 0;
+    SInt32 count = 0;
+    for (SInt32 i = 1; i <= record->c_nu_instances(); ++i) {
+        const instance_STRUCT* instance = record->instance(i);
+        if (!instance || !timeline::inLiveMatrixRange(*instance, start, end))
+            continue;
+        bool flagged = false;
+        for (const auto& [op, text] : steps)
+            flagged = timeline::applyLiveMatrixOperator(flagged, op, *instance, text);
+        count += flagged ? 1 : 0;
+    }
+    return count;
 }
 
 SInt32 Live_Code_Matrix_class__::flagCell(SInt32 column, SInt32 row, SInt32& timeline_row, bool& found)
@@ -400,14 +434,44 @@ SInt32 Live_Code_Matrix_class__::flagCell(SInt32 column, SInt32 row, SInt32& tim
     return 0;
 }
 
+const std::map<std::string, SInt32, std::less<>>& Live_Code_Matrix_class__::labelTally(const Time_Line__& timeline,
+                                                                                      SInt32 timeline_row, double start, double end)
+{
+    const row_struct* record = timeline.Get_Handle_to_row_struct(timeline_row);
+    LabelTally& t = tally_;
+    if (tally_kept_ && t.timeline_row == timeline_row && t.record == record && record && t.revision == record->revision()
+        && t.start == start && t.end == end)
+        return t.counts;
+    t = LabelTally{timeline_row, record, record ? record->revision() : 0, start, end, {}};
+    std::vector<std::string_view> carried;
+    for (SInt32 i = 1; record && i <= record->c_nu_instances(); ++i) {
+        const instance_STRUCT* instance = record->instance(i);
+        if (!instance || !timeline::inLiveMatrixRange(*instance, start, end))
+            continue;
+        carried.clear();
+        for (const auto& label : instance->labels) {
+            const std::string_view text = label ? timeline::searchableText(*label) : std::string_view();
+            if (text.empty() || std::ranges::find(carried, text) != carried.end())
+                continue;
+            carried.push_back(text);
+            if (auto found = t.counts.find(text); found != t.counts.end())
+                ++found->second;
+            else
+                t.counts.emplace(std::string(text), 1);
+        }
+    }
+    return t.counts;
+}
+
 SInt32 Live_Code_Matrix_class__::Update_statistics_for_CELL(SInt32 column, SInt32 row)
 {
-    SInt32 timeline_row = 0;
-    bool found = false;
-    if (const SInt32 refused = flagCell(column, row, timeline_row, found))
-        return refused;
-    CELL_cl__& cell = rows[static_cast<std::size_t>(row)]->cells[static_cast<std::size_t>(column)];
-    cell.count = found ? timeline()->COUNT_All_live_Matrix_search_flags_in_instances_for_row(timeline_row) : 0;
+    Time_Line__* linked = timeline();
+    if (!linked || column < 0 || column >= column_count() || row < 0 || row >= row_count())
+        return -1;
+    const SInt32 timeline_row = Get_TL_row_Num_given_Live_CM(row);
+    if (!timeline_row)
+        return -2;
+    rows[static_cast<std::size_t>(row)]->cells[static_cast<std::size_t>(column)].count = countFlagged(*linked, column, timeline_row);
     return 0;
 }
 
@@ -485,8 +549,12 @@ SInt32 Live_Code_Matrix_class__::Update_statistics_ALL()
     for (SInt32 row = 0; row < row_count(); ++row) {
         if (rowCountsCurrent(row, *linked, start, end))
             continue;
-        for (SInt32 column = 0; column < column_count(); ++column)
+        tally_kept_ = false;   // read afresh once per row, then shared by its cells
+        for (SInt32 column = 0; column < column_count(); ++column) {
             Update_statistics_for_CELL(column, row);
+            tally_kept_ = true;
+        }
+        tally_kept_ = false;
         Update_statistics_for_ROW_TOTAL(row);
     }
     Update_statistics_for_All_COLUMN_TOTALS();

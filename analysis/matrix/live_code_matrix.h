@@ -16,8 +16,11 @@
 #include "ui/window_object_type.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Time_Line__;
@@ -204,6 +207,15 @@ private:
     // chain could be applied). 0; -1 for a bad cell or no linked timeline; -2 when the row is not
     // in the timeline.
     SInt32 flagCell(SInt32 column, SInt32 row, SInt32& timeline_row, bool& found);
+    // Calls step(op, text) for each qualifier step of the column's chain, left to right; false when
+    // the chain has no qualifier.
+    bool forEachChainStep(SInt32 column, const std::function<void(SInt32, std::string_view)>& step) const;
+    // The number of instances of the timeline row that the column's chain would flag, the chain
+    // evaluated instance by instance in one pass.
+    SInt32 countFlagged(const Time_Line__& timeline, SInt32 column, SInt32 timeline_row);
+    // For each searchable label text, the number of the row's instances in the range that carry it.
+    const std::map<std::string, SInt32, std::less<>>& labelTally(const Time_Line__& timeline, SInt32 timeline_row,
+                                                                 double start, double end);
 
     void windowWillClose(NSWindow* window) override;
     void buildRow(Time_Line__& timeline, SInt32 timeline_row);
@@ -246,7 +258,17 @@ private:
     // Whether the row's counts stand as counted over the same content, columns and range.
     bool rowCountsCurrent(SInt32 row, const Time_Line__& timeline, double start, double end);
 
+    struct LabelTally {
+        SInt32 timeline_row = 0;
+        const void* record = nullptr;
+        std::uint64_t revision = 0;
+        double start = 0, end = -1;
+        std::map<std::string, SInt32, std::less<>> counts;
+    };
+
     std::vector<RowDigest> digests_;         // by timeline row - 1
+    LabelTally tally_;                       // of the row being counted by Update_statistics_ALL
+    bool tally_kept_ = false;                // within Update_statistics_ALL's pass over one row
     std::vector<CountedRow> counted_rows_;   // by matrix row
     std::uint64_t columns_generation_ = 1;
     UInt64 resize_observer_ = 0;

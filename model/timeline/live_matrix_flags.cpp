@@ -1,22 +1,44 @@
+#include "live_matrix_flags.h"
+
 #include "core/error_log.h"
 #include "labels.h"
 #include "time_line.h"
 
-namespace {
+#include <algorithm>
+
+namespace timeline {
+
+std::string_view searchableText(const xLabels_class__& label)
+{
+    if (!label.visible)
+        return {};
+    const std::string_view bytes = labelByteText(label);
+    return bytes.size() <= 255 ? bytes : std::string_view();
+}
 
 bool hasVisibleLabel(const instance_STRUCT& instance, std::string_view text)
 {
-    for (const auto& label : instance.labels) {
-        if (!label || !label->visible)
-            continue;
-        const std::string_view bytes = timeline::labelByteText(*label);
-        if (!bytes.empty() && bytes.size() <= 255 && bytes == text)
-            return true;
-    }
-    return false;
+    return !text.empty() && std::ranges::any_of(instance.labels, [text](const auto& label) {
+        return label && searchableText(*label) == text;
+    });
 }
 
-}  // namespace
+bool inLiveMatrixRange(const instance_STRUCT& instance, double range_start, double range_end)
+{
+    return instance.end_time >= range_start && instance.start_time < range_end;
+}
+
+bool applyLiveMatrixOperator(bool flagged, SInt32 op, const instance_STRUCT& instance, std::string_view text)
+{
+    switch (op) {
+    case kLiveMatrixOr: return flagged || hasVisibleLabel(instance, text);
+    case kLiveMatrixAnd: return flagged && hasVisibleLabel(instance, text);
+    case kLiveMatrixNot: return flagged && !hasVisibleLabel(instance, text);
+    default: return flagged;
+    }
+}
+
+}  // namespace timeline
 
 SInt32 Time_Line__::Clear_All_live_Matrix_search_flags_in_instances_for_row(SInt32 row)
 {
@@ -41,15 +63,9 @@ SInt32 Time_Line__::Flag_LCM_Instances_in_row(SInt32 row, std::string_view text,
         return 0;
     for (SInt32 i = 1; i <= record->c_nu_instances(); ++i) {
         instance_STRUCT* instance = record->instance(i);
-        if (!instance || instance->end_time < range_start || instance->start_time >= range_end)
+        if (!instance || !timeline::inLiveMatrixRange(*instance, range_start, range_end))
             continue;
-        const bool flagged = instance->live_matrix_flag != 0;
-        if (op == kLiveMatrixOr) {
-            if (!flagged && hasVisibleLabel(*instance, text))
-                instance->live_matrix_flag = 1;
-        } else if (flagged && hasVisibleLabel(*instance, text) == (op == kLiveMatrixNot)) {
-            instance->live_matrix_flag = 0;
-        }
+        instance->live_matrix_flag = timeline::applyLiveMatrixOperator(instance->live_matrix_flag != 0, op, *instance, text) ? 1 : 0;
     }
     return 0;
 }
@@ -71,7 +87,7 @@ SInt32 Time_Line__::Is_Label_Str_In_Instance_V2(SInt32 row, SInt32 instance, std
         Bug(PSTR("no instance Is_Label_Str_In_Instance_V2 "));
         return 0;
     }
-    return hasVisibleLabel(*record, text) ? 1 : 0;
+    return timeline::hasVisibleLabel(*record, text) ? 1 : 0;
 }
 
 SInt32 Time_Line__::Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(SInt32 row)
