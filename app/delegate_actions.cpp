@@ -58,8 +58,7 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 10> kUnavailableActions = {
-    "openUntitledDrawingDocument:",
+constexpr std::array<std::string_view, 9> kUnavailableActions = {
     "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:",
     "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "hide:", "hideOtherApplications:",
@@ -261,6 +260,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         stripDrawingsFromSelectedInstances();
     else if (name == "openUntitledCodeWindowDocument:")
         openUntitledCodeWindowDocument(sender);
+    else if (name == "openUntitledDrawingDocument:")
+        openUntitledDrawingDocument();
     else if (name == "createNewMoviePackage:")
         createNewMoviePackage(sender);
     else if (name == "convertMovieFast:")
@@ -389,6 +390,12 @@ void KQApplicationDelegateActions::openUntitledCodeWindowDocument(NSObject*)
 {
     KQIntroWindow::finishUpIntroWindow(false);
     KQOpenUntitledCodeWindowDocument();
+}
+
+void KQApplicationDelegateActions::openUntitledDrawingDocument()
+{
+    KQIntroWindow::finishUpIntroWindow(false);
+    KQOpenUntitledDrawingDocument();
 }
 
 bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)
