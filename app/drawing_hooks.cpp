@@ -1,11 +1,11 @@
 #include "app/drawing_hooks.h"
 
-#include "core/cocoa_extensions.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
 #include "drawing/drawing_hooks.h"
 #include "moviewindow/movie_display.h"
+#include "objects/info_panel_window.h"
 #include "moviewindow/movie_opening.h"
 #include "platform/cf/number.h"
 #include "spreadsheet/printing.h"
@@ -28,11 +28,10 @@ void logWindowOpened(const char* windowType, const char* source)
 
 void applyPageSetup(PMPrintSession session) { Get_PageFormat_for_Printing(session); }
 
-void openMadeMovie(CFURLRef movie)
+void openMadeMovie(const FSRef* movie)
 {
-    FSRef file{};
     WindowRef window = nullptr;
-    if (!kq_fillFSRef(movie, &file) || !Open_Movie_with_Window_Using_FSRef(&file, 0, 0, &window, 0) || !window)
+    if (!Open_Movie_with_Window_Using_FSRef(movie, 0, 0, &window, 0) || !window)
         return;
     if (auto* display = static_cast<Movie_Display_Class__*>(Object_Ptr(window, MOVIE_DISPLAY_WINDOW)))
         display->needs_Save = true;
@@ -48,4 +47,5 @@ void registerDrawingHooks()
     hooks.logWindowOpened = logWindowOpened;
     hooks.applyPageSetup = applyPageSetup;
     hooks.openMadeMovie = openMadeMovie;
+    hooks.showInspector = [] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); };
 }

@@ -5,7 +5,6 @@
 #include "core/main_thread.h"
 #include "core/translation.h"
 #include "drawing/drawing_hooks.h"
-#include "drawing/drawing_snapshotter.h"
 #include "drawing/drawing_window.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/document_controller.h"
@@ -54,7 +53,6 @@ const CFStringRef KQDrawingDocumentType = CFSTR("KQDrawingDocumentType");
 
 KQDrawingDocument::KQDrawingDocument() : drawing_(CFRef<KQDrawing*>::adopt(KQDrawing::make()))
 {
-    drawing_->setSize(600, 480);
     setFileType(KQDrawingDocumentType);
     setupDrawing();
 }
@@ -70,7 +68,7 @@ KQDrawingDocument* KQDrawingDocument::initWithType_error(CFStringRef, CFErrorRef
     auto* document = new KQDrawingDocument;
     const NSSize size = frontMovieSize();
     if (size.width != 0 || size.height != 0)
-        document->drawing()->setSize(size.width, size.height);
+        document->drawing()->setSize(CGSizeMake(size.width, size.height));
     return document;
 }
 
@@ -99,12 +97,14 @@ KQDrawingWindowController* KQDrawingDocument::drawingWindowController() const
 
 void KQDrawingDocument::setupDrawing()
 {
+    drawing_->setUndoManager(undoManager());
     for (CFStringRef key : kDirtyingKeys)
         addObserver_forKeyPath_options_context(drawing_.get(), this, key, 0, &KQDirtyingKeyPathChanged);
 }
 
 void KQDrawingDocument::tearDownDrawing()
 {
+    drawing_->setUndoManager(nullptr);
     for (CFStringRef key : kDirtyingKeys)
         removeObserver_forKeyPath_context(drawing_.get(), this, key, &KQDirtyingKeyPathChanged);
 }
@@ -125,14 +125,14 @@ bool KQDrawingDocument::readFromData_ofType_error(CFDataRef data, CFStringRef ty
     CFErrorRef reason = nullptr;
     auto* drawing = dynamic_cast<KQDrawing*>(
         NSKeyedUnarchiver::unarchivedObjectOfClasses({&KQDrawing::kArchiveClass}, data, &reason));
+    const auto failure = CFRef<CFErrorRef>::adopt(reason);
     if (!drawing) {
-        CFStringRef description = reason ? CFErrorCopyDescription(reason) : nullptr;
-        kq_putErrorInto_description(error, description ? description
-                                                       : KQTranslate(CFSTR("Unrecognised file format"), nullptr));
-        if (description)
-            CFRelease(description);
-        if (reason)
-            CFRelease(reason);
+        const auto detail = CFRef<CFStringRef>::adopt(failure ? CFErrorCopyDescription(failure.get()) : nullptr);
+        if (error) {
+            *error = kq_errorWithDescription_longDescription(KQTranslate(CFSTR("Unrecognised file format"), nullptr),
+                                                             detail.get());
+            CFRetain(*error);
+        }
         return false;
     }
     tearDownDrawing();
@@ -157,16 +157,10 @@ void KQDrawingDocument::makeWindowControllers()
     drawingHooks().logWindowOpened("drawingWindow", nullptr);
 }
 
-void KQDrawingDocument::showWindows()
-{
-    NSDocument::showWindows();
-}
-
 bool KQDrawingDocument::printDocument()
 {
-    const auto snapshotter =
-        KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing_.get(), true, true);
-    const auto picture = CFRef<CGImageRef>::adopt(snapshotter ? snapshotter->createImageAtTime(0) : nullptr);
+    KQDrawingWindowController* controller = drawingWindowController();
+    const auto picture = CFRef<CGImageRef>::adopt(controller ? controller->drawingView()->newImageOfDrawing() : nullptr);
     PMPrintSession session = nullptr;
     if (!picture || PMCreateSession(&session) != kPMNoError)
         return false;

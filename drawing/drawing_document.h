@@ -2,8 +2,8 @@
 // it in one drawing window (drawing_window.h), which closes the document when it closes, and keeps
 // it in a file: the keyed archive of the drawing as root object (type "KQDrawingDocumentType",
 // extension "qmdrawing"). Reading accepts only a drawing: anything else, damaged data or an empty
-// file is "Unrecognised file format" (or the archive's reason) and leaves the document's drawing
-// as it was. Changing the drawing's size, aspect flag or duration marks the document edited, as
+// file is "Unrecognised file format" (the archive's reason as its detail) and leaves the
+// document's drawing as it was. Changing the drawing's size, aspect flag or duration marks the document edited, as
 // every undoable edit does through the document's undo manager. Printing puts the picture of the
 // drawing on one page, scaled to fill the page. Main thread only.
 #pragma once
@@ -39,8 +39,6 @@ public:
     CFDataRef dataOfType_error(CFStringRef typeName, CFErrorRef* error) override;
     // Adds one new drawing window controller, with the analytics line of an opened window.
     void makeWindowControllers() override;
-    // Shows the windows, and the tool palette inside the last window when it is not visible.
-    void showWindows() override;
     // The print dialog, then the drawing on one page; false when cancelled or nothing printed.
     bool printDocument();
 

@@ -135,7 +135,7 @@ KQDrawingDocument* KQQuickMovieSplitCopyMovieFrameToDrawing()
         return nullptr;
     const auto document = CFRef<KQDrawingDocument*>::adopt(new KQDrawingDocument);
     KQDrawing* drawing = document->drawing();
-    drawing->setSize(frame.width(), frame.height());
+    drawing->setSize(CGSizeMake(frame.width(), frame.height()));
     ZBFill* fill = drawing->backgroundFill();
     fill->setFillType(ZBFillTypeImage);
     fill->setFillImage(CFRef<ZBImage*>::adopt(ZBImage::imageWithImageObject(image.get())).get());
