@@ -5,6 +5,7 @@
 #include "drawing/drawing_toolbar.h"
 #include "drawing/movie_drawings.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/graphics.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/undo_manager.h"
@@ -85,7 +86,11 @@ KQDrawingOverlayViewController::KQDrawingOverlayViewController(QTMovieView* movi
     drawingView_->setDelegate(this);
     drawingView_->setSourceType(sourceType);
     drawingView_->setDrawingHidden(!g_drawingOverlaysVisible);
-    movieView->addSubview(drawingView_.get());
+    // Beside the movie view rather than in it: a view inside the movie view would cover its picture.
+    drawingView_->setHidden(true);
+    drawingView_->setDrawingHost(movieView);
+    (movieView->superview() ? movieView->superview() : movieView)->addSubview(drawingView_.get());
+    setMovieViewOverlay(movieView, this);
 
     NSView_setPostsFrameChangedNotifications(movieView, true);
     NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
@@ -113,10 +118,13 @@ KQDrawingOverlayViewController::KQDrawingOverlayViewController(QTMovieView* movi
 KQDrawingOverlayViewController::~KQDrawingOverlayViewController()
 {
     *alive_ = false;
+    if (movieView_ && movieViewOverlay(movieView_.get()) == this)
+        setMovieViewOverlay(movieView_.get(), nullptr);
     for (NSNotificationCenter::Token token : observers_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     stopTimer();
     drawingView_->setDelegate(nullptr);
+    drawingView_->setDrawingHost(nullptr);
     drawingView_->commitEditing();
     drawingView_->removeFromSuperview();
 }
@@ -134,7 +142,10 @@ void KQDrawingOverlayViewController::detachFromMovie()
     if (KQDrawing* shown = drawing())
         shown->removeTemporaryDrawingObjects();
     stopTimer();
+    drawingView_->setDrawingHost(nullptr);
     drawingView_->removeFromSuperview();
+    if (movieView_ && movieViewOverlay(movieView_.get()) == this)
+        setMovieViewOverlay(movieView_.get(), nullptr);
     movieView_ = {};
 }
 
@@ -206,7 +217,9 @@ void KQDrawingOverlayViewController::movieViewDidResize()
             frame.size.height -= band;
         }
     }
-    drawingView_->setFrame(frame);
+    picture_ = frame;
+    NSView* host = drawingView_->superview();
+    drawingView_->setFrame(movieView_ && host && host != movieView_.get() ? movieView_->convertRect_toView(frame, host) : frame);
 }
 
 bool KQDrawingOverlayViewController::commitEditing()
@@ -260,10 +273,43 @@ void KQDrawingOverlayViewController::drawingView_didntHandleMouseEvent(KQDrawing
 {
     if (!movieView_)
         return;
+    const CFRef<QTMovieView*> movieView = movieView_;
+    handingOn_ = true;
     if (event->type() == NSEventTypeRightMouseDown)
-        movieView_->rightMouseDown(event);
+        movieView->rightMouseDown(event);
     else
-        movieView_->mouseDown(event);
+        movieView->mouseDown(event);
+    handingOn_ = false;
+}
+
+void KQDrawingOverlayViewController::drawOverPicture(NSRect)
+{
+    NSGraphicsContext* graphics = NSGraphicsContext::currentContext();
+    if (!graphics || !drawing() || drawingView_->isDrawingHidden())
+        return;
+    const NSRect frame = picture_;
+    CGContextRef context = graphics->CGContext();
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, frame);
+    CGContextTranslateCTM(context, frame.origin.x, frame.origin.y + frame.size.height);
+    CGContextScaleCTM(context, 1, -1);
+    drawingView_->drawRect(drawingView_->bounds());
+    CGContextRestoreGState(context);
+}
+
+bool KQDrawingOverlayViewController::overlayMouseDown(const NSEvent* event)
+{
+    if (handingOn_ || !drawing() || drawingView_->isDrawingHidden())
+        return false;
+    const NSPoint point = drawingView_->convertPoint_fromView(event->locationInWindow(), nullptr);
+    if (!NSPointInRect(point, drawingView_->bounds()))
+        return false;
+    const CFRef<KQDrawingOverlayViewController*> keepAlive = CFRef<KQDrawingOverlayViewController*>::retain(this);
+    if (event->type() == NSEventTypeRightMouseDown)
+        drawingView_->rightMouseDown(event);
+    else
+        drawingView_->mouseDown(event);
+    return true;
 }
 
 void KQDrawingOverlayViewController::drawingView_didntHandleScrollEvent(KQDrawingView*, const NSEvent* event)

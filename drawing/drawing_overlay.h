@@ -1,5 +1,5 @@
-// The drawing over a movie: a transparent drawing view laid over the picture of a movie view (as
-// its subview, so that the movie view's picture shows through it) that shows the drawing of the
+// The drawing over a movie: a transparent drawing view over the picture of a movie view (a hidden
+// view beside it, which the movie view draws over its picture and offers its presses) that shows the drawing of the
 // movie chapter under the play-head and keeps that drawing's time equal to the time within the
 // chapter, ten times a second while the movie plays and at each time change. Clicks on empty
 // space with nothing selected and the wheel go on to the movie view. The first use of a tool in a
@@ -9,6 +9,7 @@
 #pragma once
 
 #include "drawing/drawing_view.h"
+#include "movie/movie_view_overlays.h"
 #include "platform/appkit/timer.h"
 
 class QTMovie;
@@ -23,7 +24,7 @@ extern const CFStringRef KQSupressUnsavableDrawingAlertKey;
 // be kept. Nothing for a null movie.
 void KQGiveChaptersWithoutInfoADrawing(QTMovie* movie);
 
-class KQDrawingOverlayViewController : public NSObject, public KQDrawingViewDelegate {
+class KQDrawingOverlayViewController : public NSObject, public KQDrawingViewDelegate, public MovieViewOverlay {
 public:
     // A controller over the movie view (the caller releases it); null, with a failed expectation,
     // without a view, a movie or a window. The source type names the host in analytics lines.
@@ -52,6 +53,10 @@ public:
     void drawingView_didntHandleMouseEvent(KQDrawingView*, const NSEvent* event) override;
     void drawingView_didntHandleScrollEvent(KQDrawingView*, const NSEvent* event) override;
 
+    // The movie view's overlay: the drawing over the picture, and presses on the picture.
+    void drawOverPicture(NSRect picture) override;
+    bool overlayMouseDown(const NSEvent* event) override;
+
     CFTypeID typeID() const override;
 
 private:
@@ -67,6 +72,10 @@ private:
     CFRef<NSUndoManager*> undoManager_;
     NSInteger currentChapter_ = -1;
     NSInteger lastChapterWarned_ = -1;
+    // Set while a press goes on to the movie view, which then handles it itself.
+    bool handingOn_ = false;
+    // The drawing's place over the picture, in the movie view's coordinates.
+    NSRect picture_{};
     std::vector<NSNotificationCenter::Token> observers_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

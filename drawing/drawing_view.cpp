@@ -255,10 +255,9 @@ const NSKeyValueKeys& KQDrawingView::keyValueKeys() const
     return keys;
 }
 
-bool KQDrawingView::drawsBackground() const { return !backgroundLayer_->layer()->isHidden(); }
-
 void KQDrawingView::setDrawsBackground(bool draws)
 {
+    drawsBackground_ = draws;
     backgroundLayer_->layer()->setHidden(!draws);
     redisplay();
 }
@@ -296,6 +295,8 @@ void KQDrawingView::forceToRelayoutLayer()
     drawingLayer_->setBounds(all);
     backgroundLayer_->shapedObject()->setFrame(all);
     backgroundLayer_->update();
+    // Updating shows the layer again as its object is visible.
+    backgroundLayer_->layer()->setHidden(!drawsBackground_);
 }
 
 void KQDrawingView::setFrame(NSRect frame)
@@ -314,7 +315,12 @@ void KQDrawingView::drawRect(NSRect)
         rootLayer_->renderInContext(graphics->CGContext());
 }
 
-void KQDrawingView::redisplay() { setNeedsDisplay(true); }
+void KQDrawingView::redisplay()
+{
+    setNeedsDisplay(true);
+    if (drawingHost_)
+        drawingHost_->setNeedsDisplay(true);
+}
 
 // Objects
 

@@ -82,7 +82,7 @@ public:
     void setShowInspector(std::function<void()> show) { showInspector_ = std::move(show); }
     bool keepAllObjectsVisible() const { return keepAllObjectsVisible_; }
     void setKeepAllObjectsVisible(bool keep) { keepAllObjectsVisible_ = keep; }
-    bool drawsBackground() const;
+    bool drawsBackground() const { return drawsBackground_; }
     void setDrawsBackground(bool draws);
     // Applies to the drawing and the rubber band only; the background keeps its state.
     bool isDrawingHidden() const;
@@ -90,6 +90,10 @@ public:
     // Not owned by the caller; null when none.
     CFStringRef sourceType() const { return sourceType_.get(); }
     void setSourceType(CFStringRef type) { sourceType_ = CFRef<CFStringRef>::retain(type); }
+
+    // The view that draws this one (hidden) over its own content, told to redisplay with it; null
+    // when the view draws itself. Not retained.
+    void setDrawingHost(NSView* host) { drawingHost_ = host; }
 
     // Layers and scale.
     ZBVisualDrawing* drawingLayer() const { return drawingLayer_.get(); }
@@ -200,6 +204,8 @@ private:
     bool allowsTemporaryDrawings_ = false;
     bool keepAllObjectsVisible_ = false;
     bool isLoadingDrawing_ = false;
+    bool drawsBackground_ = true;
+    NSView* drawingHost_ = nullptr;
     CFRef<CALayer*> rootLayer_;
     CFRef<ZBVisualDrawing*> drawingLayer_;
     CFRef<ZBVisualShapedObject*> backgroundLayer_;

@@ -26,7 +26,9 @@ protected:
     {
         chapterDrawing->setSize(CGSizeMake(0, 0));
         movie = chapterdrawings::greyMovie(file, chapterDrawing.get());
-        NSWindow_setContentView(window, movieView.get());
+        const auto content = CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 64, 64)));
+        NSWindow_setContentView(window, content.get());
+        content->addSubview(movieView.get());
         movieView->setMovie(movie.get());
         NSUserDefaults::standardUserDefaults()->setObject_forKey(nullptr, KQSupressUnsavableDrawingAlertKey);
         testsupport::scriptedPrompts().reset();
@@ -54,7 +56,7 @@ TEST_F(DrawingOverlay, ShowsTheChaptersDrawingAtTheTimeWithinTheChapter)
     const auto shown = overlay();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->drawing(), nullptr) << "the first chapter has no drawing";
-    EXPECT_EQ(shown->drawingView()->superview(), movieView.get());
+    EXPECT_EQ(shown->drawingView()->superview(), movieView->superview()) << "beside the movie view";
 
     at(3.5);
     ASSERT_EQ(shown->drawing(), chapterDrawing.get());

@@ -111,6 +111,14 @@ TEST_F(DrawingView, ScalesTheDrawingToFitOnlyWhenAskedAndSized)
     view->setFrame(NSMakeRect(0, 0, 400, 300));
     drawing->setSize(CGSizeMake(200, 100));
     EXPECT_DOUBLE_EQ(view->scale(), 2) << "a new drawing size rescales";
+
+    view->setDrawsBackground(false);
+    view->setFrame(NSMakeRect(0, 0, 300, 200));
+    EXPECT_TRUE(view->backgroundLayer()->layer()->isHidden()) << "a relayout keeps the background off";
+    view->setDrawingHidden(true);
+    EXPECT_TRUE(view->isDrawingHidden());
+    view->setDrawsBackground(true);
+    EXPECT_FALSE(view->backgroundLayer()->layer()->isHidden()) << "hiding the drawing leaves the background";
 }
 
 TEST_F(DrawingView, AddedObjectsAreTimedFromTheCurrentTimeAndSelectedTogetherAfterTheEvent)
