@@ -5,6 +5,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "movie/movie_view_overlays.h"
 #include "movie/playing.h"
 #include "movie/track_queries.h"
 #include "platform/appkit/event.h"
@@ -252,6 +253,8 @@ void QTMovieView__MD_AM_Y::NOTIFICATION__QTMovieDidEndNotification(QTMovie*)
 
 void QTMovieView__MD_AM_Y::mouseDown(const NSEvent* event)
 {
+    if (MovieViewOverlay* overlay = movieViewOverlay(this); overlay && overlay->overlayMouseDown(event))
+        return;
     if (mouseDownRunning)
         return;
     mouseDownRunning = true;
@@ -319,6 +322,8 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
 
 void QTMovieView__MD_AM_Y::rightMouseDown(const NSEvent* event)
 {
+    if (MovieViewOverlay* overlay = movieViewOverlay(this); overlay && overlay->overlayMouseDown(event))
+        return;
     if (only(event->modifierFlags(), NSEventModifierFlagCommand, NSEventModifierFlagOption | NSEventModifierFlagShift) &&
         movieViewHooks().trackArrangementMenu)
         movieViewHooks().trackArrangementMenu(this, event);
@@ -359,6 +364,8 @@ void QTMovieView__MD_AM_Y::drawRect(NSRect)
         object->hideControllerAndUpdateWindow();
     if (const MovieViewHooks& hooks = movieViewHooks(); hooks.drawOverPicture)
         hooks.drawOverPicture(this, movieBounds());
+    if (MovieViewOverlay* overlay = movieViewOverlay(this))
+        overlay->drawOverPicture(movieBounds());
 }
 
 bool QTMovieView__MD_AM_Y::performDragOperation(CFArrayRef fileURLTexts)

@@ -2,11 +2,11 @@
 // pictures a snapshotter renders of a drawing.
 #include "drawing/drawing_snapshotter.h"
 #include "drawing/movie_drawings.h"
-#include "drawing/drawing_shape.h"
 #include "platform/appkit/graphics.h"
 #include "platform/media/movie_chapters.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/still_movie.h"
+#include "support/timed_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +34,6 @@ CFRef<QTMovie*> movieWithChapters(const std::string& file, double seconds, const
     }
     EXPECT_EQ(AddMovieChapterTrack(movie, chapters), noErr);
     return CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
-}
-
-// A shaped object's value: a filled rectangle or ellipse, optionally shown only in a span.
-CFRef<CFDictionaryRef> shapeValue(SInt32 kind, CGRect frame, KQDrawingShape::RGBA fill,
-                             std::optional<KQDrawingShape::Span> span = std::nullopt)
-{
-    KQDrawingShape object;
-    object.shape = kind;
-    object.frame = frame;
-    object.fillColor = fill;
-    object.span = span;
-    return CFRef<CFDictionaryRef>::adopt(object.copyValue());
 }
 
 // The picture composited over a frame of the base colour, as an export draws it over a frame.
@@ -112,6 +100,50 @@ TEST_F(ChapterDrawings, ATimeBelongsToTheChapterItFallsInOrOneUnitLaterAboveScal
     EXPECT_FALSE(QTGetTimeInterval(three->startTimeOfChapter(3), &seconds));
 }
 
+TEST_F(ChapterDrawings, ChaptersLastFromTheirStartToTheNextOrToTheMovieEnd)
+{
+    const CFRef<QTMovie*> three = movieWithChapters(path("lengths.mov"), 40, {0, 10, 25});
+    StillFrame still(32, 24);
+    ASSERT_TRUE(platform::media::WriteStillMovie(path("plain.mov"), {{&still, 1, 6000}}, 600));
+    Movie plain = nullptr;
+    ASSERT_EQ(NewMovieFromPath(path("plain.mov"), &plain), noErr);
+    const CFRef<QTMovie*> none = CFRef<QTMovie*>::adopt(new QTMovie(plain, ""));
+    struct Case {
+        const QTMovie* movie;
+        NSUInteger chapter;
+        double start;
+        double duration;
+    } cases[] = {
+        {three.get(), 0, 0, 10}, {three.get(), 1, 10, 15}, {three.get(), 2, 25, 15},
+        {three.get(), 3, 0, 0},    // beyond the last: reported, nothing
+        {none.get(), 0, 0, 10},    // no chapters: the whole movie
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(QTMovie_KQMovieDrawings::kq_durationOfChapter(c.movie, c.chapter), c.duration) << c.chapter;
+        if (c.duration > 0)
+            EXPECT_DOUBLE_EQ(QTMovie_KQMovieDrawings::kq_startTimeOfChapter(c.movie, c.chapter), c.start) << c.chapter;
+    }
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_currentChapter(three.get()), 0u);
+}
+
+TEST_F(ChapterDrawings, ACopiedMovieSharesTheInfosAndTakingFromATablelessMovieRemovesTheTable)
+{
+    const CFRef<QTMovie*> source = movieWithChapters(path("source.mov"), 4, {0, 2});
+    const CFRef<QTMovie*> copy = movieWithChapters(path("copy.mov"), 4, {0, 2});
+    const CFRef<QTMovie*> bare = movieWithChapters(path("bare.mov"), 4, {0, 2});
+    const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(source.get(), info.get(), 1);
+    QTMovie_KQMovieDrawings::kq_takeChapterInfoFrom(copy.get(), source.get());
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(copy.get(), 1), info.get()) << "the same info, not a copy";
+    const auto other = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(copy.get(), other.get(), 0);
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(source.get(), 0), nullptr) << "the table itself is copied";
+    QTMovie_KQMovieDrawings::kq_takeChapterInfoFrom(copy.get(), nullptr);
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoByChapter(copy.get()).size(), 2u) << "a null movie changes nothing";
+    QTMovie_KQMovieDrawings::kq_takeChapterInfoFrom(copy.get(), bare.get());
+    EXPECT_TRUE(QTMovie_KQMovieDrawings::kq_infoByChapter(copy.get()).empty());
+}
+
 TEST_F(ChapterDrawings, AMovieKeepsOneInfoPerChapterForItsLife)
 {
     const CFRef<QTMovie*> movie = movieWithChapters(path("infos.mov"), 4, {0, 2});
@@ -130,8 +162,8 @@ TEST_F(ChapterDrawings, AMovieKeepsOneInfoPerChapterForItsLife)
 TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
 {
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    drawing->setSize(40, 30);
-    drawing->addObject(shapeValue(ZBShapeRectangle, CGRectMake(0, 0, 20, 10), {1, 0, 0, 1}).get());
+    drawing->setSize(CGSizeMake(100, 30));   // the least width a drawing takes
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 20, 10), 1, 0, 0).get());
     const auto blue = CFRef<ZBColor*>::adopt(ZBColor::blueColor());
     const auto blueBackground = CFRef<KQDrawing*>::adopt(drawing->copy());
     blueBackground->backgroundFill()->setFillColor(blue.get());
@@ -154,9 +186,9 @@ TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
         ASSERT_NE(snapshotter, nullptr);
         const auto image = CFRef<CGImageRef>::adopt(snapshotter->createImageAtTime(0));
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(CGImageGetWidth(image.get()), 40u);
+        EXPECT_EQ(CGImageGetWidth(image.get()), 100u);
         EXPECT_EQ(CGImageGetHeight(image.get()), 30u);
-        const StillFrame frame = composited(image.get(), 40, 30, kGreyBase);
+        const StillFrame frame = composited(image.get(), 100, 30, kGreyBase);
         EXPECT_EQ(frame.pixel(5, 3), c.topLeft) << c.background << c.foreground;
         EXPECT_EQ(frame.pixel(35, 25), c.bottomRight) << c.background << c.foreground;
     }
@@ -165,10 +197,10 @@ TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
 TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
 {
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    drawing->setSize(40, 30);
+    drawing->setSize(CGSizeMake(100, 30));
     drawing->setDuration(10);
-    drawing->addObject(shapeValue(ZBShapeEllipse, CGRectMake(0, 0, 20, 30), {1, 0, 0, 1}, KQDrawingShape::Span{0, 1}).get());
-    drawing->addObject(shapeValue(ZBShapeRectangle, CGRectMake(20, 0, 20, 30), {1, 0, 0, 1}, KQDrawingShape::Span{9.5, 0.5}).get());
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 20, 30), 1, 0, 0, ZBShapeEllipse).get(), 0, 1);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(20, 0, 20, 30), 1, 0, 0).get(), 9.5, 0.5);
     const auto snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing.get(), false, true);
     drawing->setDuration(1);   // the snapshotter renders its own copy
     struct Case {
@@ -178,12 +210,13 @@ TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
     } cases[] = {{-1, true, false}, {1, true, false}, {5, false, false}, {10, false, true}, {100, false, true}};
     for (const Case& c : cases) {
         const auto image = CFRef<CGImageRef>::adopt(snapshotter->createImageAtTime(c.seconds));
-        const StillFrame frame = composited(image.get(), 40, 30, kGreyBase);
+        const StillFrame frame = composited(image.get(), 100, 30, kGreyBase);
         EXPECT_EQ(frame.pixel(10, 15) == kRedARGB, c.left) << c.seconds;
         EXPECT_EQ(frame.pixel(30, 15) == kRedARGB, c.right) << c.seconds;
         EXPECT_EQ(frame.pixel(1, 1), kGreyARGB) << "outside the ellipse";
     }
     const auto sizeless = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    sizeless->setSize(CGSizeMake(0, 0));
     const auto nothing = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(sizeless.get(), true, true);
     EXPECT_EQ(nothing->createImageAtTime(0), nullptr);
 }
