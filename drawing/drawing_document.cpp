@@ -13,7 +13,7 @@ const CFStringRef KQDrawingDocumentType = CFSTR("KQDrawingDocumentType");
 
 KQDrawingDocument::KQDrawingDocument() : drawing_(CFRef<KQDrawing*>::adopt(KQDrawing::make()))
 {
-    drawing_->setSize(kDefaultWidth, kDefaultHeight);
+    drawing_->setSize(CGSizeMake(kDefaultWidth, kDefaultHeight));
     setFileType(KQDrawingDocumentType);
 }
 

@@ -1,7 +1,7 @@
 #include "drawing/drawing_snapshotter.h"
 
 #include "core/cocoa_support.h"
-#include "drawing/drawing_shape.h"
+#include "drawing/sketchwork/quartz_utilities.h"
 #include "platform/appkit/graphics.h"
 
 #include <algorithm>
@@ -36,13 +36,19 @@ KQDrawingSnapshotter::KQDrawingSnapshotter(const KQDrawing* drawing, bool includ
       includeBackground_(includeBackground),
       includeForeground_(includeForeground)
 {
+    if (!drawing_ || !includeForeground_)
+        return;
+    visualDrawing_ = CFRef<ZBVisualDrawing*>::adopt(new ZBVisualDrawing());
+    visualDrawing_->setDrawing(drawing_.get());
+    visualDrawing_->hideKnobs();
 }
 
 CGImageRef KQDrawingSnapshotter::createImageAtTime(double seconds) const
 {
-    const double time = std::min(std::max(seconds, 0.0), drawing_->duration());
-    const auto width = static_cast<std::size_t>(std::lround(drawing_->width()));
-    const auto height = static_cast<std::size_t>(std::lround(drawing_->height()));
+    if (!drawing_)
+        return nullptr;
+    const auto width = static_cast<std::size_t>(std::lround(drawing_->size().width));
+    const auto height = static_cast<std::size_t>(std::lround(drawing_->size().height));
     CGContextRef context = CGBitmapContextCreate(width, height);
     if (!context)
         return nullptr;
@@ -50,16 +56,13 @@ CGImageRef KQDrawingSnapshotter::createImageAtTime(double seconds) const
     const auto h = static_cast<CGFloat>(height);
     if (includeBackground_)
         drawBackground(context, w, h);
-    if (includeForeground_) {
-        // Drawing points run from the top left.
-        CGContextTranslateCTM(context, 0, h);
-        CGContextScaleCTM(context, 1, -1);
-        const CFMutableArrayRef objects = drawing_->objects();
-        for (CFIndex i = 0; i < CFArrayGetCount(objects); ++i) {
-            const auto object = KQDrawingShape::fromValue(CFArrayGetValueAtIndex(objects, i));
-            if (object && object->isShownAt(time))
-                object->draw(context);
-        }
+    if (visualDrawing_) {
+        drawing_->setCurrentTime(seconds);
+        visualDrawing_->setBounds(CGRectMake(0, 0, w, h));
+        const auto objects = CFRef<CGImageRef>::adopt(
+            ZBQuartzUtilities::newCGImageWithSize_layer(CGSizeMake(w, h), visualDrawing_->layer()));
+        if (objects)
+            CGContextDrawImage(context, CGRectMake(0, 0, w, h), objects.get());
     }
     CGImageRef image = CGBitmapContextCreateImage(context);
     CGContextRelease(context);

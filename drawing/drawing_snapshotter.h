@@ -4,6 +4,7 @@
 #pragma once
 
 #include "drawing/kq_drawing.h"
+#include "drawing/sketchwork/visual_drawing.h"
 #include "platform/appkit/graphics.h"
 
 #include <memory>
@@ -25,4 +26,6 @@ private:
     CFRef<KQDrawing*> drawing_;
     bool includeBackground_;
     bool includeForeground_;
+    // Shows the copy's objects; none without foreground.
+    CFRef<ZBVisualDrawing*> visualDrawing_;
 };

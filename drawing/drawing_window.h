@@ -1,31 +1,14 @@
 // The drawing window: shows the drawing of a drawing document (drawing_document.h) in a view that
 // fills the window, its content the drawing's size, the top-left corner kept when the drawing's
-// size is taken. The view paints the drawing's background fill: an image fill scaled to fit, any
-// other fill white. The window is titled, closable, miniaturisable and resizable; closing it closes
+// size is taken. The window is titled, closable, miniaturisable and resizable; closing it closes
 // the document. Drawing tools, the toolbar, the inspector and the settings sheet are not built.
 // Main thread only.
 #pragma once
 
-#include "drawing/kq_drawing.h"
-#include "platform/appkit/view.h"
+#include "drawing/drawing_view.h"
 #include "ui/window_bases.h"
 
 class KQDrawingDocument;
-
-// Paints a drawing's background.
-class KQDrawingView : public NSView {
-public:
-    explicit KQDrawingView(NSRect frame) : NSView(frame) {}
-
-    // Retained; null when none. Not owned by the caller.
-    KQDrawing* drawing() const { return drawing_.get(); }
-    void setDrawing(KQDrawing* drawing);
-    void drawRect(NSRect dirtyRect) override;
-    bool isOpaque() const override { return true; }
-
-private:
-    CFRef<KQDrawing*> drawing_;
-};
 
 class KQDrawingWindow : public KQWindow {
 public:

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "drawing/movie_drawings.h"
-#include "drawing/drawing_shape.h"
 #include "platform/media/movie_chapters.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/still_movie.h"
+#include "support/timed_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +41,9 @@ inline CFRef<QTMovie*> greyMovie(const std::string& file, KQDrawing* secondChapt
 inline CFRef<KQDrawing*> leftHalfDrawing(bool empty)
 {
     auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    drawing->setSize(64, 48);
-    KQDrawingShape rectangle;
-    rectangle.frame = CGRectMake(0, 0, 32, 48);
-    rectangle.fillColor = KQDrawingShape::RGBA{1, 0, 0, 1};
+    drawing->setSize(CGSizeMake(64, 48));
     if (!empty)
-        drawing->addObject(CFRef<CFDictionaryRef>::adopt(rectangle.copyValue()).get());
+        timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 32, 48), 1, 0, 0).get());
     return drawing;
 }
 

@@ -2,11 +2,11 @@
 // pictures a snapshotter renders of a drawing.
 #include "drawing/drawing_snapshotter.h"
 #include "drawing/movie_drawings.h"
-#include "drawing/drawing_shape.h"
 #include "platform/appkit/graphics.h"
 #include "platform/media/movie_chapters.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/still_movie.h"
+#include "support/timed_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +34,6 @@ CFRef<QTMovie*> movieWithChapters(const std::string& file, double seconds, const
     }
     EXPECT_EQ(AddMovieChapterTrack(movie, chapters), noErr);
     return CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
-}
-
-// A shaped object's value: a filled rectangle or ellipse, optionally shown only in a span.
-CFRef<CFDictionaryRef> shapeValue(SInt32 kind, CGRect frame, KQDrawingShape::RGBA fill,
-                             std::optional<KQDrawingShape::Span> span = std::nullopt)
-{
-    KQDrawingShape object;
-    object.shape = kind;
-    object.frame = frame;
-    object.fillColor = fill;
-    object.span = span;
-    return CFRef<CFDictionaryRef>::adopt(object.copyValue());
 }
 
 // The picture composited over a frame of the base colour, as an export draws it over a frame.
@@ -130,8 +118,8 @@ TEST_F(ChapterDrawings, AMovieKeepsOneInfoPerChapterForItsLife)
 TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
 {
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    drawing->setSize(40, 30);
-    drawing->addObject(shapeValue(ZBShapeRectangle, CGRectMake(0, 0, 20, 10), {1, 0, 0, 1}).get());
+    drawing->setSize(CGSizeMake(40, 30));
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 20, 10), 1, 0, 0).get());
     const auto blue = CFRef<ZBColor*>::adopt(ZBColor::blueColor());
     const auto blueBackground = CFRef<KQDrawing*>::adopt(drawing->copy());
     blueBackground->backgroundFill()->setFillColor(blue.get());
@@ -165,10 +153,10 @@ TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
 TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
 {
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    drawing->setSize(40, 30);
+    drawing->setSize(CGSizeMake(40, 30));
     drawing->setDuration(10);
-    drawing->addObject(shapeValue(ZBShapeEllipse, CGRectMake(0, 0, 20, 30), {1, 0, 0, 1}, KQDrawingShape::Span{0, 1}).get());
-    drawing->addObject(shapeValue(ZBShapeRectangle, CGRectMake(20, 0, 20, 30), {1, 0, 0, 1}, KQDrawingShape::Span{9.5, 0.5}).get());
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 20, 30), 1, 0, 0, ZBShapeEllipse).get(), 0, 1);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(20, 0, 20, 30), 1, 0, 0).get(), 9.5, 0.5);
     const auto snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing.get(), false, true);
     drawing->setDuration(1);   // the snapshotter renders its own copy
     struct Case {
@@ -184,6 +172,7 @@ TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
         EXPECT_EQ(frame.pixel(1, 1), kGreyARGB) << "outside the ellipse";
     }
     const auto sizeless = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    sizeless->setSize(CGSizeMake(0, 0));
     const auto nothing = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(sizeless.get(), true, true);
     EXPECT_EQ(nothing->createImageAtTime(0), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "documents/documents_from_disk.h"
 #include "platform/appkit/prompt.h"
 #include "support/environment.h"
+#include "support/timed_drawing.h"
 #include "ui/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ void fill(Movie_Organiser_Class__& organiser)
     clip.c_movie_FSSpec = FSSpec{-2, 55, {}};
     Copy_(clip.c_movie_FSSpec.name, PSTR("match.mov"));
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    drawing->addObject(cf("arrow").get());
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(4, 8, 30, 20), 1, 0, 0).get());
     clip.setDrawing(drawing.get());
     row.Get_Instance(2)->c_active = 0;
     row.Get_Instance(2)->c_intance_free_text_cfStr = mutableText("not saved: inactive");
@@ -168,7 +169,7 @@ TEST(OrganiserFile, WhatIsWrittenComesBack)
     EXPECT_EQ(utf8(clip.Xlabels_index_MvOg[1]->c_label_cfMut.get()), "Fast");
     EXPECT_EQ(read.c_labels_loaded_from_mutable_arrays, 1);
     ASSERT_NE(clip.drawing(), nullptr);
-    EXPECT_TRUE(clip.drawing()->isEqual(source.drawing()));
+    EXPECT_EQ(timeddrawing::summary(clip.drawing()), timeddrawing::summary(source.drawing()));
     EXPECT_EQ(row1.Get_Instance(2)->c_intance_free_text_cfStr.get(), nullptr);
     EXPECT_EQ(row1.Get_Instance(3)->drawing(), nullptr);
     EXPECT_EQ(read.c_needs_saving, 0);
@@ -295,7 +296,7 @@ TEST(OrganiserFile, DrawingsBlockReadsIntoTheRowsThatExist)
     source.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
     source.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);
     const auto shared = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    shared->addObject(cf("box").get());
+    timeddrawing::addTimed(shared.get(), timeddrawing::filledShape(CGRectMake(12, 6, 40, 40), 0, 0, 1).get(), 2, 5);
     for (SInt32 r = 1; r <= 2; ++r) {
         ROW_movie_organiser& row = *source.Get_Row(r);
         row.Get_Instance(row.Add_Instance())->setDrawing(shared.get());
@@ -307,7 +308,7 @@ TEST(OrganiserFile, DrawingsBlockReadsIntoTheRowsThatExist)
     smaller.Get_Row(1)->Add_Instance();
     smaller.deserialize(block.get());
     ASSERT_NE(smaller.Get_Instance(1, 1)->drawing(), nullptr);
-    EXPECT_TRUE(smaller.Get_Instance(1, 1)->drawing()->isEqual(shared.get()));
+    EXPECT_EQ(timeddrawing::summary(smaller.Get_Instance(1, 1)->drawing()), timeddrawing::summary(shared.get()));
 
     Movie_Organiser_Class__ both;
     both.Add_Row_Item(MOVIE_ORGANISER_ROW_TYPE__INSTANCES);

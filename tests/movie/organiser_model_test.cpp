@@ -3,6 +3,7 @@
 
 #include "core/bytestrings.h"
 #include "platform/cf/number.h"
+#include "support/timed_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +54,11 @@ std::vector<double> starts(const Movie_Organiser_Class__& organiser, SInt32 row)
     return result;
 }
 
-KQDrawing* drawingWith(const char* object)
+// A drawing with one box at the left edge.
+KQDrawing* drawingWith(double left)
 {
     KQDrawing* drawing = KQDrawing::make();
-    drawing->addObject(cf(object).get());
+    timeddrawing::addTimed(drawing, timeddrawing::filledShape(CGRectMake(left, 0, 10, 10), 1, 0, 0).get());
     return drawing;
 }
 
@@ -141,7 +143,7 @@ TEST(OrganiserModel, MoveToAnotherRowCarriesEveryFieldOfTheClip)
     source.Xlabels_index_MvOg[1]->visible = 0;
     source.c_undo_row = 3;
     source.c_undo_position = 4;
-    const auto drawing = CFRef<KQDrawing*>::adopt(drawingWith("line"));
+    const auto drawing = CFRef<KQDrawing*>::adopt(drawingWith(5));
     source.setDrawing(drawing.get());
     const std::string id = text(source.c_unique_ID);
 
@@ -162,7 +164,7 @@ TEST(OrganiserModel, MoveToAnotherRowCarriesEveryFieldOfTheClip)
     EXPECT_EQ(moved.c_undo_position, 4);
     EXPECT_EQ(text(moved.c_unique_ID), id);
     ASSERT_NE(moved.drawing(), nullptr);
-    EXPECT_TRUE(moved.drawing()->isEqual(drawing.get()));
+    EXPECT_EQ(timeddrawing::summary(moved.drawing()), timeddrawing::summary(drawing.get()));
     EXPECT_EQ(organiser.c_needs_saving, 1);
 }
 
@@ -244,7 +246,7 @@ TEST(OrganiserModel, LabelsKeepOnlyNonEmptyPathStrings)
 TEST(OrganiserModel, DrawingsAreHeldAsCopies)
 {
     INSTANCE_class_Movie_Organiser clip;
-    const auto drawing = CFRef<KQDrawing*>::adopt(drawingWith("circle"));
+    const auto drawing = CFRef<KQDrawing*>::adopt(drawingWith(7));
     clip.setDrawing(drawing.get());
     KQDrawing* held = clip.drawing();
     ASSERT_NE(held, nullptr);

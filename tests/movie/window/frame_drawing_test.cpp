@@ -54,8 +54,8 @@ TEST_F(FrameDrawing, TheDrawingWindowShowsTheFrontMoviesFrame)
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(documentIsOpen(document));
     const KQDrawing* drawing = document->drawing();
-    EXPECT_EQ(drawing->width(), 160);
-    EXPECT_EQ(drawing->height(), 120);
+    EXPECT_EQ(drawing->size().width, 160);
+    EXPECT_EQ(drawing->size().height, 120);
     EXPECT_EQ(drawing->backgroundFill()->fillType(), ZBFillTypeImage);
     EXPECT_EQ(drawing->backgroundFill()->imageFillType(), ZBImageFillTypeScaleToFit);
 

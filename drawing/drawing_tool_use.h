@@ -1,0 +1,26 @@
+// The analytics line of each use of a drawing tool ("makeDrawing"): the drawing layer describes
+// the use, and the writer registered by the program (which knows the windows and the analytics
+// log) writes it. Main thread only.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct KQDrawingToolUse {
+    std::string toolName;
+    bool currentToolLocked = false;
+    bool telestration = false;
+    std::optional<double> strokeWidth;
+    // Red, green, blue and alpha of the stroke colour.
+    std::optional<std::array<double, 4>> strokeColour;
+    std::string sourceType;
+    // Drawn in a drawing window (no host delegate) rather than over a movie.
+    bool inDrawingWindow = false;
+};
+
+using KQDrawingToolUseWriter = std::function<void(const KQDrawingToolUse& use)>;
+// Replaces the writer; none writes nothing.
+void KQSetDrawingToolUseWriter(KQDrawingToolUseWriter writer);
+void KQLogDrawingToolUse(const KQDrawingToolUse& use);

@@ -1,0 +1,221 @@
+// The view in which the analyst draws, over a playing movie (drawing_overlay.h) or in a drawing
+// window: it shows one timed drawing through the drawing library's visual drawing over a white
+// background layer, flipped (origin top left), and scales the drawing to fit its bounds when asked.
+// Objects the user adds are timed from the drawing's current time (3 s for an unlimited drawing,
+// else to its end) and selected together once the current event is done.
+//
+// Mouse: with the tool kit's current tool the click or drag makes that tool's object (Shift keeps
+// the shapes square) and the notification KQToolKitDidFinishUsingCurrentTool follows; with the
+// selector a click selects (Command toggles, Shift adds; an empty click selects the background
+// when the view draws one), a drag moves the object under the mouse or the selection (Option
+// drags copies), and a drag from empty space (or with Shift) selects with a rubber band; a double
+// click edits a text object's text in place. Shift-Option clicks, clicks the view does not use
+// while it draws no background, right clicks without a menu and the wheel go to the delegate.
+// Commands: delete, select all, the four z-order moves, a new line starting the text editing, and
+// the context menu of cut, copy, paste and the moves. Main thread only.
+#pragma once
+
+#include "drawing/kq_drawing.h"
+#include "drawing/sketchwork/selection_controller.h"
+#include "drawing/sketchwork/text_box_visual.h"
+#include "drawing/sketchwork/tool.h"
+#include "drawing/sketchwork/tool_kit.h"
+#include "drawing/sketchwork/visual_drawing.h"
+#include "drawing/sketchwork/visual_shaped_object.h"
+#include "platform/appkit/key_value_coding.h"
+#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/view.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class KQDrawingTextEditor;
+class KQDrawingView;
+class NSTextField;
+
+// Posted with the tool kit as object after each use of a drawing tool.
+extern const CFStringRef KQToolKitDidFinishUsingCurrentTool;
+
+// The host of a drawing view: told of each tool use, and given the input the view does not use.
+class KQDrawingViewDelegate {
+public:
+    virtual ~KQDrawingViewDelegate() = default;
+    virtual void drawingViewWillUseTool(KQDrawingView*) {}
+    // tool: null for the selector.
+    virtual void drawingView_didUseTool(KQDrawingView*, ZBDrawingTool*) {}
+    virtual void drawingView_didntHandleMouseEvent(KQDrawingView*, const NSEvent*) {}
+    virtual void drawingView_didntHandleScrollEvent(KQDrawingView*, const NSEvent*) {}
+};
+
+class KQDrawingView : public NSView,
+                      public ZBVisualDrawingDelegate,
+                      public ZBInPlaceTextEditDelegate,
+                      public ZBDrawingToolDelegate,
+                      public NSKeyValueCoding,
+                      public NSKeyValueObserver {
+public:
+    // The creator holds one reference.
+    explicit KQDrawingView(NSRect frame);
+    ~KQDrawingView() override;
+
+    // Binding. The drawing and tool kit are retained; the delegate is not.
+    KQDrawing* drawing() const { return drawing_.get(); }
+    void setDrawing(KQDrawing* drawing);
+    ZBDrawingToolKit* toolkit() const { return toolkit_.get(); }
+    void setToolkit(ZBDrawingToolKit* toolkit) { toolkit_ = CFRef<ZBDrawingToolKit*>::retain(toolkit); }
+    ZBSelectionController* selectionController() const { return selectionController_.get(); }
+    void setSelectionController(ZBSelectionController* controller);
+    KQDrawingViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(KQDrawingViewDelegate* delegate) { delegate_ = delegate; }
+
+    // Flags.
+    bool scaleDrawingToFitBounds() const { return scaleDrawingToFitBounds_; }
+    void setScaleDrawingToFitBounds(bool scale);
+    bool allowsTemporaryDrawings() const { return allowsTemporaryDrawings_; }
+    void setAllowsTemporaryDrawings(bool allows) { allowsTemporaryDrawings_ = allows; }
+    // Whether new objects become temporary where allowed: the answer of the query (the palette's
+    // telestration switch), false without one.
+    bool drawingsAreTemporary() const;
+    void setDrawingsAreTemporaryQuery(std::function<bool()> query) { drawingsAreTemporaryQuery_ = std::move(query); }
+    // What a double click on an object without text shows (the inspector); nothing when unset.
+    void setShowInspector(std::function<void()> show) { showInspector_ = std::move(show); }
+    bool keepAllObjectsVisible() const { return keepAllObjectsVisible_; }
+    void setKeepAllObjectsVisible(bool keep) { keepAllObjectsVisible_ = keep; }
+    bool drawsBackground() const;
+    void setDrawsBackground(bool draws);
+    // Applies to the drawing and the rubber band only; the background keeps its state.
+    bool isDrawingHidden() const;
+    void setDrawingHidden(bool hidden);
+    // Not owned by the caller; null when none.
+    CFStringRef sourceType() const { return sourceType_.get(); }
+    void setSourceType(CFStringRef type) { sourceType_ = CFRef<CFStringRef>::retain(type); }
+
+    // Layers and scale.
+    ZBVisualDrawing* drawingLayer() const { return drawingLayer_.get(); }
+    ZBVisualShapedObject* backgroundLayer() const { return backgroundLayer_.get(); }
+    CALayer* selectionRectLayer() const { return selectionRectLayer_.get(); }
+    double scale() const { return drawingLayer_->scale(); }
+    void sizeLayerToFitBounds();
+    void forceToRelayoutLayer();
+
+    // Objects and selection.
+    ZBVisualFramedObject* lastAddedVisualObject() const { return lastAddedVisualObject_.get(); }
+    void makeAllDrawingObjectsVisible();
+    // New lists (the caller releases them): the drawing objects behind the selection, and the same
+    // ascending by order index.
+    CFArrayRef copySelectedDrawingObjects() const;
+    CFArrayRef copyOrderedSelectedDrawingObjects() const;
+    // The topmost shown object whose shape holds the view point; null when none.
+    ZBVisualFramedObject* visualObjectAtUnscaledPoint(CGPoint point) const;
+    // The shown objects meeting the rectangle of view points, in layer order.
+    std::vector<ZBVisualFramedObject*> visualObjectsWithinRect(CGRect rect) const;
+    // The event's location (the mouse's for null) in view points, divided by the scale when asked.
+    CGPoint locationOfMouseEvent_scaled(const NSEvent* event, bool scaled) const;
+    // A new picture of the view without knobs (the caller releases it).
+    CGImageRef newImageOfDrawing();
+
+    // Mouse and tools.
+    static const char* displayNameForTool(const ZBTool* tool);
+    static bool canToolBeConstrainedToSquare(const ZBDrawingTool* tool);
+    bool useTool_mouseDownEvent(ZBDrawingTool* tool, const NSEvent* mouseDown);
+    bool useSelectorToolWithMouseDownEvent(const NSEvent* mouseDown);
+    bool modifySelectionWithMouseEvent(const NSEvent* mouseDown);
+    void useNonSelectorTool_mouseDownEvent(ZBDrawingTool* tool, const NSEvent* mouseDown);
+    // New visuals of copies of the objects' drawing objects, added to the drawing; empty when the
+    // copies could not be made.
+    std::vector<ZBVisualFramedObject*> duplicateVisualObjects(const std::vector<ZBVisualFramedObject*>& visuals);
+    void updateCursor();
+
+    // Commands.
+    void deleteForward(NSObject* sender);
+    void deleteBackward(NSObject* sender) { deleteForward(sender); }
+    void insertNewline(NSObject* sender);
+    void selectAll(NSObject* sender);
+    void deselectAll(NSObject* sender);
+    void moveSelectedObjectsToFront(NSObject* sender);
+    void moveSelectedObjectsToBack(NSObject* sender);
+    void moveSelectedObjectsForward(NSObject* sender);
+    void moveSelectedObjectsBackwards(NSObject* sender);
+
+    // In-place text editing.
+    void startInPlaceEditingObject(ZBVisualTextBox* visual) override;
+    bool isBeingEditedObject(const ZBVisualFramedObject* visual) const { return visual && visual == textObjectBeingEdited_.get(); }
+    void stopTextEditing(bool keepText);
+    // The editor's whole text into the object being edited.
+    void applyFieldEditorTextFrom(NSTextField* editor);
+    void commitEditing() { stopTextEditing(true); }
+    ZBVisualTextBox* textObjectBeingEdited() const { return textObjectBeingEdited_.get(); }
+
+    // NSView and responder.
+    bool isFlipped() const override { return true; }
+    bool isOpaque() const override { return drawsBackground(); }
+    bool acceptsFirstResponder() const override { return true; }
+    bool acceptsFirstMouse(const NSEvent*) const override { return true; }
+    void setFrame(NSRect frame) override;
+    void drawRect(NSRect dirtyRect) override;
+    void mouseDown(const NSEvent* event) override;
+    void rightMouseDown(const NSEvent* event) override;
+    void scrollWheel(const NSEvent* event) override;
+    void mouseMoved(const NSEvent* event) override;
+    void mouseEntered(const NSEvent* event) override { mouseMoved(event); }
+    void mouseExited(const NSEvent* event) override { mouseMoved(event); }
+    void keyDown(const NSEvent* event) override;
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    void updateTrackingAreas() override;
+    NSMenu* menuForEvent(const NSEvent* event);
+
+    // Library delegates.
+    void visualDrawing_didAddVisualObject(ZBVisualDrawing* visualDrawing, ZBVisualFramedObject* visual) override;
+    void visualDrawing_willRemoveVisualObject(ZBVisualDrawing*, ZBVisualFramedObject*) override {}
+    bool drawingTool_shouldAddObjectToDrawing(ZBDrawingTool* tool, ZBFramedObject* object) override;
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
+                                                        void* context) override;
+
+    const NSKeyValueKeys& keyValueKeys() const override;
+    CFTypeID typeID() const override;
+
+private:
+    void makeLayers();
+    void observeSelection();
+    void observeDrawing();
+    void stopObservingDrawing();
+    void delayedSelectObject(ZBVisualFramedObject* visual);
+    void objectsWereRemovedFromDrawing(CFArrayRef objects);
+    void animatedVisibleDidChange(const NSObject* object);
+    void selectionDidChange();
+    void dragSelectionRectangle(const NSEvent* mouseDown, CFRef<NSEvent*> first);
+    void dragMovableObject(ZBVisualFramedObject* visual, const NSEvent* mouseDown, CFRef<NSEvent*> first);
+    CFRef<NSEvent*> nextTrackedEvent(bool withFlags) const;
+    void logUseTool(ZBDrawingTool* tool) const;
+    std::vector<ZBVisualFramedObject*> selectedVisualObjects() const;
+    void selectVisualObjects(const std::vector<ZBVisualFramedObject*>& visuals);
+    void redisplay();
+
+    CFRef<KQDrawing*> drawing_;
+    CFRef<ZBDrawingToolKit*> toolkit_;
+    CFRef<ZBSelectionController*> selectionController_;
+    KQDrawingViewDelegate* delegate_ = nullptr;
+    bool scaleDrawingToFitBounds_ = false;
+    bool allowsTemporaryDrawings_ = false;
+    bool keepAllObjectsVisible_ = false;
+    bool isLoadingDrawing_ = false;
+    CFRef<CALayer*> rootLayer_;
+    CFRef<ZBVisualDrawing*> drawingLayer_;
+    CFRef<ZBVisualShapedObject*> backgroundLayer_;
+    CFRef<CALayer*> selectionRectLayer_;
+    CFRef<ZBVisualTextBox*> textObjectBeingEdited_;
+    CFRef<KQDrawingTextEditor*> fieldEditor_;
+    std::function<bool()> drawingsAreTemporaryQuery_;
+    std::function<void()> showInspector_;
+    CGPoint lastMousePoint_{};
+    CGPoint lastToolPoint_{};
+    std::vector<CFRef<ZBVisualFramedObject*>> delayedSelectedObjects_;
+    std::unique_ptr<std::vector<ZBVisualFramedObject*>> caughtAddedVisualObjects_;
+    CFRef<ZBVisualFramedObject*> lastAddedVisualObject_;
+    CFRef<CFStringRef> sourceType_;
+    std::vector<NSNotificationCenter::Token> drawingObservers_;
+    NSNotificationCenter::Token selectionObserver_ = 0;
+    NSNotificationCenter::Token visibilityObserver_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
