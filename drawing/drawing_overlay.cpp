@@ -3,6 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "drawing/drawing_toolbar.h"
+#include "drawing/inspector_host.h"
 #include "drawing/movie_drawings.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/main_queue.h"
@@ -82,6 +83,8 @@ KQDrawingOverlayViewController::KQDrawingOverlayViewController(QTMovieView* movi
     });
     drawingView_->setShowInspector([] { KQDrawingToolbarWindowController::sharedDrawingToolbarController()->showInspector(); });
     drawingView_->setSelectionController(selectionController_.get());
+    inspectorHost_ = CFRef<KQDrawingInspectorHost*>::adopt(KQDrawingInspectorHost::newWithDrawingView(drawingView_.get(), true, false));
+    drawingView_->setInspectorFocusOwner(inspectorHost_.get());
     drawingView_->setAllowsTemporaryDrawings(true);
     drawingView_->setDelegate(this);
     drawingView_->setSourceType(sourceType);
@@ -118,6 +121,7 @@ KQDrawingOverlayViewController::~KQDrawingOverlayViewController()
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     stopTimer();
     drawingView_->setDelegate(nullptr);
+    drawingView_->setInspectorFocusOwner(nullptr);
     drawingView_->commitEditing();
     drawingView_->removeFromSuperview();
 }

@@ -11,6 +11,7 @@
 #include "drawing/drawing_view.h"
 #include "platform/appkit/timer.h"
 
+class KQDrawingInspectorHost;
 class QTMovieView;
 class NSUndoManager;
 
@@ -59,6 +60,7 @@ private:
     CFRef<NSTimer*> updateTimer_;
     CFRef<ZBSelectionController*> selectionController_;
     CFRef<NSUndoManager*> undoManager_;
+    CFRef<KQDrawingInspectorHost*> inspectorHost_;
     NSInteger currentChapter_ = -1;
     NSInteger lastChapterWarned_ = -1;
     std::vector<NSNotificationCenter::Token> observers_;

@@ -3,6 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "drawing/drawing_view.h"
+#include "drawing/inspector_host.h"
 #include "drawing/sketchwork/angle_tool.h"
 #include "drawing/sketchwork/line_tools.h"
 #include "drawing/sketchwork/shape_tools.h"
@@ -339,6 +340,11 @@ void KQDrawingToolbarWindowController::showInspector()
 {
     if (inspectorShower())
         inspectorShower()();
+}
+
+NSObject* KQDrawingToolbarWindowController::inspectorFocusOwner()
+{
+    return KQDrawingPaletteInspector::sharedPaletteInspector();
 }
 
 void KQDrawingToolbarWindowController::updateInspector()

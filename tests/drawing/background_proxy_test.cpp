@@ -9,10 +9,10 @@
 
 namespace {
 
-CFRef<ZBColor*> owned(ZBColor* color) { return CFRef<ZBColor*>::adopt(color); }
+CFRef<ZBColor*> ownedColor(ZBColor* color) { return CFRef<ZBColor*>::adopt(color); }
 
-struct Background {
-    Background()
+struct BackgroundFixture {
+    BackgroundFixture()
     {
         undo->setGroupsByEvent(false);
         proxy = CFRef<KQDrawingBackgroundProxyLayer*>::adopt(
@@ -37,7 +37,7 @@ struct Background {
 
 TEST(DrawingBackgroundProxy, AnsweringOnlyTheFillInterface)
 {
-    Background background;
+    BackgroundFixture background;
     ASSERT_TRUE(background.proxy);
     EXPECT_EQ(background.proxy->queryInterface(ZBFillObjectInterfaceRef()), background.proxy.get());
     for (ZBInterfaceRef other : {ZBStrokeObjectInterfaceRef(), ZBShapeObjectInterfaceRef(), ZBFramedObjectInterfaceRef(),
@@ -48,7 +48,7 @@ TEST(DrawingBackgroundProxy, AnsweringOnlyTheFillInterface)
 
 TEST(DrawingBackgroundProxy, RefusesAMissingDrawingOrLayer)
 {
-    Background background;
+    BackgroundFixture background;
     EXPECT_EQ(KQDrawingBackgroundProxyLayer::newWithDrawing_backgroundVisualObject_undoManager(
                   nullptr, background.layer.get(), background.undo.get()),
               nullptr);
@@ -60,8 +60,8 @@ TEST(DrawingBackgroundProxy, RefusesAMissingDrawingOrLayer)
 
 TEST(DrawingBackgroundProxy, AColourChangeUndoesOnTheLayerAndInTheDrawing)
 {
-    Background background;
-    const auto red = owned(ZBColor::redColor());
+    BackgroundFixture background;
+    const auto red = ownedColor(ZBColor::redColor());
     sketchworktest::NotificationCounter reposted(ZBFillObjectDidChangeNotification,
                                                  static_cast<const NSObject*>(background.proxy.get()));
     background.userChange([&](KQDrawingBackgroundProxyLayer* proxy) { proxy->setUserColor(red.get()); });
@@ -70,8 +70,8 @@ TEST(DrawingBackgroundProxy, AColourChangeUndoesOnTheLayerAndInTheDrawing)
     EXPECT_EQ(reposted.count, 1);
 
     background.undo->undo();
-    EXPECT_TRUE(background.shape->fill()->fillColor()->isEqualToColor(owned(ZBColor::whiteColor()).get()));
-    EXPECT_TRUE(background.drawing->backgroundFill()->fillColor()->isEqualToColor(owned(ZBColor::whiteColor()).get()));
+    EXPECT_TRUE(background.shape->fill()->fillColor()->isEqualToColor(ownedColor(ZBColor::whiteColor()).get()));
+    EXPECT_TRUE(background.drawing->backgroundFill()->fillColor()->isEqualToColor(ownedColor(ZBColor::whiteColor()).get()));
     EXPECT_EQ(reposted.count, 2);
 }
 
@@ -91,7 +91,7 @@ TEST(DrawingBackgroundProxy, EachUserWriteUndoesAndAnUnchangedValueRecordsNothin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Background background;
+        BackgroundFixture background;
         background.userChange(c.change);
         EXPECT_TRUE(c.changed(background.shape->fill()));
         EXPECT_TRUE(c.changed(background.drawing->backgroundFill()));
@@ -102,7 +102,7 @@ TEST(DrawingBackgroundProxy, EachUserWriteUndoesAndAnUnchangedValueRecordsNothin
         background.userChange([&](KQDrawingBackgroundProxyLayer* proxy) {
             proxy->setUserFillType(proxy->fillType());
             proxy->setUserGradientAngle(proxy->gradientAngle());
-            proxy->setUserColor(owned(ZBColor::whiteColor()).get());
+            proxy->setUserColor(ownedColor(ZBColor::whiteColor()).get());
         });
         EXPECT_FALSE(background.undo->canUndo());
     }
@@ -110,9 +110,9 @@ TEST(DrawingBackgroundProxy, EachUserWriteUndoesAndAnUnchangedValueRecordsNothin
 
 TEST(DrawingBackgroundProxy, APlainColourChangeRecordsNoUndo)
 {
-    Background background;
-    background.userChange([](KQDrawingBackgroundProxyLayer* proxy) { proxy->setColor(owned(ZBColor::greenColor()).get()); });
-    EXPECT_TRUE(background.shape->fill()->fillColor()->isEqualToColor(owned(ZBColor::greenColor()).get()));
+    BackgroundFixture background;
+    background.userChange([](KQDrawingBackgroundProxyLayer* proxy) { proxy->setColor(ownedColor(ZBColor::greenColor()).get()); });
+    EXPECT_TRUE(background.shape->fill()->fillColor()->isEqualToColor(ownedColor(ZBColor::greenColor()).get()));
     EXPECT_FALSE(background.undo->canUndo());
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string text(CFStringRef string)
+std::string takeText(CFStringRef string)
 {
     const auto owned = CFRef<CFStringRef>::adopt(string);
     return CFStringToUTF8(owned.get());
@@ -60,7 +60,7 @@ TEST(DrawingSizeField, ChecksPositiveSizesAndRaisesToWholeNumbers)
     formatter->setForceIntegerSizes(true);
     ASSERT_TRUE(formatter->getObjectValue_forString_errorDescription(&size, CFSTR("640.2 x 480.7"), nullptr));
     EXPECT_EQ(size, CGSizeMake(641, 481));
-    EXPECT_EQ(text(formatter->copyStringForSize(size)), "641 x 481");
+    EXPECT_EQ(takeText(formatter->copyStringForSize(size)), "641 x 481");
     ASSERT_TRUE(formatter->getObjectValue_forString_errorDescription(&size, CFSTR("640 x 480"), nullptr));
     EXPECT_EQ(size, CGSizeMake(640, 480));
 
@@ -78,9 +78,9 @@ TEST(DrawingSizeField, ChecksPositiveSizesAndRaisesToWholeNumbers)
 TEST(DrawingDurationField, AnEmptyOrNonPositiveEntryIsUnlimited)
 {
     const auto formatter = CFRef<KQDrawingDurationFormatter*>::adopt(new KQDrawingDurationFormatter());
-    EXPECT_EQ(text(formatter->copyStringForDuration(12.5)), "12.5");
-    EXPECT_EQ(text(formatter->copyStringForDuration(30)), "30");
-    EXPECT_EQ(text(formatter->copyStringForDuration(KQDrawingDurationUnlimited)), "");
+    EXPECT_EQ(takeText(formatter->copyStringForDuration(12.5)), "12.5");
+    EXPECT_EQ(takeText(formatter->copyStringForDuration(30)), "30");
+    EXPECT_EQ(takeText(formatter->copyStringForDuration(KQDrawingDurationUnlimited)), "");
 
     struct Case {
         CFStringRef entry;

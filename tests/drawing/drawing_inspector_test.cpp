@@ -1,8 +1,8 @@
 #include "drawing/drawing_background_proxy.h"
-#include "drawing/inspector/drawing_inspector_mode.h"
-#include "drawing/inspector/fill_shape_stroke_sections.h"
-#include "drawing/inspector/geometry_time_text_sections.h"
-#include "drawing/inspector/line_ending_text_attribute_sections.h"
+#include "drawing/inspector_mode.h"
+#include "drawing/inspector_fill_shape_stroke.h"
+#include "drawing/inspector_geometry_text.h"
+#include "drawing/inspector_line_endings_text_attributes.h"
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/layer_object.h"
 #include "drawing/sketchwork/shaped_object.h"
@@ -21,7 +21,7 @@
 namespace {
 
 template <typename Object>
-CFRef<Object*> owned(Object* object)
+CFRef<Object*> adopted(Object* object)
 {
     return CFRef<Object*>::adopt(object);
 }
@@ -57,7 +57,7 @@ void selectTag(NSPopUpButton* popUp, NSInteger tag)
 // A shaped object on screen, edited through the inspector with undo.
 struct Inspected {
     explicit Inspected(CGRect frame = CGRectMake(10, 20, 100, 50))
-        : shape(owned(new ZBShapedObject(frame))), visual(owned(new ZBVisualShapedObject(shape.get())))
+        : shape(adopted(new ZBShapedObject(frame))), visual(adopted(new ZBVisualShapedObject(shape.get())))
     {
         undo->setGroupsByEvent(false);
         shape->setUndoManager(undo.get());
@@ -70,14 +70,14 @@ struct Inspected {
         undo->endUndoGrouping();
     }
 
-    CFRef<NSUndoManager*> undo = owned(new NSUndoManager());
+    CFRef<NSUndoManager*> undo = adopted(new NSUndoManager());
     CFRef<ZBShapedObject*> shape;
     CFRef<ZBVisualShapedObject*> visual;
 };
 
 class DrawingInspector : public testing::Test {
 protected:
-    CFRef<KQDrawingInspectorMode*> mode = owned(new KQDrawingInspectorMode());
+    CFRef<KQDrawingInspectorMode*> mode = adopted(new KQDrawingInspectorMode());
 };
 
 TEST_F(DrawingInspector, ShowsTheSectionsOfWhatIsSelected)
@@ -89,14 +89,14 @@ TEST_F(DrawingInspector, ShowsTheSectionsOfWhatIsSelected)
     mode->setDataSource(inspected.visual.get());
     EXPECT_EQ(shownSections(mode.get()), (std::vector<std::string>{"Shape", "Fill", "Stroke", "Geometry"}));
 
-    const auto text = owned(new ZBTextBox());
+    const auto text = adopted(new ZBTextBox());
     mode->setDataSource(text.get());
     const auto textSections = shownSections(mode.get());
     EXPECT_EQ(std::set<std::string>(textSections.begin(), textSections.end()).count("Text"), 1u);
     EXPECT_EQ(std::set<std::string>(textSections.begin(), textSections.end()).count("Text Attributes"), 1u);
 
-    const auto drawing = owned(KQDrawing::make());
-    const auto proxy = owned(KQDrawingBackgroundProxyLayer::newWithDrawing_backgroundVisualObject_undoManager(
+    const auto drawing = adopted(KQDrawing::make());
+    const auto proxy = adopted(KQDrawingBackgroundProxyLayer::newWithDrawing_backgroundVisualObject_undoManager(
         drawing.get(), inspected.visual.get(), inspected.undo.get()));
     mode->setDataSource(proxy.get());
     EXPECT_EQ(shownSections(mode.get()), std::vector<std::string>{"Fill"});
@@ -202,8 +202,8 @@ TEST_F(DrawingInspector, SeveralObjectsShowTheLastAndTakeAChangeEach)
     Inspected first(CGRectMake(1, 2, 10, 10)), second(CGRectMake(3, 4, 10, 10)), third(CGRectMake(5, 6, 20, 30));
     const void* visuals[] = {static_cast<const NSObject*>(first.visual.get()), static_cast<const NSObject*>(second.visual.get()),
                              static_cast<const NSObject*>(third.visual.get())};
-    const auto list = owned(CFArrayCreate(nullptr, visuals, 3, &kCFTypeArrayCallBacks));
-    const auto group = owned(new ZBLayerObject(list.get()));
+    const auto list = adopted(CFArrayCreate(nullptr, visuals, 3, &kCFTypeArrayCallBacks));
+    const auto group = adopted(new ZBLayerObject(list.get()));
     mode->setDataSource(group.get());
     auto* geometry = sectionOf<KQDrawingInspectorGeometrySection>(mode.get());
     EXPECT_EQ(geometry->xField()->doubleValue(), 5);
@@ -273,9 +273,9 @@ TEST_F(DrawingInspector, TheFillShowsTheControlsOfItsType)
 
 TEST_F(DrawingInspector, TheTextSectionsEditTextBoxes)
 {
-    const auto undo = owned(new NSUndoManager());
+    const auto undo = adopted(new NSUndoManager());
     undo->setGroupsByEvent(false);
-    const auto box = owned(new ZBTextBox());
+    const auto box = adopted(new ZBTextBox());
     box->setUndoManager(undo.get());
     mode->setDataSource(box.get());
     auto* text = sectionOf<KQDrawingInspectorTextSection>(mode.get());
@@ -305,7 +305,7 @@ TEST_F(DrawingInspector, TheTextSectionsEditTextBoxes)
 
 TEST_F(DrawingInspector, LineEndingsAreChosenByTheirId)
 {
-    const auto line = owned(new ZBStrokedLine());
+    const auto line = adopted(new ZBStrokedLine());
     mode->setDataSource(line.get());
     auto* endings = sectionOf<KQDrawingInspectorLineEndingsSection>(mode.get());
     ASSERT_EQ(endings->originPopup()->numberOfItems(), 6);

@@ -9,8 +9,8 @@
 
 namespace {
 
-struct Palette : KQFadable {
-    explicit Palette(bool declines) : declines(declines) {}
+struct FadedPalette : KQFadable {
+    explicit FadedPalette(bool declines) : declines(declines) {}
     NSWindow* windowForWindowFader(KQWindowFader*) override { return window.get(); }
     bool windowFader_shouldFadeOutWithMouseOverWindow(KQWindowFader*, NSWindow*) override { return !declines; }
 
@@ -20,7 +20,7 @@ struct Palette : KQFadable {
 };
 
 // Posts the application's after-event notice for the event.
-void afterEvent(NSEvent* event)
+void postAfterEvent(NSEvent* event)
 {
     const auto address = static_cast<long long>(reinterpret_cast<uintptr_t>(event));
     const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &address));
@@ -31,7 +31,7 @@ void afterEvent(NSEvent* event)
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("NOTIFICATION__After_Event_Sent"), nullptr, info.get());
 }
 
-NSEvent* mouseEvent(NSEventType type)
+NSEvent* faderMouseEvent(NSEventType type)
 {
     return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
         type, NSMakePoint(5, 5), 0, 0, 0, nullptr, 0, 1, 1);
@@ -40,25 +40,25 @@ NSEvent* mouseEvent(NSEventType type)
 TEST(WindowFader, OnlyMouseMovementLightsWindowsAndARestFadesThoseThatAgree)
 {
     const auto fader = CFRef<KQWindowFader*>::adopt(new KQWindowFader());
-    Palette fading(false), declining(true);
+    FadedPalette fading(false), declining(true);
     fader->addFadable(&fading);
     fader->addFadable(&declining);
     fader->fadeOutAll();
     EXPECT_EQ(fading.window->alphaValue(), 0.0);
     EXPECT_EQ(declining.window->alphaValue(), 1.0);
 
-    afterEvent(mouseEvent(NSEventTypeLeftMouseDown));
-    afterEvent(NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("a"), CFSTR("a"), false, 0));
+    postAfterEvent(faderMouseEvent(NSEventTypeLeftMouseDown));
+    postAfterEvent(NSEvent::keyEventWithType(NSEventTypeKeyDown, 0, CFSTR("a"), CFSTR("a"), false, 0));
     EXPECT_EQ(fading.window->alphaValue(), 0.0);
 
-    afterEvent(mouseEvent(NSEventTypeMouseMoved));
+    postAfterEvent(faderMouseEvent(NSEventTypeMouseMoved));
     EXPECT_EQ(fading.window->alphaValue(), 1.0);
 }
 
 TEST(WindowFader, AddingTwiceKeepsTwoEntriesThatOneRemovalTakesOut)
 {
     const auto fader = CFRef<KQWindowFader*>::adopt(new KQWindowFader());
-    Palette palette(false);
+    FadedPalette palette(false);
     fader->addFadable(&palette);
     fader->addFadable(&palette);
     fader->addFadable(nullptr);

@@ -1,13 +1,8 @@
-// The geometry section (position, size and lock of framed objects), the appearance-time section
-// (when the selected objects appear in the drawing's time) and the text section of the drawing
-// inspector. Main thread only.
+// The geometry section (position, size and lock of framed objects) and the text section of the
+// drawing inspector. Main thread only.
 #pragma once
 
-#include "drawing/inspector/section_controls.h"
-
-#include <optional>
-
-class ZBTimelineInstance;
+#include "drawing/inspector_controls.h"
 
 class KQDrawingInspectorGeometrySection : public KQDrawingInspectorControlsSection {
 public:

@@ -1,4 +1,4 @@
-#include "drawing/inspector/fill_shape_stroke_sections.h"
+#include "drawing/inspector_fill_shape_stroke.h"
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"

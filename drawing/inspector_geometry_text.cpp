@@ -1,4 +1,4 @@
-#include "drawing/inspector/geometry_time_text_sections.h"
+#include "drawing/inspector_geometry_text.h"
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"

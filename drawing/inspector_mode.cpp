@@ -1,10 +1,11 @@
-#include "drawing/inspector/drawing_inspector_mode.h"
+#include "drawing/inspector_mode.h"
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"
-#include "drawing/inspector/fill_shape_stroke_sections.h"
-#include "drawing/inspector/geometry_time_text_sections.h"
-#include "drawing/inspector/line_ending_text_attribute_sections.h"
+#include "drawing/inspector_appearance_time.h"
+#include "drawing/inspector_fill_shape_stroke.h"
+#include "drawing/inspector_geometry_text.h"
+#include "drawing/inspector_line_endings_text_attributes.h"
 #include "drawing/sketchwork/layer_object.h"
 #include "movie/full_screen_notices.h"
 #include "platform/appkit/controls.h"
@@ -148,6 +149,8 @@ KQDrawingInspectorMode::KQDrawingInspectorMode()
     addSection(sections_, new KQDrawingInspectorStrokeSection());
     addSection(sections_, new KQDrawingInspectorLineEndingsSection());
     addSection(sections_, new KQDrawingInspectorGeometrySection());
+    timeSection_ = addSection(sections_, new KQDrawingInspectorTimeSection());
+    timeSection_->setDelegate(this);
     auto* center = NSNotificationCenter::defaultCenter();
     for (CFStringRef name : {KQMovieDidEnterFullScreenNotification, KQMovieDidExitFullScreenNotification})
         observations_.push_back(
@@ -156,6 +159,7 @@ KQDrawingInspectorMode::KQDrawingInspectorMode()
 
 KQDrawingInspectorMode::~KQDrawingInspectorMode()
 {
+    timeSection_->setDelegate(nullptr);
     for (auto token : observations_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     if (listView_)

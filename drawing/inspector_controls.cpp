@@ -1,4 +1,4 @@
-#include "drawing/inspector/section_controls.h"
+#include "drawing/inspector_controls.h"
 
 #include "core/cocoa_support.h"
 #include "drawing/sketchwork/color.h"

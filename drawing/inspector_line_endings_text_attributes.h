@@ -3,7 +3,7 @@
 // its font handling to the drawing view. Main thread only.
 #pragma once
 
-#include "drawing/inspector/section_controls.h"
+#include "drawing/inspector_controls.h"
 
 class NSFontManager;
 class NSSegmentedControl;

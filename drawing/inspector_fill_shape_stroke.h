@@ -3,7 +3,7 @@
 // inspector. Main thread only.
 #pragma once
 
-#include "drawing/inspector/section_controls.h"
+#include "drawing/inspector_controls.h"
 
 class NSImageView;
 class NSMatrix;
