@@ -60,8 +60,7 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 8> kUnavailableActions = {
-    "openUntitledDrawingDocument:",
+constexpr std::array<std::string_view, 7> kUnavailableActions = {
     "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "hide:", "hideOtherApplications:",
     "unhideAllApplications:",
@@ -271,6 +270,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         stripDrawingsFromSelectedInstances();
     else if (name == "openUntitledCodeWindowDocument:")
         openUntitledCodeWindowDocument(sender);
+    else if (name == "openUntitledDrawingDocument:")
+        openUntitledDrawingDocument();
     else if (name == "createNewMoviePackage:")
         createNewMoviePackage(sender);
     else if (name == "convertMovieFast:")
@@ -403,6 +404,12 @@ void KQApplicationDelegateActions::openUntitledCodeWindowDocument(NSObject*)
 {
     KQIntroWindow::finishUpIntroWindow(false);
     KQOpenUntitledCodeWindowDocument();
+}
+
+void KQApplicationDelegateActions::openUntitledDrawingDocument()
+{
+    KQIntroWindow::finishUpIntroWindow(false);
+    KQOpenUntitledDrawingDocument();
 }
 
 bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)

@@ -40,6 +40,8 @@ public:
     void openDocumentAtURL(CFURLRef url);
     // A new untitled code window, the start window dismissed first.
     void openUntitledCodeWindowDocument(NSObject* sender);
+    // A new untitled drawing window, the start window dismissed first.
+    void openUntitledDrawingDocument();
     // Sets the dynamic titles (the start-window toggle) and enables the item: true. "Remove drawings
     // from selected instances" is enabled only in a timeline window with a selected instance.
     bool validateMenuItem(NSMenuItem* item);

@@ -7,6 +7,7 @@
 #include "codewindow/legacy/code_input_file.h"
 #include "codewindow/legacy/code_input_window.h"
 #include "core/cf_strings.h"
+#include "drawing/drawing_document.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/document_controller.h"
@@ -68,6 +69,7 @@ CodeAreaControl_XB* keyEditedCodeArea()
 void KQRegisterDocumentTypes()
 {
     CodeWindowDocument_XB::registerDocumentTypes();
+    KQDrawingDocument::registerDocumentType();
 }
 
 bool KQPerformDocumentAction(std::string_view action, NSObject* sender)
@@ -154,4 +156,10 @@ void KQOpenUntitledCodeWindowDocument()
 {
     KQRegisterDocumentTypes();
     NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(CODE_WINDOW_DOCUMENT_2_DATA_TYPE_XB, true);
+}
+
+void KQOpenUntitledDrawingDocument()
+{
+    KQRegisterDocumentTypes();
+    NSDocumentController::sharedDocumentController()->openUntitledDocumentOfType(KQDrawingDocumentType, true);
 }

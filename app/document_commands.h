@@ -34,3 +34,5 @@ bool KQOpenRegisteredDocument(CFURLRef url);
 
 // A new untitled code window with its window.
 void KQOpenUntitledCodeWindowDocument();
+// A new untitled drawing document, shown.
+void KQOpenUntitledDrawingDocument();

@@ -1,11 +1,51 @@
 #include "drawing/drawing_document.h"
 
+#include "core/cocoa_extensions.h"
+#include "core/cocoa_support.h"
+#include "core/main_thread.h"
+#include "core/translation.h"
+#include "drawing/drawing_hooks.h"
 #include "drawing/drawing_window.h"
+#include "movie/movie_control.h"
+#include "platform/appkit/document_controller.h"
+#include "platform/appkit/key_value_observing.h"
+
+#include <algorithm>
+#include <mutex>
 
 namespace {
 
-constexpr double kDefaultWidth = 600;
-constexpr double kDefaultHeight = 480;
+constexpr CFTypeID kDrawingDocumentTypeID = 0x4B514444;   // 'KQDD'
+
+// The keys whose changes mark the document edited, in the order they are observed.
+const CFStringRef kDirtyingKeys[] = {CFSTR("size"), CFSTR("maintainAspectRatio"), CFSTR("duration")};
+char KQDirtyingKeyPathChanged;
+
+// The current size of the front movie window's movie; zero without one.
+NSSize frontMovieSize()
+{
+    NSWindow* window = nullptr;
+    QTMovie* qtMovie = nullptr;
+    WindowRef windowRef = nullptr;
+    Movie movie = nullptr;
+    if (!QTMOVIE__Get_Front_Movie_Window_and_Movie(window, qtMovie, windowRef, movie) || !qtMovie)
+        return {0, 0};
+    return qtMovie->currentSize();
+}
+
+// Where content of the size, scaled to fill the page, lies in a page context (origin at the
+// paper's lower-left corner, y up), centred.
+CGRect fittedOnPage(CGSize content, const PMRect& paper, const PMRect& page)
+{
+    const double pageWidth = page.right - page.left;
+    const double pageHeight = page.bottom - page.top;
+    const double scale = std::min(pageWidth / content.width, pageHeight / content.height);
+    const double width = content.width * scale;
+    const double height = content.height * scale;
+    const double left = page.left - paper.left + (pageWidth - width) / 2;
+    const double bottom = paper.bottom - page.bottom + (pageHeight - height) / 2;
+    return CGRectMake(left, bottom, width, height);
+}
 
 }  // namespace
 
@@ -13,20 +53,133 @@ const CFStringRef KQDrawingDocumentType = CFSTR("KQDrawingDocumentType");
 
 KQDrawingDocument::KQDrawingDocument() : drawing_(CFRef<KQDrawing*>::adopt(KQDrawing::make()))
 {
-    drawing_->setSize(CGSizeMake(kDefaultWidth, kDefaultHeight));
     setFileType(KQDrawingDocumentType);
+    setupDrawing();
 }
 
-KQDrawingDocument::~KQDrawingDocument() = default;
+KQDrawingDocument::~KQDrawingDocument() { tearDownDrawing(); }
+
+KQDrawingDocument* KQDrawingDocument::initWithType_error(CFStringRef, CFErrorRef*)
+{
+    if (!core::isMainThread()) {
+        core::cocoa::assertionFailed("[NSThread isMainThread]");
+        return nullptr;
+    }
+    auto* document = new KQDrawingDocument;
+    const NSSize size = frontMovieSize();
+    if (size.width != 0 || size.height != 0)
+        document->drawing()->setSize(CGSizeMake(size.width, size.height));
+    return document;
+}
+
+void KQDrawingDocument::registerDocumentType()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        NSDocumentController::sharedDocumentController()->registerDocumentType(
+            KQDrawingDocumentType, {"qmdrawing"},
+            []() -> NSDocument* { return initWithType_error(KQDrawingDocumentType, nullptr); });
+    });
+}
+
+CFTypeID KQDrawingDocument::typeID() const { return kDrawingDocumentTypeID; }
 
 KQDrawingWindowController* KQDrawingDocument::drawingWindowController() const
 {
     const auto& controllers = windowControllers();
-    return controllers.empty() ? nullptr : dynamic_cast<KQDrawingWindowController*>(controllers.back());
+    if (controllers.empty())
+        return nullptr;
+    auto* controller = dynamic_cast<KQDrawingWindowController*>(controllers.back());
+    if (!controller)
+        core::cocoa::assertionFailed("[controller isKindOfClass:[KQDrawingWindowController class]]");
+    return controller;
+}
+
+void KQDrawingDocument::setupDrawing()
+{
+    drawing_->setUndoManager(undoManager());
+    for (CFStringRef key : kDirtyingKeys)
+        addObserver_forKeyPath_options_context(drawing_.get(), this, key, 0, &KQDirtyingKeyPathChanged);
+}
+
+void KQDrawingDocument::tearDownDrawing()
+{
+    drawing_->setUndoManager(nullptr);
+    for (CFStringRef key : kDirtyingKeys)
+        removeObserver_forKeyPath_context(drawing_.get(), this, key, &KQDirtyingKeyPathChanged);
+}
+
+void KQDrawingDocument::observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef,
+                                                                       void* context)
+{
+    if (context == &KQDirtyingKeyPathChanged)
+        updateChangeCount(NSChangeDone);
+}
+
+bool KQDrawingDocument::readFromData_ofType_error(CFDataRef data, CFStringRef typeName, CFErrorRef* error)
+{
+    if (!typeName || !CFEqual(typeName, KQDrawingDocumentType)) {
+        core::cocoa::assertionFailed("[typeName isEqualToString:KQDrawingDocumentType]");
+        return false;
+    }
+    CFErrorRef reason = nullptr;
+    auto* drawing = dynamic_cast<KQDrawing*>(
+        NSKeyedUnarchiver::unarchivedObjectOfClasses({&KQDrawing::kArchiveClass}, data, &reason));
+    const auto failure = CFRef<CFErrorRef>::adopt(reason);
+    if (!drawing) {
+        const auto detail = CFRef<CFStringRef>::adopt(failure ? CFErrorCopyDescription(failure.get()) : nullptr);
+        if (error) {
+            *error = kq_errorWithDescription_longDescription(KQTranslate(CFSTR("Unrecognised file format"), nullptr),
+                                                             detail.get());
+            CFRetain(*error);
+        }
+        return false;
+    }
+    tearDownDrawing();
+    drawing_ = CFRef<KQDrawing*>::retain(drawing);
+    setupDrawing();
+    return true;
+}
+
+CFDataRef KQDrawingDocument::dataOfType_error(CFStringRef typeName, CFErrorRef* error)
+{
+    if (!typeName || !CFEqual(typeName, KQDrawingDocumentType)) {
+        core::cocoa::assertionFailed("[typeName isEqualToString:KQDrawingDocumentType]");
+        return nullptr;
+    }
+    return NSKeyedArchiver::archivedDataWithRootObject(drawing_.get(), error);
 }
 
 void KQDrawingDocument::makeWindowControllers()
 {
     const auto controller = CFRef<KQDrawingWindowController*>::adopt(new KQDrawingWindowController);
     addWindowController(controller.get());
+    drawingHooks().logWindowOpened("drawingWindow", nullptr);
+}
+
+bool KQDrawingDocument::printDocument()
+{
+    KQDrawingWindowController* controller = drawingWindowController();
+    const auto picture = CFRef<CGImageRef>::adopt(controller ? controller->drawingView()->newImageOfDrawing() : nullptr);
+    PMPrintSession session = nullptr;
+    if (!picture || PMCreateSession(&session) != kPMNoError)
+        return false;
+    drawingHooks().applyPageSetup(session);
+    Boolean accepted = false;
+    bool printed = false;
+    PMRect paper;
+    PMRect page;
+    if (PMSetPageRange(session, 1, 1) == kPMNoError && PMSessionPrintDialog(session, &accepted) == kPMNoError &&
+        accepted && PMGetAdjustedPaperRect(session, &paper) == kPMNoError &&
+        PMGetAdjustedPageRect(session, &page) == kPMNoError && PMSessionBeginCGDocument(session) == kPMNoError &&
+        PMSessionBeginPage(session) == kPMNoError) {
+        CGContextRef context = nullptr;
+        PMSessionGetCGGraphicsContext(session, &context);
+        const CGSize size = CGSizeMake(CGImageGetWidth(picture.get()), CGImageGetHeight(picture.get()));
+        if (context)
+            CGContextDrawImage(context, fittedOnPage(size, paper, page), picture.get());
+        printed = context && PMSessionEndPage(session) == kPMNoError && PMSessionEndDocument(session) == kPMNoError;
+    }
+    PMRelease(session);
+    return printed;
 }

@@ -15,6 +15,7 @@
 #include "movie/layer_based_movie_view.h"
 #include "platform/media/qttime.h"
 
+#include <algorithm>
 #include <cmath>
 
 const CFStringRef KQDrawingOverlayVisibilityChangedNotification = CFSTR("KQDrawingOverlayVisibilityChangedNotification");
@@ -27,28 +28,26 @@ constexpr double kUpdateSeconds = 0.1;
 
 bool g_drawingOverlaysVisible = true;
 
-double seconds(QTTime time, double fallback = 0)
-{
-    double value = 0;
-    return QTGetTimeInterval(time, &value) ? value : fallback;
-}
-
-// The chapter under the play-head.
-NSInteger currentChapterOf(const QTMovie* movie)
-{
-    return static_cast<NSInteger>(QTMovie_KQMovieDrawings::kq_chapterAtTime(movie, movie->currentTime()));
-}
-
-// The chapter's length in seconds: to the next chapter's start, or to the movie's end.
-double durationOfChapter(const QTMovie* movie, NSInteger chapter)
-{
-    const double start = chapter == 0 ? 0 : seconds(movie->startTimeOfChapter(chapter));
-    const double end = chapter + 1 < movie->chapterCount() ? seconds(movie->startTimeOfChapter(chapter + 1))
-                                                           : seconds(movie->duration());
-    return std::max(0.0, end - start);
-}
-
 }  // namespace
+
+void KQGiveChaptersWithoutInfoADrawing(QTMovie* movie)
+{
+    if (!movie)
+        return;
+    double duration = 0;
+    QTGetTimeInterval(movie->duration(), &duration);
+    for (NSInteger chapter = 0; chapter < std::max<NSInteger>(1, movie->chapterCount()); ++chapter) {
+        if (QTMovie_KQMovieDrawings::kq_infoForChapter(movie, chapter))
+            continue;
+        const auto drawing = CFRef<KQDrawing*>::adopt(new KQDrawing());
+        drawing->setDuration(duration);
+        drawing->setSize(CGSizeMake(0, 0));
+        const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+        info->setDrawing(drawing.get());
+        info->setDrawingCanBeSaved(false);
+        QTMovie_KQMovieDrawings::kq_setInfo_forChapter(movie, info.get(), chapter);
+    }
+}
 
 KQDrawingOverlayViewController* KQDrawingOverlayViewController::initWithMovieView_sourceType(QTMovieView* movieView,
                                                                                            CFStringRef sourceType)
@@ -155,15 +154,14 @@ void KQDrawingOverlayViewController::syncToMovieTime()
     QTMovie* movie = movieView_ ? movieView_->movie() : nullptr;
     if (!movie)
         return;
-    const NSInteger chapter = currentChapterOf(movie);
+    const auto chapter = static_cast<NSInteger>(QTMovie_KQMovieDrawings::kq_currentChapter(movie));
     if (chapter != currentChapter_)
         installChapter(chapter);
     KQDrawing* shown = drawing();
     double now = 0;
     if (!shown || !QTGetTimeInterval(movie->currentTime(), &now))
         return;
-    const double start = chapter == 0 ? 0 : seconds(movie->startTimeOfChapter(chapter));
-    shown->setCurrentTime(now - start);
+    shown->setCurrentTime(now - QTMovie_KQMovieDrawings::kq_startTimeOfChapter(movie, static_cast<NSUInteger>(chapter)));
 }
 
 void KQDrawingOverlayViewController::installChapter(NSInteger chapter)
@@ -172,7 +170,7 @@ void KQDrawingOverlayViewController::installChapter(NSInteger chapter)
     KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, chapter);
     KQDrawing* chapterDrawing = info ? info->drawing() : nullptr;
     if (chapterDrawing) {
-        chapterDrawing->setDuration(durationOfChapter(movie, chapter));
+        chapterDrawing->setDuration(QTMovie_KQMovieDrawings::kq_durationOfChapter(movie, static_cast<NSUInteger>(chapter)));
         if (chapterDrawing->size().width == 0 && chapterDrawing->size().height == 0)
             chapterDrawing->setSize(movie->naturalSize());
         chapterDrawing->removeTemporaryDrawingObjects();

@@ -12,11 +12,17 @@
 #include "platform/appkit/timer.h"
 
 class KQDrawingInspectorHost;
+class QTMovie;
 class QTMovieView;
 class NSUndoManager;
 
 extern const CFStringRef KQDrawingOverlayVisibilityChangedNotification;
 extern const CFStringRef KQSupressUnsavableDrawingAlertKey;
+
+// What a movie display window gives its movie: every chapter without an info (chapter 0 of a movie
+// without chapters) gets one with a new drawing of the movie's duration and no size, which cannot
+// be kept. Nothing for a null movie.
+void KQGiveChaptersWithoutInfoADrawing(QTMovie* movie);
 
 class KQDrawingOverlayViewController : public NSObject, public KQDrawingViewDelegate {
 public:

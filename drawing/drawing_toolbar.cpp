@@ -2,6 +2,7 @@
 
 #include "core/cocoa_support.h"
 #include "core/translation.h"
+#include "drawing/drawing_hooks.h"
 #include "drawing/drawing_view.h"
 #include "drawing/inspector_host.h"
 #include "drawing/sketchwork/angle_tool.h"
@@ -76,12 +77,6 @@ ZBDrawingTool* toolOfRow(const ZBDrawingToolKit* kit, std::size_t row)
     case 7: return kit->angleTool();
     default: return kit->rulerTool();
     }
-}
-
-std::function<void()>& inspectorShower()
-{
-    static std::function<void()> shower;
-    return shower;
 }
 
 KQDrawingToolbarWindowController*& sharedController()
@@ -334,13 +329,7 @@ NSButton* KQDrawingToolbarWindowController::buttonNamed(const std::string& name)
     return nullptr;
 }
 
-void KQDrawingToolbarWindowController::setInspectorShower(std::function<void()> show) { inspectorShower() = std::move(show); }
-
-void KQDrawingToolbarWindowController::showInspector()
-{
-    if (inspectorShower())
-        inspectorShower()();
-}
+void KQDrawingToolbarWindowController::showInspector() { drawingHooks().showInspector(); }
 
 NSObject* KQDrawingToolbarWindowController::inspectorFocusOwner()
 {

@@ -67,9 +67,6 @@ public:
     // The button of the field name ("lineButton", "closeButton"); null for another name.
     NSButton* buttonNamed(const std::string& name) const;
 
-    // What the inspector button shows (the shared inspector window of a higher layer), for every
-    // palette; nothing when unset.
-    static void setInspectorShower(std::function<void()> show);
     // What shows the current tool's title and settings in the inspector; nothing when unset.
     void setUpdateInspector(std::function<void(CFStringRef title, ZBFramedObject* settings)> update)
     {

@@ -1,15 +1,92 @@
 #include "drawing/drawing_window.h"
 
+#include "core/cocoa_extensions.h"
 #include "core/cocoa_support.h"
+#include "core/main_thread.h"
+#include "core/translation.h"
 #include "drawing/drawing_document.h"
+#include "drawing/drawing_hooks.h"
+#include "drawing/drawing_settings_sheet.h"
+#include "movie/movie_control.h"
+#include "platform/appkit/beep.h"
+#include "platform/appkit/first_responder.h"
+#include "platform/appkit/image.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/view_frame_notices.h"
 #include "platform/appkit/window_frame_autosave.h"
+#include "ui/progress_window_controller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 namespace {
 
 constexpr CGFloat kInitialSide = 300;
 constexpr NSSize kMinimumContent{100, 20};
+char KQDrawingSizeChangedContext;
+char KQDrawingMaintainAspectRatioChangedContext;
+
+struct ToolbarButton {
+    CFStringRef identifier;
+    CFStringRef label;
+    CFStringRef image;
+    CFStringRef action;
+};
+
+// The toolbar's buttons, in their order.
+const ToolbarButton kToolbarButtons[] = {
+    {CFSTR("drawingWindow.toolbar.makeMovie"), CFSTR("Movie"), CFSTR("icon-make-movie"), CFSTR("makeMovie:")},
+    {CFSTR("drawingWindow.toolbar.print"), CFSTR("Print"), CFSTR("icon-print"), CFSTR("print:")},
+    {CFSTR("drawingWindow.toolbar.inspector"), CFSTR("Inspector"), CFSTR("icon-inspector"), CFSTR("showInspector:")},
+    {CFSTR("drawingWindow.toolbar.settings"), CFSTR("Settings"), CFSTR("icon-settings"), CFSTR("showSettings:")},
+};
+
+bool isAction(CFStringRef action, CFStringRef name) { return action && CFEqual(action, name); }
+
+// The file name of a movie made from the window: its title's last path component without extension.
+CFRef<CFStringRef> movieFileName(NSWindow* window)
+{
+    const std::string title = window && window->title() ? CFStringToUTF8(window->title()) : std::string();
+    std::string name = std::filesystem::path(title).filename().stem().string();
+    if (name.empty())
+        name = "Drawing";
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
+}
+
+void presentError(CFStringRef description)
+{
+    NSDocument::presentError(kq_errorWithDescription(description));
+}
 
 }  // namespace
+
+// ---- the window ----
+
+void KQDrawingWindow::sendEvent(const NSEvent* event)
+{
+    if (!interceptOptionShiftKeyCombo(event))
+        KQWindow::sendEvent(event);
+}
+
+bool KQDrawingWindow::interceptOptionShiftKeyCombo(const NSEvent* event)
+{
+    if (!event || event->type() != NSEventTypeKeyDown)
+        return false;
+    const NSEventModifierFlags both = NSEventModifierFlagOption | NSEventModifierFlagShift;
+    if ((event->modifierFlags() & both) != both || !event->charactersIgnoringModifiers())
+        return false;
+    const auto lower = CFRef<CFMutableStringRef>::adopt(
+        CFStringCreateMutableCopy(kCFAllocatorDefault, 0, event->charactersIgnoringModifiers()));
+    CFStringLowercase(lower.get(), nullptr);
+    if (!CFEqual(lower.get(), CFSTR("d")) && !CFEqual(lower.get(), CFSTR("s")))
+        return false;
+    if (NSResponder* delegate = NSMenu::actionResponder())
+        delegate->tryToPerform_with(CFSTR("toggleDrawingToolbar:"), nullptr);
+    return true;
+}
+
+// ---- the controller ----
 
 KQDrawingWindowController::KQDrawingWindowController()
 {
@@ -17,18 +94,53 @@ KQDrawingWindowController::KQDrawingWindowController()
                                        NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
                                            NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable);
     window->setReleasedWhenClosed(false);
-    window->setContentMinSize(kMinimumContent);
     auto* content = new NSView(NSMakeRect(0, 0, kInitialSide, kInitialSide));
     NSWindow_setContentView(window, content);
-    view_ = new KQDrawingView(content->bounds());
+    view_ = CFRef<KQDrawingView*>::adopt(new KQDrawingView(content->bounds()));
+    view_->setKeepAllObjectsVisible(true);
     view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-    content->addSubview(view_);
-    view_->release();
+    NSView_setPostsFrameChangedNotifications(view_.get(), true);
+    content->addSubview(view_.get());
     content->release();
+    makeToolbarItems();
+    window->setToolbar(toolbar_.get());
+    window->setContentMinSize(kMinimumContent);
     NSWindow_center(window);
     initWithWindow(window);
     window->release();
     setShouldCloseDocument(true);
+    frameObserver_ = NSNotificationCenter::defaultCenter()->addObserver(
+        NSViewFrameDidChangeNotification, view_.get(), [this](const NSNotification&) { contentViewFrameDidChange(); });
+}
+
+KQDrawingWindowController::~KQDrawingWindowController()
+{
+    NSNotificationCenter::defaultCenter()->removeObserver(frameObserver_);
+    stopObservingDrawing();
+    if (movieMakerThread_) {
+        movieMakerThread_->setDelegate(nullptr);
+        movieMakerThread_->cancel();
+    }
+}
+
+void KQDrawingWindowController::makeToolbarItems()
+{
+    toolbar_ = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("drawingWindow.toolbar")));
+    std::vector<CFStringRef> allowed;
+    for (const ToolbarButton& button : kToolbarButtons) {
+        const auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(button.identifier));
+        CFStringRef label = KQTranslate(button.label, CFSTR("drawing window toolbar item label"));
+        item->setLabel(label);
+        item->setPaletteLabel(label);
+        item->setImage(NSImage::imageNamed(button.image));
+        item->setTarget(this);
+        item->setAction(button.action);
+        toolbar_->addItem(item.get());
+        allowed.push_back(button.identifier);
+    }
+    toolbar_->setAllowedItemIdentifiers(allowed);
+    toolbar_->setAllowsUserCustomization(true);
+    toolbar_->setAutosavesConfiguration(true);
 }
 
 void KQDrawingWindowController::setDocument(NSDocument* document)
@@ -38,17 +150,46 @@ void KQDrawingWindowController::setDocument(NSDocument* document)
         core::cocoa::assertionFailed("[document isKindOfClass:[KQDrawingDocument class]]");
         return;
     }
+    stopObservingDrawing();
     KQWindowController::setDocument(document);
     view_->setDrawing(drawingDocument ? drawingDocument->drawing() : nullptr);
     if (!drawingDocument)
         return;
     synchronizeWindowTitleWithDocumentName();
-    resizeWindowToFitDrawingSize();
+    observeDrawing(drawingDocument->drawing());
 }
 
 KQDrawingDocument* KQDrawingWindowController::drawingDocument() const
 {
     return dynamic_cast<KQDrawingDocument*>(document());
+}
+
+void KQDrawingWindowController::observeDrawing(KQDrawing* drawing)
+{
+    observedDrawing_ = CFRef<KQDrawing*>::retain(drawing);
+    addObserver_forKeyPath_options_context(drawing, this, CFSTR("size"), NSKeyValueObservingOptionInitial,
+                                           &KQDrawingSizeChangedContext);
+    addObserver_forKeyPath_options_context(drawing, this, CFSTR("maintainAspectRatio"),
+                                           NSKeyValueObservingOptionInitial, &KQDrawingMaintainAspectRatioChangedContext);
+}
+
+void KQDrawingWindowController::stopObservingDrawing()
+{
+    if (!observedDrawing_)
+        return;
+    removeObserver_forKeyPath_context(observedDrawing_.get(), this, CFSTR("size"), &KQDrawingSizeChangedContext);
+    removeObserver_forKeyPath_context(observedDrawing_.get(), this, CFSTR("maintainAspectRatio"),
+                                      &KQDrawingMaintainAspectRatioChangedContext);
+    observedDrawing_ = {};
+}
+
+void KQDrawingWindowController::observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef,
+                                                                             void* context)
+{
+    if (context == &KQDrawingSizeChangedContext && !isAnimating_)
+        resizeWindowToFitDrawingSize();
+    else if (context == &KQDrawingMaintainAspectRatioChangedContext)
+        setWindowAspectRatio();
 }
 
 void KQDrawingWindowController::resizeWindowToFitDrawingSize()
@@ -57,11 +198,169 @@ void KQDrawingWindowController::resizeWindowToFitDrawingSize()
     NSWindow* shown = window();
     if (!drawing || !shown)
         return;
+    const CGSize size = drawing->size();
     const NSRect old = shown->frame();
-    NSRect frame = shown->frameRectForContentRect(NSMakeRect(0, 0, drawing->size().width, drawing->size().height));
+    NSRect frame = shown->frameRectForContentRect(NSMakeRect(0, 0, size.width, size.height));
     frame.origin.x = old.origin.x;
     frame.origin.y = old.origin.y + old.size.height - frame.size.height;
-    shown->setFrame_display(frame, true);
+    isAnimating_ = true;
+    shown->setFrame_display(frame, shown->isVisible());
+    isAnimating_ = false;
+}
+
+void KQDrawingWindowController::setWindowAspectRatio()
+{
+    const KQDrawing* drawing = view_->drawing();
+    if (drawing && drawing->maintainAspectRatio())
+        aspectRatio_ = NSSize{drawing->size().width, drawing->size().height};
+    else
+        aspectRatio_ = NSSize{0, 0};
+}
+
+void KQDrawingWindowController::contentViewFrameDidChange()
+{
+    KQDrawing* drawing = view_->drawing();
+    if (isAnimating_ || !drawing)
+        return;
+    NSSize size = view_->frame().size;
+    if (aspectRatio_.width > 0 && aspectRatio_.height > 0)
+        size.height = std::round(size.width * aspectRatio_.height / aspectRatio_.width);
+    drawing->setSize(CGSizeMake(size.width, size.height));
+    if (size.height != view_->frame().size.height || drawing->size().height != size.height ||
+        drawing->size().width != size.width)
+        resizeWindowToFitDrawingSize();
+}
+
+bool KQDrawingWindowController::tryToPerform_with(CFStringRef action, NSObject* sender)
+{
+    if (isAction(action, CFSTR("makeMovie:")))
+        makeMovie();
+    else if (isAction(action, CFSTR("cancelMakingMovie:")))
+        cancelMakingMovie();
+    else if (isAction(action, CFSTR("print:"))) {
+        if (commitTextEditing() && drawingDocument())
+            drawingDocument()->printDocument();
+    } else if (isAction(action, CFSTR("showInspector:"))) {
+        if (commitTextEditing()) {
+            NSWindow_makeFirstResponder(window(), view_.get());
+            window()->makeKeyAndOrderFront();
+            drawingHooks().showInspector();
+        }
+    } else if (isAction(action, CFSTR("showSettings:"))) {
+        if (commitTextEditing())
+            showSettings();
+    } else {
+        return KQWindowController::tryToPerform_with(action, sender);
+    }
+    return true;
+}
+
+bool KQDrawingWindowController::commitTextEditing()
+{
+    if (view_->textObjectBeingEdited())
+        view_->commitEditing();
+    if (!view_->textObjectBeingEdited())
+        return true;
+    NSBeep();
+    return false;
+}
+
+void KQDrawingWindowController::showSettings()
+{
+    if (view_->drawing())
+        KQDrawingSettingsSheetController::beginSheetForDrawing_window(view_->drawing(), window());
+}
+
+void KQDrawingWindowController::makeMovie()
+{
+    if (!commitTextEditing())
+        return;
+    if (movieMakerThread_) {
+        NSBeep();
+        return;
+    }
+    KQDrawing* drawing = view_->drawing();
+    if (!drawing)
+        return;
+    const double duration = drawing->effectiveDuration();
+    if (duration <= 0) {
+        presentError(KQTranslate(CFSTR("Drawing has zero duration"), CFSTR("drawing window 'make movie' error")));
+        return;
+    }
+    drawingHooks().logDrawingAction("makeMovie", duration);
+    if (progress_) {
+        core::cocoa::assertionFailed("_progressWindowController == nil");
+        return;
+    }
+    progress_ = CFRef<ProgressWindowController_XB*>::adopt(new ProgressWindowController_XB);
+    NSWindow* sheet = progress_->window();
+    progress_->setCustomText(
+        KQTranslate(CFSTR("Making movie..."), CFSTR("shown with drawing window 'make movie' progress bar")));
+    progress_->setPercentDone(0);
+    progress_->setIndeterminate(false);
+    progress_->setCancellable(true);
+    progress_->setCancelTarget(this);
+    progress_->setCancelAction(CFSTR("cancelMakingMovie:"));
+    if (sheet)
+        window()->beginSheet(sheet);
+    NSWindow* movieWindow = nullptr;
+    QTMovie* settings = nullptr;
+    WindowRef movieWindowRef = nullptr;
+    Movie movie = nullptr;
+    QTMOVIE__Get_Front_Movie_Window_and_Movie(movieWindow, settings, movieWindowRef, movie);
+    movieMakerThread_ = CFRef<KQDrawingMovieMakerThread*>::adopt(
+        KQDrawingMovieMakerThread::initWithDrawing_fileName_takeMovieSettingsFrom(drawing, movieFileName(window()).get(),
+                                                                                 settings));
+    if (!movieMakerThread_) {
+        endProgressSheet();
+        return;
+    }
+    movieMakerThread_->setDelegate(this);
+    movieMakerThread_->start();
+}
+
+void KQDrawingWindowController::cancelMakingMovie()
+{
+    if (!movieMakerThread_) {
+        core::cocoa::assertionFailed("_movieMakerThread");
+        return;
+    }
+    movieMakerThread_->cancel();
+}
+
+void KQDrawingWindowController::movieMakerThread_changedPercentComplete(KQDrawingMovieMakerThread*, double fraction)
+{
+    if (progress_)
+        progress_->setPercentDone(fraction);
+}
+
+void KQDrawingWindowController::endProgressSheet()
+{
+    if (!progress_)
+        return;
+    if (NSWindow* sheet = progress_->window()) {
+        window()->endSheet(sheet);
+        sheet->orderOut();
+    }
+    progress_ = {};
+}
+
+void KQDrawingWindowController::movieMakerThreadDidFinish(KQDrawingMovieMakerThread* thread)
+{
+    endProgressSheet();
+    if (CFURLRef movie = thread->movieURL()) {
+        FSRef file{};
+        if (kq_fillFSRef(movie, &file))
+            drawingHooks().openMadeMovie(&file);
+    } else if (CFErrorRef error = thread->error()) {
+        const bool cancelled =
+            CFEqual(CFErrorGetDomain(error), kCFErrorDomainCocoa) && CFErrorGetCode(error) == kNSUserCancelledError;
+        if (!cancelled)
+            NSDocument::presentError(error);
+    }
+    thread->setDelegate(nullptr);
+    if (thread == movieMakerThread_.get())
+        movieMakerThread_ = {};
 }
 
 NSWindow* getFrontDrawingWindow()

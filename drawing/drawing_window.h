@@ -1,38 +1,89 @@
-// The drawing window: shows the drawing of a drawing document (drawing_document.h) in a view that
-// fills the window, its content the drawing's size, the top-left corner kept when the drawing's
-// size is taken. The window is titled, closable, miniaturisable and resizable; closing it closes
-// the document. Drawing tools, the toolbar, the inspector and the settings sheet are not built.
-// Main thread only.
+// The drawing window: shows the drawing of a drawing document (drawing_document.h) in a drawing
+// view that fills the window. The window's content always has the drawing's size: a new size of
+// the drawing moves the window's bottom edge and right edge (the top-left corner stays), resizing
+// the window resizes the drawing (never below 100 x 20), and while the drawing keeps its aspect
+// ratio the window keeps the drawing's proportions. The toolbar ("drawingWindow.toolbar") makes a
+// movie of the drawing on a thread of its own (drawing_movie_maker.h) behind a progress sheet with
+// Cancel and opens it in a movie window, prints the drawing, and shows the inspector and the
+// settings sheet (size presets and the aspect flag). Option-Shift-D or Option-Shift-S anywhere in
+// the window toggles the tool palette. Closing the window closes the document. Main thread only.
 #pragma once
 
+#include "drawing/drawing_movie_maker.h"
 #include "drawing/drawing_view.h"
+#include "platform/appkit/key_value_observing.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/toolbar.h"
 #include "ui/window_bases.h"
 
 class KQDrawingDocument;
+class ProgressWindowController_XB;
 
 class KQDrawingWindow : public KQWindow {
 public:
     using KQWindow::KQWindow;
+    void sendEvent(const NSEvent* event) override;
+    // A key-down with Option and Shift held whose key is "d" or "s" toggles the tool palette
+    // through the application's delegate: true, the event consumed.
+    bool interceptOptionShiftKeyCombo(const NSEvent* event);
 };
 
-class KQDrawingWindowController : public KQWindowController {
+class KQDrawingWindowController : public KQWindowController,
+                                  public NSKeyValueObserver,
+                                  public KQDrawingMovieMakerThreadDelegate {
 public:
-    // Makes its window (300 × 300, centred on the screen) with the drawing view.
+    // Makes its window (300 x 300 content, centred on the screen) with the drawing view and toolbar.
     KQDrawingWindowController();
+    ~KQDrawingWindowController() override;
 
     // A document that is not a drawing document is an assertion failure and changes nothing;
-    // otherwise the view shows the document's drawing and the window takes its size.
+    // otherwise the view shows the document's drawing and the window takes its size and proportions.
     void setDocument(NSDocument* document) override;
     // The document when it is a drawing document, else null.
     KQDrawingDocument* drawingDocument() const;
-    KQDrawingView* drawingView() const { return view_; }
+    KQDrawingView* drawingView() const { return view_.get(); }
+    NSToolbar* toolbar() const { return toolbar_.get(); }
+    // The movie being made; null when none.
+    KQDrawingMovieMakerThread* movieMakerThread() const { return movieMakerThread_.get(); }
+    ProgressWindowController_XB* progressWindowController() const { return progress_.get(); }
+
     // The window's content becomes the drawing's size; its left and top edges stay.
     void resizeWindowToFitDrawingSize();
+    // The window keeps the drawing's proportions while the drawing asks for it.
+    void setWindowAspectRatio();
+    // The drawing takes the view's size (unless the window is being fitted to the drawing).
+    void contentViewFrameDidChange();
 
+    // Toolbar actions: "makeMovie:", "cancelMakingMovie:", "print:", "showInspector:",
+    // "showSettings:".
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    void makeMovie();
+    void cancelMakingMovie();
+    // Ends text editing in the view; false (with a beep) when it cannot.
+    bool commitTextEditing();
+
+    void movieMakerThread_changedPercentComplete(KQDrawingMovieMakerThread* thread, double fraction) override;
+    void movieMakerThreadDidFinish(KQDrawingMovieMakerThread* thread) override;
+    void observeValueForKeyPath_ofObject_change_context(CFStringRef keyPath, NSObject* object, CFDictionaryRef change,
+                                                        void* context) override;
     bool releasesSelfWhenWindowCloses() const override { return false; }
 
 private:
-    KQDrawingView* view_ = nullptr;   // held by the window's content view
+    void makeToolbarItems();
+    void observeDrawing(KQDrawing* drawing);
+    void stopObservingDrawing();
+    void showSettings();
+    void endProgressSheet();
+
+    CFRef<KQDrawingView*> view_;
+    CFRef<NSToolbar*> toolbar_;
+    CFRef<KQDrawing*> observedDrawing_;
+    CFRef<KQDrawingMovieMakerThread*> movieMakerThread_;
+    CFRef<ProgressWindowController_XB*> progress_;
+    NSNotificationCenter::Token frameObserver_ = 0;
+    // The drawing's proportions kept while the window is resized; zero when free.
+    NSSize aspectRatio_{0, 0};
+    bool isAnimating_ = false;
 };
 
 // The first window, front to back among the shown windows, whose controller is a drawing window

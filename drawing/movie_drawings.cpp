@@ -1,5 +1,7 @@
 #include "drawing/movie_drawings.h"
 
+#include "core/cocoa_support.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,6 +22,13 @@ ChapterTable* tableOf(const QTMovie* movie)
     return movie ? dynamic_cast<ChapterTable*>(const_cast<NSObject*>(static_cast<const NSObject*>(
                        movie->associatedObject(&kChapterTableKey))))
                  : nullptr;
+}
+
+// The time in seconds; 0 when it cannot be converted.
+double secondsOf(QTTime time)
+{
+    double seconds = 0;
+    return QTGetTimeInterval(time, &seconds) ? seconds : 0;
 }
 
 }  // namespace
@@ -58,6 +67,46 @@ std::map<NSInteger, CFRef<KQMovieChapterInfo*>> QTMovie_KQMovieDrawings::kq_info
     return table ? table->infos : std::map<NSInteger, CFRef<KQMovieChapterInfo*>>{};
 }
 
+void QTMovie_KQMovieDrawings::kq_takeChapterInfoFrom(QTMovie* movie, const QTMovie* other)
+{
+    if (!movie || !other)
+        return;
+    const ChapterTable* source = tableOf(other);
+    if (!source) {
+        movie->setAssociatedObject(&kChapterTableKey, nullptr);
+        return;
+    }
+    const auto copy = CFRef<ChapterTable*>::adopt(new ChapterTable);
+    copy->infos = source->infos;
+    movie->setAssociatedObject(&kChapterTableKey, copy.get());
+}
+
+NSUInteger QTMovie_KQMovieDrawings::kq_currentChapter(const QTMovie* movie)
+{
+    return kq_chapterAtTime(movie, movie ? movie->currentTime() : QTZeroTime);
+}
+
+double QTMovie_KQMovieDrawings::kq_startTimeOfChapter(const QTMovie* movie, NSUInteger chapter)
+{
+    if (chapter == 0 || !movie)
+        return 0;
+    return secondsOf(movie->startTimeOfChapter(static_cast<NSInteger>(chapter)));
+}
+
+double QTMovie_KQMovieDrawings::kq_durationOfChapter(const QTMovie* movie, NSUInteger chapter)
+{
+    const auto count = static_cast<NSUInteger>(movie ? std::max<NSInteger>(movie->chapterCount(), 0) : 0);
+    const double movieDuration = movie ? secondsOf(movie->duration()) : 0;
+    if (chapter == 0 && count == 0)
+        return movieDuration;
+    if (chapter >= count) {
+        core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
+        return 0;
+    }
+    const double end = chapter + 1 < count ? kq_startTimeOfChapter(movie, chapter + 1) : movieDuration;
+    return end - kq_startTimeOfChapter(movie, chapter);
+}
+
 NSUInteger QTMovie_KQMovieDrawings::kq_chapterAtTime(const QTMovie* movie, QTTime time)
 {
     const NSInteger count = movie ? movie->chapterCount() : 0;
@@ -85,9 +134,9 @@ void KQDrawChapterDrawing(const QTMovie* movie, QTTime time, CGContextRef contex
             *snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(
                 drawing, info->showDrawingBackground(), true);
     }
-    double chapterStart = 0;
-    if (!*snapshotter || !QTGetTimeInterval(movie->startTimeOfChapter(current), &chapterStart))
+    if (!*snapshotter)
         return;
+    const double chapterStart = QTMovie_KQMovieDrawings::kq_startTimeOfChapter(movie, static_cast<NSUInteger>(current));
     const auto image = CFRef<CGImageRef>::adopt((*snapshotter)->createImageAtTime(seconds - chapterStart));
     if (image)
         CGContextDrawImage(context, rect, image.get());

@@ -41,10 +41,21 @@ struct QTMovie_KQMovieDrawings {
     static void kq_setInfo_forChapter(QTMovie* movie, KQMovieChapterInfo* info, NSInteger chapter);
     // Every stored info by chapter; empty when none.
     static std::map<NSInteger, CFRef<KQMovieChapterInfo*>> kq_infoByChapter(const QTMovie* movie);
+    // The movie's table becomes a copy of the other movie's (sharing its info objects); without a
+    // table there, the movie's own is removed. A null other movie changes nothing.
+    static void kq_takeChapterInfoFrom(QTMovie* movie, const QTMovie* other);
     // The chapter that holds the time, taken one unit later at time scales above 100, so that a
     // frame a unit before a chapter's start shows that chapter; 0 for a movie of fewer than two
     // chapters, never beyond the last chapter.
     static NSUInteger kq_chapterAtTime(const QTMovie* movie, QTTime time);
+    // The chapter at the movie's current time (the zero time for a null movie).
+    static NSUInteger kq_currentChapter(const QTMovie* movie);
+    // Seconds: 0 for chapter 0, else the movie's start of the chapter (0 when not convertible).
+    static double kq_startTimeOfChapter(const QTMovie* movie, NSUInteger chapter);
+    // Seconds from the chapter's start to the next chapter's start, or to the movie's end for the
+    // last chapter (the whole movie for chapter 0 of a movie without chapters); 0, reported, for a
+    // chapter beyond the last.
+    static double kq_durationOfChapter(const QTMovie* movie, NSUInteger chapter);
 };
 
 // Draws the drawing of the movie's chapter at the time over the rectangle, as exports burn it into

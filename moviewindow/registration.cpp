@@ -4,7 +4,6 @@
 #include "moviemaking/organiser/organiser_window.h"
 #include "spreadsheet/output_printing.h"
 #include "angle_drag.h"
-#include "drawing_hooks.h"
 #include "angle_presenting.h"
 #include "angle_zoom.h"
 #include "instance_edit_movie.h"
@@ -34,7 +33,6 @@ void registerMovieHooks()
     registerStackedTrackOffsets();
     registerMovieDisplayActionFilter();
     registerOverlayText();
-    registerDrawingHooks();
     registerOutputWindowPrinting();
     KQAnalyticsReporter::setInstanceEditMovieSourceTypeLookup([] {
         const Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();

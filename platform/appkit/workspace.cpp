@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QIcon>
 #include <QMimeDatabase>
+#include <QProcess>
 #include <QUrl>
 
 #include <filesystem>
@@ -29,6 +30,24 @@ bool selectFileInFileViewer(const std::string& path)
 bool openWithDefaultApplication(const std::string& path)
 {
     return !path.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+bool openFileWithApplication(const std::string& path, const std::string& applicationPath, std::string* error)
+{
+    std::error_code failure;
+    const auto status = std::filesystem::status(applicationPath, failure);
+    const bool executable = std::filesystem::is_regular_file(status) &&
+                            (status.permissions() & std::filesystem::perms::owner_exec) != std::filesystem::perms::none;
+    QProcess process;
+    process.setProgram(QString::fromStdString(applicationPath));
+    process.setArguments({QString::fromStdString(path)});
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (executable && process.startDetached())
+        return true;
+    if (error)
+        *error = "The application \"" + applicationPath + "\" cannot be opened" +
+                 (executable ? ": " + process.errorString().toStdString() : ".");
+    return false;
 }
 
 CFRef<NSImage*> iconForFile(const std::string& path)

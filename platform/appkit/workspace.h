@@ -16,6 +16,11 @@ bool selectFileInFileViewer(const std::string& path);
 // asked.
 bool openWithDefaultApplication(const std::string& path);
 
+// Starts the program at applicationPath, detached from us, with the file's path as its one
+// argument: the application opens the document. The launch is not awaited. False, with a reason in
+// *error when given, when the program is missing, not executable or cannot be started.
+bool openFileWithApplication(const std::string& path, const std::string& applicationPath, std::string* error = nullptr);
+
 // The desktop's icon of the file's type, 64 pixels square: the type is told by the file's content
 // when it exists, else by its name. Null for an empty path and when the icon theme has no icon for the type.
 CFRef<NSImage*> iconForFile(const std::string& path);

@@ -63,7 +63,7 @@ bool FillMotionJPEGFrame(AVFrame* frame, const QImage& picture)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     std::unique_ptr<SwsContext, ScalerDeleter> scaler(ffmpeg().sws_getContext(rgb.width(), rgb.height(), AV_PIX_FMT_BGRA, frame->width,
-                                                                     frame->height, AV_PIX_FMT_YUVJ420P, SWS_BICUBIC,
+                                                                     frame->height, static_cast<AVPixelFormat>(frame->format), SWS_BICUBIC,
                                                                      nullptr, nullptr, nullptr));
     if (!scaler || ffmpeg().av_frame_make_writable(frame) < 0)
         return false;

@@ -12,7 +12,7 @@ namespace platform::media {
 // An open encoder for pictures of that size (even sides) in units of the time scale; null when
 // it cannot be opened.
 CodecHandle OpenMotionJPEGEncoder(int width, int height, SInt32 timeScale, bool globalHeader);
-// Scales the picture into the encoder's frame; false when it cannot.
+// Scales the picture into the frame, in the frame's size and pixel format; false when it cannot.
 bool FillMotionJPEGFrame(AVFrame* frame, const QImage& picture);
 // Encodes the frame (null: what the encoder holds) and writes its packets, each lasting duration
 // units; interleaved writing waits for the other streams, direct writing does not.

@@ -188,7 +188,7 @@ TEST_F(StartWindow, ButtonsReachTheDelegateActions)
         bool capture = false;       // the capture window opens instead
     };
     auto* documents = NSDocumentController::sharedDocumentController();
-    for (const Case& c : {Case{2, "Drawing window", true}, {3, nullptr, true, true}, {4, nullptr, true},
+    for (const Case& c : {Case{2, nullptr, true, true}, {3, nullptr, true, true}, {4, nullptr, true},
                           {5, nullptr, true}, {6, nullptr, true, false, true}, {7, nullptr, false}}) {
         KQIntroWindow* window = openFromMenu();
         ASSERT_NE(window, nullptr);

@@ -26,7 +26,7 @@ protected:
     {
         chapterDrawing->setSize(CGSizeMake(0, 0));
         movie = chapterdrawings::greyMovie(file, chapterDrawing.get());
-        NSWindow_contentView(window)->addSubview(movieView.get());
+        NSWindow_setContentView(window, movieView.get());
         movieView->setMovie(movie.get());
         NSUserDefaults::standardUserDefaults()->setObject_forKey(nullptr, KQSupressUnsavableDrawingAlertKey);
         testsupport::scriptedPrompts().reset();
@@ -60,8 +60,8 @@ TEST_F(DrawingOverlay, ShowsTheChaptersDrawingAtTheTimeWithinTheChapter)
     ASSERT_EQ(shown->drawing(), chapterDrawing.get());
     EXPECT_DOUBLE_EQ(chapterDrawing->currentTime(), 1.5) << "the second chapter starts at 2 s";
     EXPECT_DOUBLE_EQ(chapterDrawing->duration(), 2) << "the chapter's length";
-    EXPECT_EQ(chapterDrawing->size().width, 64) << "a drawing without size takes the movie's";
-    EXPECT_EQ(chapterDrawing->size().height, 48);
+    EXPECT_EQ(chapterDrawing->size().width, 100) << "the movie's 64 raised to the least width";
+    EXPECT_EQ(chapterDrawing->size().height, 48) << "a drawing without size takes the movie's";
     EXPECT_FALSE(shown->drawingView()->drawsBackground());
     EXPECT_EQ(chapterDrawing->undoManager(), shown->undoManager());
 
@@ -69,6 +69,18 @@ TEST_F(DrawingOverlay, ShowsTheChaptersDrawingAtTheTimeWithinTheChapter)
     EXPECT_EQ(shown->drawing(), nullptr);
     shown->detachFromMovie();
     EXPECT_EQ(shown->drawingView()->superview(), nullptr);
+}
+
+TEST_F(DrawingOverlay, AMovieWindowGivesEveryChapterWithoutInfoAnUnsavableDrawing)
+{
+    KQGiveChaptersWithoutInfoADrawing(movie.get());
+    const KQMovieChapterInfo* first = QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 0);
+    ASSERT_TRUE(first && first->drawing());
+    EXPECT_FALSE(first->drawingCanBeSaved());
+    EXPECT_DOUBLE_EQ(first->drawing()->duration(), 4) << "the movie's duration";
+    EXPECT_EQ(first->drawing()->size().width, 0);
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 1)->drawing(), chapterDrawing.get()) << "kept";
+    KQGiveChaptersWithoutInfoADrawing(nullptr);
 }
 
 TEST_F(DrawingOverlay, TheSwitchHidesEveryOverlayAndThoseMadeLater)

@@ -110,7 +110,7 @@ TEST_F(DrawingView, ScalesTheDrawingToFitOnlyWhenAskedAndSized)
     view->setScaleDrawingToFitBounds(true);
     view->setFrame(NSMakeRect(0, 0, 400, 300));
     drawing->setSize(CGSizeMake(200, 100));
-    EXPECT_DOUBLE_EQ(view->scale(), 1.5) << "a new drawing size rescales";
+    EXPECT_DOUBLE_EQ(view->scale(), 2) << "a new drawing size rescales";
 }
 
 TEST_F(DrawingView, AddedObjectsAreTimedFromTheCurrentTimeAndSelectedTogetherAfterTheEvent)

@@ -100,6 +100,50 @@ TEST_F(ChapterDrawings, ATimeBelongsToTheChapterItFallsInOrOneUnitLaterAboveScal
     EXPECT_FALSE(QTGetTimeInterval(three->startTimeOfChapter(3), &seconds));
 }
 
+TEST_F(ChapterDrawings, ChaptersLastFromTheirStartToTheNextOrToTheMovieEnd)
+{
+    const CFRef<QTMovie*> three = movieWithChapters(path("lengths.mov"), 40, {0, 10, 25});
+    StillFrame still(32, 24);
+    ASSERT_TRUE(platform::media::WriteStillMovie(path("plain.mov"), {{&still, 1, 6000}}, 600));
+    Movie plain = nullptr;
+    ASSERT_EQ(NewMovieFromPath(path("plain.mov"), &plain), noErr);
+    const CFRef<QTMovie*> none = CFRef<QTMovie*>::adopt(new QTMovie(plain, ""));
+    struct Case {
+        const QTMovie* movie;
+        NSUInteger chapter;
+        double start;
+        double duration;
+    } cases[] = {
+        {three.get(), 0, 0, 10}, {three.get(), 1, 10, 15}, {three.get(), 2, 25, 15},
+        {three.get(), 3, 0, 0},    // beyond the last: reported, nothing
+        {none.get(), 0, 0, 10},    // no chapters: the whole movie
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(QTMovie_KQMovieDrawings::kq_durationOfChapter(c.movie, c.chapter), c.duration) << c.chapter;
+        if (c.duration > 0)
+            EXPECT_DOUBLE_EQ(QTMovie_KQMovieDrawings::kq_startTimeOfChapter(c.movie, c.chapter), c.start) << c.chapter;
+    }
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_currentChapter(three.get()), 0u);
+}
+
+TEST_F(ChapterDrawings, ACopiedMovieSharesTheInfosAndTakingFromATablelessMovieRemovesTheTable)
+{
+    const CFRef<QTMovie*> source = movieWithChapters(path("source.mov"), 4, {0, 2});
+    const CFRef<QTMovie*> copy = movieWithChapters(path("copy.mov"), 4, {0, 2});
+    const CFRef<QTMovie*> bare = movieWithChapters(path("bare.mov"), 4, {0, 2});
+    const auto info = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(source.get(), info.get(), 1);
+    QTMovie_KQMovieDrawings::kq_takeChapterInfoFrom(copy.get(), source.get());
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(copy.get(), 1), info.get()) << "the same info, not a copy";
+    const auto other = CFRef<KQMovieChapterInfo*>::adopt(KQMovieChapterInfo::make());
+    QTMovie_KQMovieDrawings::kq_setInfo_forChapter(copy.get(), other.get(), 0);
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(source.get(), 0), nullptr) << "the table itself is copied";
+    QTMovie_KQMovieDrawings::kq_takeChapterInfoFrom(copy.get(), nullptr);
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoByChapter(copy.get()).size(), 2u) << "a null movie changes nothing";
+    QTMovie_KQMovieDrawings::kq_takeChapterInfoFrom(copy.get(), bare.get());
+    EXPECT_TRUE(QTMovie_KQMovieDrawings::kq_infoByChapter(copy.get()).empty());
+}
+
 TEST_F(ChapterDrawings, AMovieKeepsOneInfoPerChapterForItsLife)
 {
     const CFRef<QTMovie*> movie = movieWithChapters(path("infos.mov"), 4, {0, 2});

@@ -13,7 +13,7 @@
 #include "core/input_state.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
-#include "drawing/presentation_export.h"
+#include "objects/presentation_export.h"
 #include "moviemaking/export/fenwy_exporter.h"
 #include "movie/angles.h"
 #include "objects/timeline_wrappers.h"

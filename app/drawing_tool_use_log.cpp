@@ -1,12 +1,10 @@
-#include "drawing_hooks.h"
+#include "app/drawing_tool_use_log.h"
 
 #include "core/cocoa_support.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
 #include "drawing/drawing_tool_use.h"
-#include "drawing/drawing_toolbar.h"
-#include "objects/info_panel_window.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
 #include "ui/window_registry.h"
@@ -57,8 +55,4 @@ void writeToolUse(const KQDrawingToolUse& use)
 
 }  // namespace
 
-void registerDrawingHooks()
-{
-    KQSetDrawingToolUseWriter(writeToolUse);
-    KQDrawingToolbarWindowController::setInspectorShower([] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); });
-}
+void registerDrawingToolUseLog() { KQSetDrawingToolUseWriter(writeToolUse); }

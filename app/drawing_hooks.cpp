@@ -1,0 +1,51 @@
+#include "app/drawing_hooks.h"
+
+#include "core/window_types.h"
+#include "diagnostics/analytics_attributes.h"
+#include "diagnostics/analytics_reporter.h"
+#include "drawing/drawing_hooks.h"
+#include "moviewindow/movie_display.h"
+#include "objects/info_panel_window.h"
+#include "moviewindow/movie_opening.h"
+#include "platform/cf/number.h"
+#include "spreadsheet/printing.h"
+#include "ui/window_registry.h"
+
+namespace {
+
+void logDrawingAction(const char* operation, double duration)
+{
+    KQAnalyticsAttributes attributes;
+    const auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(kCFAllocatorDefault, kCFNumberDoubleType, &duration));
+    attributes.addKey_description("duration", number.get());
+    KQAnalyticsReporter::logInfoWithOp_func("drawingWindow", operation, &attributes);
+}
+
+void logWindowOpened(const char* windowType, const char* source)
+{
+    KQAnalyticsReporter::logWindowOpened(windowType, source ? source : "");
+}
+
+void applyPageSetup(PMPrintSession session) { Get_PageFormat_for_Printing(session); }
+
+void openMadeMovie(const FSRef* movie)
+{
+    WindowRef window = nullptr;
+    if (!Open_Movie_with_Window_Using_FSRef(movie, 0, 0, &window, 0) || !window)
+        return;
+    if (auto* display = static_cast<Movie_Display_Class__*>(Object_Ptr(window, MOVIE_DISPLAY_WINDOW)))
+        display->needs_Save = true;
+    KQAnalyticsReporter::logWindowOpened("instanceMoviePlayer", "drawingWindow");
+}
+
+}  // namespace
+
+void registerDrawingHooks()
+{
+    KQDrawingHooks& hooks = drawingHooks();
+    hooks.logDrawingAction = logDrawingAction;
+    hooks.logWindowOpened = logWindowOpened;
+    hooks.applyPageSetup = applyPageSetup;
+    hooks.openMadeMovie = openMadeMovie;
+    hooks.showInspector = [] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); };
+}

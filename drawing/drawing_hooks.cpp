@@ -1,0 +1,7 @@
+#include "drawing/drawing_hooks.h"
+
+KQDrawingHooks& drawingHooks()
+{
+    static KQDrawingHooks hooks;
+    return hooks;
+}

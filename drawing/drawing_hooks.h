@@ -1,0 +1,24 @@
+// Calls from drawing documents and windows into the folders above them: analytics, the
+// application's page setup, the inspector and movie windows. The application sets them once at start-up
+// (registerDrawingHooks, app/drawing_hooks.cpp); until then they do nothing. Main thread only.
+#pragma once
+
+#include "platform/appkit/printing.h"
+#include "platform/toolbox/files.h"
+
+struct KQDrawingHooks {
+    // An analytics line of the source "drawingWindow" with the operation and the attribute
+    // "duration" (the drawing's effective duration).
+    void (*logDrawingAction)(const char* operation, double duration) = [](const char*, double) {};
+    // The analytics line of an opened window of the type, with the source when not null.
+    void (*logWindowOpened)(const char* windowType, const char* source) = [](const char*, const char*) {};
+    // Gives the print session the application's page setup.
+    void (*applyPageSetup)(PMPrintSession session) = [](PMPrintSession) {};
+    // Orders the shared inspector window front.
+    void (*showInspector)() = [] {};
+    // Opens the movie file in a new movie display window that asks about saving when it closes.
+    void (*openMadeMovie)(const FSRef* movie) = [](const FSRef*) {};
+};
+
+// The hooks of this process.
+KQDrawingHooks& drawingHooks();
