@@ -44,7 +44,7 @@ CFStringRef KQDrawingInspectorGeometrySection::sectionTitle() const
 
 NSView* KQDrawingInspectorGeometrySection::makeView()
 {
-    NSView* view = newSectionView(4 * kGeometryRow + 8);
+    NSView* view = newSectionView(4 * kGeometryRow + 24);
     labels_ = {addLabel(view, NSMakeRect(8, 3 * kGeometryRow + 4, 60, 17), CFSTR("Origin:")),
                addLabel(view, NSMakeRect(8, 2 * kGeometryRow + 4, 60, 17), CFSTR("Size:")),
                addLabel(view, NSMakeRect(70, 3 * kGeometryRow + 26, 60, 14), CFSTR("X")),
