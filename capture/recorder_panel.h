@@ -10,7 +10,7 @@
 #pragma once
 
 #include "capture/recorder_log.h"
-#include "objects/collapsable_views.h"
+#include "ui/collapsable_views.h"
 #include "objects/info_panel_window.h"
 #include "objects/tab_view.h"
 #include "platform/appkit/container_views.h"

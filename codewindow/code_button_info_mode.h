@@ -12,7 +12,7 @@
 #pragma once
 
 #include "codewindow/hotkey_validator.h"
-#include "objects/collapsable_views.h"
+#include "ui/collapsable_views.h"
 #include "objects/info_panel_window.h"
 #include "objects/tab_view.h"
 #include "platform/appkit/key_value_observing.h"

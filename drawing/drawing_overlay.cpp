@@ -3,6 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/translation.h"
 #include "drawing/drawing_toolbar.h"
+#include "drawing/inspector_host.h"
 #include "drawing/movie_drawings.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
@@ -82,6 +83,8 @@ KQDrawingOverlayViewController::KQDrawingOverlayViewController(QTMovieView* movi
     });
     drawingView_->setShowInspector([] { KQDrawingToolbarWindowController::sharedDrawingToolbarController()->showInspector(); });
     drawingView_->setSelectionController(selectionController_.get());
+    inspectorHost_ = CFRef<KQDrawingInspectorHost*>::adopt(KQDrawingInspectorHost::newWithDrawingView(drawingView_.get(), true, false));
+    drawingView_->setInspectorFocusOwner(inspectorHost_.get());
     drawingView_->setAllowsTemporaryDrawings(true);
     drawingView_->setDelegate(this);
     drawingView_->setSourceType(sourceType);
@@ -125,6 +128,7 @@ KQDrawingOverlayViewController::~KQDrawingOverlayViewController()
     stopTimer();
     drawingView_->setDelegate(nullptr);
     drawingView_->setDrawingHost(nullptr);
+    drawingView_->setInspectorFocusOwner(nullptr);
     drawingView_->commitEditing();
     drawingView_->removeFromSuperview();
 }

@@ -12,6 +12,7 @@
 #include "movie/movie_view_overlays.h"
 #include "platform/appkit/timer.h"
 
+class KQDrawingInspectorHost;
 class QTMovie;
 class QTMovieView;
 class NSUndoManager;
@@ -70,6 +71,7 @@ private:
     CFRef<NSTimer*> updateTimer_;
     CFRef<ZBSelectionController*> selectionController_;
     CFRef<NSUndoManager*> undoManager_;
+    CFRef<KQDrawingInspectorHost*> inspectorHost_;
     NSInteger currentChapter_ = -1;
     NSInteger lastChapterWarned_ = -1;
     // Set while a press goes on to the movie view, which then handles it itself.

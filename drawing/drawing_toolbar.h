@@ -11,6 +11,7 @@
 
 #include "drawing/sketchwork/tool_kit.h"
 #include "platform/appkit/notification_center.h"
+#include "ui/inspector_mode.h"
 #include "ui/window_bases.h"
 
 #include <functional>
@@ -39,7 +40,7 @@ private:
     NSPoint initialLocation_{};
 };
 
-class KQDrawingToolbarWindowController : public KQPaletteWindowController {
+class KQDrawingToolbarWindowController : public KQPaletteWindowController, public KQInspectorFocusResponder {
 public:
     // The one palette, made on first use; it lives to the end of the program.
     static KQDrawingToolbarWindowController* sharedDrawingToolbarController();
@@ -73,6 +74,8 @@ public:
     }
     void showInspector();
     void updateInspector();
+    // The palette's inspector (inspector_host.h), which shows the current tool's settings.
+    NSObject* inspectorFocusOwner() override;
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     bool releasesSelfWhenWindowCloses() const override { return false; }

@@ -154,6 +154,7 @@ void KQDrawingView::setDrawing(KQDrawing* drawing)
     stopTextEditing(true);
     stopObservingDrawing();
     selectionController_->deselectAll();
+    backgroundProxy_ = CFRef<KQDrawingBackgroundProxyLayer*>();
     drawing_ = CFRef<KQDrawing*>::retain(drawing);
     isLoadingDrawing_ = true;
     drawingLayer_->setDrawing(drawing);
@@ -387,6 +388,15 @@ void KQDrawingView::makeAllDrawingObjectsVisible()
     redisplay();
 }
 
+KQDrawingBackgroundProxyLayer* KQDrawingView::backgroundProxy()
+{
+    if (!backgroundProxy_ && drawing_)
+        backgroundProxy_ = CFRef<KQDrawingBackgroundProxyLayer*>::adopt(
+            KQDrawingBackgroundProxyLayer::newWithDrawing_backgroundVisualObject_undoManager(
+                drawing_.get(), backgroundLayer_.get(), drawing_->undoManager()));
+    return backgroundProxy_.get();
+}
+
 std::vector<ZBVisualFramedObject*> KQDrawingView::selectedVisualObjects() const
 {
     std::vector<ZBVisualFramedObject*> visuals;
@@ -598,9 +608,12 @@ bool KQDrawingView::modifySelectionWithMouseEvent(const NSEvent* mouseDown)
         selection.clear();
         considered = true;
     }
-    if (selection.empty() && drawsBackground())
-        considered = true;
     selectVisualObjects(selection);
+    if (selection.empty() && drawsBackground()) {
+        considered = true;
+        if (KQDrawingBackgroundProxyLayer* proxy = backgroundProxy())
+            selectionController_->selectObject_byExtendingSelection(proxy, false);
+    }
     redisplay();
     return considered;
 }

@@ -15,6 +15,7 @@
 // the context menu of cut, copy, paste and the moves. Main thread only.
 #pragma once
 
+#include "drawing/drawing_background_proxy.h"
 #include "drawing/kq_drawing.h"
 #include "drawing/sketchwork/selection_controller.h"
 #include "drawing/sketchwork/text_box_visual.h"
@@ -25,6 +26,7 @@
 #include "platform/appkit/key_value_coding.h"
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/view.h"
+#include "ui/inspector_mode.h"
 
 #include <functional>
 #include <memory>
@@ -53,7 +55,8 @@ class KQDrawingView : public NSView,
                       public ZBInPlaceTextEditDelegate,
                       public ZBDrawingToolDelegate,
                       public NSKeyValueCoding,
-                      public NSKeyValueObserver {
+                      public NSKeyValueObserver,
+                      public KQInspectorFocusResponder {
 public:
     // The creator holds one reference.
     explicit KQDrawingView(NSRect frame);
@@ -78,6 +81,10 @@ public:
     // telestration switch), false without one.
     bool drawingsAreTemporary() const;
     void setDrawingsAreTemporaryQuery(std::function<bool()> query) { drawingsAreTemporaryQuery_ = std::move(query); }
+    // What owns the inspector while the view is in the responder chain (the host's inspector,
+    // inspector_host.h; not retained); null when none.
+    NSObject* inspectorFocusOwner() override { return inspectorFocusOwner_; }
+    void setInspectorFocusOwner(NSObject* owner) { inspectorFocusOwner_ = owner; }
     // What a double click on an object without text shows (the inspector); nothing when unset.
     void setShowInspector(std::function<void()> show) { showInspector_ = std::move(show); }
     bool keepAllObjectsVisible() const { return keepAllObjectsVisible_; }
@@ -98,6 +105,9 @@ public:
     // Layers and scale.
     ZBVisualDrawing* drawingLayer() const { return drawingLayer_.get(); }
     ZBVisualShapedObject* backgroundLayer() const { return backgroundLayer_.get(); }
+    // The background as a selectable fill target, made on first need for the drawing shown; null
+    // without a drawing.
+    KQDrawingBackgroundProxyLayer* backgroundProxy();
     CALayer* selectionRectLayer() const { return selectionRectLayer_.get(); }
     double scale() const { return drawingLayer_->scale(); }
     void sizeLayerToFitBounds();
@@ -209,6 +219,8 @@ private:
     CFRef<CALayer*> rootLayer_;
     CFRef<ZBVisualDrawing*> drawingLayer_;
     CFRef<ZBVisualShapedObject*> backgroundLayer_;
+    CFRef<KQDrawingBackgroundProxyLayer*> backgroundProxy_;
+    NSObject* inspectorFocusOwner_ = nullptr;
     CFRef<CALayer*> selectionRectLayer_;
     CFRef<ZBVisualTextBox*> textObjectBeingEdited_;
     CFRef<KQDrawingTextEditor*> fieldEditor_;

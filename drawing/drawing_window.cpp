@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "drawing/drawing_document.h"
 #include "drawing/drawing_hooks.h"
+#include "drawing/inspector_host.h"
 #include "drawing/drawing_settings_sheet.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/beep.h"
@@ -98,6 +99,8 @@ KQDrawingWindowController::KQDrawingWindowController()
     NSWindow_setContentView(window, content);
     view_ = CFRef<KQDrawingView*>::adopt(new KQDrawingView(content->bounds()));
     view_->setKeepAllObjectsVisible(true);
+    inspectorHost_ = CFRef<KQDrawingInspectorHost*>::adopt(KQDrawingInspectorHost::newWithDrawingView(view_.get(), false, true));
+    view_->setInspectorFocusOwner(inspectorHost_.get());
     view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     NSView_setPostsFrameChangedNotifications(view_.get(), true);
     content->addSubview(view_.get());
@@ -115,6 +118,7 @@ KQDrawingWindowController::KQDrawingWindowController()
 
 KQDrawingWindowController::~KQDrawingWindowController()
 {
+    view_->setInspectorFocusOwner(nullptr);
     NSNotificationCenter::defaultCenter()->removeObserver(frameObserver_);
     stopObservingDrawing();
     if (movieMakerThread_) {

@@ -17,6 +17,7 @@
 #include "ui/window_bases.h"
 
 class KQDrawingDocument;
+class KQDrawingInspectorHost;
 class ProgressWindowController_XB;
 
 class KQDrawingWindow : public KQWindow {
@@ -76,6 +77,7 @@ private:
     void endProgressSheet();
 
     CFRef<KQDrawingView*> view_;
+    CFRef<KQDrawingInspectorHost*> inspectorHost_;
     CFRef<NSToolbar*> toolbar_;
     CFRef<KQDrawing*> observedDrawing_;
     CFRef<KQDrawingMovieMakerThread*> movieMakerThread_;

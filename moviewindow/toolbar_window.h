@@ -4,14 +4,11 @@
 // after a delay. Main thread only.
 #pragma once
 
+#include "drawing/floating_fade_timing.h"
 #include "platform/appkit/timer.h"
 #include "ui/window_bases.h"
 
 #include <functional>
-
-inline constexpr double ZBFloatingControlViewLightUpDuration = 0.1;
-inline constexpr double ZBFloatingControlViewFadeDownDuration = 0.5;
-inline constexpr double ZBMovieViewFloatingControlsAutoHideTimerInterval = 1.5;
 
 // Steps a value from start to target over seconds on the run loop (every 0.01 s, by the clock
 // service), calling set at each step and done, when given, at the end. The timer, to stop it early.

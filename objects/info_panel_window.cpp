@@ -70,35 +70,6 @@ bool limitsAreSound(NSSize min, NSSize max)
 
 }  // namespace
 
-// Modes.
-
-NSString* KQInspectorMode::inspectorTitle() const
-{
-    return KQTranslate(CFSTR("Inspector"), nullptr);
-}
-
-NSSize KQInspectorMode::maxSize() const
-{
-    return kLargestSize;
-}
-
-NSInteger KQInspectorMode::windowLevel() const
-{
-    return KQInspectorWindow::defaultWindowLevel();
-}
-
-const NSKeyValueKeys& KQInspectorMode::keyValueKeys() const
-{
-    static const NSKeyValueKeys keys = [] {
-        NSKeyValueKeys table;
-        table.property("isResizable", &KQInspectorMode::isResizable);
-        table.property("inspectorTitle", &KQInspectorMode::inspectorTitle);
-        table.property("windowLevel", &KQInspectorMode::windowLevel);
-        return table;
-    }();
-    return keys;
-}
-
 KQEmptyInspectorMode::KQEmptyInspectorMode(NSWindow* window) : _window(CFRef<NSWindow*>::retain(window)) {}
 
 KQEmptyInspectorMode::~KQEmptyInspectorMode()

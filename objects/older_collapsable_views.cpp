@@ -1,6 +1,6 @@
 #include "objects/older_collapsable_views.h"
 
-#include "objects/folding_view_support.h"
+#include "ui/folding_view_support.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/container_views.h"

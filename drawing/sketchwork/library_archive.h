@@ -1,6 +1,7 @@
 // The classes a drawing archive may hold: reading never makes any other class.
 #pragma once
 
+#include "drawing/sketchwork/export.h"
 #include "platform/cf/keyed_archive.h"
 
 #include <optional>
@@ -9,7 +10,7 @@ namespace sketchwork {
 
 // The value of the key when it is a list whose members are all of the library's classes; null
 // when the key is absent. Any other value fails the whole decoding.
-CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key);
+SKETCHWORK_EXPORT CFArrayRef decodeObjectList(NSCoder* decoder, CFStringRef key);
 
 // The decode function of an allow-list entry: a default object of the class that reads itself.
 template <typename Class>

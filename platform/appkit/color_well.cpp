@@ -15,6 +15,7 @@ namespace {
 NSColorWell* g_activeWell = nullptr;
 QPointer<QColorDialog> g_dialog;
 bool g_panelMade = false;
+bool g_showsAlpha = false;
 
 NSColor* fromQColor(const QColor& colour)
 {
@@ -57,6 +58,7 @@ QColorDialog* dialog()
     if (!g_dialog && qApp) {
         g_dialog = new QColorDialog;
         g_dialog->setOption(QColorDialog::NoButtons);
+        g_dialog->setOption(QColorDialog::ShowAlphaChannel, g_showsAlpha);
         g_dialog->setWindowTitle(QStringLiteral("Colors"));
         QObject::connect(g_dialog, &QColorDialog::currentColorChanged, g_dialog, [](const QColor& colour) {
             if (g_activeWell)
@@ -95,9 +97,9 @@ bool NSColorWell::isActive() const
 void NSColorWell::activate(bool)
 {
     NSColorWell* previous = g_activeWell;
-    g_activeWell = this;
     if (previous && previous != this)
-        previous->updateWidget_();
+        previous->deactivate();
+    g_activeWell = this;
     NSColorPanel::sharedColorPanel()->setColor(color());
     updateWidget_();
 }
@@ -203,6 +205,18 @@ bool NSColorPanel::orderFront()
     shown->show();
     shown->raise();
     return true;
+}
+
+bool NSColorPanel::showsAlpha() const
+{
+    return g_showsAlpha;
+}
+
+void NSColorPanel::setShowsAlpha(bool shows)
+{
+    g_showsAlpha = shows;
+    if (g_dialog)
+        g_dialog->setOption(QColorDialog::ShowAlphaChannel, shows);
 }
 
 bool NSColorPanel::isVisible() const

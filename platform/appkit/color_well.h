@@ -25,9 +25,10 @@ public:
     void setColor(NSColor* color);
 
     bool isActive() const;
-    // Makes the well the active one and gives the panel its colour (exclusive has no other effect).
-    void activate(bool exclusive);
-    void deactivate();
+    // Makes the well the active one (deactivating the one active before) and gives the panel its
+    // colour (exclusive has no other effect).
+    virtual void activate(bool exclusive);
+    virtual void deactivate();
     // The user's choice of a colour in the panel while this well is active; ignored otherwise.
     void takeColorFromPanel(NSColor* color);
 
@@ -59,6 +60,9 @@ public:
     bool orderFront();
     bool isVisible() const;
     void orderOut();
+    // Whether the panel offers an opacity control; off when made.
+    bool showsAlpha() const;
+    void setShowsAlpha(bool shows);
 
 private:
     NSColorPanel() = default;

@@ -1082,7 +1082,7 @@ void NSSegmentedControl::setSegmentCount(NSInteger count)
 
 void NSSegmentedControl::setSelectedSegment(NSInteger segment)
 {
-    if (segment < 0 || segment >= segmentCount())
+    if (segment < -1 || segment >= segmentCount())
         return;
     selected_ = segment;
     updateWidget_();

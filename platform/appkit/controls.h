@@ -488,7 +488,7 @@ public:
 
     // -1 when none.
     NSInteger selectedSegment() const { return selected_; }
-    // Nothing out of range.
+    // -1 selects none; nothing for another index out of range.
     void setSelectedSegment(NSInteger segment);
 
     // Each segment as wide as its label within the margins; the frame holds them all.

@@ -1,4 +1,4 @@
-#include "objects/collapsable_views.h"
+#include "ui/collapsable_views.h"
 
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"

@@ -1,7 +1,6 @@
-#include "objects/collapsable_views.h"
+#include "ui/collapsable_views.h"
 
 #include "core/cocoa_support.h"
-#include "objects/folding_view_support.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/gradient.h"
@@ -9,6 +8,7 @@
 #include "platform/appkit/key_value_observing.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"
+#include "ui/folding_view_support.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,0 +1,91 @@
+#include "drawing/inspector_controls.h"
+
+#include "core/cocoa_support.h"
+#include "drawing/sketchwork/color.h"
+#include "platform/appkit/menu.h"
+
+bool KQDrawingInspectorControlsSection::tryToPerform_with(CFStringRef action, NSObject* sender)
+{
+    const auto found = actions_.find(CFStringToUTF8(action));
+    if (found == actions_.end() || !found->second)
+        return KQDrawingInspectorSection::tryToPerform_with(action, sender);
+    found->second(sender);
+    return true;
+}
+
+NSView* KQDrawingInspectorControlsSection::newSectionView(CGFloat height)
+{
+    return core::cocoa::autoreleased(new NSView(NSMakeRect(0, 0, kWidth, height)));
+}
+
+NSTextField* KQDrawingInspectorControlsSection::addLabel(NSView* view, NSRect frame, CFStringRef title)
+{
+    NSTextField* label = NSTextField::labelWithString(title);
+    label->setFrame(frame);
+    return add(view, label);
+}
+
+NSTextField* KQDrawingInspectorControlsSection::addNumberField(NSView* view, NSRect frame, const char* action, Action perform)
+{
+    return add(view, core::cocoa::autoreleased(new NSTextField(frame)), action, std::move(perform));
+}
+
+NSStepper* KQDrawingInspectorControlsSection::addStepper(NSView* view, NSRect frame, const char* action, Action perform)
+{
+    auto* stepper = core::cocoa::autoreleased(new NSStepper(frame));
+    stepper->setMaxValue(100000);
+    return add(view, stepper, action, std::move(perform));
+}
+
+NSButton* KQDrawingInspectorControlsSection::addCheckBox(NSView* view, NSRect frame, CFStringRef title, const char* action,
+                                                         Action perform)
+{
+    auto* box = core::cocoa::autoreleased(new NSButton(frame));
+    box->setButtonType(NSButtonTypeSwitch);
+    box->setTitle(title);
+    return add(view, box, action, std::move(perform));
+}
+
+NSPopUpButton* KQDrawingInspectorControlsSection::addPopUp(NSView* view, NSRect frame, const char* action, Action perform)
+{
+    return add(view, core::cocoa::autoreleased(new NSPopUpButton(frame, false)), action, std::move(perform));
+}
+
+NSColorWell* KQDrawingInspectorControlsSection::addColorWell(NSView* view, NSRect frame, const char* action, Action perform)
+{
+    return add(view, core::cocoa::autoreleased(new NSColorWell(frame)), action, std::move(perform));
+}
+
+void KQSetTaggedItems(NSPopUpButton* popUp, const std::vector<KQTaggedItem>& items)
+{
+    popUp->removeAllItems();
+    for (const KQTaggedItem& item : items) {
+        popUp->addItemWithTitle(item.title);
+        popUp->menu()->itemAtIndex(popUp->numberOfItems() - 1)->setTag(item.tag);
+    }
+}
+
+NSInteger KQSelectedTag(const NSPopUpButton* popUp)
+{
+    const NSMenuItem* item = popUp->menu()->itemAtIndex(popUp->indexOfSelectedItem());
+    return item ? item->tag() : -1;
+}
+
+void KQSelectItemWithTag(NSPopUpButton* popUp, NSInteger tag)
+{
+    for (NSInteger i = 0; i < popUp->numberOfItems(); ++i)
+        if (popUp->menu()->itemAtIndex(i)->tag() == tag) {
+            popUp->selectItemAtIndex(i);
+            return;
+        }
+}
+
+NSColor* KQColorObjectOr(const ZBColor* color, NSColor* fallback)
+{
+    return color && color->colorObject() ? color->colorObject() : fallback;
+}
+
+ZBColor* KQColorOfWell(const NSColorWell* well)
+{
+    return core::cocoa::autoreleased(ZBColor::colorWithColorObject(well->color()));
+}

@@ -1,0 +1,333 @@
+#include "drawing/drawing_background_proxy.h"
+#include "drawing/inspector_mode.h"
+#include "drawing/inspector_fill_shape_stroke.h"
+#include "drawing/inspector_geometry_text.h"
+#include "drawing/inspector_line_endings_text_attributes.h"
+#include "drawing/kq_drawing.h"
+#include "drawing/sketchwork/layer_object.h"
+#include "drawing/sketchwork/shaped_object.h"
+#include "drawing/sketchwork/stroked_line.h"
+#include "drawing/sketchwork/text_box.h"
+#include "drawing/sketchwork/visual_shaped_object.h"
+#include "platform/appkit/menu.h"
+#include "platform/appkit/undo_manager.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+template <typename Object>
+CFRef<Object*> adopted(Object* object)
+{
+    return CFRef<Object*>::adopt(object);
+}
+
+// The titles of the sections the mode shows, in order ("" for the untitled no-selection section).
+std::vector<std::string> shownSections(KQDrawingInspectorMode* mode)
+{
+    std::vector<std::string> shown;
+    for (const auto& section : mode->sections()) {
+        KQCollapsableView* collapsable = mode->listView()->collapsableViewWithContentView(section->view());
+        if (collapsable && !collapsable->isHidden())
+            shown.push_back(section->sectionTitle() ? CFStringToUTF8(section->sectionTitle()) : "");
+    }
+    return shown;
+}
+
+template <typename Section>
+Section* sectionOf(KQDrawingInspectorMode* mode)
+{
+    for (const auto& section : mode->sections())
+        if (auto* found = dynamic_cast<Section*>(section.get()))
+            return found;
+    return nullptr;
+}
+
+void selectTag(NSPopUpButton* popUp, NSInteger tag)
+{
+    for (NSInteger i = 0; i < popUp->numberOfItems(); ++i)
+        if (popUp->menu()->itemAtIndex(i)->tag() == tag)
+            popUp->selectItemAtIndex(i);
+}
+
+// A shaped object on screen, edited through the inspector with undo.
+struct Inspected {
+    explicit Inspected(CGRect frame = CGRectMake(10, 20, 100, 50))
+        : shape(adopted(new ZBShapedObject(frame))), visual(adopted(new ZBVisualShapedObject(shape.get())))
+    {
+        undo->setGroupsByEvent(false);
+        shape->setUndoManager(undo.get());
+    }
+    template <typename Change>
+    void userChange(Change change)
+    {
+        undo->beginUndoGrouping();
+        change();
+        undo->endUndoGrouping();
+    }
+
+    CFRef<NSUndoManager*> undo = adopted(new NSUndoManager());
+    CFRef<ZBShapedObject*> shape;
+    CFRef<ZBVisualShapedObject*> visual;
+};
+
+class DrawingInspector : public testing::Test {
+protected:
+    CFRef<KQDrawingInspectorMode*> mode = adopted(new KQDrawingInspectorMode());
+};
+
+TEST_F(DrawingInspector, ShowsTheSectionsOfWhatIsSelected)
+{
+    mode->view();
+    EXPECT_EQ(shownSections(mode.get()), std::vector<std::string>{""});
+
+    Inspected inspected;
+    mode->setDataSource(inspected.visual.get());
+    EXPECT_EQ(shownSections(mode.get()), (std::vector<std::string>{"Shape", "Fill", "Stroke", "Geometry"}));
+
+    const auto text = adopted(new ZBTextBox());
+    mode->setDataSource(text.get());
+    const auto textSections = shownSections(mode.get());
+    EXPECT_EQ(std::set<std::string>(textSections.begin(), textSections.end()).count("Text"), 1u);
+    EXPECT_EQ(std::set<std::string>(textSections.begin(), textSections.end()).count("Text Attributes"), 1u);
+
+    const auto drawing = adopted(KQDrawing::make());
+    const auto proxy = adopted(KQDrawingBackgroundProxyLayer::newWithDrawing_backgroundVisualObject_undoManager(
+        drawing.get(), inspected.visual.get(), inspected.undo.get()));
+    mode->setDataSource(proxy.get());
+    EXPECT_EQ(shownSections(mode.get()), std::vector<std::string>{"Fill"});
+
+    mode->setDataSource(nullptr);
+    EXPECT_EQ(shownSections(mode.get()), std::vector<std::string>{""});
+    for (const auto& section : mode->sections())
+        if (section->dataSourceProtocol())
+            EXPECT_EQ(section->dataSource(), nullptr);
+}
+
+TEST_F(DrawingInspector, EachSectionEditsItsObjectWithUndo)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(KQDrawingInspectorMode*);
+        bool (*edited)(const ZBShapedObject*);
+    } cases[] = {
+        {"x",
+         [](KQDrawingInspectorMode* m) {
+             auto* s = sectionOf<KQDrawingInspectorGeometrySection>(m);
+             s->xField()->setDoubleValue(40);
+             s->propagateX(s->xField());
+         },
+         [](const ZBShapedObject* o) { return o->frame() == CGRectMake(40, 20, 100, 50); }},
+        {"height",
+         [](KQDrawingInspectorMode* m) {
+             auto* s = sectionOf<KQDrawingInspectorGeometrySection>(m);
+             s->heightField()->setDoubleValue(75.5);
+             s->propagateHeight(s->heightField());
+         },
+         [](const ZBShapedObject* o) { return o->frame() == CGRectMake(10, 20, 100, 75.5); }},
+        {"lock",
+         [](KQDrawingInspectorMode* m) {
+             auto* s = sectionOf<KQDrawingInspectorGeometrySection>(m);
+             s->lockedCheckbox()->setState(NSControlStateValueOn);
+             s->propagateLocked(s->lockedCheckbox());
+         },
+         [](const ZBShapedObject* o) { return o->isLocked(); }},
+        {"fill type",
+         [](KQDrawingInspectorMode* m) {
+             auto* s = sectionOf<KQDrawingInspectorFillSection>(m);
+             selectTag(s->fillTypePopup(), ZBFillTypeGradient);
+             s->propagateFillType(s->fillTypePopup());
+         },
+         [](const ZBShapedObject* o) { return o->fillType() == ZBFillTypeGradient; }},
+        {"gradient direction",
+         [](KQDrawingInspectorMode* m) {
+             auto* s = sectionOf<KQDrawingInspectorFillSection>(m);
+             selectTag(s->gradientDirectionPopup(), 1);
+             s->propagateGradientDirection(s->gradientDirectionPopup());
+         },
+         [](const ZBShapedObject* o) { return o->gradientAngle() == 0; }},
+        {"fill colour",
+         [](KQDrawingInspectorMode* m) {
+             auto* s = sectionOf<KQDrawingInspectorFillSection>(m);
+             s->solidColorWell()->setColor(NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1));
+             s->propagateSolidColor(s->solidColorWell());
+         },
+         [](const ZBShapedObject* o) {
+             double red = 0, green = 0, blue = 0, alpha = 0;
+             o->color()->getRed_green_blue_alpha(&red, &green, &blue, &alpha);
+             return red == 1 && green == 0 && blue == 0;
+         }},
+        {"shape",
+         [](KQDrawingInspectorMode* m) {
+             auto* s = sectionOf<KQDrawingInspectorShapeSection>(m);
+             selectTag(s->shapePopUp(), ZBShapeEllipse);
+             s->propagateShape(s->shapePopUp());
+         },
+         [](const ZBShapedObject* o) { return o->shape() == ZBShapeEllipse; }},
+        {"stroke width",
+         [](KQDrawingInspectorMode* m) {
+             auto* s = sectionOf<KQDrawingInspectorStrokeSection>(m);
+             s->strokeWidthField()->setDoubleValue(7);
+             s->propagateStrokeWidth(s->strokeWidthField());
+         },
+         [](const ZBShapedObject* o) { return o->strokeWidth() == 7; }},
+        {"stroke hidden",
+         [](KQDrawingInspectorMode* m) {
+             auto* s = sectionOf<KQDrawingInspectorStrokeSection>(m);
+             s->strokeVisibleButton()->setState(NSControlStateValueOff);
+             s->propagateStrokeVisible(s->strokeVisibleButton());
+         },
+         [](const ZBShapedObject* o) { return o->isStrokeHidden(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Inspected inspected;
+        mode->setDataSource(inspected.visual.get());
+        ASSERT_FALSE(c.edited(inspected.shape.get()));
+        inspected.userChange([&] { c.edit(mode.get()); });
+        EXPECT_TRUE(c.edited(inspected.shape.get()));
+        ASSERT_TRUE(inspected.undo->canUndo());
+        inspected.undo->undo();
+        EXPECT_FALSE(c.edited(inspected.shape.get()));
+        mode->setDataSource(nullptr);
+    }
+}
+
+TEST_F(DrawingInspector, SeveralObjectsShowTheLastAndTakeAChangeEach)
+{
+    Inspected first(CGRectMake(1, 2, 10, 10)), second(CGRectMake(3, 4, 10, 10)), third(CGRectMake(5, 6, 20, 30));
+    const void* visuals[] = {static_cast<const NSObject*>(first.visual.get()), static_cast<const NSObject*>(second.visual.get()),
+                             static_cast<const NSObject*>(third.visual.get())};
+    const auto list = adopted(CFArrayCreate(nullptr, visuals, 3, &kCFTypeArrayCallBacks));
+    const auto group = adopted(new ZBLayerObject(list.get()));
+    mode->setDataSource(group.get());
+    auto* geometry = sectionOf<KQDrawingInspectorGeometrySection>(mode.get());
+    EXPECT_EQ(geometry->xField()->doubleValue(), 5);
+    EXPECT_EQ(geometry->heightField()->doubleValue(), 30);
+
+    geometry->xField()->setDoubleValue(50);
+    geometry->propagateX(geometry->xField());
+    EXPECT_EQ(first.shape->frame().origin, CGPointMake(50, 2));
+    EXPECT_EQ(second.shape->frame().origin, CGPointMake(50, 4));
+    EXPECT_EQ(third.shape->frame().origin, CGPointMake(50, 6));
+
+    auto* stroke = sectionOf<KQDrawingInspectorStrokeSection>(mode.get());
+    stroke->strokeWidthField()->setDoubleValue(4);
+    stroke->propagateStrokeWidth(stroke->strokeWidthField());
+    for (const Inspected* each : {&first, &second, &third})
+        EXPECT_EQ(each->shape->strokeWidth(), 4);
+    mode->setDataSource(nullptr);
+}
+
+TEST_F(DrawingInspector, ChangeNoticesWithinOneTurnRefreshASectionOnce)
+{
+    Inspected inspected;
+    mode->setDataSource(inspected.visual.get());
+    auto* fill = sectionOf<KQDrawingInspectorFillSection>(mode.get());
+    inspected.userChange([&] {
+        inspected.shape->setUserFillType(ZBFillTypeGradient);
+        inspected.shape->setUserGradientAngle(0);
+        inspected.shape->setUserFillType(ZBFillTypeImage);
+    });
+    EXPECT_TRUE(fill->willUpdateView());
+    EXPECT_EQ(KQSelectedTag(fill->fillTypePopup()), ZBFillTypeColor);   // not refreshed yet
+    ASSERT_TRUE(testsupport::runUntil([&] { return !fill->willUpdateView(); }));
+    EXPECT_EQ(KQSelectedTag(fill->fillTypePopup()), ZBFillTypeImage);
+    EXPECT_FALSE(fill->imageFillTypePopup()->isHidden());
+    EXPECT_TRUE(fill->solidColorWell()->isHidden());
+    mode->setDataSource(nullptr);
+}
+
+TEST_F(DrawingInspector, TheGeometryFollowsADragAtOnce)
+{
+    Inspected inspected;
+    mode->setDataSource(inspected.visual.get());
+    auto* geometry = sectionOf<KQDrawingInspectorGeometrySection>(mode.get());
+    inspected.shape->setPositionChanging(CGPointMake(33, 44));
+    EXPECT_EQ(geometry->xField()->doubleValue(), 33);
+    EXPECT_EQ(geometry->yField()->doubleValue(), 44);
+    mode->setDataSource(nullptr);
+}
+
+TEST_F(DrawingInspector, TheFillShowsTheControlsOfItsType)
+{
+    Inspected inspected;
+    inspected.shape->fill()->setFillType(ZBFillTypeGradient);
+    inspected.shape->fill()->setFillGradientAngle(45);
+    mode->setDataSource(inspected.visual.get());
+    auto* fill = sectionOf<KQDrawingInspectorFillSection>(mode.get());
+    EXPECT_TRUE(fill->solidColorWell()->isHidden());
+    EXPECT_FALSE(fill->gradientStartColorWell()->isHidden());
+    EXPECT_FALSE(fill->gradientEndColorWell()->isHidden());
+    EXPECT_EQ(KQSelectedTag(fill->gradientDirectionPopup()), 2);   // only exactly 0 is horizontal
+    EXPECT_TRUE(fill->chooseImageButton()->isHidden());
+
+    auto* shape = sectionOf<KQDrawingInspectorShapeSection>(mode.get());
+    EXPECT_FALSE(shape->shapePopUp()->menu()->itemAtIndex(ZBShapeOfImage)->isEnabled());
+    mode->setDataSource(nullptr);
+}
+
+TEST_F(DrawingInspector, TheTextSectionsEditTextBoxes)
+{
+    const auto undo = adopted(new NSUndoManager());
+    undo->setGroupsByEvent(false);
+    const auto box = adopted(new ZBTextBox());
+    box->setUndoManager(undo.get());
+    mode->setDataSource(box.get());
+    auto* text = sectionOf<KQDrawingInspectorTextSection>(mode.get());
+    text->textField()->setStringValue(CFSTR("Offside"));
+    undo->beginUndoGrouping();
+    text->propagateText(text->textField());
+    undo->endUndoGrouping();
+    EXPECT_EQ(CFStringToUTF8(box->text()), "Offside");
+
+    auto* attributes = sectionOf<KQDrawingInspectorTextAttributesSection>(mode.get());
+    undo->beginUndoGrouping();
+    box->setUserTextFontName(CFSTR("Helvetica"));
+    box->setUserTextFontSize(24.4);
+    undo->endUndoGrouping();
+    attributes->updateView(nullptr);
+    EXPECT_EQ(CFStringToUTF8(attributes->fontButton()->title()), "Helvetica [24]");
+    attributes->alignmentControl()->setSelectedSegment(1);
+    undo->beginUndoGrouping();
+    attributes->propagateAlignment(attributes->alignmentControl());
+    undo->endUndoGrouping();
+    EXPECT_EQ(box->textAlignment(), 2u);   // the second segment is centred
+
+    mode->setDataSource(nullptr);
+    EXPECT_EQ(attributes->alignmentControl()->selectedSegment(), -1);
+    EXPECT_FALSE(attributes->fontButton()->isEnabled());
+}
+
+TEST_F(DrawingInspector, LineEndingsAreChosenByTheirId)
+{
+    const auto line = adopted(new ZBStrokedLine());
+    mode->setDataSource(line.get());
+    auto* endings = sectionOf<KQDrawingInspectorLineEndingsSection>(mode.get());
+    ASSERT_EQ(endings->originPopup()->numberOfItems(), 6);
+    EXPECT_EQ(endings->originPopup()->indexOfSelectedItem(), 0);
+
+    endings->destinationPopUp()->selectItemAtIndex(2);   // the filled arrow
+    endings->propagateDestinationLineEnding(endings->destinationPopUp());
+    ASSERT_TRUE(line->destinationLineEnding());
+    EXPECT_EQ(CFStringToUTF8(line->destinationLineEnding()->lineEndingId()), "Filled Arrow");
+
+    endings->destinationPopUp()->selectItemAtIndex(0);
+    endings->propagateDestinationLineEnding(endings->destinationPopUp());
+    const ZBLineEnding* ending = line->destinationLineEnding();
+    EXPECT_TRUE(!ending || !ending->lineEndingShape());
+
+    KQSelectItem(endings->originPopup(), CFSTR("Romb"));
+    EXPECT_EQ(endings->originPopup()->indexOfSelectedItem(), 3);
+    KQSelectItem(endings->originPopup(), CFSTR("Spiral"));
+    EXPECT_EQ(endings->originPopup()->indexOfSelectedItem(), 3);
+    KQSelectItem(endings->originPopup(), nullptr);
+    EXPECT_EQ(endings->originPopup()->indexOfSelectedItem(), 0);
+    mode->setDataSource(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "ui/inspector_mode.h"
+
+#include "core/translation.h"
+#include "platform/appkit/window.h"
+
+#include <limits>
+
+NSString* KQInspectorMode::inspectorTitle() const
+{
+    return KQTranslate(CFSTR("Inspector"), nullptr);
+}
+
+NSSize KQInspectorMode::maxSize() const
+{
+    constexpr CGFloat largest = std::numeric_limits<float>::max();
+    return NSMakeSize(largest, largest);
+}
+
+NSInteger KQInspectorMode::windowLevel() const
+{
+    return NSFloatingWindowLevel;
+}
+
+const NSKeyValueKeys& KQInspectorMode::keyValueKeys() const
+{
+    static const NSKeyValueKeys keys = [] {
+        NSKeyValueKeys table;
+        table.property("isResizable", &KQInspectorMode::isResizable);
+        table.property("inspectorTitle", &KQInspectorMode::inspectorTitle);
+        table.property("windowLevel", &KQInspectorMode::windowLevel);
+        return table;
+    }();
+    return keys;
+}
