@@ -3,6 +3,7 @@
 
 #include "spreadsheet/find_text_window.h"
 #include "analysis/find_window.h"
+#include "spreadsheet/label_count_reports.h"
 #include "spreadsheet/labels_tree.h"
 #include "analysis/matrix/matrix_organiser_window.h"
 #include "analysis/organiser_labels_tree.h"
@@ -71,7 +72,11 @@
 #include "movie/organiser_services.h"
 #include "spreadsheet/printing.h"
 #include "moviemaking/outputs/text_window.h"
+#include "moviemaking/outputs/frame_reports.h"
 #include "moviemaking/outputs/frequency_report.h"
+#include "moviemaking/outputs/linked_output_window.h"
+#include "moviemaking/outputs/public_ip_report.h"
+#include "moviemaking/outputs/system_information.h"
 #include "movie/player/movie_fixing_tool.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
@@ -242,8 +247,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {9, nullptr, "Close window", [] { Close_Front_Window_s(); }, true},
     {10, nullptr, "Cycle through windows", nullptr, true},
     {11, nullptr, "Save", [] { Do_Save_and_Save_As(0, false); }, true},
-    {12, nullptr, "System information...", nullptr, true},
-    {13, nullptr, "Public IP...", nullptr, true},
+    {12, nullptr, "System information...", [] { DoMenu_Output_System_Information_v2(); }, true},
+    {13, nullptr, "Public IP...", [] { DoMenu_Public_IP(); }, true},
     {14, nullptr, "Disable all displays except main", [] { Disable_All_Displays_expcept_First_Display(); }, true},
     {15, nullptr, "Modernize Package", GZTMovieFixingTool::fixMoviePixelationCausedByCurrentSize, false},
     {16, nullptr, "Test disk speed...", [] { diskSpeedWindowController::startDiskSpeedTester(); }, true},
@@ -263,7 +268,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {30, nullptr, "New merged row", Do_Add_ROW_PLUS_from_Menu, false},
     {31, nullptr, "Close all instance movies", [] { Close_all_instance_Movies(); }, false},
     {32, nullptr, "Copy", [] { DoMenu_Copy(); }, false},
-    {33, nullptr, "Copy movie frame to output", nullptr, false},
+    {33, nullptr, "Copy movie frame to output", [] { TXN_Copy_movie_Frame_To_Output_v2(); }, false},
     {34, nullptr, "Copy movie frame", KQCopyMovieFrameToPasteBoard, false},
     {35, nullptr, "Create new row", Do_Add_Row_Dialog, false},
     {36, nullptr, "Cut", [] { DoMenu_Cut(); }, false},
@@ -395,7 +400,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {152, nullptr, "DFL XML", nullptr, false},
     {153, nullptr, "NHL XML", nullptr, false},
     {154, nullptr, "Synergy", nullptr, false},
-    {155, nullptr, "Key frames", nullptr, false},
+    {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
     {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
     {157, nullptr, "Convert iPhone movie into iTunes", [] { Export_instance_movie_to_iTunes(); }, false},
     {158, nullptr, "Convert selected instances by row to iPhone movie into iTunes",
@@ -539,6 +544,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {295, nullptr, "debug - cycle application forwards and backwards", DEBUG__Flash_Crash_Test__Process_to_front_and_Back, false},
     {296, nullptr, "debug - small leak", DEBUG__Small_Leak, false},
     {297, nullptr, "debug - redraw front timeline", DEBUG__Redraw_front_Timeline, false},
+    {298, nullptr, "Apply codes by labels", [] { REPORT__Apply_Codes_by_Labels_Report(); }, false},
+    {299, nullptr, "Count labels for single code across open timelines",
+     [] { REPORT__Apply_labels_for_single_code_across_open_Timelines(); }, false},
+    {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

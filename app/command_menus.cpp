@@ -203,6 +203,9 @@ constexpr MenuEntry kAnalysisItems[] = {
     menuCommand("Code matrix organizer"),
     menuCommand("Find next dark frames"),
     menuCommand("Key frames"),
+    menuCommand("Apply codes by labels"),
+    menuCommand("Count labels for single code across open timelines"),
+    menuCommand("New Linked Output"),
     MenuEntry{"Verify video tracks", Kind::textThenMenu, "", nullptr, ""},
 };
 

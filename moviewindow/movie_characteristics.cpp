@@ -7,12 +7,10 @@
 #include "movie/movie_control.h"
 #include "movie/track_offsets.h"
 #include "moviemaking/making/track_details_report.h"
-#include "moviemaking/outputs/text_window.h"
-#include "platform/appkit/color.h"
+#include "moviemaking/outputs/output_text.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "ui/translation.h"
-#include "ui/window_titles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -178,35 +176,6 @@ std::vector<ReportRun> characteristicsReport(const MovieWindowMovies& front)
     return out.runs;
 }
 
-// The output text window: the text window titled "Output", made when there is none.
-MLTE_Base_class__* outputTextWindow()
-{
-    if (MLTE_Base_class__* existing = MLTE_Base_class__::of(Window_With_Title(CFSTR("Output"))))
-        return existing;
-    return MLTE_Base_class__::of(MLTE_Create_New_Simple_Text_Editor_fss(nullptr, 0, 0, CFSTR("Output")));
-}
-
-// Appends the runs at the end of the text, each coloured; the colours already there stay.
-void appendReportRuns(NSTextView* view, const std::vector<ReportRun>& runs)
-{
-    const std::vector<NSTextView::ColouredRange> kept = view->colouredRanges();
-    auto text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, view->string()));
-    std::vector<NSTextView::ColouredRange> added;
-    for (const ReportRun& run : runs) {
-        const auto piece = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(run.text));
-        const CFIndex start = CFStringGetLength(text.get());
-        CFStringAppend(text.get(), piece.get());
-        if (run.colour.red || run.colour.green || run.colour.blue)
-            added.push_back({CFRange{start, CFStringGetLength(piece.get())},
-                             CFRef<NSColor*>::retain(NSColor::colorWithDeviceRed_green_blue_alpha(
-                                 run.colour.red / 65535.0, run.colour.green / 65535.0, run.colour.blue / 65535.0, 1))});
-    }
-    view->setString(text.get());
-    added.insert(added.begin(), kept.begin(), kept.end());
-    for (const NSTextView::ColouredRange& range : added)
-        view->setTextColor_range(range.color.get(), range.range);
-}
-
 }  // namespace
 
 SInt32 DoMenu_Output_Movie_Analysis()
@@ -221,11 +190,10 @@ SInt32 DoMenu_Output_Movie_Analysis()
         MSG_trans(PSTR("Open a movie window first."));
         return -1;
     }
-    MLTE_Base_class__* output = outputTextWindow();
-    if (!output || !output->textView())
+    const WindowRef output = Get_OUTPUT_WPtr_v2();
+    if (!output)
         return -1;
-    appendReportRuns(output->textView(), characteristicsReport(front));
-    if (NSWindow* shown = NSWindow::fromWindowRef(output->window()))
-        shown->makeKeyAndOrderFront();
+    TXN_Append_Output(output, characteristicsReport(front));
+    TXN_FinishUp_OUTPUT(output);
     return 0;
 }

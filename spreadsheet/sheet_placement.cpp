@@ -14,7 +14,7 @@ namespace {
 
 bool sg_placing = false;
 
-SInt16 s16(SInt32 value)
+SInt16 placementCoordinate(SInt32 value)
 {
     return static_cast<SInt16>(std::clamp<SInt32>(value, -32000, 32000));
 }
@@ -34,8 +34,8 @@ void moveTo(WindowRef window, SInt32 left, SInt32 top)
     const Rect frame = structureOf(window);
     const SInt32 dx = left - frame.left;
     const SInt32 dy = top - frame.top;
-    Position_Window(window, Rect{s16(content.top + dy), s16(content.left + dx), s16(content.bottom + dy),
-                                 s16(content.right + dx)});
+    Position_Window(window, Rect{placementCoordinate(content.top + dy), placementCoordinate(content.left + dx), placementCoordinate(content.bottom + dy),
+                                 placementCoordinate(content.right + dx)});
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ Rect SPREADSHEET__Placement_Rect(const Sheet_Placement& p)
     }
     const SInt32 bottom = std::max<SInt32>(p.area.bottom, top + 100);
     const SInt32 right = std::max<SInt32>(p.area.right, left + 200);
-    return {s16(top), s16(left), s16(bottom), s16(right)};
+    return {placementCoordinate(top), placementCoordinate(left), placementCoordinate(bottom), placementCoordinate(right)};
 }
 
 void SPREAD_SHEET_class__::Zoom_Window()
@@ -80,7 +80,7 @@ void SPREAD_SHEET_class__::Zoom_Window()
     const SInt32 toolbar = Get_ToolBar_bottom_Global();
     if (c_Variation == KQSpreadsheetType_LabelsList) {
         const SInt32 top = toolbar + title + 1 > 0 ? toolbar + title + 1 : 1;
-        Position_Window(window_ref, Rect{s16(top), 3, s16(area.bottom - 100), s16(std::min<SInt32>(area.right / 3, 600))});
+        Position_Window(window_ref, Rect{placementCoordinate(top), 3, placementCoordinate(area.bottom - 100), placementCoordinate(std::min<SInt32>(area.right / 3, 600))});
     } else {
         const WindowRef source = Front_Window_Of_Type(SOURCE_MOVIE_WINDOW);
         Sheet_Placement placement;
@@ -100,7 +100,7 @@ void SPREAD_SHEET_class__::Zoom_Window()
         }
         const Rect frame = SPREADSHEET__Placement_Rect(placement);
         if (frame.right > 0)
-            Position_Window(window_ref, Rect{s16(frame.top + title), frame.left, frame.bottom, frame.right});
+            Position_Window(window_ref, Rect{placementCoordinate(frame.top + title), frame.left, frame.bottom, frame.right});
     }
     COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     sg_placing = false;

@@ -1,6 +1,12 @@
 #include "platform/appkit/machine_facts.h"
 
+#include "platform/appkit/host_names.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +99,24 @@ std::vector<std::string> displayDevices(const std::string& root)
     return names;
 }
 
+double cpuMHz(const std::string& root, const fs::path& cpuinfo)
+{
+    const std::string maximumKHz = firstLine(fs::path(root) / "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+    if (!maximumKHz.empty())
+        return std::strtod(maximumKHz.c_str(), nullptr) / 1000;
+    return std::strtod(fieldValue(cpuinfo, "cpu MHz", ':').c_str(), nullptr);
+}
+
+int processorCount(const fs::path& cpuinfo)
+{
+    std::ifstream in(cpuinfo);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("processor") && line.find(':') != std::string::npos)
+            ++count;
+    return std::max(count, 1);
+}
+
 std::string osReleaseField(const std::string& root, const std::string& name)
 {
     for (const char* file : {"etc/os-release", "usr/lib/os-release"})
@@ -109,7 +133,10 @@ MachineFacts readMachineFacts(const std::string& root)
     facts.model = firstLine(fs::path(root) / "sys/class/dmi/id/product_name");
     if (facts.model.empty())
         facts.model = firstLine(fs::path(root) / "sys/firmware/devicetree/base/model");
-    facts.cpuBrand = fieldValue(fs::path(root) / "proc/cpuinfo", "model name", ':');
+    const fs::path cpuinfo = fs::path(root) / "proc/cpuinfo";
+    facts.cpuBrand = fieldValue(cpuinfo, "model name", ':');
+    facts.cpuMHz = cpuMHz(root, cpuinfo);
+    facts.processorCount = processorCount(cpuinfo);
     facts.displayDevices = displayDevices(root);
     return facts;
 }
@@ -117,6 +144,16 @@ MachineFacts readMachineFacts(const std::string& root)
 std::string operatingSystemVersion(const std::string& root)
 {
     return osReleaseField(root, "VERSION_ID");
+}
+
+std::string userFullName()
+{
+    const passwd* entry = getpwuid(getuid());
+    if (!entry)
+        return loginName();
+    std::string gecos = entry->pw_gecos ? entry->pw_gecos : "";
+    gecos = gecos.substr(0, gecos.find(','));
+    return gecos.empty() ? loginName() : gecos;
 }
 
 }  // namespace platform

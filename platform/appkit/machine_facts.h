@@ -13,6 +13,8 @@ struct MachineFacts {
     std::string model;                        // DMI product name, else the device tree's model
     std::string cpuBrand;                     // the first "model name" of /proc/cpuinfo
     std::vector<std::string> displayDevices;  // PCI devices of class 0x03, in address order
+    double cpuMHz = 0;                        // the highest clock of processor 0, else its present one
+    int processorCount = 1;                   // the processors /proc/cpuinfo lists, at least 1
 };
 
 // A display device is named from the PCI id database when one is installed, else by its vendor
@@ -20,5 +22,8 @@ struct MachineFacts {
 MachineFacts readMachineFacts(const std::string& root = "/");
 // The version of the operating system: VERSION_ID of os-release ("12", "22.04").
 std::string operatingSystemVersion(const std::string& root = "/");
+// The user's full name (the first field of the password database's comment), else the login name;
+// empty when unknown.
+std::string userFullName();
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/appkit/text_view.h"
 
 #include "platform/appkit/color_qt.h"
+#include "platform/appkit/image_qt.h"
 #include "platform/cf/string_qt.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -17,6 +18,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <QToolTip>
 
 #include <algorithm>
@@ -255,6 +257,7 @@ void NSTextView::setString(CFStringRef text)
     string_ = CFStringCopyOrEmpty(text);
     links_.clear();
     colouredRanges_.clear();
+    pictures_.clear();
     rangeStyles_.clear();
     selection_ = CFRangeMake(0, 0);
     if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
@@ -282,8 +285,46 @@ void NSTextView::setTextColor(NSColor* color)
 
 void NSTextView::setTextColor_range(NSColor* color, CFRange range)
 {
-    if (color && isInsideText(range))
-        colouredRanges_.push_back({range, CFRef<NSColor*>::retain(color)});
+    if (!color || !isInsideText(range))
+        return;
+    colouredRanges_.push_back({range, CFRef<NSColor*>::retain(color)});
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
+        const QSignalBlocker quiet(browser);
+        showColour_(browser, colouredRanges_.back());
+    }
+}
+
+void NSTextView::addPicture(CFIndex location, CGImageRef image)
+{
+    if (!image || !isInsideText(CFRangeMake(location, 1)))
+        return;
+    pictures_.push_back({location, std::shared_ptr<CGImage>(CGImageRetain(image), CGImageRelease)});
+    if (auto* browser = qobject_cast<QTextBrowser*>(widget_())) {
+        const QSignalBlocker quiet(browser);
+        showPicture_(browser, pictures_.back());
+    }
+}
+
+void NSTextView::showColour_(QTextBrowser* browser, const ColouredRange& coloured)
+{
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(static_cast<int>(coloured.range.location));
+    cursor.setPosition(static_cast<int>(coloured.range.location + coloured.range.length), QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setForeground(platform::toQColor(coloured.color.get()));
+    cursor.mergeCharFormat(format);
+}
+
+void NSTextView::showPicture_(QTextBrowser* browser, const Picture& picture)
+{
+    const QString name = QStringLiteral("picture:%1").arg(picture.location);
+    browser->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture.image->image);
+    QTextCursor cursor(browser->document());
+    cursor.setPosition(static_cast<int>(picture.location));
+    cursor.setPosition(static_cast<int>(picture.location + 1), QTextCursor::KeepAnchor);
+    QTextImageFormat format;
+    format.setName(name);
+    cursor.insertImage(format);
 }
 
 CFRange NSTextView::selectedRange() const
@@ -369,11 +410,10 @@ void NSTextView::showText_(QTextBrowser* browser)
         cursor.setPosition(static_cast<int>(range.location + range.length), QTextCursor::KeepAnchor);
         return cursor;
     };
-    for (const ColouredRange& coloured : colouredRanges_) {
-        QTextCharFormat format;
-        format.setForeground(platform::toQColor(coloured.color.get()));
-        cursorOver(coloured.range).mergeCharFormat(format);
-    }
+    for (const ColouredRange& coloured : colouredRanges_)
+        showColour_(browser, coloured);
+    for (const Picture& picture : pictures_)
+        showPicture_(browser, picture);
     for (const Link& link : links_) {
         QTextCursor range = cursorOver(link.range);
         QTextCharFormat format;

@@ -7,10 +7,12 @@
 #pragma once
 
 #include "platform/appkit/controls.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/view.h"
 #include "platform/cf/url.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QTextBrowser;
@@ -47,6 +49,15 @@ public:
         CFRef<NSColor*> color;
     };
     const std::vector<ColouredRange>& colouredRanges() const { return colouredRanges_; }
+
+    // A picture shown in place of the character at the location (an object replacement character,
+    // U+FFFC, by convention); a location outside the text is ignored. Dropped with the text.
+    struct Picture {
+        CFIndex location;
+        std::shared_ptr<CGImage> image;   // held (CGImageRetain / CGImageRelease)
+    };
+    void addPicture(CFIndex location, CGImageRef image);
+    const std::vector<Picture>& pictures() const { return pictures_; }
 
     // The selected part of the text (UTF-16 units); an empty range at the insertion point.
     CFRange selectedRange() const;
@@ -134,6 +145,8 @@ private:
     bool isInsideText(CFRange range) const;
     // Puts the text into the widget with the view's alignment, colours and links.
     void showText_(QTextBrowser* browser);
+    static void showColour_(QTextBrowser* browser, const ColouredRange& coloured);
+    static void showPicture_(QTextBrowser* browser, const Picture& picture);
     void showRangeStyles_(QTextBrowser* browser) const;
 
     CFRef<CFStringRef> string_;
@@ -144,6 +157,7 @@ private:
     std::vector<Link> links_;
     CFRef<NSColor*> textColor_;
     std::vector<ColouredRange> colouredRanges_;
+    std::vector<Picture> pictures_;
     std::function<void()> textDidChange_;
     CFRange selection_ = {0, 0};
     std::vector<RangeStyle> rangeStyles_;

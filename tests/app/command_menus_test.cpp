@@ -294,6 +294,9 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     EXPECT_EQ(Front_NSWindow_Of_Type(CAPTURE_VX2_WINDOW), nullptr);
     ASSERT_NE(Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW), nullptr);
     Front_NSWindow_Of_Type(COUNT_DOWN_TIMER_WINDOW)->close();
+    // New Linked Output opens a linked output window.
+    ASSERT_NE(Front_NSWindow_Of_Type(OUTPUT_LINKED_WINDOW), nullptr);
+    Front_NSWindow_Of_Type(OUTPUT_LINKED_WINDOW)->close();
 }
 
 TEST_F(CommandMenus, RemoveDrawingsRemovesThoseOfTheSelectedInstancesOfATimeline)

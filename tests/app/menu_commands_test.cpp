@@ -45,6 +45,7 @@ protected:
             {"File", "Ablage"},
             {"Public IP...", "Öffentliche IP..."},
             {"System information...", "Systeminformation..."},
+            {"Check for updates...", "Nach Aktualisierungen suchen..."},
             {"Save as...", "Sichern unter..."},
         });
         bundle_ = new translation_test::BundleScope(resources_->path());
@@ -149,13 +150,13 @@ TEST_F(MenuCommands, AddItemWithTitleGivesCommandOnlyToAKey)
 
 TEST_F(MenuCommands, GermanTitleDispatchesItsEnglishCommand)
 {
-    NSMenuItem* item = itemTitled(topLevelMenu(0), "Öffentliche IP...");
+    NSMenuItem* item = itemTitled(topLevelMenu(0), "Nach Aktualisierungen suchen...");
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->performAction());
-    EXPECT_EQ(utf8(MENU__g_last_menu_item_chosen), "Public IP...");
-    EXPECT_EQ(Menu_Item(PSTR("Public IP...")), 1);
+    EXPECT_EQ(utf8(MENU__g_last_menu_item_chosen), "Check for updates...");
+    EXPECT_EQ(Menu_Item(PSTR("Check for updates...")), 1);
     EXPECT_EQ(Menu_Item(PSTR("System information...")), 0);
-    EXPECT_NE(onlyAlert().alert.messageText.find("\"Public IP...\""), std::string::npos);
+    EXPECT_NE(onlyAlert().alert.messageText.find("\"Check for updates...\""), std::string::npos);
 }
 
 TEST_F(MenuCommands, FirstRememberedPairWinsTheReverseLookup)
@@ -348,9 +349,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
             EXPECT_NE(onlyAlert().alert.messageText.find(expected), std::string::npos);
         }
     }
-    EXPECT_EQ(numbers.size(), 297u);
+    EXPECT_EQ(numbers.size(), 300u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 297);
+    EXPECT_EQ(*numbers.rbegin(), 300);
     // The soak test started by its row runs until stopped.
     ASSERT_NE(KQTestInstanceEditDuringCapture::running(), nullptr);
     KQTestInstanceEditDuringCapture::running()->finishUp();

@@ -52,7 +52,7 @@ protected:
 TEST_F(MadeUpSystem, DisplayDevicesAreJoinedInAddressOrder)
 {
     write("sys/firmware/devicetree/base/model", std::string("Board Model 4\0", 14));
-    write("proc/cpuinfo", "processor\t: 0\nmodel name\t: Made-up CPU @ 2.00GHz\n\nprocessor\t: 1\nmodel name\t: Other\n");
+    write("proc/cpuinfo", "processor\t: 0\nmodel name\t: Made-up CPU @ 2.00GHz\ncpu MHz\t\t: 1995.5\n\nprocessor\t: 1\nmodel name\t: Other\n");
     write("etc/os-release", "NAME=\"Made Up\"\nVERSION=\"22.04 (x)\"\nVERSION_ID=\"22.04\"\n");
     write("usr/share/misc/pci.ids", "# comment\n1234  Made Up Graphics\n\t1111  Frame Buffer 2000\n\t\t5678 9999  Subsystem\n10de  Other Vendor\n\t1111  Not this one\n");
     pciDevice("0000:00:02.0", "0x030000", "0x1234", "0x1111");
@@ -62,6 +62,10 @@ TEST_F(MadeUpSystem, DisplayDevicesAreJoinedInAddressOrder)
     const platform::MachineFacts facts = platform::readMachineFacts(root_.string());
     EXPECT_EQ(facts.model, "Board Model 4");
     EXPECT_EQ(facts.cpuBrand, "Made-up CPU @ 2.00GHz");
+    EXPECT_EQ(facts.processorCount, 2);
+    EXPECT_DOUBLE_EQ(facts.cpuMHz, 1995.5);
+    write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "3400000\n");
+    EXPECT_DOUBLE_EQ(platform::readMachineFacts(root_.string()).cpuMHz, 3400);
     EXPECT_EQ(platform::operatingSystemVersion(root_.string()), "22.04");
 
     const KQSystemInfo info(facts, 2048);
@@ -79,6 +83,8 @@ TEST_F(MadeUpSystem, WhatTheSystemDoesNotSayIsUnknown)
     EXPECT_EQ(info.machineModel(), "Desk 9000");
     EXPECT_EQ(info.memorySize(), "unknown");
     EXPECT_EQ(info.CPUBrand(), "unknown");
+    EXPECT_EQ(facts.processorCount, 1);
+    EXPECT_EQ(facts.cpuMHz, 0);
     EXPECT_FALSE(info.GPUInfo());
     EXPECT_EQ(platform::operatingSystemVersion(root_.string()), "");
 }
