@@ -30,6 +30,7 @@
 #include "objects/info_panel_window.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/application_hiding.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
@@ -58,12 +59,11 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 10> kUnavailableActions = {
+constexpr std::array<std::string_view, 7> kUnavailableActions = {
     "openUntitledDrawingDocument:",
     "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:",
     "importSportVU:", "importSportVU2:",
-    "newFenwyLookoutProject:", "openFenwyLookoutProject:", "hide:", "hideOtherApplications:",
-    "unhideAllApplications:",
+    "newFenwyLookoutProject:", "openFenwyLookoutProject:",
 };
 
 bool isOneOf(std::string_view action, std::span<const std::string_view> names)
@@ -285,6 +285,12 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         KQAboutWindowController::showAboutWindow();
     else if (name == "terminate:")
         terminate(sender);
+    else if (name == "hide:")
+        platform::hideApplication();
+    else if (name == "hideOtherApplications:")
+        platform::hideOtherApplications();
+    else if (name == "unhideAllApplications:")
+        platform::unhideAllApplications();
     else if (isOneOf(name, kUnavailableActions))
         notAvailable(name, sender);
     else

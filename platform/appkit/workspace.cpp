@@ -31,6 +31,14 @@ bool openWithDefaultApplication(const std::string& path)
     return !path.empty() && QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
+bool openWebAddress(const std::string& address)
+{
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    const bool web = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+                     !url.host().isEmpty();
+    return web && QDesktopServices::openUrl(url);
+}
+
 CFRef<NSImage*> iconForFile(const std::string& path)
 {
     if (path.empty())

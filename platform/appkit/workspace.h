@@ -15,6 +15,9 @@ bool selectFileInFileViewer(const std::string& path);
 // Opens the file with the desktop's default application for its type; false when none could be
 // asked.
 bool openWithDefaultApplication(const std::string& path);
+// Opens a web address (http or https only) in the desktop's web browser; false for any other
+// address and when no browser could be asked.
+bool openWebAddress(const std::string& address);
 
 // The desktop's icon of the file's type, 64 pixels square: the type is told by the file's content
 // when it exists, else by its name. Null for an empty path and when the icon theme has no icon for the type.

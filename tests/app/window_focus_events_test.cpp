@@ -85,3 +85,29 @@ TEST(WindowFocusEvents, AnUnchangedFocusAndTheNewerWindowsAreLeftAlone)
 }
 
 }  // namespace
+
+namespace {
+
+// Cycling brings the backmost visible registered window to the front; unregistered and hidden
+// windows are passed over.
+TEST(WindowFocusEvents, CyclingBringsTheBackmostRegisteredVisibleWindowToTheFront)
+{
+    WindowRef back = carbonWindow(FREE_TEXT_EDIT_WINDOW);
+    WindowRef middle = carbonWindow(TIMELINE_WINDOW);
+    WindowRef front = carbonWindow(FREE_TEXT_EDIT_WINDOW);
+    WindowRef hidden = carbonWindow(FREE_TEXT_EDIT_WINDOW);
+    WindowRef unregistered = carbonWindow(0);
+    for (WindowRef window : {hidden, unregistered, back, middle, front})
+        SelectWindow(window);
+    SendBehind(unregistered, nullptr);
+    HideWindow(hidden);
+
+    EVENT__Cycle_Next_Window();
+    EXPECT_EQ(NSWindow::orderedWindows().front(), NSWindow::fromWindowRef(back));
+    EVENT__Cycle_Next_Window();
+    EXPECT_EQ(NSWindow::orderedWindows().front(), NSWindow::fromWindowRef(middle));
+    for (WindowRef window : {back, middle, front, hidden, unregistered})
+        dispose(window);
+}
+
+}  // namespace
