@@ -80,8 +80,9 @@ SInt32 EVENT__Cycle_Next_Window()
 {
     Disable_Screen_Updates(kCycleScreenUpdateLevels);
     NSWindow* backmost = nullptr;
+    // A child window (a movie's overlay or controller) lies over its parent and goes with it.
     for (NSWindow* window : NSWindow::windows())
-        if (windowType_FB(window) != 0 && WINDOW__IsWindowVisible(window, nullptr))
+        if (!window->parentWindow() && windowType_FB(window) != 0 && WINDOW__IsWindowVisible(window, nullptr))
             backmost = window;
     if (backmost) {
         WINDOW__SelectWindow(backmost, backmost->windowRef_());

@@ -10,6 +10,7 @@
 #include "movie/link_search_progress_window.h"
 #include "movie/movie_link_search.h"
 #include "movie/prep_items.h"
+#include "platform/appkit/prompt.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/volumes.h"
 
@@ -20,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -314,5 +316,116 @@ SInt32 Scan_Other_vREFNUMS_for_FSSpec_file(FSSpec* spec)
             return 1;
         }
     }
+    return 0;
+}
+
+namespace {
+
+constexpr SInt32 kNameSearchMostItems = 30000;
+constexpr SInt32 kNameSearchDeepest = 12;
+constexpr OSType kMovieFileType = 0x4D6F6F56;   // 'MooV'
+constexpr OSType kMoviePartType = 0x4D6F6F50;   // 'MooP'
+
+struct NameSearch {
+    SInt32 count = 0;
+    bool stop = false;
+    SInt32 depth = 0;
+};
+NameSearch nameSearch;
+
+bool isMovieFile(const std::string& path, const std::string& name)
+{
+    if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".mov") == 0)
+        return true;
+    FSRef ref{};
+    FSCatalogInfo info{};
+    return FILE__Copy_NSString_to_FSRef(text(path).get(), &ref) == 0 &&
+           FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info, nullptr, nullptr, nullptr) == noErr &&
+           (info.finderInfo.fileType == kMovieFileType || info.finderInfo.fileType == kMoviePartType);
+}
+
+// The user's answer for a movie of the name found in the folder: 0 link, 1 stop, 2 go on.
+int askToLink(const std::string& name, const std::string& folder)
+{
+    const auto translated = [](const char* english) { return CFStringToUTF8(KQTranslate(text(english).get(), CFSTR("movie search"))); };
+    std::string message = translated("The movie '**1**' was not found where it was last located.  A movie with the name "
+                                     "'**1**' was found in folder '**2**'.  Do you wish to link to this movie?");
+    const std::string shownFolder = folder.size() > 250 ? std::string() : folder;
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"**1**", name}, {"**2**", shownFolder}})
+        for (std::size_t at = message.find(mark); at != std::string::npos; at = message.find(mark, at + value.size()))
+            message.replace(at, mark.size(), value);
+    platform::Alert alert;
+    alert.messageText = message;
+    alert.buttons = {translated("Yes"), translated("No"), translated("Continue search")};
+    return platform::prompts().runAlert(alert);
+}
+
+void searchByName(const fs::path& folder, const std::string& name, FSSpec* found)
+{
+    *found = FSSpec{};
+    if (nameSearch.stop)
+        return;
+    ++nameSearch.depth;
+    if (Escape_Key()) {
+        --nameSearch.depth;
+        return;
+    }
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code statError;
+        if (it->is_directory(statError) && !it->is_symlink(statError)) {
+            if (nameSearch.stop || nameSearch.count > kNameSearchMostItems)
+                break;
+            ++nameSearch.count;
+            if (nameSearch.depth <= kNameSearchDeepest)
+                searchByName(it->path(), name, found);
+            if (nameSearch.stop)
+                break;   // an answer ends every folder's walk up the tree
+            continue;
+        }
+        if (nameSearch.count > kNameSearchMostItems)
+            break;
+        ++nameSearch.count;
+        if (it->path().filename().string() != name || !isMovieFile(it->path().string(), name))
+            continue;
+        const int answer = askToLink(name, folder.string());
+        if (answer == 0) {
+            nameSearch.stop = true;
+            FSRef ref{};
+            if (FILE__Copy_NSString_to_FSRef(text(it->path().string()).get(), &ref) == 0)
+                FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, found, nullptr);
+        } else if (answer == 1) {
+            nameSearch.stop = true;
+        }
+        if (nameSearch.stop)
+            break;
+    }
+    nameSearch.depth = std::max<SInt32>(0, nameSearch.depth - 1);
+}
+
+}  // namespace
+
+SInt32 Scan_Recursively_for_Movie_with_NAME(const FSRef* folder, long, ConstStr255Param movieName, FSSpec* found)
+{
+    NSString* path = folder ? FILE__Copy_FSRef_to_NSString(folder) : nullptr;
+    if (!path || !movieName || !found) {
+        if (found)
+            *found = FSSpec{};
+        return 0;
+    }
+    const std::string name(reinterpret_cast<const char*>(movieName + 1), movieName[0]);
+    searchByName(CFStringToUTF8(path), name, found);
+    return 0;
+}
+
+SInt32 Scan_for_Movie_with_NAME(const FSSpec* timeline, long unused, ConstStr255Param movieName, FSSpec* found)
+{
+    *found = FSSpec{};
+    FSSpec folderSpec{};
+    FSRef folder{};
+    nameSearch = NameSearch{};
+    if (timeline && FSMakeFSSpec(timeline->vRefNum, timeline->parID, nullptr, &folderSpec) == noErr &&
+        FSpMakeFSRef(&folderSpec, &folder) == noErr)
+        Scan_Recursively_for_Movie_with_NAME(&folder, unused, movieName, found);
     return 0;
 }

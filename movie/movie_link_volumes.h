@@ -59,3 +59,11 @@ SInt32 FILE__Get_MOVIE_FSRef__by_searching_ALL_Volumes_except_volumne_containing
 // volume's root, tried under each other volume's root in drive order. 1 with the specification
 // moved to that volume, else 0 and the specification unchanged.
 SInt32 Scan_Other_vREFNUMS_for_FSSpec_file(FSSpec* spec);
+
+// The older search by name in the folder tree of a timeline (its folder and up to 12 levels below,
+// at most 30,000 items): each file of exactly the movie's name that is a movie ('MooV' or 'MooP',
+// or a name ending in ".mov") is offered to the user, who links to it (Yes), stops (No) or goes on
+// ("Continue search"). The Escape key ends the folder being entered. Always 0; *found holds the
+// movie linked to, or is cleared.
+SInt32 Scan_for_Movie_with_NAME(const FSSpec* timeline, long unused, ConstStr255Param movieName, FSSpec* found);
+SInt32 Scan_Recursively_for_Movie_with_NAME(const FSRef* folder, long unused, ConstStr255Param movieName, FSSpec* found);

@@ -290,8 +290,13 @@ SInt32 Movie_Organiser_Class__::FILE__Get_Movie_FSRef_for_playback_object_710(SI
     }
     if (quiet)
         return -1;
+    const auto before = target->c_instance_movie__URL_path_cf ? urlCopy(target->c_instance_movie__URL_path_cf.get())
+                                                              : CFRef<CFMutableStringRef>{};
     RELINK__all_MO_Instances_with_this_file_LINK_to_Movie_Chosen_with_Open_Dialog__808(row, clip);
-    if (target->c_instance_movie__URL_path_cf)
+    if (target->c_instance_movie__URL_path_cf) {
         refFromAddress(target->c_instance_movie__URL_path_cf.get(), found);
+        if (!sameURL(before.get(), target->c_instance_movie__URL_path_cf.get()))
+            c_needs_saving = 1;
+    }
     return 0;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A shown older window, registered as the type unless it is 0.
@@ -92,6 +94,10 @@ namespace {
 // windows are passed over.
 TEST(WindowFocusEvents, CyclingBringsTheBackmostRegisteredVisibleWindowToTheFront)
 {
+    // Windows that earlier tests of the program left open are put aside meanwhile.
+    const std::vector<NSWindow*> earlier = NSWindow::orderedWindows();
+    for (NSWindow* window : earlier)
+        window->orderOut();
     WindowRef back = carbonWindow(FREE_TEXT_EDIT_WINDOW);
     WindowRef middle = carbonWindow(TIMELINE_WINDOW);
     WindowRef front = carbonWindow(FREE_TEXT_EDIT_WINDOW);
@@ -108,6 +114,8 @@ TEST(WindowFocusEvents, CyclingBringsTheBackmostRegisteredVisibleWindowToTheFron
     EXPECT_EQ(NSWindow::orderedWindows().front(), NSWindow::fromWindowRef(middle));
     for (WindowRef window : {back, middle, front, hidden, unregistered})
         dispose(window);
+    for (auto it = earlier.rbegin(); it != earlier.rend(); ++it)
+        (*it)->orderFront();
 }
 
 }  // namespace

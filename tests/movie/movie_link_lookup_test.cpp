@@ -7,6 +7,7 @@
 #include "movie/movie_link_volumes.h"
 #include "movie/prep_items.h"
 #include "moviemaking/organiser/organiser_model.h"
+#include "platform/appkit/prompt.h"
 #include "support/environment.h"
 #include "ui/front_windows.h"
 
@@ -110,6 +111,40 @@ TEST_F(MovieLinkLookup, TheWalkMatchesTheTextAfterASlashAndKeepsOutOfHiddenSyste
     EXPECT_EQ(walkFor(tree, "Match.mov"), "");
 }
 
+// The older search by name offers each movie of exactly that name below the timeline's folder;
+// "No" ends it with nothing linked, "Yes" links the movie offered.
+TEST_F(MovieLinkLookup, TheNameSearchOffersMoviesOfExactlyThatNameBelowTheTimeline)
+{
+    touch(folder_ / "T" / "Match.TLcodes");
+    touch(folder_ / "T" / "a" / "b" / "Game.mov");
+    touch(folder_ / "T" / "x" / "game.mov");
+    FSRef timelineRef{};
+    FSSpec timeline{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(text((folder_ / "T" / "Match.TLcodes").string()).get(), &timelineRef), 0);
+    ASSERT_EQ(FSGetCatalogInfo(&timelineRef, kFSCatInfoNone, nullptr, nullptr, &timeline, nullptr), noErr);
+    const unsigned char name[] = "\x08Game.mov";
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+
+    FSSpec found{};
+    prompts.queueAnswer(1);
+    EXPECT_EQ(Scan_for_Movie_with_NAME(&timeline, 0, name, &found), 0);
+    EXPECT_EQ(found.name[0], 0) << "No links nothing";
+    prompts.queueAnswer(0);
+    Scan_for_Movie_with_NAME(&timeline, 0, name, &found);
+    FSRef linked{};
+    ASSERT_EQ(FSpMakeFSRef(&found, &linked), noErr);
+    EXPECT_EQ(pathOf(linked), (folder_ / "T" / "a" / "b" / "Game.mov").string());
+    ASSERT_EQ(prompts.shown().size(), 2u) << "game.mov is not offered for Game.mov";
+    EXPECT_NE(prompts.shown()[0].alert.messageText.find("found in folder '" + (folder_ / "T" / "a" / "b").string() + "'"),
+              std::string::npos)
+        << prompts.shown()[0].alert.messageText;
+
+    // With one volume there is no other volume to find the same place on.
+    FSSpec same = timeline;
+    EXPECT_EQ(Scan_Other_vREFNUMS_for_FSSpec_file(&same), 0);
+    EXPECT_EQ(same.parID, timeline.parID);
+}
+
 class OrganiserMovieLookup : public MovieLinkLookup {
 protected:
     OrganiserMovieLookup()
@@ -122,6 +157,7 @@ protected:
         organiser_.c_File_Reference = std::make_unique<File_Reference__>();
         organiser_.c_File_Reference->url_path_cf = CFStringCreateMutableCopy(nullptr, 0, text(urlOf(folder_ / "New" / "Clips.GZmOrg")).get());
         organiser_.c_last_file_directory_cf = mutableText(urlOf(folder_ / "Old" / "Clips.GZmOrg"));
+        organiser_.c_needs_saving = 0;
     }
 
     std::string clipURL(SInt32 clip) { return CFStringToUTF8(organiser_.Get_Instance(1, clip)->c_instance_movie__URL_path_cf.get()); }
@@ -155,6 +191,7 @@ TEST_F(OrganiserMovieLookup, AMovieStillInPlaceIsFoundWithoutRelinking)
     FSRef found{};
     EXPECT_EQ(organiser_.FILE__Get_Movie_FSRef_for_playback_object_710(1, 1, &found, 1), 0);
     EXPECT_EQ(pathOf(found), oldMovie_.string());
+    EXPECT_EQ(clipURL(1), urlOf(oldMovie_));
     EXPECT_EQ(organiser_.c_needs_saving, 0);
 }
 

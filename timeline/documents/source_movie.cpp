@@ -7,6 +7,7 @@
 #include "core/package_movie.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_link_search.h"
+#include "movie/movie_link_volumes.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/qtmovie_files.h"
@@ -498,6 +499,30 @@ SInt32 SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901
     return result;
 }
 
+namespace {
+
+// A movie that is not at its specification: the same place on another volume, else, when the user
+// may be asked, a movie of its name in the timeline's folder tree (byName is then set). True with
+// movie and movieRef naming it.
+bool findMovedMovie(const FSSpec& timeline, FSSpec& movie, FSRef& movieRef, bool ask, SInt32& byName)
+{
+    FSSpec moved = movie;
+    if (Scan_Other_vREFNUMS_for_FSSpec_file(&moved) && FSpMakeFSRef(&moved, &movieRef) == noErr && namesFile(&movieRef)) {
+        movie = moved;
+        return true;
+    }
+    if (!ask)
+        return false;
+    Scan_for_Movie_with_NAME(&timeline, 0, movie.name, &moved);
+    if (moved.name[0] == 0 || FSpMakeFSRef(&moved, &movieRef) != noErr || !namesFile(&movieRef))
+        return false;
+    movie = moved;
+    byName = 1;
+    return true;
+}
+
+}  // namespace
+
 SInt32 SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(NSWindow* ns_window, WindowRef window,
                                                                    const FSRef* movie_file, WindowRef* movie_window,
                                                                    Rect rect)
@@ -560,9 +585,12 @@ SInt32 SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_worki
         rect.bottom = static_cast<SInt16>(rect.bottom + kLowestMovieWindowTop - rect.top);
         rect.top = kLowestMovieWindowTop;
     }
-    const FSSpec movie = olderMovieLocation(*timeline, *timeline_fss, *movie_fss);
+    FSSpec movie = olderMovieLocation(*timeline, *timeline_fss, *movie_fss);
     FSRef movieRef;
-    if (isPlainName(nameOf(movie)) && FSpMakeFSRef(&movie, &movieRef) == noErr && namesFile(&movieRef)) {
+    bool found = isPlainName(nameOf(movie)) && FSpMakeFSRef(&movie, &movieRef) == noErr && namesFile(&movieRef);
+    if (!found && isPlainName(nameOf(movie)))
+        found = findMovedMovie(*timeline_fss, movie, movieRef, !no_dialog, linked_anew);
+    if (found) {
         const std::string folder = lastComponent(folderOf(pathOf(&movieRef)));
         auto setInserts = [&](OSErr error) {
             setInsert(g_Msg_REPLACE_1_cfMut, nameText(movie).get());
