@@ -80,9 +80,11 @@ SInt32 EVENT__Cycle_Next_Window()
 {
     Disable_Screen_Updates(kCycleScreenUpdateLevels);
     NSWindow* backmost = nullptr;
-    // A child window (a movie's overlay or controller) lies over its parent and goes with it.
+    // Windows that lie over another (a movie's overlay or controller: a child, or a window that can't
+    // be the main window) go with the window they belong to.
     for (NSWindow* window : NSWindow::windows())
-        if (!window->parentWindow() && windowType_FB(window) != 0 && WINDOW__IsWindowVisible(window, nullptr))
+        if (!window->parentWindow() && window->canBecomeMainWindow() && windowType_FB(window) != 0 &&
+            WINDOW__IsWindowVisible(window, nullptr))
             backmost = window;
     if (backmost) {
         WINDOW__SelectWindow(backmost, backmost->windowRef_());
