@@ -16,6 +16,7 @@
 #include "app/edit_commands.h"
 #include "app/event_sending.h"
 #include "app/developer_reports.h"
+#include "app/help_commands.h"
 #include "app/folder_tools.h"
 #include "app/key_down_dispatch.h"
 #include "app/main_menu.h"
@@ -24,6 +25,8 @@
 #include "app/preference_flags.h"
 #include "app/standard_preferences_file.h"
 #include "app/undo_menu_titles.h"
+#include "app/update_information.h"
+#include "app/window_focus_events.h"
 #include "capture/capture_timeline.h"
 #include "capture/ip/ip_session_manager.h"
 #include "capture/older/alternate_capture_window.h"
@@ -80,6 +83,7 @@
 #include "movie/player/movie_fixing_tool.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
+#include "moviewindow/movie_from_folders.h"
 #include "moviewindow/full_screen_coding.h"
 #include "moviewindow/full_screen_display.h"
 #include "moviewindow/instance_edit_movie.h"
@@ -245,7 +249,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {7, nullptr, "Redo", [] { Redo_last_Thing(); }, true},
     {8, nullptr, "Undo", [] { Undo_last_Thing(); }, true},
     {9, nullptr, "Close window", [] { Close_Front_Window_s(); }, true},
-    {10, nullptr, "Cycle through windows", nullptr, true},
+    {10, nullptr, "Cycle through windows", [] { EVENT__Cycle_Next_Window(); }, true},
     {11, nullptr, "Save", [] { Do_Save_and_Save_As(0, false); }, true},
     {12, nullptr, "System information...", [] { DoMenu_Output_System_Information_v2(); }, true},
     {13, nullptr, "Public IP...", [] { DoMenu_Public_IP(); }, true},
@@ -260,9 +264,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {22, nullptr, "Quickstart capture", [] { CAPTURE__Quick_start(1, nullptr); }, false},
     {23, nullptr, "Capture pause / resume", [] { g_CAPTURING ? CAPTURE__Signal_front_Capture_Window_to_PAUSE_or_RESUME() : CAPTURE_HD__resume_pause(); }, false},
     {24, nullptr, "Capture stop", [] { g_CAPTURING ? CAPTURE__Quick_Stop(1) : CAPTURE_HD__stop(); }, false},
-    {25, nullptr, "Open manual...", nullptr, false},
-    {26, nullptr, "Support", nullptr, false},
-    {27, nullptr, "Remote Support Session", nullptr, false},
+    {25, nullptr, "Open manual...", Open_Manual, false},
+    {26, nullptr, "Support", openSupportWebsite, false},
+    {27, nullptr, "Remote Support Session", openRemoteSupportSession, false},
     {28, nullptr, "Statistical command help...", nullptr, false},
     {29, nullptr, "Add row", Do_Add_Empty_Row_from_Menu, false},
     {30, nullptr, "New merged row", Do_Add_ROW_PLUS_from_Menu, false},
@@ -286,7 +290,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {48, nullptr, "CSV Timecode Log...", CSV_Timecode_Log__DoMenu, false},
     {49, nullptr, "Convert movie package...", [] { clipwright_controller_WX::export_timeline(); }, false},
     {50, nullptr, "Delete all preferences...", [] { DoMenu_Delete_all_preferences(); }, false},
-    {51, nullptr, "Check for updates...", nullptr, false},
+    {51, nullptr, "Check for updates...", [] { KQUpdateManager::sharedManager()->checkForUpdates(); }, false},
     {52, nullptr, "Preferences...", PREF__new_window, false},
     {53, nullptr, "Link movie to timeline window", linkMovieToFrontTimeline, false},
     {54, nullptr, "Place front movie and timeline inside a movie package",
@@ -295,7 +299,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {56, nullptr, "Stack timeline shares", [] { TIMELINE_SHARE_STACKED__Initialise__1009(); }, false},
     {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
     {58, nullptr, "Tab delimited data into selected instances...", nullptr, false},
-    {59, nullptr, "Make movie from folder of movies...", nullptr, false},
+    {59, nullptr, "Make movie from folder of movies...", [] { MOVIE__Make_movie__from_folder_of_movies(); }, false},
     {60, "New", "Database", [] { DATABASE__Create_New_Empty_Data_Base(0); }, false},
     {61, "New", "Reference database", [] { DATABASE__Create_New_Empty_Data_Base(1); }, false},
     {62, "New", "Timeline", [] { Do_new_Time_Line_Window_from_menu(false); }, false},

@@ -30,6 +30,7 @@
 #include "objects/info_panel_window.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/application_hiding.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/prompt.h"
@@ -60,10 +61,9 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 7> kUnavailableActions = {
+constexpr std::array<std::string_view, 4> kUnavailableActions = {
     "importSportVU:", "importSportVU2:",
-    "newFenwyLookoutProject:", "openFenwyLookoutProject:", "hide:", "hideOtherApplications:",
-    "unhideAllApplications:",
+    "newFenwyLookoutProject:", "openFenwyLookoutProject:",
 };
 
 bool isOneOf(std::string_view action, std::span<const std::string_view> names)
@@ -300,6 +300,12 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         KQAboutWindowController::showAboutWindow();
     else if (name == "terminate:")
         terminate(sender);
+    else if (name == "hide:")
+        platform::hideApplication();
+    else if (name == "hideOtherApplications:")
+        platform::hideOtherApplications();
+    else if (name == "unhideAllApplications:")
+        platform::unhideAllApplications();
     else if (isOneOf(name, kUnavailableActions))
         notAvailable(name, sender);
     else

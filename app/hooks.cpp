@@ -43,6 +43,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "documents/movie_save_as.h"
+#include "documents/package_timelines_window.h"
 #include "moviemaking/export/export_list_window.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/making/conversion_progress.h"
@@ -183,6 +184,9 @@ void registerHooks()
     MATRIX__capture_calls().capturing_and_behind = RECORDER__capturing_and_behind;
     CAPTURE_HD__Set_Part_Update_Signal(CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part);
     CAPTURE_HD__Set_Capture_Time_Source(RECORDER__capture_time);
+
+    KQOpenTimelinesInPackage_StartWindowCalls() = {[] { KQIntroWindow::finishUpIntroWindow(false); },
+                                                   [] { KQIntroWindow::showAutomaticallyIfNecessary(); }};
 
     // The export list window shows every export.
     KQExportListWindowController::showForExports();

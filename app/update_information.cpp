@@ -1,7 +1,14 @@
 #include "app/update_information.h"
 
 #include "platform/appkit/bundle.h"
+#include "platform/appkit/process.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/json.h"
+#include "platform/net/url_loading.h"
+#include "ui/messages.h"
 
+#include <cctype>
 #include <vector>
 
 namespace {
@@ -24,6 +31,26 @@ std::string infoValue(CFStringRef key)
     if (!value || CFEqual(value.get(), key))
         return {};
     return CFStringToUTF8(value.get());
+}
+
+constexpr double kRequestTimeOut = 15;
+
+std::string userDefaultText(CFStringRef key)
+{
+    CFTypeRef value = NSUserDefaults::standardUserDefaults()->objectForKey(key);
+    return value && CFGetTypeID(value) == CFStringGetTypeID() ? CFStringToUTF8(static_cast<CFStringRef>(value)) : std::string();
+}
+
+// The service's address: the staging one while testing; only a TLS address counts.
+std::string serviceAddress()
+{
+    const bool testing = NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("KQTestingVersion"));
+    std::string address = userDefaultText(testing ? CFSTR("KQUpdateInformationStagingAddress") : CFSTR("KQUpdateInformationAddress"));
+    if (address.rfind("https://", 0) != 0)
+        return {};
+    while (address.back() == '/')
+        address.pop_back();
+    return address;
 }
 
 }  // namespace
@@ -51,7 +78,78 @@ KQUpdateManager::KQUpdateManager()
     updateInfo_.setFromVersions(infoValue(CFSTR("CFBundleShortVersionString")), infoValue(CFSTR("CFBundleVersion")));
 }
 
-bool KQUpdateManager::loadAsyncFeedInfoAndUpdate(bool)
+std::string KQUpdateManager::systemVersion()
 {
-    return false;
+    std::vector<std::string> numbers;
+    std::string current;
+    for (const char c : platform::systemRelease() + ".") {
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            current += c;
+            continue;
+        }
+        numbers.push_back(current.empty() ? "0" : current);
+        current.clear();
+        if (c != '.' || numbers.size() == 3)
+            break;
+    }
+    numbers.resize(3, "0");
+    return numbers[0] + "_" + numbers[1] + "_" + numbers[2];
+}
+
+std::string KQUpdateManager::jsonURL() const
+{
+    const std::string address = serviceAddress();
+    if (address.empty())
+        return {};
+    const KQUpdateInfo& i = updateInfo_;
+    return address + "/?action=update&versionnumber=" + i.versionNumber + "&buildnumber=" + i.buildNumber +
+           "&releasetype=" + i.releaseType + "&applicationtype=" + i.applicationType +
+           "&issubscribeuser=" + i.isSubscribeUser + "&systemVersion=" + systemVersion();
+}
+
+bool KQUpdateManager::loadAsyncFeedInfoAndUpdate(bool update)
+{
+    platform::URLRequest request;
+    request.url = jsonURL();
+    if (request.url.empty())
+        return false;
+    request.cachePolicy = platform::URLCachePolicy::reloadIgnoringLocalCacheData;
+    request.timeoutInterval = kRequestTimeOut;
+    platform::sendAsynchronousRequest(request, [update](const platform::URLResult& result) {
+        if (!result.transportError && result.statusCode >= 200 && result.statusCode < 300)
+            sharedManager()->takeAnswer(result.body, update);
+    });
+    return true;
+}
+
+void KQUpdateManager::takeAnswer(const std::string& body, bool update)
+{
+    const CFRef<CFTypeRef> answer = JSONObjectWithData(body);
+    if (!answer || CFGetTypeID(answer.get()) != CFDictionaryGetTypeID())
+        return;
+    const void* url = CFDictionaryGetValue(static_cast<CFDictionaryRef>(answer.get()), CFSTR("url"));
+    if (!url || CFGetTypeID(url) != CFStringGetTypeID())
+        return;
+    auto feed = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, static_cast<CFStringRef>(url), nullptr));
+    if (!feed)
+        return;
+    feedURL_ = std::move(feed);
+    if (updateDelegate_)
+        updateDelegate_->updateUpdaterFeedURL(feedURL_.get());
+    if (update)
+        checkNow();
+}
+
+void KQUpdateManager::checkForUpdates()
+{
+    if (feedURL_)
+        checkNow();
+    else if (!loadAsyncFeedInfoAndUpdate(true))
+        Msg(PSTR("No update information address is set."));
+}
+
+void KQUpdateManager::checkNow()
+{
+    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, CFURLGetString(feedURL_.get()));
+    Msg(PSTR("Updates of this version are listed at **1**."));
 }

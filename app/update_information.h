@@ -1,8 +1,11 @@
-// Update information: the record of this program's version that an update request would carry,
-// and the manager that would ask the update-information service for the feed address of the
-// software updater. This build has no update-information service configured, so no request is
-// ever sent: the feed address stays unknown, the delegate is never called and no update check
-// runs. Main thread only.
+// Update information: the record of this program's version that an update request carries, and
+// the manager that asks the update-information service for the feed address of the software
+// updater. The service's address is a setting of the installation (user defaults
+// "KQUpdateInformationAddress", and "KQUpdateInformationStagingAddress" while "KQTestingVersion" is
+// set; https only, none by default): without one no request is sent and the menu command says so.
+// Requests never block the main thread; their answers arrive on the main queue. The software
+// updater is outside this program: asked to check, the command tells the user the feed address.
+// Main thread only.
 #pragma once
 
 #include "platform/cf/base.h"
@@ -35,25 +38,34 @@ class KQUpdateManager {
 public:
     static KQUpdateManager* sharedManager();
 
-    // Would send the update-information request; without a configured service nothing is sent
-    // and false is answered.
+    // The system version text: the kernel release's first three numbers joined by "_" ("6_1_0").
+    static std::string systemVersion();
+
+    // Sends the update-information request, answered later on the main queue: a JSON object with
+    // a "url" string sets the feed address and tells the delegate; with update, the check
+    // follows. False (nothing sent) without a service address.
     bool loadAsyncFeedInfoAndUpdate(bool update);
+    // "Check for updates...": checks at once when the feed address is known, else asks for it.
+    void checkForUpdates();
     // Every system this program runs on is supported.
     bool isSupportingCurrentMacOS() const { return true; }
 
     const KQUpdateInfo& updateInfo() const { return updateInfo_; }
     KQUpdateManagerDelegate* updateDelegate() const { return updateDelegate_; }
     void setUpdateDelegate(KQUpdateManagerDelegate* delegate) { updateDelegate_ = delegate; }
-    // Null: no service is configured.
-    CFURLRef jsonURL() const { return nullptr; }
-    // Null until an answer arrives, which never happens in this build.
+    // The request address; empty without a service address.
+    std::string jsonURL() const;
+    // Null until an answer arrives.
     CFURLRef feedURL() const { return feedURL_.get(); }
+    // Takes an answer of the service (as the request's completion does).
+    void takeAnswer(const std::string& body, bool update);
 
     KQUpdateManager(const KQUpdateManager&) = delete;
     KQUpdateManager& operator=(const KQUpdateManager&) = delete;
 
 private:
     KQUpdateManager();
+    void checkNow();
 
     KQUpdateInfo updateInfo_;
     KQUpdateManagerDelegate* updateDelegate_ = nullptr;

@@ -1,15 +1,22 @@
 #include "app/window_focus_events.h"
 
+#include "app/event_pumping.h"
 #include "app/mouse_handling.h"
+#include "core/window_calls.h"
 #include "core/window_types.h"
 #include "platform/appkit/notification_center.h"
 #include "platform/appkit/window.h"
+#include "ui/screen_updates.h"
 #include "ui/window_registry.h"
 
 #include <algorithm>
 #include <initializer_list>
 
+
 namespace {
+
+constexpr SInt32 kCycleScreenUpdateLevels = 100;
+constexpr double kCycleEventWait = 0.2;
 
 // Windows whose text objects take and give up the focus themselves.
 constexpr std::initializer_list<SInt32> kTextWindows = {LIVE_CODE_MATRIX_WINDOW, SIMPLE_TEXT_EDITOR_WINDOW,
@@ -67,4 +74,25 @@ void EVENT_HANDLER__Observe_Focus_Events()
     observed = true;
     observe(NSWindowFocusAcquiredNotification, EVENT_HANDLER__Do_window_Focus_Acquired);
     observe(NSWindowFocusRelinquishNotification, EVENT_HANDLER__Do_window_Focus_Relinquish);
+}
+
+SInt32 EVENT__Cycle_Next_Window()
+{
+    Disable_Screen_Updates(kCycleScreenUpdateLevels);
+    NSWindow* backmost = nullptr;
+    // Windows that lie over another (a movie's overlay or controller: a child, or a window that can't
+    // be the main window) go with the window they belong to.
+    for (NSWindow* window : NSWindow::windows())
+        if (!window->parentWindow() && window->canBecomeMainWindow() && windowType_FB(window) != 0 &&
+            WINDOW__IsWindowVisible(window, nullptr))
+            backmost = window;
+    if (backmost) {
+        WINDOW__SelectWindow(backmost, backmost->windowRef_());
+        const SInt32 type = windowType_FB(backmost);
+        if (type == TIMELINE_WINDOW || type == SOURCE_MOVIE_WINDOW)
+            WINDOW__BringToFront(backmost, backmost->windowRef_());
+    }
+    Handle_Event__Get_and_Send_EVENT(kCycleEventWait);
+    Enable_Screen_Updates(kCycleScreenUpdateLevels);
+    return 0;
 }

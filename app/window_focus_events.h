@@ -12,3 +12,6 @@ SInt32 EVENT_HANDLER__Do_window_Focus_Acquired(WindowRef window);
 SInt32 EVENT_HANDLER__Do_window_Focus_Relinquish(WindowRef window);
 // Sends the platform's focus notices of the older windows to the two handlers above; once.
 void EVENT_HANDLER__Observe_Focus_Events();
+// "Cycle through windows": the backmost visible registered window comes to the front (a timeline
+// or source movie window with its group), then the next event is handled. 0.
+SInt32 EVENT__Cycle_Next_Window();

@@ -16,6 +16,7 @@
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
 #include "documents/file_dialog_area.h"
+#include "documents/package_timelines_window.h"
 #include "moviemaking/organiser/organiser_window.h"
 #include "moviemaking/outputs/text_window.h"
 #include "movie/player/file_chooser.h"
@@ -145,11 +146,18 @@ bool openTimeline(const FSRef* file)
     return TIMELINE_SHARE_STACKED__KQOpenStackedTimelineShares(file) || Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(file, 0) == 0;
 }
 
-// A movie package opens as its first timeline, with its movie. True when something opened.
+// A movie package opens as its timeline, with its movie; one holding several offers them in the
+// package timelines window. True when something opened.
 bool openPackageTimeline(const FSRef* package)
 {
-    const std::vector<std::string> timelines = PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(
-        CFStringToUTF8(FILE__Copy_FSRef_to_NSString(package)));
+    NSString* packagePath = FILE__Copy_FSRef_to_NSString(package);
+    const std::vector<std::string> timelines =
+        PACKAGE__Get_Timelines_in_folder__or__file_if_it_is_a_timeline__1101(CFStringToUTF8(packagePath));
+    if (timelines.size() > 1) {
+        const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, packagePath, kCFURLPOSIXPathStyle, true));
+        KQOpenTimelinesInPackageWindowController::create_KQOpenTimelinesInPackageWindowController(url.get());
+        return true;
+    }
     if (timelines.empty()) {
         if (TIMELINE_SHARE__Open_ALL_Timeline_Share_Files_in_Directory__804(package) != 0)
             return true;

@@ -3,8 +3,8 @@
 // Timeline files (the program's creator code, or "QDRN", "ZARE", "YLWQ", "YLZB", with a timeline
 // type; or the extension "TLcodes" or "cd" in any case) open with their movie in new windows; matrix
 // files (extension "GZmatx" in any case) in new matrix windows; XML edit lists (extension "xml" in
-// any case) are imported into new timeline windows; movie packages open as their first timeline
-// with its movie; every other file
+// any case) are imported into new timeline windows; movie packages open as their timeline with
+// its movie, or offer their timelines in a window when they hold several; every other file
 // is offered to the movie display, which tells the user when it is no movie. A file that a timeline or
 // movie organiser window already shows brings that window to the front instead. Main thread.
 #pragma once

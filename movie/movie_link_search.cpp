@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,28 @@ std::string linkLocalPathOf(CFStringRef address)
         return {};
     const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle));
     return path ? CFStringToUTF8(path.get()) : std::string();
+}
+
+// The POSIX path of a file URL string of this machine; nothing for any other string.
+std::optional<std::string> linkFileURLPath(CFStringRef urlString)
+{
+    if (!urlString || CFStringGetLength(urlString) == 0)
+        return std::nullopt;
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithString(nullptr, urlString, nullptr));
+    const auto scheme = url ? CFRef<CFStringRef>::adopt(CFURLCopyScheme(url.get())) : CFRef<CFStringRef>();
+    if (!scheme || CFStringCompare(scheme.get(), CFSTR("file"), kCFCompareCaseInsensitive) != kCFCompareEqualTo)
+        return std::nullopt;
+    const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url.get(), kCFURLPOSIXPathStyle));
+    std::string result = CFStringToUTF8(path.get());
+    if (result.empty() || result.front() != '/')
+        return std::nullopt;
+    return result;
+}
+
+bool linkIsFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -119,4 +142,56 @@ SInt32 FILE__Get_MOVIE_FSRef__by_searching_for_Movie_Data_in_the_same_directory_
         nullptr, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(candidate.string())).get(), kCFURLPOSIXPathStyle,
         std::filesystem::is_directory(candidate, error)));
     return candidateUrl && found && CFURLGetFSRef(candidateUrl.get(), found) ? 0 : -1;
+}
+
+SInt32 FILE__Find_Path_Differences(CFStringRef a, CFStringRef b, CFStringRef* head_a, CFStringRef* head_b)
+{
+    *head_a = nullptr;
+    *head_b = nullptr;
+    const CFIndex lengthA = a ? CFStringGetLength(a) : 0;
+    const CFIndex lengthB = b ? CFStringGetLength(b) : 0;
+    if (lengthA == 0 || lengthB == 0)
+        return -1;
+    for (CFIndex k = 0; k < std::min(lengthA, lengthB) - 1; ++k) {
+        const CFIndex i = lengthA - 1 - k;
+        const CFIndex j = lengthB - 1 - k;
+        if (CFStringGetCharacterAtIndex(a, i) == CFStringGetCharacterAtIndex(b, j))
+            continue;
+        if (j > 0) {
+            *head_a = CFStringCreateWithSubstring(nullptr, a, CFRangeMake(0, i + 1));
+            *head_b = CFStringCreateWithSubstring(nullptr, b, CFRangeMake(0, j + 1));
+        }
+        break;
+    }
+    return 0;
+}
+
+SInt32 FILE__SCAN___for_RELATIVE_Movie_path__901(CFStringRef current_base, CFStringRef previous_base,
+                                                 CFStringRef previous_movie_path, CFStringRef* new_movie_path,
+                                                 SInt32& no_change)
+{
+    *new_movie_path = nullptr;
+    no_change = 0;
+    if (!current_base || !previous_base || !previous_movie_path)
+        return -1;
+    const auto previousMovie = linkFileURLPath(previous_movie_path);
+    if (CFStringCompare(current_base, previous_base, 0) == kCFCompareEqualTo && previousMovie && linkIsFile(*previousMovie)) {
+        *new_movie_path = CFStringCreateCopy(nullptr, previous_movie_path);
+        no_change = 1;
+        return 0;
+    }
+    CFStringRef headCurrent = nullptr;
+    CFStringRef headPrevious = nullptr;
+    FILE__Find_Path_Differences(current_base, previous_base, &headCurrent, &headPrevious);
+    const CFRef<CFStringRef> current = CFRef<CFStringRef>::adopt(headCurrent);
+    const CFRef<CFStringRef> previous = CFRef<CFStringRef>::adopt(headPrevious);
+    if (!current || !previous)
+        return -1;
+    auto moved = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, previous_movie_path));
+    CFStringFindAndReplace(moved.get(), previous.get(), current.get(), CFRangeMake(0, CFStringGetLength(moved.get())), 0);
+    const auto path = linkFileURLPath(moved.get());
+    if (!path || !linkIsFile(*path))
+        return -1;
+    *new_movie_path = moved.release();
+    return 0;
 }

@@ -26,3 +26,16 @@ void registerMovieLinkDocument(SInt32 windowType, MovieLinkDocumentOfWindow docu
 // without a document, or for an address that is not a local file address.
 SInt32 FILE__Get_MOVIE_FSRef__by_searching_for_Movie_Data_in_the_same_directory_level_as_the_source_instance_file(
     CFStringRef stored, FSRef* found, WindowRef window);
+
+// Strips the common tail of a and b: *head_a and *head_b (new strings, or null) end at the first
+// characters that differ counting from the end, at most min(length) - 1 pairs being compared; no
+// heads when none differ or b's differs at its first character. -1 (no heads) for a null or
+// empty string, else 0.
+SInt32 FILE__Find_Path_Differences(CFStringRef a, CFStringRef b, CFStringRef* head_a, CFStringRef* head_b);
+// The movie path after the timeline moved from previous_base to current_base: with equal bases
+// the previous movie path itself (no_change set); otherwise the previous movie path with every
+// occurrence of the previous base's head replaced by the current base's. *new_movie_path (a new
+// string, or null) is kept only when a file exists there. 0 when one results, else -1.
+SInt32 FILE__SCAN___for_RELATIVE_Movie_path__901(CFStringRef current_base, CFStringRef previous_base,
+                                                 CFStringRef previous_movie_path, CFStringRef* new_movie_path,
+                                                 SInt32& no_change);

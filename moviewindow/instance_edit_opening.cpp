@@ -5,6 +5,7 @@
 
 #include "spreadsheet/movie_reference.h"
 #include "spreadsheet/spread_sheet.h"
+#include "core/file_existence.h"
 #include "core/error_log.h"
 #include "core/file_paths.h"
 #include "core/hooks.h"
@@ -210,7 +211,8 @@ SInt32 Open_Organiser_Instance_Edit_movie(Movie_Organiser_Class__& organiser, SI
     double start = 0, end = 0;
     line->Get_Instance_Times(clip, &start, &end);
     FSRef file{};
-    if (MOVIE_ORGANISER__Clip_Movie_File(*item, file) != noErr) {
+    if (organiser.FILE__Get_Movie_FSRef_for_playback_object_710(row, clip, &file, 0) != 0 ||
+        !FILE__Does_File_or_Folder_Exist_FSRef(&file)) {
         Bug(CFSTR("Instance edit movie: the clip has no movie file"));
         return -1;
     }

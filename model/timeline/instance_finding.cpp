@@ -55,6 +55,23 @@ void bestByStart(const Time_Line__& timeline, long selected_only, Fits fits, Bet
     });
 }
 
+// bestByStart over the selected instances, where a best start of exactly 0 counts as none found
+// yet: a later instance that fits replaces it, also one starting at 0.
+template <class Fits, class Better>
+void bestSelectedByStart(const Time_Line__& timeline, Fits fits, Better better, SInt32& row, SInt32& instance)
+{
+    row = 0;
+    instance = 0;
+    double best = 0;
+    forEachVisibleInstance(timeline, 1, [&](SInt32 r, SInt32 slot, const instance_STRUCT& record) {
+        if (fits(record.start_time) && (best == 0 || better(record.start_time, best))) {
+            best = record.start_time;
+            row = r;
+            instance = slot;
+        }
+    });
+}
+
 bool earlier(double a, double b)
 {
     return a < b;
@@ -215,14 +232,14 @@ SInt32 Time_Line__::INSTANCE__Get_First_instance_Before_Time(double time, long s
 SInt32 Time_Line__::Get_Selected_instance_that_starts_just_AFTER_this_time(double t, SInt32& row,
                                                                          SInt32& instance) const
 {
-    bestByStart(*this, 1, [t](double start) { return start > t + kSelectedStartGap; }, earlier, row, instance);
+    bestSelectedByStart(*this, [t](double start) { return start > t + kSelectedStartGap; }, earlier, row, instance);
     return 0;
 }
 
 SInt32 Time_Line__::Get_Selected_instance_that_starts_just_BEFORE_this_time(double t, SInt32& row,
                                                                           SInt32& instance) const
 {
-    bestByStart(*this, 1, [t](double start) { return start < t - kSelectedStartGap; }, later, row, instance);
+    bestSelectedByStart(*this, [t](double start) { return start < t - kSelectedStartGap; }, later, row, instance);
     return 0;
 }
 

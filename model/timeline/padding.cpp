@@ -4,6 +4,7 @@
 #include "ui/messages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -60,9 +61,10 @@ SInt32 Time_Line__::Expand_all_instances_by_secs(double seconds)
                 break;
             instance_STRUCT& record = **padded;
             instance_STRUCT& next = **successor;
-            const double meeting = (record.end_time + next.start_time) / 2;
-            // Only neighbours that overlap meet; a successor lying wholly inside keeps its times.
-            if (next.start_time < record.end_time && meeting < next.end_time) {
+            // The successor's start counts in whole seconds: neighbours less than a second apart
+            // meet too.
+            if (std::trunc(next.start_time) < record.end_time) {
+                const double meeting = (record.end_time + next.start_time) / 2;
                 record.end_time = meeting;
                 next.start_time = meeting;
                 record.changed();
@@ -83,7 +85,7 @@ SInt32 Time_Line__::Get_next_overlapping_padded_instance(SInt32 row, SInt32 inst
     for (SInt32 n = instance + 1; n <= record->c_nu_instances(); ++n) {
         const instance_STRUCT& later = *record->instance(n);
         if (later.is_visible() && later.padded)
-            return later.start_time < padded->end_time ? later.padded : 0;
+            return std::trunc(later.start_time) < padded->end_time ? later.padded : 0;
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/time.h"
 #include "core/translation.h"
 #include "core/window_services.h"
+#include "movie/movie_link_volumes.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
@@ -837,13 +838,17 @@ Section Load_Free_Text_MultiByte_CFStrings(Reader& in, Movie_Organiser_Class__& 
     return closedBy(in, "</free text Multibyte CFStrings>");
 }
 
-// Files of an older format name each clip's movie by its FSSpec only.
+// Files of an older format name each clip's movie by its FSSpec only; a movie not found there is
+// looked for at the same place on the other volumes.
 void Make_URLs_from_movie_FSSpecs(Movie_Organiser_Class__& organiser)
 {
     forEachClip(organiser, [](SInt32, SInt32, const INSTANCE_class_Movie_Organiser& constClip) {
         auto& clip = const_cast<INSTANCE_class_Movie_Organiser&>(constClip);
         FSRef ref{};
-        if (clip.c_movie_FSSpec.name[0] == 0 || FSpMakeFSRef(&clip.c_movie_FSSpec, &ref) != noErr)
+        if (clip.c_movie_FSSpec.name[0] == 0)
+            return;
+        if (FSpMakeFSRef(&clip.c_movie_FSSpec, &ref) != noErr &&
+            (!Scan_Other_vREFNUMS_for_FSSpec_file(&clip.c_movie_FSSpec) || FSpMakeFSRef(&clip.c_movie_FSSpec, &ref) != noErr))
             return;
         const auto url = CFRef<CFURLRef>::adopt(CFURLCreateFromFSRef(kCFAllocatorDefault, &ref));
         if (url)

@@ -326,10 +326,16 @@ public:
     // (folder id not 0) or URL then refers to the chosen file. 0 (also when cancelled); -1 for a
     // missing clip. Leaves c_needs_saving to the caller.
     SInt32 RELINK__all_MO_Instances_with_this_file_LINK_to_Movie_Chosen_with_Open_Dialog__808(SInt32 row, SInt32 clip);
-    // The clip's movie file (from its URL, else its file reference). When it is missing and
-    // dontAsk is 0 the user locates it (as the relink above; the organiser is then changed). 0, or
-    // the error of the lookup (-1 for a missing clip or when not asking).
-    SInt32 FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found, SInt32 dontAsk);
+    // The clip's movie file, found by trying in turn: the move of the organiser file since it was
+    // last saved, beside the organiser file, the stored address, then (unless noSearch, with the
+    // progress window) the organiser's volume and every other volume. A movie found elsewhere
+    // relinks every clip with the same old address and marks the organiser changed. Without it:
+    // the clip's file reference, then (unless quiet) the user locates it. 0 (also with an empty
+    // reference after a cancelled search, or at once while the stop flag is set); -1 for a missing
+    // clip or nothing found when quiet; -2 when nothing is found and the clip has no file name.
+    SInt32 FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found, SInt32 quiet);
+    SInt32 FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found, SInt32 quiet,
+                                                         SInt32 noSearch);
     // The clip's file reference from its movie file, when that is found. 0.
     SInt32 Update_FSSpecs_Using_Searched_for_FSRef__712(SInt32 row, SInt32 clip);
     // The same for every clip of the row. 0 (also for a bad row).
@@ -377,6 +383,9 @@ public:
 private:
     // The clip to relink, with the console lines of the checks; null with result 0 or -1.
     INSTANCE_class_Movie_Organiser* Relink_Target(SInt32 row, SInt32 clip, SInt32& result) const;
+    // The places where a moved movie of the stored address is tried, in order; the status of
+    // the last one tried.
+    SInt32 Find_Moved_Movie(CFStringRef stored, FSRef* found, SInt32 noSearch);
 };
 
 template <>

@@ -2,6 +2,7 @@
 // order and with what, and the hand-over to the movie maker.
 #include "core/console.h"
 #include "core/error_log.h"
+#include "core/file_existence.h"
 #include "core/file_paths.h"
 #include "core/time.h"
 #include "diagnostics/activity_log.h"
@@ -151,9 +152,10 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Instance_Data_into_Preparation_
                 if (!(bySelection ? rowTaken || clip.c_selected : rowTaken))
                     continue;
                 FSRef movie{};
-                if (const SInt32 error = FILE__Get_Movie_FSRef_for_playback_object_710(row, n, &movie, 0); error != 0) {
+                if (const SInt32 error = FILE__Get_Movie_FSRef_for_playback_object_710(row, n, &movie, 0);
+                    error != 0 || !FILE__Does_File_or_Folder_Exist_FSRef(&movie)) {
                     KQpcn(CFSTR("Failed to get valid FSRef for movie."));
-                    result = error;
+                    result = error != 0 ? error : fnfErr;
                     continue;
                 }
                 if (clip.c_unique_ID[0] == 0)
@@ -208,8 +210,10 @@ SInt32 Movie_Organiser_Window__::PREP_ITEM__Copy_Single_Instance_into_Preparatio
         return 0;
     }
     FSRef movie{};
-    if (const OSErr error = MOVIE_ORGANISER__Clip_Movie_File(*c, movie); error != noErr)
+    if (const SInt32 error = FILE__Get_Movie_FSRef_for_playback_object_710(row, clip, &movie, 0); error != 0)
         return error;
+    if (!FILE__Does_File_or_Folder_Exist_FSRef(&movie))
+        return fnfErr;
     PREP_Item___ITEM_class& item = *list.Item(list.PREP_ITEM__Add_Item());
     item.c_instance_number = clip;
     item.c_start_secs = c->c_start_time;

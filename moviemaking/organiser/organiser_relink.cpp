@@ -2,13 +2,19 @@
 // with another in every clip, or to a movie file that the user locates.
 #include "organiser_model.h"
 
+#include "core/cf_strings.h"
 #include "core/console.h"
+#include "core/file_existence.h"
 #include "core/file_extensions.h"
 #include "core/file_paths.h"
 #include "core/package_movie.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
+#include "movie/link_search_progress_window.h"
+#include "movie/movie_link_search.h"
+#include "movie/movie_link_volumes.h"
+#include "movie/prep_items.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/prompt.h"
 #include "ui/alerts.h"
@@ -42,6 +48,15 @@ CFStringRef timelineMovieURL(WindowRef window)
         return nullptr;
     const Time_Line__* timeline = Class_TiLi(window);
     return timeline ? timeline->linked_movie_path.get() : nullptr;
+}
+
+// The reference of a file URL string or an absolute path; false when it names nothing.
+bool refFromAddress(CFStringRef address, FSRef* ref)
+{
+    const std::string text = CFStringToUTF8(address);
+    if (text.rfind("file:", 0) == 0)
+        return FILE__Get_FSRef_from_CFURLString(address, ref) == 0;
+    return !text.empty() && text.front() == '/' && FILE__Copy_NSString_to_FSRef(address, ref) == 0;
 }
 
 void showNumber(CFMutableStringRef& insert, SInt32 value)
@@ -202,19 +217,86 @@ SInt32 Movie_Organiser_Class__::Update_FSSpecs_Using_Searched_for_FSRefs_for_all
 }
 
 SInt32 Movie_Organiser_Class__::FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found,
-                                                                               SInt32 dontAsk)
+                                                                               SInt32 quiet)
 {
-    std::memset(found, 0, sizeof *found);
-    const INSTANCE_class_Movie_Organiser* target = Get_Instance(row, clip);
+    return FILE__Get_Movie_FSRef_for_playback_object_710(row, clip, found, quiet, 0);
+}
+
+SInt32 Movie_Organiser_Class__::Find_Moved_Movie(CFStringRef stored, FSRef* found, SInt32 noSearch)
+{
+    const CFStringRef document = c_File_Reference ? c_File_Reference->url_path_cf : nullptr;
+    SInt32 result = -1;
+    if (c_last_file_directory_cf && document) {
+        CFStringRef moved = nullptr;
+        SInt32 unchanged = 0;
+        FILE__SCAN___for_RELATIVE_Movie_path__901(document, c_last_file_directory_cf.get(), stored, &moved, unchanged);
+        const auto held = CFRef<CFStringRef>::adopt(moved);
+        if (held && refFromAddress(held.get(), found) && FILE__Does_File_or_Folder_Exist_FSRef(found))
+            return 0;
+    }
+    if (c_window) {
+        result = FILE__Get_MOVIE_FSRef__by_searching_for_Movie_Data_in_the_same_directory_level_as_the_source_instance_file(
+            stored, found, c_window);
+        if (FILE__Does_File_or_Folder_Exist_FSRef(found))
+            return result;
+    }
+    result = refFromAddress(stored, found) ? 0 : fnfErr;
+    if (FILE__Does_File_or_Folder_Exist_FSRef(found) || noSearch)
+        return result;
+    WindowRef progress = DIALOG__progress_bar__searching_other_drives_for_movie_link();
+    if (document)
+        result = FILE__Get_MOVIE_FSRef__by_searching_Same_Volume_as_the_file__711(document, stored, found, 0);
+    if (!FILE__Does_File_or_Folder_Exist_FSRef(found) && !g_STOP_Scanning__for_movie_links && document)
+        result = FILE__Get_MOVIE_FSRef__by_searching_ALL_Volumes_except_volumne_containing_root_the_file__711(document, stored,
+                                                                                                           found, 0);
+    DIALOG__progress_bar__Close(progress);
+    return result;
+}
+
+SInt32 Movie_Organiser_Class__::FILE__Get_Movie_FSRef_for_playback_object_710(SInt32 row, SInt32 clip, FSRef* found,
+                                                                               SInt32 quiet, SInt32 noSearch)
+{
+    *found = FSRef{};
+    if (g_STOP_Scanning__for_movie_links)
+        return 0;
+    g_SKIP_Scanning__current_volume = 0;
+    INSTANCE_class_Movie_Organiser* target = Get_Instance(row, clip);
     if (!target)
         return -1;
-    if (MOVIE_ORGANISER__Clip_Movie_File(*target, *found) == noErr)
+    SInt32 result = 0;
+    if (const CFStringRef stored = target->c_instance_movie__URL_path_cf.get()) {
+        const auto old = urlCopy(stored);
+        result = Find_Moved_Movie(old.get(), found, noSearch);
+        if (FILE__Does_File_or_Folder_Exist_FSRef(found)) {
+            const auto now = CFRef<CFMutableStringRef>::adopt(FILE__CFURLCreateString_mutable_from_fsRef(found));
+            if (now && !sameURL(now.get(), old.get())) {
+                RELINK__all_instance_movie_references_with_URL_to_URL__710(old.get(), now.get());
+                c_needs_saving = 1;
+            }
+            FSRef_to_FFSpec(found, &target->c_movie_FSSpec);
+        }
+        if (result == 0)
+            return 0;
+    }
+    if (noSearch)
+        return result;
+    if (target->c_movie_FSSpec.name[0] == 0)
+        return -2;
+    FSRef bySpec{};
+    if (FSSpec_to_FSRef(&target->c_movie_FSSpec, &bySpec) == 0 && FILE__Does_File_or_Folder_Exist_FSRef(&bySpec)) {
+        *found = bySpec;
+        target->c_instance_movie__URL_path_cf = CFRef<CFMutableStringRef>::adopt(FILE__CFURLCreateString_mutable_from_fsRef(found));
         return 0;
-    if (dontAsk)
+    }
+    if (quiet)
         return -1;
+    const auto before = target->c_instance_movie__URL_path_cf ? urlCopy(target->c_instance_movie__URL_path_cf.get())
+                                                              : CFRef<CFMutableStringRef>{};
     RELINK__all_MO_Instances_with_this_file_LINK_to_Movie_Chosen_with_Open_Dialog__808(row, clip);
-    const OSErr error = MOVIE_ORGANISER__Clip_Movie_File(*target, *found);
-    if (error == noErr)
-        c_needs_saving = 1;
-    return error;
+    if (target->c_instance_movie__URL_path_cf) {
+        refFromAddress(target->c_instance_movie__URL_path_cf.get(), found);
+        if (!sameURL(before.get(), target->c_instance_movie__URL_path_cf.get()))
+            c_needs_saving = 1;
+    }
+    return 0;
 }

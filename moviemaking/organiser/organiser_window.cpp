@@ -10,6 +10,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "diagnostics/activity_log.h"
+#include "movie/movie_link_search.h"
 #include "movie/instance_edit_hooks.h"
 #include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/making/list_from_timeline.h"
@@ -811,6 +812,10 @@ void registerOrganiserWindows()
 {
     Set_Movie_Organiser_Creator(Create_Movie_Organiser_Window);
     WINDOW__Register_Kind(MOVIE_ORGANISER_WINDOW, std::make_unique<OrganiserWindowKind>());
+    registerMovieLinkDocument(MOVIE_ORGANISER_WINDOW, [](WindowRef window) -> CFStringRef {
+        const Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        return organiser && organiser->c_File_Reference ? organiser->c_File_Reference->url_path_cf : nullptr;
+    });
     Register_Make_movie_from_Menu(MOVIE_ORGANISER_WINDOW, [](WindowRef window) {
         if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
             organiser->PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0);

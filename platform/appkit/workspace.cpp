@@ -50,6 +50,14 @@ bool openFileWithApplication(const std::string& path, const std::string& applica
     return false;
 }
 
+bool openWebAddress(const std::string& address)
+{
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    const bool web = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+                     !url.host().isEmpty();
+    return web && QDesktopServices::openUrl(url);
+}
+
 CFRef<NSImage*> iconForFile(const std::string& path)
 {
     if (path.empty())

@@ -15,6 +15,9 @@ bool selectFileInFileViewer(const std::string& path);
 // Opens the file with the desktop's default application for its type; false when none could be
 // asked.
 bool openWithDefaultApplication(const std::string& path);
+// Opens a web address (http or https only) in the desktop's web browser; false for any other
+// address and when no browser could be asked.
+bool openWebAddress(const std::string& address);
 
 // Starts the program at applicationPath, detached from us, with the file's path as its one
 // argument: the application opens the document. The launch is not awaited. False, with a reason in

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A shown older window, registered as the type unless it is 0.
@@ -82,6 +84,38 @@ TEST(WindowFocusEvents, AnUnchangedFocusAndTheNewerWindowsAreLeftAlone)
     WINDOW_LIST_PRV__Remove_Window(cocoa);
     cocoa->close();
     dispose(timeline);
+}
+
+}  // namespace
+
+namespace {
+
+// Cycling brings the backmost visible registered window to the front; unregistered and hidden
+// windows are passed over.
+TEST(WindowFocusEvents, CyclingBringsTheBackmostRegisteredVisibleWindowToTheFront)
+{
+    // Windows that earlier tests of the program left open are put aside meanwhile.
+    const std::vector<NSWindow*> earlier = NSWindow::orderedWindows();
+    for (NSWindow* window : earlier)
+        window->orderOut();
+    WindowRef back = carbonWindow(FREE_TEXT_EDIT_WINDOW);
+    WindowRef middle = carbonWindow(TIMELINE_WINDOW);
+    WindowRef front = carbonWindow(FREE_TEXT_EDIT_WINDOW);
+    WindowRef hidden = carbonWindow(FREE_TEXT_EDIT_WINDOW);
+    WindowRef unregistered = carbonWindow(0);
+    for (WindowRef window : {hidden, unregistered, back, middle, front})
+        SelectWindow(window);
+    SendBehind(unregistered, nullptr);
+    HideWindow(hidden);
+
+    EVENT__Cycle_Next_Window();
+    EXPECT_EQ(NSWindow::orderedWindows().front(), NSWindow::fromWindowRef(back));
+    EVENT__Cycle_Next_Window();
+    EXPECT_EQ(NSWindow::orderedWindows().front(), NSWindow::fromWindowRef(middle));
+    for (WindowRef window : {back, middle, front, hidden, unregistered})
+        dispose(window);
+    for (auto it = earlier.rbegin(); it != earlier.rend(); ++it)
+        (*it)->orderFront();
 }
 
 }  // namespace

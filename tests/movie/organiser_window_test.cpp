@@ -3,6 +3,7 @@
 #include "app/command_dispatcher.h"
 #include "app/event_sending.h"
 #include "core/cocoa_extensions.h"
+#include "core/file_paths.h"
 #include "core/row_colours.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -646,9 +647,17 @@ TEST_F(OrganiserEditingTest, ClipsOfAMovieThatMovedAreRelinkedToTheChosenFileAnd
     const std::string moved = (folder_ / "moved.mov").string();
     std::filesystem::copy_file(folder_ / "match.mov", moved, std::filesystem::copy_options::overwrite_existing);
     const auto goneURL = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(gone));
-    for (SInt32 clip : {1, 2})
+    // The clips keep the older file spec of the lost movie too: the user is asked only after it.
+    FSRef present{};
+    FSSpec goneSpec{};
+    ASSERT_EQ(FILE__Copy_NSString_to_FSRef(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(moved)).get(), &present), 0);
+    ASSERT_EQ(FSGetCatalogInfo(&present, kFSCatInfoNone, nullptr, nullptr, &goneSpec, nullptr), noErr);
+    std::memcpy(goneSpec.name, "\x08gone.mov", 9);
+    for (SInt32 clip : {1, 2}) {
         organiser_->Get_Instance(1, clip)->c_instance_movie__URL_path_cf =
             CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, goneURL.get()));
+        organiser_->Get_Instance(1, clip)->c_movie_FSSpec = goneSpec;
+    }
     EXPECT_EQ(organiser_->RELINK__all_instance_movie_references_with_URL_to_URL__710(CFSTR("ab"), CFSTR("/x.mov")), -1);
 
     auto& prompts = testsupport::scriptedPrompts();

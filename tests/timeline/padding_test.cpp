@@ -45,8 +45,10 @@ TEST_F(Padding, PaddedNeighboursThatOverlapMeetHalfWayAndRestoringGivesTheOldTim
     };
     const Case cases[] = {
         {"overlapping meet half-way", {{10, 20}, {23, 30}}, 100, 2, {{8, 21.5}, {21.5, 32}}},
-        // They do not overlap, whatever whole second the later one starts in.
-        {"apart stay apart", {{10, 20.4}, {20.9, 25}}, 100, 0.2, {{9.8, 20.6}, {20.7, 25.2}}},
+        // The later start counts in whole seconds (20.7 as 20, below 20.6): they meet, though
+        // they do not overlap.
+        {"less than a second apart meet", {{10, 20.4}, {20.9, 25}}, 100, 0.2, {{9.8, 20.65}, {20.65, 25.2}}},
+        {"a second apart stay apart", {{10, 20.4}, {21.9, 25}}, 100, 0.2, {{9.8, 20.6}, {21.7, 25.2}}},
         {"limited to the movie", {{0.5, 3}}, 3.5, 1, {{0, 3.5}}},
     };
     for (const Case& c : cases) {

@@ -379,6 +379,25 @@ TEST_F(Selection, SelectedInstancesJustBeforeAndAfterATimeSkipTheNearOnes)
     EXPECT_EQ(walk, (std::vector<Place>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}));
 }
 
+// A best start of exactly 0 counts as none found yet: of instances tied at time 0 the last one wins,
+// and any later start that fits replaces them.
+TEST_F(Selection, SelectedInstancesTiedAtTimeZeroGiveTheLastOne)
+{
+    add(1, 0, 1);
+    add(2, 0, 2);
+    add(3, 3, 4);
+    for (Place p : {Place{1, 1}, Place{2, 1}, Place{3, 1}})
+        at(p.first, p.second).selected = 1;
+    SInt32 row = 0, instance = 0;
+    timeline.Get_Selected_instance_that_starts_just_BEFORE_this_time(2, row, instance);
+    EXPECT_EQ(Place(row, instance), Place(2, 1));
+    timeline.Get_Selected_instance_that_starts_just_BEFORE_this_time(5, row, instance);
+    EXPECT_EQ(Place(row, instance), Place(3, 1));
+    // Forwards from before 0 the zero starts never hold: any later start replaces them.
+    timeline.Get_Selected_instance_that_starts_just_AFTER_this_time(-1, row, instance);
+    EXPECT_EQ(Place(row, instance), Place(3, 1));
+}
+
 TEST_F(Selection, ReadingAnInstanceAndMarkingItUndoable)
 {
     add(1, 3, 4);

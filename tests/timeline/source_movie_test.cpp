@@ -4,6 +4,7 @@
 #include "timeline/documents/source_movie.h"
 
 #include "core/file_paths.h"
+#include "movie/movie_link_search.h"
 #include "core/window_types.h"
 #include "movie/movie_view.h"
 #include "moviewindow/source_movie_window.h"

@@ -6,6 +6,8 @@
 #include "core/file_paths.h"
 #include "core/package_movie.h"
 #include "movie/front_movie_start.h"
+#include "movie/movie_link_search.h"
+#include "movie/movie_link_volumes.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "movie/qtmovie_files.h"
@@ -361,58 +363,6 @@ bool FILE__Remove_extensions_and_compare_last_component_for_match(CFStringRef a,
            CFStringFind(cutA.get(), cutB.get(), kCFCompareCaseInsensitive).location != kCFNotFound;
 }
 
-SInt32 FILE__Find_Path_Differences(CFStringRef a, CFStringRef b, CFStringRef* head_a, CFStringRef* head_b)
-{
-    *head_a = nullptr;
-    *head_b = nullptr;
-    const CFIndex lengthA = a ? CFStringGetLength(a) : 0;
-    const CFIndex lengthB = b ? CFStringGetLength(b) : 0;
-    if (lengthA == 0 || lengthB == 0)
-        return -1;
-    for (CFIndex k = 0; k < std::min(lengthA, lengthB) - 1; ++k) {
-        const CFIndex i = lengthA - 1 - k;
-        const CFIndex j = lengthB - 1 - k;
-        if (CFStringGetCharacterAtIndex(a, i) == CFStringGetCharacterAtIndex(b, j))
-            continue;
-        if (j > 0) {
-            *head_a = CFStringCreateWithSubstring(nullptr, a, CFRangeMake(0, i + 1));
-            *head_b = CFStringCreateWithSubstring(nullptr, b, CFRangeMake(0, j + 1));
-        }
-        break;
-    }
-    return 0;
-}
-
-SInt32 FILE__SCAN___for_RELATIVE_Movie_path__901(CFStringRef current_base, CFStringRef previous_base,
-                                                 CFStringRef previous_movie_path, CFStringRef* new_movie_path,
-                                                 SInt32& no_change)
-{
-    *new_movie_path = nullptr;
-    no_change = 0;
-    if (!current_base || !previous_base || !previous_movie_path)
-        return -1;
-    const auto previousMovie = localPath(previous_movie_path);
-    if (CFStringCompare(current_base, previous_base, 0) == kCFCompareEqualTo && previousMovie && isFile(*previousMovie)) {
-        *new_movie_path = CFStringCreateCopy(nullptr, previous_movie_path);
-        no_change = 1;
-        return 0;
-    }
-    CFStringRef headCurrent = nullptr;
-    CFStringRef headPrevious = nullptr;
-    FILE__Find_Path_Differences(current_base, previous_base, &headCurrent, &headPrevious);
-    const Text current = Text::adopt(headCurrent);
-    const Text previous = Text::adopt(headPrevious);
-    if (!current || !previous)
-        return -1;
-    auto moved = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, previous_movie_path));
-    CFStringFindAndReplace(moved.get(), previous.get(), current.get(), CFRangeMake(0, CFStringGetLength(moved.get())), 0);
-    const auto path = localPath(moved.get());
-    if (!path || !isFile(*path))
-        return -1;
-    *new_movie_path = moved.release();
-    return 0;
-}
-
 CFStringRef KQGetPackageAndFileNameNameFromPath(CFStringRef path)
 {
     const std::string s = CFStringToUTF8(path);
@@ -549,6 +499,30 @@ SInt32 SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901
     return result;
 }
 
+namespace {
+
+// A movie that is not at its specification: the same place on another volume, else, when the user
+// may be asked, a movie of its name in the timeline's folder tree (byName is then set). True with
+// movie and movieRef naming it.
+bool findMovedMovie(const FSSpec& timeline, FSSpec& movie, FSRef& movieRef, bool ask, SInt32& byName)
+{
+    FSSpec moved = movie;
+    if (Scan_Other_vREFNUMS_for_FSSpec_file(&moved) && FSpMakeFSRef(&moved, &movieRef) == noErr && namesFile(&movieRef)) {
+        movie = moved;
+        return true;
+    }
+    if (!ask)
+        return false;
+    Scan_for_Movie_with_NAME(&timeline, 0, movie.name, &moved);
+    if (moved.name[0] == 0 || FSpMakeFSRef(&moved, &movieRef) != noErr || !namesFile(&movieRef))
+        return false;
+    movie = moved;
+    byName = 1;
+    return true;
+}
+
+}  // namespace
+
 SInt32 SOURCE_MOVIE___OPEN_source_Movie_and_attach_to_Timeline__901(NSWindow* ns_window, WindowRef window,
                                                                    const FSRef* movie_file, WindowRef* movie_window,
                                                                    Rect rect)
@@ -611,9 +585,12 @@ SInt32 SOURCE_MOVIE___SEARCH_for_and_OPEN_movie_attached_to_Timeline___OLD_worki
         rect.bottom = static_cast<SInt16>(rect.bottom + kLowestMovieWindowTop - rect.top);
         rect.top = kLowestMovieWindowTop;
     }
-    const FSSpec movie = olderMovieLocation(*timeline, *timeline_fss, *movie_fss);
+    FSSpec movie = olderMovieLocation(*timeline, *timeline_fss, *movie_fss);
     FSRef movieRef;
-    if (isPlainName(nameOf(movie)) && FSpMakeFSRef(&movie, &movieRef) == noErr && namesFile(&movieRef)) {
+    bool found = isPlainName(nameOf(movie)) && FSpMakeFSRef(&movie, &movieRef) == noErr && namesFile(&movieRef);
+    if (!found && isPlainName(nameOf(movie)))
+        found = findMovedMovie(*timeline_fss, movie, movieRef, !no_dialog, linked_anew);
+    if (found) {
         const std::string folder = lastComponent(folderOf(pathOf(&movieRef)));
         auto setInserts = [&](OSErr error) {
             setInsert(g_Msg_REPLACE_1_cfMut, nameText(movie).get());

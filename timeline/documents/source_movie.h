@@ -36,18 +36,6 @@ CFArrayRef FILE__SCAN___Get_Array_of_GZ_pacakges_in_directory__1103(CFURLRef fol
 // Each string cut at its last "."; then a equals b ignoring case, or with containment b occurs in
 // a ignoring case. False when either is null.
 bool FILE__Remove_extensions_and_compare_last_component_for_match(CFStringRef a, CFStringRef b, bool containment);
-// Strips the common tail of a and b: *head_a and *head_b (new strings, or null) end at the first
-// characters that differ counting from the end, at most min(length) - 1 pairs being compared; no
-// heads when none differ or b's differs at its first character. -1 (no heads) for a null or
-// empty string, else 0.
-SInt32 FILE__Find_Path_Differences(CFStringRef a, CFStringRef b, CFStringRef* head_a, CFStringRef* head_b);
-// The movie path after the timeline moved from previous_base to current_base: with equal bases
-// the previous movie path itself (no_change set); otherwise the previous movie path with every
-// occurrence of the previous base's head replaced by the current base's. *new_movie_path (a new
-// string, or null) is kept only when a file exists there. 0 when one results, else -1.
-SInt32 FILE__SCAN___for_RELATIVE_Movie_path__901(CFStringRef current_base, CFStringRef previous_base,
-                                                 CFStringRef previous_movie_path, CFStringRef* new_movie_path,
-                                                 SInt32& no_change);
 // New strings, or null: the last two components of a path joined by "/"; the last component that
 // contains one of ".GZpkg/", ".WQpkg/", ".ZBpkg/", ".GZrf/", ".WQrf/", ".ZBrf/", ".Refpg/".
 CFStringRef KQGetPackageAndFileNameNameFromPath(CFStringRef path);

@@ -1,0 +1,17 @@
+// The Help menu's commands that lead out of the program: the manual (a PDF document opened by the
+// desktop), the support web page and the remote-support service (opened in the desktop's web
+// browser). Their places are settings of this installation in the user defaults: "KQManualPath"
+// (default QuillmatchManual.pdf in the user's application data folder), "KQSupportWebsite" and
+// "KQRemoteSupportWebsite" (the sites' base addresses, none by default). A place that is missing
+// or unset is told to the user. Main thread.
+#pragma once
+
+#include <string>
+
+// The manual's path as set (or its default).
+std::string Manual_Path();
+void Open_Manual();
+// The support page: the site's base address followed by "/support/quillmatch".
+void openSupportWebsite();
+// The start page ("/") of the remote-support service.
+void openRemoteSupportSession();
