@@ -73,6 +73,7 @@
 #include "moviemaking/outputs/text_window.h"
 #include "moviemaking/outputs/frequency_report.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "importers/nba_web_window.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/full_screen_coding.h"
@@ -539,6 +540,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {295, nullptr, "debug - cycle application forwards and backwards", DEBUG__Flash_Crash_Test__Process_to_front_and_Back, false},
     {296, nullptr, "debug - small leak", DEBUG__Small_Leak, false},
     {297, nullptr, "debug - redraw front timeline", DEBUG__Redraw_front_Timeline, false},
+    {298, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
