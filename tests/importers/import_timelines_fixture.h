@@ -43,6 +43,7 @@ protected:
             delete Class_TiLi(window);
     }
 
+public:
     static SInt32 row(const Time_Line__& timeline, const char* name)
     {
         const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(name));
@@ -75,5 +76,6 @@ protected:
         }
     }
 
+protected:
     platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Record {
+struct ImportRecord {
     const char* row;
     double start;
     double end;
@@ -19,7 +19,7 @@ struct Record {
     std::vector<const char*> labels = {};
 };
 
-std::unique_ptr<generic_IMPORT_class> listOf(const std::vector<Record>& records, SInt32 extraRoom = 0)
+std::unique_ptr<generic_IMPORT_class> importListOf(const std::vector<ImportRecord>& records, SInt32 extraRoom = 0)
 {
     auto list = std::make_unique<generic_IMPORT_class>(static_cast<SInt32>(records.size()) + extraRoom);
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -36,7 +36,7 @@ std::unique_ptr<generic_IMPORT_class> listOf(const std::vector<Record>& records,
     return list;
 }
 
-bool sameColour(const RGBColor& a, const RGBColor& b)
+bool sameImportColour(const RGBColor& a, const RGBColor& b)
 {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
@@ -49,7 +49,7 @@ TEST_F(ImportedItems, RecordsReachTheTimelineWindowOfTheirNumber)
 {
     Time_Line__* back = makeTimeline();
     Time_Line__* front = makeTimeline();
-    listOf({{"zero", 1, 2, 0}, {"one", 1, 2, 1}, {"minus", 1, 2, -5}, {"two", 1, 2, 2}, {"three", 1, 2, 3}})
+    importListOf({{"zero", 1, 2, 0}, {"one", 1, 2, 1}, {"minus", 1, 2, -5}, {"two", 1, 2, 2}, {"three", 1, 2, 3}})
         ->Add_Instances_to_Timelines();
     for (const char* name : {"zero", "one", "minus"}) {
         EXPECT_EQ(times(*front, name).size(), 1u) << name;
@@ -63,7 +63,7 @@ TEST_F(ImportedItems, RecordsReachTheTimelineWindowOfTheirNumber)
 TEST_F(ImportedItems, RowsTimesAndDuplicates)
 {
     Time_Line__* timeline = makeTimeline();
-    const std::vector<Record> records = {
+    const std::vector<ImportRecord> records = {
         {"empty", 5, 5},                  // the row is made, no instance
         {"swapped", 9, 4},                // reversed times are swapped
         {"kept", 10, 20},
@@ -71,7 +71,7 @@ TEST_F(ImportedItems, RowsTimesAndDuplicates)
         {"apart", 30.00002, 40.00002},
         {nullptr, 1, 2},                  // no row name: nothing
     };
-    listOf(records)->Add_Instances_to_Timelines();
+    importListOf(records)->Add_Instances_to_Timelines();
     EXPECT_NE(row(*timeline, "empty"), 0);
     EXPECT_TRUE(times(*timeline, "empty").empty());
     ASSERT_EQ(times(*timeline, "swapped").size(), 1u);
@@ -79,19 +79,19 @@ TEST_F(ImportedItems, RowsTimesAndDuplicates)
     EXPECT_EQ(times(*timeline, "kept").size(), 1u);
     EXPECT_EQ(timeline->Number_Code_Rows(), 4);
 
-    listOf(records)->Add_Instances_to_Timelines();   // a second import adds nothing
+    importListOf(records)->Add_Instances_to_Timelines();   // a second import adds nothing
     EXPECT_EQ(times(*timeline, "kept").size(), 1u);
     EXPECT_EQ(times(*timeline, "swapped").size(), 1u);
     EXPECT_EQ(times(*timeline, "apart").size(), 1u);
 
-    listOf({{"apart", 30, 40}})->Add_Instances_to_Timelines();   // 0.00002 s apart: no duplicate
+    importListOf({{"apart", 30, 40}})->Add_Instances_to_Timelines();   // 0.00002 s apart: no duplicate
     EXPECT_EQ(times(*timeline, "apart").size(), 2u);
 }
 
 TEST_F(ImportedItems, OverlappingRecordsAreSplitAtTheirMidpoint)
 {
     Time_Line__* timeline = makeTimeline();
-    listOf({{"row", 0, 10}, {"row", 6, 14}})->Add_Instances_to_Timelines();
+    importListOf({{"row", 0, 10}, {"row", 6, 14}})->Add_Instances_to_Timelines();
     const auto found = times(*timeline, "row");
     ASSERT_EQ(found.size(), 2u);
     EXPECT_NEAR(found[0].second, 8, 1e-6);
@@ -103,7 +103,7 @@ TEST_F(ImportedItems, ColourCodesAndRowColours)
 {
     Time_Line__* timeline = makeTimeline();
     g_NHL_IMPORT__Import_Row_Color = {7, 8, 9};
-    auto list = listOf({{"unknown", 1, 2, 0, 5}, {"grey", 1, 2, 0, 1}, {"second set", 1, 2, 0, 201},
+    auto list = importListOf({{"unknown", 1, 2, 0, 5}, {"grey", 1, 2, 0, 1}, {"second set", 1, 2, 0, 201},
                         {"nhl", 1, 2, 0, 11}, {"chosen", 1, 2, 0, 2}});
     NSColor* chosen = NSColor::colorWithDeviceRed_green_blue_alpha(1, 0, 0, 1);
     list->Item(4)->row_colour = chosen;
@@ -118,27 +118,27 @@ TEST_F(ImportedItems, ColourCodesAndRowColours)
         timeline->Get_Row_Colour_v2(row(*timeline, name), colour);
         return colour;
     };
-    EXPECT_TRUE(sameColour(colourOf("unknown"), before));
-    EXPECT_TRUE(sameColour(colourOf("grey"), RGBColor{50000, 50000, 50000}));
-    EXPECT_TRUE(sameColour(colourOf("second set"), RGBColor{1024, 9766, 23644}));
-    EXPECT_TRUE(sameColour(colourOf("nhl"), RGBColor{7, 8, 9}));
-    EXPECT_TRUE(sameColour(colourOf("chosen"), kq_RGBColor(chosen)));
+    EXPECT_TRUE(sameImportColour(colourOf("unknown"), before));
+    EXPECT_TRUE(sameImportColour(colourOf("grey"), RGBColor{50000, 50000, 50000}));
+    EXPECT_TRUE(sameImportColour(colourOf("second set"), RGBColor{1024, 9766, 23644}));
+    EXPECT_TRUE(sameImportColour(colourOf("nhl"), RGBColor{7, 8, 9}));
+    EXPECT_TRUE(sameImportColour(colourOf("chosen"), kq_RGBColor(chosen)));
 }
 
 TEST_F(ImportedItems, LabelsLoseLineBreaksAndEmptyOnesAreSkipped)
 {
     Time_Line__* timeline = makeTimeline();
-    listOf({{"row", 1, 2, 0, 0, {"a\rb\n", "", "\r\n", "second"}}})->Add_Instances_to_Timelines();
+    importListOf({{"row", 1, 2, 0, 0, {"a\rb\n", "", "\r\n", "second"}}})->Add_Instances_to_Timelines();
     EXPECT_EQ(labels(*timeline, "row"), (std::vector<std::string>{"ab", "second"}));
 }
 
 TEST_F(ImportedItems, TheProgressFormAddsEveryRecordAndSplitsOnlyWhenAsked)
 {
     Time_Line__* timeline = makeTimeline();
-    std::vector<Record> records;
+    std::vector<ImportRecord> records;
     for (int i = 0; i < 250; ++i)
         records.push_back({"row", i * 2.0, i * 2.0 + 3, 0, 0, {"x"}});
-    listOf(records)->Add_Instances_to_Timelines_with_progress_bar(0, 0);
+    importListOf(records)->Add_Instances_to_Timelines_with_progress_bar(0, 0);
     const auto found = times(*timeline, "row");
     ASSERT_EQ(found.size(), 250u);
     EXPECT_DOUBLE_EQ(found[0].second, 3);   // overlaps kept
@@ -163,7 +163,7 @@ TEST_F(ImportedItems, WritesOutsideTheRoomAreRefusedAndEveryRecordIsReleased)
 TEST_F(ImportedItems, TheTidyUpSortsRowsAndFitsTheViewOfATimelineWithoutMovie)
 {
     Time_Line__* timeline = makeTimeline();
-    listOf({{"b", 0, 10}, {"a", 20, 30}, {"a", 25, 40}})->Add_Instances_to_Timelines();
+    importListOf({{"b", 0, 10}, {"a", 20, 30}, {"a", 25, 40}})->Add_Instances_to_Timelines();
     EXPECT_EQ(generic_IMPORT_class::Tidy_up_Timeline_after_import(nullptr), -1);
     EXPECT_EQ(generic_IMPORT_class::Tidy_up_Timeline_after_import(timeline->window_ref), 0);
     EXPECT_EQ(row(*timeline, "a"), 1);
