@@ -73,6 +73,7 @@
 #include "moviemaking/outputs/text_window.h"
 #include "moviemaking/outputs/frequency_report.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "importers/edit_list_import.h"
 #include "importers/nba_web_window.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
@@ -375,7 +376,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {131, nullptr, "Reload Live XML Import", nullptr, false},
     {132, nullptr, "GPSports XML...", nullptr, false},
     {133, nullptr, "Generic CSV...", nullptr, false},
-    {134, "Other", "Excel Edit List...", nullptr, false},
+    {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},
     {135, nullptr, "NBA entertainment...", nullptr, false},
     {136, nullptr, "Paste ESPN web stats...", nullptr, false},
     {137, nullptr, "Fairplay Rugby data...", nullptr, false},

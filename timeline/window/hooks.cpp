@@ -28,6 +28,7 @@
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
 #include "timeline/window/window_moving.h"
+#include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"
 
 namespace {
