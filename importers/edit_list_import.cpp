@@ -183,17 +183,20 @@ SInt32 IMPORT___Edit_List_into_Timline_from_CFString_y703(WindowRef window, CFSt
         return -1;
     if (CFStringGetLength(text) == 0)
         return -2;
-    Time_Line__* timeline = timelineOfWindow(window);
-    if (!timeline)
-        return 0;
+    if (Time_Line__* timeline = timelineOfWindow(window))
+        EDIT_LIST__Read_into_Timeline(*timeline, text);
+    return 0;
+}
+
+void EDIT_LIST__Read_into_Timeline(Time_Line__& timeline, CFStringRef text)
+{
     const std::u16string characters = text->characters();
     FieldReader fields(characters);
     if (fields.skipLine()) {
-        while (readLine(fields, *timeline)) {
+        while (readLine(fields, timeline)) {
         }
     }
-    fitToInstances(*timeline);
-    return 0;
+    fitToInstances(timeline);
 }
 
 SInt32 Open_and_Import_EDIT_LIST_File_v2(const std::string& path)

@@ -2,7 +2,6 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/input_state.h"
-#include "core/string_conversions.h"
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/instance.h"

@@ -13,7 +13,6 @@
 #include "ui/window_order.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 long g_NBA_Play_By_Play_Import_lead_time = 2;
 long g_NBA_Play_By_Play_Import_lag_time = 5;
