@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 RGBColor g_NHL_IMPORT__Import_Row_Color = {0, 0, 0};
@@ -93,7 +94,7 @@ private:
 // What one walk knows of a timeline it reached: its rows by the names asked for, and their times.
 struct ReachedTimeline {
     Time_Line__* timeline = nullptr;
-    std::map<std::string, SInt32> rows;
+    std::unordered_map<std::u16string, SInt32> rows;
     std::map<SInt32, RowTimes> times;
 };
 
@@ -153,7 +154,7 @@ private:
     {
         if (!name || CFStringGetLength(name) == 0)
             return 0;
-        const std::string key = CFStringToUTF8(name);
+        const std::u16string& key = name->characters();
         auto found = target.rows.find(key);
         if (found != target.rows.end())
             return found->second;
