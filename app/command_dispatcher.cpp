@@ -81,6 +81,8 @@
 #include "moviemaking/outputs/public_ip_report.h"
 #include "moviemaking/outputs/system_information.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "importers/edit_list_import.h"
+#include "importers/nba_web_window.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/movie_from_folders.h"
@@ -383,7 +385,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {131, nullptr, "Reload Live XML Import", nullptr, false},
     {132, nullptr, "GPSports XML...", nullptr, false},
     {133, nullptr, "Generic CSV...", nullptr, false},
-    {134, "Other", "Excel Edit List...", nullptr, false},
+    {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},
     {135, nullptr, "NBA entertainment...", nullptr, false},
     {136, nullptr, "Paste ESPN web stats...", nullptr, false},
     {137, nullptr, "Fairplay Rugby data...", nullptr, false},
@@ -552,6 +554,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {299, nullptr, "Count labels for single code across open timelines",
      [] { REPORT__Apply_labels_for_single_code_across_open_Timelines(); }, false},
     {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
+    {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -106,6 +106,7 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"NBA XML Stats Feed..."},
     {"NBA entertainment..."},
     {"Paste ESPN Web Stats..."},
+    {"Paste NBA Web Stats..."},
     {"Sporting Pulse XML..."},
     {"Paste Amisco Data..."},
     {"Paste Playlist Data..."},

@@ -33,5 +33,9 @@ struct TimelineWindowCalls {
         [](Time_Line__&, SInt32, SInt32) {};
     std::function<void(Time_Line__&, SInt32 row, SInt32 instance)> update_linked_label_windows =
         [](Time_Line__&, SInt32, SInt32) {};
+    // After an import: the row-name column widened to the longest name, the window redrawn with
+    // its scroll bars and zoom controls reset, the labels master list sorted; with opaque, the
+    // window and its child windows fully opaque.
+    std::function<void(Time_Line__&, bool opaque)> show_after_import = [](Time_Line__&, bool) {};
 };
 TimelineWindowCalls& TIMELINE__window_calls();

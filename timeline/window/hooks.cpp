@@ -16,16 +16,19 @@
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/movie_request.h"
 #include "timeline/window/play_head.h"
+#include "timeline/window/row_name_column.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/tab_strip.h"
 #include "timeline/window/time_line_window.h"
 #include "timeline/window/timeline_edit_undo.h"
 #include "timeline/window/timeline_view.h"
+#include "timeline/window/timeline_window_state.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
 #include "timeline/window/window_moving.h"
+#include "ui/play_head_line_window.h"
 #include "ui/window_registry.h"
 
 namespace {
@@ -103,6 +106,20 @@ void setTabStripCalls()
     };
 }
 
+void showAfterImport(Time_Line__& timeline, bool opaque)
+{
+    Set_Category_list_width_to_max_category_name(timeline);
+    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
+    Sort_Timeline_Edit_Labels_Master_List_Alphabetically(timeline, 0, 0);
+    Update_window(timeline);
+    if (!opaque)
+        return;
+    for (NSWindow* window : {timeline.ns_window, static_cast<NSWindow*>(timeline.window_state().c_LINE_CURSOR__ns_Window)}) {
+        if (NSWindow::isLive(window))
+            window->setAlphaValue(1);
+    }
+}
+
 // The window calls of the model and the code below the timeline window.
 void setWindowCalls()
 {
@@ -124,6 +141,7 @@ void setWindowCalls()
     calls.update_linked_label_windows = [](Time_Line__& timeline, SInt32 row, SInt32 instance) {
         updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(timeline, row, instance);
     };
+    calls.show_after_import = [](Time_Line__& timeline, bool opaque) { showAfterImport(timeline, opaque); };
 }
 
 }  // namespace

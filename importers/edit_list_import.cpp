@@ -1,0 +1,225 @@
+#include "importers/edit_list_import.h"
+
+#include "core/numbers_text.h"
+#include "core/translation.h"
+#include "core/window_calls.h"
+#include "core/window_types.h"
+#include "diagnostics/analytics_reporter.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_window_calls.h"
+#include "model/timeline/window_timeline.h"
+#include "movie/player/file_chooser.h"
+#include "platform/cf/encoding.h"
+#include "ui/alerts.h"
+#include "ui/messages.h"
+#include "ui/window_existence.h"
+#include "ui/window_order.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr SInt32 kNewTimeline = 1;
+constexpr SInt32 kFrontTimeline = 2;
+constexpr SInt32 kYesNoCancel = 548;
+
+// Fields of one text, read from a running position: each runs to the next tab, line feed or
+// carriage return, which is consumed.
+class FieldReader {
+public:
+    explicit FieldReader(const std::u16string& text) : text_(text) {}
+
+    std::optional<std::u16string> next()
+    {
+        if (at_ >= text_.size())
+            return std::nullopt;
+        const std::size_t end = text_.find_first_of(u"\t\n\r", at_);
+        std::u16string field = text_.substr(at_, end == std::u16string::npos ? std::u16string::npos : end - at_);
+        at_ = end == std::u16string::npos ? text_.size() : end + 1;
+        return field;
+    }
+    // Past the next carriage return or line feed; false when there is none.
+    bool skipLine()
+    {
+        const std::size_t end = text_.find_first_of(u"\n\r", at_);
+        if (end == std::u16string::npos)
+            return false;
+        at_ = end + 1;
+        return true;
+    }
+
+private:
+    const std::u16string& text_;
+    std::size_t at_ = 0;
+};
+
+CFRef<CFStringRef> editListString(const std::u16string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
+        nullptr, reinterpret_cast<const UniChar*>(text.data()), static_cast<CFIndex>(text.size())));
+}
+
+double editListSeconds(const std::u16string& field)
+{
+    double seconds = 0;
+    Get_seconds_from_Hours_Min_Secs_Hundredths_cfStr(editListString(field).get(), &seconds);
+    return seconds;
+}
+
+long editListNumber(const std::u16string& field) { return CFStringGetIntValue(editListString(field).get()); }
+
+// One line into the timeline; false when the import ends here.
+bool readLine(FieldReader& fields, Time_Line__& timeline)
+{
+    auto start = fields.next();
+    if (start && start->empty())
+        start = fields.next();
+    if (!start || start->empty())
+        return false;
+    const auto end = fields.next();
+    if (!end || end->empty())
+        return false;
+    const auto name = fields.next();
+    if (!name)
+        return false;
+    const auto rowName = editListString(*name);
+    SInt32 row = timeline.Get_Row_with_category_Name_cf(rowName.get());
+    if (!row)
+        row = timeline.Get_or_Add_row_with_Name_cf(rowName.get());
+    const auto number = fields.next();
+    if (number && editListNumber(*number) > 0) {
+        const SInt32 instance = timeline.Add_Instance(row, editListSeconds(*start), editListSeconds(*end), 0, 0);
+        const auto count = fields.next();
+        for (long n = count ? editListNumber(*count) : 0; n > 0; --n) {
+            const auto label = fields.next();
+            if (!label)
+                return false;
+            const auto text = editListString(*label);
+            const void* one[] = {text.get()};
+            const auto path = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, one, 1, &kCFTypeArrayCallBacks));
+            timeline.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 0, path.get());
+        }
+    }
+    return fields.skipLine();
+}
+
+void fitToInstances(Time_Line__& timeline)
+{
+    timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
+    timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    double start = 0;
+    double play = 0;
+    double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+    timeline.Set_Movie_Times(start, play, end, 0);
+    TimelineWindowCalls& calls = TIMELINE__window_calls();
+    calls.reposition_scroll_bars(timeline);
+    calls.update_window(timeline);
+}
+
+std::optional<std::vector<UInt8>> bytesOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    return std::vector<UInt8>(std::istreambuf_iterator<char>(file), {});
+}
+
+CFRef<CFStringRef> decoded(const std::vector<UInt8>& bytes, CFStringEncoding encoding)
+{
+    std::size_t skip = 0;
+    if (encoding == kCFStringEncodingUTF8 && bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        skip = 3;
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithBytes(nullptr, bytes.data() + skip,
+                                                             static_cast<CFIndex>(bytes.size() - skip), encoding,
+                                                             encoding == kCFStringEncodingUnicode));
+}
+
+// The front timeline window, or a new one; null when cancelled or none could be made.
+WindowRef targetWindow()
+{
+    if (WindowRef front = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW)) {
+        CFStringRef title = nullptr;
+        CopyWindowTitleAsCFString_(front, &title);
+        const auto held = CFRef<CFStringRef>::adopt(title);
+        const auto question = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(
+            nullptr, 0, KQTranslate(CFSTR("Import the edit list into a new timeline? No imports it into \"**1**\"."),
+                                    nullptr)));
+        CFStringFindAndReplace(question.get(), CFSTR("**1**"), held ? held.get() : CFSTR(""),
+                               CFRangeMake(0, CFStringGetLength(question.get())), 0);
+        const SInt32 answer = Msg_cf(kYesNoCancel, static_cast<CFStringRef>(question.get()));
+        if (answer == kFrontTimeline)
+            return front;
+        if (answer != kNewTimeline)
+            return nullptr;
+    }
+    WindowRef made = newTimelineWindow();
+    if (!made)
+        Msg(KQTranslate(CFSTR("Could not create Timeline window."), nullptr));
+    return made;
+}
+
+}  // namespace
+
+CFRef<CFStringRef> EDIT_LIST_File_v2__Read_Text(const std::string& path)
+{
+    const auto bytes = bytesOf(path);
+    if (!bytes)
+        return {};
+    for (CFStringEncoding encoding :
+         {kCFStringEncodingUTF8, kCFStringEncodingUnicode, kCFStringEncodingMacRoman, kCFStringEncodingASCII}) {
+        auto text = decoded(*bytes, encoding);
+        if (text && CFStringFind(text.get(), CFSTR("start time"), 0).location != kCFNotFound)
+            return text;
+    }
+    return {};
+}
+
+SInt32 IMPORT___Edit_List_into_Timline_from_CFString_y703(WindowRef window, CFStringRef text)
+{
+    if (!text)
+        return -1;
+    if (CFStringGetLength(text) == 0)
+        return -2;
+    if (Time_Line__* timeline = timelineOfWindow(window))
+        EDIT_LIST__Read_into_Timeline(*timeline, text);
+    return 0;
+}
+
+void EDIT_LIST__Read_into_Timeline(Time_Line__& timeline, CFStringRef text)
+{
+    const std::u16string characters = text->characters();
+    FieldReader fields(characters);
+    if (fields.skipLine()) {
+        while (readLine(fields, timeline)) {
+        }
+    }
+    fitToInstances(timeline);
+}
+
+SInt32 Open_and_Import_EDIT_LIST_File_v2(const std::string& path)
+{
+    const CFRef<CFStringRef> text = EDIT_LIST_File_v2__Read_Text(path);
+    if (!text) {
+        Msg(KQTranslate(CFSTR("This file does not look like an Edit list."), nullptr));
+        return 1;
+    }
+    WindowRef window = targetWindow();
+    if (!window)
+        return 1;
+    ShowWindow_(window);
+    SelectWindow_manual(window);
+    IMPORT___Edit_List_into_Timline_from_CFString_y703(window, text.get());
+    KQAnalyticsReporter::logInfoWithOp_func("import", "Excel_Edit_List");
+    return 0;
+}
+
+void IMPORT___Data_or_Edit_LIST()
+{
+    const std::string prompt = CFStringToUTF8(KQTranslate(CFSTR("Import edit list"), nullptr));
+    const std::string path = NAVIGATION_SERVICES__Choose_File_Path(prompt, 0);
+    if (!path.empty())
+        Open_and_Import_EDIT_LIST_File_v2(path);
+}

@@ -1,0 +1,338 @@
+#include "importers/imported_items.h"
+
+#include "core/cocoa_extensions.h"
+#include "core/input_state.h"
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/label_lists.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_window_calls.h"
+#include "model/timeline/window_timeline.h"
+#include "ui/progress_simple.h"
+#include "ui/window_order.h"
+#include "ui/window_registry.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+RGBColor g_NHL_IMPORT__Import_Row_Color = {0, 0, 0};
+
+namespace {
+
+constexpr double kDuplicateTolerance = 0.00001;
+constexpr SInt32 kProgressStep = 100;
+
+struct ColourEntry {
+    SInt32 code;
+    UInt16 red, green, blue;
+};
+
+constexpr ColourEntry kRowColours[] = {
+    {1, 50000, 50000, 50000},    {2, 50000, 50000, 65000},    {3, 65000, 65000, 65000},
+    {101, 58596, 13878, 15420},  {102, 1028, 33410, 18761},   {103, 15420, 24158, 33924},
+    {104, 52428, 4626, 15420},   {204, 52428, 4626, 15420},   {105, 1028, 10794, 23644},
+    {106, 1028, 27242, 46260},   {112, 1028, 27242, 46260},   {208, 1028, 27242, 46260},
+    {107, 64764, 46774, 13364},  {108, 60652, 5654, 19532},   {109, 62708, 37522, 17476},
+    {110, 54484, 4626, 17476},   {111, 1028, 9766, 23644},    {113, 58339, 42148, 8995},
+    {114, 9252, 13878, 23644},   {115, 40092, 514, 11308},    {116, 1028, 13878, 5140},
+    {117, 1028, 21074, 33924},   {118, 1028, 10794, 24929},   {119, 1028, 37522, 46003},
+    {120, 1028, 30326, 48316},   {121, 1028, 31354, 50372},   {122, 22616, 5911, 12336},
+    {123, 15420, 9766, 33410},   {124, 58596, 14392, 15420},  {125, 15420, 14906, 38036},
+    {228, 15420, 14906, 38036},  {126, 50372, 52942, 54484},  {221, 50372, 52942, 54484},
+    {224, 50372, 52942, 54484},  {225, 50372, 52942, 54484},  {127, 1028, 26214, 15420},
+    {128, 50372, 4626, 15677},   {129, 27756, 44718, 56540},  {130, 1028, 20046, 33924},
+    {201, 1024, 9766, 23644},    {202, 65535, 65535, 65535},  {210, 65535, 65535, 65535},
+    {219, 65535, 65535, 65535},  {226, 65535, 65535, 65535},  {203, 65278, 26214, 13364},
+    {205, 46260, 7710, 23644},   {206, 49344, 52942, 54484},  {207, 1028, 29298, 48316},
+    {209, 1285, 10794, 23901},   {211, 64764, 50886, 9252},   {212, 59624, 12593, 25186},
+    {213, 21331, 9766, 33667},   {214, 25700, 35466, 48316},  {215, 46764, 41634, 7196},
+    {216, 48316, 8738, 13364},   {217, 1028, 32382, 21588},   {218, 52428, 4626, 17476},
+    {220, 26708, 28270, 9252},   {222, 48316, 38550, 21588},  {223, 64764, 41377, 7196},
+    {227, 1028, 26214, 7196},    {229, 1028, 9766, 49344},    {230, 48316, 39578, 27756},
+    {300, 0, 0, 0},              {400, 771, 17990, 26214},    {401, 20303, 65535, 60909},
+    {402, 25957, 0, 0},          {403, 47802, 65535, 38550},  {404, 9766, 9766, 9766},
+    {410, 9766, 9766, 9766},     {405, 1028, 3341, 50115},    {406, 59881, 12593, 0},
+    {407, 57054, 57054, 57054},  {408, 1542, 26214, 7710},    {409, 40349, 257, 0},
+    {411, 58082, 42148, 10023},
+};
+
+// The live instances of one row, by start, for the duplicate test of one walk. The walk adds
+// instances and changes no times until it ends, so the index stays true to the row.
+class RowTimes {
+public:
+    RowTimes(const Time_Line__& timeline, SInt32 row)
+    {
+        for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
+            const instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, slot);
+            if (record && record->end_time < kInstanceDeletedTime)
+                times_.emplace(record->start_time, record->end_time);
+        }
+    }
+
+    // As Is_There_an_Instance_with_these_start_and_end_Times with the tolerance: both times
+    // strictly within it.
+    bool holds(double start, double end) const
+    {
+        for (auto it = times_.upper_bound(start - kDuplicateTolerance);
+             it != times_.end() && it->first < start + kDuplicateTolerance; ++it) {
+            if (it->first > start - kDuplicateTolerance && it->second > end - kDuplicateTolerance &&
+                it->second < end + kDuplicateTolerance)
+                return true;
+        }
+        return false;
+    }
+    void add(double start, double end) { times_.emplace(start, end); }
+
+private:
+    std::multimap<double, double> times_;
+};
+
+// What one walk knows of a timeline it reached: its rows by the names asked for, and their times.
+struct ReachedTimeline {
+    Time_Line__* timeline = nullptr;
+    std::unordered_map<std::u16string, SInt32> rows;
+    std::map<SInt32, RowTimes> times;
+};
+
+enum class WalkForm { plain, progress };
+
+class ImportWalk {
+public:
+    explicit ImportWalk(WalkForm form) : form_(form) {}
+
+    void add(const generic_import_item_class& item)
+    {
+        ReachedTimeline* target = targetOf(item.timeline_number);
+        if (!target)
+            return;
+        Time_Line__& timeline = *target->timeline;
+        const SInt32 row = rowOf(*target, item.row_name.get());
+        const double start = std::min(item.start_time, item.end_time);
+        const double end = std::max(item.start_time, item.end_time);
+        if (row <= 0 || !(end > start))
+            return;
+        RowTimes& times = target->times.try_emplace(row, timeline, row).first->second;
+        if (times.holds(start, end))
+            return;
+        const SInt32 instance = timeline.Add_Instance(row, start, end, 0, 0);
+        if (instance <= 0)
+            return;
+        times.add(start, end);
+        colourRow(timeline, row, item);
+        addLabels(timeline, row, instance, item.labels.get());
+    }
+
+    // Overlapping neighbours split once per reached timeline, after the last record.
+    void separateOverlaps()
+    {
+        for (auto& [window, target] : reached_)
+            target.timeline->Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
+    }
+
+private:
+    ReachedTimeline* targetOf(SInt32 number)
+    {
+        WindowRef window = Get_Nth_Window_of_Type(number < 0 ? 1 : number, TIMELINE_WINDOW);
+        if (!window)
+            return nullptr;
+        auto found = reached_.find(window);
+        if (found != reached_.end())
+            return &found->second;
+        Time_Line__* timeline = timelineOfWindow(window);
+        if (!timeline)
+            return nullptr;
+        ReachedTimeline& target = reached_[window];
+        target.timeline = timeline;
+        return &target;
+    }
+
+    static SInt32 rowOf(ReachedTimeline& target, CFStringRef name)
+    {
+        if (!name || CFStringGetLength(name) == 0)
+            return 0;
+        const std::u16string& key = name->characters();
+        auto found = target.rows.find(key);
+        if (found != target.rows.end())
+            return found->second;
+        const SInt32 row = target.timeline->Get_or_Add_row_with_Name_cf(name);
+        if (row > 0)
+            target.rows.emplace(key, row);
+        return row;
+    }
+
+    void colourRow(Time_Line__& timeline, SInt32 row, const generic_import_item_class& item) const
+    {
+        RGBColor colour;
+        if (form_ == WalkForm::plain && Import_Row_Colour(item.colour_code, colour))
+            timeline.Set_Row_Colour_v2(row, colour);
+        if (item.row_colour)
+            timeline.Set_Row_Colour_v2(row, kq_RGBColor(item.row_colour));
+    }
+
+    void addLabels(Time_Line__& timeline, SInt32 row, SInt32 instance, CFArrayRef labels) const
+    {
+        for (CFIndex i = 0; i < CFArrayGetCount(labels); ++i) {
+            const auto label = static_cast<CFStringRef>(CFArrayGetValueAtIndex(labels, i));
+            if (!label || CFGetTypeID(label) != CFStringGetTypeID() || CFStringGetLength(label) == 0)
+                continue;
+            if (form_ == WalkForm::progress) {
+                timeline.XLABEL__Add_CF_Array(row, instance, label, 1, 14, 0, nullptr);
+                continue;
+            }
+            const void* one[] = {label};
+            const auto path = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, one, 1, &kCFTypeArrayCallBacks));
+            timeline.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 0, path.get());
+        }
+    }
+
+    WalkForm form_;
+    std::map<WindowRef, ReachedTimeline> reached_;
+};
+
+// The progress window of the progress walk: 350 x 80 with a Cancel button.
+std::unique_ptr<progress_simple_class> importProgressWindow()
+{
+    return std::make_unique<progress_simple_class>(Rect{0, 0, 80, 350}, 1, PSTR("Cancel"), Rect{}, false);
+}
+
+bool isTimelineWindow(WindowRef window) { return window && windowType_F(window) == TIMELINE_WINDOW; }
+
+void fitViewToTimeline(Time_Line__& timeline)
+{
+    if (timeline.Get_Source_QuickTime_Movie())
+        return;
+    timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    double start = 0;
+    double play = 0;
+    double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+    timeline.Set_Movie_Times(start, play, end, 0);
+}
+
+SInt32 tidyUp(WindowRef window, bool full, bool sort_rows_by_name, bool separate_overlaps)
+{
+    if (!isTimelineWindow(window))
+        return -1;
+    Time_Line__* timeline = timelineOfWindow(window);
+    if (!timeline)
+        return 0;
+    if (separate_overlaps)
+        timeline->Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
+    if (full)
+        timeline->DeleteInstancesIfTheyAreTooSmall();
+    timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
+    fitViewToTimeline(*timeline);
+    if (sort_rows_by_name)
+        timeline->Sort_TiLi_Rows_by_Name();
+    Update_Menu_list_To_Include_All_XLabels(*timeline);
+    TIMELINE__window_calls().show_after_import(*timeline, full);
+    return 0;
+}
+
+}  // namespace
+
+void generic_import_item_class::Set_Row_Name(CFStringRef name)
+{
+    row_name = CFRef<CFStringRef>::adopt(name ? CFStringCreateCopy(nullptr, name) : nullptr);
+}
+
+void generic_import_item_class::Add_Label(CFStringRef label)
+{
+    if (!label)
+        return;
+    if (!labels)
+        labels = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    const auto copy = CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, label));
+    CFArrayAppendValue(labels.get(), copy.get());
+}
+
+bool Import_Row_Colour(SInt32 code, RGBColor& colour)
+{
+    if (code == 11) {
+        colour = g_NHL_IMPORT__Import_Row_Color;
+        return true;
+    }
+    const auto found = std::ranges::find(kRowColours, code, &ColourEntry::code);
+    if (found == std::end(kRowColours))
+        return false;
+    colour = {found->red, found->green, found->blue};
+    return true;
+}
+
+generic_IMPORT_class::generic_IMPORT_class(SInt32 room) : count(std::max(room, 0)), room_(std::max(room, 0))
+{
+    items_ = std::make_unique<generic_import_item_class[]>(static_cast<std::size_t>(room_));
+}
+
+// Records are released from the last to the first, extra object, name, then labels.
+generic_IMPORT_class::~generic_IMPORT_class()
+{
+    for (SInt32 index = room_ - 1; index >= 0; --index) {
+        generic_import_item_class& item = items_[static_cast<std::size_t>(index)];
+        item.extra_object = {};
+        item.row_name = {};
+        item.labels = {};
+    }
+}
+
+generic_import_item_class* generic_IMPORT_class::Item(SInt32 index)
+{
+    if (index < 0 || index >= room_)
+        return nullptr;
+    return &items_[static_cast<std::size_t>(index)];
+}
+
+SInt32 generic_IMPORT_class::Add_Instances_to_Timelines()
+{
+    ImportWalk walk(WalkForm::plain);
+    const SInt32 last = std::min(count, room_);
+    for (SInt32 index = 0; index < last; ++index)
+        walk.add(items_[static_cast<std::size_t>(index)]);
+    walk.separateOverlaps();
+    return 0;
+}
+
+SInt32 generic_IMPORT_class::Add_Instances_to_Timelines_with_progress_bar(SInt32, SInt32 separate_overlaps)
+{
+    ImportWalk walk(WalkForm::progress);
+    const auto progress = importProgressWindow();
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(
+        nullptr, nullptr, CFSTR("%@ "), KQTranslate(CFSTR("Importing"), nullptr)));
+    const SInt32 last = std::min(count, room_);
+    for (SInt32 index = 0; index < last; ++index) {
+        if (index > 0 && index % kProgressStep == 0) {
+            if (ESC_Key() || progress->Handle_Progress_Event() == kProgressCancelled)
+                break;
+            progress->Draw_Progress_Control_cf(static_cast<double>(index) / count, text.get(), nullptr);
+        }
+        walk.add(items_[static_cast<std::size_t>(index)]);
+    }
+    if (separate_overlaps)
+        walk.separateOverlaps();
+    return 0;
+}
+
+SInt32 generic_IMPORT_class::Tidy_up_Timeline_after_import(WindowRef window)
+{
+    return Tidy_up_Timeline_after_import_TL(window, true);
+}
+
+SInt32 generic_IMPORT_class::Tidy_up_Timeline_after_import_no_sort(WindowRef window, SInt32 separate_overlaps)
+{
+    return Tidy_up_Timeline_after_import_TL_no_sort(window, separate_overlaps);
+}
+
+SInt32 Tidy_up_Timeline_after_import_TL(WindowRef window, bool sort_rows_by_name)
+{
+    return tidyUp(window, true, sort_rows_by_name, true);
+}
+
+SInt32 Tidy_up_Timeline_after_import_TL(WindowRef window) { return Tidy_up_Timeline_after_import_TL(window, true); }
+
+SInt32 Tidy_up_Timeline_after_import_TL_no_sort(WindowRef window, SInt32 separate_overlaps)
+{
+    return tidyUp(window, false, false, separate_overlaps != 0);
+}

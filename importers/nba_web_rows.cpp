@@ -1,0 +1,442 @@
+#include "importers/nba_web_rows.h"
+
+#include "importers/imported_items.h"
+
+#include "core/translation.h"
+#include "core/window_types.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_window_calls.h"
+#include "model/timeline/window_timeline.h"
+#include "platform/appkit/user_defaults.h"
+#include "ui/messages.h"
+#include "ui/window_layouts.h"
+#include "ui/window_order.h"
+
+#include <algorithm>
+
+long g_NBA_Play_By_Play_Import_lead_time = 2;
+long g_NBA_Play_By_Play_Import_lag_time = 5;
+long g_NBA_Play_By_Play__Adjust_for_revised_time = 0;
+
+namespace nba_web {
+
+namespace {
+
+char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+bool isTime(std::u16string_view t)
+{
+    switch (t.size()) {
+    case 4:
+        return isDigit(t[0]) && t[1] == u':' && isDigit(t[2]) && isDigit(t[3]);
+    case 5:
+        return isDigit(t[0]) && isDigit(t[1]) && t[2] == u':' && isDigit(t[3]) && isDigit(t[4]);
+    case 7:
+        return isDigit(t[0]) && isDigit(t[1]) && t[2] == u':' && isDigit(t[3]) && isDigit(t[4]) && t[5] == u'.' &&
+               t[6] >= u'0';
+    default:
+        return false;
+    }
+}
+
+bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return lower(x) == lower(y);
+           });
+}
+
+bool startsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix)
+{
+    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+Lines words(std::u16string_view text)
+{
+    Lines result;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t space = text.find(u' ', from);
+        result.emplace_back(text.substr(from, space == std::u16string_view::npos ? text.npos : space - from));
+        if (space == std::u16string_view::npos)
+            return result;
+        from = space + 1;
+    }
+}
+
+Text textOf(CFStringRef text) { return text ? text->characters() : Text(); }
+
+CFRef<CFStringRef> stringOf(std::u16string_view text)
+{
+    return CFRef<CFStringRef>::adopt(
+        CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()),
+                                     static_cast<CFIndex>(text.size())));
+}
+
+Lines linesOf(CFArrayRef array)
+{
+    Lines lines;
+    for (CFIndex i = 0; i < CFArrayGetCount(array); ++i) {
+        const auto line = static_cast<CFStringRef>(CFArrayGetValueAtIndex(array, i));
+        lines.push_back(line && CFGetTypeID(line) == CFStringGetTypeID() ? textOf(line) : Text());
+    }
+    return lines;
+}
+
+}  // namespace nba_web
+
+using namespace nba_web;
+
+namespace {
+
+constexpr CFIndex kShortestPaste = 10;
+constexpr std::u16string_view kChangePeriod = u"change_period";
+constexpr std::u16string_view kEndOf = u"End of ";
+constexpr std::size_t kShortestEventRow = 8;
+
+void showCleaningFailure()
+{
+    Msg(KQTranslate(CFSTR("An error occured while processing the copied data. Please ensure that you have only "
+                          "copied text."),
+                    nullptr));
+}
+
+bool isSubstitution(std::u16string_view line)
+{
+    const Lines split = words(line);
+    if (split.size() < 5)
+        return false;
+    for (std::size_t i = 1; i + 3 < split.size(); ++i) {
+        if (equalsIgnoringCase(split[i], u"Substitution"))
+            return true;
+    }
+    return false;
+}
+
+// The cell boundaries as line ends, quotes as spaces; the non-breaking spaces of the page removed.
+void normaliseCharacters(Text& text)
+{
+    std::erase(text, u'\u00A0');
+    for (char16_t& c : text) {
+        if (c == u'\t' || c == u'\n')
+            c = u'\r';
+        else if (c == u'"')
+            c = u' ';
+    }
+}
+
+// Leading spaces and runs of spaces go, a space before a line end goes, and a colon followed by
+// three characters at or above ':' (a label glued to its word) gets a space after it.
+void tidySpaces(Text& text)
+{
+    bool spaceBefore = true;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (c == u' ') {
+            if (spaceBefore) {
+                text.erase(i, 1);
+                continue;
+            }
+            spaceBefore = true;
+            ++i;
+            continue;
+        }
+        spaceBefore = false;
+        if (c == u'\r' && i >= 2 && text[i - 1] == u' ') {
+            text.erase(i - 1, 1);
+            continue;
+        }
+        if (c == u':' && i + 3 < text.size() && text[i + 1] >= u':' && text[i + 2] >= u':' && text[i + 3] >= u':')
+            text.insert(i + 1, 1, u' ');
+        ++i;
+    }
+}
+
+Lines splitLines(const Text& text)
+{
+    Lines lines;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = text.find(u'\r', from);
+        lines.push_back(text.substr(from, end == Text::npos ? Text::npos : end - from));
+        if (end == Text::npos)
+            return lines;
+        from = end + 1;
+    }
+}
+
+bool timeAt(const Lines& lines, std::ptrdiff_t index)
+{
+    return index >= 0 && index < static_cast<std::ptrdiff_t>(lines.size()) && isTime(lines[static_cast<std::size_t>(index)]);
+}
+
+int sideOfTime(const Lines& lines, std::size_t index)
+{
+    if (timeAt(lines, static_cast<std::ptrdiff_t>(index) - 1))
+        return -1;
+    if (timeAt(lines, static_cast<std::ptrdiff_t>(index) + 1))
+        return 1;
+    return 0;
+}
+
+struct Rows {
+    Lines substitutions;
+    Lines points;
+    Lines events;
+    bool found = false;
+};
+
+// Points rows ("[...]" lines) and period ends.
+void pointsPass(Lines& lines, Rows& rows)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Text& line = lines[i];
+        if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
+            line = line.substr(1, line.size() - 2);
+            if (i + 2 < lines.size()) {
+                if (lines[i + 1].size() < 2) {
+                    if (i > 0) {
+                        rows.points.push_back(line + u' ' + lines[i - 1]);
+                        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i--));
+                    }
+                } else if (timeAt(lines, static_cast<std::ptrdiff_t>(i) - 1)) {
+                    rows.points.push_back(lines[i - 1] + u' ' + line);
+                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i--));
+                    rows.found = true;
+                }
+            }
+            continue;
+        }
+        if (startsWithIgnoringCase(line, kEndOf))
+            rows.points.emplace_back(kChangePeriod);
+    }
+}
+
+// Where a line holding two records splits: after its first ")" when it has two "(" (any side), else
+// at the second space after its first colon when it has two colons outside parentheses.
+bool splitRecord(const Text& line, Text& left, Text& right, bool& needsSide)
+{
+    if (std::ranges::count(line, u'(') >= 2) {
+        const std::size_t close = line.find(u')');
+        if (close == Text::npos)
+            return false;
+        left = line.substr(0, close + 1);
+        right = close + 2 < line.size() ? line.substr(close + 2) : Text();
+        needsSide = false;
+        return true;
+    }
+    int depth = 0;
+    int colons = 0;
+    std::size_t firstColon = Text::npos;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        if (line[k] == u'(')
+            ++depth;
+        else if (line[k] == u')')
+            depth = std::max(depth - 1, 0);
+        else if (line[k] == u':' && depth == 0 && colons++ == 0)
+            firstColon = k;
+    }
+    if (colons < 2)
+        return false;
+    const std::size_t firstSpace = line.find(u' ', firstColon);
+    const std::size_t secondSpace = firstSpace == Text::npos ? Text::npos : line.find(u' ', firstSpace + 1);
+    if (secondSpace == Text::npos)
+        return false;
+    left = line.substr(0, secondSpace);
+    right = line.substr(secondSpace + 1);
+    needsSide = true;
+    return true;
+}
+
+// Lines holding two records become two records, each beside its own copy of the time.
+void twoRecordPass(Lines& lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Text left;
+        Text right;
+        bool needsSide = false;
+        if (!splitRecord(lines[i], left, right, needsSide))
+            continue;
+        const int side = sideOfTime(lines, i);
+        if (needsSide && side == 0)
+            continue;
+        Lines replacement;
+        if (side == -1) {
+            const Text time = lines[i - 1];
+            replacement = {time, left, Text(), right, time, Text()};
+        } else if (side == 1) {
+            const Text time = lines[i + 1];
+            replacement = {left, time, Text(), time, right, Text()};
+        } else {
+            replacement = {left, Text(), right, Text()};
+        }
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), replacement.begin(), replacement.end());
+    }
+}
+
+// An assist line gets a copy of its shot's time on its own side.
+void assistPass(Lines& lines, Rows& rows)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!startsWithIgnoringCase(lines[i], u"Assist:") || i + 2 >= lines.size())
+            continue;
+        const auto at = lines.begin() + static_cast<std::ptrdiff_t>(i);
+        if (isTime(lines[i + 1])) {
+            const Text time = lines[i + 1];
+            lines.insert(at, {time, Text()});
+            i += 2;   // the walk goes on at the time after the assist line
+            rows.found = true;
+        } else if (i >= 2 && isTime(lines[i - 2])) {
+            const Text time = lines[i - 2];
+            lines.insert(at, {Text(), time});
+            i += 2;
+            rows.found = true;
+        }
+    }
+}
+
+void rowPass(const Lines& lines, Rows& rows)
+{
+    for (std::size_t d = 0; d < lines.size(); ++d) {
+        const Text& line = lines[d];
+        const bool timeBefore = timeAt(lines, static_cast<std::ptrdiff_t>(d) - 1);
+        const bool timeAfter = timeAt(lines, static_cast<std::ptrdiff_t>(d) + 1);
+        if (startsWithIgnoringCase(line, kEndOf)) {
+            rows.substitutions.emplace_back(kChangePeriod);
+            rows.events.emplace_back(kChangePeriod);
+        } else if (isSubstitution(line)) {
+            if (timeBefore) {
+                rows.substitutions.push_back(lines[d - 1] + u' ' + line);
+                rows.found = true;
+            }
+            if (d + 2 < lines.size() && timeAfter) {
+                rows.substitutions.push_back(line + u' ' + lines[d + 1]);
+                rows.found = true;
+            }
+        } else if (line.size() >= kShortestEventRow && (timeBefore || timeAfter)) {
+            rows.events.push_back(timeBefore ? lines[d - 1] + u' ' + line : line + u' ' + lines[d + 1]);
+            rows.found = true;
+        }
+    }
+}
+
+void appendAll(CFMutableArrayRef& array, const Lines& lines)
+{
+    if (!array)
+        array = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
+    for (const Text& line : lines)
+        CFArrayAppendValue(array, stringOf(line).get());
+}
+
+long settingOf(NSUserDefaults* defaults, CFStringRef key, long fallback)
+{
+    const CFTypeRef value = defaults->objectForKey(key);
+    if (!value)
+        return fallback;
+    if (CFGetTypeID(value) != CFStringGetTypeID())
+        return 0;
+    return static_cast<long>(CFStringGetIntValue(static_cast<CFStringRef>(value)));
+}
+
+}  // namespace
+
+void NBA_Play_By_Play__Read_Settings()
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    g_NBA_Play_By_Play_Import_lead_time = settingOf(defaults, CFSTR("g_NBA_Play_By_Play_Import_lead_time"), 2);
+    g_NBA_Play_By_Play_Import_lag_time = settingOf(defaults, CFSTR("g_NBA_Play_By_Play_Import_lag_time"), 5);
+    g_NBA_Play_By_Play__Adjust_for_revised_time =
+        settingOf(defaults, CFSTR("g_NBA_Play_By_Play__Adjust_for_revised_time"), 0);
+}
+
+void NBA_Play_By_Play__Store_Setting(CFStringRef key, long value)
+{
+    CFStringRef text = nullptr;
+    LongToString(text, value);
+    const auto held = CFRef<CFStringRef>::adopt(text);
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(held.get(), key);
+}
+
+SInt32 NBA_Play_By_Play__Clean_String(CFMutableStringRef text)
+{
+    if (!text)
+        return 1;
+    if (CFStringGetLength(text) <= 1) {
+        showCleaningFailure();
+        return 1;
+    }
+    Text& characters = text->mutableCharacters();
+    normaliseCharacters(characters);
+    if (static_cast<CFIndex>(characters.size()) < kShortestPaste) {
+        showCleaningFailure();
+        return 1;
+    }
+    tidySpaces(characters);
+    return 0;
+}
+
+SInt32 NBA_Play_By_Play__Convert_to_CFArray(CFStringRef text, CFMutableArrayRef& substitutions,
+                                            CFMutableArrayRef& points, CFMutableArrayRef& events)
+{
+    Lines lines = splitLines(textOf(text));
+    Rows rows;
+    pointsPass(lines, rows);
+    twoRecordPass(lines);
+    assistPass(lines, rows);
+    rowPass(lines, rows);
+    appendAll(substitutions, rows.substitutions);
+    appendAll(points, rows.points);
+    appendAll(events, rows.events);
+    return rows.found ? 0 : 1;
+}
+
+SInt32 NBA_Play_By_Play__Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT_class* items, CFStringRef)
+{
+    if (!items)
+        return -1;
+    items->Add_Instances_to_Timelines();
+    if (WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW)) {
+        generic_IMPORT_class::Tidy_up_Timeline_after_import(window);
+        if (Time_Line__* timeline = Front_Timeline()) {
+            timeline->Sort_TiLi_Rows_by_Name();
+            timeline->Sort_TiLi_Rows_by_Color();
+            TIMELINE__window_calls().draw_rows(*timeline);
+        }
+    }
+    Stagger_Windows_of_Type(TIMELINE_WINDOW, 225);
+    return 0;
+}
+
+bool IsStringTime(CFStringRef text) { return isTime(textOf(text)); }
+
+bool IsStringSubstitutionRow(CFStringRef text) { return isSubstitution(textOf(text)); }
+
+bool IsStringPeriodChange(CFStringRef text) { return startsWithIgnoringCase(textOf(text), kEndOf); }
+
+bool IsStringAssistRow(CFStringRef text) { return startsWithIgnoringCase(textOf(text), u"Assist:"); }
+
+bool IsStringNullRow(CFStringRef text) { return CFStringGetLength(text) > 1; }
+
+SInt32 WhichSideIsStringTime(CFArrayRef lines, CFIndex index)
+{
+    if (index < 0)
+        return 0;
+    return sideOfTime(linesOf(lines), static_cast<std::size_t>(index));
+}
+
+SInt32 LongToString(CFStringRef& out, long number)
+{
+    out = CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%ld"), number);
+    return 0;
+}
+
+SInt32 StringToLong(CFStringRef text, long& out)
+{
+    out = text ? static_cast<long>(CFStringGetIntValue(text)) : 0;
+    return 0;
+}
