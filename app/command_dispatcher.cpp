@@ -57,6 +57,7 @@
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
+#include "importers/csv_import.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
 #include "movie/playing.h"
@@ -373,7 +374,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {130, nullptr, "Set Folder for Live XML Import...", nullptr, false},
     {131, nullptr, "Reload Live XML Import", nullptr, false},
     {132, nullptr, "GPSports XML...", nullptr, false},
-    {133, nullptr, "Generic CSV...", nullptr, false},
+    {133, nullptr, "Generic CSV...", IMPORT__Generic_CSV, false},
     {134, "Other", "Excel Edit List...", nullptr, false},
     {135, nullptr, "NBA entertainment...", nullptr, false},
     {136, nullptr, "Paste ESPN web stats...", nullptr, false},
