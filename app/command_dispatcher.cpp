@@ -58,6 +58,7 @@
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
 #include "importers/csv_import.h"
+#include "importers/plist_importer.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
 #include "movie/playing.h"
@@ -379,7 +380,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {135, nullptr, "NBA entertainment...", nullptr, false},
     {136, nullptr, "Paste ESPN web stats...", nullptr, false},
     {137, nullptr, "Fairplay Rugby data...", nullptr, false},
-    {138, nullptr, "Sporting Pulse XML...", nullptr, false},
+    {138, nullptr, "Sporting Pulse XML...", [] { PListImporter::startImportWithType(PListImporterType[0]); }, false},
     {139, nullptr, "Polar Heartrate data...", nullptr, false},
     {140, nullptr, "NBA XML Stats Feed...", nullptr, false},
     {141, nullptr, "Prozone file", nullptr, false},
@@ -390,9 +391,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {146, nullptr, "Champion Data AFL basic...", nullptr, false},
     {147, nullptr, "Champion Data Netball...", nullptr, false},
     {148, nullptr, "Champion Data NRL...", nullptr, false},
-    {149, nullptr, "Opta Football...", nullptr, false},
-    {150, nullptr, "Opta Rugby...", nullptr, false},
-    {151, nullptr, "Opta Rugby League ...", nullptr, false},
+    {149, nullptr, "Opta Football...", [] { PListImporter::startImportWithType(PListImporterType[5]); }, false},
+    {150, nullptr, "Opta Rugby...", [] { PListImporter::startImportWithType(PListImporterType[6]); }, false},
+    {151, nullptr, "Opta Rugby League ...", [] { PListImporter::startImportWithType(PListImporterType[7]); }, false},
     {152, nullptr, "DFL XML", nullptr, false},
     {153, nullptr, "NHL XML", nullptr, false},
     {154, nullptr, "Synergy", nullptr, false},

@@ -23,17 +23,22 @@ Time_Line__* ImportTimeline::timeline() const
     return timelineOfWindow(window_);
 }
 
+SInt32 rowNamedOrAdded(Time_Line__& timeline, CFStringRef name)
+{
+    SInt32 row = timeline.Get_Row_with_category_Name_cf(name);
+    if (row <= 0 && timeline.Add_Row() > 0) {
+        row = timeline.Number_Code_Rows();
+        timeline.Set_Row_Name_cf(row, name, 1);
+    }
+    return std::max<SInt32>(row, 0);
+}
+
 SInt32 ImportTimeline::rowNamed(CFStringRef name, bool create)
 {
     Time_Line__* model = timeline();
     if (!model || !name)
         return 0;
-    SInt32 row = model->Get_Row_with_category_Name_cf(name);
-    if (row <= 0 && create && model->Add_Row() > 0) {
-        row = model->Number_Code_Rows();
-        model->Set_Row_Name_cf(row, name, 1);
-    }
-    return std::max<SInt32>(row, 0);
+    return create ? rowNamedOrAdded(*model, name) : std::max<SInt32>(model->Get_Row_with_category_Name_cf(name), 0);
 }
 
 SInt32 ImportTimeline::addInstance(SInt32 row, double start, double end)

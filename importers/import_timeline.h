@@ -47,6 +47,10 @@ private:
     WindowRef window_;
 };
 
+// The number (from 1) of the first row of the timeline with that name, appended when there is
+// none; 0 when none could be added.
+SInt32 rowNamedOrAdded(Time_Line__& timeline, CFStringRef name);
+
 // The tidy step after an import (-1 when the window is no timeline window, else 0): separates
 // selected overlapping instances, deletes instances not longer than 1e-6 s, sorts every row's
 // instances, gives a timeline without a movie a length up to its latest end, sorts the rows by name
