@@ -4,7 +4,7 @@
 // neither limited to zero.
 #pragma once
 
-#include "platform/cf/types.h"
+#include "platform/cf/base.h"
 
 #include <optional>
 #include <string>
