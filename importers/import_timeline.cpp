@@ -130,6 +130,11 @@ SInt32 Tidy_up_Timeline_after_import_TL(WindowRef window, SInt32 sortRows)
         model->Set_Fake_Movie_Time_to_lastest_end_time_instance();
     if (sortRows == 1)
         model->Sort_TiLi_Rows_by_Name();
+    // The whole length in view, the play head at its start.
+    double start = 0;
+    double play = 0;
+    double end = model->Get_Source_Movie_or_Fake_Duration_secs();
+    model->Set_Movie_Times(start, play, end, 0);
     TIMELINE__window_calls().reposition_scroll_bars(*model);
     TIMELINE__window_calls().update_window(*model);
     SetWindowAlpha_(window, 1.0f);

@@ -79,7 +79,9 @@ void Importer_XB::f_resizeTimelineForBestFit(ImportTimeline& timeline)
 void FileImporter_XB::f_runImport()
 {
     for (;;) {
-        const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel({});
+        platform::OpenPanelRequest panel;
+        panel.title = CFStringToUTF8(KQTranslate(CFSTR("Open"), nullptr));
+        const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(panel);
         if (!answer.confirmed || answer.path.empty()) {
             f_cancelImport();
             return;

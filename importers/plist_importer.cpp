@@ -173,6 +173,7 @@ void PListImporter::startImportWithType(const std::string& type)
 
     PListImporterAccessoryViewController accessory;
     platform::OpenPanelRequest request;
+    request.title = translated(CFSTR("Open"));
     if (importer.isOptaImport()) {
         accessory.populateTimelineMenu();
         request.accessory = accessory.view();
