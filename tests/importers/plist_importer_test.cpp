@@ -272,3 +272,28 @@ TEST(PListImportRecords, MergingZonesSeparatorsAndPairRenames)
     std::vector<std::string> codes = records[0].codeStrings;
     EXPECT_EQ(importer.rowNameOfCodeStrings(codes), "X C");   // the pair (A, B) learned as X
 }
+
+TEST_F(PListImport, PossessionsLastUntilTheNextOneBegins)
+{
+    ImportDescription description;
+    description.timeIdentifier = "t";
+    description.periodIdentifier = "p";
+    ImportCode code;
+    code.parents = {"ev"};
+    code.codeNames = std::vector<ImportCodeName>{{{"Possession"}, {}}};
+    code.labels = {ImportLabelSpec{{{"Label", "team"}}, {}, std::string("Team"), {}, {}}};
+    code.possessionType = true;
+    code.lagTime = 5;
+    description.codes = {code};
+    PListImporter importer("test");
+    importer.setDescription(description);
+    const auto tree = treeOf("<g><kick-off p=\"1\" t=\"0\"/><ev p=\"1\" t=\"10\" team=\"A\"/><ev p=\"1\" t=\"25\" team=\"B\"/>"
+                             "<ev p=\"1\" t=\"40\" team=\"A\"/></g>");
+    importer.traverseXMLTree(*tree);
+    importer.mergeInstances();
+    ASSERT_EQ(importer.periods(), std::vector<std::string>{"1"});
+    ASSERT_TRUE(importer.createAndPopulateTimelineForPeriod("1"));
+    // Each team's row holds its possessions until the other team's begins; the source row is gone.
+    EXPECT_EQ(timelines()["Period 1"], (std::vector<std::string>{"A Possession: 10-25", "A Possession: 40-45",
+                                                                 "B Possession: 25-40"}));
+}
