@@ -197,8 +197,11 @@ std::string PListImporter::rowNameOfCodeStrings(std::vector<std::string>& codeSt
                 codeStrings.erase(codeStrings.begin() + static_cast<std::ptrdiff_t>(at) + 1);
             }
     std::string name;
-    for (const std::string& text : codeStrings)
-        name += (name.empty() ? "" : " ") + renamed(text);
+    for (const std::string& text : codeStrings) {
+        if (!name.empty())
+            name += ' ';
+        name += renamed(text);
+    }
     return name;
 }
 
