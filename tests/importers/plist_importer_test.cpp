@@ -2,6 +2,7 @@
 
 #include "core/well_known_folders.h"
 #include "core/window_calls.h"
+#include "importers/plist_import_accessory.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
@@ -296,4 +297,33 @@ TEST_F(PListImport, PossessionsLastUntilTheNextOneBegins)
     // Each team's row holds its possessions until the other team's begins; the source row is gone.
     EXPECT_EQ(timelines()["Period 1"], (std::vector<std::string>{"A Possession: 10-25", "A Possession: 40-45",
                                                                  "B Possession: 25-40"}));
+}
+
+TEST_F(PListImport, AccessoryOffersNewFrontAndEachShownTimeline)
+{
+    PListImporterAccessoryViewController empty;
+    empty.populateTimelineMenu();
+    EXPECT_EQ(empty.menuTitles(), std::vector<std::string>{"New"});
+    EXPECT_FALSE(empty.view()[1].enabled);
+
+    WindowRef window = newTimelineWindow();
+    ASSERT_TRUE(window);
+    SetWindowTitleWithCFString_(window, CFSTR("/matches/Final.TLcodes"));
+    ShowWindow_(window);
+    PListImporterAccessoryViewController accessory;
+    accessory.populateTimelineMenu();
+    EXPECT_EQ(accessory.menuTitles(), (std::vector<std::string>{"New", "Front", "Final"}));
+    platform::AccessoryView answer = accessory.view();
+    EXPECT_TRUE(answer[1].enabledIn(answer));
+    for (int choice : {1, 2}) {
+        answer[1].choice = choice;
+        accessory.takeAnswer(answer);
+        EXPECT_EQ(accessory.destinationTimeline(), window);
+    }
+    answer[0].choice = 1;
+    EXPECT_FALSE(answer[1].enabledIn(answer));   // one timeline per period: no destination to choose
+    accessory.takeAnswer(answer);
+    EXPECT_TRUE(accessory.useSeparateTimelinePerPeriod());
+    delete timelineOfWindow(window);
+    EXPECT_EQ(accessory.destinationTimeline(), nullptr);   // closed meanwhile
 }
