@@ -5,10 +5,7 @@
 #include "core/translation.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/import_timeline.h"
-#include "platform/appkit/pasteboard.h"
-#include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
-#include "ui/logging.h"
 
 #include <memory>
 
@@ -94,24 +91,4 @@ void FileImporter_XB::f_runImport()
         runAlertForError(error, platform::AlertStyle::warning);
     }
     Importer_XB::f_runImport();
-}
-
-bool PasteboardImporter_XB::f_populateTimeline_error(ImportTimeline& timeline, NSError** error)
-{
-    NSPasteboard* pasteboard = NSPasteboard::generalPasteboard();
-    const void* wanted[] = {NSPasteboardTypeString};
-    auto types = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, wanted, 1, &kCFTypeArrayCallBacks));
-    CFRef<CFStringRef> text;
-    if (!pasteboard || !pasteboard->availableTypeFromArray(types.get()))
-        XBLogWarning("no string in pasteboard");
-    else if (text = CFRef<CFStringRef>::adopt(pasteboard->copyStringForType(NSPasteboardTypeString)); !text)
-        XBLogWarning("error getting string from pasteboard");
-    else if (CFStringGetLength(text.get()) == 0)
-        XBLogWarning("pasteboard had 0 length string");
-    else
-        return f_populateTimeline_fromPasteboardString_error(timeline, text.get(), error);
-    kq_putErrorInto_description_longDescription(
-        error, KQTranslate(CFSTR("Could not get data from the pasteboard"), nullptr),
-        KQTranslate(CFSTR("Please make sure you have copied the correct data to the pasteboard"), nullptr));
-    return false;
 }

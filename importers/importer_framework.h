@@ -1,4 +1,4 @@
-// The common sequence of the file and pasteboard importers: optionally a file chosen in an open
+// The common sequence of the file importers: optionally a file chosen in an open
 // panel, optionally a modal options step, then a new hidden timeline window that the concrete
 // importer fills; on success the window is fitted, tidied, shown and an analytics line written;
 // on failure the window is thrown away without a save question and the error shown. A menu
@@ -47,15 +47,6 @@ public:
 
 protected:
     const char* analyticsFunction() const override { return "Generic_CSV"; }
-};
-
-class PasteboardImporter_XB : public Importer_XB {
-public:
-    // Reads the plain text of the general pasteboard and hands it on; without text, the error
-    // "Could not get data from the pasteboard".
-    bool f_populateTimeline_error(ImportTimeline& timeline, NSError** error) override;
-    virtual bool f_populateTimeline_fromPasteboardString_error(ImportTimeline& timeline, CFStringRef text,
-                                                                NSError** error) = 0;
 };
 
 // Shows the error's description and recovery suggestion in a modal alert of the style.
