@@ -61,6 +61,8 @@
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
+#include "importers/csv_import.h"
+#include "importers/plist_importer.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
 #include "movie/playing.h"
@@ -384,7 +386,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {130, nullptr, "Set Folder for Live XML Import...", nullptr, false},
     {131, nullptr, "Reload Live XML Import", nullptr, false},
     {132, nullptr, "GPSports XML...", nullptr, false},
-    {133, nullptr, "Generic CSV...", nullptr, false},
+    {133, nullptr, "Generic CSV...", IMPORT__Generic_CSV, false},
     {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},
     {135, nullptr, "NBA entertainment...", nullptr, false},
     {136, nullptr, "Paste ESPN web stats...", nullptr, false},
@@ -400,7 +402,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {146, nullptr, "Champion Data AFL basic...", nullptr, false},
     {147, nullptr, "Champion Data Netball...", nullptr, false},
     {148, nullptr, "Champion Data NRL...", nullptr, false},
-    {149, nullptr, "Opta Football...", nullptr, false},
+    {149, nullptr, "Opta Football...", [] { PListImporter::startImportWithType(PListImporterType[5]); }, false},
     {150, nullptr, "Opta Rugby...", nullptr, false},
     {151, nullptr, "Opta Rugby League ...", nullptr, false},
     {152, nullptr, "DFL XML", nullptr, false},

@@ -1,0 +1,123 @@
+// A league event file shaped as the Opta event files are: 2,000 events of one match with 19
+// qualifiers each (40,000 elements), parsed into the XML tree and walked by a description of 20
+// codes (each matching its event type by a child pattern, named by team and type, labelled by
+// player), then renamed and merged: parse and walk are timed apart. The reference is
+// `xmllint --stream --noout` on the same file in the same run (its whole process timed).
+// Goal: parse and walk together at most 3 times the reference.
+#include "importers/plist_importer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int kEvents = 2'000;
+constexpr int kQualifiers = 19;
+constexpr int kCodes = 20;
+
+const std::string& leaguePath()
+{
+    static const std::string path = [] {
+        const std::string made = (std::filesystem::temp_directory_path() / "bench_league_events.xml").string();
+        std::ofstream out(made, std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Games><Game id=\"3\">\n";
+        for (int e = 0; e < kEvents; ++e) {
+            const int seconds = e * 2;
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "2026-05-03T%02d:%02d:%02d.000", 19 + seconds / 3600, seconds / 60 % 60,
+                          seconds % 60);
+            out << "<Event id=\"" << e << "\" type_id=\"" << e % kCodes << "\" period_id=\"" << 1 + e / 1000
+                << "\" team_id=\"t" << 1 + e % 2 << "\" player_id=\"p" << e % 22 << "\" timestamp=\"" << stamp << "\">";
+            for (int q = 0; q < kQualifiers; ++q)
+                out << "<Q id=\"" << e * 100 + q << "\" qualifier_id=\"" << 100 + q << "\" value=\"" << q * 1.5 << "\"/>";
+            out << "</Event>\n";
+        }
+        out << "</Game></Games>\n";
+        return made;
+    }();
+    return path;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+ImportDescription leagueDescription()
+{
+    ImportDescription description;
+    description.timeIdentifier = "timestamp";
+    description.periodIdentifier = "period_id";
+    for (int c = 0; c < kCodes; ++c) {
+        ImportCode code;
+        code.parents = {"Event"};
+        code.childPatterns = {{"type_id", std::to_string(c)}};
+        code.codeNames = std::vector<ImportCodeName>{{{}, {"team_id", "/+#type_id"}}};
+        code.labels = {ImportLabelSpec{{{"Label", "player_id"}}, {}, std::string("Player"), {}, {}}};
+        code.leadTime = 2;
+        code.lagTime = 5;
+        code.mergeInstances = c % 2 == 0;
+        description.codes.push_back(std::move(code));
+    }
+    ImportRenameRule players;
+    players.tags = std::vector<std::string>{"Player"};
+    players.replaceTag = "uID";
+    players.withTags = std::vector<std::string>{"First", "Last"};
+    description.renames = {players};
+    return description;
+}
+
+void BM_LeagueXmlParse(benchmark::State& state)
+{
+    const std::string bytes = fileText(leaguePath());
+    for (auto _ : state) {
+        std::string error;
+        benchmark::DoNotOptimize(platform::xml::Tree::parse(bytes, error));
+    }
+}
+BENCHMARK(BM_LeagueXmlParse)->Unit(benchmark::kMillisecond);
+
+void BM_LeagueXmlWalk(benchmark::State& state)
+{
+    std::string error;
+    const auto tree = platform::xml::Tree::parse(fileText(leaguePath()), error);
+    const ImportDescription description = leagueDescription();
+    for (auto _ : state) {
+        PListImporter importer("OPTA");
+        importer.setDescription(description);
+        importer.setUseMultiplePeriods(true);
+        importer.traverseXMLTree(*tree);
+        importer.renameInstances();
+        importer.mergeInstances();
+        if (importer.records().size() != kEvents) {
+            state.SkipWithError("the walk did not find every event");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LeagueXmlWalk)->Unit(benchmark::kMillisecond);
+
+void BM_XmllintStreamReference(benchmark::State& state)
+{
+    const std::string command = "xmllint --stream --noout '" + leaguePath() + "'";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("xmllint did not run");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_XmllintStreamReference)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

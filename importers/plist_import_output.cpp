@@ -1,0 +1,280 @@
+// The property-list importer's records renamed, merged and written into timelines.
+#include "importers/plist_importer.h"
+
+#include "core/window_calls.h"
+#include "importers/import_timeline.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/timeline_window_calls.h"
+#include "model/timeline/window_timeline.h"
+#include "platform/appkit/screen_service.h"
+#include "platform/cf/array.h"
+#include "platform/toolbox/windows/window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kWindowHeight = 212;
+constexpr double kWrapBelow = -43'200;
+constexpr double kDay = 86'400;
+constexpr double kPossessionStep = 0.1;
+constexpr double kDeletedTimes = 36'000'000;
+constexpr double kCascadeStep = 20;
+
+bool sameCodes(const ImportEventRecord& a, const ImportEventRecord& b)
+{
+    return !a.empty && !b.empty && a.codeStrings == b.codeStrings;
+}
+
+void joinLabels(ImportEventRecord& into, ImportEventRecord& from)
+{
+    if (!from.labels)
+        return;
+    if (into.labels)
+        from.labels->insert(from.labels->end(), into.labels->begin(), into.labels->end());
+    into.labels = std::move(from.labels);
+}
+
+double correctInstanceTime(double seconds)
+{
+    while (seconds < kWrapBelow)
+        seconds += kDay;
+    return seconds;
+}
+
+CFRef<CFStringRef> cfImportText(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+NSRect mainVisibleFrame()
+{
+    const auto screens = platform::screens().screens();
+    return screens.empty() ? NSRect{} : screens.front().visibleFrame;
+}
+
+// The live instance of the row with the smallest start later than after + 0.1 s, or 0.
+SInt32 nextInstanceAfter(const Time_Line__& timeline, SInt32 row, double after)
+{
+    SInt32 best = 0;
+    double bestStart = std::numeric_limits<double>::infinity();
+    for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
+        const instance_STRUCT* instance = timeline.Get_instance_struct_Handle(row, slot);
+        if (instance && instance->start_time < kDeletedTimes && instance->start_time > after + kPossessionStep &&
+            instance->start_time < bestStart) {
+            best = slot;
+            bestStart = instance->start_time;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void PListImporter::renameInstances()
+{
+    for (const auto& [from, to] : c_plist.renameDefaults)
+        c_renameDictionary[from] = to;
+}
+
+void PListImporter::mergeInstances()
+{
+    auto& records = c_instances;
+    for (std::size_t a = 0; a < records.size(); ++a) {
+        // Removes record b, keeping a's place.
+        auto remove = [&](std::size_t b) {
+            records.erase(records.begin() + static_cast<std::ptrdiff_t>(b));
+            if (b < a)
+                --a;
+        };
+        for (std::size_t b = 0; b < records.size();) {
+            ImportEventRecord& first = records[a];
+            ImportEventRecord& other = records[b];
+            if (b != a && other.period == first.period && sameCodes(first, other) &&
+                other.startTime == first.startTime && other.endTime == first.endTime) {
+                joinLabels(first, other);
+                remove(b);
+            } else {
+                ++b;
+            }
+        }
+        if (!records[a].mergeInstances.value_or(false))
+            continue;
+        for (std::size_t b = 0; b < records.size();) {
+            ImportEventRecord& first = records[a];
+            ImportEventRecord& other = records[b];
+            if (b == a || other.period != first.period || !sameCodes(first, other)) {
+                ++b;
+            } else if (other.startTime <= first.startTime && first.startTime <= other.endTime) {
+                first.startTime = other.startTime;
+                first.endTime = std::max(first.endTime, other.endTime);
+                joinLabels(first, other);
+                remove(b);
+            } else if (other.startTime <= first.endTime && first.endTime <= other.endTime) {
+                first.endTime = other.endTime;
+                joinLabels(first, other);
+                remove(b);
+            } else {
+                ++b;
+            }
+        }
+    }
+}
+
+std::vector<std::string> PListImporter::periods() const
+{
+    std::vector<std::string> sorted(c_periods.begin(), c_periods.end());
+    std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return std::tolower(x) < std::tolower(y); });
+    });
+    return sorted;
+}
+
+WindowRef PListImporter::createAndPopulateTimelineForPeriod(const std::string& period)
+{
+    WindowRef window = newTimelineWindow();
+    if (!window || !timelineOfWindow(window))
+        return nullptr;
+    SetWindowTitleWithCFString_(window, cfImportText(c_plist.periodLabel + period).get());
+    populateTimeline(window, std::strtol(period.c_str(), nullptr, 10));
+    return window;
+}
+
+void PListImporter::populateTimeline(WindowRef window, long period)
+{
+    Time_Line__* timeline = timelineOfWindow(window);
+    if (!timeline)
+        return;
+    addInstances(*timeline, period);
+    for (const std::string& name : possessionRowNames)
+        setupPossessionRow(name, *timeline);
+    Tidy_up_Timeline_after_import_TL(window, 1);
+
+    const NSRect visible = mainVisibleFrame();
+    if (!c_windowCascadePoint)
+        c_windowCascadePoint = {visible.origin.x + visible.size.width * 0.125,
+                                visible.origin.y + kWindowHeight + (visible.size.height - kWindowHeight) * 0.5};
+    const auto [left, top] = *c_windowCascadePoint;
+    MoveWindow(window, static_cast<SInt16>(left), static_cast<SInt16>(platform::mainScreenHeight() - top), false);
+    c_windowCascadePoint = {left + kCascadeStep, top - kCascadeStep};
+    SizeWindow(window, static_cast<SInt16>(std::trunc(visible.size.width * 0.75)), static_cast<SInt16>(kWindowHeight),
+               false);
+    ShowWindow_(window);
+    BringToFront_(window);
+
+    timeline->Sort_TiLi_Rows_by_Name();
+    timeline->Sort_TiLi_Rows_by_Color();
+    TIMELINE__window_calls().update_window(*timeline);
+}
+
+void PListImporter::addInstances(Time_Line__& timeline, long period)
+{
+    double offset = 0;
+    if (c_plist.firstTimeStartsImport) {
+        bool any = false;
+        for (const ImportEventRecord& record : c_instances)
+            if (record.period == period) {
+                const double earliest = std::min(record.startTime, record.endTime);
+                offset = any ? std::min(offset, earliest) : earliest;
+                any = true;
+            }
+    }
+    for (ImportEventRecord& record : c_instances)
+        addRecord(record, timeline, period, offset);
+}
+
+std::string PListImporter::rowNameOfCodeStrings(std::vector<std::string>& codeStrings) const
+{
+    for (const PairRename& rule : c_multipleTagRename)
+        for (std::size_t at = 0; at + 1 < codeStrings.size(); ++at)
+            if (codeStrings[at] == rule.first && codeStrings[at + 1] == rule.second) {
+                codeStrings[at] = rule.replacement;
+                codeStrings.erase(codeStrings.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+            }
+    std::string name;
+    for (const std::string& text : codeStrings) {
+        if (!name.empty())
+            name += ' ';
+        name += renamed(text);
+    }
+    return name;
+}
+
+std::string PListImporter::renamed(const std::string& text) const
+{
+    const auto found = c_renameDictionary.find(text);
+    return found == c_renameDictionary.end() ? text : found->second;
+}
+
+std::optional<std::string> PListImporter::defaultGroupForLabel(const std::string& label) const
+{
+    for (const ImportGroup& group : c_plist.groups)
+        if (std::find(group.labels.begin(), group.labels.end(), label) != group.labels.end())
+            return group.name;
+    return std::nullopt;
+}
+
+void PListImporter::addRecord(ImportEventRecord& record, Time_Line__& timeline, long period, double offset)
+{
+    const std::string rowName = record.empty ? std::string() : rowNameOfCodeStrings(record.codeStrings);
+    if (rowName.empty() || record.period != period || !record.labels)
+        return;
+    const SInt32 row = rowNamedOrAdded(timeline, cfImportText(rowName).get());
+    if (row <= 0)
+        return;
+    if (record.rowColour)
+        timeline.Set_Row_Colour_v2(row, record.rowColour->red, record.rowColour->green, record.rowColour->blue);
+    const SInt32 instance = timeline.Add_Instance(row, correctInstanceTime(record.startTime - offset),
+                                                  correctInstanceTime(record.endTime - offset), 1, 0);
+    if (instance <= 0)
+        return;
+    for (const ImportedLabel& label : *record.labels) {
+        const std::string text = renamed(label.label);
+        std::optional<std::string> group = label.group ? label.group : defaultGroupForLabel(text);
+        if (group)
+            group = renamed(*group);
+        auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        CFArrayAppendValue(path.get(), cfImportText(text).get());
+        if (group)
+            CFArrayAppendValue(path.get(), cfImportText(*group).get());
+        timeline.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 0, path.get());
+    }
+}
+
+void PListImporter::setupPossessionRow(const std::string& name, Time_Line__& timeline)
+{
+    const SInt32 source = timeline.Get_Row_with_category_Name_cf(cfImportText(name).get());
+    if (source <= 0)
+        return;
+    SInt32 previousRow = 0;
+    SInt32 previousInstance = 0;
+    for (SInt32 slot = nextInstanceAfter(timeline, source, 0); slot > 0;) {
+        const instance_STRUCT* possession = timeline.Get_instance_struct_Handle(source, slot);
+        if (!possession)
+            return;
+        const double start = possession->start_time;
+        const double end = possession->end_time;
+        std::vector<std::string> teams;
+        for (const auto& label : possession->labels)
+            if (label && label->visible && label->c_LABELS_mut_array && CFArrayGetCount(label->c_LABELS_mut_array.get()) == 2)
+                teams.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(label->c_LABELS_mut_array.get(), 0))));
+        for (const std::string& team : teams) {
+            const SInt32 row = rowNamedOrAdded(timeline, cfImportText(team + " " + name).get());
+            const SInt32 added = row > 0 ? timeline.Add_Instance(row, start, end, 1, 0) : 0;
+            if (added <= 0)
+                continue;
+            if (previousInstance > 0)
+                if (const instance_STRUCT* before = timeline.Get_instance_struct_Handle(previousRow, previousInstance))
+                    timeline.Set_Instance_Times(previousRow, previousInstance, before->start_time, start, 0);
+            previousRow = row;
+            previousInstance = added;
+        }
+        slot = nextInstanceAfter(timeline, source, start);
+    }
+    timeline.Move_Row_To_Undo_Area(source);
+}

@@ -1,0 +1,201 @@
+// Lookups in the XML tree for import descriptions.
+#include "importers/xml_node_queries.h"
+
+#include "importers/csv_time_getter.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kMostChildrenSearched = 49;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The digits at [from, from + count) as a number; a character that is no digit counts as 0.
+double digitsAt(const std::string& text, std::size_t from, std::size_t count)
+{
+    double value = 0;
+    for (std::size_t at = from; at < from + count && at < text.size(); ++at)
+        value = value * 10 + (isDigit(text[at]) ? text[at] - '0' : 0);
+    return value;
+}
+
+bool isDecimalNumber(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; }) &&
+           std::count(text.begin(), text.end(), '.') <= 1;
+}
+
+}  // namespace
+
+const std::string* xmlNodeName(const XmlNode& node)
+{
+    return node.kind == platform::xml::NodeKind::document ? nullptr : &node.name;
+}
+
+XmlNodeQueries::XmlNodeQueries(std::string importType, std::vector<std::string> ignoreKeys)
+    : importType_(std::move(importType)), ignoreKeys_(std::move(ignoreKeys))
+{
+}
+
+std::optional<std::string> XmlNodeQueries::lookup(const std::string& identifier, const XmlNode& node) const
+{
+    if (const std::string* value = node.attribute(identifier))
+        return *value;
+    const std::string* firstChild = node.firstChildText();
+    if (!firstChild)
+        return std::nullopt;
+    const bool valueNamesIt = std::any_of(node.attributes.begin(), node.attributes.end(),
+                                          [&](const auto& attribute) { return attribute.value == identifier; });
+    const std::string* name = xmlNodeName(node);
+    if (valueNamesIt || (name && *name == identifier))
+        return *firstChild;
+    return std::nullopt;
+}
+
+std::optional<std::string> XmlNodeQueries::valueInNode(const std::string& identifier, const XmlNode& node) const
+{
+    if (identifier.size() >= 4 && identifier.compare(0, 2, "/+") == 0) {
+        const std::optional<std::string> found = lookup(identifier.substr(3), node);
+        return found ? std::optional(identifier.substr(2, 1) + *found) : std::nullopt;
+    }
+    return lookup(identifier, node);
+}
+
+std::optional<std::string> XmlNodeQueries::valueForIdentifier(const std::string& identifier, const XmlNode* tree,
+                                                              int depth) const
+{
+    if (!tree)
+        return std::nullopt;
+    if (std::optional<std::string> found = valueInNode(identifier, *tree)) {
+        if (importType_ == "Champion_data_AFL__custom" && *found == "TIMECODE")
+            return std::nullopt;
+        return found;
+    }
+    if (depth == 0 || tree->children.empty() || tree->children.size() > kMostChildrenSearched)
+        return std::nullopt;
+    for (const auto& child : tree->children)
+        if (std::optional<std::string> found = valueForIdentifier(identifier, child.get(), depth - 1))
+            return found;
+    return std::nullopt;
+}
+
+std::vector<XmlNodeValues> XmlNodeQueries::valuesForIdentifiers(
+    const std::vector<std::pair<std::string, std::string>>& identifiers, const XmlNode* tree, int depth) const
+{
+    std::vector<XmlNodeValues> found;
+    if (!tree)
+        return found;
+    std::vector<std::pair<const XmlNode*, int>> pending{{tree, depth}};
+    while (!pending.empty()) {
+        const auto [node, left] = pending.back();
+        pending.pop_back();
+        XmlNodeValues values;
+        for (const auto& [name, identifier] : identifiers)
+            if (std::optional<std::string> value = valueInNode(identifier, *node))
+                values.emplace_back(name, std::move(*value));
+        const bool ignored = std::any_of(values.begin(), values.end(), [&](const auto& value) {
+            return std::find(ignoreKeys_.begin(), ignoreKeys_.end(), value.second) != ignoreKeys_.end();
+        });
+        if (!values.empty() && !ignored)
+            found.push_back(std::move(values));
+        if (left != 0)
+            for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+                pending.emplace_back(child->get(), left - 1);
+    }
+    return found;
+}
+
+bool XmlNodeQueries::doParentTagsMatch(const std::vector<std::string>& names, const XmlNode* tree) const
+{
+    const XmlNode* node = tree;
+    for (const std::string& name : names) {
+        if (!node)
+            return true;
+        const std::string* own = xmlNodeName(*node);
+        if (!own || *own != name)
+            return false;
+        node = node->parent;
+    }
+    return true;
+}
+
+bool XmlNodeQueries::doChildTagsMatch(const std::vector<std::vector<std::string>>& patterns, const XmlNode* tree) const
+{
+    if (!tree)
+        return true;
+    return std::all_of(patterns.begin(), patterns.end(),
+                       [&](const auto& pattern) { return containsChildHierarchy(tree, pattern); });
+}
+
+bool XmlNodeQueries::containsChildHierarchy(const XmlNode* tree, std::span<const std::string> pattern) const
+{
+    if (pattern.empty())
+        return true;
+    if (tree) {
+        if (const std::optional<std::string> value = valueInNode(pattern[0], *tree)) {
+            if (pattern.size() > 1 && pattern[1] == *value && containsChildHierarchy(tree, pattern.subspan(2)))
+                return true;
+            if (containsChildHierarchy(tree, pattern.subspan(1)))
+                return true;
+        }
+    }
+    const std::string* name = tree ? xmlNodeName(*tree) : nullptr;
+    if (!name || *name != pattern[0])
+        return false;
+    const auto rest = pattern.subspan(1);
+    if (rest.empty())
+        return true;
+    return std::any_of(tree->children.begin(), tree->children.end(),
+                       [&](const auto& child) { return containsChildHierarchy(child.get(), rest); });
+}
+
+double timeStringToDouble(const std::optional<std::string>& text)
+{
+    if (!text)
+        return 0;
+    const std::string& t = *text;
+    if (isDecimalNumber(t))
+        return CSVScanDouble(t).value_or(0);
+    auto colonAt = [&](std::size_t at) { return at < t.size() && t[at] == ':'; };
+    switch (t.size()) {
+    case 4:
+        return colonAt(1) ? digitsAt(t, 0, 1) * 60 + digitsAt(t, 2, 2) : -1;
+    case 5:
+        return colonAt(2) ? digitsAt(t, 0, 2) * 60 + digitsAt(t, 3, 2) : -1;
+    case 8:
+        return colonAt(2) || colonAt(5) ? digitsAt(t, 0, 2) * 3600 + digitsAt(t, 3, 2) * 60 + digitsAt(t, 6, 2) : -1;
+    case 11:
+        return colonAt(2) && colonAt(5) && colonAt(8)
+                   ? digitsAt(t, 0, 2) * 3600 + digitsAt(t, 3, 2) * 60 + digitsAt(t, 6, 2)
+                   : 0;
+    default:
+        break;
+    }
+    const double timeOfDay = digitsAt(t, 11, 2) * 3600 + digitsAt(t, 14, 2) * 60 + digitsAt(t, 17, 2);
+    switch (t.size()) {
+    case 19:
+    case 20:
+    case 25:
+        return timeOfDay;
+    case 21:
+    case 27:
+        return timeOfDay + digitsAt(t, 20, 1) / 10;
+    case 22:
+    case 28:
+        return timeOfDay + digitsAt(t, 20, 2) / 100;
+    case 23:
+    case 29:
+        return timeOfDay + digitsAt(t, 20, 3) / 1000;
+    default:
+        return -1;
+    }
+}
+
+std::string add0ToStartOfSingleNumberString(const std::string& text)
+{
+    return text.size() == 1 && isDigit(text[0]) ? "0" + text : text;
+}

@@ -1,0 +1,69 @@
+// An XML document read whole into a tree of nodes, for the importers that query provider files.
+//
+// Nodes, in document order: the document (the root, without a name), elements, texts, comments and
+// processing instructions. Decided once for every reader of the tree:
+// - character and predefined entity references are replaced ("O&apos;Brien" is one text);
+// - adjacent text, CDATA sections and references form one text node;
+// - text made only of white space is dropped; other text is kept as written (not trimmed);
+// - comments and processing instructions are nodes and count as children;
+// - attributes keep their document order.
+// Outside input is hostile: a document type declaration is refused (so no entity is declared, and
+// no external entity is ever read), and the input size, nesting depth, node count and attributes per
+// element are capped; past a cap, or on any malformed input, parsing fails with a message and no
+// tree. Any thread; a tree is a plain value once made.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::xml {
+
+enum class NodeKind { document, element, text, comment, processingInstruction };
+
+struct Attribute {
+    std::string name;
+    std::string value;
+};
+
+struct TreeNode {
+    NodeKind kind = NodeKind::document;
+    // Element: its name; text and comment: the text; processing instruction: target, blank, data;
+    // document: empty. UTF-8.
+    std::string name;
+    std::vector<Attribute> attributes;
+    std::vector<std::unique_ptr<TreeNode>> children;
+    TreeNode* parent = nullptr;
+
+    // The value of the first attribute of that name, or null.
+    const std::string* attribute(std::string_view attributeName) const;
+    // The name of the first child, or null without children.
+    const std::string* firstChildText() const;
+};
+
+struct TreeLimits {
+    std::size_t maxBytes = 256u << 20;
+    std::size_t maxDepth = 256;
+    std::size_t maxNodes = 8'000'000;
+    std::size_t maxAttributes = 4096;
+};
+
+class Tree {
+public:
+    // The tree of the bytes (UTF-8, or any encoding the declaration or a byte-order mark names), or
+    // null with the reason in error ("line N: ...").
+    static std::unique_ptr<Tree> parse(std::string_view bytes, std::string& error, const TreeLimits& limits = {});
+
+    const TreeNode& document() const { return document_; }
+    // The first element child of the document, or null.
+    const TreeNode* rootElement() const;
+    std::size_t nodeCount() const { return nodeCount_; }
+
+private:
+    TreeNode document_;
+    std::size_t nodeCount_ = 1;
+};
+
+}  // namespace platform::xml

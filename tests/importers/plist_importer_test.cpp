@@ -1,0 +1,329 @@
+#include "importers/plist_importer.h"
+
+#include "core/well_known_folders.h"
+#include "core/window_calls.h"
+#include "importers/plist_import_accessory.h"
+#include "model/timeline/labels.h"
+#include "model/timeline/time_line.h"
+#include "model/timeline/window_timeline.h"
+#include "platform/appkit/screen_service.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kXmlImportFixtures = std::string(QUILL_FIXTURES_DIR) + "/imports/";
+
+std::unique_ptr<platform::xml::Tree> treeOf(const std::string& xml)
+{
+    std::string error;
+    auto tree = platform::xml::Tree::parse(xml, error);
+    EXPECT_TRUE(tree) << error;
+    return tree;
+}
+
+// "row: start-end label/group label/group" for every instance of the timeline, rows in order.
+std::vector<std::string> describe(const Time_Line__& timeline)
+{
+    std::vector<std::string> lines;
+    for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row)
+        for (SInt32 slot = 1; slot <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++slot) {
+            auto name = CFRef<CFStringRef>::adopt(timeline.Get_Row_Name_cfStr(row));
+            double start = 0;
+            double end = 0;
+            SInt32 selected = 0;
+            timeline.Get_Instance_Info(0, row, slot, start, end, selected);
+            char times[64];
+            std::snprintf(times, sizeof times, ": %g-%g", start, end);
+            std::string line = CFStringToUTF8(name.get()) + times;
+            for (SInt32 label = 1; const xLabels_class__* each = timeline.Get_XLabel_class_Ptr_AbsPos(row, slot, label); ++label) {
+                line += " ";
+                for (CFIndex i = 0; i < CFArrayGetCount(each->c_LABELS_mut_array.get()); ++i)
+                    line += (i ? "/" : "") + CFStringToUTF8(static_cast<CFStringRef>(
+                                                 CFArrayGetValueAtIndex(each->c_LABELS_mut_array.get(), i)));
+            }
+            lines.push_back(line);
+        }
+    return lines;
+}
+
+std::string titleOf(WindowRef window)
+{
+    CFStringRef title = nullptr;
+    CopyWindowTitleAsCFString_(window, &title);
+    std::string text = title ? CFStringToUTF8(title) : std::string();
+    if (title)
+        CFRelease(title);
+    return text;
+}
+
+class PListImport : public testing::Test {
+protected:
+    PListImport() { platform::setScreenService(&screens_); }
+    ~PListImport() override
+    {
+        std::vector<Time_Line__*> timelines;
+        For_Each_Timeline([&](Time_Line__& timeline) { timelines.push_back(&timeline); });
+        for (Time_Line__* timeline : timelines) {
+            timeline->changed_since_save = 0;
+            delete timeline;
+        }
+        platform::setScreenService(nullptr);
+    }
+
+    static platform::ScriptedPrompts& prompts() { return testsupport::scriptedPrompts(); }
+    void chooseFile(const std::string& name, int separate = 0, int destination = 0)
+    {
+        platform::OpenPanelAnswer answer;
+        answer.confirmed = true;
+        answer.path = kXmlImportFixtures + name;
+        platform::AccessoryControl box;
+        box.choice = separate;
+        platform::AccessoryControl popUp;
+        popUp.choice = destination;
+        answer.accessory = {box, popUp};
+        prompts().queueOpenPanelAnswer(answer);
+    }
+    // Title → instances of every timeline window, front to back.
+    std::map<std::string, std::vector<std::string>> timelines() const
+    {
+        std::map<std::string, std::vector<std::string>> found;
+        For_Each_Timeline([&](Time_Line__& timeline) { found[titleOf(timeline.window_ref)] = describe(timeline); });
+        return found;
+    }
+
+    platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 40, 1440, 838)}}};
+};
+
+}  // namespace
+
+TEST(XmlNodeQueries, FindIdentifiersInNodesAndBelow)
+{
+    const auto tree = treeOf("<m><e id=\"7\" type=\"goal\">Header<q qualifier_id=\"140\"/></e><w>" +
+                             [] { std::string many; for (int i = 0; i < 60; ++i) many += "<k v=\"x\"/>"; return many; }() +
+                             "</w><c>TIMECODE</c><c>12</c><c>12</c></m>");
+    const XmlNode& m = *tree->rootElement();
+    const XmlNode& e = *m.children[0];
+    const XmlNodeQueries queries("OPTA", {"12"});
+    EXPECT_EQ(queries.valueForIdentifier("id", &e, 0), "7");
+    EXPECT_EQ(queries.valueForIdentifier("goal", &e, 0), "Header");
+    EXPECT_EQ(queries.valueForIdentifier("/+#id", &e, 0), "#7");
+    EXPECT_EQ(queries.valueForIdentifier("/+i", &e, 0), std::nullopt);   // three characters: an ordinary identifier
+    EXPECT_EQ(queries.valueForIdentifier("qualifier_id", &m, 0), std::nullopt);
+    EXPECT_EQ(queries.valueForIdentifier("qualifier_id", &m, -1), "140");
+    EXPECT_EQ(queries.valueForIdentifier("v", m.children[1].get(), -1), std::nullopt);   // 60 children: not searched
+    EXPECT_EQ(queries.valuesForIdentifiers({{"Label", "v"}}, m.children[1].get(), -1).size(), 60u);
+    EXPECT_EQ(queries.valuesForIdentifiers({{"Label", "c"}}, &m, -1).size(), 1u);   // "12" is an ignored key
+
+    const XmlNodeQueries custom("Champion_data_AFL__custom", {});
+    EXPECT_EQ(custom.valueForIdentifier("c", &m, 1), "12");   // TIMECODE hides nothing after it
+
+    EXPECT_TRUE(queries.doParentTagsMatch({"q", "e", "m"}, e.children[1].get()));
+    EXPECT_FALSE(queries.doParentTagsMatch({"q", "m"}, e.children[1].get()));
+    EXPECT_TRUE(queries.doChildTagsMatch({{"type", "goal"}}, &e));
+    EXPECT_TRUE(queries.doChildTagsMatch({{"e", "qualifier_id", "140"}}, &e));
+    EXPECT_FALSE(queries.doChildTagsMatch({{"e", "qualifier_id", "141"}}, &e));
+    EXPECT_FALSE(queries.doChildTagsMatch({{"e", "q", "qualifier_id", "140"}}, &e));   // q has no children to pass
+    EXPECT_FALSE(queries.doChildTagsMatch({{"type", "goal"}, {"type", "save"}}, &e));
+}
+
+TEST(XmlNodeQueries, TimeTextsGiveSeconds)
+{
+    const std::pair<std::optional<std::string>, double> cases[] = {
+        {"12:34", 754},
+        {"1:02", 62},
+        {"1:02:03", -1},
+        {"00:01:02:15", 62},
+        {"00:01:02-15", 0},
+        {"01:02:03", 3723},
+        {"2014-05-03T19:30:05.25+10:00", 19 * 3600 + 30 * 60 + 5.25},
+        {"2014-05-03T19:30:05", 70205},
+        {"2014-05-03T19:30:05.250", 70205.25},
+        {"93.5", 93.5},
+        {"", 0},
+        {std::nullopt, 0},
+        {"12345", 12345},
+        {"12-34", -1},
+        {"x:34", 34},
+    };
+    for (const auto& [text, seconds] : cases)
+        EXPECT_NEAR(timeStringToDouble(text), seconds, 1e-9) << text.value_or("(none)");
+    EXPECT_EQ(add0ToStartOfSingleNumberString("7"), "07");
+    EXPECT_EQ(add0ToStartOfSingleNumberString("17"), "17");
+}
+
+TEST_F(PListImport, OptaEventsBecomeOneTimelineWithNamesFromTheResultsFile)
+{
+    chooseFile("f24-1-2-3-eventdetails.xml");
+    PListImporter::startImportWithType("OPTA");
+    const auto made = timelines();
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(made.begin()->first, "Period 1");
+    // Rows by name, then by colour (the first team's colour first); the ignored event makes nothing.
+    EXPECT_EQ(made.begin()->second, (std::vector<std::string>{
+                                         "Riverton Goal: 718-725 Bea O'Neill/Player Goal/Event",
+                                         "Riverton Pass: 8.5-15.5 Ana Silva/Player Pass/Event",
+                                         "Riverton Period start: -2-5 Period start/Event",
+                                         "Riverton Period start: 3598-3605 Period start/Event",
+                                         "Lakeside Goal: 3898-3905 Cai Berg/Player Goal/Event",
+                                         "Lakeside Tackle: 28-35 Cai Berg/Player Tackle/Event",
+                                     }));
+    EXPECT_EQ(prompts().shown().size(), 0u);
+}
+
+TEST_F(PListImport, SeparatePeriodsOrAnExistingTimeline)
+{
+    chooseFile("f24-1-2-3-eventdetails.xml", 1);
+    PListImporter::startImportWithType("OPTA");
+    auto made = timelines();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made["Period 2"], (std::vector<std::string>{"Riverton Period start: -2-5 Period start/Event",
+                                                          "Lakeside Goal: 298-305 Cai Berg/Player Goal/Event"}));
+    EXPECT_EQ(made["Period 1"].size(), 4u);
+
+    // One period into the front timeline chosen in the panel: no new window.
+    chooseFile("f24-1-2-3-eventdetails.xml", 0, 1);
+    PListImporter::startImportWithType("OPTA");
+    made = timelines();
+    EXPECT_EQ(made.size(), 2u);
+    EXPECT_GT(made["Period 1"].size() + made["Period 2"].size(), 6u);
+}
+
+TEST_F(PListImport, DamagedFileOrMissingDescriptionLeavesNothing)
+{
+    chooseFile("damaged-events.xml");
+    prompts().queueAnswer(0);
+    prompts().queueAnswer(0);
+    PListImporter::startImportWithType("OPTA");
+    ASSERT_EQ(prompts().shown().size(), 2u);
+    EXPECT_EQ(prompts().shown()[0].alert.messageText, "incompatible file - does not contain XML");
+    EXPECT_EQ(prompts().shown()[1].alert.messageText, "The document 'damaged-events.xml' could not be opened.");
+    EXPECT_TRUE(timelines().empty());
+
+    prompts().reset();
+    prompts().queueAnswer(0);
+    PListImporter::startImportWithType("No_such_type");
+    ASSERT_EQ(prompts().shown().size(), 1u);
+    EXPECT_EQ(prompts().shown()[0].alert.messageText, "Could not find a matching plist file for the import");
+    EXPECT_TRUE(prompts().shownOpenPanels().empty());
+}
+
+TEST_F(PListImport, TheUsersDescriptionWinsOverTheShippedOne)
+{
+    const std::string folder = PListImporter::copyPathToImportPlistsFolder();
+    ASSERT_FALSE(folder.empty());
+    std::ifstream shipped(std::string(QUILL_SOURCE_DIR) + "/resources/imports/OPTA_import.plist");
+    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::size_t label = text.find("<string>Period </string>");
+    ASSERT_NE(label, std::string::npos);
+    text.replace(label, 24, "<string>Half </string>");
+    const std::string own = folder + "/OPTA_import.plist";
+    std::ofstream(own) << text;
+    chooseFile("f24-1-2-3-eventdetails.xml");
+    PListImporter::startImportWithType("OPTA");
+    std::filesystem::remove(own);
+    const auto made = timelines();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.begin()->first, "Half 1");
+}
+
+TEST(PListImportRecords, MergingZonesSeparatorsAndPairRenames)
+{
+    ImportDescription description;
+    description.timeIdentifier = "t";
+    description.periodIdentifier = "p";
+    ImportCode code;
+    code.parents = {"ev"};
+    code.codeNames = std::vector<ImportCodeName>{{{}, {"a", "b", "c"}}};
+    code.labels = {ImportLabelSpec{{{"Label", "d"}, {"Group", "g"}}, {}, {}, {}, {}},
+                   ImportLabelSpec{{{"Label", "list"}}, {}, std::string("Tags"), std::string(","), {}}};
+    code.mergeInstances = true;
+    code.lagTime = 10;
+    description.codes = {code};
+    description.zones = {{"Dist", {{50, "Far"}, {20, "Near"}}}};
+    ImportRenameRule pair;
+    pair.replaceTag = "b";
+    pair.withTags = std::vector<std::string>{"x"};
+    pair.subTag = ImportRenameRule::SubTag{std::string("a"), ""};
+    description.renames = {pair};
+
+    PListImporter importer("test");
+    importer.setDescription(description);
+    const auto tree = treeOf(
+        "<g><ev p=\"1\" t=\"100\" a=\"A\" b=\"B\" c=\"C\" d=\"10\" g=\"Dist\" list=\"L1,L2\" x=\"X\"/>"
+        "<ev p=\"1\" t=\"105\" a=\"A\" b=\"B\" c=\"C\" d=\"30\" g=\"Dist\" list=\"L3\"/>"
+        "<ev p=\"1\" t=\"300\" a=\"A\" b=\"B\" c=\"C\" d=\"60\" g=\"Dist\" list=\"L4\"/></g>");
+    importer.traverseXMLTree(*tree);
+    importer.renameInstances();
+    importer.mergeInstances();
+    const auto& records = importer.records();
+    ASSERT_EQ(records.size(), 2u);   // the second overlapped the first and was absorbed
+    EXPECT_EQ(records[0].startTime, 0);
+    EXPECT_EQ(records[0].endTime, 15);
+    const std::vector<ImportedLabel> merged{{"Far", "Dist"}, {"Near", "Dist"}, {"L1", "Tags"}, {"L2", "Tags"}};
+    EXPECT_EQ(*records[0].labels, merged);
+    EXPECT_EQ((*records[1].labels)[0].label, "60");   // no zone below 60
+    std::vector<std::string> codes = records[0].codeStrings;
+    EXPECT_EQ(importer.rowNameOfCodeStrings(codes), "X C");   // the pair (A, B) learned as X
+}
+
+TEST_F(PListImport, PossessionsLastUntilTheNextOneBegins)
+{
+    ImportDescription description;
+    description.timeIdentifier = "t";
+    description.periodIdentifier = "p";
+    ImportCode code;
+    code.parents = {"ev"};
+    code.codeNames = std::vector<ImportCodeName>{{{"Possession"}, {}}};
+    code.labels = {ImportLabelSpec{{{"Label", "team"}}, {}, std::string("Team"), {}, {}}};
+    code.possessionType = true;
+    code.lagTime = 5;
+    description.codes = {code};
+    PListImporter importer("test");
+    importer.setDescription(description);
+    const auto tree = treeOf("<g><kick-off p=\"1\" t=\"0\"/><ev p=\"1\" t=\"10\" team=\"A\"/><ev p=\"1\" t=\"25\" team=\"B\"/>"
+                             "<ev p=\"1\" t=\"40\" team=\"A\"/></g>");
+    importer.traverseXMLTree(*tree);
+    importer.mergeInstances();
+    ASSERT_EQ(importer.periods(), std::vector<std::string>{"1"});
+    ASSERT_TRUE(importer.createAndPopulateTimelineForPeriod("1"));
+    // Each team's row holds its possessions until the other team's begins; the source row is gone.
+    EXPECT_EQ(timelines()["Period 1"], (std::vector<std::string>{"A Possession: 10-25", "A Possession: 40-45",
+                                                                 "B Possession: 25-40"}));
+}
+
+TEST_F(PListImport, AccessoryOffersNewFrontAndEachShownTimeline)
+{
+    PListImporterAccessoryViewController empty;
+    empty.populateTimelineMenu();
+    EXPECT_EQ(empty.menuTitles(), std::vector<std::string>{"New"});
+    EXPECT_FALSE(empty.view()[1].enabled);
+
+    WindowRef window = newTimelineWindow();
+    ASSERT_TRUE(window);
+    SetWindowTitleWithCFString_(window, CFSTR("/matches/Final.TLcodes"));
+    ShowWindow_(window);
+    PListImporterAccessoryViewController accessory;
+    accessory.populateTimelineMenu();
+    EXPECT_EQ(accessory.menuTitles(), (std::vector<std::string>{"New", "Front", "Final"}));
+    platform::AccessoryView answer = accessory.view();
+    EXPECT_TRUE(answer[1].enabledIn(answer));
+    for (int choice : {1, 2}) {
+        answer[1].choice = choice;
+        accessory.takeAnswer(answer);
+        EXPECT_EQ(accessory.destinationTimeline(), window);
+    }
+    answer[0].choice = 1;
+    EXPECT_FALSE(answer[1].enabledIn(answer));   // one timeline per period: no destination to choose
+    accessory.takeAnswer(answer);
+    EXPECT_TRUE(accessory.useSeparateTimelinePerPeriod());
+    delete timelineOfWindow(window);
+    EXPECT_EQ(accessory.destinationTimeline(), nullptr);   // closed meanwhile
+}

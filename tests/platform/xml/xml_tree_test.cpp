@@ -1,0 +1,106 @@
+#include "platform/xml/xml_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using platform::xml::NodeKind;
+using platform::xml::Tree;
+using platform::xml::TreeLimits;
+using platform::xml::TreeNode;
+
+namespace {
+
+std::string fixture(const char* name)
+{
+    std::ifstream in(std::string(QUILL_FIXTURES_DIR) + "/imports/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string childNames(const TreeNode& node)
+{
+    std::string names;
+    for (const auto& child : node.children)
+        names += (names.empty() ? "" : "|") + child->name;
+    return names;
+}
+
+}  // namespace
+
+TEST(XmlTree, KeepsTheDecidedShapeOfADocument)
+{
+    std::string error;
+    const auto tree = Tree::parse(fixture("tree_decisions.xml"), error);
+    ASSERT_TRUE(tree) << error;
+    const TreeNode* game = tree->rootElement();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->name, "Game");
+    ASSERT_EQ(game->attributes.size(), 3u);
+    EXPECT_EQ(game->attributes[0].name, "id");
+    EXPECT_EQ(game->attributes[2].value, "Riverton");
+    EXPECT_EQ(*game->attribute("type"), "goal");
+    EXPECT_EQ(game->attribute("none"), nullptr);
+
+    // The comment is a child; white space between elements is not.
+    EXPECT_EQ(childNames(*game), " kick-off |Player|Note|Event|Spaced");
+    EXPECT_EQ(game->children[0]->kind, NodeKind::comment);
+    // Entities replaced; text, CDATA and references joined into one node.
+    EXPECT_EQ(*game->children[1]->firstChildText(), "O'Brien");
+    ASSERT_EQ(game->children[2]->children.size(), 1u);
+    EXPECT_EQ(*game->children[2]->firstChildText(), "half <time> A&B");
+
+    const TreeNode& event = *game->children[3];
+    EXPECT_EQ(event.attributes[1].name, "z");  // document order, not sorted
+    ASSERT_EQ(event.children.size(), 2u);
+    EXPECT_EQ(event.children[0]->kind, NodeKind::processingInstruction);
+    EXPECT_EQ(event.children[0]->name, "mark here");
+    EXPECT_EQ(event.children[1]->firstChildText(), nullptr);
+    EXPECT_EQ(event.children[1]->parent, &event);
+    EXPECT_EQ(*game->children[4]->firstChildText(), "  keep me  ");
+}
+
+TEST(XmlTree, RefusesHostileAndMalformedInput)
+{
+    struct Case {
+        const char* what;
+        std::string xml;
+        TreeLimits limits;
+    };
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep = "<a>" + deep + "</a>";
+    std::string manyAttributes = "<a";
+    for (int i = 0; i < 5000; ++i)
+        manyAttributes += " a" + std::to_string(i) + "=\"1\"";
+    manyAttributes += "/>";
+    const Case cases[] = {
+        {"internal entity bomb",
+         "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><r>&b;</r>", {}},
+        {"external entity", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>", {}},
+        {"undeclared entity", "<r>&x;</r>", {}},
+        {"nesting past the cap", deep, {}},
+        {"attributes past the cap", manyAttributes, {}},
+        {"nodes past the cap", "<r><a/><b/><c/></r>", {.maxNodes = 3}},
+        {"input past the cap", "<r>0123456789</r>", {.maxBytes = 8}},
+        {"unclosed element", "<r><a></r>", {}},
+        {"no root element", "<!-- only -->", {}},
+        {"empty input", "", {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Tree::parse(c.xml, error, c.limits)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(XmlTree, ReadsTheEncodingTheDocumentNames)
+{
+    std::string error;
+    const auto latin = Tree::parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>M\xfcller</r>", error);
+    ASSERT_TRUE(latin) << error;
+    EXPECT_EQ(*latin->rootElement()->firstChildText(), "M\xc3\xbcller");
+}
