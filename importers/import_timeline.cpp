@@ -116,27 +116,3 @@ void ImportTimeline::destroy()
     }
     window_ = nullptr;
 }
-
-SInt32 Tidy_up_Timeline_after_import_TL(WindowRef window, SInt32 sortRows)
-{
-    Time_Line__* model = timelineOfWindow(window);
-    if (!model)
-        return -1;
-    model->Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(0);
-    model->DeleteInstancesIfTheyAreTooSmall();
-    for (SInt32 row = 1; row <= model->Number_Code_Rows(); ++row)
-        model->Sort_Row_Instances_by_start_time(row);
-    if (model->movie_duration <= 0)
-        model->Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    if (sortRows == 1)
-        model->Sort_TiLi_Rows_by_Name();
-    // The whole length in view, the play head at its start.
-    double start = 0;
-    double play = 0;
-    double end = model->Get_Source_Movie_or_Fake_Duration_secs();
-    model->Set_Movie_Times(start, play, end, 0);
-    TIMELINE__window_calls().reposition_scroll_bars(*model);
-    TIMELINE__window_calls().update_window(*model);
-    SetWindowAlpha_(window, 1.0f);
-    return 0;
-}

@@ -51,8 +51,3 @@ private:
 // none; 0 when none could be added.
 SInt32 rowNamedOrAdded(Time_Line__& timeline, CFStringRef name);
 
-// The tidy step after an import (-1 when the window is no timeline window, else 0): separates
-// selected overlapping instances, deletes instances not longer than 1e-6 s, sorts every row's
-// instances, gives a timeline without a movie a length up to its latest end, sorts the rows by name
-// when sortRows is 1, shows the whole length, redraws the window and makes it fully opaque.
-SInt32 Tidy_up_Timeline_after_import_TL(WindowRef window, SInt32 sortRows);

@@ -5,6 +5,7 @@
 #include "core/translation.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/import_timeline.h"
+#include "importers/imported_items.h"
 #include "platform/cf/dictionary.h"
 
 #include <memory>
@@ -65,7 +66,7 @@ void Importer_XB::f_confirmImport()
 
 void Importer_XB::f_tidyTimelineAfterImport(ImportTimeline& timeline)
 {
-    Tidy_up_Timeline_after_import_TL(timeline.window(), 0);
+    Tidy_up_Timeline_after_import_TL(timeline.window(), false);
 }
 
 void Importer_XB::f_resizeTimelineForBestFit(ImportTimeline& timeline)

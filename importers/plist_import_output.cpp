@@ -3,6 +3,7 @@
 
 #include "core/window_calls.h"
 #include "importers/import_timeline.h"
+#include "importers/imported_items.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
@@ -153,7 +154,7 @@ void PListImporter::populateTimeline(WindowRef window, long period)
     addInstances(*timeline, period);
     for (const std::string& name : possessionRowNames)
         setupPossessionRow(name, *timeline);
-    Tidy_up_Timeline_after_import_TL(window, 1);
+    Tidy_up_Timeline_after_import_TL(window, true);
 
     const NSRect visible = mainVisibleFrame();
     if (!c_windowCascadePoint)
