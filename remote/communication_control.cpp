@@ -1,0 +1,110 @@
+#include "remote/communication_control.h"
+
+#include "platform/appkit/timer.h"
+#include "remote/inbound_server.h"
+#include "remote/outbound_connections.h"
+#include "ui/preference_store.h"
+
+namespace {
+
+constexpr int kMinimumStoredPassword = 6;
+
+struct Applied {
+    bool first = true;
+    bool killAll = false;
+    bool disableOutbound = false;
+    bool useAmx = false;
+    int port = 0;
+};
+
+Applied& applied()
+{
+    static Applied state;
+    return state;
+}
+
+CFRef<NSTimer*>& resyncTimer()
+{
+    static CFRef<NSTimer*> timer;
+    return timer;
+}
+
+bool flag(CFStringRef key)
+{
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), key);
+}
+
+void startServer()
+{
+    COMM_server_WX::sharedManager().start_server();
+}
+
+void stopServer()
+{
+    COMM_server_WX::sharedManager().quit_server();
+}
+
+void setTimer(bool on)
+{
+    if (on)
+        COMM__run_timer();
+    else
+        COMM__quit_timer();
+}
+
+}  // namespace
+
+void COMM__run_timer(double seconds)
+{
+    if (resyncTimer())
+        return;
+    resyncTimer() = CFRef<NSTimer*>::retain(
+        NSTimer::scheduledTimerWithTimeInterval(seconds, true, [](NSTimer*) { COMM__client_connections().check_connections(); }));
+}
+
+void COMM__quit_timer()
+{
+    if (resyncTimer())
+        resyncTimer()->invalidate();
+    resyncTimer() = {};
+}
+
+bool COMM__timer_is_running()
+{
+    return static_cast<bool>(resyncTimer());
+}
+
+int COMM__handle_preferences()
+{
+    const std::string password =
+        CFStringToUTF8(Quillmatch_Preferences::string_forPane_withKey(CFSTR("Communication"), CFSTR("server_password")));
+    if (password.size() < kMinimumStoredPassword)
+        return 0;
+    Applied& last = applied();
+    const bool killAll = flag(CFSTR("kill_all"));
+    const bool disableOutbound = flag(CFSTR("disable_outbound"));
+    const bool useAmx = flag(CFSTR("use_amx"));
+    const int port = Quillmatch_Preferences::int_forPane_withKey(CFSTR("Communication"), CFSTR("server_port"));
+    const bool timerWanted = !disableOutbound && !useAmx;
+    if (killAll) {
+        if (last.first || !last.killAll) {
+            setTimer(false);
+            stopServer();
+        }
+    } else {
+        if (!last.first && !last.killAll && port != last.port && COMM_server_WX::sharedManager().is_running())
+            stopServer();
+        startServer();
+        if (last.first || last.killAll || disableOutbound != last.disableOutbound || useAmx != last.useAmx)
+            setTimer(timerWanted);
+    }
+    COMM__client_connections().check_connections();
+    last = {false, killAll, disableOutbound, useAmx, port};
+    return 0;
+}
+
+void COMM__quit()
+{
+    COMM__quit_timer();
+    stopServer();
+}
