@@ -5,9 +5,32 @@
 #include "remote/outbound_connections.h"
 #include "ui/preference_store.h"
 
+int g_COMM_update_sending_time = 60;
+
 namespace {
 
 constexpr int kMinimumStoredPassword = 6;
+
+struct Ticks {
+    int count = 0;
+    std::function<void()> observer;
+};
+
+Ticks& ticks()
+{
+    static Ticks state;
+    return state;
+}
+
+void tick()
+{
+    if (ticks().observer)
+        ticks().observer();
+    if (++ticks().count >= g_COMM_update_sending_time) {
+        ticks().count = 0;
+        COMM__client_connections().check_connections();
+    }
+}
 
 struct Applied {
     bool first = true;
@@ -54,12 +77,16 @@ void setTimer(bool on)
 
 }  // namespace
 
-void COMM__run_timer(double seconds)
+void COMM__run_timer()
 {
-    if (resyncTimer())
+    if (resyncTimer() || flag(CFSTR("disable_outbound")))
         return;
-    resyncTimer() = CFRef<NSTimer*>::retain(
-        NSTimer::scheduledTimerWithTimeInterval(seconds, true, [](NSTimer*) { COMM__client_connections().check_connections(); }));
+    resyncTimer() = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(1, true, [](NSTimer*) { tick(); }));
+}
+
+void COMM__setTimerTickObserver(std::function<void()> observer)
+{
+    ticks().observer = std::move(observer);
 }
 
 void COMM__quit_timer()
