@@ -103,21 +103,22 @@ bool COMM__timer_is_running()
 
 int COMM__handle_preferences()
 {
+    Applied& last = applied();
+    const bool killAll = flag(CFSTR("kill_all"));
+    // With everything off and nothing started, the password (in the keychain) is not needed yet.
+    if (killAll && (last.first || last.killAll))
+        return 0;
     const std::string password =
         CFStringToUTF8(Quillmatch_Preferences::string_forPane_withKey(CFSTR("Communication"), CFSTR("server_password")));
     if (password.size() < kMinimumStoredPassword)
         return 0;
-    Applied& last = applied();
-    const bool killAll = flag(CFSTR("kill_all"));
     const bool disableOutbound = flag(CFSTR("disable_outbound"));
     const bool useAmx = flag(CFSTR("use_amx"));
     const int port = Quillmatch_Preferences::int_forPane_withKey(CFSTR("Communication"), CFSTR("server_port"));
     const bool timerWanted = !disableOutbound && !useAmx;
     if (killAll) {
-        if (last.first || !last.killAll) {
-            setTimer(false);
-            stopServer();
-        }
+        setTimer(false);
+        stopServer();
     } else {
         if (!last.first && !last.killAll && port != last.port && COMM_server_WX::sharedManager().is_running())
             stopServer();

@@ -93,9 +93,14 @@ bool loadEntry(int n)
         return false;
     }
     std::string password;
-    if (*remember)
+    if (*remember) {
+        // An older file held the digest in the clear: it is used, and moves to the keychain at the next save.
+        const std::optional<std::string> clear = stringValue("Password", n);
         if (NSString* stored = KQKeychainGetPassword(cf(kKeychainService).get(), account(*url, static_cast<int>(*port)).get()))
             password = CFStringToUTF8(stored);
+        else if (clear)
+            password = *clear;
+    }
     COMM__client_connections().add_connection(*url, static_cast<int>(*port), password, *timeout, *record, *remember);
     return true;
 }

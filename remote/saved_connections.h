@@ -3,7 +3,8 @@
 // "Connection_Record_%d", "Connection_Remember_%d", "Connection_Bonjour_%d" false) and
 // "Communication Version" 1.0. A remembered password digest is kept in the keychain (service
 // "Quillmatch connections", account "host:port"), never in the defaults: their
-// "Connection_Password_%d" stays empty. Main thread.
+// "Connection_Password_%d" is written empty (a digest that an older file holds there is read when
+// the keychain has none). Main thread.
 #pragma once
 
 // Adds the saved connections to the connection list; reading stops at the first entry with a

@@ -66,4 +66,24 @@ TEST_F(SavedConnectionsTest, HandEnteredConnectionsRoundTripWithPasswordsInTheKe
     EXPECT_EQ(list.num_connections(), 0);
 }
 
+TEST_F(SavedConnectionsTest, AnOlderFilesDigestIsReadWhileTheKeychainHasNone)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const double port = 9093, timeout = 1;
+    defaults->setObject_forKey(kCFBooleanFalse, CFSTR("Connection_Bonjour_0"));
+    defaults->setObject_forKey(CFSTR("10.0.0.7"), CFSTR("Connection_URL_0"));
+    defaults->setObject_forKey(CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &port)).get(), CFSTR("Connection_Port_0"));
+    defaults->setObject_forKey(CFSTR("5ebe2294ecd0e0f08eab7690d2a6ee69"), CFSTR("Connection_Password_0"));
+    defaults->setObject_forKey(CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &timeout)).get(), CFSTR("Connection_Timeout_0"));
+    defaults->setObject_forKey(kCFBooleanFalse, CFSTR("Connection_Record_0"));
+    defaults->setObject_forKey(kCFBooleanTrue, CFSTR("Connection_Remember_0"));
+    COMM__loadConnections();
+    EXPECT_EQ(valuesAt(0), "10.0.0.7:9093 5ebe2294ecd0e0f08eab7690d2a6ee69 1.0 remember");
+    COMM__saveConnections();
+    EXPECT_TRUE(CFEqual(defaults->objectForKey(CFSTR("Connection_Password_0")), CFSTR("")));
+    std::string stored;
+    EXPECT_EQ(keychain_.find("Quillmatch connections", "10.0.0.7:9093", &stored), platform::KeychainResult::success);
+    EXPECT_EQ(stored, "5ebe2294ecd0e0f08eab7690d2a6ee69");
+}
+
 }  // namespace
