@@ -138,6 +138,7 @@
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/window_groups.h"
 #include "settings/preferences_window.h"
+#include "settings/communication_window.h"
 #include "timeline/window/window_placement.h"
 #include "ui/best_screen.h"
 #include "ui/window_kind.h"
@@ -285,7 +286,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {39, nullptr, "Show labels tree...", [] { LABELS_TREE__MASTER_LIST___Show_Linked_Window__y703(); }, false},
     {40, nullptr, "Instance labels...", [] { DoMenu_Handle_Edit_XLabels_Instance_Window(); }, false},
     {41, nullptr, "Instance note...", [] { Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(nullptr); }, false},
-    {42, nullptr, "Communication window", nullptr, false},
+    {42, nullptr, "Communication window", [] { COMM__Communication_window(); }, false},
     {43, nullptr, "Find", openFindWindow, false},
     {44, nullptr, "Equalize track times", [] { DoMenu_Equalize_Track_Times(); }, false},
     {45, nullptr, "Remove tracks except video and audio", [] { Do_Menu__Remove_tracks_except_video_and_audio(); }, false},

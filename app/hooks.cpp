@@ -13,6 +13,7 @@
 #include "app/preference_flags.h"
 #include "app/quitting.h"
 #include "app/movies_hotkey_pane.h"
+#include "app/remote_communication.h"
 #include "app/remote_panes.h"
 #include "app/script_runs.h"
 #include "app/standard_preferences_file.h"
@@ -136,6 +137,7 @@ void registerHooks()
                                  }};
     registerScriptRuns();
     registerRemotePreferencePanes();
+    registerRemoteCommunication();
     registerMoviesHotkeyPane();
     registerFlagHotkeyRecorder();
 

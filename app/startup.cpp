@@ -10,6 +10,7 @@
 #include "movie/distributed_movie_link.h"
 #include "app/event_pumping.h"
 #include "app/event_sending.h"
+#include "app/remote_communication.h"
 #include "app/hooks.h"
 #include "app/main_menu.h"
 #include "diagnostics/activity_log.h"
@@ -158,6 +159,7 @@ SInt32 startup_application()
     Enable_Screen_Updates(kAllLevels);
     Move_ALL_Windows_below_toolbar_If_Necessary();
     Do_LATE_STARTUP_procedures();
+    COMM__startCommunication();
     g_CURSOR__STOP_changes = 0;
     g_current_cursor_shape = -1;
     g_MSG_use_NSAlert = 0;

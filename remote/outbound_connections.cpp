@@ -21,6 +21,17 @@ COMM__transport& transport()
     return registered;
 }
 
+COMM__transport& synchroniser()
+{
+    static COMM__transport registered;
+    return registered;
+}
+
+bool communicationFlag(CFStringRef key)
+{
+    return Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Communication"), key);
+}
+
 bool sameHost(const std::optional<std::string>& a, const std::string& b)
 {
     return a && strcasecmp(a->c_str(), b.c_str()) == 0;
@@ -120,12 +131,58 @@ void COMM__connections::suspend(int id, bool suspended)
             connection.suspended = suspended;
 }
 
+void COMM__connections::setSynchroniser(COMM__transport sender)
+{
+    synchroniser() = std::move(sender);
+}
+
 void COMM__connections::set_time_difference(const std::string& url, int port, double difference)
 {
     if (COMM__connection* connection = find(url, port)) {
-        connection->timeDifference = difference;
+        if (!connection->synced || difference < connection->timeDifference)
+            connection->timeDifference = difference;
         connection->synced = true;
     }
+}
+
+void COMM__connections::no_sync(const std::string& url, int port)
+{
+    if (COMM__connection* connection = find(url, port))
+        connection->synced = false;
+}
+
+int COMM__connections::get_time_difference(const std::string& url, int port, double& difference) const
+{
+    const COMM__connection* connection = const_cast<COMM__connections*>(this)->find(url, port);
+    if (!connection)
+        return 2;
+    if (!connection->synced)
+        return 1;
+    difference = connection->timeDifference;
+    return 0;
+}
+
+void COMM__connections::add_error(const std::optional<std::string>& error, const std::string& url, int port)
+{
+    if (COMM__connection* connection = find(url, port))
+        connection->error = error;
+}
+
+std::optional<std::string> COMM__connections::get_error(int index) const
+{
+    if (index < 0 || index >= num_connections())
+        return std::nullopt;
+    return connections_[static_cast<size_t>(index)].error;
+}
+
+void COMM__connections::check_connections()
+{
+    if (communicationFlag(CFSTR("kill_all")) || communicationFlag(CFSTR("disable_outbound")) || communicationFlag(CFSTR("use_amx")))
+        return;
+    for (const COMM__connection& connection : connections_)
+        if (connection.url && !connection.suspended && synchroniser())
+            synchroniser()({*connection.url, connection.port, connection.password, connection.timeout, connection.timeDifference,
+                            "SYNC", {}, connection.synced, connection.record});
 }
 
 void COMM__connections::sendRecordCommand(const std::string& command, const std::string& movieURL, bool recordPeersOnly)
@@ -151,7 +208,7 @@ void COMM__connections::send(const COMM__connection& connection, const std::stri
 {
     if (transport())
         transport()({*connection.url, connection.port, connection.password, connection.timeout, connection.timeDifference,
-                     command, info});
+                     command, info, connection.synced, connection.record});
 }
 
 void COMM__connections::send_Packet_Code(const std::string& message)

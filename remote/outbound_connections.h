@@ -25,6 +25,7 @@ struct COMM__connection {
     bool synced = false;    // a time difference has been measured
     double timeDifference = 0;
     bool suspended = false;
+    std::optional<std::string> error;   // the last error met, none after a success
 };
 
 // What get_connection_values hands out.
@@ -49,6 +50,8 @@ struct COMM__request {
     double timeDifference = 0;
     std::string command;
     std::string info;
+    bool synced = false;
+    bool record = false;
 };
 using COMM__transport = std::function<void(const COMM__request&)>;
 
@@ -65,8 +68,19 @@ public:
     int remove_connection_id(int id);
     int get_id(int index) const;
     void suspend(int id, bool suspended);
-    // The measured difference of the peer's clock; the connection counts as synchronised.
+    // The measured difference of the peer's clock, kept while smaller than the one stored; the
+    // connection counts as synchronised.
     void set_time_difference(const std::string& url, int port, double difference);
+    // The connection is no longer synchronised.
+    void no_sync(const std::string& url, int port);
+    // 0 with the difference; 1 when not synchronised; 2 without such a connection.
+    int get_time_difference(const std::string& url, int port, double& difference) const;
+    // The connection's last error (none clears it).
+    void add_error(const std::optional<std::string>& error, const std::string& url, int port);
+    std::optional<std::string> get_error(int index) const;
+    // Synchronises every connection that has an address and is not suspended, unless "kill_all",
+    // "disable_outbound" or "use_amx" is set.
+    void check_connections();
 
     // Whether recording commands could go out: outbound sending is not switched off ("kill_all",
     // "disable_outbound") and a connection with an address takes them.
@@ -85,6 +99,8 @@ public:
 
     // Where sent commands go; none: nowhere.
     static void setTransport(COMM__transport transport);
+    // Where synchronisation requests go (url, port, password, timeout, record); none: nowhere.
+    static void setSynchroniser(COMM__transport synchroniser);
 
 private:
     COMM__connection* find(const std::string& url, int port);

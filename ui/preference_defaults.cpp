@@ -95,6 +95,7 @@ constexpr Default kCommunication[] = {
     NO_("disable_inbound"),
     NO_("disable_bonjour"),
     NO_("use_amx"),
+    NO_("compatible_messages"),
     YES_("kill_all"),
     integer("camera", 1),
 };

@@ -163,6 +163,13 @@ bool holdsSecrets(CFStringRef pane)
                        [pane](const SecretKey& secret) { return CFEqual(pane, cfString(secret.pane)); });
 }
 
+bool isSecret(CFStringRef pane, CFStringRef key)
+{
+    return std::any_of(std::begin(kSecretKeys), std::end(kSecretKeys), [pane, key](const SecretKey& secret) {
+        return CFEqual(pane, cfString(secret.pane)) && CFEqual(key, cfString(secret.key));
+    });
+}
+
 CFStringRef updateChecksKey()
 {
     return CFSTR("automaticallyCheckForUpdates");
@@ -487,7 +494,10 @@ CFMutableDictionaryRef Quillmatch_Preferences::dictionaryForPane(CFStringRef nam
 
 CFTypeRef Quillmatch_Preferences::objectForPane_withKey(CFStringRef pane, CFStringRef key) const
 {
-    CFDictionaryRef values = dictionaryForPane(pane);
+    // Reading another key of a pane that holds passwords does not reach the keychain.
+    CFDictionaryRef values = !pane || !key || isSecret(pane, key) || !group_
+                                 ? dictionaryForPane(pane)
+                                 : static_cast<CFDictionaryRef>(CFDictionaryGetValue(group_, pane));
     return values && key ? CFDictionaryGetValue(values, key) : nullptr;
 }
 

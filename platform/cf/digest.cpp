@@ -1,10 +1,59 @@
 #include "platform/cf/digest.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+namespace {
+
+QByteArray array(std::string_view bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string bytesOf(const QByteArray& array)
+{
+    return std::string(array.constData(), static_cast<std::size_t>(array.size()));
+}
+
+}  // namespace
 
 std::string MD5HexDigest(std::string_view bytes)
 {
-    const QByteArray digest = QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                                       QCryptographicHash::Md5);
-    return digest.toHex().toStdString();
+    return QCryptographicHash::hash(array(bytes), QCryptographicHash::Md5).toHex().toStdString();
+}
+
+std::string HMACSHA256(std::string_view key, std::string_view message)
+{
+    return bytesOf(QMessageAuthenticationCode::hash(array(message), array(key), QCryptographicHash::Sha256));
+}
+
+std::string PBKDF2SHA256(std::string_view password, std::string_view salt, int iterations, std::size_t length)
+{
+    return bytesOf(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, array(password), array(salt), iterations,
+                                                      static_cast<quint64>(length)));
+}
+
+std::string SecureRandomBytes(std::size_t count)
+{
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    return bytes;
+}
+
+bool ConstantTimeEqual(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+std::string HexText(std::string_view bytes)
+{
+    return array(bytes).toHex().toStdString();
 }

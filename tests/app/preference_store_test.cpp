@@ -83,7 +83,7 @@ TEST_F(PreferenceStore, FirstStartWritesExactlyTheDefaultsWithTheirTypes)
         const char* pane;
         CFIndex keys;
     };
-    for (KeyCount expected : {KeyCount{"General", 7}, {"Capture", 19}, {"Communication", 14}, {"Labels", 4},
+    for (KeyCount expected : {KeyCount{"General", 7}, {"Capture", 19}, {"Communication", 15}, {"Labels", 4},
                               {"Edit_list", 12}, {"Overlay text", 27}, {"Palisade", 23}, {"Apple_remote", 27},
                               {"Fenwy_remote", 1}, {"Drawing", 3}, {"Windows", 4}, {"Movies", 24}, {"Flagging", 0},
                               {"Timeline", 9}, {"Spreadsheet", 3}, {"Matrix", 6}, {"Web", 2}, {"Imports", 0},
@@ -109,6 +109,7 @@ TEST_F(PreferenceStore, FirstStartWritesExactlyTheDefaultsWithTheirTypes)
         {"Capture", "quick_capture_file_name", Kind::text, 0, ""},
         {"Communication", "server_port", Kind::integer, 9093, nullptr},
         {"Communication", "server_password", Kind::text, 0, ""},
+        {"Communication", "compatible_messages", Kind::boolean, 0, nullptr},
         {"Labels", "Show_groups", Kind::boolean, 1, nullptr},
         {"Edit_list", "XML_file_name", Kind::text, 0, "XML edit list.xml"},
         {"Overlay text", "Full_screen_time_window_size", Kind::real, 5.0, nullptr},

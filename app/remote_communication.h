@@ -1,0 +1,9 @@
+// Remote communication in the application: what received commands do (code buttons, capture),
+// where its errors and log lines are shown and the quit step; at start-up the UDP transport of the
+// outbound connections and the reaction to the Communication preferences. Main thread.
+#pragma once
+
+// Registers the above; called once while the hooks are registered.
+void registerRemoteCommunication();
+// Installs the transport and applies the Communication preferences, now and whenever they change.
+void COMM__startCommunication();

@@ -1,0 +1,73 @@
+#include "remote/communication_errors.h"
+
+#include "core/translation.h"
+#include "platform/appkit/main_queue.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+struct Displays {
+    std::mutex mutex;
+    COMM__message_display errors;
+    COMM__message_display log;
+};
+
+Displays& displays()
+{
+    static Displays registered;
+    return registered;
+}
+
+void post(COMM__message_display Displays::*which, const std::string& text)
+{
+    dispatch_async_main([which, text] {
+        COMM__message_display display;
+        {
+            const std::lock_guard lock(displays().mutex);
+            display = displays().*which;
+        }
+        if (display)
+            display(text);
+        else
+            COMM__show_communication_error2(text);
+    });
+}
+
+}  // namespace
+
+void COMM__setErrorDisplay(COMM__message_display display)
+{
+    const std::lock_guard lock(displays().mutex);
+    displays().errors = std::move(display);
+}
+
+void COMM__setLogDisplay(COMM__message_display display)
+{
+    const std::lock_guard lock(displays().mutex);
+    displays().log = std::move(display);
+}
+
+void COMM__show_communication_error(const std::string& text)
+{
+    post(&Displays::errors, text);
+}
+
+void COMM__show_translated_communication_error(const std::string& english)
+{
+    dispatch_async_main([english] {
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(english));
+        COMM__show_communication_error(CFStringToUTF8(KQTranslate(text.get(), CFSTR("communication window"))));
+    });
+}
+
+void COMM__show_communication_error2(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void COMM__log_line(const std::string& text)
+{
+    post(&Displays::log, text);
+}

@@ -1,0 +1,69 @@
+// The server of this copy (the server object): one UDP listener on the "server_port" of the
+// Communication preferences, on the main thread. Each request is read, its sender checked against
+// the contact log (blocked and suspended senders get no reply) and against the server password,
+// logged, answered with an acknowledgement or an error, and acted on through the inbound actions
+// that the application registers. Every sender needs the password, this machine's own included.
+// Main thread.
+#pragma once
+
+#include "remote/contact_log.h"
+#include "remote/message_auth.h"
+#include "remote/messages.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::net {
+class UdpListener;
+}
+
+// What received commands do; each may be empty.
+struct COMM__inbound_actions {
+    std::function<void(const std::string& codeMessage)> codeMessage;   // press or release a code button
+    std::function<void()> quickStart;
+    std::function<void()> quickStop;
+    std::function<void()> resume;
+    std::function<void()> pause;
+    std::function<void()> update;
+};
+void COMM__setInboundActions(COMM__inbound_actions actions);
+
+// The digest of the server password stored in the Communication preferences ("server_password",
+// kept enciphered); empty when none is stored.
+std::string COMM__server_password_digest();
+
+class COMM_server_WX {
+public:
+    COMM_server_WX();
+    ~COMM_server_WX();
+    static COMM_server_WX& sharedManager();
+
+    // Listens on the preference's port (or the port given); false when the port cannot be bound.
+    // A running server is left as it is ("start_server: Socket still running").
+    bool start_server(std::optional<int> port = std::nullopt);
+    void quit_server();
+    bool is_running() const;
+    int listening_port() const;
+
+    // What one datagram from the address at the calendar time `now` gets: the reply (none when
+    // nothing is answered), then the action, run once the reply has gone.
+    struct Outcome {
+        std::optional<std::string> reply;
+        std::function<void()> action;
+    };
+    Outcome server_received(std::string_view datagram, const std::string& address, double now);
+
+    COMM_log_WX& log() { return log_; }
+
+private:
+    // Whether the sender proved the password; otherwise *refusal holds the error to answer.
+    bool authenticated(std::string_view text, const COMM__received_request& request, const std::string& address, double now,
+                       std::string* key, std::string* nonce, std::string* refusal);
+
+    std::unique_ptr<platform::net::UdpListener> server_socket;
+    COMM_log_WX log_;
+    COMM__nonce_cache nonces_;
+};

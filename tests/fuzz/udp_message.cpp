@@ -1,0 +1,28 @@
+// Datagrams from the network: the server reads any bytes without harm (enciphered or plain, signed
+// or not) and answers at most one datagram's worth; a sender judges any reply without harm.
+#include "platform/cf/cf.h"
+#include "platform/net/udp.h"
+#include "remote/inbound_server.h"
+#include "remote/udp_transport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    NSAutoreleasePool pool;
+    const std::string_view datagram(reinterpret_cast<const char*>(data), std::min(size, platform::net::kMaxDatagram));
+    static COMM_server_WX server;
+    const COMM_server_WX::Outcome outcome = server.server_received(datagram, "10.0.0.2", 1.8e9);
+    if (outcome.reply && outcome.reply->size() > platform::net::kMaxDatagram)
+        std::abort();
+    COMM__outgoing sent;
+    sent.key = std::string(32, 'k');
+    sent.nonce = "000000000000000000000000";
+    const COMM__reply reply = COMM__judge_reply_to(datagram, sent);
+    if (reply.result == 0 && reply.message.size() != 0)
+        std::abort();
+    return 0;
+}
