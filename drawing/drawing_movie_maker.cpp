@@ -126,6 +126,7 @@ void KQDrawingMovieMakerThread::start()
 
 void KQDrawingMovieMakerThread::main()
 {
+    NSAutoreleasePool pool;
     if (!error_) {
         if (cancelled_)
             error_ = CFRef<CFErrorRef>::adopt(createError(kCFErrorDomainCocoa, kNSUserCancelledError, nullptr));
@@ -158,9 +159,12 @@ void KQDrawingMovieMakerThread::populateMovie()
             error_ = CFRef<CFErrorRef>::adopt(createError(kCFErrorDomainCocoa, kNSUserCancelledError, nullptr));
             return;
         }
-        const auto image = CFRef<CGImageRef>::adopt(snapshotter ? snapshotter->createImageAtTime(time) : nullptr);
         const SInt64 before = writer.duration();
-        writer.addImage(image.get(), kDrawingMovieFrameDuration);
+        {
+            NSAutoreleasePool framePool;
+            const auto image = CFRef<CGImageRef>::adopt(snapshotter ? snapshotter->createImageAtTime(time) : nullptr);
+            writer.addImage(image.get(), kDrawingMovieFrameDuration);
+        }
         updatePercentComplete(time / total);
         if (writer.duration() <= before) {
             fail(codecErrorText_.get());

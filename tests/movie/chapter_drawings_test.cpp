@@ -216,7 +216,7 @@ TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
         EXPECT_EQ(frame.pixel(1, 1), kGreyARGB) << "outside the ellipse";
     }
     const auto sizeless = CFRef<KQDrawing*>::adopt(KQDrawing::make());
-    sizeless->setSize(CGSizeZero);
+    sizeless->setSize(CGSizeMake(0, 0));
     const auto nothing = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(sizeless.get(), true, true);
     EXPECT_EQ(nothing->createImageAtTime(0), nullptr);
 }
