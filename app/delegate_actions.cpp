@@ -37,6 +37,8 @@
 #include "moviewindow/window_groups.h"
 #include "timeline/documents/legacy_timeline_writer.h"
 #include "model/timeline/time_line.h"
+#include "drawing/drawing_overlay.h"
+#include "drawing/drawing_toolbar.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/documents/window_closing.h"
 #include "ui/command_not_available.h"
@@ -58,8 +60,7 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 9> kUnavailableActions = {
-    "toggleDrawingToolbar:", "toggleDrawingOverlayVisibility:",
+constexpr std::array<std::string_view, 7> kUnavailableActions = {
     "importSportVU:", "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:", "hide:", "hideOtherApplications:",
     "unhideAllApplications:",
@@ -187,6 +188,15 @@ void toggleFullScreen()
     }
 }
 
+// The drawing tool palette is shown when hidden and hidden when shown.
+void toggleDrawingToolbar(NSObject* sender)
+{
+    if (dynamic_cast<NSMenuItem*>(sender))
+        KQLogMenuCommandAccess(CFSTR("Show Drawing Tools"));
+    KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
+    palette->setVisible(!palette->isVisible());
+}
+
 // A drawing whose background is the front movie's frame; a beep without a front movie.
 void copyMovieFrameToDrawing(NSObject* sender)
 {
@@ -272,6 +282,10 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         saveTimelineAsVersion54();
     else if (name == "revertDocumentToSaved:")
         TIMELINE__Revert_to_Saved(keyTimelineWindow());
+    else if (name == "toggleDrawingToolbar:")
+        toggleDrawingToolbar(sender);
+    else if (name == "toggleDrawingOverlayVisibility:")
+        KQDrawingOverlayViewController::setDrawingOverlaysVisible(!KQDrawingOverlayViewController::drawingOverlaysVisible());
     else if (name == "showInspector:")
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "testGetMoviePict:")
@@ -413,6 +427,16 @@ bool KQApplicationDelegateActions::validateMenuItem(NSMenuItem* item)
         const MATRIX__View* matrix = MATRIX__matrix_of(key ? key->windowRef_() : nullptr);
         item->setEnabled(!matrix || matrix->check_menu_cut_copy());
         return item->isEnabled();
+    }
+    if (item && CFString__Equal(item->action(), CFSTR("toggleDrawingToolbar:"), 0)) {
+        const KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
+        item->setTitle(KQTranslate(palette->isVisible() ? CFSTR("Hide Drawing Tools") : CFSTR("Show Drawing Tools"),
+                                   CFSTR("main menu item")));
+    }
+    if (item && CFString__Equal(item->action(), CFSTR("toggleDrawingOverlayVisibility:"), 0)) {
+        item->setTitle(KQTranslate(KQDrawingOverlayViewController::drawingOverlaysVisible() ? CFSTR("Hide Drawings")
+                                                                                          : CFSTR("Show Drawings"),
+                                   CFSTR("main menu item")));
     }
     if (item && CFString__Equal(item->action(), CFSTR("toggleIntroWindow:"), 0)) {
         item->setTitle(KQTranslate(KQIntroWindow::window() ? CFSTR("Hide Startup Screen") : CFSTR("Show Startup Screen"),

@@ -5,6 +5,7 @@
 #include "spreadsheet/package_saving.h"
 #include "app/document_commands.h"
 #include "app/drawing_hooks.h"
+#include "app/drawing_tool_use_log.h"
 #include "app/event_pumping.h"
 #include "app/flag_hotkey_recorder.h"
 #include "app/event_sending.h"
@@ -121,6 +122,7 @@ void registerHooks()
     registerAnalysisHooks();
     registerFenwyWindowExports();
     registerDrawingHooks();
+    registerDrawingToolUseLog();
     registerCodeWindowKeys();
     CODE_INPUT__Capture_Button_Action() = [] { CAPTURE_HD__Handle_Click_in_capture_button_for_CODE_INPUT_Window__906(); };
     GRABBER__Register_Window_Kind();

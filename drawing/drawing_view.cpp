@@ -953,11 +953,11 @@ NSMenu* KQDrawingView::menuForEvent(const NSEvent* event)
         return nullptr;
     const auto items = sketchwork::newList();
     const auto add = [&](const char* title, const char* action) {
-        const auto translated = CFRef<CFStringRef>::adopt(
-            KQTranslate(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get(), CFSTR("drawing context menu item")));
+        CFStringRef translated =
+            KQTranslate(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(title)).get(), CFSTR("drawing context menu item"));
         const auto actionName = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(action));
         const void* keys[] = {CFSTR("title"), CFSTR("action"), CFSTR("target"), CFSTR("enabled")};
-        const void* values[] = {translated.get(), actionName.get(), static_cast<const NSObject*>(this),
+        const void* values[] = {translated, actionName.get(), static_cast<const NSObject*>(this),
                                 hit ? kCFBooleanTrue : kCFBooleanFalse};
         const auto item = CFRef<CFDictionaryRef>::adopt(
             CFDictionaryCreate(nullptr, keys, values, 4, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));

@@ -17,6 +17,7 @@
 #include "ui/progress_window_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {

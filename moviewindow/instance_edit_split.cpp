@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr SInt32 kScreenUpdateCount = 10;
+constexpr SInt32 kSplitScreenUpdateCount = 10;
 constexpr SInt32 kBothFields = 2;
 
 bool frontPopupOrMessage(Quick_Popup_Movie_class__*& popup)
@@ -104,7 +104,7 @@ SInt32 KQQuickMovieSplitInstnceEditMoviePlusNewDrawingRow()
     if (!frontPopupOrMessage(popup))
         return 0;
     popup->Stop_Movie_this();
-    Disable_Screen_Updates(kScreenUpdateCount);
+    Disable_Screen_Updates(kSplitScreenUpdateCount);
     const WindowRef source = popup->source_Window_Ref;
     Str255 id{};
     Copy_(id, popup->instance_Unique_ID);
@@ -117,7 +117,7 @@ SInt32 KQQuickMovieSplitInstnceEditMoviePlusNewDrawingRow()
         organiser->Find_Instance_with_Unique_ID(id, &row, &clip);
     if (clip)
         organiser->moveInstanceAfterToNewRowAndInsertADrawingRow(row, clip);
-    Enable_Screen_Updates(kScreenUpdateCount);
+    Enable_Screen_Updates(kSplitScreenUpdateCount);
     return 0;
 }
 

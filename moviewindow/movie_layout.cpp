@@ -11,6 +11,7 @@
 #include "controller_slider.h"
 #include "controller_window.h"
 #include "core/cocoa_support.h"
+#include "drawing/drawing_overlay.h"
 #include "movie_overlay_window.h"
 #include "movie_window_sizes.h"
 #include "platform/appkit/notification_center.h"
@@ -99,6 +100,8 @@ SInt32 Movie_Display_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, 
     }
     if (c_controller_Overlay_Window)
         c_controller_Overlay_Window->setAlphaValue(1);
+    if (qtMovie)
+        KQGiveChaptersWithoutInfoADrawing(qtMovie);
     if (qtMovie && makeOverlay)
         makeMovieOverlay(CFSTR("movieDisplay"));
     Force_Zoom_to_Movie_Size();

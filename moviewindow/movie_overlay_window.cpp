@@ -2,6 +2,7 @@
 #include "movie_overlay_window.h"
 
 #include "core/cocoa_support.h"
+#include "drawing/drawing_overlay.h"
 #include "movie/movie_view.h"
 #include "movie/movie_controller_additions.h"
 #include "platform/appkit/controls.h"
@@ -76,7 +77,7 @@ void KQMovieOverlayWindow::sendEvent(const NSEvent* event)
 }
 
 KQMovieOverlayWindowController* KQMovieOverlayWindowController::initWithMovieView_sourceType(QTMovieView__MD_AM_Y* movieView,
-                                                                                              CFStringRef)
+                                                                                              CFStringRef sourceType)
 {
     if (!movieView) {
         core::cocoa::assertionFailed("movieView");
@@ -84,6 +85,8 @@ KQMovieOverlayWindowController* KQMovieOverlayWindowController::initWithMovieVie
     }
     auto* controller = new KQMovieOverlayWindowController;
     controller->build(movieView);
+    controller->drawingOverlay_ = CFRef<KQDrawingOverlayViewController*>::adopt(
+        KQDrawingOverlayViewController::initWithMovieView_sourceType(movieView, sourceType));
     return controller;
 }
 
@@ -152,6 +155,8 @@ void KQMovieOverlayWindowController::dismiss(CFRef<KQMovieOverlayWindowControlle
 
 KQMovieOverlayWindowController::~KQMovieOverlayWindowController()
 {
+    if (drawingOverlay_)
+        drawingOverlay_->detachFromMovie();
     for (NSNotificationCenter::Token token : observers_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     if (movieTracking_)

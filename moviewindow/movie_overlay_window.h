@@ -20,6 +20,7 @@
 
 #include <vector>
 
+class KQDrawingOverlayViewController;
 class QTMovieView__MD_AM_Y;
 
 class KQMovieOverlayWindow : public KQWindow {
@@ -43,7 +44,7 @@ public:
 class KQMovieOverlayWindowController : public KQWindowController {
 public:
     // A controller over the movie view, owned by the caller; null (and a failed expectation
-    // "movieView") without a view. The source type names the caller for the drawing layer.
+    // "movieView") without a view. The source type names the caller for the drawing over the movie.
     static KQMovieOverlayWindowController* initWithMovieView_sourceType(QTMovieView__MD_AM_Y* movieView,
                                                                        CFStringRef sourceType);
     // Takes the controller's window from the host's children, closes it and releases the
@@ -56,6 +57,8 @@ public:
     KQMovieFloatingControlsViewController* movieController() const { return movieController_.get(); }
     // Only while the movie is presented full screen; else null.
     KQMovieFloatingControlsViewController* timelineController() const { return timelineController_.get(); }
+    // The drawing over the movie view; null when it could not be made.
+    KQDrawingOverlayViewController* drawingOverlay() const { return drawingOverlay_.get(); }
     // The close button holder made at construction; null outside full screen.
     KQFadeCloseButtonView* closeButtonView() const { return closeButtonView_.get(); }
 
@@ -87,6 +90,7 @@ private:
     CFRef<KQMovieFloatingControlsViewController*> movieController_;
     CFRef<KQMovieFloatingControlsViewController*> timelineController_;
     CFRef<KQFadeCloseButtonView*> closeButtonView_;
+    CFRef<KQDrawingOverlayViewController*> drawingOverlay_;
     CFRef<NSTrackingArea*> movieTracking_;
     std::vector<NSNotificationCenter::Token> observers_;
 };

@@ -121,7 +121,7 @@ NSWindow* WINDOW__front_visible_ns_window__Not_TOOLBAR()
     return firstVisible([](NSWindow* w) {
         if (isDrawingOverlay(w) || isMovieOverlay(w))
             return false;
-        if (dynamic_cast<KQDrawingToolbarWindowController*>(NSWindowController::controllerOfWindow(w)))
+        if (dynamic_cast<KQPaletteWindowController*>(NSWindowController::controllerOfWindow(w)))
             return false;
         const NSSize size = w->frame().size;
         if (size.width == 0 && size.height == 0)

@@ -54,9 +54,9 @@ private:
     NSNotificationCenter::Token closingToken_ = 0;
 };
 
-// The controller of the drawing tool palette (drawing/), as far as the window framework tells it
-// apart from other window controllers: the front-window rules skip its window.
-class KQDrawingToolbarWindowController : public KQWindowController {};
+// The controller of a palette window (the drawing tool palette of drawing/), as far as the window
+// framework tells it apart from other window controllers: the front-window rules skip its window.
+class KQPaletteWindowController : public KQWindowController {};
 
 // Creates a plain Carbon document window (class 6, close box, full zoom, collapse box, resizable)
 // with the bounds and the length-prefixed title, hidden; null when it cannot be made. The other

@@ -71,7 +71,7 @@ TEST_F(CommandTargets, NotToolbarSkipsThePaletteAndEmptyFrames)
     NSWindow* empty = shown(SEARCH_WINDOW);
     empty->setFrame_display(NSZeroRect, false);
     KQWindow* palette = shown<KQWindow>(COCOA_CONTROLLER_WINDOW);
-    auto* controller = new KQDrawingToolbarWindowController;
+    auto* controller = new KQPaletteWindowController;
     controller->initWithWindow(palette);
 
     EXPECT_EQ(WINDOW__front_visible_ns_window__Not_TOOLBAR(), document);

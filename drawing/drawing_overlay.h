@@ -1,0 +1,72 @@
+// The drawing over a movie: a transparent drawing view laid over the picture of a movie view (as
+// its subview, so that the movie view's picture shows through it) that shows the drawing of the
+// movie chapter under the play-head and keeps that drawing's time equal to the time within the
+// chapter, ten times a second while the movie plays and at each time change. Clicks on empty
+// space with nothing selected and the wheel go on to the movie view. The first use of a tool in a
+// chapter whose drawing cannot be kept asks once whether to warn again
+// ("KQSupressUnsavableDrawingAlertKey"). One class-wide switch shows or hides every overlay
+// ("KQDrawingOverlayVisibilityChangedNotification"). Main thread only.
+#pragma once
+
+#include "drawing/drawing_view.h"
+#include "platform/appkit/timer.h"
+
+class QTMovie;
+class QTMovieView;
+class NSUndoManager;
+
+extern const CFStringRef KQDrawingOverlayVisibilityChangedNotification;
+extern const CFStringRef KQSupressUnsavableDrawingAlertKey;
+
+// What a movie display window gives its movie: every chapter without an info (chapter 0 of a movie
+// without chapters) gets one with a new drawing of the movie's duration and no size, which cannot
+// be kept. Nothing for a null movie.
+void KQGiveChaptersWithoutInfoADrawing(QTMovie* movie);
+
+class KQDrawingOverlayViewController : public NSObject, public KQDrawingViewDelegate {
+public:
+    // A controller over the movie view (the caller releases it); null, with a failed expectation,
+    // without a view, a movie or a window. The source type names the host in analytics lines.
+    static KQDrawingOverlayViewController* initWithMovieView_sourceType(QTMovieView* movieView, CFStringRef sourceType);
+    ~KQDrawingOverlayViewController() override;
+
+    static bool drawingOverlaysVisible();
+    static void setDrawingOverlaysVisible(bool visible);
+
+    KQDrawingView* drawingView() const { return drawingView_.get(); }
+    KQDrawing* drawing() const { return drawingView_->drawing(); }
+    NSUndoManager* undoManager() const { return undoManager_.get(); }
+    QTMovieView* movieView() const { return movieView_.get(); }
+    NSInteger currentChapter() const { return currentChapter_; }
+
+    // Removes the shown drawing's temporary objects, stops the timer and lets the movie view go.
+    void detachFromMovie();
+    void syncToMovieTime();
+    void moviePlayRateChanged();
+    // The drawing view covers the movie picture less any notes band.
+    void movieViewDidResize();
+    bool commitEditing();
+
+    void drawingViewWillUseTool(KQDrawingView*) override;
+    void drawingView_didUseTool(KQDrawingView*, ZBDrawingTool* tool) override;
+    void drawingView_didntHandleMouseEvent(KQDrawingView*, const NSEvent* event) override;
+    void drawingView_didntHandleScrollEvent(KQDrawingView*, const NSEvent* event) override;
+
+    CFTypeID typeID() const override;
+
+private:
+    KQDrawingOverlayViewController(QTMovieView* movieView, CFStringRef sourceType);
+    void installChapter(NSInteger chapter);
+    void stopTimer();
+    void warnOfUnsavableDrawing();
+
+    CFRef<KQDrawingView*> drawingView_;
+    CFRef<QTMovieView*> movieView_;
+    CFRef<NSTimer*> updateTimer_;
+    CFRef<ZBSelectionController*> selectionController_;
+    CFRef<NSUndoManager*> undoManager_;
+    NSInteger currentChapter_ = -1;
+    NSInteger lastChapterWarned_ = -1;
+    std::vector<NSNotificationCenter::Token> observers_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,131 @@
+// The drawing over a movie: the chapter's drawing follows the movie's time within its chapter,
+// the class-wide switch, and the warning about drawings that cannot be kept.
+#include "drawing/drawing_overlay.h"
+#include "drawing/drawing_toolbar.h"
+#include "movie/chapter_drawing_fixtures.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/media/movie_view.h"
+#include "support/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class DrawingOverlay : public ::testing::Test {
+protected:
+    NSAutoreleasePool pool;
+    std::string file = (std::filesystem::temp_directory_path() / "overlay.mov").string();
+    CFRef<KQDrawing*> chapterDrawing = CFRef<KQDrawing*>::adopt(new KQDrawing());
+    CFRef<QTMovie*> movie;
+    NSWindow* window = new NSWindow(64, 64);   // released when closed
+    CFRef<QTMovieView*> movieView = CFRef<QTMovieView*>::adopt(new QTMovieView(NSMakeRect(0, 0, 64, 64)));
+
+    void SetUp() override
+    {
+        chapterDrawing->setSize(CGSizeMake(0, 0));
+        movie = chapterdrawings::greyMovie(file, chapterDrawing.get());
+        NSWindow_setContentView(window, movieView.get());
+        movieView->setMovie(movie.get());
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(nullptr, KQSupressUnsavableDrawingAlertKey);
+        testsupport::scriptedPrompts().reset();
+    }
+    void TearDown() override
+    {
+        KQDrawingOverlayViewController::setDrawingOverlaysVisible(true);
+        window->close();
+    }
+    CFRef<KQDrawingOverlayViewController*> overlay()
+    {
+        return CFRef<KQDrawingOverlayViewController*>::adopt(
+            KQDrawingOverlayViewController::initWithMovieView_sourceType(movieView.get(), CFSTR("test")));
+    }
+    void at(double seconds)
+    {
+        movie->setCurrentTime(QTMakeTime(static_cast<long long>(seconds * 600), 600));
+        NSNotificationCenter::defaultCenter()->postNotificationName(QTMovieTimeDidChangeNotification, movie.get());
+    }
+};
+
+TEST_F(DrawingOverlay, ShowsTheChaptersDrawingAtTheTimeWithinTheChapter)
+{
+    EXPECT_EQ(KQDrawingOverlayViewController::initWithMovieView_sourceType(nullptr, nullptr), nullptr);
+    const auto shown = overlay();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->drawing(), nullptr) << "the first chapter has no drawing";
+    EXPECT_EQ(shown->drawingView()->superview(), movieView.get());
+
+    at(3.5);
+    ASSERT_EQ(shown->drawing(), chapterDrawing.get());
+    EXPECT_DOUBLE_EQ(chapterDrawing->currentTime(), 1.5) << "the second chapter starts at 2 s";
+    EXPECT_DOUBLE_EQ(chapterDrawing->duration(), 2) << "the chapter's length";
+    EXPECT_EQ(chapterDrawing->size().width, 100) << "the movie's 64 raised to the least width";
+    EXPECT_EQ(chapterDrawing->size().height, 48) << "a drawing without size takes the movie's";
+    EXPECT_FALSE(shown->drawingView()->drawsBackground());
+    EXPECT_EQ(chapterDrawing->undoManager(), shown->undoManager());
+
+    at(1);
+    EXPECT_EQ(shown->drawing(), nullptr);
+    shown->detachFromMovie();
+    EXPECT_EQ(shown->drawingView()->superview(), nullptr);
+}
+
+TEST_F(DrawingOverlay, AMovieWindowGivesEveryChapterWithoutInfoAnUnsavableDrawing)
+{
+    KQGiveChaptersWithoutInfoADrawing(movie.get());
+    const KQMovieChapterInfo* first = QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 0);
+    ASSERT_TRUE(first && first->drawing());
+    EXPECT_FALSE(first->drawingCanBeSaved());
+    EXPECT_DOUBLE_EQ(first->drawing()->duration(), 4) << "the movie's duration";
+    EXPECT_EQ(first->drawing()->size().width, 0);
+    EXPECT_EQ(QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 1)->drawing(), chapterDrawing.get()) << "kept";
+    KQGiveChaptersWithoutInfoADrawing(nullptr);
+}
+
+TEST_F(DrawingOverlay, TheSwitchHidesEveryOverlayAndThoseMadeLater)
+{
+    const auto first = overlay();
+    EXPECT_FALSE(first->drawingView()->isDrawingHidden());
+    KQDrawingOverlayViewController::setDrawingOverlaysVisible(false);
+    EXPECT_TRUE(first->drawingView()->isDrawingHidden());
+    const auto later = overlay();
+    EXPECT_TRUE(later->drawingView()->isDrawingHidden());
+    KQDrawingOverlayViewController::setDrawingOverlaysVisible(true);
+    EXPECT_FALSE(first->drawingView()->isDrawingHidden());
+    EXPECT_FALSE(later->drawingView()->isDrawingHidden());
+}
+
+TEST_F(DrawingOverlay, WarnsOncePerChapterOfADrawingThatCannotBeKept)
+{
+    const auto shown = overlay();
+    KQDrawingView* view = shown->drawingView();
+    ZBDrawingTool* line = KQDrawingToolbarWindowController::sharedDrawingToolbarController()->toolkit()->lineTool();
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    at(3);
+    shown->drawingView_didUseTool(view, nullptr);
+    EXPECT_TRUE(prompts.shown().empty()) << "the selector settles the chapter";
+    shown->drawingView_didUseTool(view, line);
+    EXPECT_TRUE(prompts.shown().empty());
+
+    at(1);
+    prompts.queueAnswer(0);
+    shown->drawingView_didUseTool(view, line);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown().front().alert.messageText, "Drawing can not be saved");
+    shown->drawingView_didUseTool(view, line);
+    EXPECT_EQ(prompts.shown().size(), 1u) << "once per chapter";
+
+    at(3);
+    prompts.queueAnswer(0);
+    platform::AccessoryView ticked(1);
+    ticked.front().choice = 1;
+    prompts.queueAccessoryValues(ticked);
+    shown->drawingView_didUseTool(view, line);
+    EXPECT_EQ(prompts.shown().size(), 2u) << "asked again after another chapter";
+    at(1);
+    shown->drawingView_didUseTool(view, line);
+    EXPECT_EQ(prompts.shown().size(), 2u) << "not after the box was ticked";
+}
+
+}  // namespace

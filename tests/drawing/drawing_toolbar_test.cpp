@@ -1,0 +1,102 @@
+// The drawing tool palette: choosing, locking and falling back to the selector, hiding, and the
+// palette's own place in full screen.
+#include "drawing/drawing_toolbar.h"
+#include "drawing/drawing_view.h"
+#include "drawing/sketchwork/object_list.h"
+#include "movie/full_screen_notices.h"
+#include "platform/appkit/controls.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class DrawingToolbar : public ::testing::Test {
+protected:
+    NSAutoreleasePool pool;
+    CFRef<KQDrawingToolbarWindowController*> palette =
+        CFRef<KQDrawingToolbarWindowController*>::adopt(new KQDrawingToolbarWindowController());
+
+    void SetUp() override { NSUserDefaults::standardUserDefaults()->setObject_forKey(nullptr, KQDrawingToolbarFullScreenPositionKey); }
+    void TearDown() override { palette->window()->close(); }
+
+    void click(const char* name) { ASSERT_TRUE(palette->buttonNamed(name)->performClick()); }
+    void used() const
+    {
+        sketchwork::postNotification(KQToolKitDidFinishUsingCurrentTool, palette->toolkit());
+    }
+    // "tool state" of each tool button: o off, m mixed, x on; the selector first.
+    std::string states() const
+    {
+        std::string text;
+        palette->eachButtonAndTool([&](NSButton* button, ZBDrawingTool*) {
+            text += button->state() == NSControlStateValueOn ? 'x' : button->state() == NSControlStateValueMixed ? 'm' : 'o';
+        });
+        return text;
+    }
+};
+
+TEST_F(DrawingToolbar, AToolChosenOnceServesOnceAndChosenTwiceStaysLocked)
+{
+    ZBDrawingToolKit* kit = palette->toolkit();
+    EXPECT_EQ(states(), "xoooooooo");
+    click("lineButton");
+    EXPECT_EQ(kit->currentTool(), kit->lineTool());
+    EXPECT_EQ(states(), "omooooooo");
+    used();
+    EXPECT_EQ(kit->currentTool(), nullptr) << "back to the selector after one use";
+    EXPECT_EQ(states(), "xoooooooo");
+
+    click("rulerButton");
+    click("rulerButton");
+    EXPECT_TRUE(kit->isCurrentToolLocked());
+    EXPECT_EQ(states(), "oooooooox");
+    used();
+    used();
+    EXPECT_EQ(kit->currentTool(), kit->rulerTool()) << "a locked tool stays for any number of uses";
+
+    click("selectorButton");
+    click("selectorButton");
+    EXPECT_EQ(kit->currentTool(), nullptr);
+    EXPECT_FALSE(kit->isCurrentToolLocked()) << "the selector is never locked";
+
+    palette->setVisible(true);
+    click("textButton");
+    click("textButton");
+    palette->setVisible(false);
+    EXPECT_EQ(kit->currentTool(), nullptr) << "hiding returns to the selector";
+    palette->setVisible(true);
+    EXPECT_EQ(states(), "xoooooooo");
+    click("closeButton");
+    EXPECT_FALSE(palette->isVisible());
+
+    click("telestrationButton");
+    EXPECT_TRUE(palette->drawingsAreTemporary());
+    EXPECT_EQ(palette->buttonNamed("telestrationButton")->state(), NSControlStateValueOn);
+}
+
+TEST_F(DrawingToolbar, FullScreenKeepsItsOwnPlaceAndLeavesThePaletteOpaque)
+{
+    NSWindow* window = palette->window();
+    window->setFrameOrigin(NSMakePoint(100, 200));
+    const auto post = [](CFStringRef name) { NSNotificationCenter::defaultCenter()->postNotificationName(name, nullptr); };
+
+    post(KQMovieDidEnterFullScreenNotification);
+    window->setFrameOrigin(NSMakePoint(500, 40));
+    window->setAlphaValue(0.2);
+    post(KQMovieDidExitFullScreenNotification);
+    EXPECT_EQ(window->frame().origin.x, 100);
+    EXPECT_EQ(window->frame().origin.y, 200);
+    EXPECT_EQ(window->alphaValue(), 1.0);
+
+    post(KQMovieDidEnterFullScreenNotification);
+    EXPECT_EQ(window->frame().origin.x, 500) << "where it was left in full screen";
+    EXPECT_EQ(window->frame().origin.y, 40);
+    post(KQMovieDidExitFullScreenNotification);
+    EXPECT_EQ(window->frame().origin.x, 100);
+}
+
+}  // namespace

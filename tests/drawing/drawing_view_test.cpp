@@ -1,0 +1,249 @@
+// The drawing view: scaling, the timing and selection of added objects, the tools and the selector
+// driven by a scripted mouse, deleting and the z-order moves.
+#include "drawing/drawing_view.h"
+#include "drawing/sketchwork/object_list.h"
+#include "drawing/sketchwork/timeline_instance.h"
+#include "platform/appkit/event.h"
+#include "platform/appkit/undo_manager.h"
+#include "drawing/sketchwork/scripted_mouse.h"
+#include "support/environment.h"
+#include "support/timed_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using sketchworktest::ScriptedMouse;
+using timeddrawing::filledShape;
+
+constexpr double kWidth = 400;
+constexpr double kHeight = 300;
+
+struct Host : KQDrawingViewDelegate {
+    std::vector<std::string> told;
+    void drawingView_didntHandleMouseEvent(KQDrawingView*, const NSEvent*) override { told.push_back("mouse"); }
+    void drawingView_didntHandleScrollEvent(KQDrawingView*, const NSEvent*) override { told.push_back("wheel"); }
+};
+
+class DrawingView : public ::testing::Test {
+protected:
+    NSAutoreleasePool pool;
+    NSWindow* window = new NSWindow(kWidth, kHeight);   // released when closed
+    CFRef<KQDrawingView*> view = CFRef<KQDrawingView*>::adopt(new KQDrawingView(NSMakeRect(0, 0, kWidth, kHeight)));
+    CFRef<KQDrawing*> drawing = CFRef<KQDrawing*>::adopt(new KQDrawing());
+    CFRef<NSUndoManager*> undo = CFRef<NSUndoManager*>::adopt(new NSUndoManager());
+    CFRef<ZBDrawingToolKit*> kit = CFRef<ZBDrawingToolKit*>::adopt(new ZBDrawingToolKit());
+
+    void SetUp() override
+    {
+        NSWindow_setContentView(window, view.get());
+        drawing->setSize(CGSizeMake(kWidth, kHeight));
+        drawing->setUndoManager(undo.get());
+        view->setToolkit(kit.get());
+        view->setDrawing(drawing.get());
+    }
+    void TearDown() override { window->close(); }
+
+    // A view point in the window's base coordinates.
+    static NSPoint at(double x, double y) { return NSMakePoint(x, kHeight - y); }
+    NSEvent* press(double x, double y, NSEventModifierFlags flags = 0, NSInteger clicks = 1) const
+    {
+        return NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
+            NSEventTypeLeftMouseDown, at(x, y), flags, 0, window->windowNumber(), nullptr, 0, clicks, 1);
+    }
+    // The mouse-down, then the scripted events, within one undo group.
+    void gesture(NSEvent* down, std::initializer_list<std::pair<NSEventType, NSPoint>> events, NSEventModifierFlags flags = 0)
+    {
+        ScriptedMouse mouse(window);
+        for (const auto& [type, point] : events)
+            mouse.add(type, point, flags);
+        undo->beginUndoGrouping();
+        view->mouseDown(down);
+        undo->endUndoGrouping();
+        testsupport::runUntil([] { return false; }, 0.05);
+    }
+    ZBFramedObject* added(double left, double top)
+    {
+        auto shape = filledShape(CGRectMake(left, top, 40, 40), 1, 0, 0);
+        undo->beginUndoGrouping();
+        drawing->addUserNotTimedDrawingObjects(sketchwork::listOf(shape.get()).get());
+        undo->endUndoGrouping();
+        return shape.get();
+    }
+    std::vector<ZBFramedObject*> selected() const
+    {
+        const auto objects = CFRef<CFArrayRef>::adopt(view->copySelectedDrawingObjects());
+        std::vector<ZBFramedObject*> list;
+        for (CFIndex i = 0; i < CFArrayGetCount(objects.get()); ++i)
+            list.push_back(sketchwork::objectAt<ZBFramedObject>(objects.get(), i));
+        return list;
+    }
+    ZBFramedObject* objectAt(CFIndex index) const { return sketchwork::objectAt<ZBFramedObject>(drawing->drawingObjects(), index); }
+    void settle() { testsupport::runUntil([] { return false; }, 0.05); }
+};
+
+TEST_F(DrawingView, ScalesTheDrawingToFitOnlyWhenAskedAndSized)
+{
+    const struct {
+        CGSize drawingSize;
+        NSSize viewSize;
+        bool fit;
+        double scale;
+    } cases[] = {
+        {{800, 450}, {400, 300}, true, 0.5},
+        {{200, 300}, {400, 300}, true, 1.0},
+        {{100, 100}, {400, 300}, true, 3.0},
+        {{0, 0}, {400, 300}, true, 1.0},
+        {{800, 450}, {0, 0}, true, 1.0},
+        {{800, 450}, {400, 300}, false, 1.0},
+    };
+    for (const auto& c : cases) {
+        view->setScaleDrawingToFitBounds(false);
+        view->setFrame(NSMakeRect(0, 0, c.viewSize.width, c.viewSize.height));
+        drawing->setSize(c.drawingSize);
+        view->setScaleDrawingToFitBounds(c.fit);
+        EXPECT_DOUBLE_EQ(view->scale(), c.scale) << c.drawingSize.width << "x" << c.drawingSize.height;
+    }
+    view->setScaleDrawingToFitBounds(true);
+    view->setFrame(NSMakeRect(0, 0, 400, 300));
+    drawing->setSize(CGSizeMake(200, 100));
+    EXPECT_DOUBLE_EQ(view->scale(), 2) << "a new drawing size rescales";
+}
+
+TEST_F(DrawingView, AddedObjectsAreTimedFromTheCurrentTimeAndSelectedTogetherAfterTheEvent)
+{
+    drawing->setDuration(KQDrawingDurationUnlimited);
+    drawing->setCurrentTime(5);
+    ZBFramedObject* first = added(10, 10);
+    ZBFramedObject* second = added(60, 10);
+    ZBFramedObject* third = added(110, 10);
+    EXPECT_TRUE(selected().empty()) << "selected once the event is done";
+    settle();
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{first, second, third}));
+    const ZBTimelineInstance* span = drawing->instanceForDrawingObject(first);
+    EXPECT_DOUBLE_EQ(span->startTime(), 5);
+    EXPECT_DOUBLE_EQ(span->duration(), 3);
+
+    drawing->setDuration(10);
+    drawing->setCurrentTime(4);
+    ZBFramedObject* limited = added(10, 100);
+    EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(limited)->startTime(), 4);
+    EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(limited)->duration(), 6) << "to the end of the drawing";
+
+    settle();
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{limited})) << "hidden objects left the selection";
+    view->selectAll(nullptr);
+    undo->beginUndoGrouping();
+    drawing->removeUserDrawingObjects(sketchwork::listOf(limited).get());
+    undo->endUndoGrouping();
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{first, second, third})) << "a removed object leaves the selection";
+}
+
+TEST_F(DrawingView, ToolsDrawOnceAndShapesStaySquareWithShift)
+{
+    int finished = 0;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        KQToolKitDidFinishUsingCurrentTool, static_cast<const NSObject*>(kit.get()), [&](const NSNotification&) { ++finished; });
+    kit->setCurrentTool(kit->rectangleTool());
+    gesture(press(10, 10, NSEventModifierFlagShift),
+            {{NSEventTypeLeftMouseDragged, at(30, 15)}, {NSEventTypeLeftMouseDragged, at(50, 20)}, {NSEventTypeLeftMouseUp, at(50, 20)}},
+            NSEventModifierFlagShift);
+    ASSERT_EQ(CFArrayGetCount(drawing->drawingObjects()), 1);
+    const CGRect square = objectAt(0)->frame();
+    EXPECT_DOUBLE_EQ(square.size.width, square.size.height) << "the drag end (50, 20) projects to (35, 35)";
+    EXPECT_NEAR(square.size.width, 25, 1);
+    EXPECT_EQ(finished, 1);
+
+    kit->setCurrentTool(kit->lineTool());
+    gesture(press(100, 100), {{NSEventTypeLeftMouseDragged, at(200, 120)}, {NSEventTypeLeftMouseUp, at(200, 120)}},
+            NSEventModifierFlagShift);
+    ASSERT_EQ(CFArrayGetCount(drawing->drawingObjects()), 2);
+    EXPECT_GT(objectAt(1)->frame().size.width, objectAt(1)->frame().size.height + 50) << "lines are never constrained";
+    EXPECT_EQ(finished, 2);
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+}
+
+TEST_F(DrawingView, TheSelectorSelectsMovesAndCopies)
+{
+    Host host;
+    view->setDelegate(&host);
+    ZBFramedObject* left = added(20, 20);
+    ZBFramedObject* right = added(120, 20);
+    settle();
+
+    gesture(press(140, 40), {{NSEventTypeLeftMouseUp, at(140, 40)}});
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{right}));
+    gesture(press(40, 40, NSEventModifierFlagCommand), {{NSEventTypeLeftMouseUp, at(40, 40)}});
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{right, left}));
+    gesture(press(140, 40, NSEventModifierFlagCommand), {{NSEventTypeLeftMouseUp, at(140, 40)}});
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{left}));
+
+    gesture(press(40, 40), {{NSEventTypeLeftMouseDragged, at(50, 45)}, {NSEventTypeLeftMouseUp, at(60, 50)}});
+    EXPECT_EQ(left->frame().origin.x, 40);
+    EXPECT_EQ(left->frame().origin.y, 30);
+
+    gesture(press(60, 50, NSEventModifierFlagOption), {{NSEventTypeLeftMouseDragged, at(70, 150)}, {NSEventTypeLeftMouseUp, at(60, 250)}});
+    settle();
+    ASSERT_EQ(CFArrayGetCount(drawing->drawingObjects()), 3);
+    EXPECT_EQ(left->frame().origin.y, 30) << "Option drags a copy and leaves the original";
+    EXPECT_EQ(objectAt(2)->frame().origin.y, 230);
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{objectAt(2)}));
+
+    gesture(press(5, 5), {{NSEventTypeLeftMouseDragged, at(80, 80)}, {NSEventTypeLeftMouseDragged, at(200, 80)}, {NSEventTypeLeftMouseUp, at(200, 80)}});
+    EXPECT_EQ(selected().size(), 2u) << "the rubber band takes the objects it meets";
+
+    view->setDrawsBackground(false);
+    gesture(press(300, 280), {{NSEventTypeLeftMouseUp, at(300, 280)}});
+    EXPECT_TRUE(selected().empty());
+    EXPECT_TRUE(host.told.empty()) << "the click cleared the selection";
+    gesture(press(300, 280), {{NSEventTypeLeftMouseUp, at(300, 280)}});
+    EXPECT_EQ(host.told, (std::vector<std::string>{"mouse"})) << "an empty click goes to the host";
+    gesture(press(300, 280, NSEventModifierFlagShift | NSEventModifierFlagOption), {});
+    EXPECT_EQ(host.told.size(), 2u);
+    view->setDelegate(nullptr);
+}
+
+TEST_F(DrawingView, DeletingKeepsLockedObjectsAndOrderMovesNeverOvertakeSelectedNeighbours)
+{
+    std::vector<ZBFramedObject*> objects;
+    for (int i = 0; i < 5; ++i)
+        objects.push_back(added(10 + 50 * i, 10));
+    settle();
+    const auto indexes = [&] {
+        std::string text;
+        for (ZBFramedObject* object : objects)
+            text += std::to_string(object->orderIndex());
+        return text;
+    };
+    ASSERT_EQ(indexes(), "12345");
+    const auto select = [&](std::initializer_list<int> which) {
+        view->deselectAll(nullptr);
+        for (int i : which)
+            view->selectionController()->selectObject_byExtendingSelection(
+                view->drawingLayer()->visualObjectForDrawingObject(objects[i]), true);
+    };
+    const auto step = [&](void (KQDrawingView::*command)(NSObject*)) {
+        undo->beginUndoGrouping();
+        (view.get()->*command)(nullptr);
+        undo->endUndoGrouping();
+    };
+    select({1, 2});
+    step(&KQDrawingView::moveSelectedObjectsForward);
+    EXPECT_EQ(indexes(), "13425");
+    step(&KQDrawingView::moveSelectedObjectsToFront);
+    EXPECT_EQ(indexes(), "14523");
+    select({0});
+    step(&KQDrawingView::moveSelectedObjectsBackwards);
+    EXPECT_EQ(indexes(), "14523") << "the backmost object stays";
+
+    objects[3]->setLocked(true);
+    select({3, 4});
+    step(&KQDrawingView::deleteForward);
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 4);
+    EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{objects[3]})) << "the locked object stays selected";
+}
+
+}  // namespace
