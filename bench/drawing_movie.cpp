@@ -32,7 +32,7 @@ CFRef<KQDrawing*> hundredObjects()
     for (int i = 0; i < 100; ++i) {
         const CGRect frame = CGRectMake(12.0 * i, 7.0 * (i % 10) * 10, 80, 60);
         const auto box = timeddrawing::filledShape(frame, (i % 3) / 2.0, (i % 5) / 4.0, (i % 7) / 6.0,
-                                                   i % 2 ? ZBShapeRectangle : ZBShapeOval);
+                                                   i % 2 ? ZBShapeRectangle : ZBShapeEllipse);
         timeddrawing::addTimed(drawing.get(), box.get(), 0.1 * i, kSeconds);
     }
     return drawing;
