@@ -47,6 +47,8 @@ protected:
         made->setDuration(duration);
         const auto box = filledShape(CGRectMake(10, 10, 40, 30), 1, 0, 0);
         addTimed(made.get(), box.get(), 0.5, 0.5);
+        const auto ellipse = filledShape(CGRectMake(60, 10, 40, 30), 0, 0, 1, ZBShapeEllipse);
+        addTimed(made.get(), ellipse.get(), 0, 1);
         return made;
     }
 
