@@ -5,6 +5,7 @@
 #include "core/main_thread.h"
 #include "core/translation.h"
 #include "drawing/drawing_hooks.h"
+#include "drawing/drawing_toolbar.h"
 #include "drawing/drawing_window.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/document_controller.h"
@@ -155,6 +156,17 @@ void KQDrawingDocument::makeWindowControllers()
     const auto controller = CFRef<KQDrawingWindowController*>::adopt(new KQDrawingWindowController);
     addWindowController(controller.get());
     drawingHooks().logWindowOpened("drawingWindow", nullptr);
+}
+
+void KQDrawingDocument::showWindows()
+{
+    NSDocument::showWindows();
+    KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
+    KQDrawingWindowController* controller = drawingWindowController();
+    if (controller && !palette->isVisible()) {
+        palette->positionInsideView(controller->drawingView());
+        palette->setVisible(true);
+    }
 }
 
 bool KQDrawingDocument::printDocument()

@@ -39,6 +39,8 @@ public:
     CFDataRef dataOfType_error(CFStringRef typeName, CFErrorRef* error) override;
     // Adds one new drawing window controller, with the analytics line of an opened window.
     void makeWindowControllers() override;
+    // Shows the windows, and the tool palette inside the last window when it is not visible.
+    void showWindows() override;
     // The print dialog, then the drawing on one page; false when cancelled or nothing printed.
     bool printDocument();
 

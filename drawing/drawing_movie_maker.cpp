@@ -126,6 +126,7 @@ void KQDrawingMovieMakerThread::start()
 
 void KQDrawingMovieMakerThread::main()
 {
+    NSAutoreleasePool pool;
     if (!error_) {
         if (cancelled_)
             error_ = CFRef<CFErrorRef>::adopt(createError(kCFErrorDomainCocoa, kNSUserCancelledError, nullptr));
@@ -146,8 +147,12 @@ void KQDrawingMovieMakerThread::main()
 
 void KQDrawingMovieMakerThread::populateMovie()
 {
-    const auto snapshotter =
-        KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing_.get(), true, true);
+    // The drawing library paints on the main thread only: pictures are made there, frames encoded here.
+    std::unique_ptr<KQDrawingSnapshotter> snapshotter;
+    dispatch_sync_main([&] {
+        snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing_.get(), true, true);
+    });
+    const auto release = [&] { dispatch_sync_main([&] { snapshotter.reset(); }); };
     const double total = drawing_->effectiveDuration();
     platform::media::FrameMovieWriter writer(path_, static_cast<int>(std::lround(drawing_->size().width)),
                                              static_cast<int>(std::lround(drawing_->size().height)), kDrawingMovieTimeScale, codec_,
@@ -156,18 +161,25 @@ void KQDrawingMovieMakerThread::populateMovie()
     while (time < total) {
         if (cancelled_) {
             error_ = CFRef<CFErrorRef>::adopt(createError(kCFErrorDomainCocoa, kNSUserCancelledError, nullptr));
+            release();
             return;
         }
-        const auto image = CFRef<CGImageRef>::adopt(snapshotter ? snapshotter->createImageAtTime(time) : nullptr);
         const SInt64 before = writer.duration();
+        CFRef<CGImageRef> image;
+        dispatch_sync_main([&] {
+            NSAutoreleasePool framePool;
+            image = CFRef<CGImageRef>::adopt(snapshotter ? snapshotter->createImageAtTime(time) : nullptr);
+        });
         writer.addImage(image.get(), kDrawingMovieFrameDuration);
         updatePercentComplete(time / total);
         if (writer.duration() <= before) {
             fail(codecErrorText_.get());
+            release();
             return;
         }
         time = static_cast<double>(writer.duration()) / kDrawingMovieTimeScale;
     }
+    release();
     if (!writer.finish())
         fail(updateErrorText_.get());
 }

@@ -1,6 +1,7 @@
 // Making a movie of a drawing on a thread of its own. The maker copies the drawing on the main
 // thread, creates an empty file without extension in the private temporary folder, and on its
-// thread writes the picture of its copy (background and objects) at 0, 1/60 s, 2/60 s … as frames of
+// thread writes the picture of its copy (background and objects; painted on the main thread, the
+// only one the drawing library paints on) at 0, 1/60 s, 2/60 s … as frames of
 // 10 units at time scale 600, taking each next time from the length actually written, until the
 // drawing's effective duration is reached. Frames use the codec of the settings movie's video
 // ("jpeg" when there is none) at the highest quality; the movie appears in the file, whole, only

@@ -8,6 +8,7 @@
 #include "drawing/drawing_hooks.h"
 #include "drawing/inspector_host.h"
 #include "drawing/drawing_settings_sheet.h"
+#include "drawing/drawing_toolbar.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/beep.h"
 #include "platform/appkit/first_responder.h"
@@ -39,6 +40,7 @@ struct ToolbarButton {
 const ToolbarButton kToolbarButtons[] = {
     {CFSTR("drawingWindow.toolbar.makeMovie"), CFSTR("Movie"), CFSTR("icon-make-movie"), CFSTR("makeMovie:")},
     {CFSTR("drawingWindow.toolbar.print"), CFSTR("Print"), CFSTR("icon-print"), CFSTR("print:")},
+    {CFSTR("drawingWindow.toolbar.drawingToolbar"), CFSTR("Tools"), CFSTR("drawingToolbar"), CFSTR("showDrawingToolbar:")},
     {CFSTR("drawingWindow.toolbar.inspector"), CFSTR("Inspector"), CFSTR("icon-inspector"), CFSTR("showInspector:")},
     {CFSTR("drawingWindow.toolbar.settings"), CFSTR("Settings"), CFSTR("icon-settings"), CFSTR("showSettings:")},
 };
@@ -99,6 +101,8 @@ KQDrawingWindowController::KQDrawingWindowController()
     NSWindow_setContentView(window, content);
     view_ = CFRef<KQDrawingView*>::adopt(new KQDrawingView(content->bounds()));
     view_->setKeepAllObjectsVisible(true);
+    view_->setSelectionController(CFRef<ZBSelectionController*>::adopt(new ZBSelectionController).get());
+    view_->setToolkit(KQDrawingToolbarWindowController::sharedDrawingToolbarController()->toolkit());
     inspectorHost_ = CFRef<KQDrawingInspectorHost*>::adopt(KQDrawingInspectorHost::newWithDrawingView(view_.get(), false, true));
     view_->setInspectorFocusOwner(inspectorHost_.get());
     view_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
@@ -244,6 +248,9 @@ bool KQDrawingWindowController::tryToPerform_with(CFStringRef action, NSObject* 
     else if (isAction(action, CFSTR("print:"))) {
         if (commitTextEditing() && drawingDocument())
             drawingDocument()->printDocument();
+    } else if (isAction(action, CFSTR("showDrawingToolbar:"))) {
+        if (commitTextEditing())
+            showDrawingToolbar();
     } else if (isAction(action, CFSTR("showInspector:"))) {
         if (commitTextEditing()) {
             NSWindow_makeFirstResponder(window(), view_.get());
@@ -267,6 +274,13 @@ bool KQDrawingWindowController::commitTextEditing()
         return true;
     NSBeep();
     return false;
+}
+
+void KQDrawingWindowController::showDrawingToolbar()
+{
+    KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
+    palette->positionInsideView(view_.get());
+    palette->setVisible(true);
 }
 
 void KQDrawingWindowController::showSettings()

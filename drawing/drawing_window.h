@@ -4,8 +4,8 @@
 // the window resizes the drawing (never below 100 x 20), and while the drawing keeps its aspect
 // ratio the window keeps the drawing's proportions. The toolbar ("drawingWindow.toolbar") makes a
 // movie of the drawing on a thread of its own (drawing_movie_maker.h) behind a progress sheet with
-// Cancel and opens it in a movie window, prints the drawing, and shows the inspector and the
-// settings sheet (size presets and the aspect flag). Option-Shift-D or Option-Shift-S anywhere in
+// Cancel and opens it in a movie window, prints the drawing, and shows the tool palette (whose tool
+// kit the view uses), the inspector and the settings sheet (size presets and the aspect flag). Option-Shift-D or Option-Shift-S anywhere in
 // the window toggles the tool palette. Closing the window closes the document. Main thread only.
 #pragma once
 
@@ -55,10 +55,12 @@ public:
     // The drawing takes the view's size (unless the window is being fitted to the drawing).
     void contentViewFrameDidChange();
 
-    // Toolbar actions: "makeMovie:", "cancelMakingMovie:", "print:", "showInspector:",
-    // "showSettings:".
+    // Toolbar actions: "makeMovie:", "cancelMakingMovie:", "print:", "showDrawingToolbar:",
+    // "showInspector:", "showSettings:".
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     void makeMovie();
+    // The shared tool palette, placed inside the drawing view and shown.
+    void showDrawingToolbar();
     void cancelMakingMovie();
     // Ends text editing in the view; false (with a beep) when it cannot.
     bool commitTextEditing();

@@ -108,7 +108,7 @@ public:
     void removeWindowController(NSWindowController* controller);
     const std::vector<NSWindowController*>& windowControllers() const { return windowControllers_; }
     // Shows the window of every controller, bringing it to the front.
-    void showWindows();
+    virtual void showWindows();
 
     // Closing. canCloseDocument asks whether to save an edited document (Save, Cancel, Don't
     // Save) and answers false when the user cancels or the save fails.

@@ -69,7 +69,7 @@ bool FillMotionJPEGFrame(AVFrame* frame, const QImage& picture)
         return false;
     const uint8_t* source[1] = {rgb.constBits()};
     const int stride[1] = {static_cast<int>(rgb.bytesPerLine())};
-    return ffmpeg().sws_scale(scaler.get(), source, stride, 0, rgb.height(), frame->data, frame->linesize) == rgb.height();
+    return ffmpeg().sws_scale(scaler.get(), source, stride, 0, rgb.height(), frame->data, frame->linesize) == frame->height;
 }
 
 }  // namespace platform::media

@@ -240,8 +240,11 @@ TEST_F(StartWindow, ClickTrackingSendsOnlyAReleaseInside)
     drawing->mouseDraggedAt(outside);
     drawing->mouseDraggedAt(inside);
     EXPECT_EQ(drawing->state(), kIntroButtonPressed);
+    auto* documents = NSDocumentController::sharedDocumentController();
+    const std::size_t documentsBefore = documents->documents().size();
     drawing->mouseUpAt(inside);
-    EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), before + 1);
+    ASSERT_EQ(documents->documents().size(), documentsBefore + 1) << "a new drawing opened";
+    documents->documents().back()->close();
     EXPECT_EQ(KQIntroWindow::window(), nullptr);
 }
 

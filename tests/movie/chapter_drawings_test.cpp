@@ -190,7 +190,7 @@ TEST_F(ChapterDrawings, SnapshotsShowTheBackgroundAndTheObjectsAskedFor)
         EXPECT_EQ(CGImageGetHeight(image.get()), 30u);
         const StillFrame frame = composited(image.get(), 100, 30, kGreyBase);
         EXPECT_EQ(frame.pixel(5, 3), c.topLeft) << c.background << c.foreground;
-        EXPECT_EQ(frame.pixel(35, 25), c.bottomRight) << c.background << c.foreground;
+        EXPECT_EQ(frame.pixel(95, 25), c.bottomRight) << c.background << c.foreground;
     }
 }
 
@@ -199,8 +199,8 @@ TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
     const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
     drawing->setSize(CGSizeMake(100, 30));
     drawing->setDuration(10);
-    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 20, 30), 1, 0, 0, ZBShapeEllipse).get(), 0, 1);
-    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(20, 0, 20, 30), 1, 0, 0).get(), 9.5, 0.5);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 50, 30), 1, 0, 0, ZBShapeEllipse).get(), 0, 1);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(50, 0, 50, 30), 1, 0, 0).get(), 9.5, 0.5);
     const auto snapshotter = KQDrawingSnapshotter::initWithDrawing_includeBackground_includeForeground(drawing.get(), false, true);
     drawing->setDuration(1);   // the snapshotter renders its own copy
     struct Case {
@@ -211,8 +211,8 @@ TEST_F(ChapterDrawings, ASnapshotShowsTheObjectsOfItsTimeWithinTheDrawing)
     for (const Case& c : cases) {
         const auto image = CFRef<CGImageRef>::adopt(snapshotter->createImageAtTime(c.seconds));
         const StillFrame frame = composited(image.get(), 100, 30, kGreyBase);
-        EXPECT_EQ(frame.pixel(10, 15) == kRedARGB, c.left) << c.seconds;
-        EXPECT_EQ(frame.pixel(30, 15) == kRedARGB, c.right) << c.seconds;
+        EXPECT_EQ(frame.pixel(25, 15) == kRedARGB, c.left) << c.seconds;
+        EXPECT_EQ(frame.pixel(75, 15) == kRedARGB, c.right) << c.seconds;
         EXPECT_EQ(frame.pixel(1, 1), kGreyARGB) << "outside the ellipse";
     }
     const auto sizeless = CFRef<KQDrawing*>::adopt(KQDrawing::make());

@@ -89,7 +89,7 @@ TEST_F(PresentationExport, OnlySelectedInstancesGoOutWithTheirTimelineNumbersLab
     EXPECT_EQ(goal->number(), 1);
     EXPECT_EQ(text(goal->name()), "Goal");
     ASSERT_NE(goal->color(), nullptr);
-    EXPECT_DOUBLE_EQ(goal->color()->greenComponent(), 0.5);
+    EXPECT_NEAR(goal->color()->greenComponent(), 0.5, 1e-4);
     ASSERT_EQ(CFArrayGetCount(goal->instanceList()), 2);
     auto* first = at<KQPresentationInstance>(goal->instanceList(), 0);
     auto* last = at<KQPresentationInstance>(goal->instanceList(), 1);

@@ -38,7 +38,7 @@ TEST_F(FrameMovieWriting, EachNamedCodecWritesEveryFrameAndOtherTypesCannotCompr
         {"avc1", 64, 48, 'avc1'},
         {"mp4v", 64, 48, 'mp4v'},
         {"rle ", 64, 48, 0},
-        {"avc1", 63, 47, 0},         // 4:2:0 needs even sides
+        {"avc1", 63, 47, 0},         // H.264 at 4:2:0 needs even sides
     };
     StillFrame picture(64, 48);
     picture.fill({200, 30, 30});
