@@ -6,6 +6,7 @@
 #include "drawing/drawing_settings_sheet.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/document_controller.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/screen_service.h"
 #include "ui/progress_window_controller.h"
 #include "support/environment.h"
