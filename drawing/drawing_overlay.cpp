@@ -234,6 +234,7 @@ bool KQDrawingOverlayViewController::commitEditing()
 
 void KQDrawingOverlayViewController::drawingViewWillUseTool(KQDrawingView*)
 {
+    rateBeforeToolPause_ = movieView_ && movieView_->movie() ? movieView_->movie()->rate() : 0;
     if (movieView_)
         movieView_->pause(nullptr);
 }
@@ -278,6 +279,11 @@ void KQDrawingOverlayViewController::drawingView_didntHandleMouseEvent(KQDrawing
     if (!movieView_)
         return;
     const CFRef<QTMovieView*> movieView = movieView_;
+    // A press the drawing did not take reaches the movie as if no drawing lay over it: the pause
+    // made for the tool is taken back first.
+    if (rateBeforeToolPause_ != 0 && movieView->movie())
+        movieView->movie()->setRate(rateBeforeToolPause_);
+    rateBeforeToolPause_ = 0;
     handingOn_ = true;
     if (event->type() == NSEventTypeRightMouseDown)
         movieView->rightMouseDown(event);
@@ -309,10 +315,12 @@ bool KQDrawingOverlayViewController::overlayMouseDown(const NSEvent* event)
     if (!NSPointInRect(point, drawingView_->bounds()))
         return false;
     const CFRef<KQDrawingOverlayViewController*> keepAlive = CFRef<KQDrawingOverlayViewController*>::retain(this);
+    rateBeforeToolPause_ = 0;
     if (event->type() == NSEventTypeRightMouseDown)
         drawingView_->rightMouseDown(event);
     else
         drawingView_->mouseDown(event);
+    rateBeforeToolPause_ = 0;
     return true;
 }
 

@@ -76,6 +76,7 @@ private:
     NSInteger lastChapterWarned_ = -1;
     // Set while a press goes on to the movie view, which then handles it itself.
     bool handingOn_ = false;
+    float rateBeforeToolPause_ = 0;   // the movie's rate when the press being handled paused it
     // The drawing's place over the picture, in the movie view's coordinates.
     NSRect picture_{};
     std::vector<NSNotificationCenter::Token> observers_;

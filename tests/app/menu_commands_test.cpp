@@ -156,7 +156,7 @@ TEST_F(MenuCommands, GermanTitleDispatchesItsEnglishCommand)
     EXPECT_EQ(utf8(MENU__g_last_menu_item_chosen), "Check for updates...");
     EXPECT_EQ(Menu_Item(PSTR("Check for updates...")), 1);
     EXPECT_EQ(Menu_Item(PSTR("System information...")), 0);
-    EXPECT_NE(onlyAlert().alert.messageText.find("\"Check for updates...\""), std::string::npos);
+    EXPECT_NE(onlyAlert().alert.messageText.find("No update information address is set."), std::string::npos);
 }
 
 TEST_F(MenuCommands, FirstRememberedPairWinsTheReverseLookup)

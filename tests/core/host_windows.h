@@ -1,5 +1,6 @@
 // Host windows for the tests of the drawing and window calls: one screen 900 high, and every
-// window and registry entry that a test leaves is removed afterwards.
+// window and registry entry that a test leaves is removed afterwards. Windows that were there
+// before the test (shared palettes of the program, made once) are not the test's to remove.
 #pragma once
 
 #include "platform/appkit/screen_service.h"
@@ -10,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 class HostWindows : public testing::Test {
 protected:
-    HostWindows() { platform::setScreenService(&screens_); }
+    HostWindows() : earlier_(openWindows())
+    {
+        platform::setScreenService(&screens_);
+    }
     ~HostWindows() override
     {
         while (window_Identification_Struct* entry = g_first_window_Identification_Struct) {
@@ -22,7 +29,8 @@ protected:
                 WINDOW_LIST_PRV__Remove_Window(entry->window_ref);
         }
         for (NSWindow* window : NSWindow::windows())
-            DisposeWindow(window->windowRef_());
+            if (!earlier_.count(window))
+                DisposeWindow(window->windowRef_());
         SetPort(nullptr);
         platform::setScreenService(nullptr);
     }
@@ -65,6 +73,13 @@ protected:
         SetPort(saved);
     }
 
+    static std::set<NSWindow*> openWindows()
+    {
+        const std::vector<NSWindow*> all = NSWindow::windows();
+        return {all.begin(), all.end()};
+    }
+
+    const std::set<NSWindow*> earlier_;
     NSAutoreleasePool pool_;
     platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
 };

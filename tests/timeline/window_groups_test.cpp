@@ -66,6 +66,13 @@ protected:
         movie_->close();
     }
     NSPoint movieOrigin() const { return movie_->frame().origin; }
+    // The document windows front to back; palettes float above them whatever is chosen.
+    static std::vector<NSWindow*> documentOrder()
+    {
+        std::vector<NSWindow*> order = NSWindow::orderedWindows();
+        std::erase_if(order, [](const NSWindow* window) { return window->level() != NSNormalWindowLevel; });
+        return order;
+    }
     void moveTimelineBy(CGFloat dx)
     {
         const NSRect frame = timeline_->ns_window->frame();
@@ -177,18 +184,18 @@ TEST_F(WindowGroups, ChoosingTheMovieFromTheWindowsMenuBringsItsTimelineUpBehind
     SetWindowTitleWithCFString(movieRef_, CFSTR("Match movie"));
 
     DoMenu_Windows_Selection(CFSTR("Match movie"));
-    const std::vector<NSWindow*> order = NSWindow::orderedWindows();
+    const std::vector<NSWindow*> order = documentOrder();
     ASSERT_GE(order.size(), 3u);
     EXPECT_EQ(order[0], movie_);
     EXPECT_EQ(order[1], timeline_->ns_window);
 
     Bring_Timeline_Source_Window_Pair_Forward(window_);   // the timeline chosen: its movie behind it
-    EXPECT_EQ(NSWindow::orderedWindows()[0], timeline_->ns_window);
-    EXPECT_EQ(NSWindow::orderedWindows()[1], movie_);
+    EXPECT_EQ(documentOrder()[0], timeline_->ns_window);
+    EXPECT_EQ(documentOrder()[1], movie_);
     other->close();
 
     DoMenu_Windows_Selection(CFSTR("match movie"));   // case counts: nothing happens
-    EXPECT_EQ(NSWindow::orderedWindows()[0], timeline_->ns_window);
+    EXPECT_EQ(documentOrder()[0], timeline_->ns_window);
 }
 
 // Of a timeline and its movie, the one further in front comes first and the other directly behind
@@ -214,9 +221,9 @@ TEST_F(WindowGroups, TheFrontOfTheTimelineAndItsMovieKeepsItsPartnerDirectlyBehi
             window->orderFront();
             platform::eventPump().processPendingEvents();
         }
-        ASSERT_EQ(NSWindow::orderedWindows()[0], c.before.back());
+        ASSERT_EQ(documentOrder()[0], c.before.back());
         EXPECT_EQ(timeline_->Move_Attached_or_Time_Line_behind_Each_other(), 0);
-        const std::vector<NSWindow*> order = NSWindow::orderedWindows();
+        const std::vector<NSWindow*> order = documentOrder();
         ASSERT_GE(order.size(), 3u);
         EXPECT_EQ(order[0], c.first);
         EXPECT_EQ(order[1], c.second);
