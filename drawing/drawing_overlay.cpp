@@ -284,6 +284,7 @@ void KQDrawingOverlayViewController::drawingView_didntHandleMouseEvent(KQDrawing
     if (rateBeforeToolPause_ != 0 && movieView->movie())
         movieView->movie()->setRate(rateBeforeToolPause_);
     rateBeforeToolPause_ = 0;
+    pressHandedOn_ = true;
     handingOn_ = true;
     if (event->type() == NSEventTypeRightMouseDown)
         movieView->rightMouseDown(event);
@@ -316,11 +317,15 @@ bool KQDrawingOverlayViewController::overlayMouseDown(const NSEvent* event)
         return false;
     const CFRef<KQDrawingOverlayViewController*> keepAlive = CFRef<KQDrawingOverlayViewController*>::retain(this);
     rateBeforeToolPause_ = 0;
+    pressHandedOn_ = false;
     if (event->type() == NSEventTypeRightMouseDown)
         drawingView_->rightMouseDown(event);
     else
         drawingView_->mouseDown(event);
     rateBeforeToolPause_ = 0;
+    // A press the drawing took gives it the focus of its window, so the inspector follows it.
+    if (NSWindow* window = drawingView_->window(); window && !pressHandedOn_)
+        window->makeFirstResponder(drawingView_.get());
     return true;
 }
 

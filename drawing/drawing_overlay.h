@@ -76,6 +76,7 @@ private:
     NSInteger lastChapterWarned_ = -1;
     // Set while a press goes on to the movie view, which then handles it itself.
     bool handingOn_ = false;
+    bool pressHandedOn_ = false;      // the press being handled went on to the movie
     float rateBeforeToolPause_ = 0;   // the movie's rate when the press being handled paused it
     // The drawing's place over the picture, in the movie view's coordinates.
     NSRect picture_{};
