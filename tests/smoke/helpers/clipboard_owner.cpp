@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -18,7 +19,15 @@ int main(int argc, char** argv)
     if (!file.open(QIODevice::ReadOnly))
         return 1;
     QApplication::clipboard()->setText(QString::fromUtf8(file.readAll()));
-    std::printf("ready\n");
-    std::fflush(stdout);
+    // Ready once the event loop runs, which sends the claim to the X server, and the clipboard is ours.
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&check] {
+        if (!QApplication::clipboard()->ownsClipboard())
+            return;
+        check.stop();
+        std::printf("ready\n");
+        std::fflush(stdout);
+    });
+    check.start(50);
     return application.exec();
 }
