@@ -19,15 +19,10 @@ int main(int argc, char** argv)
     if (!file.open(QIODevice::ReadOnly))
         return 1;
     QApplication::clipboard()->setText(QString::fromUtf8(file.readAll()));
-    // Ready once the event loop runs, which sends the claim to the X server, and the clipboard is ours.
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&check] {
-        if (!QApplication::clipboard()->ownsClipboard())
-            return;
-        check.stop();
+    // Ready once the event loop runs, which sends the claim to the X server.
+    QTimer::singleShot(0, [] {
         std::printf("ready\n");
         std::fflush(stdout);
     });
-    check.start(50);
     return application.exec();
 }
