@@ -3,7 +3,7 @@
 // name) against each item's file URL string, with its limits (depth 12 below a volume's root,
 // 200,000 items) and the folders it never enters; the search of the volume that holds the
 // referring document and of every other volume; and the older scan of the other volumes for the
-// same place of a classic file specification. A volume is a mount point of a file system; a walk
+// same place of a classic file reference (FSSpec). A volume is a mount point of a file system; a walk
 // stays on its volume's file system. Every walk returns at once while a match is set, while the
 // Escape key is held, or while the skip or stop flag of movie/prep_items.h is set; it lets one
 // pending user event through per folder, so the progress window's buttons work. Main thread only.
@@ -56,8 +56,8 @@ SInt32 FILE__Get_MOVIE_FSRef__by_searching_ALL_Volumes_except_volumne_containing
     CFStringRef rootFile, CFStringRef stored, FSRef* found, SInt32 unused);
 
 // The same parent folder and name on another mounted volume: the folder's path below its own
-// volume's root, tried under each other volume's root in drive order. 1 with the specification
-// moved to that volume, else 0 and the specification unchanged.
+// volume's root, tried under each other volume's root in drive order. 1 with the file reference
+// moved to that volume, else 0 and the reference unchanged.
 SInt32 Scan_Other_vREFNUMS_for_FSSpec_file(FSSpec* spec);
 
 // The older search by name in the folder tree of a timeline (its folder and up to 12 levels below,

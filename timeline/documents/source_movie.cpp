@@ -501,7 +501,7 @@ SInt32 SOURCE_MOVIE___SEARCH_for_source_movie_FILE_attached_to_Timeline__v2__901
 
 namespace {
 
-// A movie that is not at its specification: the same place on another volume, else, when the user
+// A movie that is not where its file reference says: the same place on another volume, else, when the user
 // may be asked, a movie of its name in the timeline's folder tree (byName is then set). True with
 // movie and movieRef naming it.
 bool findMovedMovie(const FSSpec& timeline, FSSpec& movie, FSRef& movieRef, bool ask, SInt32& byName)
