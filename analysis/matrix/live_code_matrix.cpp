@@ -422,16 +422,12 @@ SInt32 Live_Code_Matrix_class__::countFlagged(const Time_Line__& timeline, SInt3
     return count;
 }
 
-SInt32 Live_Code_Matrix_class__::flagCell(SInt32 column, SInt32 row, SInt32& timeline_row, bool& found)
+SInt32 Live_Code_Matrix_class__::cellTimelineRow(SInt32 column, SInt32 row, SInt32& timeline_row)
 {
-    Time_Line__* linked = timeline();
-    if (!linked || column < 0 || column >= column_count() || row < 0 || row >= row_count())
+    if (!timeline() || column < 0 || column >= column_count() || row < 0 || row >= row_count())
         return -1;
     timeline_row = Get_TL_row_Num_given_Live_CM(row);
-    if (!timeline_row)
-        return -2;
-    found = Set_Found_Flags_for_instances_in_Timeline_row_for_Live_Code_Matrix_Column(*linked, column, timeline_row) == 0;
-    return 0;
+    return timeline_row ? 0 : -2;
 }
 
 const std::map<std::string, SInt32, std::less<>>& Live_Code_Matrix_class__::labelTally(const Time_Line__& timeline,
@@ -465,13 +461,10 @@ const std::map<std::string, SInt32, std::less<>>& Live_Code_Matrix_class__::labe
 
 SInt32 Live_Code_Matrix_class__::Update_statistics_for_CELL(SInt32 column, SInt32 row)
 {
-    Time_Line__* linked = timeline();
-    if (!linked || column < 0 || column >= column_count() || row < 0 || row >= row_count())
-        return -1;
-    const SInt32 timeline_row = Get_TL_row_Num_given_Live_CM(row);
-    if (!timeline_row)
-        return -2;
-    rows[static_cast<std::size_t>(row)]->cells[static_cast<std::size_t>(column)].count = countFlagged(*linked, column, timeline_row);
+    SInt32 timeline_row = 0;
+    if (const SInt32 refused = cellTimelineRow(column, row, timeline_row))
+        return refused;
+    rows[static_cast<std::size_t>(row)]->cells[static_cast<std::size_t>(column)].count = countFlagged(*timeline(), column, timeline_row);
     return 0;
 }
 
@@ -568,11 +561,11 @@ SInt32 Live_Code_Matrix_class__::Update_statistics_ALL()
 SInt32 Live_Code_Matrix_class__::Select_Timeline_Instances_for_LCM_Cell(SInt32 column, SInt32 row)
 {
     SInt32 timeline_row = 0;
-    bool found = false;
-    if (const SInt32 refused = flagCell(column, row, timeline_row, found))
+    if (const SInt32 refused = cellTimelineRow(column, row, timeline_row))
         return refused;
-    if (found)
-        timeline()->Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(timeline_row);
+    Time_Line__& linked = *timeline();
+    if (Set_Found_Flags_for_instances_in_Timeline_row_for_Live_Code_Matrix_Column(linked, column, timeline_row) == 0)
+        linked.Set_Selection_On_for_all_instances_in_row_flagged_by_LCM(timeline_row);
     return 0;
 }
 

@@ -203,10 +203,9 @@ public:
     RGBColor window_colour{48000, 48000, 48000};
 
 private:
-    // Flags the instances of the cell's timeline row that its column counts (found: the column's
-    // chain could be applied). 0; -1 for a bad cell or no linked timeline; -2 when the row is not
-    // in the timeline.
-    SInt32 flagCell(SInt32 column, SInt32 row, SInt32& timeline_row, bool& found);
+    // The timeline row of a cell, for counting it or selecting its instances. 0; -1 for a bad cell
+    // or no linked timeline; -2 when the row is not in the timeline.
+    SInt32 cellTimelineRow(SInt32 column, SInt32 row, SInt32& timeline_row);
     // Calls step(op, text) for each qualifier step of the column's chain, left to right; false when
     // the chain has no qualifier.
     bool forEachChainStep(SInt32 column, const std::function<void(SInt32, std::string_view)>& step) const;
