@@ -518,7 +518,15 @@ void ZBRecorderAssetWritersManager::captureOutputDidFailToStartRecording(const s
                            path.c_str(), error.description.c_str());
     if (delegate_)
         delegate_->recorderAssetWritersManager_didFailWithError(this, error);
-    if (recordingStatus_ == kZBRecordingUpdating) {
+    if (recordingStatus_ == kZBRecordingUpdating && error.diskFull()) {
+        // No room for the next part: the disk is full, and the part being written ends the recording.
+        stopTimers();
+        if (output_.stopRecording()) {
+            recordingStatus_ = kZBRecordingStopping;
+            stopPending_ = false;
+            return;
+        }
+    } else if (recordingStatus_ == kZBRecordingUpdating) {
         recordingStatus_ = kZBRecordingRecording;   // the current part keeps recording; tried again a part length later
         nextRollOverSeconds_ = seconds(recordedMoviePartDuration_) + std::max(1.0, moviePartDuration_);
         if (stopPending_)

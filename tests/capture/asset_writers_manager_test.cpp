@@ -410,11 +410,15 @@ TEST_F(PartWriterTest, AFullDiskEndsTheRecordingWithTheFinishedPartsIntact)
     session_.movieFileOutput().setFaults({60000});
     recordUntilItEndsWith(ENOSPC);
     const auto parts = completedParts();
-    size_t filled = 0;   // the part being written when the disk filled
-    while (filled < parts.size() && log_.errors[0].description.find(parts[filled].first) == std::string::npos)
+    // The part being written when the disk filled, or the next part, which found no room to start.
+    const std::string& description = log_.errors[0].description;
+    size_t filled = 0;
+    while (filled < parts.size() && description.find(parts[filled].first) == std::string::npos)
         ++filled;
     ASSERT_GE(filled, 1u);
-    ASSERT_LT(filled, parts.size());
+    if (filled == parts.size())
+        ASSERT_NE(description.find(ZBRecorderAssetWritersManager::defaultMoviePartName(static_cast<UInt32>(filled + 1))),
+                  std::string::npos) << description;
     for (size_t i = 0; i < filled; ++i) {   // every part before it
         SCOPED_TRACE(parts[i].first);
         expectFullLength(videoTicks(parts[i].first));

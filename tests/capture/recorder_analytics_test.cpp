@@ -53,16 +53,26 @@ CFRef<CFNumberRef> analyticsInteger(SInt64 value)
 }
 
 // The log's last line of that function holding the text, once it has been written.
-std::string analyticsLogLine(const char* func, const std::string& holding = "")
+// Where the analytics log stands now: lines written from here on lie past it. Other tests of the
+// run write capture lines of their own into the same log.
+struct AnalyticsLogMark {
+    std::string file = KQAnalyticsReporter::sharedReporter()->currentLogFileName().value_or("");
+    std::size_t size = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
+};
+
+// The first line of the capture function written after the mark, waited for.
+std::string analyticsLogLine(const char* func, const AnalyticsLogMark& mark)
 {
     std::string line;
     testsupport::runUntil([&] {
-        std::ifstream in(*KQAnalyticsReporter::sharedReporter()->currentLogFileName(), std::ios::binary);
+        const std::string file = KQAnalyticsReporter::sharedReporter()->currentLogFileName().value_or("");
+        std::ifstream in(file, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const size_t at = text.rfind(std::string("Op=capture,Func=") + func);
-        if (at != std::string::npos)
+        const size_t from = file == mark.file ? std::min(mark.size, text.size()) : 0;
+        const size_t at = text.find(std::string("Op=capture,Func=") + func, from);
+        if (at != std::string::npos && text.find("\r\n", at) != std::string::npos)
             line = text.substr(at, text.find("\r\n", at) - at);
-        return !line.empty() && line.find(holding) != std::string::npos;
+        return !line.empty();
     });
     return line;
 }
@@ -109,14 +119,16 @@ TEST(CaptureAnalytics, TheRecorderManagersLinesCarryTheCaptureSettings)
     EXPECT_EQ(analyticsValueAt(settings.get(), "AVEncoderBitRateKey"), "128000");
     EXPECT_EQ(analyticsValueAt(settings.get(), "AVChannelLayoutKey"), "(absent)");
 
+    const AnalyticsLogMark beforeStart;
     manager.logStartCapture();
-    const std::string start = analyticsLogLine("startCapture", "type=AVF");
+    const std::string start = analyticsLogLine("startCapture", beforeStart);
     EXPECT_NE(start.find("type=AVF"), std::string::npos) << start;
     EXPECT_NE(start.find("audioDevice=From_video_device"), std::string::npos) << start;
     EXPECT_NE(start.find("interlacedSource=0"), std::string::npos) << start;
 
+    const AnalyticsLogMark beforeEnd;
     manager.logCaptureEnded();
-    const std::string end = analyticsLogLine("endCapture", "type=AVF");
+    const std::string end = analyticsLogLine("endCapture", beforeEnd);
     EXPECT_NE(end.find("numberOfmovieParts=0"), std::string::npos) << end;
     EXPECT_NE(end.find("packageSize=0"), std::string::npos) << end;
     EXPECT_NE(end.find("numberOfFrameDropped=0"), std::string::npos) << end;
@@ -158,9 +170,10 @@ TEST(CaptureAnalytics, TheOlderRecordersStartInANewPackageIsNotToAnExistingOne)
     Recorder_WX::setDeviceProvider([] { return std::vector{analyticsCamera()}; });
     Recorder_WX* recorder = Recorder_WX::capture_window();
     ASSERT_NE(recorder, nullptr);
+    const AnalyticsLogMark beforeStart;
     recorder->setRecording_quick(true);
     ASSERT_TRUE(recorder->recording());
-    const std::string start = analyticsLogLine("startCapture", "type=QTKit");
+    const std::string start = analyticsLogLine("startCapture", beforeStart);
     EXPECT_NE(start.find("type=QTKit"), std::string::npos) << start;
     EXPECT_NE(start.find("toExisting=0"), std::string::npos) << start;
     recorder->setRecording(false);
