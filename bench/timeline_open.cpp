@@ -3,7 +3,8 @@
 // same file linked to a movie opened into its windows up to the first paint of the timeline window,
 // against opening it headless; and the same timeline written as a binary property list, read. Also
 // a binary timeline of 1,000,000 instances (100 rows, times only, keys shared), opened, and one of
-// 4,000,000 labels (40 rows of 10,000 instances with 10 labels each, texts shared), opened.
+// 4,000,000 labels (40 rows of 10,000 instances with 10 labels each, texts shared), opened; and XML
+// timelines of 1,000 to 1,000,000 instances with 3 labels each, opened, for how opening scales.
 // The reference is a bare libplist parse of the same file: read, parsed (XML or binary) into
 // libplist nodes, freed. Both read the file from the page cache and neither writes or syncs anything.
 // Each reports the peak resident memory of its first repetition (peak_MiB, the process's high-water
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,8 +60,9 @@ const std::string& movieFile()
 
 enum class Form { xml, linkedXML, binary };
 
-// The timeline file, written once for the whole run; the linked form names the movie.
-std::string writeTimelineFile(Form form)
+// A timeline file of the instances with 3 labels each, written by the model; the linked form names
+// the movie.
+std::string writeTimelineFile(Form form, int instances, const std::string& name)
 {
     {
         NSAutoreleasePool pool;
@@ -67,13 +70,13 @@ std::string writeTimelineFile(Form form)
         for (const char* text : {"Forehand", "Backhand", "Won", "Lost", "Player 7", "Player 9", "Net"})
             names.push_back(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)));
         std::mt19937 random(7);
-        std::uniform_real_distribution<double> start(0, kInstances / kRows * 10.0);
+        std::uniform_real_distribution<double> start(0, instances / kRows * 10.0);
         std::uniform_real_distribution<double> length(2, 15);
         std::uniform_int_distribution<std::size_t> pick(0, names.size() - 1);
         Time_Line__ made;
         made.suppress_change_notices = 1;
         made.AddNRows(kRows);
-        for (int i = 0; i < kInstances; ++i) {
+        for (int i = 0; i < instances; ++i) {
             const SInt32 row = i % kRows + 1;
             const double s = start(random);
             const SInt32 n = made.Add_Instance(row, s, s + length(random), 0, 0);
@@ -95,9 +98,6 @@ std::string writeTimelineFile(Form form)
             CFPropertyListCreateData(nullptr, dictionary.get(),
                                      form == Form::binary ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0, 0,
                                      nullptr));
-        const char* name = form == Form::binary      ? "bench_timeline_open_binary.TLcodes"
-                           : form == Form::linkedXML ? "bench_timeline_open_linked.TLcodes"
-                                                     : "bench_timeline_open.TLcodes";
         const std::string file = (std::filesystem::temp_directory_path() / name).string();
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(CFDataGetBytePtr(data.get())), CFDataGetLength(data.get()));
@@ -107,20 +107,31 @@ std::string writeTimelineFile(Form form)
 
 const std::string& timelineFile()
 {
-    static const std::string path = writeTimelineFile(Form::xml);
+    static const std::string path = writeTimelineFile(Form::xml, kInstances, "bench_timeline_open.TLcodes");
     return path;
 }
 
 const std::string& linkedTimelineFile()
 {
-    static const std::string path = writeTimelineFile(Form::linkedXML);
+    static const std::string path = writeTimelineFile(Form::linkedXML, kInstances, "bench_timeline_open_linked.TLcodes");
     return path;
 }
 
 const std::string& binaryTimelineFile()
 {
-    static const std::string path = writeTimelineFile(Form::binary);
+    static const std::string path = writeTimelineFile(Form::binary, kInstances, "bench_timeline_open_binary.TLcodes");
     return path;
+}
+
+// The XML timeline of this many instances with 3 labels each, written once for the whole run.
+const std::string& labelledTimelineFile(int instances)
+{
+    static std::map<int, std::string> paths;
+    auto found = paths.find(instances);
+    if (found == paths.end())
+        found = paths.emplace(instances, writeTimelineFile(Form::xml, instances,
+                                                           "bench_timeline_open_" + std::to_string(instances) + ".TLcodes")).first;
+    return found->second;
 }
 
 constexpr int kMillionInstances = 1'000'000;
@@ -237,6 +248,24 @@ void BM_OpenFourMillionLabels(benchmark::State& state)
     openAndClose(state, fourMillionLabelsFile(), kFourMillionLabelsInstances);
 }
 BENCHMARK(BM_OpenFourMillionLabels)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// Opening grows with the file: 1,000 to 1,000,000 instances with 3 labels each, as XML. growth_x_file
+// is the memory the opening grew by over the file's size.
+void BM_OpenLabelledTimelineXML(benchmark::State& state)
+{
+    const int instances = static_cast<int>(state.range(0));
+    const std::string& file = labelledTimelineFile(instances);
+    openAndClose(state, file, instances);
+    state.counters["growth_x_file"] = state.counters["grew_MiB"] / fileMiB(file);
+}
+BENCHMARK(BM_OpenLabelledTimelineXML)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // The first part of the opening alone: the file (XML or binary) read into a dictionary.
 void BM_ReadDictionary(benchmark::State& state, const std::string& (*file)())

@@ -11,6 +11,7 @@
 #include "drawing/drawing_toolbar.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/beep.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/menu.h"

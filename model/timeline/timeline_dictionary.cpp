@@ -506,7 +506,7 @@ namespace timeline {
 
 CFDictionaryRef Read_Timeline_Dictionary_File(const std::string& path)
 {
-    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, kPropertyListMaxBytes, nullptr,
+    const auto data = CFRef<CFDataRef>::adopt(platform::createDataWithContentsOfFile(path, platform::propertyListMaxBytes(), nullptr,
                                                                                            platform::propertyListMayStartWith));
     if (!data)
         return nullptr;

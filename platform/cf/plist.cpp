@@ -49,6 +49,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // ---------------------------------------------------------------- common
@@ -1818,7 +1820,7 @@ CFPropertyListRef CFPropertyListCreateWithData(CFAllocatorRef, CFDataRef data, C
         setError(error, kCFPropertyListReadCorruptError, "The data couldn\u2019t be read because it is empty.");
         return nullptr;
     }
-    if (length > kPropertyListMaxBytes) {
+    if (length > platform::propertyListMaxBytes()) {
         setError(error, kCFPropertyListReadCorruptError, "The data couldn\u2019t be read because it is too large.");
         return nullptr;
     }
@@ -1872,6 +1874,17 @@ bool propertyListMayStartWith(const UInt8* bytes, std::size_t count)
         text.remove_prefix(3);
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     return first == std::string_view::npos || text[first] == '<';
+}
+
+CFIndex propertyListMaxBytes()
+{
+    static const CFIndex bound = [] {
+        const long pages = ::sysconf(_SC_PHYS_PAGES);
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        const CFIndex quarter = pages > 0 && pageSize > 0 ? static_cast<CFIndex>(pages / 4) * pageSize : 0;
+        return std::max(quarter, kPropertyListMaxBytes);
+    }();
+    return bound;
 }
 
 }  // namespace platform

@@ -46,7 +46,7 @@ bool plainWrite(ReplacementFile& file, const std::string& bytes)
 }
 
 timeline::FileWriter sWriter = plainWrite;
-CFIndex sLargestFile = kPropertyListMaxBytes;
+CFIndex sLargestFile = 0;   // 0: the largest file the reader opens
 
 // "Save timeline - <window title><suffix>" to the activity log.
 void logStep(NSWindow* window, const char* suffix)
@@ -166,7 +166,8 @@ std::string xmlBytes(CFDictionaryRef dictionary)
 // Whether a file of these bytes, holding the dictionary, would open again.
 bool opensAgain(CFDictionaryRef dictionary, const std::string& bytes)
 {
-    return bytes.size() <= static_cast<std::size_t>(sLargestFile) && timeline::Dictionary_Within_Bounds(dictionary);
+    const CFIndex largest = sLargestFile > 0 ? sLargestFile : platform::propertyListMaxBytes();
+    return bytes.size() <= static_cast<std::size_t>(largest) && timeline::Dictionary_Within_Bounds(dictionary);
 }
 
 // The bytes to the timeline's file, and inside a package to its ".plist" copy: both or neither.
@@ -368,7 +369,7 @@ void setFileWriter(FileWriter writer)
 
 void setLargestTimelineFile(CFIndex bytes)
 {
-    sLargestFile = bytes > 0 ? bytes : kPropertyListMaxBytes;
+    sLargestFile = std::max<CFIndex>(bytes, 0);
 }
 
 }  // namespace timeline
