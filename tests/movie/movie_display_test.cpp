@@ -481,9 +481,14 @@ void playInSteps(QTMovie* movie, Movie_Display_Class__& display, testsupport::Sc
                  int steps, const std::function<void(double)>& check)
 {
     bool newPictures = false;
-    const UInt64 observer = platform::media::addMovieObserver(*display.q_Movie_MD, [&](platform::media::MovieChange change) {
-        newPictures = newPictures || change == platform::media::MovieChange::pictures;
-    });
+    // Removed however the steps end: a failed step returns early, and the observer holds this frame.
+    struct Observing {
+        MovieRecord& movie;
+        UInt64 token;
+        ~Observing() { platform::media::removeMovieObserver(movie, token); }
+    } observing{*display.q_Movie_MD, platform::media::addMovieObserver(*display.q_Movie_MD, [&](platform::media::MovieChange change) {
+                    newPictures = newPictures || change == platform::media::MovieChange::pictures;
+                })};
     movie->play();
     for (int step = 1; step <= steps; ++step) {
         newPictures = false;
@@ -495,7 +500,6 @@ void playInSteps(QTMovie* movie, Movie_Display_Class__& display, testsupport::Sc
         check(time);
     }
     movie->stop();
-    platform::media::removeMovieObserver(*display.q_Movie_MD, observer);
 }
 
 TEST_F(MovieDisplay, WhilePlayingTheTimeBoxShowsTheTimeOfThePictureOnScreen)
