@@ -5,7 +5,7 @@
 //   cache, bare: seek to the key frame before, decode up to the time), with one reader for the run
 //   as a player keeps one, and other times each iteration;
 // - 25 steps back one frame each from a paused position, a fresh reader each iteration (engine;
-//   bare: one accurate seek a step);
+//   bare: one accurate seek a step, with a frame cache of the engine's size as the engine keeps);
 // - opening the file to its first decoded frame.
 // Each reports the median milliseconds of one seek, step or open (median_ms).
 #include "platform/media/frame_index.h"
@@ -22,8 +22,10 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -113,13 +115,20 @@ public:
         avformat_close_input(&input_);
     }
 
-    // Seeks to the key frame before the frame that starts at time and decodes up to that frame.
+    // Seeks to the key frame before the frame that starts at time and decodes up to that frame,
+    // unless a frame cache is kept and holds it.
     void seek(SInt64 time)
     {
+        if (cached(time))
+            return;
         av_seek_frame(input_, stream_, time, AVSEEK_FLAG_BACKWARD);
         avcodec_flush_buffers(codec_);
         decodeTo(time);
     }
+
+    // Keeps the frames decoded on the way in a cache of at most this many bytes, the oldest dropped
+    // first.
+    void keepFrames(long cacheBytes) { cacheBytes_ = cacheBytes; }
 
     // Decodes frames until the one that starts at time or later.
     void decodeTo(SInt64 time)
@@ -128,6 +137,7 @@ public:
             int received = avcodec_receive_frame(codec_, frame_);
             if (received >= 0) {
                 bool reached = frame_->best_effort_timestamp >= time;
+                keep(frame_);
                 av_frame_unref(frame_);
                 if (reached)
                     return;
@@ -146,11 +156,41 @@ public:
     }
 
 private:
+    using CachedFrame = std::unique_ptr<AVFrame, void (*)(AVFrame*)>;
+
+    static void freeFrame(AVFrame* frame) { av_frame_free(&frame); }
+    static long bytesOf(const AVFrame* frame)
+    {
+        long bytes = 0;
+        for (const AVBufferRef* buffer : frame->buf)
+            bytes += buffer ? static_cast<long>(buffer->size) : 0;
+        return bytes;
+    }
+
+    bool cached(SInt64 time) const
+    {
+        return std::any_of(cache_.begin(), cache_.end(), [time](const CachedFrame& frame) { return frame->best_effort_timestamp == time; });
+    }
+    void keep(const AVFrame* frame)
+    {
+        if (cacheBytes_ <= 0 || cached(frame->best_effort_timestamp))
+            return;
+        cache_.emplace_back(av_frame_clone(frame), freeFrame);
+        cachedBytes_ += bytesOf(frame);
+        while (cachedBytes_ > cacheBytes_ && !cache_.empty()) {
+            cachedBytes_ -= bytesOf(cache_.front().get());
+            cache_.pop_front();
+        }
+    }
+
     AVFormatContext* input_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVPacket* packet_ = av_packet_alloc();
     AVFrame* frame_ = av_frame_alloc();
     int stream_ = 0;
+    long cacheBytes_ = 0;
+    long cachedBytes_ = 0;
+    std::deque<CachedFrame> cache_;
 };
 
 std::shared_ptr<MediaFile> movie()
@@ -178,6 +218,16 @@ Reader engine(long cacheBytes)
 Show bare(const std::shared_ptr<MediaFile>&, SInt64 paused)
 {
     auto decoder = std::make_shared<BareDecoder>();
+    if (paused >= 0)
+        decoder->seek(paused);
+    return [decoder](SInt64 time) { decoder->seek(time); };
+}
+
+// The bare loop keeping the frames it decodes, as the engine's cache does.
+Show bareWithCache(const std::shared_ptr<MediaFile>&, SInt64 paused)
+{
+    auto decoder = std::make_shared<BareDecoder>();
+    decoder->keepFrames(VideoFrameSource::kDefaultCacheBytes);
     if (paused >= 0)
         decoder->seek(paused);
     return [decoder](SInt64 time) { decoder->seek(time); };
@@ -247,7 +297,7 @@ BENCHMARK(BM_StepBack_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StepBack_Bare(benchmark::State& state)
 {
-    showEach(state, bare, stepsBack, true, pausedTime(*movie()));
+    showEach(state, bareWithCache, stepsBack, true, pausedTime(*movie()));
 }
 BENCHMARK(BM_StepBack_Bare)->Unit(benchmark::kMillisecond)->Iterations(1);
 
