@@ -14,7 +14,7 @@ using platform::xml::EventParser;
 
 namespace {
 
-std::string trimmed(const std::string& text)
+std::string teamText(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     const auto last = text.find_last_not_of(" \t\r\n");
@@ -27,7 +27,7 @@ std::optional<std::string> dictionaryText(CFDictionaryRef dictionary, const char
     const void* value = CFDictionaryGetValue(dictionary, cfKey.get());
     if (!value || CFGetTypeID(value) != CFStringGetTypeID())
         return std::nullopt;
-    return trimmed(CFStringToUTF8(static_cast<CFStringRef>(value)));
+    return teamText(CFStringToUTF8(static_cast<CFStringRef>(value)));
 }
 
 struct TeamTable {
@@ -46,7 +46,7 @@ void addTableEntry(const void* key, const void* value, void* context)
         return;
     const auto entry = static_cast<CFDictionaryRef>(value);
     auto team = std::make_shared<KQSportVUTeam>();
-    team->alias = trimmed(CFStringToUTF8(static_cast<CFStringRef>(key)));
+    team->alias = teamText(CFStringToUTF8(static_cast<CFStringRef>(key)));
     team->name = dictionaryText(entry, "name");
     team->location = dictionaryText(entry, "location");
     team->sportVUAlias = dictionaryText(entry, "sportVUAlias");

@@ -22,7 +22,7 @@ namespace {
 constexpr double kRequestTimeout = 30.0;
 const CFStringRef kURLErrorDomain = CFSTR("NSURLErrorDomain");
 
-CFRef<CFStringRef> cfString(const std::string& text)
+CFRef<CFStringRef> serverText(const std::string& text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
 }
@@ -32,9 +32,9 @@ KQError errorWith(CFStringRef domain, long code, const std::string& description,
     auto userInfo = CFRef<CFMutableDictionaryRef>::adopt(CFDictionaryCreateMutable(
         kCFAllocatorDefault, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
     if (!description.empty())
-        CFDictionarySetValue(userInfo.get(), kCFErrorLocalizedDescriptionKey, cfString(description).get());
+        CFDictionarySetValue(userInfo.get(), kCFErrorLocalizedDescriptionKey, serverText(description).get());
     if (!recovery.empty())
-        CFDictionarySetValue(userInfo.get(), kCFErrorLocalizedRecoverySuggestionKey, cfString(recovery).get());
+        CFDictionarySetValue(userInfo.get(), kCFErrorLocalizedRecoverySuggestionKey, serverText(recovery).get());
     return KQError::adopt(CFErrorCreate(kCFAllocatorDefault, domain, code, userInfo.get()));
 }
 
@@ -80,7 +80,7 @@ std::string infoListURL(const char* key)
     if (!path)
         return {};
     const CFRef<CFDictionaryRef> info = FILE__DICTIONARY__read_path(CFStringToUTF8(path));
-    const void* value = info ? CFDictionaryGetValue(info.get(), cfString(key).get()) : nullptr;
+    const void* value = info ? CFDictionaryGetValue(info.get(), serverText(key).get()) : nullptr;
     return value && CFGetTypeID(value) == CFStringGetTypeID() ? CFStringToUTF8(static_cast<CFStringRef>(value))
                                                              : std::string();
 }
