@@ -96,11 +96,6 @@ KQError parseError(const std::string& message)
     return errorWith(CFSTR("NSXMLParserErrorDomain"), 1, message, {});
 }
 
-bool ok(const URLResult& result)
-{
-    return !result.transportError && result.statusCode == 200;
-}
-
 }  // namespace
 
 KQError KQMakeError(long code, const std::string& description, const std::string& recoverySuggestion)

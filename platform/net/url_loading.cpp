@@ -255,21 +255,21 @@ std::optional<std::string> appendingPathSegment(const std::string& base, std::st
     return url;
 }
 
-bool sameOrigin(const std::string& a, const std::string& b)
+namespace {
+
+// The failure of a request that may not be sent.
+URLResult refused(const URLRequest& request, std::string why)
 {
-    const QUrl first = qurl(a);
-    const QUrl second = qurl(b);
-    return first.isValid() && second.isValid() && first.scheme().toLower() == second.scheme().toLower() &&
-           first.host().toLower() == second.host().toLower() &&
-           first.port(first.scheme() == u"https" ? 443 : 80) == second.port(second.scheme() == u"https" ? 443 : 80);
+    const bool credentials = request.valueForHTTPHeaderField("Authorization").has_value();
+    return failure(credentials ? URLErrorSecureConnectionRequired : URLErrorUnsupportedURL, std::move(why));
 }
+
+}  // namespace
 
 URLResult sendSynchronousRequest(const URLRequest& request)
 {
     if (const auto refusal = refusalOf(request))
-        return failure(request.valueForHTTPHeaderField("Authorization") ? URLErrorSecureConnectionRequired
-                                                                        : URLErrorUnsupportedURL,
-                       *refusal);
+        return refused(request, *refusal);
     QEventLoop loop;
     std::unique_ptr<QNetworkReply> reply(threadAccessManager().sendCustomRequest(
         networkRequest(request), bytes(request.method), bytes(request.body)));
@@ -282,9 +282,9 @@ URLResult sendSynchronousRequest(const URLRequest& request)
 std::shared_ptr<URLTransfer> startTransfer(const URLRequest& request, URLTransferEvents events)
 {
     if (const auto refusal = refusalOf(request)) {
-        QTimer::singleShot(0, [failed = std::move(events.failed), description = *refusal] {
+        QTimer::singleShot(0, [failed = std::move(events.failed), result = refused(request, *refusal)] {
             if (failed)
-                failed(URLErrorSecureConnectionRequired, description);
+                failed(result.transportErrorCode, *result.transportError);
         });
         return std::make_shared<QtTransfer>(URLTransferEvents{});
     }
@@ -298,10 +298,9 @@ std::shared_ptr<URLTransfer> startTransfer(const URLRequest& request, URLTransfe
 void sendAsynchronousRequest(const URLRequest& request, std::function<void(const URLResult&)> completion)
 {
     if (const auto refusal = refusalOf(request)) {
-        const URLResult refused = failure(URLErrorSecureConnectionRequired, *refusal);
-        QMetaObject::invokeMethod(&accessManager(), [refused, completion = std::move(completion)] {
+        QMetaObject::invokeMethod(&accessManager(), [result = refused(request, *refusal), completion = std::move(completion)] {
             if (completion)
-                completion(refused);
+                completion(result);
         }, Qt::QueuedConnection);
         return;
     }

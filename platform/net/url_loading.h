@@ -66,8 +66,6 @@ bool isLoopbackURL(const std::string& url);
 // letters, digits and "-._~" is percent-encoded, "/", "?", "#" and "%" included, so the segment
 // stays one segment. Null for "", "." and "..".
 std::optional<std::string> appendingPathSegment(const std::string& base, std::string_view segment);
-// True when both URLs have the same scheme, host and port.
-bool sameOrigin(const std::string& a, const std::string& b);
 
 // Sends the request on the calling thread and waits for its outcome. Any thread.
 URLResult sendSynchronousRequest(const URLRequest& request);

@@ -1,5 +1,6 @@
 // Tracking-data server answers from outside: any bytes read by the nested parser into the match
-// list, a roster and a match's teams, as the client reads them.
+// list, a roster, a match's teams and a match's moments, as the client and the importer read them.
+#include "importers/sportsdata/sportvu_match_importer.h"
 #include "importers/sportsdata/sportvu_model.h"
 #include "platform/cf/cf.h"
 
@@ -30,5 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parseWith(bytes, std::make_shared<KQSportVURoster>());
     std::vector<std::shared_ptr<KQSportVUTeam>> teams;
     parseWith(bytes, KQNestedXMLArrayDelegate<KQSportVUTeam>::delegateForArray(teams));
+    static const auto server = KQSportVUXMLServer::initWithServerRootURL("http://127.0.0.1:1/");
+    const auto importer = KQSportVUMatchImporter::initWithServer(server, "match.xml");
+    parseWith(bytes, importer);
+    importer->gap();
     return 0;
 }

@@ -40,9 +40,6 @@ TEST(URLLoadingPolicy, SegmentsAndHeaderValuesCannotBreakOut)
     EXPECT_EQ(platform::appendingPathSegment("http://h/a/", "Ünï"), "http://h/a/%C3%9Cn%C3%AF");
     for (const char* refused : {"", ".", ".."})
         EXPECT_FALSE(platform::appendingPathSegment("http://h/", refused)) << refused;
-    EXPECT_TRUE(platform::sameOrigin("http://h:80/a", "http://H/b"));
-    EXPECT_FALSE(platform::sameOrigin("http://h/a", "https://h/a"));
-    EXPECT_FALSE(platform::sameOrigin("http://h/a", "http://h:81/a"));
 
     platform::URLRequest request;
     request.setValue_forHTTPHeaderField("a\r\nX-Injected: 1", "X-Name");
