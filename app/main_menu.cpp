@@ -90,6 +90,7 @@ constexpr Entry kLiveImportItems[] = {
     kSeparator,
     {"Set Folder for Live XML Import..."},
     {"Reload Live XML Import"},
+    {"SportVU Data Server...", Kind::text, "", "importSportVU:", "importer menu item title"},
 };
 
 constexpr Entry kOtherImportItems[] = {
