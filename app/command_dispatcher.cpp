@@ -62,7 +62,9 @@
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
 #include "importers/csv_import.h"
+#include "importers/espn_import.h"
 #include "importers/plist_importer.h"
+#include "importers/statcrew_import.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
 #include "movie/playing.h"
@@ -390,7 +392,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {133, nullptr, "Generic CSV...", IMPORT__Generic_CSV, false},
     {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},
     {135, nullptr, "NBA entertainment...", nullptr, false},
-    {136, nullptr, "Paste ESPN web stats...", nullptr, false},
+    {136, nullptr, "Paste ESPN web stats...", IMPORT__Paste_ESPN_Web_Stats, false},
     {137, nullptr, "Fairplay Rugby data...", nullptr, false},
     {138, nullptr, "Sporting Pulse XML...", nullptr, false},
     {139, nullptr, "Polar Heartrate data...", nullptr, false},
@@ -558,6 +560,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
      [] { REPORT__Apply_labels_for_single_code_across_open_Timelines(); }, false},
     {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
     {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
+    {302, nullptr, "Paste StatCrew stats...", IMPORT__Paste_StatCrew_Stats, false},
 });
 
 constexpr std::array kRepeatableCommands = {
