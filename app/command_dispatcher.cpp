@@ -62,6 +62,7 @@
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
 #include "importers/csv_import.h"
+#include "importers/dfl/import.h"
 #include "importers/espn_import.h"
 #include "importers/plist_importer.h"
 #include "importers/statcrew_import.h"
@@ -408,7 +409,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {149, nullptr, "Opta Football...", [] { PListImporter::startImportWithType(PListImporterType[5]); }, false},
     {150, nullptr, "Opta Rugby...", [] { PListImporter::startImportWithType(PListImporterType[6]); }, false},
     {151, nullptr, "Opta Rugby League ...", [] { PListImporter::startImportWithType(PListImporterType[7]); }, false},
-    {152, nullptr, "DFL XML", nullptr, false},
+    {152, nullptr, "DFL XML", KQDFLImportManager::presentOpenPanel, false},
     {153, nullptr, "NHL XML", nullptr, false},
     {154, nullptr, "Synergy", nullptr, false},
     {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
