@@ -64,6 +64,7 @@
 #include "importers/csv_import.h"
 #include "importers/dfl/import.h"
 #include "importers/espn_import.h"
+#include "importers/fairplay_import.h"
 #include "importers/plist_importer.h"
 #include "importers/statcrew_import.h"
 #include "moviemaking/export/export_queue.h"
@@ -394,7 +395,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},
     {135, nullptr, "NBA entertainment...", nullptr, false},
     {136, nullptr, "Paste ESPN web stats...", IMPORT__Paste_ESPN_Web_Stats, false},
-    {137, nullptr, "Fairplay Rugby data...", nullptr, false},
+    {137, nullptr, "Fairplay Rugby data...", KQImport::import_Fairplay_Data_v2_1402, false},
     {138, nullptr, "Sporting Pulse XML...", [] { PListImporter::startImportWithType(PListImporterType[0]); }, false},
     {139, nullptr, "Polar Heartrate data...", nullptr, false},
     {140, nullptr, "NBA XML Stats Feed...", nullptr, false},

@@ -108,8 +108,10 @@ void presentOpenPanel()
     if (!timeline)
         return;
     appendRows(*timeline, rows, GZTFeatureToggleManager::sharedManager().dflImportSplitInstancesEnabled());
-    if (created)
+    if (created) {
+        created->fitToScreen();
         created->show();
+    }
     else
         BringToFront_(destination);
     KQAnalyticsAttributes attributes;

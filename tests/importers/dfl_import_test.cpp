@@ -181,6 +181,7 @@ TEST_F(DFLImport, OverlappingInstancesOfARowMergeIntoTheNewTimeline)
     CFStringRef title = nullptr;
     CopyWindowTitleAsCFString(timelines.front()->window_ref, &title);
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()), "events_raw_M1");
+    EXPECT_TRUE(IsWindowVisible(timelines.front()->window_ref));
     const auto lines = describeTimeline(*timelines.front());
     const auto kim = std::ranges::find_if(lines, [](const std::string& line) { return line.starts_with("Bo Kim"); });
     ASSERT_NE(kim, lines.end());
