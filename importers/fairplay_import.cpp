@@ -365,12 +365,15 @@ void KQImport::importData(const FairplayData& data, CFDictionaryRef formatter)
         if (count >= 2)
             title += "   [" + std::to_string(i + 1) + "]";
         timeline->setTitle(cfText(title).get());
-        timeline->show();
     }
     for (const Line& line : data.data)
         add_instance(line, formatter);
     add_Team_events(data, formatter);
     tidy_up_timelines_when_complete();
+    for (ImportTimeline* timeline : timeline_windows_array) {
+        timeline->fitToScreen();
+        timeline->show();
+    }
     KQAnalyticsReporter::logInfoWithOp_func("import", "Fairplay_Rugby_Data");
 }
 
