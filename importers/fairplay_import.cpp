@@ -369,11 +369,11 @@ void KQImport::importData(const FairplayData& data, CFDictionaryRef formatter)
     for (const Line& line : data.data)
         add_instance(line, formatter);
     add_Team_events(data, formatter);
-    tidy_up_timelines_when_complete();
-    for (ImportTimeline* timeline : timeline_windows_array) {
+    for (ImportTimeline* timeline : timeline_windows_array)
         timeline->fitToScreen();
+    tidy_up_timelines_when_complete();
+    for (ImportTimeline* timeline : timeline_windows_array)
         timeline->show();
-    }
     KQAnalyticsReporter::logInfoWithOp_func("import", "Fairplay_Rugby_Data");
 }
 

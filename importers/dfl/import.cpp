@@ -10,6 +10,7 @@
 #include "importers/plist_import_accessory.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
+#include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/prompt.h"
 #include "platform/cf/array.h"
@@ -31,6 +32,19 @@ void appendLabel(Time_Line__& timeline, SInt32 row, SInt32 instance, const KQMod
     if (label.group)
         CFArrayAppendValue(path.get(), cfString(*label.group).get());
     timeline.XLABEL__Add_CF_Array(row, instance, nullptr, 1, 14, 0, path.get());
+}
+
+// Lets the window show the whole timeline: a new one as long as its latest instance end.
+void showWholeTimeline(Time_Line__& timeline, bool isNew)
+{
+    if (isNew)
+        timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    double start = 0;
+    double play = 0;
+    double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+    timeline.Set_Movie_Times(start, play, end, 0);
+    TIMELINE__window_calls().reposition_scroll_bars(timeline);
+    TIMELINE__window_calls().update_window(timeline);
 }
 
 void showFailure(const KQDFLImportError& error)
@@ -108,10 +122,11 @@ void presentOpenPanel()
     if (!timeline)
         return;
     appendRows(*timeline, rows, GZTFeatureToggleManager::sharedManager().dflImportSplitInstancesEnabled());
-    if (created) {
+    if (created)
         created->fitToScreen();
+    showWholeTimeline(*timeline, created != nullptr);
+    if (created)
         created->show();
-    }
     else
         BringToFront_(destination);
     KQAnalyticsAttributes attributes;
