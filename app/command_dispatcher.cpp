@@ -62,7 +62,11 @@
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
 #include "importers/csv_import.h"
+#include "importers/dfl/import.h"
+#include "importers/espn_import.h"
+#include "importers/fairplay_import.h"
 #include "importers/plist_importer.h"
+#include "importers/statcrew_import.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
 #include "movie/playing.h"
@@ -390,23 +394,23 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {133, nullptr, "Generic CSV...", IMPORT__Generic_CSV, false},
     {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},
     {135, nullptr, "NBA entertainment...", nullptr, false},
-    {136, nullptr, "Paste ESPN web stats...", nullptr, false},
-    {137, nullptr, "Fairplay Rugby data...", nullptr, false},
-    {138, nullptr, "Sporting Pulse XML...", nullptr, false},
+    {136, nullptr, "Paste ESPN web stats...", IMPORT__Paste_ESPN_Web_Stats, false},
+    {137, nullptr, "Fairplay Rugby data...", KQImport::import_Fairplay_Data_v2_1402, false},
+    {138, nullptr, "Sporting Pulse XML...", [] { PListImporter::startImportWithType(PListImporterType[0]); }, false},
     {139, nullptr, "Polar Heartrate data...", nullptr, false},
     {140, nullptr, "NBA XML Stats Feed...", nullptr, false},
     {141, nullptr, "Prozone file", nullptr, false},
     {142, nullptr, "Paste Amisco data...", nullptr, false},
     {143, nullptr, "Paste Playlist data...", nullptr, false},
-    {144, nullptr, "Champion Data AFL enhanced...", nullptr, false},
-    {145, nullptr, "Champion Data AFL custom...", nullptr, false},
+    {144, nullptr, "Champion Data AFL enhanced...", [] { PListImporter::startImportWithType(PListImporterType[1]); }, false},
+    {145, nullptr, "Champion Data AFL custom...", [] { PListImporter::startImportWithType(PListImporterType[2]); }, false},
     {146, nullptr, "Champion Data AFL basic...", nullptr, false},
-    {147, nullptr, "Champion Data Netball...", nullptr, false},
-    {148, nullptr, "Champion Data NRL...", nullptr, false},
+    {147, nullptr, "Champion Data Netball...", [] { PListImporter::startImportWithType(PListImporterType[3]); }, false},
+    {148, nullptr, "Champion Data NRL...", [] { PListImporter::startImportWithType(PListImporterType[4]); }, false},
     {149, nullptr, "Opta Football...", [] { PListImporter::startImportWithType(PListImporterType[5]); }, false},
-    {150, nullptr, "Opta Rugby...", nullptr, false},
-    {151, nullptr, "Opta Rugby League ...", nullptr, false},
-    {152, nullptr, "DFL XML", nullptr, false},
+    {150, nullptr, "Opta Rugby...", [] { PListImporter::startImportWithType(PListImporterType[6]); }, false},
+    {151, nullptr, "Opta Rugby League ...", [] { PListImporter::startImportWithType(PListImporterType[7]); }, false},
+    {152, nullptr, "DFL XML", KQDFLImportManager::presentOpenPanel, false},
     {153, nullptr, "NHL XML", nullptr, false},
     {154, nullptr, "Synergy", nullptr, false},
     {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
@@ -558,6 +562,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
      [] { REPORT__Apply_labels_for_single_code_across_open_Timelines(); }, false},
     {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
     {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
+    {302, nullptr, "Paste StatCrew stats...", IMPORT__Paste_StatCrew_Stats, false},
 });
 
 constexpr std::array kRepeatableCommands = {

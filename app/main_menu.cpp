@@ -118,6 +118,7 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"Excel Edit List...", Kind::text},
     {"Generic CSV..."},
     {"Prozone file"},
+    {"Paste StatCrew Stats..."},
 };
 
 constexpr Entry kExportItems[] = {

@@ -28,16 +28,16 @@ CFArrayRef arrayOf(CFTypeRef dictionary, const char* key)
     return value && CFGetTypeID(value) == CFArrayGetTypeID() ? static_cast<CFArrayRef>(value) : nullptr;
 }
 
-std::optional<std::string> textOf(CFTypeRef value)
+std::optional<std::string> descriptionText(CFTypeRef value)
 {
     if (value && CFGetTypeID(value) == CFStringGetTypeID())
         return CFStringToUTF8(static_cast<CFStringRef>(value));
     return std::nullopt;
 }
 
-std::optional<std::string> textOf(CFTypeRef dictionary, const char* key)
+std::optional<std::string> descriptionText(CFTypeRef dictionary, const char* key)
 {
-    return textOf(valueOf(dictionary, key));
+    return descriptionText(valueOf(dictionary, key));
 }
 
 std::optional<double> numberOf(CFTypeRef value)
@@ -49,7 +49,7 @@ std::optional<double> numberOf(CFTypeRef value)
     }
     if (value && CFGetTypeID(value) == CFBooleanGetTypeID())
         return CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? 1 : 0;
-    if (const auto text = textOf(value))
+    if (const auto text = descriptionText(value))
         return CSVScanDouble(*text);
     return std::nullopt;
 }
@@ -72,7 +72,7 @@ std::vector<std::string> textsOf(CFArrayRef array)
 {
     std::vector<std::string> texts;
     forEach(array, [&](CFTypeRef value) {
-        if (auto text = textOf(value))
+        if (auto text = descriptionText(value))
             texts.push_back(std::move(*text));
     });
     return texts;
@@ -93,7 +93,7 @@ void forEachEntry(CFDictionaryRef dictionary, Each each)
     if (count > 0)
         CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
     for (CFIndex i = 0; i < count; ++i)
-        if (auto key = textOf(static_cast<CFTypeRef>(keys[static_cast<std::size_t>(i)])))
+        if (auto key = descriptionText(static_cast<CFTypeRef>(keys[static_cast<std::size_t>(i)])))
             each(*key, static_cast<CFTypeRef>(values[static_cast<std::size_t>(i)]));
 }
 
@@ -104,14 +104,14 @@ std::vector<ImportLabelSpec> labelSpecsOf(CFArrayRef array)
         ImportLabelSpec spec;
         if (CFDictionaryRef keys = dictionaryOf(entry, "keys"))
             forEachEntry(keys, [&](const std::string& name, CFTypeRef identifier) {
-                if (auto text = textOf(identifier))
+                if (auto text = descriptionText(identifier))
                     spec.keys.emplace_back(name, std::move(*text));
             });
         CFDictionaryRef statics = dictionaryOf(entry, "statics");
-        spec.staticLabel = textOf(statics, "Label");
-        spec.staticGroup = textOf(statics, "Group");
-        spec.separator = textOf(entry, "separator");
-        spec.units = textOf(entry, "Units");
+        spec.staticLabel = descriptionText(statics, "Label");
+        spec.staticGroup = descriptionText(statics, "Group");
+        spec.separator = descriptionText(entry, "separator");
+        spec.units = descriptionText(entry, "Units");
         specs.push_back(std::move(spec));
     });
     return specs;
@@ -147,23 +147,23 @@ ImportCode codeOf(CFTypeRef entry)
     code.labels = labelSpecsOf(arrayOf(entry, "Labels"));
     code.leadTime = numberOf(valueOf(entry, "Lead Time")).value_or(0);
     code.lagTime = numberOf(valueOf(entry, "Lag Time")).value_or(0);
-    code.endTag = textOf(entry, "End tag");
+    code.endTag = descriptionText(entry, "End tag");
     if (CFDictionaryRef colour = dictionaryOf(entry, "Color")) {
         code.hasColour = true;
-        code.colourTag = textOf(colour, "Tag");
+        code.colourTag = descriptionText(colour, "Tag");
         code.colourStatics = importColourFrom(valueOf(colour, "statics"));
     }
     code.mergeInstances = booleanOf(entry, "Merge instances");
     code.possessionType = booleanOf(entry, "Possession type").value_or(false);
     if (CFDictionaryRef statics = dictionaryOf(dictionaryOf(entry, "Time"), "statics"))
-        code.time = ImportTimeStatics{textOf(statics, "Start on tag"),
-                                      textOf(statics, "Start tag parent"),
+        code.time = ImportTimeStatics{descriptionText(statics, "Start on tag"),
+                                      descriptionText(statics, "Start tag parent"),
                                       booleanOf(statics, "Use different start time for each row").value_or(false),
-                                      textOf(statics, "Row name to search for"),
-                                      textOf(statics, "End on tag"),
-                                      textOf(statics, "End tag parent")};
+                                      descriptionText(statics, "Row name to search for"),
+                                      descriptionText(statics, "End on tag"),
+                                      descriptionText(statics, "End tag parent")};
     if (CFDictionaryRef end = dictionaryOf(entry, "end attribute"))
-        code.endAttribute = ImportEndAttribute{textOf(end, "End attribute value tag"), textOf(end, "End attribute tag"),
+        code.endAttribute = ImportEndAttribute{descriptionText(end, "End attribute value tag"), descriptionText(end, "End attribute tag"),
                                                labelSpecsOf(arrayOf(end, "End labels"))};
     return code;
 }
@@ -172,12 +172,12 @@ ImportRenameRule renameRuleOf(CFTypeRef entry)
 {
     ImportRenameRule rule;
     rule.tags = optionalTextsOf(entry, "Tags");
-    rule.replaceTag = textOf(entry, "Replace tag");
-    rule.startingString = textOf(entry, "Starting string").value_or("");
+    rule.replaceTag = descriptionText(entry, "Replace tag");
+    rule.startingString = descriptionText(entry, "Starting string").value_or("");
     rule.withTags = optionalTextsOf(entry, "With tags");
     if (CFDictionaryRef subTag = dictionaryOf(entry, "SubTag"))
-        rule.subTag = ImportRenameRule::SubTag{textOf(subTag, "Replace tag"),
-                                               textOf(subTag, "Starting string").value_or("")};
+        rule.subTag = ImportRenameRule::SubTag{descriptionText(subTag, "Replace tag"),
+                                               descriptionText(subTag, "Starting string").value_or("")};
     return rule;
 }
 
@@ -197,9 +197,9 @@ ImportDescription ImportDescription::fromDictionary(CFDictionaryRef root)
 {
     ImportDescription description;
     CFDictionaryRef details = dictionaryOf(root, "Import details");
-    description.timeIdentifier = textOf(details, "Time identifier");
-    description.periodIdentifier = textOf(details, "Period identifier");
-    description.periodLabel = textOf(details, "Timeline Period Label").value_or("Period ");
+    description.timeIdentifier = descriptionText(details, "Time identifier");
+    description.periodIdentifier = descriptionText(details, "Period identifier");
+    description.periodLabel = descriptionText(details, "Timeline Period Label").value_or("Period ");
     description.firstTimeStartsImport = booleanOf(details, "First time starts import").value_or(false);
     description.timelineForEveryPeriod = booleanOf(details, "TimelineForEveryPeriod");
     description.userOptions = textsOf(arrayOf(root, "User Options"));
@@ -207,17 +207,17 @@ ImportDescription ImportDescription::fromDictionary(CFDictionaryRef root)
     forEach(arrayOf(root, "Rename"), [&](CFTypeRef entry) { description.renames.push_back(renameRuleOf(entry)); });
     if (CFDictionaryRef defaults = dictionaryOf(root, "Rename defaults"))
         forEachEntry(defaults, [&](const std::string& from, CFTypeRef to) {
-            if (auto text = textOf(to))
+            if (auto text = descriptionText(to))
                 description.renameDefaults[from] = std::move(*text);
         });
     forEach(arrayOf(root, "Groups"), [&](CFTypeRef entry) {
-        description.groups.push_back({textOf(entry, "Group name").value_or(""), textsOf(arrayOf(entry, "Labels"))});
+        description.groups.push_back({descriptionText(entry, "Group name").value_or(""), textsOf(arrayOf(entry, "Labels"))});
     });
     forEach(arrayOf(root, "Zones"), [&](CFTypeRef entry) {
-        ImportZone zone{textOf(entry, "Group").value_or(""), {}};
+        ImportZone zone{descriptionText(entry, "Group").value_or(""), {}};
         forEach(arrayOf(entry, "Values"), [&](CFTypeRef value) {
             zone.values.emplace_back(static_cast<long>(numberOf(valueOf(value, "Value")).value_or(0)),
-                                     textOf(value, "Label").value_or(""));
+                                     descriptionText(value, "Label").value_or(""));
         });
         description.zones.push_back(std::move(zone));
     });

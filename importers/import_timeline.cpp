@@ -47,6 +47,30 @@ SInt32 ImportTimeline::addInstance(SInt32 row, double start, double end)
     return model ? std::max<SInt32>(model->Add_Instance(row, start, end, 1, 0), 0) : 0;
 }
 
+SInt32 ImportTimeline::addInstanceMakingRoom(SInt32 row, double start, double end)
+{
+    Time_Line__* model = timeline();
+    return model ? std::max<SInt32>(model->Add_Instance_From_Coding(row, start, end, true, {}), 0) : 0;
+}
+
+void ImportTimeline::setRowColour(SInt32 row, double red, double green, double blue)
+{
+    if (Time_Line__* model = timeline())
+        model->Set_Row_Colour_v2(row, red, green, blue);
+}
+
+void ImportTimeline::moveRow(SInt32 from, SInt32 to)
+{
+    if (Time_Line__* model = timeline())
+        model->Move_Row_To(from, to);
+}
+
+SInt32 ImportTimeline::rowCount() const
+{
+    Time_Line__* model = timeline();
+    return model ? model->Number_Code_Rows() : 0;
+}
+
 SInt32 ImportTimeline::addLabel(SInt32 row, SInt32 instance, CFStringRef name, CFStringRef group)
 {
     Time_Line__* model = timeline();

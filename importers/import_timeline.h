@@ -29,9 +29,18 @@ public:
     // Adds an instance to the row plainly (undoable, not limited to the movie, no room made): its
     // number, or 0 when the model refused it.
     SInt32 addInstance(SInt32 row, double start, double end);
+    // Adds an instance to the row from coding's road: room is made among the row's instances. Its
+    // number, or 0.
+    SInt32 addInstanceMakingRoom(SInt32 row, double start, double end);
     // Adds the label of that name and group (none when null), as the label values carry them: its
     // number, or 0.
     SInt32 addLabel(SInt32 row, SInt32 instance, CFStringRef name, CFStringRef group);
+
+    // Components from 0 to 1.
+    void setRowColour(SInt32 row, double red, double green, double blue);
+    // Moves row from to position to (both from 1), the rows between shifting by one.
+    void moveRow(SInt32 from, SInt32 to);
+    SInt32 rowCount() const;
 
     void setTitle(CFStringRef title);
     // Sits the window on the bottom edge of the main screen's visible area, across its width, 23

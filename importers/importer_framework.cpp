@@ -5,8 +5,10 @@
 #include "core/translation.h"
 #include "diagnostics/analytics_reporter.h"
 #include "importers/import_timeline.h"
+#include "importers/clipboard_text.h"
 #include "importers/imported_items.h"
 #include "platform/cf/dictionary.h"
+#include "ui/logging.h"
 
 #include <memory>
 
@@ -92,4 +94,16 @@ void FileImporter_XB::f_runImport()
         runAlertForError(error, platform::AlertStyle::warning);
     }
     Importer_XB::f_runImport();
+}
+
+bool PasteboardImporter_XB::f_populateTimeline_error(ImportTimeline& timeline, NSError** error)
+{
+    const CFRef<CFStringRef> text = IMPORT__Copy_Clipboard_Text();
+    if (text)
+        return f_populateTimeline_fromPasteboardString_error(timeline, text.get(), error);
+    XBLogWarning("no string in pasteboard");
+    kq_putErrorInto_description_longDescription(
+        error, KQTranslate(CFSTR("Could not get data from the pasteboard"), nullptr),
+        KQTranslate(CFSTR("Please make sure you have copied the correct data to the pasteboard"), nullptr));
+    return false;
 }

@@ -1,4 +1,4 @@
-// The common sequence of the file importers: optionally a file chosen in an open
+// The common sequence of the file and clipboard importers: optionally a file chosen in an open
 // panel, optionally a modal options step, then a new hidden timeline window that the concrete
 // importer fills; on success the window is fitted, tidied, shown and an analytics line written;
 // on failure the window is thrown away without a save question and the error shown. A menu
@@ -47,6 +47,15 @@ public:
 
 protected:
     const char* analyticsFunction() const override { return "Generic_CSV"; }
+};
+
+// The importers of text copied to the clipboard: the fill reads the clipboard's text and hands it
+// on; no text, or an empty one, fails with "Could not get data from the pasteboard".
+class PasteboardImporter_XB : public Importer_XB {
+public:
+    bool f_populateTimeline_error(ImportTimeline& timeline, NSError** error) override;
+    virtual bool f_populateTimeline_fromPasteboardString_error(ImportTimeline& timeline, CFStringRef text,
+                                                               NSError** error) = 0;
 };
 
 // Shows the error's description and recovery suggestion in a modal alert of the style.

@@ -4,6 +4,7 @@
 #include "core/translation.h"
 #include "core/well_known_folders.h"
 #include "diagnostics/analytics_reporter.h"
+#include "importers/champion_data_exchange.h"
 #include "importers/plist_import_accessory.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/prompt.h"
@@ -129,6 +130,45 @@ bool PListImporter::isOptaImport() const
     return importType_ == "OPTA" || importType_ == "OPTA_Rugby" || importType_ == "OPTA_Rugby_league";
 }
 
+bool PListImporter::isChampionDataImport() const
+{
+    return importType_.find("Champion_data") != std::string::npos;
+}
+
+void PListImporter::remove_unwanted_tags(const std::string& path)
+{
+    std::optional<std::string> text = fileBytes(path, platform::xml::TreeLimits().maxBytes);
+    if (!text)
+        return;
+    constexpr std::string_view kAttribute = "PREV_CHAIN";
+    for (std::size_t at = text->find(kAttribute, 1); at != std::string::npos; at = text->find(kAttribute, at + 1)) {
+        const std::size_t open = text->find('"', at);
+        const std::size_t close = open == std::string::npos ? open : text->find('"', open + 1);
+        if (close != std::string::npos && close - at < 1000)
+            text->erase(at, close + 1 - at);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << *text;
+}
+
+void PListImporter::setupFilesToImportFrom(const std::string& path)
+{
+    original_file_path_50320 = fileNameOf(path);
+    std::optional<std::string> copy = KQChampionData_XML::exchange_for_decrypted_file(path);
+    if (!copy && !isChampionDataImport()) {
+        addImportFileIntoLocalVariable(path);
+        return;
+    }
+    if (!copy)
+        copy = KQChampionData_XML::exchange_for_normal_file_50308(path);
+    if (!copy)
+        return;
+    if (isChampionDataImport())
+        remove_unwanted_tags(*copy);
+    addImportFileIntoLocalVariable(*copy);
+    std::error_code ignored;
+    std::filesystem::remove(*copy, ignored);
+}
+
 void PListImporter::setDescription(ImportDescription description)
 {
     c_plist = std::move(description);
@@ -186,8 +226,7 @@ void PListImporter::startImportWithType(const std::string& type)
         importer.c_useMultiplePeriods = accessory.useSeparateTimelinePerPeriod();
         importer.destination_ = accessory.destinationTimeline();
     }
-    importer.original_file_path_50320 = fileNameOf(answer.path);
-    importer.addImportFileIntoLocalVariable(answer.path);
+    importer.setupFilesToImportFrom(answer.path);
 
     const auto& options = importer.c_plist.userOptions;
     if (!importer.isOptaImport() && std::find(options.begin(), options.end(), "TimelineForEveryPeriod") != options.end()) {

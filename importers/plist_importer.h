@@ -58,6 +58,12 @@ public:
     // matchresults.xml" in the same folder; "" for other names.
     static std::string file_name_for_matchresults_info_given_event_details_URL(const std::string& path);
     bool isOptaImport() const;
+    bool isChampionDataImport() const;
+    // Removes the "PREV_CHAIN" attributes (with their quoted values) from a prepared copy.
+    static void remove_unwanted_tags(const std::string& path);
+    // Parses the chosen file, or the plain copy that the provider exchange gives (a Champion Data
+    // file always through a copy without its unwanted tags), removing the copy afterwards.
+    void setupFilesToImportFrom(const std::string& path);
 
     // The steps of the import, usable apart.
     void setDescription(ImportDescription description);

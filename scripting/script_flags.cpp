@@ -3,7 +3,7 @@
 // only the run's snapshots.
 #include "script_run.h"
 
-#include "scripting/posix_expression.h"
+#include "ui/posix_expression.h"
 #include "platform/cf/string.h"
 #include "ui/logging.h"
 

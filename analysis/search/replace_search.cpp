@@ -1,7 +1,7 @@
 #include "analysis/search/replace_search.h"
 
 #include "analysis/search/matrix_for_find.h"
-#include "scripting/posix_expression.h"
+#include "ui/posix_expression.h"
 #include "analysis/search/replaceable_items.h"
 #include "core/cocoa_support.h"
 #include "core/window_types.h"

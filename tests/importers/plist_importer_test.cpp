@@ -327,3 +327,38 @@ TEST_F(PListImport, AccessoryOffersNewFrontAndEachShownTimeline)
     delete timelineOfWindow(window);
     EXPECT_EQ(accessory.destinationTimeline(), nullptr);   // closed meanwhile
 }
+
+TEST_F(PListImport, ChampionDataFileIsReadFromAPlainCopyWithoutItsChains)
+{
+    // A legacy-encoded file whose "PREV_CHAIN" values are no XML; the copy is UTF-8 without them.
+    const std::string chosen = kXmlImportFixtures + "champion_afl.xml";
+    std::ifstream before(chosen, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    chooseFile("champion_afl.xml");
+    prompts().queueAnswer(0);   // one timeline in all
+    PListImporter::startImportWithType("Champion_data_AFL");
+
+    ASSERT_EQ(prompts().shown().size(), 1u);
+    EXPECT_EQ(prompts().shown()[0].alert.messageText, "Create separate timelines for each period?");
+    const auto made = timelines();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.begin()->first, "Quarter 1");
+    // Times count from each period's first event.
+    EXPECT_EQ(made.begin()->second,
+              (std::vector<std::string>{"Lions Goal: 45-55 Zo\u00EB Hart/Player Goal/Event",
+                                        "Lions Kick: -5-5 Zo\u00EB Hart/Player Kick/Event",
+                                        "Hawks Tackle: 105-115 Al Roe/Player Tackle/Event"}));
+    std::ifstream after(chosen, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), original);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".CH<2> ")) << entry.path();
+}
+
+TEST(PListImportDescriptions, EveryTypeHasAShippedDescription)
+{
+    for (const char* type : PListImporterType) {
+        const auto description = PListImporter::descriptionForType(type);
+        ASSERT_TRUE(description) << type;
+        EXPECT_FALSE(description->codes.empty()) << type;
+    }
+}

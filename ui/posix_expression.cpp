@@ -1,4 +1,4 @@
-#include "scripting/posix_expression.h"
+#include "ui/posix_expression.h"
 
 #include "ui/logging.h"
 
@@ -25,4 +25,16 @@ std::vector<regmatch_t> PosixExpression::firstMatch(const std::string& text) con
     if (!compiled_ || regexec(&regex_, text.c_str(), groups.size(), groups.data(), 0) != 0)
         return {};
     return groups;
+}
+
+std::optional<std::vector<std::string>> PosixExpression::matchTexts(const std::string& text) const
+{
+    const std::vector<regmatch_t> groups = firstMatch(text);
+    if (groups.empty())
+        return std::nullopt;
+    std::vector<std::string> texts;
+    texts.reserve(groups.size());
+    for (const regmatch_t& group : groups)
+        texts.push_back(group.rm_so < 0 ? std::string() : text.substr(group.rm_so, group.rm_eo - group.rm_so));
+    return texts;
 }

@@ -1,0 +1,20 @@
+// Text helpers of the pasted play-by-play reports, on UTF-8 text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The pieces between the newline characters (line feed, carriage return, next line and the
+// Unicode line and paragraph separators), empty pieces included.
+std::vector<std::string> ReportLines(std::string_view text);
+std::string TrimSpacesAndTabs(std::string_view text);
+std::string TrimCharacters(std::string_view text, std::string_view characters);
+// The pieces between every space or tab, empty ones included.
+std::vector<std::string> SplitAtSpacesAndTabs(std::string_view text);
+// "Surname, G." of a surname and the first character of a given name.
+std::string SurnameAndInitial(const std::string& surname, const std::string& given);
+// Whether needle occurs in text, regardless of case.
+bool ContainsIgnoringCase(std::string_view text, std::string_view needle);
+// The names in the order of the localized comparison that ignores case.
+std::vector<std::string> SortedIgnoringCase(std::vector<std::string> names);
