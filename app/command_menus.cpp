@@ -201,6 +201,7 @@ constexpr MenuEntry kAnalysisItems[] = {
     menuCommand("Movie characteristics"),
     menuCommand("Instance monitor"),
     menuCommand("Code matrix organizer"),
+    menuCommand("Create code matrix"),
     menuCommand("Find next dark frames"),
     menuCommand("Key frames"),
     menuCommand("Apply codes by labels"),
