@@ -77,7 +77,6 @@
 #include "movie/organiser_services.h"
 #include "spreadsheet/printing.h"
 #include "moviemaking/outputs/text_window.h"
-#include "analysis/matrix/organised_matrix_table.h"
 #include "moviemaking/outputs/frame_reports.h"
 #include "moviemaking/outputs/frequency_report.h"
 #include "moviemaking/outputs/linked_output_window.h"
@@ -559,7 +558,6 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
      [] { REPORT__Apply_labels_for_single_code_across_open_Timelines(); }, false},
     {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
     {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
-    {302, nullptr, "Create code matrix", [] { DoMenu_Create_Code_Matrix_Table(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -128,9 +128,9 @@ private:
     }
     void select(NSPoint to)
     {
-        const auto edge = [](CGFloat v) { return static_cast<SInt16>(std::clamp<CGFloat>(v, -32000, 32000)); };
-        Rect spanned{edge(std::min(anchor_.y, to.y)), edge(std::min(anchor_.x, to.x)), edge(std::max(anchor_.y, to.y)),
-                     edge(std::max(anchor_.x, to.x))};
+        const Point a = pointOf(anchor_);
+        const Point b = pointOf(to);
+        Rect spanned{std::min(a.v, b.v), std::min(a.h, b.h), std::max(a.v, b.v), std::max(a.h, b.h)};
         output_.c_selection = spanned.right > spanned.left && spanned.bottom > spanned.top ? spanned : Rect{-10, -10, -10, -10};
         setNeedsDisplay(true);
     }

@@ -159,10 +159,12 @@ TEST_F(OrganisedTableTest, AClickOnACellSelectsTheInstancesTheOrganiserRowDescri
     OUTPUT_Class__* output = makeTable();
     ASSERT_NE(output, nullptr);
     timeline.Set_Instance_Selection(2, 1, 1);
+    timeline.Set_Row_Selection_State(2, 1);
     output->Handle_Single_Click_In_Organized_Matrix_Display(cellPoint(*output, 1, 1), 0);   // Goal, Attack
     EXPECT_EQ(selectedIn(1), (std::vector<SInt32>{1, 4}));
     EXPECT_TRUE(selectedIn(2).empty()) << "other instances are deselected first";
     EXPECT_EQ(timeline.First_Selected_Row(), 1);
+    EXPECT_EQ(timeline.Count_Selected_Rows(), 1) << "the row is selected alone";
     const Rect& last = output->c_last_matrix_cell;
     const Point at = cellPoint(*output, 1, 1);
     EXPECT_TRUE(last.left < at.h && at.h < last.right && last.top < at.v && at.v < last.bottom) << "the cell is framed";
