@@ -2,6 +2,7 @@
 
 #include "analysis/find_replace_dialog.h"
 #include "analysis/matrix/matrix_window.h"
+#include "analysis/matrix/organised_matrix_table.h"
 #include "moviemaking/export/front_movie_export.h"
 #include "scripting/script_test_window.h"
 #include "analysis/search_window.h"
@@ -300,6 +301,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         KQInspectorWindow::sharedInspectorWindow()->orderFront();
     else if (name == "testGetMoviePict:")
         Test_GetMoviePict_();
+    else if (name == "createCodeMatrixTable:")
+        DoMenu_Create_Code_Matrix_Table();
     else if (name == "showFindAndReplace:")
         Create_Find_and_Replace_Window();
     else if (name == "showSearchWindow:")
