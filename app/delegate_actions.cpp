@@ -22,6 +22,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
+#include "diagnostics/feature_toggles.h"
 #include "documents/documents_from_disk.h"
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
@@ -41,6 +42,7 @@
 #include "drawing/drawing_overlay.h"
 #include "drawing/drawing_toolbar.h"
 #include "model/timeline/window_timeline.h"
+#include "remote/companion_link.h"
 #include "timeline/documents/window_closing.h"
 #include "ui/command_not_available.h"
 #include "ui/messages.h"
@@ -409,6 +411,10 @@ void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
 void KQApplicationDelegateActions::openUntitledCodeWindowDocument(NSObject*)
 {
     KQIntroWindow::finishUpIntroWindow(false);
+    if (GZTFeatureToggleManager::sharedManager().useGZ64CodeWindow()) {
+        GZ64Proxy::sharedInstance()->runBlockWithClient([](GZ64Client* client) { client->openNewCodeWindow(); });
+        return;
+    }
     KQOpenUntitledCodeWindowDocument();
 }
 

@@ -1,5 +1,6 @@
 #include "app/remote_communication.h"
 
+#include "app/companion_coding.h"
 #include "app/quitting.h"
 #include "capture/older/grabber_window.h"
 #include "capture/recorder_defaults.h"
@@ -31,6 +32,7 @@ void registerRemoteCommunication()
     });
     COMM__setLogDisplay(COMM__show_log);
     KQTermination_Steps().shutDownRemoteCommunication = COMM__quit;
+    registerCompanionLink();
 }
 
 void COMM__startCommunication()
@@ -43,4 +45,5 @@ void COMM__startCommunication()
                                  CFSTR("self.group.Communication.kill_all"), CFSTR("self.group.Communication.disable_outbound"),
                                  CFSTR("self.group.Communication.use_amx")},
         [] { COMM__handle_preferences(); });
+    startCompanionLinkIfDebugging();
 }

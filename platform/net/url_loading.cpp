@@ -1,62 +1,18 @@
-// URL loading over Qt Network: one access manager for the process, whose cookie jar is the shared
-// cookie store.
+// URL loading: the header fields here; the transfers in the network module, opened by the first one.
 #include "platform/net/url_loading.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QUrl>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkCookie>
-#include <QtNetwork/QNetworkCookieJar>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
+#include "platform/appkit/main_queue.h"
+#include "platform/appkit/modules.h"
 
 #include <strings.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace platform {
 
 namespace {
 
-QNetworkAccessManager& accessManager()
-{
-    static QNetworkAccessManager* manager = new QNetworkAccessManager;
-    return *manager;
-}
-
-QByteArray bytes(const std::string& text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QNetworkRequest networkRequest(const URLRequest& request)
-{
-    QNetworkRequest built(QUrl(QString::fromStdString(request.url)));
-    for (const auto& [field, value] : request.headerFields)
-        built.setRawHeader(bytes(field), bytes(value));
-    built.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (request.cachePolicy == URLCachePolicy::reloadIgnoringLocalCacheData) {
-        built.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        built.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    }
-    built.setTransferTimeout(std::max(1, static_cast<int>(request.timeoutInterval * 1000.0)));
-    return built;
-}
-
-URLResult resultOf(QNetworkReply* reply)
-{
-    URLResult result;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        result.statusCode = status.toInt();
-        const QByteArray body = reply->readAll();
-        result.body.assign(body.constData(), static_cast<std::size_t>(body.size()));
-    } else {
-        result.transportError = reply->errorString().toStdString();
-    }
-    return result;
-}
+constexpr const char* kNetworkModule = "libqmnet.so";
 
 bool sameField(const std::string& a, const std::string& b)
 {
@@ -84,13 +40,17 @@ std::optional<std::string> URLRequest::valueForHTTPHeaderField(const std::string
     return found->second;
 }
 
-void sendAsynchronousRequest(const URLRequest& request, std::function<void(const URLResult&)> completion)
+void sendAsynchronousRequest(const URLRequest& request, URLCompletion completion)
 {
-    QNetworkReply* reply = accessManager().sendCustomRequest(networkRequest(request), bytes(request.method),
-                                                             bytes(request.body));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion = std::move(completion)] {
-        const URLResult result = resultOf(reply);
-        reply->deleteLater();
+    using SendFunction = void (*)(const URLRequest&, URLCompletion);
+    static const auto send = reinterpret_cast<SendFunction>(moduleEntry(kNetworkModule, "quill_send_url_request"));
+    if (send) {
+        send(request, std::move(completion));
+        return;
+    }
+    dispatch_async_main([completion = std::move(completion)] {
+        URLResult result;
+        result.transportError = "the network module is missing";
         if (completion)
             completion(result);
     });
@@ -98,9 +58,10 @@ void sendAsynchronousRequest(const URLRequest& request, std::function<void(const
 
 void deleteCookiesForURL(const std::string& url)
 {
-    QNetworkCookieJar* jar = accessManager().cookieJar();
-    for (const QNetworkCookie& cookie : jar->cookiesForUrl(QUrl(QString::fromStdString(url))))
-        jar->deleteCookie(cookie);
+    using DeleteFunction = void (*)(const std::string&);
+    static const auto remove = reinterpret_cast<DeleteFunction>(moduleEntry(kNetworkModule, "quill_delete_url_cookies"));
+    if (remove)
+        remove(url);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // URL loading: HTTP requests sent asynchronously, with their results delivered on the main queue,
-// and the shared cookie store. Requests go out as given: no cache is consulted when the policy
-// says so, redirects are not followed (a 3xx reply is a reply like any other), TLS certificates
-// are verified. Main thread.
+// and the shared cookie store (Qt Network, in the network module opened by the first request).
+// Requests go out as given: no cache is consulted when the policy says so, redirects are not
+// followed (a 3xx reply is a reply like any other), TLS certificates are verified. Main thread.
 #pragma once
 
 #include <functional>
@@ -36,8 +36,10 @@ struct URLResult {
     std::optional<std::string> transportError;
 };
 
+using URLCompletion = std::function<void(const URLResult&)>;
+
 // Sends the request; the completion runs once, on the main queue, with its outcome.
-void sendAsynchronousRequest(const URLRequest& request, std::function<void(const URLResult&)> completion);
+void sendAsynchronousRequest(const URLRequest& request, URLCompletion completion);
 // Deletes every cookie that the shared cookie store holds for the URL.
 void deleteCookiesForURL(const std::string& url);
 
