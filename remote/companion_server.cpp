@@ -151,6 +151,7 @@ GZ32HTTPServer* GZ32HTTPServer::sharedInstance()
 
 void GZ32HTTPServer::start()
 {
+    connection_.registerRequestHandlers();
     std::string error;
     if (server_.start(port_, &error))
         std::fprintf(stderr, "LocalHTTPInterface started on port %d\n", static_cast<int>(server_.listeningPort()));

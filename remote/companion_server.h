@@ -79,8 +79,8 @@ public:
 };
 
 using RequestHandlerFactory = std::function<std::unique_ptr<RequestHandler>()>;
-// Adds a route to every server made afterwards (the link's own routes and the coding routes
-// register at start-up). A later route of the same path replaces an earlier one.
+// Adds a route to every router made, and every server started, afterwards (the link's own routes
+// and the coding routes register at start-up). A later route of the same path replaces an earlier one.
 void GZ32RegisterRequestHandler(RequestHandlerFactory factory);
 
 // The router: the routes of one server, made when it is made.
