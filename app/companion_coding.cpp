@@ -1,13 +1,17 @@
 #include "app/companion_coding.h"
 
+#include "core/window_types.h"
 #include "diagnostics/feature_toggles.h"
 #include "model/timeline/time_line.h"
 #include "movie/movie_board.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/main_queue.h"
+#include "platform/appkit/notification_center.h"
+#include "platform/appkit/window.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/null.h"
 #include "remote/companion_link.h"
+#include "ui/window_registry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -282,6 +286,38 @@ void reportMovieTime(double movieTime, float rate)
         proxy->runBlockWithClient([movieTime, rate](GZ64Client* client) { client->setTimelineMovieTime_rate(movieTime, rate); });
 }
 
+// The timeline window last sent to the companion (its window number; 0 for none).
+NSInteger& rememberedFrontTimeline()
+{
+    static NSInteger number = 0;
+    return number;
+}
+
+// After a window became main or key: the frontmost timeline window with a movie is sent to the
+// companion unless it was the last one sent; with no timeline window left, the companion is told.
+void updateFrontTimeline()
+{
+    if (!GZTFeatureToggleManager::sharedManager().useGZ64CodeWindow())
+        return;
+    bool found = false;
+    for (NSWindow* window : NSWindow::orderedWindows()) {
+        if (windowType_FB(window) != TIMELINE_WINDOW)
+            continue;
+        if (window->windowNumber() == rememberedFrontTimeline())
+            return;
+        KQTimelineWrapper* timeline = KQTimelineWrapper::wrapWindow(window);
+        found = found || timeline;
+        if (timeline && timeline->synchronize64()) {
+            rememberedFrontTimeline() = window->windowNumber();
+            return;
+        }
+    }
+    if (!found && rememberedFrontTimeline() != 0) {
+        KQTimelineWrapper::synchronizeNoTimeline64();
+        rememberedFrontTimeline() = 0;
+    }
+}
+
 }  // namespace
 
 NSColor* colorWithHex(UInt32 value)
@@ -304,6 +340,8 @@ void registerCompanionLink()
     route<SetInstanceNotesHandler>();
     route<MovieControlHandler>();
     KQMovieBoard::setSync64Reporter(reportMovieTime);
+    for (CFStringRef name : {NSWindowDidBecomeMainNotification, NSWindowDidBecomeKeyNotification})
+        NSNotificationCenter::defaultCenter()->addObserver(name, nullptr, [](const NSNotification&) { updateFrontTimeline(); });
 }
 
 void startCompanionLinkIfDebugging()

@@ -10,8 +10,9 @@
 #include "platform/appkit/color.h"
 #include "platform/cf/types.h"
 
-// Registers the link's routes with the loopback server, the movie time reporter, and the start of
-// the link at launch when the user default "GZ64Debug" is set.
+// Registers the link's routes with the loopback server, the movie time reporter, and, while the
+// companion handles code windows, the sending of the front timeline window whenever a window
+// becomes main or key.
 void registerCompanionLink();
 // With "GZ64Debug": listen on the debugging port at once (the companion is started by hand).
 void startCompanionLinkIfDebugging();
