@@ -43,7 +43,8 @@ void COMM__startCommunication()
     static const auto observer = std::make_unique<KQPreferenceObserver>(
         std::vector<CFStringRef>{CFSTR("self.group.Communication.server_password"), CFSTR("self.group.Communication.server_port"),
                                  CFSTR("self.group.Communication.kill_all"), CFSTR("self.group.Communication.disable_outbound"),
-                                 CFSTR("self.group.Communication.use_amx")},
+                                 CFSTR("self.group.Communication.use_amx"),
+                                 CFSTR("self.group.Communication.disable_bonjour")},
         [] { COMM__handle_preferences(); });
     startCompanionLinkIfDebugging();
 }
