@@ -100,10 +100,15 @@ int COMM__connections::add_connection(const std::string& url, int port, const st
     connection.timeout = timeout;
     connection.record = record;
     connection.remember = remember;
+    append(std::move(connection));
+    return 0;
+}
+
+void COMM__connections::append(COMM__connection connection)
+{
     connection.id = nextId_++;
     connections_.push_back(std::move(connection));
     g_COMM_communication_is_ON = true;
-    return 0;
 }
 
 int COMM__connections::add_connection_name(const std::string& serviceName, int port, const std::string& password,
@@ -117,9 +122,7 @@ int COMM__connections::add_connection_name(const std::string& serviceName, int p
     connection.port = port;
     connection.password = password;
     connection.timeout = timeout;
-    connection.id = nextId_++;
-    connections_.push_back(std::move(connection));
-    g_COMM_communication_is_ON = true;
+    append(std::move(connection));
     return 0;
 }
 

@@ -112,6 +112,8 @@ public:
 
 private:
     COMM__connection* find(const std::string& url, int port);
+    // Gives the connection the next id and lists it; communication is on.
+    void append(COMM__connection connection);
     // Sends the command to every usable connection (only those with the record flag when asked).
     void sendRecordCommand(const std::string& command, const std::string& movieURL, bool recordPeersOnly);
     void send(const COMM__connection& connection, const std::string& command, const std::string& info) const;
