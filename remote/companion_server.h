@@ -11,6 +11,7 @@
 
 #include "platform/cf/base.h"
 #include "platform/cf/dictionary.h"
+#include "platform/cf/string.h"
 #include "platform/net/http_request.h"
 #include "platform/net/loopback_http_server.h"
 
