@@ -23,6 +23,7 @@
 #include "core/translation.h"
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
+#include "diagnostics/feature_toggles.h"
 #include "documents/documents_from_disk.h"
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
@@ -43,6 +44,7 @@
 #include "importers/sportsdata/sportvu_import_window.h"
 #include "drawing/drawing_toolbar.h"
 #include "model/timeline/window_timeline.h"
+#include "remote/companion_link.h"
 #include "timeline/documents/window_closing.h"
 #include "ui/command_not_available.h"
 #include "ui/messages.h"
@@ -424,6 +426,10 @@ void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)
 void KQApplicationDelegateActions::openUntitledCodeWindowDocument(NSObject*)
 {
     KQIntroWindow::finishUpIntroWindow(false);
+    if (GZTFeatureToggleManager::sharedManager().useGZ64CodeWindow()) {
+        GZ64Proxy::sharedInstance()->runBlockWithClient([](GZ64Client* client) { client->openNewCodeWindow(); });
+        return;
+    }
     KQOpenUntitledCodeWindowDocument();
 }
 

@@ -7,8 +7,11 @@
 #include "movie/layer_based_movie_view.h"
 #include "movie/movie_handles.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/text_view.h"
+#include "platform/appkit/toolbar.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "settings/window_toolbars.h"
@@ -219,6 +222,22 @@ bool DELEGATE__window_basic::windowShouldClose(NSWindow*)
     return true;
 }
 
+void DELEGATE__window_basic::initialize__my_Toolbar()
+{
+    if (!window_ns_1)
+        return;
+    auto toolbar = CFRef<NSToolbar*>::adopt(new NSToolbar(CFSTR("myToolbar")));
+    auto item = CFRef<NSToolbarItem*>::adopt(new NSToolbarItem(CFSTR("toolbar1")));
+    item->setLabel(CFSTR("toolbar1"));
+    item->setImage(NSImage::imageNamed(CFSTR("Palisade_remote_thumb.png")));
+    toolbar->addItem(item.get());
+    toolbar->setAllowedItemIdentifiers({CFSTR("toolbar1")});
+    toolbar->setAllowsUserCustomization(true);
+    toolbar->setAutosavesConfiguration(true);
+    toolbar->setDisplayMode(NSToolbarDisplayModeIconOnly);
+    window_ns_1->setToolbar(toolbar.get());
+}
+
 bool DELEGATE__window_basic::windowShouldZoom_toFrame(NSWindow*, NSRect)
 {
     Msg(CFSTR("Zoom blocked"));
@@ -368,4 +387,56 @@ SInt32 NSOpenPanel_test()
     platform::prompts().runSavePanel(request);
     Show_("FULL COUNT:", 1);
     return 0;
+}
+
+namespace {
+
+SInt32 g_nibLoadingInits = 0;
+
+}  // namespace
+
+COCOA_TEST__Test_nib_loading::COCOA_TEST__Test_nib_loading()
+{
+    setView(CFRef<NSView*>::adopt(new NSView(NSMakeRect(0, 0, 200, 100))).get());
+    if (g_nibLoadingInits++ == 0) {
+        Show_cStr("H:", 1);
+        Show(static_cast<double>(view()->frame().size.height), 0);
+    }
+}
+
+SInt32 COCOA_TEST__Test_nib_loading::initCount()
+{
+    return g_nibLoadingInits;
+}
+
+Application_versions_YL::Application_versions_YL() : bound_value_test_1(true)
+{
+    Show_cStr("Application_versions_YL init", 1);
+}
+
+Application_versions_YL::~Application_versions_YL()
+{
+    Show_cStr("Application_versions_YL dealloc", 1);
+    Msg(CFSTR("dealloc Application_versions_YL"));
+}
+
+void Application_versions_YL::awakeFromNib()
+{
+    Show_cStr("Application_versions_YL awakeFromNib", 1);
+}
+
+NSRect FlippedScreenBounds(NSRect bounds)
+{
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    const NSRect main = screens.empty() ? NSRect{} : screens.front().frame;
+    bounds.origin.y = (main.origin.y + main.size.height) - (bounds.origin.y + bounds.size.height);
+    return bounds;
+}
+
+CGFloat Toolbar_Height_For_Window(const NSWindow* window)
+{
+    if (!window || !window->toolbar())
+        return 0;
+    const NSView* content = NSWindow_contentView(window);
+    return window->contentRectForFrameRect(window->frame()).size.height - (content ? content->frame().size.height : 0);
 }

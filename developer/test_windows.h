@@ -10,6 +10,7 @@
 #include "platform/appkit/controls.h"
 #include "platform/appkit/responder.h"
 #include "platform/appkit/view.h"
+#include "platform/appkit/view_controller.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/types.h"
 
@@ -46,6 +47,9 @@ public:
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     bool windowShouldClose(NSWindow* sender) override;
     bool windowShouldZoom_toFrame(NSWindow* window, NSRect newFrame) override;
+    // Gives window_ns_1 the toolbar "myToolbar" with the one item "toolbar1" (the keypad's image,
+    // icons only, customisable, configuration saved).
+    void initialize__my_Toolbar();
     NSWindow* window_ns_1 = nullptr;
 };
 
@@ -68,6 +72,29 @@ public:
     bool bound_check_box_value_YL = false;
     bool bound_check_box_ENABLED_state_YL = false;
 };
+
+// A nib loading test: the first one made writes its view's height ("H:") to the console.
+class COCOA_TEST__Test_nib_loading : public NSViewController {
+public:
+    COCOA_TEST__Test_nib_loading();
+    static SInt32 initCount();
+};
+
+// A value for binding tests: bound_value_test_1 is true from the start; its end is told in a message.
+class Application_versions_YL : public NSObject {
+public:
+    Application_versions_YL();
+    ~Application_versions_YL() override;
+    CFTypeID typeID() const override { return 0x41505659; }   // 'APVY'
+    void awakeFromNib();
+    bool bound_value_test_1 = false;
+};
+
+// The rectangle between the bottom-left and top-left screen systems: y becomes (main screen's y +
+// its height) - (y + height).
+NSRect FlippedScreenBounds(NSRect bounds);
+// The height the window's toolbar takes from its content; 0 without a toolbar.
+CGFloat Toolbar_Height_For_Window(const NSWindow* window);
 
 // Each returns 0.
 SInt32 Cocoa_test_window_1();

@@ -2,6 +2,7 @@
 // window 3 carries the drawing tool palette.
 #include "developer/test_windows.h"
 
+#include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,43 @@ TEST(TestWindows, Window3CarriesTheDrawingPalette)
     EXPECT_EQ(window->toolbar()->visibleItems().size(), 15u);
     EXPECT_TRUE(window->toolbar()->autosavesConfiguration());
     window->close();
+}
+
+TEST(TestWindows, ScreenBoundsFlipBetweenTheTwoSystems)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
+    platform::setScreenService(&screens);
+    const struct {
+        NSRect bounds;
+        CGFloat flippedY;
+    } cases[] = {{NSMakeRect(10, 0, 100, 50), 850}, {NSMakeRect(0, 850, 20, 50), 0}, {NSMakeRect(5, 100, 1, 0), 800}};
+    for (const auto& c : cases) {
+        const NSRect flipped = FlippedScreenBounds(c.bounds);
+        EXPECT_EQ(flipped.origin.y, c.flippedY);
+        EXPECT_EQ(flipped.origin.x, c.bounds.origin.x);
+        EXPECT_EQ(flipped.size.height, c.bounds.size.height);
+        EXPECT_EQ(FlippedScreenBounds(flipped).origin.y, c.bounds.origin.y);
+    }
+    platform::setScreenService(nullptr);
+}
+
+TEST(TestWindows, TheBasicDelegatesToolbarAndItsHeight)
+{
+    auto window = CFRef<NSWindow*>::adopt(new NSWindow(NSMakeRect(100, 100, 400, 300),
+                                                       NSWindowStyleMaskTitled | NSWindowStyleMaskResizable));
+    EXPECT_EQ(Toolbar_Height_For_Window(window.get()), 0);
+    EXPECT_EQ(Toolbar_Height_For_Window(nullptr), 0);
+    DELEGATE__window_basic delegate;
+    delegate.window_ns_1 = window.get();
+    delegate.initialize__my_Toolbar();
+    NSToolbar* toolbar = window->toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(CFStringToUTF8(toolbar->identifier()), "myToolbar");
+    ASSERT_EQ(toolbar->visibleItems().size(), 1u);
+    EXPECT_EQ(CFStringToUTF8(toolbar->visibleItems()[0]->label()), "toolbar1");
+    EXPECT_EQ(toolbar->displayMode(), NSToolbarDisplayModeIconOnly);
+    EXPECT_TRUE(toolbar->autosavesConfiguration());
+    EXPECT_GE(Toolbar_Height_For_Window(window.get()), 0);
 }
 
 }  // namespace
