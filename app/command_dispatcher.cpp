@@ -83,8 +83,10 @@
 #include "moviemaking/outputs/public_ip_report.h"
 #include "moviemaking/outputs/system_information.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "importers/champion_data_import.h"
 #include "importers/edit_list_import.h"
 #include "importers/nba_web_window.h"
+#include "importers/nhl_report_import.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/movie_from_folders.h"
@@ -400,7 +402,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {143, nullptr, "Paste Playlist data...", nullptr, false},
     {144, nullptr, "Champion Data AFL enhanced...", nullptr, false},
     {145, nullptr, "Champion Data AFL custom...", nullptr, false},
-    {146, nullptr, "Champion Data AFL basic...", nullptr, false},
+    {146, nullptr, "Champion Data AFL basic...", [] { IMPORT___Champion_Data(); }, false},
     {147, nullptr, "Champion Data Netball...", nullptr, false},
     {148, nullptr, "Champion Data NRL...", nullptr, false},
     {149, nullptr, "Opta Football...", [] { PListImporter::startImportWithType(PListImporterType[5]); }, false},
@@ -558,6 +560,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
      [] { REPORT__Apply_labels_for_single_code_across_open_Timelines(); }, false},
     {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
     {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
+    {302, nullptr, "Paste NHL play by play web stats...", [] { NHL_Get_User_Input__1_Or_Many_Timelines(); }, false},
+    {303, nullptr, "Paste NHL shift web stats...", [] { NHL_Shift_Get_User_Input__1_Or_Many_Timelines(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

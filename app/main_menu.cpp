@@ -117,6 +117,8 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"Excel Edit List...", Kind::text},
     {"Generic CSV..."},
     {"Prozone file"},
+    {"Paste NHL play by play web stats..."},
+    {"Paste NHL shift web stats..."},
 };
 
 constexpr Entry kExportItems[] = {
