@@ -83,10 +83,12 @@
 #include "moviemaking/outputs/public_ip_report.h"
 #include "moviemaking/outputs/system_information.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "importers/amisco_paste.h"
 #include "importers/champion_data_import.h"
 #include "importers/edit_list_import.h"
 #include "importers/nba_web_window.h"
 #include "importers/nhl_report_import.h"
+#include "importers/pasted_texts.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/movie_from_folders.h"
@@ -398,7 +400,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {139, nullptr, "Polar Heartrate data...", nullptr, false},
     {140, nullptr, "NBA XML Stats Feed...", nullptr, false},
     {141, nullptr, "Prozone file", nullptr, false},
-    {142, nullptr, "Paste Amisco data...", nullptr, false},
+    {142, nullptr, "Paste Amisco data...", [] { IMPORT__Paste_AMISCO_data(); }, false},
     {143, nullptr, "Paste Playlist data...", nullptr, false},
     {144, nullptr, "Champion Data AFL enhanced...", nullptr, false},
     {145, nullptr, "Champion Data AFL custom...", nullptr, false},
@@ -562,6 +564,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
     {302, nullptr, "Paste NHL play by play web stats...", [] { NHL_Get_User_Input__1_Or_Many_Timelines(); }, false},
     {303, nullptr, "Paste NHL shift web stats...", [] { NHL_Shift_Get_User_Input__1_Or_Many_Timelines(); }, false},
+    {304, nullptr, "Paste METI data...", [] { IMPORT__Paste_METI_data(); }, false},
+    {305, nullptr, "Paste Laerdal debrief data...", [] { IMPORT__Paste_Laerdal_data_Step1(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

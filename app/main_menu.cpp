@@ -119,6 +119,8 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"Prozone file"},
     {"Paste NHL play by play web stats..."},
     {"Paste NHL shift web stats..."},
+    {"Paste METI data..."},
+    {"Paste Laerdal debrief data..."},
 };
 
 constexpr Entry kExportItems[] = {

@@ -2,11 +2,13 @@
 
 #include "importers/clipboard_text.h"
 #include "importers/import_timelines.h"
+#include "importers/import_window_parts.h"
 #include "importers/imported_items.h"
 #include "importers/nhl_fixed_columns.h"
 #include "importers/nhl_report_rows.h"
 
 #include "core/translation.h"
+#include "platform/appkit/carbon_toolbar.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/controls.h"
 #include "platform/appkit/graphics.h"
@@ -14,6 +16,7 @@
 #include "platform/appkit/responder.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
+#include "platform/appkit/window_frame_autosave.h"
 #include "platform/toolbox/events.h"
 #include "ui/alerts.h"
 #include "ui/colour_box_chooser.h"
@@ -26,16 +29,10 @@
 
 namespace {
 
-constexpr OSType nhlCode(const char (&code)[5])
-{
-    return (OSType(UInt8(code[0])) << 24) | (OSType(UInt8(code[1])) << 16) | (OSType(UInt8(code[2])) << 8) |
-           OSType(UInt8(code[3]));
-}
-
-constexpr OSType kNHLOKCommand = nhlCode("ok  ");
-constexpr OSType kNHLCancelCommand = nhlCode("not!");
-constexpr OSType kNHLRadioSignature = nhlCode("radi");
-constexpr OSType kNHLWellSignature = nhlCode("well");
+constexpr OSType kNHLOKCommand = Import_Four_Char_Code("ok  ");
+constexpr OSType kNHLCancelCommand = Import_Four_Char_Code("not!");
+constexpr OSType kNHLRadioSignature = Import_Four_Char_Code("radi");
+constexpr OSType kNHLWellSignature = Import_Four_Char_Code("well");
 
 constexpr CGFloat kNHLWindowWidth = 320;
 constexpr CGFloat kNHLWindowHeight = 150;

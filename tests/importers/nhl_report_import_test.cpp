@@ -14,21 +14,21 @@
 
 namespace {
 
-std::u16string u(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string nhlText(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-std::string utf8(CFStringRef text) { return text ? CFStringToUTF8(text) : std::string(); }
+std::string nhlUtf8(CFStringRef text) { return text ? CFStringToUTF8(text) : std::string(); }
 
-struct Item {
+struct NHLItem {
     std::string row;
     double start;
     double end;
     SInt32 timeline;
     SInt32 colour;
     std::vector<std::string> labels;
-    bool operator==(const Item&) const = default;
+    bool operator==(const NHLItem&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Item& item)
+std::ostream& operator<<(std::ostream& out, const NHLItem& item)
 {
     out << item.row << " [" << item.start << ", " << item.end << "] t" << item.timeline << " c" << item.colour;
     for (const auto& label : item.labels)
@@ -36,14 +36,14 @@ std::ostream& operator<<(std::ostream& out, const Item& item)
     return out;
 }
 
-std::vector<Item> itemsOf(generic_IMPORT_class& list)
+std::vector<NHLItem> nhlItems(generic_IMPORT_class& list)
 {
-    std::vector<Item> items;
+    std::vector<NHLItem> items;
     for (SInt32 n = 0; n < list.Room(); ++n) {
         const generic_import_item_class& item = *list.Item(n);
-        Item read{utf8(item.row_name.get()), item.start_time, item.end_time, item.timeline_number, item.colour_code, {}};
+        NHLItem read{nhlUtf8(item.row_name.get()), item.start_time, item.end_time, item.timeline_number, item.colour_code, {}};
         for (CFIndex i = 0; item.labels && i < CFArrayGetCount(item.labels.get()); ++i)
-            read.labels.push_back(utf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(item.labels.get(), i))));
+            read.labels.push_back(nhlUtf8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(item.labels.get(), i))));
         items.push_back(read);
     }
     return items;
@@ -70,9 +70,9 @@ TEST(NHLReportText, CleaningAndTimes)
         {"a:AB", "a:AB"},
     };
     for (const Clean& c : cleans) {
-        std::u16string text = u(c.given);
+        std::u16string text = nhlText(c.given);
         EXPECT_EQ(NHL_Play_By_Play__Clean_String(text), 0) << c.given;
-        EXPECT_EQ(text, u(c.cleaned)) << c.given;
+        EXPECT_EQ(text, nhlText(c.cleaned)) << c.given;
     }
     std::u16string tooShort = u"x";
     EXPECT_EQ(NHL_Play_By_Play__Clean_String(tooShort), 1);
@@ -84,7 +84,7 @@ TEST(NHLReportText, CleaningAndTimes)
     for (const Time& t : {Time{"0:00", 2}, Time{"0:01", 2}, Time{"20:00", 1200}, Time{"5:00", 300},
                           Time{"12:34 / 7:26", 754}, Time{"soon", 2}}) {
         long seconds = -1;
-        NHL_Play_By_Play__Convert_time_string_to_long(u(t.text), seconds);
+        NHL_Play_By_Play__Convert_time_string_to_long(nhlText(t.text), seconds);
         EXPECT_EQ(seconds, t.seconds) << t.text;
     }
     EXPECT_EQ(NHL_Report_Text(u"a\r\nb\nc\rd"), u"a\rb\rc\rd");
@@ -92,7 +92,7 @@ TEST(NHLReportText, CleaningAndTimes)
 
 TEST_F(NHLReports, PlayByPlayEventsBecomeItemsWithTeamRowsSuffixesAndSpans)
 {
-    const std::u16string text = u("1\t1\tEV\r0:00\t20:00\tFAC\tTOR won Neu. Zone\r"
+    const std::u16string text = nhlText("1\t1\tEV\r0:00\t20:00\tFAC\tTOR won Neu. Zone\r"
                                   "2\t1\tPP\r5:00\t15:00\tSHOT\tMTL ONGOAL - #14\r"
                                   "3\t3\t \r5:00\t15:00\tSTOP\tOffside\r"
                                   "4\t3\tEV\r5:00\t15:00\tSTOP\tOffside\r"
@@ -103,24 +103,24 @@ TEST_F(NHLReports, PlayByPlayEventsBecomeItemsWithTeamRowsSuffixesAndSpans)
     ASSERT_EQ(events.size(), 5u);
     std::unique_ptr<generic_IMPORT_class> list;
     NHL_Play_By_Play__Convert_CFArray_to_Import_Class(events, list);
-    const std::vector<Item> expected = {
+    const std::vector<NHLItem> expected = {
         {"TOR FAC", 0, 7, 1, 2, {"EV", "TOR won Neu. Zone"}},
         {"MTL SHOT", 298, 305, 1, 1, {"PP", "MTL ONGOAL - #14"}},
         {"STOP", 2693, 2702, 1, 0, {"Offside"}},
         {"STOP (1)", 2698, 2705, 1, 0, {"EV", "Offside"}},
         {"HIT", 1255, 1265, 1, 0, {"EV", "NET x", "one"}},
     };
-    EXPECT_EQ(itemsOf(*list), expected);
+    EXPECT_EQ(nhlItems(*list), expected);
 
     g_NHL_Number_Of_Timelines = 2;
     NHL_Play_By_Play__Convert_CFArray_to_Import_Class(events, list);
-    EXPECT_EQ(itemsOf(*list)[2].timeline, 3);
-    EXPECT_DOUBLE_EQ(itemsOf(*list)[2].start, 293);
+    EXPECT_EQ(nhlItems(*list)[2].timeline, 3);
+    EXPECT_DOUBLE_EQ(nhlItems(*list)[2].start, 293);
 }
 
 TEST_F(NHLReports, ShiftRowsTakeThePlayerLineBeforeThem)
 {
-    const std::u16string text = u("1\t1\t0:30 / 19:30\t1:15 / 18:45\t00:45\tG\r"
+    const std::u16string text = nhlText("1\t1\t0:30 / 19:30\t1:15 / 18:45\t00:45\tG\r"
                                   "12 SMITH, JOHN\r"
                                   "2\t5\t1:00\t2:00\t01:00\t \r"
                                   "junk\r");
@@ -129,16 +129,16 @@ TEST_F(NHLReports, ShiftRowsTakeThePlayerLineBeforeThem)
     ASSERT_EQ(rows.size(), 3u);
     std::unique_ptr<generic_IMPORT_class> list;
     NHL_Shift__Convert_CFArray_to_Import_Class(rows, list);
-    const std::vector<Item> expected = {
+    const std::vector<NHLItem> expected = {
         {"UnKnown", 28, 80, 1, 11, {"G"}},
         {"", 0, 0, 0, 0, {}},
         {"12 SMITH, JOHN", 3658, 3725, 1, 11, {}},
     };
-    EXPECT_EQ(itemsOf(*list), expected);
+    EXPECT_EQ(nhlItems(*list), expected);
 
     // A page header goes with the two lines after it, and the two before it give way to zeros.
     std::vector<NHL_Fields> paged;
-    NHL_Shift__Convert_to_CFArray(u("7 JONES, BOB\rfooter one\rfooter two\rA B\tC\rhead one\rhead two\r"
+    NHL_Shift__Convert_to_CFArray(nhlText("7 JONES, BOB\rfooter one\rfooter two\rA B\tC\rhead one\rhead two\r"
                                     "1\t2\t0:10\t0:40\t00:30\tX\r"),
                                   paged);
     ASSERT_EQ(paged.size(), 2u);
@@ -155,10 +155,10 @@ TEST_F(NHLReports, FixedColumnPlayByPlayRows)
     };
     for (const Row& r : {Row{"12 2 05:30 x", 1, 330}, Row{"12 4 05:30 x", 0, 0}, Row{"0 1 05:30", 0, 0},
                          Row{"3 1 5:30 x", 1, -999}}) {
-        EXPECT_EQ(IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(u(r.line)), r.data) << r.line;
+        EXPECT_EQ(IMPORT___NHL_PLAY_by_PLAY__Is_row_a_Data_Row(nhlText(r.line)), r.data) << r.line;
         long seconds = 0;
         if (r.data)
-            IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(u(r.line), seconds);
+            IMPORT___NHL_PLAY_by_PLAY___get_instance_time_from_row(nhlText(r.line), seconds);
         EXPECT_EQ(seconds, r.seconds) << r.line;
     }
     struct Span {
@@ -172,7 +172,7 @@ TEST_F(NHLReports, FixedColumnPlayByPlayRows)
                           Span{"PERIOD START", 1, 0, 6}}) {
         double start = -1;
         double end = -1;
-        IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag(s.time, start, end, u(s.code));
+        IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag(s.time, start, end, nhlText(s.code));
         EXPECT_EQ(std::make_pair(start, end), std::make_pair(s.start, s.end)) << s.code;
     }
 
@@ -183,31 +183,31 @@ TEST_F(NHLReports, FixedColumnPlayByPlayRows)
         line.resize(std::string(head).size() + 18, ' ');
         line += team;
         line += "   ";
-        return u(line + rest);
+        return nhlText(line + rest);
     };
     const std::vector<std::u16string> lines = {
-        u("Event report"),
+        nhlText("Event report"),
         row("12 2 05:30", " SHOT", "TOR", "EVWrist, 25 ft."),
         row("13 2 06:00", " GOAL", "MTL", "PPSnap"),
-        u("  Assist: #9 LAPIERRE "),
-        u("  Assist: #14 PLEKANEC"),
+        nhlText("  Assist: #9 LAPIERRE "),
+        nhlText("  Assist: #14 PLEKANEC"),
         row("14 3 00:01", " STOPPAGE", "N/A", "--Offside"),
     };
     std::unique_ptr<generic_IMPORT_class> list;
     IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(lines, list);
-    const std::vector<Item> expected = {
+    const std::vector<NHLItem> expected = {
         {"TOR: SHOT", 320, 333, 2, 0, {"EV", "Wrist", "25 ft"}},
         {"MTL: GOAL", 353, 362, 2, 0, {"PP", "Snap", "Assist: #9 LAPIERRE", "Assist: #14 PLEKANEC"}},
         {"STOPPAGE", 0, 3, 3, 0, {"Offside"}},
     };
-    EXPECT_EQ(itemsOf(*list), expected);
+    EXPECT_EQ(nhlItems(*list), expected);
 }
 
 TEST_F(NHLReports, ShiftColumnsFillThePeriodTimelinesOnce)
 {
     const auto padded = [](std::string text) {
         text.resize(60, ' ');
-        return u(text);
+        return nhlText(text);
     };
     std::u16string wide = padded("x");
     wide.resize(120, u'y');
@@ -222,12 +222,12 @@ TEST_F(NHLReports, ShiftColumnsFillThePeriodTimelinesOnce)
     double end = 0;
     std::u16string label;
     EXPECT_EQ(IMPORT___NHL_SHIFT__Get__Period__Instance_start_secs__Instance_end_secs__Label(
-                  u("  1   00:19:45   00:18:30   EV"), period, start, end, label),
+                  nhlText("  1   00:19:45   00:18:30   EV"), period, start, end, label),
               0);
     EXPECT_EQ(period, 1);
     EXPECT_EQ(std::make_pair(std::min(start, end), std::max(start, end)), std::make_pair(15.0, 90.0));
     EXPECT_EQ(label, u"EV");
-    EXPECT_EQ(IMPORT___NHL_SHIFT__Get__Period__Instance_start_secs__Instance_end_secs__Label(u("1 00:19:4"), period,
+    EXPECT_EQ(IMPORT___NHL_SHIFT__Get__Period__Instance_start_secs__Instance_end_secs__Label(nhlText("1 00:19:4"), period,
                                                                                              start, end, label),
               -1);
 
@@ -240,7 +240,7 @@ TEST_F(NHLReports, ShiftColumnsFillThePeriodTimelinesOnce)
         ASSERT_NE(window, nullptr) << n;
         CFStringRef title = nullptr;
         CopyWindowTitleAsCFString_(window, &title);
-        EXPECT_EQ(utf8(CFRef<CFStringRef>::adopt(title).get()), "Period " + std::to_string(n));
+        EXPECT_EQ(nhlUtf8(CFRef<CFStringRef>::adopt(title).get()), "Period " + std::to_string(n));
     }
     Time_Line__& first = *Class_TiLi(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW));
     EXPECT_EQ(times(first, "SMITH, JOHN (C)"), (std::vector<std::pair<double, double>>{{15, 90}}));
