@@ -2,13 +2,13 @@
 
 #include "importers/champion_options_dialog.h"
 #include "importers/imported_items.h"
+#include "importers/provider_files.h"
 
 #include "core/translation.h"
 #include "core/window_calls.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/window_timeline.h"
-#include "movie/player/file_chooser.h"
 #include "platform/appkit/cursor.h"
 #include "ui/messages.h"
 #include "ui/window_existence.h"
@@ -47,16 +47,6 @@ constexpr ChampionPlayCode kChampionPlayCodes[] = {
     {"TI", "Throw in"},       {"CB", "Centre bounce"},
 };
 
-CFRef<CFStringRef> championText(const std::string& bytes)
-{
-    CFStringRef text = CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
-                                               static_cast<CFIndex>(bytes.size()), kCFStringEncodingUTF8, false);
-    if (!text)
-        text = CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
-                                       static_cast<CFIndex>(bytes.size()), kCFStringEncodingMacRoman, false);
-    return CFRef<CFStringRef>::adopt(text);
-}
-
 void setChampionPascal(Str255 out, const std::string& bytes)
 {
     const std::size_t length = std::min<std::size_t>(bytes.size(), 255);
@@ -74,13 +64,6 @@ bool readChampionField(FSIORefNum file, std::string& field)
 }
 
 std::string championFileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-void showChampionCannotOpen(const std::string& path, OSErr error)
-{
-    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, championText(championFileName(path)).get());
-    Set_Message_Insert(g_Msg_REPLACE_2_cfMut, championText(std::to_string(error)).get());
-    Msg_cf(KQTranslate(CFSTR("Cannot open file '**1**'.  Error: **2**."), nullptr));
-}
 
 // The file opened for reading and closed when it ends.
 class ChampionFile {
@@ -156,7 +139,7 @@ const char* championQuarterTitle(SInt32 setting)
 
 CFRef<CFStringRef> championTimelineTitle(const std::string& path)
 {
-    const auto name = championText(championFileName(path) + championQuarterTitle(g_PREFERENCE_champion_data_quarter_selected));
+    const auto name = IMPORT__Text_of_Bytes(championFileName(path) + championQuarterTitle(g_PREFERENCE_champion_data_quarter_selected));
     const CFIndex length = std::min<CFIndex>(CFStringGetLength(name.get()), kChampionTitleLength);
     return CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, name.get(), CFRangeMake(0, length)));
 }
@@ -164,7 +147,7 @@ CFRef<CFStringRef> championTimelineTitle(const std::string& path)
 void addChampionPlayerRows(Time_Line__& timeline, const Champion_players_list& players)
 {
     for (const Champion_players_index_class& player : players.records) {
-        const auto name = championText(std::to_string(player.number));
+        const auto name = IMPORT__Text_of_Bytes(std::to_string(player.number));
         const SInt32 row = timeline.Get_or_Add_row_with_Name_cf(name.get());
         if (row > 0)
             timeline.Set_Row_Colour_Number(row, player.colour);
@@ -175,17 +158,17 @@ void addChampionEvent(Time_Line__& timeline, const Champion_V1_Event& event)
 {
     const double start = std::max(0.0, event.time - g_PREFERENCE_champion_data_import_lead_time);
     const double end = event.time + g_PREFERENCE_champion_data_import_lag_time;
-    const auto player = championText(event.player);
+    const auto player = IMPORT__Text_of_Bytes(event.player);
     if (SInt32 row = player ? timeline.Get_Row_with_category_Name_cf(player.get()) : 0) {
         const SInt32 instance = timeline.Add_Instance(row, start, end, 0, 0);
-        const auto code = championText(event.code);
+        const auto code = IMPORT__Text_of_Bytes(event.code);
         if (instance > 0 && code && CFStringGetLength(code.get()) > 0)
             timeline.XLABEL__Add_CF_Array(row, instance, code.get(), 1, 14, 0, nullptr);
         return;
     }
     if (event.player != "0")
         return;
-    const auto code = championText(event.code);
+    const auto code = IMPORT__Text_of_Bytes(event.code);
     if (!code || CFStringGetLength(code.get()) == 0)
         return;
     SInt32 row = timeline.Get_Row_with_category_Name_cf(code.get());
@@ -201,8 +184,8 @@ void addChampionEvent(Time_Line__& timeline, const Champion_V1_Event& event)
 void nameChampionPlayerRows(Time_Line__& timeline, const Champion_players_list& players)
 {
     for (const Champion_players_index_class& player : players.records) {
-        const auto number = championText(std::to_string(player.number));
-        const auto name = championText(player.name);
+        const auto number = IMPORT__Text_of_Bytes(std::to_string(player.number));
+        const auto name = IMPORT__Text_of_Bytes(player.name);
         if (SInt32 row = timeline.Get_Row_with_category_Name_cf(number.get()); row > 0 && name)
             timeline.Set_Row_Name_cf(row, name.get(), 1);
     }
@@ -309,8 +292,7 @@ SInt32 Replace_Champion_PLAY_CODES_with_full_descriptors(Time_Line__& timeline)
 
 SInt32 IMPORT___Champion_Data()
 {
-    const std::string prompt = CFStringToUTF8(KQTranslate(CFSTR("Import Champion data"), nullptr));
-    const std::string path = NAVIGATION_SERVICES__Choose_File_Path(prompt, 0);
+    const std::string path = IMPORT__Choose_File(CFSTR("Import Champion data"));
     if (!path.empty())
         Open_and_Import_CHAMPION_DATA(path);
     return 0;
@@ -347,7 +329,7 @@ SInt32 Get_Champion_Data_Version(const std::string& path)
 {
     ChampionFile open(path);
     if (open.error() != noErr) {
-        showChampionCannotOpen(path, open.error());
+        IMPORT__Show_Cannot_Open(path, open.error());
         return 0;
     }
     if (FS_Set_Position(open.file(), 0) != noErr)
@@ -365,7 +347,7 @@ SInt32 Open_and_Import_CHAMPION_Data_VERSION_1(const std::string& path)
         return 0;
     ChampionFile open(path);
     if (open.error() != noErr) {
-        showChampionCannotOpen(path, open.error());
+        IMPORT__Show_Cannot_Open(path, open.error());
         return -1;
     }
     if (!readChampionHeader(open.file()))

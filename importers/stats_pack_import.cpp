@@ -1,5 +1,8 @@
 #include "importers/stats_pack_import.h"
 
+#include "importers/edit_list_import.h"
+#include "importers/provider_files.h"
+
 #include "core/numbers_text.h"
 #include "core/translation.h"
 #include "core/window_calls.h"
@@ -7,7 +10,6 @@
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
 #include "model/timeline/window_timeline.h"
-#include "movie/player/file_chooser.h"
 #include "ui/alerts.h"
 #include "ui/dialog_items.h"
 #include "ui/messages.h"
@@ -47,16 +49,6 @@ Dialog_Description statsPackDescription()
                                   {kStaticTextDialogItem, Rect{88, 20, 106, 300}, u"Lead time (seconds):"},
                                   {kEditTextDialogItem, Rect{86, 310, 106, 380}, u"0"},
                               }};
-}
-
-CFRef<CFStringRef> statsPackText(const std::string& bytes)
-{
-    CFStringRef text = CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
-                                               static_cast<CFIndex>(bytes.size()), kCFStringEncodingUTF8, false);
-    if (!text)
-        text = CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(bytes.data()),
-                                       static_cast<CFIndex>(bytes.size()), kCFStringEncodingMacRoman, false);
-    return CFRef<CFStringRef>::adopt(text);
 }
 
 void statsPackMessage(const char* english)
@@ -119,19 +111,6 @@ std::optional<StatsPackTarget> statsPackTarget()
     return target;
 }
 
-void statsPackTidy(Time_Line__& timeline)
-{
-    timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
-    timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    double start = 0;
-    double play = 0;
-    double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
-    timeline.Set_Movie_Times(start, play, end, 0);
-    TimelineWindowCalls& calls = TIMELINE__window_calls();
-    calls.reposition_scroll_bars(timeline);
-    calls.update_window(timeline);
-}
-
 }  // namespace
 
 std::vector<std::string> STATS_PACK__Lines(const std::string& bytes)
@@ -178,7 +157,7 @@ const char* STATS_PACK__Header_Refusal(const std::vector<std::string>& lines)
     if (std::ranges::count(lines[0], ',') != 3)
         return "The file format is invalid.";
     const std::vector<std::string> fields = STATS_PACK__Fields(lines[0]);
-    const auto name = statsPackText(fields[0]);
+    const auto name = IMPORT__Text_of_Bytes(fields[0]);
     if (!name || CFStringCompare(name.get(), CFSTR("Statspack sync file"),
                                  kCFCompareCaseInsensitive | kCFCompareDiacriticInsensitive) != kCFCompareEqualTo)
         return "This is not a Statspack file.";
@@ -193,7 +172,7 @@ void STATS_PACK__Read_into_Timeline(Time_Line__& timeline, const std::vector<std
         const std::vector<std::string> fields = STATS_PACK__Fields(line);
         if (fields.size() < 6)
             continue;
-        const auto name = statsPackText(fields[5]);
+        const auto name = IMPORT__Text_of_Bytes(fields[5]);
         const SInt32 row = name ? timeline.Get_or_Add_row_with_Name_cf(name.get()) : 0;
         if (row <= 0)
             continue;
@@ -201,10 +180,10 @@ void STATS_PACK__Read_into_Timeline(Time_Line__& timeline, const std::vector<std
         const double duration = std::max(statsPackSeconds(fields[3]), kStatsPackShortest);
         const SInt32 instance = timeline.Add_Instance(row, std::max(0.0, time - lead), time + duration, 0, 0);
         for (std::size_t n = 6; instance > 0 && n < fields.size(); ++n)
-            if (const auto label = statsPackText(fields[n]); label && CFStringGetLength(label.get()) > 0)
+            if (const auto label = IMPORT__Text_of_Bytes(fields[n]); label && CFStringGetLength(label.get()) > 0)
                 timeline.XLABEL__Add_CF_Array(row, instance, label.get(), 1, 1, 0, nullptr);
     }
-    statsPackTidy(timeline);
+    EDIT_LIST__Fit_Timeline_to_Instances(timeline);
 }
 
 SInt32 Open_and_Import_Stats_Pack_File(const std::string& path)
@@ -219,9 +198,7 @@ SInt32 Open_and_Import_Stats_Pack_File(const std::string& path)
         return 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        Set_Message_Insert(g_Msg_REPLACE_1_cfMut, statsPackText(std::filesystem::path(path).filename().string()).get());
-        Set_Message_Insert(g_Msg_REPLACE_2_cfMut, CFSTR("-43"));
-        Msg_cf(KQTranslate(CFSTR("Cannot open file '**1**'.  Error: **2**."), nullptr));
+        IMPORT__Show_Cannot_Open(path, fnfErr);
         return 1;
     }
     const std::vector<std::string> lines = STATS_PACK__Lines(std::string(std::istreambuf_iterator<char>(file), {}));
@@ -230,7 +207,7 @@ SInt32 Open_and_Import_Stats_Pack_File(const std::string& path)
         return 1;
     }
     STATS_PACK__Read_into_Timeline(*timeline, lines, target->lead);
-    const auto title = statsPackText(std::filesystem::path(path).filename().string() + " ");
+    const auto title = IMPORT__Text_of_Bytes(std::filesystem::path(path).filename().string() + " ");
     SetWindowTitleWithCFString_(target->window, title.get());
     statsPackMessage(timeline->Get_Source_QuickTime_Movie() ? "The codes have been imported."
                                                             : "The codes have been imported.  Please link this Timeline to a movie.");
@@ -239,8 +216,7 @@ SInt32 Open_and_Import_Stats_Pack_File(const std::string& path)
 
 void IMPORT___Stats_Pack_File()
 {
-    const std::string prompt = CFStringToUTF8(KQTranslate(CFSTR("Import Stats Pack data"), nullptr));
-    const std::string path = NAVIGATION_SERVICES__Choose_File_Path(prompt, 0);
+    const std::string path = IMPORT__Choose_File(CFSTR("Import Stats Pack data"));
     if (!path.empty())
         Open_and_Import_Stats_Pack_File(path);
 }
