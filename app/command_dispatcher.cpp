@@ -562,10 +562,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
      [] { REPORT__Apply_labels_for_single_code_across_open_Timelines(); }, false},
     {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
     {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
-    {302, nullptr, "Paste NHL play by play web stats...", [] { NHL_Get_User_Input__1_Or_Many_Timelines(); }, false},
-    {303, nullptr, "Paste NHL shift web stats...", [] { NHL_Shift_Get_User_Input__1_Or_Many_Timelines(); }, false},
-    {304, nullptr, "Paste METI data...", [] { IMPORT__Paste_METI_data(); }, false},
-    {305, nullptr, "Paste Laerdal debrief data...", [] { IMPORT__Paste_Laerdal_data_Step1(); }, false},
+    {303, nullptr, "Paste NHL play by play web stats...", [] { NHL_Get_User_Input__1_Or_Many_Timelines(); }, false},
+    {304, nullptr, "Paste NHL shift web stats...", [] { NHL_Shift_Get_User_Input__1_Or_Many_Timelines(); }, false},
+    {305, nullptr, "Paste METI data...", [] { IMPORT__Paste_METI_data(); }, false},
+    {306, nullptr, "Paste Laerdal debrief data...", [] { IMPORT__Paste_Laerdal_data_Step1(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

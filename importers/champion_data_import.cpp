@@ -317,11 +317,11 @@ SInt32 Open_and_Import_CHAMPION_DATA(const std::string& chosen)
     return 0;
 }
 
-SInt32 exchange_for_decrypted_file_50303(std::string& path)
+// The provider-file service that deciphers protected files does not exist on this system: it
+// finds nothing protected, so every file is read as chosen (a protected one as "Unknown file
+// format.").
+SInt32 exchange_for_decrypted_file_50303(std::string&)
 {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::exists(path, error))
-        return 0;
     return 0;
 }
 

@@ -351,7 +351,7 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     }
     EXPECT_EQ(numbers.size(), 305u);
     EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 305);
+    EXPECT_EQ(*numbers.rbegin(), 306);
     // The soak test started by its row runs until stopped.
     ASSERT_NE(KQTestInstanceEditDuringCapture::running(), nullptr);
     KQTestInstanceEditDuringCapture::running()->finishUp();
