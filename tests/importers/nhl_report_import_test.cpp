@@ -4,9 +4,11 @@
 
 #include "importers/imported_items.h"
 #include "importers/nhl_fixed_columns.h"
+#include "importers/nhl_report_import.h"
 #include "importers/nhl_report_rows.h"
 
 #include "core/window_calls.h"
+#include "platform/appkit/user_defaults.h"
 
 #include <gtest/gtest.h>
 
@@ -248,4 +250,25 @@ TEST_F(NHLReports, ShiftColumnsFillThePeriodTimelinesOnce)
     Time_Line__& second = *Class_TiLi(Get_Nth_Window_of_Type(2, TIMELINE_WINDOW));
     EXPECT_EQ(times(second, "SMITH, JOHN (C)"), (std::vector<std::pair<double, double>>{{600, 660}}));
     EXPECT_EQ(IMPORT___NHL_SHIFT__Check_Existing_Timelines_are_in_the_correct_layer(), 0);
+}
+
+TEST(NHLRowColour, AMissingPreferenceReads59110AndAStoredColourReadsBack)
+{
+    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
+    const CFStringRef keys[] = {CFSTR("g_NHL_IMPORT__Import_Row_Color_Red"), CFSTR("g_NHL_IMPORT__Import_Row_Color_Green"),
+                                CFSTR("g_NHL_IMPORT__Import_Row_Color_Blue")};
+    for (CFStringRef key : keys)
+        defaults->removeObjectForKey(key);
+    NHL_IMPORT__Read_Row_Colour();
+    EXPECT_EQ(g_NHL_IMPORT__Import_Row_Color.red, 59110);
+    EXPECT_EQ(g_NHL_IMPORT__Import_Row_Color.blue, 59110);
+    g_NHL_IMPORT__Import_Row_Color = {1000, 2000, 65535};
+    NHL_IMPORT__Store_Row_Colour();
+    EXPECT_EQ(CFStringToUTF8(static_cast<CFStringRef>(defaults->objectForKey(keys[1]))), "2000");
+    g_NHL_IMPORT__Import_Row_Color = {};
+    NHL_IMPORT__Read_Row_Colour();
+    EXPECT_EQ(g_NHL_IMPORT__Import_Row_Color.red, 1000);
+    EXPECT_EQ(g_NHL_IMPORT__Import_Row_Color.blue, 65535);
+    for (CFStringRef key : keys)
+        defaults->removeObjectForKey(key);
 }
