@@ -87,8 +87,12 @@
 #include "moviemaking/outputs/public_ip_report.h"
 #include "moviemaking/outputs/system_information.h"
 #include "movie/player/movie_fixing_tool.h"
+#include "importers/amisco_paste.h"
+#include "importers/champion_data_import.h"
 #include "importers/edit_list_import.h"
 #include "importers/nba_web_window.h"
+#include "importers/nhl_report_import.h"
+#include "importers/pasted_texts.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/movie_from_folders.h"
@@ -400,11 +404,11 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {139, nullptr, "Polar Heartrate data...", nullptr, false},
     {140, nullptr, "NBA XML Stats Feed...", nullptr, false},
     {141, nullptr, "Prozone file", nullptr, false},
-    {142, nullptr, "Paste Amisco data...", nullptr, false},
+    {142, nullptr, "Paste Amisco data...", [] { IMPORT__Paste_AMISCO_data(); }, false},
     {143, nullptr, "Paste Playlist data...", nullptr, false},
     {144, nullptr, "Champion Data AFL enhanced...", [] { PListImporter::startImportWithType(PListImporterType[1]); }, false},
     {145, nullptr, "Champion Data AFL custom...", [] { PListImporter::startImportWithType(PListImporterType[2]); }, false},
-    {146, nullptr, "Champion Data AFL basic...", nullptr, false},
+    {146, nullptr, "Champion Data AFL basic...", [] { IMPORT___Champion_Data(); }, false},
     {147, nullptr, "Champion Data Netball...", [] { PListImporter::startImportWithType(PListImporterType[3]); }, false},
     {148, nullptr, "Champion Data NRL...", [] { PListImporter::startImportWithType(PListImporterType[4]); }, false},
     {149, nullptr, "Opta Football...", [] { PListImporter::startImportWithType(PListImporterType[5]); }, false},
@@ -563,6 +567,10 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
     {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
     {302, nullptr, "Paste StatCrew stats...", IMPORT__Paste_StatCrew_Stats, false},
+    {303, nullptr, "Paste NHL play by play web stats...", [] { NHL_Get_User_Input__1_Or_Many_Timelines(); }, false},
+    {304, nullptr, "Paste NHL shift web stats...", [] { NHL_Shift_Get_User_Input__1_Or_Many_Timelines(); }, false},
+    {305, nullptr, "Paste METI data...", [] { IMPORT__Paste_METI_data(); }, false},
+    {306, nullptr, "Paste Laerdal debrief data...", [] { IMPORT__Paste_Laerdal_data_Step1(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

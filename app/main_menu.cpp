@@ -119,6 +119,10 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"Generic CSV..."},
     {"Prozone file"},
     {"Paste StatCrew Stats..."},
+    {"Paste NHL play by play web stats..."},
+    {"Paste NHL shift web stats..."},
+    {"Paste METI data..."},
+    {"Paste Laerdal debrief data..."},
 };
 
 constexpr Entry kExportItems[] = {

@@ -2,9 +2,9 @@
 #include "timeline/documents/edit_list_commands.h"
 
 #include "core/window_types.h"
+#include "importers/xml_import_settings.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
-#include "platform/appkit/user_defaults.h"
 #include "platform/cf/data.h"
 #include "platform/cf/url.h"
 #include "platform/toolbox/windows/window.h"
@@ -66,16 +66,6 @@ void exportFrontTimeline(CFStringRef title, CFStringRef name, const char* extens
     const std::string path = chooseFile(title, name, extension);
     if (!path.empty() && !write(*timeline, path))
         Msg(PSTR("An error occurred while saving this file."));
-}
-
-// Whether imported instances merge with those they overlap (on unless the user turned it off).
-SInt32 mergeInstancesSetting()
-{
-    NSUserDefaults* defaults = NSUserDefaults::standardUserDefaults();
-    return defaults->objectForKey(CFSTR("XML_IMPORTS__merge_instances")) == nullptr ||
-                   defaults->boolForKey(CFSTR("XML_IMPORTS__merge_instances"))
-               ? 1
-               : 0;
 }
 
 CFRef<CFStringRef> fileURLString(const std::string& path)
@@ -186,7 +176,7 @@ SInt32 KQOpenXML(const std::string& path)
         return 0;
     }
     SInt32 instances = 0, rows = 0;
-    if (KQImportXML(list, *timeline, fileURLString(path).get(), 0, mergeInstancesSetting(), instances, rows))
+    if (KQImportXML(list, *timeline, fileURLString(path).get(), 0, XML_IMPORT__merge_instances__Get_FLAG(), instances, rows))
         KQTidyUpAfterXMLImport(*timeline, instances, rows);
     timeline->time_transform_selector = 0;
     return 0;
@@ -196,7 +186,9 @@ void XML__DoMenu_Import_file_to_TL()
 {
     platform::OpenPanelRequest request;
     request.title = panelText(CFSTR("Import XML edit list"));
+    request.accessory = XML_Import_Accessory_View();
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    XML_Import_Accessory_Store(answer.accessory);
     EditList list;
     if (!answer.confirmed || answer.path.empty() || !Read_XML_Edit_List_File(answer.path, list))
         return;
@@ -213,7 +205,7 @@ void XML__DoMenu_Import_file_to_TL()
         SelectWindow(window);
     }
     SInt32 instances = 0, rows = 0;
-    if (KQImportXML(list, *timeline, fileURLString(answer.path).get(), 1, mergeInstancesSetting(), instances, rows))
+    if (KQImportXML(list, *timeline, fileURLString(answer.path).get(), 1, XML_IMPORT__merge_instances__Get_FLAG(), instances, rows))
         KQTidyUpAfterXMLImport(*timeline, instances, rows);
     timeline->time_transform_selector = 0;
 }
