@@ -1,4 +1,5 @@
 #include "importers/champion_data_import.h"
+#include "importers/champion_data_exchange.h"
 
 #include "importers/champion_options_dialog.h"
 #include "importers/imported_items.h"
@@ -317,12 +318,15 @@ SInt32 Open_and_Import_CHAMPION_DATA(const std::string& chosen)
     return 0;
 }
 
-// The provider-file service that deciphers protected files does not exist on this system: it
-// finds nothing protected, so every file is read as chosen (a protected one as "Unknown file
-// format.").
-SInt32 exchange_for_decrypted_file_50303(std::string&)
+// The chosen file, exchanged for its plain XML when the provider-file service finds it protected
+// (1, path then names the copy); 0 with the path unchanged otherwise.
+SInt32 exchange_for_decrypted_file_50303(std::string& path)
 {
-    return 0;
+    const std::optional<std::string> plain = KQChampionData_XML::exchange_for_decrypted_file(path);
+    if (!plain)
+        return 0;
+    path = *plain;
+    return 1;
 }
 
 SInt32 Get_Champion_Data_Version(const std::string& path)
