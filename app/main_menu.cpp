@@ -118,11 +118,11 @@ constexpr Entry kOtherImportItemsAfterDFL[] = {
     {"Excel Edit List...", Kind::text},
     {"Generic CSV..."},
     {"Prozone file"},
-    {"Paste StatCrew Stats..."},
     {"Paste NHL play by play web stats..."},
     {"Paste NHL shift web stats..."},
     {"Paste METI data..."},
     {"Paste Laerdal debrief data..."},
+    {"Paste StatCrew Stats..."},
 };
 
 constexpr Entry kExportItems[] = {
