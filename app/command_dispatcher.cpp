@@ -10,6 +10,7 @@
 #include "spreadsheet/sheet_fill.h"
 #include "spreadsheet/sheet_text_files.h"
 #include "spreadsheet/spread_sheet.h"
+#include "scripting/script_manager.h"
 #include "app/agreement.h"
 #include "app/application_events.h"
 #include "app/delete_preferences.h"
@@ -271,7 +272,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {16, nullptr, "Test disk speed...", [] { diskSpeedWindowController::startDiskSpeedTester(); }, true},
     {17, nullptr, "End user license agreement...", [] { End_User_Agreement_Dialog__v2_1005(1); }, true},
     {18, nullptr, "Open capture window", RECORDER__new_window_or_bring_to_front, false},
-    {19, nullptr, "Mirror codes", nullptr, false},
+    {19, nullptr, "Mirror codes", [] { HELPER__Launch_App_in_resource_folder(CFSTR("Mirror codes.app")); }, false},
     {20, nullptr, "iCal Capture...", [] { Create_iCal_Capture_dialog(); }, false},
     {21, nullptr, "IP Capture...", IP_CAPTURE__Open_Window_from_Menu, false},
     {22, nullptr, "Quickstart capture", [] { CAPTURE__Quick_start(1, nullptr); }, false},
@@ -280,7 +281,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {25, nullptr, "Open manual...", Open_Manual, false},
     {26, nullptr, "Support", openSupportWebsite, false},
     {27, nullptr, "Remote Support Session", openRemoteSupportSession, false},
-    {28, nullptr, "Statistical command help...", nullptr, false},
+    {28, nullptr, "Statistical command help...", script_controller_WX::helpMenu, false},
     {29, nullptr, "Add row", Do_Add_Empty_Row_from_Menu, false},
     {30, nullptr, "New merged row", Do_Add_ROW_PLUS_from_Menu, false},
     {31, nullptr, "Close all instance movies", [] { Close_all_instance_Movies(); }, false},
