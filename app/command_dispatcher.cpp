@@ -85,6 +85,7 @@
 #include "movie/player/movie_fixing_tool.h"
 #include "importers/edit_list_import.h"
 #include "importers/nba_web_window.h"
+#include "importers/sportsdata/nba_xml_import_window.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_monitor.h"
 #include "moviewindow/movie_from_folders.h"
@@ -394,7 +395,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {137, nullptr, "Fairplay Rugby data...", nullptr, false},
     {138, nullptr, "Sporting Pulse XML...", nullptr, false},
     {139, nullptr, "Polar Heartrate data...", nullptr, false},
-    {140, nullptr, "NBA XML Stats Feed...", nullptr, false},
+    {140, nullptr, "NBA XML Stats Feed...", [] { KQNBAXMLImportWindowController::showImportWindow(); }, false},
     {141, nullptr, "Prozone file", nullptr, false},
     {142, nullptr, "Paste Amisco data...", nullptr, false},
     {143, nullptr, "Paste Playlist data...", nullptr, false},

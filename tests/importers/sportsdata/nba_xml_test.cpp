@@ -1,5 +1,6 @@
 // The league XML feed's settings, files and game list, and the import of one game against a
 // loopback server: player rows, labels, possession rows, offsets, missing periods and cancels.
+#include "importers/sportsdata/nba_xml_import_window.h"
 #include "importers/sportsdata/nba_xml_importer.h"
 
 #include "../import_timelines_fixture.h"
@@ -359,6 +360,45 @@ TEST_F(NBAXMLFeedTest, FailuresAndCancelsEndWithTheirErrors)
         EXPECT_FALSE(Get_Nth_Window_of_Type(1, TIMELINE_WINDOW)) << c.gameId;
     }
     EXPECT_EQ(KQNBAXMLImporter::initWithGameId(""), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NBAXMLFeedTest, TheWindowListsADaysGamesAndImportsOne)
+{
+    server_.script("/xmldata/schedule_for_day.php",
+                   ScriptedReply::of(200, std::string("<day>") + kNBAGameInfo + "</day>"));
+    auto* controller = KQNBAXMLImportWindowController::showImportWindow();
+    ASSERT_TRUE(controller->isFetchingGameList());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !controller->isFetchingGameList(); }));
+    ASSERT_EQ(controller->gamesTableView()->numberOfRows(), 1);
+    EXPECT_TRUE(controller->noGamesFoundLabel()->isHidden());
+    const std::size_t asked = server_.requests().size();
+    controller->setGameDate(controller->gameDate());   // the same day asks nothing
+    EXPECT_EQ(server_.requests().size(), asked);
+
+    server_.script("/xmldata/schedule_for_day.php", ScriptedReply::of(404));
+    controller->setGameDate(std::chrono::year_month_day{std::chrono::year(2014), std::chrono::March, std::chrono::day(3)});
+    ASSERT_TRUE(testsupport::runUntil([&] { return !controller->isFetchingGameList(); }));
+    EXPECT_TRUE(controller->hadErrorFetchingGameList());
+    EXPECT_EQ(server_.requests().back().body, "day=3&month=3&year=2014");
+
+    server_.script("/xmldata/schedule_for_day.php",
+                   ScriptedReply::of(200, std::string("<day>") + kNBAGameInfo + "</day>"));
+    controller->setGameDate(std::chrono::year_month_day{std::chrono::year(2014), std::chrono::March, std::chrono::day(4)});
+    ASSERT_TRUE(testsupport::runUntil([&] { return !controller->isFetchingGameList(); }));
+    EXPECT_FALSE(controller->hadErrorFetchingGameList());
+    server_.script("/xmldata/0021300900_game_info.xml", ScriptedReply::of(200, kNBAGameInfo));
+    server_.script("/xmldata/0021300900_roster_lineup.xml", ScriptedReply::of(200, kNBARoster));
+    server_.script("/xmldata/0021300900_pbp_Q1.xml", ScriptedReply::of(200, kNBAPeriod1));
+    controller->gamesTableView()->selectRow(0);
+    controller->import();
+    EXPECT_TRUE(controller->importIsRunning());
+    // Success closes the window, which releases its controller.
+    ASSERT_TRUE(testsupport::runUntil([&] { return Get_Nth_Window_of_Type(1, TIMELINE_WINDOW) != nullptr; }));
+    EXPECT_TRUE(testsupport::runUntil([] { return !KQNBAXMLImportWindowController::openImportWindowController(); }));
 }
 
 }  // namespace
