@@ -7,9 +7,10 @@
 #include "core/window_calls.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_window_calls.h"
-#include "objects/instance_label.h"
-#include "objects/older_timeline.h"
-#include "platform/appkit/color.h"
+#include "importers/sportsdata/model_timeline_writer.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/timeline_change.h"
+#include "model/timeline/window_timeline.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/net/udp.h"
 #include "ui/window_placement.h"
@@ -220,7 +221,8 @@ void KQNBAXMLImporter::createTimelines()
     }
     const NSAutoreleasePool pool;
     timelineWindow_ = nullptr;
-    const auto timeline = CFRef<Timeline_XB*>::adopt(Timeline_XB::init());
+    WindowRef window = newTimelineWindow();
+    Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
     if (!timeline) {
         core::cocoa::assertionFailed("timeline");
         return;
@@ -241,7 +243,7 @@ void KQNBAXMLImporter::createTimelines()
     if (!plays.empty())
         endCurrentPossessionAtTime(plays.back()->time + lag, *timeline, offset);
     if (isCancelled())
-        timeline->f_destroy();
+        delete timeline;
     else
         showTimeline(*timeline);
 }
@@ -299,74 +301,81 @@ std::string KQNBAXMLImporter::rowNameForPlayer(const KQNBAXMLPlayer& player) con
     return name.empty() ? "???" : name;
 }
 
-TimelineRow_XB* KQNBAXMLImporter::getOrCreateRowWithName(const std::string& name,
-                                                         const std::shared_ptr<KQNBAXMLTeam>& team,
-                                                         Timeline_XB& timeline) const
+SInt32 KQNBAXMLImporter::getOrCreateRowWithName(const std::string& name, const std::shared_ptr<KQNBAXMLTeam>& team,
+                                                Time_Line__& timeline) const
 {
     const auto rowName = nbaImportText(name);
-    if (TimelineRow_XB* row = timeline.f_rowWithName(rowName.get()))
+    if (const SInt32 row = timeline.Get_Row_with_category_Name_cf(rowName.get()); row > 0)
         return row;
-    if (!team)
-        return timeline.f_appendNewRowWithName(rowName.get());
-    const bool home = gameInfo_ && team == gameInfo_->homeTeam;
-    const auto colour = settings_.colorForTeamAbbreviation(team->abbreviation);
-    const NSColor* shown = colour ? kq_colorFromRGBColor(*colour) : home ? NSColor::whiteColor() : NSColor::blackColor();
-    return timeline.f_appendNewRowWithName_andColour(rowName.get(), shown);
+    const SInt32 row = timeline.Add_Row();
+    if (row <= 0)
+        return 0;
+    timeline.Note_Change(kTimelineChangeRows, row);
+    timeline.Set_Row_Name_cf(row, rowName.get(), 0);
+    if (team) {
+        const bool home = gameInfo_ && team == gameInfo_->homeTeam;
+        const RGBColor white{65535, 65535, 65535}, black{0, 0, 0};
+        timeline.Set_Row_Colour_v2(row, settings_.colorForTeamAbbreviation(team->abbreviation).value_or(home ? white : black));
+    }
+    return row;
 }
 
-void KQNBAXMLImporter::addPlay(const KQNBAXMLPlay& play, Timeline_XB& timeline, const KQNBAXMLPlayer* player,
+void KQNBAXMLImporter::addPlay(const KQNBAXMLPlay& play, Time_Line__& timeline, const KQNBAXMLPlayer* player,
                                const std::shared_ptr<KQNBAXMLTeam>& team, double leadTime, double lagTime,
                                double offset)
 {
     if (!player)
         return;
-    TimelineRow_XB* row = getOrCreateRowWithName(rowNameForPlayer(*player), team, timeline);
-    if (!row)
-        return;
+    const SInt32 row = getOrCreateRowWithName(rowNameForPlayer(*player), team, timeline);
     const double time = offset + play.time;
-    TimelineInstance_XB* instance = row->f_addInstanceWithStartTime_andEndTime(time - leadTime, time + lagTime);
-    if (!instance)
+    const SInt32 instance = row > 0 ? timeline.Add_Instance_From_Coding(row, time - leadTime, time + lagTime, true, {}) : 0;
+    if (instance <= 0)
         return;
-    addLabelsFromPlay(play, *instance);
-    if (const auto description = play.attribute("Description"))
-        instance->setP_instanceNote(nbaImportText(*description).get());
+    addLabelsFromPlay(play, timeline, row, instance);
+    instance_STRUCT* record = timeline.Get_instance_struct_Handle(row, instance);
+    if (const auto description = play.attribute("Description"); description && record) {
+        record->free_text = CFRef<CFMutableStringRef>::adopt(
+            CFStringCreateMutableCopy(kCFAllocatorDefault, 0, nbaImportText(*description).get()));
+        record->changed();
+        timeline.Note_Change(kTimelineChangeInstances, row);
+    }
 }
 
-void KQNBAXMLImporter::addLabelsFromPlay(const KQNBAXMLPlay& play, TimelineInstance_XB& instance) const
+void KQNBAXMLImporter::addLabelsFromPlay(const KQNBAXMLPlay& play, Time_Line__& timeline, SInt32 row,
+                                         SInt32 instance) const
 {
     const int type = nbaIntValue(play.attribute("Msg_type"));
     std::string eventName, actionName;
     settings_.translateTypeNumber(type, nbaIntValue(play.attribute("Action_type")), &eventName, &actionName);
     if (play.attribute("Msg_type"))
-        addLabel(eventName, "Msg_type", instance);
-    addLabel(actionName, "Action_type", instance);
+        addLabel(eventName, "Msg_type", timeline, row, instance);
+    addLabel(actionName, "Action_type", timeline, row, instance);
     for (const auto& [attribute, value] : play.attributes)
         if (attribute != "Msg_type" && attribute != "Action_type")
-            addLabel(value, attribute, instance);
+            addLabel(value, attribute, timeline, row, instance);
     const auto x = play.attribute("LocationX");
     const auto y = play.attribute("LocationY");
     if (std::ranges::find(kNBAShotTypes, type) != std::end(kNBAShotTypes) && x && y) {
         const auto feet = [](const std::string& tenths) {
             return static_cast<float>(CFStringGetDoubleValue(nbaImportText(tenths).get()) / 10.0);
         };
-        addLabel(settings_.shotRangeLabelForShotCoord(feet(*x), feet(*y)), KQNBAXMLShotDistanceAttribute, instance);
+        addLabel(settings_.shotRangeLabelForShotCoord(feet(*x), feet(*y)), KQNBAXMLShotDistanceAttribute, timeline, row,
+                 instance);
     }
 }
 
-void KQNBAXMLImporter::addLabel(const std::string& label, const std::string& attribute,
-                                TimelineInstance_XB& instance) const
+void KQNBAXMLImporter::addLabel(const std::string& label, const std::string& attribute, Time_Line__& timeline,
+                                SInt32 row, SInt32 instance) const
 {
     if (attribute.empty()) {
         core::cocoa::assertionFailed("[attribute length] > 0");
         return;
     }
-    const auto group = settings_.labelGroupForAttribute(attribute);
-    if (!group)
-        return;
-    instance.f_addLabel(KQInstanceLabel::labelWithName_group(nbaImportText(label).get(), nbaImportText(*group).get()));
+    if (const auto group = settings_.labelGroupForAttribute(attribute))
+        KQAppendModelLabel(timeline, row, instance, {label, *group});
 }
 
-void KQNBAXMLImporter::alterPossessionForPlay(const KQNBAXMLPlay& play, Timeline_XB& timeline, double offset)
+void KQNBAXMLImporter::alterPossessionForPlay(const KQNBAXMLPlay& play, Time_Line__& timeline, double offset)
 {
     if (alterPossessionForPeriodStartOrEnd(play, timeline, offset))
         return;
@@ -386,7 +395,7 @@ void KQNBAXMLImporter::alterPossessionForPlay(const KQNBAXMLPlay& play, Timeline
     startPossessionForTeam(candidate, play.time);
 }
 
-bool KQNBAXMLImporter::alterPossessionForPeriodStartOrEnd(const KQNBAXMLPlay& play, Timeline_XB& timeline,
+bool KQNBAXMLImporter::alterPossessionForPeriodStartOrEnd(const KQNBAXMLPlay& play, Time_Line__& timeline,
                                                           double offset)
 {
     const int type = nbaIntValue(play.attribute("Msg_type"));
@@ -421,24 +430,19 @@ void KQNBAXMLImporter::startPossessionForTeam(const std::shared_ptr<KQNBAXMLTeam
     possessionStartTime_ = time;
 }
 
-void KQNBAXMLImporter::endCurrentPossessionAtTime(double time, Timeline_XB& timeline, double offset)
+void KQNBAXMLImporter::endCurrentPossessionAtTime(double time, Time_Line__& timeline, double offset)
 {
     const auto team = std::exchange(teamWithPossession_, nullptr);
     if (!team || !(time > possessionStartTime_))
         return;
-    TimelineRow_XB* row = getOrCreateRowWithName(" " + team->city + " " + team->name + " Possession", team, timeline);
-    if (row)
-        row->f_addInstanceWithStartTime_andEndTime_makeRoom(possessionStartTime_ + offset, time + offset, false);
+    const SInt32 row = getOrCreateRowWithName(" " + team->city + " " + team->name + " Possession", team, timeline);
+    if (row > 0)
+        timeline.Add_Instance_From_Coding(row, possessionStartTime_ + offset, time + offset, false, {});
 }
 
-void KQNBAXMLImporter::showTimeline(Timeline_XB& timeline)
+void KQNBAXMLImporter::showTimeline(Time_Line__& timeline)
 {
-    Time_Line__* model = timeline.p_underlyingTimeline();
-    if (!model) {
-        core::cocoa::assertionFailed("tl");
-        return;
-    }
-    WindowRef window = timeline.p_window()->p_underlyingWindowRef();
+    WindowRef window = timeline.window_ref;
     MoveWindow_(window, 0, 0, false);
     SizeWindow_(window, 900, 400, false);
     Centre_Window_on_Screen(window);
@@ -448,12 +452,12 @@ void KQNBAXMLImporter::showTimeline(Timeline_XB& timeline)
     const std::string home = gameInfo_ && gameInfo_->homeTeam ? gameInfo_->homeTeam->name : "";
     const std::string visitor = gameInfo_ && gameInfo_->visitorTeam ? gameInfo_->visitorTeam->name : "";
     SetWindowTitleWithCFString_(window, nbaImportText(home + " vs " + visitor + date).get());
-    model->Set_Fake_Movie_Time_to_lastest_end_time_instance();
-    double from = 0, play = 0, to = model->Get_Source_Movie_or_Fake_Duration_secs();
-    model->Set_Movie_Times(from, play, to, 0);
-    model->Sort_TiLi_Rows_by_Name();
-    model->Sort_TiLi_Rows_by_Color();
-    TIMELINE__window_calls().update_window(*model);
+    timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
+    double from = 0, play = 0, to = timeline.Get_Source_Movie_or_Fake_Duration_secs();
+    timeline.Set_Movie_Times(from, play, to, 0);
+    timeline.Sort_TiLi_Rows_by_Name();
+    timeline.Sort_TiLi_Rows_by_Color();
+    TIMELINE__window_calls().update_window(timeline);
     ShowWindow_(window);
     SelectWindow_(window);
     timelineWindow_ = window;

@@ -16,9 +16,7 @@
 #include <optional>
 #include <string>
 
-class Timeline_XB;
-class TimelineInstance_XB;
-class TimelineRow_XB;
+class Time_Line__;
 class KQNBAXMLImporter;
 
 // The label group of a shot's distance label, looked up like a play attribute.
@@ -68,22 +66,25 @@ private:
     void sendProgress(double fraction, CFStringRef message, bool force);
     std::optional<std::string> getData(const std::string& fileName, KQError& error) const;
 
-    void addPlay(const KQNBAXMLPlay& play, Timeline_XB& timeline, const KQNBAXMLPlayer* player,
+    void addPlay(const KQNBAXMLPlay& play, Time_Line__& timeline, const KQNBAXMLPlayer* player,
                  const std::shared_ptr<KQNBAXMLTeam>& team, double leadTime, double lagTime, double offset);
-    void addLabelsFromPlay(const KQNBAXMLPlay& play, TimelineInstance_XB& instance) const;
-    void addLabel(const std::string& label, const std::string& attribute, TimelineInstance_XB& instance) const;
-    TimelineRow_XB* getOrCreateRowWithName(const std::string& name, const std::shared_ptr<KQNBAXMLTeam>& team,
-                                           Timeline_XB& timeline) const;
+    // Instances by row and slot, from 1.
+    void addLabelsFromPlay(const KQNBAXMLPlay& play, Time_Line__& timeline, SInt32 row, SInt32 instance) const;
+    void addLabel(const std::string& label, const std::string& attribute, Time_Line__& timeline, SInt32 row,
+                  SInt32 instance) const;
+    // The row's number, 0 when none could be made.
+    SInt32 getOrCreateRowWithName(const std::string& name, const std::shared_ptr<KQNBAXMLTeam>& team,
+                                           Time_Line__& timeline) const;
     std::shared_ptr<KQNBAXMLPlayer> playerForPlay(const KQNBAXMLPlay& play) const;
     std::shared_ptr<KQNBAXMLTeam> teamForPlayer(const KQNBAXMLPlayer* player) const;
     std::shared_ptr<KQNBAXMLTeam> teamForId(const std::optional<std::string>& teamId) const;
     std::shared_ptr<KQNBAXMLTeam> teamOppositeTo(const std::shared_ptr<KQNBAXMLTeam>& team) const;
-    void alterPossessionForPlay(const KQNBAXMLPlay& play, Timeline_XB& timeline, double offset);
-    bool alterPossessionForPeriodStartOrEnd(const KQNBAXMLPlay& play, Timeline_XB& timeline, double offset);
+    void alterPossessionForPlay(const KQNBAXMLPlay& play, Time_Line__& timeline, double offset);
+    bool alterPossessionForPeriodStartOrEnd(const KQNBAXMLPlay& play, Time_Line__& timeline, double offset);
     bool alterFreethrowingForPlay(const KQNBAXMLPlay& play);
     void startPossessionForTeam(const std::shared_ptr<KQNBAXMLTeam>& team, double time);
-    void endCurrentPossessionAtTime(double time, Timeline_XB& timeline, double offset);
-    void showTimeline(Timeline_XB& timeline);
+    void endCurrentPossessionAtTime(double time, Time_Line__& timeline, double offset);
+    void showTimeline(Time_Line__& timeline);
 
     std::string gameId_;
     std::atomic<KQNBAXMLImporterDelegate*> delegate_{nullptr};

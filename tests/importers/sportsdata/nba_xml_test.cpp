@@ -328,6 +328,9 @@ TEST_F(NBAXMLFeedTest, AGameBecomesPlayerAndPossessionRows)
     EXPECT_EQ(labels(timeline, "Smith, J."),
               (std::vector<std::string>{"Shot", "Jump shot", "Smith jump shot", "150", "200", "1", "10", "120100",
                                         "Three"}));
+    const instance_STRUCT* shot = timeline.Get_instance_struct_Handle(row(timeline, "Smith, J."), 1);
+    ASSERT_TRUE(shot && shot->free_text);
+    EXPECT_EQ(CFStringToUTF8(shot->free_text.get()), "Smith jump shot");   // the description is the note
     EXPECT_EQ(nbaTimes(timeline, "Lee, A."), (std::vector<std::pair<double, double>>{{31, 35}, {35, 39}}));
     EXPECT_EQ(nbaTimes(timeline, " Los Angeles Lakers Possession"),
               (std::vector<std::pair<double, double>>{{14, 19}, {35, 44}}));
