@@ -448,7 +448,7 @@ void KQNBAXMLImporter::showTimeline(Time_Line__& timeline)
     Centre_Window_on_Screen(window);
     const KQNBAXMLStartTime start = gameInfo_ && gameInfo_->startTime ? *gameInfo_->startTime : KQNBAXMLStartTime{};
     char date[48];
-    std::snprintf(date, sizeof date, " %0.2u-%0.2u-%0.4d", start.month, start.day, start.year);
+    std::snprintf(date, sizeof date, " %02u-%02u-%04d", start.month, start.day, start.year);
     const std::string home = gameInfo_ && gameInfo_->homeTeam ? gameInfo_->homeTeam->name : "";
     const std::string visitor = gameInfo_ && gameInfo_->visitorTeam ? gameInfo_->visitorTeam->name : "";
     SetWindowTitleWithCFString_(window, nbaImportText(home + " vs " + visitor + date).get());
