@@ -111,6 +111,7 @@
 #include "moviewindow/toolbar_window.h"
 #include "moviewindow/track_editing_commands.h"
 #include "moviewindow/video_track_verifying.h"
+#include "importers/sportsdata/nba_xml_import_window.h"
 #include "objects/older_collapsable_views.h"
 #include "spreadsheet/spreadsheet_wrappers.h"
 #include "platform/appkit/menu.h"
@@ -403,7 +404,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {137, nullptr, "Fairplay Rugby data...", KQImport::import_Fairplay_Data_v2_1402, false},
     {138, nullptr, "Sporting Pulse XML...", [] { PListImporter::startImportWithType(PListImporterType[0]); }, false},
     {139, nullptr, "Polar Heartrate data...", nullptr, false},
-    {140, nullptr, "NBA XML Stats Feed...", nullptr, false},
+    {140, nullptr, "NBA XML Stats Feed...", [] { KQNBAXMLImportWindowController::showImportWindow(); }, false},
     {141, nullptr, "Prozone file", nullptr, false},
     {142, nullptr, "Paste Amisco data...", [] { IMPORT__Paste_AMISCO_data(); }, false},
     {143, nullptr, "Paste Playlist data...", nullptr, false},
