@@ -39,6 +39,7 @@
 #include "timeline/documents/legacy_timeline_writer.h"
 #include "model/timeline/time_line.h"
 #include "drawing/drawing_overlay.h"
+#include "importers/sportsdata/sportvu_import_window.h"
 #include "drawing/drawing_toolbar.h"
 #include "model/timeline/window_timeline.h"
 #include "timeline/documents/window_closing.h"
@@ -61,8 +62,8 @@ constexpr std::array<std::string_view, 10> kDispatchedActions = {
 };
 
 // Actions of subsystems not built yet.
-constexpr std::array<std::string_view, 4> kUnavailableActions = {
-    "importSportVU:", "importSportVU2:",
+constexpr std::array<std::string_view, 3> kUnavailableActions = {
+    "importSportVU2:",
     "newFenwyLookoutProject:", "openFenwyLookoutProject:",
 };
 
@@ -206,6 +207,15 @@ void copyMovieFrameToDrawing(NSObject* sender)
         NSBeep();
 }
 
+// The first tracking-data server's import window; without a configured server, not available.
+void importSportVU(NSObject* sender)
+{
+    if (auto* controller = KQSportVUImportWindowController::sharedSportVUImportWindowController())
+        controller->showWindow();
+    else
+        notAvailable("importSportVU:", sender);
+}
+
 void createNewMoviePackage(NSObject* sender)
 {
     logMenuAction(sender, "New movie package...");
@@ -306,6 +316,8 @@ bool KQApplicationDelegateActions::tryToPerform_with(CFStringRef action, NSObjec
         platform::hideOtherApplications();
     else if (name == "unhideAllApplications:")
         platform::unhideAllApplications();
+    else if (name == "importSportVU:")
+        importSportVU(sender);
     else if (isOneOf(name, kUnavailableActions))
         notAvailable(name, sender);
     else

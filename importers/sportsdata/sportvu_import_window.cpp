@@ -1,0 +1,500 @@
+#include "importers/sportsdata/sportvu_import_window.h"
+
+#include "core/cocoa_support.h"
+#include "core/keychain.h"
+#include "core/translation.h"
+#include "platform/appkit/beep.h"
+#include "platform/appkit/document.h"
+#include "platform/appkit/user_defaults.h"
+#include "platform/appkit/window_frame_autosave.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+const CFStringRef kKeychainService = CFSTR("Larkfield SportVU Data Server");
+const CFStringRef kLastUserKey = CFSTR("KQLastUsedSportVUUsernameKey");
+const CFStringRef kSignInAction = CFSTR("signIn:");
+const CFStringRef kSignOutAction = CFSTR("signOut:");
+const CFStringRef kSearchAction = CFSTR("search:");
+const CFStringRef kAddTermAction = CFSTR("addSearchTerm:");
+const CFStringRef kAddDatesAction = CFSTR("addSearchDates:");
+const CFStringRef kDoubleClickAction = CFSTR("matchDoubleClicked:");
+const CFStringRef kCancelImportAction = CFSTR("cancelMatchImport:");
+constexpr CGFloat kWidth = 640;
+constexpr CGFloat kHeight = 420;
+
+KQSportVUImportWindowController* sharedController = nullptr;
+
+CFRef<CFStringRef> windowText(const std::string& text)
+{
+    return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+}
+
+std::string dateText(const std::chrono::year_month_day& date)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()));
+    return text;
+}
+
+// The local date of the moment.
+std::chrono::year_month_day localDate(std::chrono::system_clock::time_point when)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return std::chrono::year_month_day{std::chrono::year(local.tm_year + 1900), std::chrono::month(local.tm_mon + 1),
+                                       std::chrono::day(local.tm_mday)};
+}
+
+template <typename View>
+View* added(NSView* parent, View* view)
+{
+    parent->addSubview(view);
+    view->release();
+    return view;
+}
+
+NSButton* button(NSView* parent, CFStringRef title, CFStringRef action, NSRect frame, NSResponder* target)
+{
+    auto* made = added(parent, new NSButton(frame));
+    made->setTitle(title);
+    made->setTarget(target);
+    made->setAction(action);
+    return made;
+}
+
+NSTextField* label(NSView* parent, CFStringRef text, NSRect frame)
+{
+    NSTextField* made = NSTextField::labelWithString(text);
+    made->setFrame(frame);
+    parent->addSubview(made);
+    return made;
+}
+
+std::string score(const std::shared_ptr<KQSportVUTeamResults>& results)
+{
+    return results ? std::to_string(results->finalScore()) : std::string();
+}
+
+std::string teamTitle(const std::shared_ptr<KQSportVUTeamResults>& results)
+{
+    if (!results || !results->team)
+        return {};
+    const KQSportVUTeam& team = *results->team;
+    return team.location.value_or("") + " " + team.name.value_or("");
+}
+
+}  // namespace
+
+KQSportVUImportWindowController* KQSportVUImportWindowController::sharedSportVUImportWindowController()
+{
+    if (!sharedController)
+        if (auto server = KQSportVUXMLServer::defaultSportVUXMLServer())
+            sharedController = initWithServer(std::move(server));
+    return sharedController;
+}
+
+KQSportVUImportWindowController* KQSportVUImportWindowController::initWithServer(std::shared_ptr<KQSportVUXMLServer> server)
+{
+    if (!server) {
+        core::cocoa::assertionFailed("Invalid initializer method called");
+        return nullptr;
+    }
+    auto* controller = new KQSportVUImportWindowController(std::move(server));
+    controller->initWithWindow(nullptr);
+    return controller;
+}
+
+KQSportVUImportWindowController::~KQSportVUImportWindowController()
+{
+    *alive_ = false;
+    if (matchImporter_)
+        matchImporter_->setDelegate(nullptr);
+    if (matchTable_)
+        matchTable_->setDataSource(nullptr);
+    if (sharedController == this)
+        sharedController = nullptr;
+}
+
+void KQSportVUImportWindowController::loadWindow()
+{
+    auto* window = new KQWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+    window->setTitle(KQTranslate(CFSTR("SportVU Import"), CFSTR("SportVU import window title")));
+    window->setReleasedWhenClosed(false);
+    setWindow(window);
+    window->release();
+    auto* root = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
+    const NSRect frame = NSMakeRect(0, 0, kWidth, kHeight);
+    tabs_ = {added(root, makeCredentialsView(frame)), added(root, makeSigningInView(frame)),
+             added(root, makeMatchesView(frame))};
+    NSWindow_setContentView(window, root);
+    root->release();
+    selectTab("credentials");
+}
+
+NSView* KQSportVUImportWindowController::makeCredentialsView(NSRect frame)
+{
+    auto* view = new NSView(frame);
+    label(view, KQTranslate(CFSTR("User name:"), CFSTR("SportVU sign-in")), NSMakeRect(140, 250, 100, 22));
+    usernameField_ = added(view, new NSTextField(NSMakeRect(250, 250, 240, 22)));
+    label(view, KQTranslate(CFSTR("Password:"), CFSTR("SportVU sign-in")), NSMakeRect(140, 215, 100, 22));
+    passwordField_ = added(view, new NSSecureTextField(NSMakeRect(250, 215, 240, 22)));
+    staySignedInBox_ = button(view, KQTranslate(CFSTR("Stay signed in"), CFSTR("SportVU sign-in")), nullptr,
+                              NSMakeRect(250, 180, 240, 22), this);
+    staySignedInBox_->setButtonType(NSButtonTypeSwitch);
+    staySignedInBox_->setState(1);
+    button(view, KQTranslate(CFSTR("Sign In"), CFSTR("SportVU sign-in")), kSignInAction, NSMakeRect(390, 140, 100, 28),
+           this);
+    return view;
+}
+
+NSView* KQSportVUImportWindowController::makeSigningInView(NSRect frame)
+{
+    auto* view = new NSView(frame);
+    auto* spinner = added(view, new NSProgressIndicator(NSMakeRect(kWidth / 2 - 100, 210, 200, 20)));
+    spinner->setIndeterminate(true);
+    spinner->startAnimation(nullptr);
+    label(view, KQTranslate(CFSTR("Signing in..."), CFSTR("SportVU sign-in")), NSMakeRect(kWidth / 2 - 100, 180, 200, 22));
+    return view;
+}
+
+NSView* KQSportVUImportWindowController::makeMatchesView(NSRect frame)
+{
+    auto* view = new NSView(frame);
+    searchField_ = added(view, new NSTextField(NSMakeRect(10, kHeight - 36, 250, 24)));
+    searchField_->setTarget(this);
+    searchField_->setAction(kSearchAction);
+    teamMenu_ = added(view, new NSPopUpButton(NSMakeRect(270, kHeight - 36, 150, 24), true));
+    teamMenu_->addItemWithTitle(CFSTR("Add team"));
+    std::vector<std::pair<std::string, std::string>> teams;
+    for (const auto& team : KQSportVUTeam::allTeams())
+        teams.emplace_back(team->location.value_or("") + " " + team->name.value_or("") + " (" + team->alias.value_or("") + ")",
+                           team->alias.value_or(""));
+    std::sort(teams.begin(), teams.end());
+    for (const auto& [title, alias] : teams) {
+        teamMenu_->addItemWithTitle(windowText(title).get());
+        teamAliases_.push_back(alias);
+    }
+    teamMenu_->setTarget(this);
+    teamMenu_->setAction(kAddTermAction);
+    datesMenu_ = added(view, new NSPopUpButton(NSMakeRect(430, kHeight - 36, 110, 24), true));
+    datesMenu_->addItemWithTitle(CFSTR("Add dates"));
+    const auto now = std::chrono::system_clock::now();
+    const std::pair<const char*, std::vector<std::chrono::year_month_day>> choices[] = {
+        {"Today", {localDate(now)}},
+        {"Last Week", {localDate(now - std::chrono::seconds(604800)), localDate(now)}},
+        {"Last Month", {localDate(now - std::chrono::seconds(2678400)), localDate(now)}},
+    };
+    for (const auto& [title, dates] : choices) {
+        datesMenu_->addItemWithTitle(windowText(title).get());
+        dateChoices_.push_back(dates);
+    }
+    datesMenu_->setTarget(this);
+    datesMenu_->setAction(kAddDatesAction);
+    button(view, KQTranslate(CFSTR("Sign Out"), CFSTR("SportVU sign-out")), kSignOutAction,
+           NSMakeRect(kWidth - 90, kHeight - 36, 80, 24), this);
+
+    matchTable_ = added(view, new NSTableView(NSMakeRect(10, 10, kWidth - 20, kHeight - 56)));
+    const std::pair<CFStringRef, CFStringRef> columns[] = {{CFSTR("date"), CFSTR("Date")},
+                                                          {CFSTR("home"), CFSTR("Home")},
+                                                          {CFSTR("homeScore"), CFSTR("Score")},
+                                                          {CFSTR("visiting"), CFSTR("Visiting")},
+                                                          {CFSTR("visitingScore"), CFSTR("Score")}};
+    for (const auto& [identifier, title] : columns) {
+        auto* column = new NSTableColumn(identifier);
+        column->headerCell()->setStringValue(title);
+        matchTable_->addTableColumn(column);
+        column->release();
+    }
+    matchTable_->setDataSource(this);
+    matchTable_->setTarget(this);
+    matchTable_->setDoubleAction(kDoubleClickAction);
+    noResultsLabel_ = label(view, KQTranslate(CFSTR("No matches found"), CFSTR("SportVU search")),
+                            NSMakeRect(kWidth / 2 - 100, kHeight / 2, 200, 22));
+    noResultsLabel_->setHidden(true);
+    matchFetchSpinner_ = added(view, new NSProgressIndicator(NSMakeRect(kWidth / 2 - 100, kHeight / 2 - 30, 200, 20)));
+    matchFetchSpinner_->setIndeterminate(true);
+    matchFetchSpinner_->setHidden(true);
+    return view;
+}
+
+void KQSportVUImportWindowController::selectTab(const std::string& identifier)
+{
+    static const char* const identifiers[] = {"credentials", "signingIn", "matches"};
+    selectedTab_ = identifier;
+    for (std::size_t i = 0; i < tabs_.size(); ++i)
+        tabs_[i]->setHidden(identifier != identifiers[i]);
+    if (searchField_)
+        searchField_->setEnabled(isSignedIn());
+}
+
+bool KQSportVUImportWindowController::staySignedIn() const
+{
+    return staySignedInBox_ && staySignedInBox_->state() != 0;
+}
+
+void KQSportVUImportWindowController::showWindow()
+{
+    NSWindow* shown = window();
+    if (!shown->isVisible())
+        NSWindow_center(shown);
+    if (loadStoredCredentials()) {
+        signedInWithStoredCredentials_ = true;
+        attemptSignIn(true);
+    }
+    NSWindowController::showWindow();
+}
+
+bool KQSportVUImportWindowController::loadStoredCredentials()
+{
+    const void* user = NSUserDefaults::standardUserDefaults()->objectForKey(kLastUserKey);
+    if (!user || CFGetTypeID(user) != CFStringGetTypeID())
+        return false;
+    const NSAutoreleasePool pool;
+    NSString* password = KQKeychainGetPassword(kKeychainService, static_cast<CFStringRef>(user));
+    if (!password)
+        return false;
+    server_->setUsername(CFStringToUTF8(static_cast<CFStringRef>(user)));
+    server_->setPassword(CFStringToUTF8(password));
+    return true;
+}
+
+void KQSportVUImportWindowController::takeTypedCredentials()
+{
+    const auto text = [](NSTextField* field) -> std::optional<std::string> {
+        return field && field->stringValue() ? std::optional(CFStringToUTF8(field->stringValue())) : std::nullopt;
+    };
+    server_->setUsername(text(usernameField_));
+    server_->setPassword(text(passwordField_));
+}
+
+void KQSportVUImportWindowController::signIn()
+{
+    if (!window()->makeFirstResponder(window())) {
+        NSBeep();
+        return;
+    }
+    takeTypedCredentials();
+    signedInWithStoredCredentials_ = false;
+    attemptSignIn(false);
+}
+
+void KQSportVUImportWindowController::attemptSignIn(bool stored)
+{
+    selectTab("signingIn");
+    server_->performAccessCheck([this, alive = alive_, stored](bool granted, KQError error) {
+        if (!*alive)
+            return;
+        if (granted) {
+            selectTab("matches");
+            search(std::nullopt);
+            if (!stored && staySignedIn())
+                storeCredentials();
+        } else {
+            selectTab("credentials");
+            const NSAutoreleasePool pool;
+            showError(error ? error
+                            : KQMakeError(0, CFStringToUTF8(KQTranslate(CFSTR("Failed to sign in"), CFSTR("SportVU importer error"))),
+                                          CFStringToUTF8(KQTranslate(CFSTR("Please check that the username and password are correct"),
+                                                                     CFSTR("SportVU importer error")))));
+        }
+        if (!stored && !staySignedIn())
+            forgetStoredUser();
+    });
+}
+
+void KQSportVUImportWindowController::storeCredentials()
+{
+    if (!server_->username()) {
+        NSUserDefaults::standardUserDefaults()->removeObjectForKey(kLastUserKey);
+        return;
+    }
+    const auto user = windowText(*server_->username());
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(user.get(), kLastUserKey);
+    KQKeychainStorePassword(kKeychainService, user.get(), windowText(server_->password().value_or("")).get());
+}
+
+void KQSportVUImportWindowController::forgetStoredUser()
+{
+    const void* user = NSUserDefaults::standardUserDefaults()->objectForKey(kLastUserKey);
+    if (user && CFGetTypeID(user) == CFStringGetTypeID())
+        KQKeychainStorePassword(kKeychainService, static_cast<CFStringRef>(user), nullptr);
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(kLastUserKey);
+}
+
+void KQSportVUImportWindowController::signOut()
+{
+    forgetStoredUser();
+    server_->setUsername(std::nullopt);
+    server_->setPassword(std::nullopt);
+    selectTab("credentials");
+}
+
+void KQSportVUImportWindowController::search(std::optional<std::string> query)
+{
+    if (fetching_) {
+        NSBeep();
+        return;
+    }
+    fetching_ = true;
+    matches_.clear();
+    matchTable_->reloadData();
+    matchTable_->setHidden(true);
+    noResultsLabel_->setHidden(true);
+    matchFetchSpinner_->setHidden(false);
+    matchFetchSpinner_->startAnimation(nullptr);
+    server_->fetchMatchesForQuery(query.value_or(""), [this, alive = alive_](auto list, KQError error) {
+        if (!*alive)
+            return;
+        matches_ = list.value_or(std::vector<std::shared_ptr<KQSportVUMatch>>());
+        matchFetchSpinner_->stopAnimation(nullptr);
+        matchFetchSpinner_->setHidden(true);
+        noResultsLabel_->setHidden(!matches_.empty());
+        matchTable_->setHidden(matches_.empty());
+        matchTable_->reloadData();
+        if (!list)
+            showError(error);
+        fetching_ = false;
+    });
+}
+
+void KQSportVUImportWindowController::addSearchTerm(const std::string& term)
+{
+    std::string text = searchField_->stringValue() ? CFStringToUTF8(searchField_->stringValue()) : std::string();
+    if (!text.empty() && text.back() != ' ')
+        text += ' ';
+    searchField_->setStringValue(windowText(text + term).get());
+}
+
+void KQSportVUImportWindowController::addSearchDates(const std::vector<std::chrono::year_month_day>& dates)
+{
+    for (const auto& date : dates)
+        addSearchTerm(dateText(date));
+}
+
+void KQSportVUImportWindowController::matchDoubleClicked()
+{
+    const NSInteger row = matchTable_->selectedRow();
+    if (row < 0 || row >= static_cast<NSInteger>(matches_.size()))
+        return;
+    if (progressSheet_) {
+        core::cocoa::assertionFailed("!_progressSheetController");
+        return;
+    }
+    const auto& match = matches_[static_cast<std::size_t>(row)];
+    matchImporter_ = KQSportVUMatchImporter::initWithServer(server_, match->uri.value_or(""));
+    if (!matchImporter_)
+        return;
+    progressSheet_ = CFRef<ProgressWindowController_XB*>::adopt(new ProgressWindowController_XB);
+    progressSheet_->initWithWindow(nullptr);
+    progressSheet_->setCancellable(true);
+    progressSheet_->setCancelTarget(this);
+    progressSheet_->setCancelAction(kCancelImportAction);
+    progressSheet_->setIndeterminate(true);
+    if (NSWindow* sheet = progressSheet_->window())
+        window()->beginSheet(sheet);
+    matchImporter_->setDelegate(this);
+    matchImporter_->start();
+}
+
+void KQSportVUImportWindowController::cancelMatchImport()
+{
+    if (matchImporter_)
+        matchImporter_->cancel();
+}
+
+void KQSportVUImportWindowController::sportVUImporterChangedProgressMessage(KQSportVUMatchImporter&,
+                                                                            const std::string& message)
+{
+    if (progressSheet_)
+        progressSheet_->setCustomText(windowText(message).get());
+}
+
+void KQSportVUImportWindowController::sportVUImporterChangedPercentDone(KQSportVUMatchImporter&, double fraction)
+{
+    if (!progressSheet_)
+        return;
+    progressSheet_->setIndeterminate(fraction < 0);
+    if (fraction >= 0)
+        progressSheet_->setPercentDone(fraction);
+}
+
+void KQSportVUImportWindowController::sportVUImporterFinished(KQSportVUMatchImporter&, bool success, KQError error)
+{
+    if (progressSheet_) {
+        if (NSWindow* sheet = progressSheet_->window()) {
+            window()->endSheet(sheet);
+            sheet->orderOut();
+        }
+        progressSheet_ = {};
+    }
+    if (matchImporter_)
+        matchImporter_->setDelegate(nullptr);
+    matchImporter_ = nullptr;
+    if (!success)
+        showError(error);
+}
+
+void KQSportVUImportWindowController::showError(const KQError& error)
+{
+    NSDocument::presentError(error.get());
+}
+
+NSInteger KQSportVUImportWindowController::numberOfRowsInTableView(NSTableView*)
+{
+    return static_cast<NSInteger>(matches_.size());
+}
+
+CFTypeRef KQSportVUImportWindowController::tableView_objectValueForTableColumn_row(NSTableView*, NSTableColumn* column,
+                                                                                   NSInteger row)
+{
+    if (row < 0 || row >= static_cast<NSInteger>(matches_.size()))
+        return nullptr;
+    const KQSportVUMatch& match = *matches_[static_cast<std::size_t>(row)];
+    const std::string identifier = CFStringToUTF8(column->identifier());
+    std::string text;
+    if (identifier == "date")
+        text = match.date ? dateText(*match.date) : std::string();
+    else if (identifier == "home")
+        text = teamTitle(match.homeTeamResults);
+    else if (identifier == "homeScore")
+        text = score(match.homeTeamResults);
+    else if (identifier == "visiting")
+        text = teamTitle(match.visitingTeamResults);
+    else
+        text = score(match.visitingTeamResults);
+    cellText_ = windowText(text);
+    return cellText_.get();
+}
+
+bool KQSportVUImportWindowController::tryToPerform_with(CFStringRef action, NSObject* sender)
+{
+    if (CFEqual(action, kSignInAction)) {
+        signIn();
+    } else if (CFEqual(action, kSignOutAction)) {
+        signOut();
+    } else if (CFEqual(action, kSearchAction)) {
+        search(searchField_->stringValue() ? std::optional(CFStringToUTF8(searchField_->stringValue())) : std::nullopt);
+    } else if (CFEqual(action, kAddTermAction)) {
+        const NSInteger item = teamMenu_->indexOfSelectedItem() - 1;
+        if (item >= 0 && item < static_cast<NSInteger>(teamAliases_.size()))
+            addSearchTerm(teamAliases_[static_cast<std::size_t>(item)]);
+        teamMenu_->selectItemAtIndex(0);
+    } else if (CFEqual(action, kAddDatesAction)) {
+        const NSInteger item = datesMenu_->indexOfSelectedItem() - 1;
+        if (item >= 0 && item < static_cast<NSInteger>(dateChoices_.size()))
+            addSearchDates(dateChoices_[static_cast<std::size_t>(item)]);
+        datesMenu_->selectItemAtIndex(0);
+    } else if (CFEqual(action, kDoubleClickAction)) {
+        matchDoubleClicked();
+    } else if (CFEqual(action, kCancelImportAction)) {
+        cancelMatchImport();
+    } else {
+        return KQWindowController::tryToPerform_with(action, sender);
+    }
+    return true;
+}

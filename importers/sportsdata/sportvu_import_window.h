@@ -1,0 +1,106 @@
+// The import window of the first tracking-data server: the user signs in (credentials tab), waits
+// (signing-in tab), then searches the match list by team and date (matches tab) and double-clicks a
+// match to import it into a new timeline while a progress sheet runs. One shared window, made
+// afresh after it closes. The last user who signed in with "Stay signed in" is remembered in the
+// user defaults and the password kept in the keychain; forgetting or signing out deletes both.
+// The match grid is a table of matches here: date, teams and final scores. Main thread.
+#pragma once
+
+#include "importers/sportsdata/sportvu_match_importer.h"
+#include "importers/sportsdata/sportvu_server.h"
+#include "platform/appkit/container_views.h"
+#include "platform/appkit/controls.h"
+#include "ui/progress_window_controller.h"
+#include "ui/window_bases.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class KQSportVUImportWindowController : public KQWindowController,
+                                        public NSTableViewDataSource,
+                                        public KQSportVUMatchImporterDelegate {
+public:
+    // The shared controller: the existing one, or a new one for the default server; null without
+    // a configured server.
+    static KQSportVUImportWindowController* sharedSportVUImportWindowController();
+    static KQSportVUImportWindowController* initWithServer(std::shared_ptr<KQSportVUXMLServer> server);
+    ~KQSportVUImportWindowController() override;
+
+    void loadWindow() override;
+    // Centres a window not on screen, signs in with remembered credentials, shows the window.
+    void showWindow();
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+
+    void signIn();
+    void signOut();
+    // The match list for the query (none: the whole list); a beep while a fetch runs.
+    void search(std::optional<std::string> query);
+    void addSearchTerm(const std::string& term);
+    void addSearchDates(const std::vector<std::chrono::year_month_day>& dates);
+    void matchDoubleClicked();
+    void cancelMatchImport();
+
+    // "credentials", "signingIn" or "matches".
+    const std::string& selectedTab() const { return selectedTab_; }
+    bool isSignedIn() const { return selectedTab_ == "matches"; }
+    const std::vector<std::shared_ptr<KQSportVUMatch>>& matches() const { return matches_; }
+    const std::shared_ptr<KQSportVUXMLServer>& server() const { return server_; }
+    bool staySignedIn() const;
+    bool isFetchingMatches() const { return fetching_; }
+    // The controls; valid once the window is loaded. Not owned by the caller.
+    NSTextField* usernameField() const { return usernameField_; }
+    NSTextField* passwordField() const { return passwordField_; }
+    NSButton* staySignedInBox() const { return staySignedInBox_; }
+    NSTextField* searchField() const { return searchField_; }
+    NSPopUpButton* teamMenu() const { return teamMenu_; }
+    NSPopUpButton* datesMenu() const { return datesMenu_; }
+    NSTableView* matchTable() const { return matchTable_; }
+    NSTextField* noResultsLabel() const { return noResultsLabel_; }
+    ProgressWindowController_XB* progressSheet() const { return progressSheet_.get(); }
+
+    NSInteger numberOfRowsInTableView(NSTableView*) override;
+    CFTypeRef tableView_objectValueForTableColumn_row(NSTableView*, NSTableColumn* column, NSInteger row) override;
+
+    void sportVUImporterChangedProgressMessage(KQSportVUMatchImporter&, const std::string& message) override;
+    void sportVUImporterChangedPercentDone(KQSportVUMatchImporter&, double fraction) override;
+    void sportVUImporterFinished(KQSportVUMatchImporter&, bool success, KQError error) override;
+
+private:
+    explicit KQSportVUImportWindowController(std::shared_ptr<KQSportVUXMLServer> server) : server_(std::move(server)) {}
+    NSView* makeCredentialsView(NSRect frame);
+    NSView* makeSigningInView(NSRect frame);
+    NSView* makeMatchesView(NSRect frame);
+    void selectTab(const std::string& identifier);
+    void attemptSignIn(bool stored);
+    bool loadStoredCredentials();
+    void storeCredentials();
+    void forgetStoredUser();
+    void showError(const KQError& error);
+    void takeTypedCredentials();
+
+    std::shared_ptr<KQSportVUXMLServer> server_;
+    std::string selectedTab_ = "credentials";
+    std::vector<NSView*> tabs_;   // credentials, signingIn, matches
+    NSTextField* usernameField_ = nullptr;
+    NSTextField* passwordField_ = nullptr;
+    NSButton* staySignedInBox_ = nullptr;
+    NSTextField* searchField_ = nullptr;
+    NSPopUpButton* teamMenu_ = nullptr;
+    NSPopUpButton* datesMenu_ = nullptr;
+    NSTableView* matchTable_ = nullptr;
+    NSTextField* noResultsLabel_ = nullptr;
+    NSProgressIndicator* matchFetchSpinner_ = nullptr;
+    std::vector<std::string> teamAliases_;   // of the team menu's items after its title
+    std::vector<std::vector<std::chrono::year_month_day>> dateChoices_;
+    std::vector<std::shared_ptr<KQSportVUMatch>> matches_;
+    CFRef<ProgressWindowController_XB*> progressSheet_;
+    std::shared_ptr<KQSportVUMatchImporter> matchImporter_;
+    CFRef<CFStringRef> cellText_;
+    bool signedInWithStoredCredentials_ = false;
+    bool fetching_ = false;
+    // Lets a fetch's completion know whether the controller still exists.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

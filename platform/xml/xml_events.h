@@ -1,0 +1,75 @@
+// The event-driven XML reader: one pass over a document, each start and end of an element, each
+// run of characters, comment, processing instruction and CDATA block delivered at once to one
+// delegate, in document order. Outside input is hostile: a document type declaration is refused (so
+// no entity is declared and no external entity is ever resolved), and the input size and nesting
+// depth are capped; a refusal or malformed input ends the pass with a parse error. Names and texts
+// are UTF-8 and valid only during the call. Any thread; one parser per pass.
+#pragma once
+
+#include "platform/xml/xml_tree.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::xml {
+
+class EventParser;
+
+// Every event is optional: the default does nothing.
+class EventDelegate {
+public:
+    virtual ~EventDelegate() = default;
+    virtual void parserDidStartDocument(EventParser&) {}
+    virtual void parserDidEndDocument(EventParser&) {}
+    // Without namespace processing the namespace is empty and the qualified name is the name.
+    virtual void didStartElement(EventParser&, std::string_view name, std::string_view namespaceURI,
+                                 std::string_view qualifiedName, const std::vector<Attribute>& attributes) {}
+    virtual void didEndElement(EventParser&, std::string_view name, std::string_view namespaceURI,
+                               std::string_view qualifiedName) {}
+    // Text between tags, white space included, references replaced.
+    virtual void foundCharacters(EventParser&, std::string_view text) {}
+    virtual void foundComment(EventParser&, std::string_view text) {}
+    virtual void foundProcessingInstruction(EventParser&, std::string_view target, std::string_view data) {}
+    virtual void foundCDATA(EventParser&, std::string_view bytes) {}
+    // The pass stops after this call; the message is also the parser's error().
+    virtual void parseErrorOccurred(EventParser&, const std::string& message) {}
+};
+
+struct EventLimits {
+    std::size_t maxBytes = 256u << 20;
+    std::size_t maxDepth = 256;
+};
+
+class EventParser {
+public:
+    // The bytes (UTF-8, or any encoding the declaration or a byte-order mark names) are copied.
+    explicit EventParser(std::string bytes, const EventLimits& limits = {});
+    ~EventParser();
+    EventParser(const EventParser&) = delete;
+    EventParser& operator=(const EventParser&) = delete;
+
+    // The delegate is not owned; null delivers nothing.
+    void setDelegate(EventDelegate* delegate) { delegate_ = delegate; }
+    EventDelegate* delegate() const { return delegate_; }
+    // Reads the whole document: true when it was well formed and nobody aborted.
+    bool parse();
+    // Called from a delegate: stops the pass after the current event; parse then answers false with
+    // the error "aborted".
+    void abortParsing() { aborted_ = true; }
+    // Empty after a successful pass, else "line N: what went wrong" or "aborted".
+    const std::string& error() const { return error_; }
+    // The line of the reader's place, counted from 1.
+    std::int64_t lineNumber() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    EventDelegate* delegate_ = nullptr;
+    bool aborted_ = false;
+    std::string error_;
+};
+
+}  // namespace platform::xml

@@ -1,0 +1,91 @@
+// The event-driven XML reader: events in order, references replaced, and refusals of hostile input.
+#include "platform/xml/xml_events.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::xml::Attribute;
+using platform::xml::EventParser;
+
+class Log : public platform::xml::EventDelegate {
+public:
+    void parserDidStartDocument(EventParser&) override { lines.push_back("start"); }
+    void parserDidEndDocument(EventParser&) override { lines.push_back("end"); }
+    void didStartElement(EventParser& parser, std::string_view name, std::string_view, std::string_view,
+                         const std::vector<Attribute>& attributes) override
+    {
+        std::string line = "<" + std::string(name);
+        for (const Attribute& a : attributes)
+            line += " " + a.name + "=" + a.value;
+        lines.push_back(line + ">");
+        if (name == abortAt)
+            parser.abortParsing();
+    }
+    void didEndElement(EventParser&, std::string_view name, std::string_view, std::string_view) override
+    {
+        lines.push_back("</" + std::string(name) + ">");
+    }
+    void foundCharacters(EventParser&, std::string_view text) override { lines.push_back("text " + std::string(text)); }
+    void foundCDATA(EventParser&, std::string_view text) override { lines.push_back("cdata " + std::string(text)); }
+    void foundComment(EventParser&, std::string_view text) override { lines.push_back("comment " + std::string(text)); }
+    void parseErrorOccurred(EventParser&, const std::string& message) override { lines.push_back("error " + message); }
+
+    std::vector<std::string> lines;
+    std::string abortAt;
+};
+
+}  // namespace
+
+TEST(XmlEvents, DeliversEventsInDocumentOrder)
+{
+    EventParser parser(R"(<?xml version="1.0"?><a x="1" y="O&apos;B"><!--c--><b>&lt;é&#65;</b><![CDATA[<z>]]></a>)");
+    Log log;
+    parser.setDelegate(&log);
+    ASSERT_TRUE(parser.parse()) << parser.error();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"start", "<a x=1 y=O'B>", "comment c", "<b>", "text <éA", "</b>",
+                                                   "cdata <z>", "</a>", "end"}));
+}
+
+TEST(XmlEvents, RefusesHostileOrMalformedInput)
+{
+    struct Case {
+        std::string xml;
+        const char* why;
+    } const cases[] = {
+        {R"(<!DOCTYPE a [<!ENTITY e SYSTEM "file:///etc/passwd">]><a>&e;</a>)", "document type"},
+        {R"(<!DOCTYPE a [<!ENTITY x "xx"><!ENTITY y "&x;&x;">]><a>&y;</a>)", "document type"},
+        {"<a>&undeclared;</a>", ""},
+        {"<a><b></a>", ""},
+        {"<a>", ""},
+    };
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<d>";
+    for (const Case& c : cases) {
+        EventParser parser(c.xml);
+        Log log;
+        parser.setDelegate(&log);
+        EXPECT_FALSE(parser.parse()) << c.xml;
+        EXPECT_NE(parser.error().find(c.why), std::string::npos) << parser.error();
+        EXPECT_EQ(log.lines.back(), "error " + parser.error());
+    }
+    EventParser tooDeep(deep);
+    EXPECT_FALSE(tooDeep.parse());
+    EXPECT_NE(tooDeep.error().find("nested too deep"), std::string::npos);
+}
+
+TEST(XmlEvents, AbortStopsThePass)
+{
+    EventParser parser("<a><b/><c/></a>");
+    Log log;
+    log.abortAt = "b";
+    parser.setDelegate(&log);
+    EXPECT_FALSE(parser.parse());
+    EXPECT_EQ(parser.error(), "aborted");
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "<c>"), 0);
+}
