@@ -407,7 +407,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {150, nullptr, "Opta Rugby...", nullptr, false},
     {151, nullptr, "Opta Rugby League ...", nullptr, false},
     {152, nullptr, "DFL XML", nullptr, false},
-    {153, nullptr, "NHL XML", nullptr, false},
+    {153, nullptr, "NHL XML", KQNHLXMLImport, false},
     {154, nullptr, "Synergy", nullptr, false},
     {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
     {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
