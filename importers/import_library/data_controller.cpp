@@ -36,8 +36,11 @@ const ZBEvents& ZBLarkfieldDataController::events()
 {
     if (!events_) {
         ZBEvents raw;
-        for (const ZBNodeRef& node : eventsFromRawData())
-            raw.push_back(ZBEvent{node});
+        for (const ZBNodeRef& node : eventsFromRawData()) {
+            ZBEvent event;
+            event.node = node;
+            raw.push_back(std::move(event));
+        }
         ZBEvents processed;
         for (ZBEvent& event : preprocessEvents(std::move(raw)))
             processed.push_back(processedEvent(std::move(event)));

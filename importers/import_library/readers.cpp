@@ -94,11 +94,8 @@ std::vector<std::string> split(std::string_view text, char separator)
 
 const ZBValue* ZBNode::find(std::string_view key) const
 {
-    for (const auto& [name, value] : entries) {
-        if (name == key)
-            return &value;
-    }
-    return nullptr;
+    const auto found = positions.find(std::string(key));
+    return found == positions.end() ? nullptr : &entries[found->second].second;
 }
 
 ZBValue* ZBNode::find(std::string_view key)
@@ -108,10 +105,12 @@ ZBValue* ZBNode::find(std::string_view key)
 
 void ZBNode::set(std::string_view key, ZBValue value)
 {
-    if (ZBValue* existing = find(key))
+    if (ZBValue* existing = find(key)) {
         *existing = std::move(value);
-    else
-        entries.emplace_back(std::string(key), std::move(value));
+        return;
+    }
+    positions.emplace(std::string(key), entries.size());
+    entries.emplace_back(std::string(key), std::move(value));
 }
 
 const ZBValue* ZBNode::valueForKeyPath(std::string_view keyPath) const

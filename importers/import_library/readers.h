@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -30,9 +31,10 @@ using ZBNodeList = std::vector<ZBNodeRef>;
 // One value of a dictionary: a text, a dictionary or a list of dictionaries.
 using ZBValue = std::variant<std::string, ZBNodeRef, ZBNodeList>;
 
-// A dictionary of the tree, its entries in insertion order. UTF-8 throughout.
+// A dictionary of the tree, its entries in insertion order (added through set). UTF-8 throughout.
 struct ZBNode {
     std::vector<std::pair<std::string, ZBValue>> entries;
+    std::unordered_map<std::string, std::size_t> positions;   // key to its place in entries
 
     const ZBValue* find(std::string_view key) const;
     ZBValue* find(std::string_view key);

@@ -8,7 +8,8 @@ namespace {
 // Events at timeline times (seconds); the controller starts at timestamp 0.
 ZBEvent event(const char* kind, double seconds)
 {
-    ZBEvent made{std::make_shared<ZBNode>()};
+    ZBEvent made;
+    made.node = std::make_shared<ZBNode>();
     made.node->set("ID", std::string(kind));
     made.timestamp = seconds * 1000;
     return made;
