@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include <unicode/ucal.h>
 #include <unicode/udat.h>
@@ -195,14 +196,25 @@ std::string CFTimeZoneNameWithAbbreviation(std::string_view abbreviation)
 
 bool CFDateParseInTimeZone(std::string_view text, std::string_view pattern, std::string_view zone, CFAbsoluteTime* time)
 {
-    UDateFormat* format = openInZone(pattern, zone);
+    // Readers parse many dates of one form in a row: the thread keeps the last formatter.
+    struct Cached {
+        std::string pattern;
+        std::string zone;
+        std::unique_ptr<UDateFormat, decltype(&udat_close)> format{nullptr, udat_close};
+    };
+    thread_local Cached cached;
+    if (!cached.format || cached.pattern != pattern || cached.zone != zone) {
+        cached.format.reset(openInZone(pattern, zone));
+        cached.pattern = pattern;
+        cached.zone = zone;
+    }
+    UDateFormat* format = cached.format.get();
     if (!format)
         return false;
     const std::u16string text16 = utf16(text);
     UErrorCode status = U_ZERO_ERROR;
     int32_t position = 0;
     const UDate when = udat_parse(format, text16.data(), static_cast<int32_t>(text16.size()), &position, &status);
-    udat_close(format);
     if (U_FAILURE(status) || position != static_cast<int32_t>(text16.size()) || text16.empty())
         return false;
     *time = when / 1000.0 - kCFAbsoluteTimeIntervalSince1970;
