@@ -100,11 +100,16 @@ ZBNodeList ZBNHLDataController::playersFromRawData() const
 
 std::string ZBNHLDataController::playerNameWithPlayerID(const std::string& playerID)
 {
-    ZBNodeRef player = firstOccurenceInArray(players(), [&](const ZBNode& node) { return node.stringForKeyPath("ID") == playerID; });
-    if (!player)
-        return ",  ()";
-    return player->stringForKeyPath("LName") + ", " + player->stringForKeyPath("FName") + " ("
-           + player->stringForKeyPath("Jersey") + ")";
+    if (!playerNames_) {
+        playerNames_.emplace();
+        for (const ZBNodeRef& player : players()) {
+            playerNames_->emplace(player->stringForKeyPath("ID"), player->stringForKeyPath("LName") + ", "
+                                                                      + player->stringForKeyPath("FName") + " ("
+                                                                      + player->stringForKeyPath("Jersey") + ")");
+        }
+    }
+    const auto found = playerNames_->find(playerID);
+    return found == playerNames_->end() ? ",  ()" : found->second;
 }
 
 ZBEvents ZBNHLDataController::eventsWithIDs(const std::vector<std::string>& ids)

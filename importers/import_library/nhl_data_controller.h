@@ -6,6 +6,7 @@
 #include "importers/import_library/data_controller.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,4 +65,5 @@ private:
     std::map<std::string, std::string> powerPlayPerEventNumber_;
     std::map<std::string, std::string> penaltyKillingPerEventNumber_;
     double previousEventTimestamp_ = 0;
+    std::optional<std::map<std::string, std::string>> playerNames_;   // ID to name, first player of each ID
 };
