@@ -417,7 +417,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {150, nullptr, "Opta Rugby...", [] { PListImporter::startImportWithType(PListImporterType[6]); }, false},
     {151, nullptr, "Opta Rugby League ...", [] { PListImporter::startImportWithType(PListImporterType[7]); }, false},
     {152, nullptr, "DFL XML", KQDFLImportManager::presentOpenPanel, false},
-    {153, nullptr, "NHL XML", nullptr, false},
+    {153, nullptr, "NHL XML", KQNHLXMLImport, false},
     {154, nullptr, "Synergy", nullptr, false},
     {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
     {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
