@@ -947,14 +947,21 @@ void KQDrawingView::moveSelectedObjectsBackwards(NSObject*)
 
 void KQDrawingView::keyDown(const NSEvent* event)
 {
-    CFStringRef characters = event->characters();
+    if (!performKeyCommand(event))
+        NSView::keyDown(event);
+}
+
+bool KQDrawingView::performKeyCommand(const NSEvent* event)
+{
+    CFStringRef characters = event ? event->characters() : nullptr;
     const std::string typed = characters ? CFStringToUTF8(characters) : std::string();
     if (typed == "\x7f" || typed == "\x08")
         deleteBackward(nullptr);
     else if (typed == "\r" || typed == "\n" || typed == "\x03")
         insertNewline(nullptr);
     else
-        NSView::keyDown(event);
+        return false;
+    return true;
 }
 
 bool KQDrawingView::tryToPerform_with(CFStringRef action, NSObject* sender)

@@ -200,6 +200,10 @@ public:
     void mouseEntered(const NSEvent* event) override { mouseMoved(event); }
     void mouseExited(const NSEvent* event) override { mouseMoved(event); }
     void keyDown(const NSEvent* event) override;
+    // Runs the command of a key the view answers (delete, a new line); false for another key.
+    bool performKeyCommand(const NSEvent* event);
+    // Whether another view draws this one (its window's widgets then hand it no keys).
+    bool isDrawnByHost() const { return drawingHost_ != nullptr; }
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     void updateTrackingAreas() override;
     // The context menu (autoreleased), or null.
