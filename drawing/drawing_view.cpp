@@ -29,6 +29,7 @@
 #include "platform/cf/url.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 const CFStringRef KQToolKitDidFinishUsingCurrentTool = CFSTR("KQToolKitDidFinishUsingCurrentTool");

@@ -28,6 +28,8 @@ constexpr CGFloat kInitialSide = 300;
 constexpr NSSize kMinimumContent{100, 20};
 char KQDrawingSizeChangedContext;
 char KQDrawingMaintainAspectRatioChangedContext;
+char KQDrawingDurationChangedContext;
+const CFStringRef kDurationItemIdentifier = CFSTR("drawingWindow.toolbar.duration");
 
 struct ToolbarButton {
     CFStringRef identifier;
@@ -146,6 +148,16 @@ void KQDrawingWindowController::makeToolbarItems()
         toolbar_->addItem(item.get());
         allowed.push_back(button.identifier);
     }
+    durationItem_ = CFRef<KQDrawingWindowDurationToolbarItem*>::adopt(new KQDrawingWindowDurationToolbarItem(kDurationItemIdentifier));
+    CFStringRef label = KQTranslate(CFSTR("Duration"), CFSTR("drawings window toolbar item label"));
+    durationItem_->setLabel(label);
+    durationItem_->setPaletteLabel(label);
+    durationItem_->setDurationBinding([this](double seconds) {
+        if (KQDrawing* drawing = view_->drawing())
+            drawing->setDuration(seconds);
+    });
+    toolbar_->addItem(durationItem_.get());
+    allowed.push_back(kDurationItemIdentifier);
     toolbar_->setAllowedItemIdentifiers(allowed);
     toolbar_->setAllowsUserCustomization(true);
     toolbar_->setAutosavesConfiguration(true);
@@ -179,6 +191,8 @@ void KQDrawingWindowController::observeDrawing(KQDrawing* drawing)
                                            &KQDrawingSizeChangedContext);
     addObserver_forKeyPath_options_context(drawing, this, CFSTR("maintainAspectRatio"),
                                            NSKeyValueObservingOptionInitial, &KQDrawingMaintainAspectRatioChangedContext);
+    addObserver_forKeyPath_options_context(drawing, this, CFSTR("duration"), NSKeyValueObservingOptionInitial,
+                                           &KQDrawingDurationChangedContext);
 }
 
 void KQDrawingWindowController::stopObservingDrawing()
@@ -188,6 +202,7 @@ void KQDrawingWindowController::stopObservingDrawing()
     removeObserver_forKeyPath_context(observedDrawing_.get(), this, CFSTR("size"), &KQDrawingSizeChangedContext);
     removeObserver_forKeyPath_context(observedDrawing_.get(), this, CFSTR("maintainAspectRatio"),
                                       &KQDrawingMaintainAspectRatioChangedContext);
+    removeObserver_forKeyPath_context(observedDrawing_.get(), this, CFSTR("duration"), &KQDrawingDurationChangedContext);
     observedDrawing_ = {};
 }
 
@@ -198,6 +213,8 @@ void KQDrawingWindowController::observeValueForKeyPath_ofObject_change_context(C
         resizeWindowToFitDrawingSize();
     else if (context == &KQDrawingMaintainAspectRatioChangedContext)
         setWindowAspectRatio();
+    else if (context == &KQDrawingDurationChangedContext && observedDrawing_)
+        durationItem_->setDuration(observedDrawing_->duration());
 }
 
 void KQDrawingWindowController::resizeWindowToFitDrawingSize()

@@ -5,10 +5,12 @@
 // ratio the window keeps the drawing's proportions. The toolbar ("drawingWindow.toolbar") makes a
 // movie of the drawing on a thread of its own (drawing_movie_maker.h) behind a progress sheet with
 // Cancel and opens it in a movie window, prints the drawing, and shows the tool palette (whose tool
-// kit the view uses), the inspector and the settings sheet (size presets and the aspect flag). Option-Shift-D or Option-Shift-S anywhere in
+// kit the view uses), the inspector and the settings sheet (size presets and the aspect flag), and
+// shows and edits the drawing's duration (empty: unlimited). Option-Shift-D or Option-Shift-S anywhere in
 // the window toggles the tool palette. Closing the window closes the document. Main thread only.
 #pragma once
 
+#include "drawing/drawing_fields.h"
 #include "drawing/drawing_movie_maker.h"
 #include "drawing/drawing_view.h"
 #include "platform/appkit/key_value_observing.h"
@@ -44,6 +46,7 @@ public:
     KQDrawingDocument* drawingDocument() const;
     KQDrawingView* drawingView() const { return view_.get(); }
     NSToolbar* toolbar() const { return toolbar_.get(); }
+    KQDrawingWindowDurationToolbarItem* durationItem() const { return durationItem_.get(); }
     // The movie being made; null when none.
     KQDrawingMovieMakerThread* movieMakerThread() const { return movieMakerThread_.get(); }
     ProgressWindowController_XB* progressWindowController() const { return progress_.get(); }
@@ -81,6 +84,7 @@ private:
     CFRef<KQDrawingView*> view_;
     CFRef<KQDrawingInspectorHost*> inspectorHost_;
     CFRef<NSToolbar*> toolbar_;
+    CFRef<KQDrawingWindowDurationToolbarItem*> durationItem_;
     CFRef<KQDrawing*> observedDrawing_;
     CFRef<KQDrawingMovieMakerThread*> movieMakerThread_;
     CFRef<ProgressWindowController_XB*> progress_;

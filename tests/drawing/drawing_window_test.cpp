@@ -106,7 +106,7 @@ TEST_F(DrawingWindows, TheToolbarNamesItsCommandsAndAMovieNeedsALength)
     std::vector<std::string> labels;
     for (NSToolbarItem* item : controller->toolbar()->visibleItems())
         labels.push_back(CFStringToUTF8(item->label()));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Movie", "Print", "Tools", "Inspector", "Settings"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Movie", "Print", "Tools", "Inspector", "Settings", "Duration"}));
 
     NSToolbarItem* movie = controller->toolbar()->itemWithIdentifier(CFSTR("drawingWindow.toolbar.makeMovie"));
     ASSERT_NE(movie, nullptr);
@@ -115,6 +115,35 @@ TEST_F(DrawingWindows, TheToolbarNamesItsCommandsAndAMovieNeedsALength)
     ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), before + 1);
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Drawing has zero duration");
     EXPECT_EQ(controller->movieMakerThread(), nullptr);
+}
+
+TEST_F(DrawingWindows, TheDurationFieldShowsAndSetsTheDrawingsLengthAndAnEmptyOneIsUnlimited)
+{
+    KQDrawingWindowController* controller = open(CGSizeMake(640, 480));
+    KQDrawing* drawing = controller->drawingView()->drawing();
+    NSTextField* field = controller->durationItem()->textField();
+    EXPECT_EQ(CFStringToUTF8(field->placeholderString()), "Unlimited");
+    EXPECT_EQ(CFStringToUTF8(field->stringValue()), "") << "a new drawing is unlimited";
+    drawing->setDuration(12.5);
+    EXPECT_EQ(CFStringToUTF8(field->stringValue()), "12.5");
+
+    const struct {
+        const char* typed;
+        double duration;
+        const char* shown;
+    } entries[] = {
+        {"3", 3, "3"},
+        {"", KQDrawingDurationUnlimited, ""},
+        {"7.25", 7.25, "7.25"},
+        {"-3", KQDrawingDurationUnlimited, ""},
+        {"soon", KQDrawingDurationUnlimited, ""},   // refused: the duration stays
+    };
+    for (const auto& entry : entries) {
+        field->setStringValue(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(entry.typed)).get());
+        field->sendAction_to(field->action(), field->target());
+        EXPECT_EQ(drawing->duration(), entry.duration) << entry.typed;
+        EXPECT_EQ(CFStringToUTF8(field->stringValue()), entry.shown) << entry.typed;
+    }
 }
 
 TEST_F(DrawingWindows, CancellingAMovieEndsItsSheetWithoutAMessage)
