@@ -13,6 +13,7 @@
 #include "platform/appkit/beep.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/image.h"
+#include "platform/appkit/main_queue.h"
 #include "platform/appkit/menu.h"
 #include "platform/appkit/view_frame_notices.h"
 #include "platform/appkit/window_frame_autosave.h"
@@ -120,12 +121,25 @@ KQDrawingWindowController::KQDrawingWindowController()
     setShouldCloseDocument(true);
     frameObserver_ = NSNotificationCenter::defaultCenter()->addObserver(
         NSViewFrameDidChangeNotification, view_.get(), [this](const NSNotification&) { contentViewFrameDidChange(); });
+    // The drawing, not the duration field, takes the keys when the window first shows.
+    keyObserver_ = NSNotificationCenter::defaultCenter()->addObserver(
+        NSWindowDidBecomeKeyNotification, window, [this, alive = alive_](const NSNotification&) {
+            NSNotificationCenter::defaultCenter()->removeObserver(keyObserver_);
+            keyObserver_ = 0;
+            dispatch_async_main([this, alive] {
+                if (*alive && this->window())
+                    NSWindow_makeFirstResponder(this->window(), view_.get());
+            });
+        });
 }
 
 KQDrawingWindowController::~KQDrawingWindowController()
 {
     view_->setInspectorFocusOwner(nullptr);
+    *alive_ = false;
     NSNotificationCenter::defaultCenter()->removeObserver(frameObserver_);
+    if (keyObserver_)
+        NSNotificationCenter::defaultCenter()->removeObserver(keyObserver_);
     stopObservingDrawing();
     if (movieMakerThread_) {
         movieMakerThread_->setDelegate(nullptr);

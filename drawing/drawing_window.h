@@ -18,6 +18,8 @@
 #include "platform/appkit/toolbar.h"
 #include "ui/window_bases.h"
 
+#include <memory>
+
 class KQDrawingDocument;
 class KQDrawingInspectorHost;
 class ProgressWindowController_XB;
@@ -89,6 +91,8 @@ private:
     CFRef<KQDrawingMovieMakerThread*> movieMakerThread_;
     CFRef<ProgressWindowController_XB*> progress_;
     NSNotificationCenter::Token frameObserver_ = 0;
+    NSNotificationCenter::Token keyObserver_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // The drawing's proportions kept while the window is resized; zero when free.
     NSSize aspectRatio_{0, 0};
     bool isAnimating_ = false;
