@@ -11,6 +11,7 @@
 #include "drawing/drawing_toolbar.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/beep.h"
+#include "platform/appkit/event.h"
 #include "platform/appkit/first_responder.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/main_queue.h"
@@ -46,6 +47,7 @@ const ToolbarButton kToolbarButtons[] = {
     {CFSTR("drawingWindow.toolbar.drawingToolbar"), CFSTR("Tools"), CFSTR("drawingToolbar"), CFSTR("showDrawingToolbar:")},
     {CFSTR("drawingWindow.toolbar.inspector"), CFSTR("Inspector"), CFSTR("icon-inspector"), CFSTR("showInspector:")},
     {CFSTR("drawingWindow.toolbar.settings"), CFSTR("Settings"), CFSTR("icon-settings"), CFSTR("showSettings:")},
+    {CFSTR("drawingWindow.toolbar.organiser"), CFSTR("Organizer"), CFSTR("icon-organizer"), CFSTR("sendToOrganiser:")},
 };
 
 bool isAction(CFStringRef action, CFStringRef name) { return action && CFEqual(action, name); }
@@ -291,6 +293,9 @@ bool KQDrawingWindowController::tryToPerform_with(CFStringRef action, NSObject* 
     } else if (isAction(action, CFSTR("showSettings:"))) {
         if (commitTextEditing())
             showSettings();
+    } else if (isAction(action, CFSTR("sendToOrganiser:"))) {
+        if (commitTextEditing())
+            sendToOrganiser();
     } else {
         return KQWindowController::tryToPerform_with(action, sender);
     }
@@ -318,6 +323,16 @@ void KQDrawingWindowController::showSettings()
 {
     if (view_->drawing())
         KQDrawingSettingsSheetController::beginSheetForDrawing_window(view_->drawing(), window());
+}
+
+void KQDrawingWindowController::sendToOrganiser()
+{
+    KQDrawing* drawing = view_->drawing();
+    if (!drawing)
+        return;
+    drawingHooks().logDrawingAction("sendToOrganizer", drawing->effectiveDuration());
+    const auto picture = CFRef<CGImageRef>::adopt(view_->newImageOfDrawing());
+    drawingHooks().sendToOrganiser(picture.get(), drawing);
 }
 
 void KQDrawingWindowController::makeMovie()

@@ -5,7 +5,8 @@
 // ratio the window keeps the drawing's proportions. The toolbar ("drawingWindow.toolbar") makes a
 // movie of the drawing on a thread of its own (drawing_movie_maker.h) behind a progress sheet with
 // Cancel and opens it in a movie window, prints the drawing, and shows the tool palette (whose tool
-// kit the view uses), the inspector and the settings sheet (size presets and the aspect flag), and
+// kit the view uses), the inspector and the settings sheet (size presets and the aspect flag), sends
+// the drawing to a movie organiser, and
 // shows and edits the drawing's duration (empty: unlimited). Option-Shift-D or Option-Shift-S anywhere in
 // the window toggles the tool palette. Closing the window closes the document. Main thread only.
 #pragma once
@@ -64,6 +65,8 @@ public:
     // "showInspector:", "showSettings:".
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     void makeMovie();
+    // A drawing row with the drawing's picture and a copy of it in the front movie organiser.
+    void sendToOrganiser();
     // The shared tool palette, placed inside the drawing view and shown.
     void showDrawingToolbar();
     void cancelMakingMovie();
