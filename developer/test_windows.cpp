@@ -12,6 +12,8 @@
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/text_view.h"
 #include "platform/appkit/toolbar.h"
+#include "platform/media/movie.h"
+#include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
 #include "platform/appkit/window_frame_autosave.h"
 #include "settings/window_toolbars.h"
@@ -423,6 +425,42 @@ Application_versions_YL::~Application_versions_YL()
 void Application_versions_YL::awakeFromNib()
 {
     Show_cStr("Application_versions_YL awakeFromNib", 1);
+}
+
+NSWindow* Make_Carbon_Copy(Movie movie)
+{
+    if (!movie)
+        return nullptr;
+    SetMoviePlayHints(movie, hintsLoop, hintsLoop);
+    StartMovie(movie);
+    Movie copy = NewMovie(0);
+    InsertMovieSegment(movie, copy, 0, GetMovieDuration(movie), 0);
+    CopyMovieSettings(movie, copy);
+    Rect box{};
+    GetMovieBox(movie, &box);
+    SetMovieBox(copy, &box);
+
+    constexpr CGFloat kControllerBarHeight = 16;
+    NSWindow* key = NSWindow::keyWindow();
+    NSWindow* window = newTestWindow(NSMakeRect(20, 100, box.right - box.left, box.bottom - box.top + kControllerBarHeight),
+                                     CFSTR("old QuickTime - event handling not implemented - restart to play again"));
+    NSView* content = NSWindow_contentView(window);
+    auto* movieView = new KQMovieView(content->bounds());
+    movieView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    movieView->setControllerVisible(true);
+    content->addSubview(movieView);
+    movieView->release();
+    window->makeKeyAndOrderFront();
+    if (key && key != window) {
+        key->setFrameOrigin(NSMakePoint(window->frame().origin.x + window->frame().size.width + 50, key->frame().origin.y));
+        key->orderFront();
+    }
+    auto* playing = new QTMovie(copy, "");
+    playing->setLoops(true);
+    movieView->setMovie(playing);
+    playing->release();
+    playing->play();
+    return window;
 }
 
 NSRect FlippedScreenBounds(NSRect bounds)

@@ -13,6 +13,7 @@
 #include "platform/appkit/view_controller.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/types.h"
+#include "platform/media/movie.h"
 
 // Test window 1: "Cocoa test window  <n>" (two blanks), n counting the windows opened.
 class Cocoa_windows_test1 : public NSResponder {
@@ -90,6 +91,10 @@ public:
     bool bound_value_test_1 = false;
 };
 
+// A copy of the movie (its whole length, settings and box) playing in a loop in a window of its
+// own with a controller bar, beside the key window; the movie itself plays on, looping. Nothing
+// for a null movie. The window it made, or null.
+NSWindow* Make_Carbon_Copy(Movie movie);
 // The rectangle between the bottom-left and top-left screen systems: y becomes (main screen's y +
 // its height) - (y + height).
 NSRect FlippedScreenBounds(NSRect bounds);

@@ -1,6 +1,11 @@
-// The test windows: test window 2's scroller moves by pages and lines within 0 and 1, and test
-// window 3 carries the drawing tool palette.
+// The test windows: test window 2's scroller moves by pages and lines within 0 and 1, test window 3
+// carries the drawing tool palette, and a movie's copy plays in a window of its own.
 #include "developer/test_windows.h"
+
+#include "core/files_test_folder.h"
+#include "movie/layer_based_movie_view.h"
+#include "movie/movie_handles.h"
+#include "platform/media/test_pattern_writer.h"
 
 #include "platform/appkit/screen_service.h"
 #include "platform/appkit/toolbar.h"
@@ -104,4 +109,34 @@ TEST(TestWindows, TheBasicDelegatesToolbarAndItsHeight)
     EXPECT_GE(Toolbar_Height_For_Window(window.get()), 0);
 }
 
+TEST(TestWindows, ACopyOfAMoviePlaysLoopingInAWindowOfItsOwn)
+{
+    EXPECT_EQ(Make_Carbon_Copy(nullptr), nullptr);
+    files_test::TemporaryFolder folder;
+    const std::string file = (folder.path() / "pattern.mov").string();
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(file, {160, 120, 25, 50}));
+    QTMovie* source = QTMOVIE__Open_Movie_from_Disk(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file)).get(), false, false, false);
+    ASSERT_NE(source, nullptr);
+
+    NSWindow* window = Make_Carbon_Copy(source->quickTimeMovie());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(CFStringToUTF8(window->title()), "old QuickTime - event handling not implemented - restart to play again");
+    auto* view = firstSubviewOfKind<KQMovieView>(NSWindow_contentView(window));
+    ASSERT_NE(view, nullptr);
+    QTMovie* copy = view->movie();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->quickTimeMovie(), source->quickTimeMovie());
+    EXPECT_EQ(GetMovieDuration(copy->quickTimeMovie()), GetMovieDuration(source->quickTimeMovie()));
+    EXPECT_TRUE(copy->loops());
+    EXPECT_GT(copy->rate(), 0);
+    EXPECT_TRUE(GetMoviePlayHints(source->quickTimeMovie()) & hintsLoop);
+    Rect box{}, copied{};
+    GetMovieBox(source->quickTimeMovie(), &box);
+    GetMovieBox(copy->quickTimeMovie(), &copied);
+    EXPECT_EQ(copied.right - copied.left, box.right - box.left);
+    window->close();
+    source->release();
+}
+
 }  // namespace
+
