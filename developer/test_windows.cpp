@@ -336,15 +336,22 @@ SInt32 Cocoa_test_Slider__905()
 
 namespace {
 
+// A movie view filling the window's content and growing with it; the content view holds it.
+KQMovieView* addMovieView(NSWindow* window)
+{
+    NSView* content = NSWindow_contentView(window);
+    auto* movieView = new KQMovieView(content->bounds());
+    movieView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    content->addSubview(movieView);
+    movieView->release();
+    return movieView;
+}
+
 // A window holding a movie view of the test movie; an empty view when the file is missing.
 SInt32 movieWindow(NSRect content, CFStringRef title, bool loops)
 {
     NSWindow* window = newTestWindow(content, title);
-    NSView* view = NSWindow_contentView(window);
-    auto* movieView = new KQMovieView(view->bounds());
-    movieView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-    view->addSubview(movieView);
-    movieView->release();
+    KQMovieView* movieView = addMovieView(window);
     if (std::filesystem::exists(kTestMovie)) {
         if (QTMovie* movie = QTMOVIE__Open_Movie_from_Disk(utf8(kTestMovie).get(), loops, false, true)) {
             movieView->setMovie(movie);
@@ -444,12 +451,8 @@ NSWindow* Make_Carbon_Copy(Movie movie)
     NSWindow* key = NSWindow::keyWindow();
     NSWindow* window = newTestWindow(NSMakeRect(20, 100, box.right - box.left, box.bottom - box.top + kControllerBarHeight),
                                      CFSTR("old QuickTime - event handling not implemented - restart to play again"));
-    NSView* content = NSWindow_contentView(window);
-    auto* movieView = new KQMovieView(content->bounds());
-    movieView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    KQMovieView* movieView = addMovieView(window);
     movieView->setControllerVisible(true);
-    content->addSubview(movieView);
-    movieView->release();
     window->makeKeyAndOrderFront();
     if (key && key != window) {
         key->setFrameOrigin(NSMakePoint(window->frame().origin.x + window->frame().size.width + 50, key->frame().origin.y));
