@@ -158,6 +158,35 @@ int COMM__connections::get_id(int index) const
     return index >= 0 && index < num_connections() ? connections_[static_cast<size_t>(index)].id : 0;
 }
 
+const COMM__connection* COMM__connections::with_id(int id) const
+{
+    const auto found = std::find_if(connections_.begin(), connections_.end(), [id](const COMM__connection& c) { return c.id == id; });
+    return found == connections_.end() ? nullptr : &*found;
+}
+
+int COMM__connections::update_connection_id(int id, const COMM__connection_values& values)
+{
+    auto* connection = const_cast<COMM__connection*>(with_id(id));
+    if (!connection)
+        return 2;
+    const bool discovered = !connection->serviceName.empty();
+    const COMM__connection* same = discovered ? nullptr : find(values.url, values.port);
+    if (same && same != connection)
+        return 1;
+    connection->password = values.password;
+    connection->record = values.record;
+    connection->remember = values.remember;
+    if (discovered)
+        return 0;
+    if (!same) {
+        connection->url = values.url;
+        connection->port = values.port;
+        connection->synced = false;
+    }
+    connection->timeout = values.timeout;
+    return 0;
+}
+
 void COMM__connections::suspend(int id, bool suspended)
 {
     for (COMM__connection& connection : connections_)

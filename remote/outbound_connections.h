@@ -75,6 +75,12 @@ public:
     // 2 when there is no such connection.
     int remove_connection_id(int id);
     int get_id(int index) const;
+    // The connection of the id; null when there is none.
+    const COMM__connection* with_id(int id) const;
+    // Changes a connection: a discovered one takes only the password, record and remember; one
+    // entered by hand also its address, port and time-out, and a new address or port must be
+    // synchronised again. 1 when another connection has that host and port, 2 without the id.
+    int update_connection_id(int id, const COMM__connection_values& values);
     void suspend(int id, bool suspended);
     // The measured difference of the peer's clock, kept while smaller than the one stored; the
     // connection counts as synchronised.

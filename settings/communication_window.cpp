@@ -17,6 +17,7 @@
 #include "remote/inbound_server.h"
 #include "remote/outbound_connections.h"
 #include "remote/saved_connections.h"
+#include "settings/connection_editor.h"
 #include "settings/preferences_window.h"
 #include "ui/alerts.h"
 #include "ui/preference_store.h"
@@ -32,7 +33,7 @@ constexpr long kCommunicationWindowType = 138;
 constexpr double kCommMaxIdle = 3600;
 constexpr int kOpenCheckSeconds = 4;
 constexpr int kClosedCheckSeconds = 60;
-constexpr CGFloat kCommWidth = 660;
+constexpr CGFloat kCommWidth = 760;
 constexpr CGFloat kCommHeight = 340;
 constexpr CGFloat kCommStrip = 40;
 
@@ -161,6 +162,8 @@ private:
     NSButton* capture_ = nullptr;
     NSButton* pause_ = nullptr;
     NSButton* errors_ = nullptr;
+    NSButton* add_ = nullptr;
+    NSButton* edit_ = nullptr;
     int choice_ = 0;
     std::vector<int> receivingIds_;
     CFRef<CFStringRef> shown_;
@@ -180,9 +183,13 @@ CommunicationWindow::CommunicationWindow()
     makeButton(content, "Clients", "showClients:", 10, kCommHeight - 32);
     makeButton(content, "Servers", "showServers:", 110, kCommHeight - 32);
     summary_ = NSTextField::labelWithString(CFSTR(""));
-    summary_->setFrame(NSMakeRect(220, kCommHeight - 30, kCommWidth - 230, 20));
+    summary_->setFrame(NSMakeRect(220, kCommHeight - 30, kCommWidth - 430, 20));
     content->addSubview(summary_);
+    add_ = makeButton(content, "Add", "add:", kCommWidth - 206, kCommHeight - 32);
+    edit_ = makeButton(content, "Edit", "edit:", kCommWidth - 106, kCommHeight - 32);
     sending_ = makeList(content, kSendingColumns, std::size(kSendingColumns));
+    sending_->setTarget(this);
+    sending_->setDoubleAction(CFSTR("edit:"));
     receiving_ = makeList(content, kReceivingColumns, std::size(kReceivingColumns));
     suspend_ = makeButton(content, "Suspend", "suspend:", 10, 8);
     remove_ = makeButton(content, "Remove", "remove:", 110, 8);
@@ -341,6 +348,8 @@ void CommunicationWindow::updateButtons()
     suspend_->setTitle(commText(commTr(suspended ? "Resume" : "Suspend")).get());
     suspend_->setEnabled(connection || contact);
     remove_->setEnabled(connection != 0);
+    add_->setEnabled(choice_ == 0);
+    edit_->setEnabled(connection != 0);
     capture_->setTitle(commText(commTr(g_COMM_recording ? "Stop" : "Capture")).get());
     capture_->setEnabled(choice_ == 0);
     pause_->setTitle(commText(commTr(g_COMM_paused ? "Resume" : "Pause")).get());
@@ -386,6 +395,11 @@ bool CommunicationWindow::tryToPerform_with(CFStringRef action, NSObject*)
         suspendSelected(!suspended);
         if (!suspended)
             postCommChanged();
+    } else if (name == "add:") {
+        clientWindow(-1);
+    } else if (name == "edit:") {
+        if (const int connection = selectedConnectionId())
+            clientWindow(connection);
     } else if (name == "remove:") {
         removeSelected();
     } else if (name == "capture:") {

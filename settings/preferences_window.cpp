@@ -4,6 +4,7 @@
 #include "platform/appkit/user_defaults.h"
 #include "platform/appkit/window.h"
 #include "platform/cf/number.h"
+#include "settings/communication_pane.h"
 #include "settings/preference_panes.h"
 #include "ui/cocoa_translation.h"
 #include "ui/logging.h"
@@ -135,7 +136,7 @@ void preferences_WX::buildList()
          []() -> KQPreferencePane* { return new pref_Overlay_text_controller(); }},
         {"Flagging", "icon-preferences-flagging.png", 0, []() -> KQPreferencePane* { return makePreferencePane("pref_Flagging"); }},
         {"Communications", "", fourCharacters("gnet"),
-         []() -> KQPreferencePane* { return new KQStorePane("Communication", "pref_communication_WX"); }},
+         []() -> KQPreferencePane* { return new pref_communication_WX(); }},
         {"Share", "icon-preferences-share.png", 0, []() -> KQPreferencePane* { return new pref_web_WX(); }},
         {"Edit list", "icon-preferences-edit-list.png", 0, []() -> KQPreferencePane* { return new pref_edit_list_WX(); }},
         {"Scripts", "script", 0, []() -> KQPreferencePane* { return new KQStorePane("Scripts", "pref_script_WX"); }},

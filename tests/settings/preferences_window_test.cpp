@@ -1,6 +1,7 @@
 // The preferences window and its panes over a private preferences folder: every pane control edits
 // its store key with the key's own type, Cancel and the close box put edits back, Default resets
 // the shown pane, OK saves, and the folder pop-up offers the capture package.
+#include "settings/communication_pane.h"
 #include "settings/folder_popups.h"
 #include "settings/preference_panes.h"
 #include "settings/preferences_window.h"
@@ -112,6 +113,7 @@ TEST_F(PreferencesWindow, EveryPaneKeyHasOneControlAndItsDefault)
         {[] { return new pref_web_WX(); }, "Web", 0},
         {[] { return new pref_general(); }, "General", 0},
         {[] { return new pref_Overlay_text_controller(); }, "Overlay text", 0},
+        {[] { return new pref_communication_WX(); }, "Communication", 3},   // name, port and password rows
     };
     for (const PaneCase& paneCase : panes) {
         const auto pane = CFRef<KQPreferencePane*>::adopt(paneCase.make());
