@@ -138,4 +138,5 @@ void COMM__saveConnections()
         ++n;
     }
     NSUserDefaults::standardUserDefaults()->setObject_forKey(number(1.0).get(), CFSTR("Communication Version"));
+    NSUserDefaults::standardUserDefaults()->synchronize();
 }

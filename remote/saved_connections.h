@@ -10,5 +10,6 @@
 // Adds the saved connections to the connection list; reading stops at the first entry with a
 // missing or mistyped key (a console line names it), and after entry 10001.
 void COMM__loadConnections();
-// Replaces the saved entries by the connections of the list that were entered by hand.
+// Replaces the saved entries by the connections of the list that were entered by hand, and writes
+// the user defaults.
 void COMM__saveConnections();
