@@ -29,7 +29,7 @@ std::unique_ptr<HTTPResponseObject> status(int code)
 
 std::unique_ptr<HTTPResponseObject> timelineJSON(KQTimelineWrapper* timeline)
 {
-    return std::make_unique<HTTPJSONResponse>(timeline ? timeline->json().get() : nullptr);
+    return std::make_unique<HTTPJSONResponse>(timeline ? timeline->jsonText().value_or(std::string()) : std::string());
 }
 
 CFRef<CFStringRef> text(const std::string& value)

@@ -10,12 +10,14 @@
 #include "model/timeline/timeline_change.h"
 
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 
 namespace {
 
 constexpr double kDeletedTime = 36000000;
+constexpr std::size_t kCachedTimelines = 4;
 
 CFRef<CFMutableDictionaryRef> newJsonObject()
 {
@@ -86,6 +88,44 @@ CFRef<CFMutableDictionaryRef> rowObject(KQTimelineRowWrapper* row)
     return object;
 }
 
+// The "rows" member of a timeline's document as it stands indented within the document, kept per
+// timeline window until the timeline announces a change (or its counts of rows and instances
+// differ), so that answering each request with the whole document does not write every instance
+// again.
+struct CachedRows {
+    UInt32 rows = 0;
+    UInt32 instances = 0;
+    std::string text;
+};
+
+std::map<SInt32, CachedRows>& cachedRows()
+{
+    static std::map<SInt32, CachedRows> cache;
+    static const NSNotificationCenter::Token observer =
+        NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr, [](const NSNotification& notice) {
+            TimelineChange change;
+            if (timelineChangeOf(notice, change))
+                cache.erase(change.timeline);
+        });
+    (void)observer;
+    return cache;
+}
+
+// The members of the object's indented text, without its braces: the lines between the first and
+// the last.
+std::optional<std::string> indentedMembers(CFTypeRef object)
+{
+    std::optional<std::string> text = dataWithJSONObject(object, true);
+    if (!text)
+        return std::nullopt;
+    const std::size_t first = text->find('\n');
+    const std::size_t last = text->rfind('}');
+    if (first == std::string::npos || last == std::string::npos || last <= first)
+        return std::nullopt;
+    const std::size_t end = text->find_last_not_of('\n', last - 1);
+    return text->substr(first + 1, end - first);
+}
+
 }  // namespace
 
 CFRef<CFStringRef> hexString(const NSColor* colour)
@@ -99,6 +139,13 @@ CFRef<CFStringRef> hexString(const NSColor* colour)
 
 CFRef<CFMutableDictionaryRef> KQTimelineWrapper::jsonDictionary() const
 {
+    CFRef<CFMutableDictionaryRef> document = jsonHeader();
+    CFDictionarySetValue(document.get(), CFSTR("rows"), jsonRows().get());
+    return document;
+}
+
+CFRef<CFMutableDictionaryRef> KQTimelineWrapper::jsonHeader() const
+{
     auto document = newJsonObject();
     double movieTime = 0;
     if (QTMovie* shown = movie())
@@ -108,19 +155,58 @@ CFRef<CFMutableDictionaryRef> KQTimelineWrapper::jsonDictionary() const
     const KQMovieBoard* board = controllingMovieBoard();
     const float rate = board ? board->rate() : 0.0f;
     setNumber(document.get(), CFSTR("rate"), rate);
+    return document;
+}
+
+CFRef<CFMutableArrayRef> KQTimelineWrapper::jsonRows() const
+{
     auto rows = newJsonArray();
     eachRow([&](KQTimelineRowWrapper* row, bool&) { CFArrayAppendValue(rows.get(), rowObject(row).get()); });
-    CFDictionarySetValue(document.get(), CFSTR("rows"), rows.get());
-    return document;
+    return rows;
+}
+
+std::optional<std::string> KQTimelineWrapper::jsonRowsMember() const
+{
+    UInt32 instances = 0;
+    eachRow([&](KQTimelineRowWrapper* row, bool&) { instances += row->instanceCount(); });
+    // Only a timeline with a window announces its changes.
+    const bool announces = timeline_ && window();
+    if (announces) {
+        const auto kept = cachedRows().find(timeline_->window_unique_number);
+        if (kept != cachedRows().end() && kept->second.rows == rowCount() && kept->second.instances == instances)
+            return kept->second.text;
+    }
+    auto member = newJsonObject();
+    CFDictionarySetValue(member.get(), CFSTR("rows"), jsonRows().get());
+    std::optional<std::string> text = indentedMembers(member.get());
+    if (text && announces) {
+        std::map<SInt32, CachedRows>& cache = cachedRows();
+        cache[timeline_->window_unique_number] = {rowCount(), instances, *text};
+        if (cache.size() > kCachedTimelines)
+            cache.erase(cache.begin());   // the oldest window
+    }
+    return text;
+}
+
+std::optional<std::string> KQTimelineWrapper::jsonText() const
+{
+    std::optional<std::string> text = dataWithJSONObject(jsonHeader().get(), true);
+    const std::optional<std::string> rows = jsonRowsMember();
+    // "rows" goes in key order, before "systemUpTime".
+    const std::size_t before = text ? text->find("\n    \"systemUpTime\"") : std::string::npos;
+    if (!rows || before == std::string::npos) {
+        platform::developerLog(platform::LogLevel::Error, "timeline", "JSON error: the timeline holds a value JSON cannot hold");
+        return std::nullopt;
+    }
+    text->insert(before + 1, *rows + ",\n");
+    return text;
 }
 
 CFRef<CFDataRef> KQTimelineWrapper::jsonDataUTF8() const
 {
-    const std::optional<std::string> text = dataWithJSONObject(jsonDictionary().get(), true);
-    if (!text) {
-        platform::developerLog(platform::LogLevel::Error, "timeline", "JSON error: the timeline holds a value JSON cannot hold");
+    const std::optional<std::string> text = jsonText();
+    if (!text)
         return {};
-    }
     return CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(text->data()), static_cast<CFIndex>(text->size())));
 }
 

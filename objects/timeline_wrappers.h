@@ -38,6 +38,8 @@
 #include "model/timeline/timeline_change.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 
 class KQMovieBoard;
 class KQTimelineRowWrapper;
@@ -106,9 +108,12 @@ public:
     // "name", "rowNum", "color" and its live "instances" ("uniqueId", "startTime", "endTime",
     // "instanceNum", "eventTime" and the visible "labels": "name", "group", "eventTime").
     CFRef<CFMutableDictionaryRef> jsonDictionary() const;
-    // The document as pretty-printed UTF-8 JSON; null, with a "JSON error: " line in the log,
-    // when it cannot be written.
+    // The document as pretty-printed UTF-8 JSON (the rows' text kept between calls until the
+    // timeline announces a change); null, with a "JSON error: " line in the log, when it cannot be
+    // written.
     CFRef<CFDataRef> jsonDataUTF8() const;
+    // The same text; none when it cannot be written.
+    std::optional<std::string> jsonText() const;
     // The same text; null when there is none.
     CFRef<CFStringRef> json() const;
     // After the companion application changed the timeline: every row's instances sorted by start
@@ -142,6 +147,11 @@ public:
 
 private:
     explicit KQTimelineWrapper(Time_Line__* timeline) : timeline_(timeline) {}
+    // The document without "rows", and its rows.
+    CFRef<CFMutableDictionaryRef> jsonHeader() const;
+    CFRef<CFMutableArrayRef> jsonRows() const;
+    // The rows member of the indented document text, kept until the timeline announces a change.
+    std::optional<std::string> jsonRowsMember() const;
 
     Time_Line__* timeline_;
 };

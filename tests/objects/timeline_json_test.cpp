@@ -2,10 +2,13 @@
 #include "objects/timeline_json.h"
 
 #include "objects/timeline_fixture.h"
+#include "platform/cf/json.h"
 #include "platform/cf/number.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +92,36 @@ TEST_F(TimelineJson, AfterACompanionEditTheRowsAreSortedAndMerged)
     for (CFIndex i = 0; i < count(instances); ++i)
         times.emplace_back(number(at(instances, i), "startTime"), number(at(instances, i), "endTime"));
     EXPECT_EQ((std::vector<std::pair<double, double>>{{1.0, 4.0}, {5.0, 7.0}}), times);
+}
+
+// The document's text keeps the rows written for an earlier request until the timeline changes:
+// every answer must read as the whole document written afresh.
+TEST_F(TimelineJson, TheKeptRowsTextFollowsEveryChange)
+{
+    const testsupport::ScopedFakeClock clock;
+    const auto fresh = [this] { return *dataWithJSONObject(wrapper_->jsonDictionary().get(), true); };
+    const auto answered = [this] { return CFStringToUTF8(wrapper_->json().get()); };
+    row(1)->addInstanceWithStartTime_endTime_makeRoom(1, 2, false);
+    EXPECT_EQ(answered(), fresh());
+    EXPECT_EQ(answered(), fresh()) << "kept";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"instance added", [this] { row(2)->addInstanceWithStartTime_endTime_makeRoom(5, 6, false); }},
+        {"times moved", [this] { row(1)->instanceAtIndex(0)->setEventTime(1.5); wrapper_->timelineDidUpdateFrom64(); }},
+        {"row renamed", [this] { row(3)->setName(CFSTR("Corner")); }},
+        {"row added", [this] { wrapper_->appendRow()->setName(CFSTR("Pass")); }},
+        {"unannounced instance", [this] {
+             timeline_->suppress_change_notices = 1;
+             row(1)->addInstanceWithStartTime_endTime_makeRoom(8, 9, false);
+             timeline_->suppress_change_notices = 0;
+         }},
+        {"label added", [this] { row(1)->instanceAtIndex(0)->appendLabel(KQInstanceLabel::labelWithName(CFSTR("Left"))); }},
+        {"colour changed", [this] { row(2)->setColor(NSColor::colorWithDeviceRed_green_blue_alpha(0, 1, 0, 1)); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_EQ(answered(), fresh()) << name;
+    }
 }
 
 TEST_F(TimelineJson, ColourStringsTruncateEachComponent)

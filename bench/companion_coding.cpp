@@ -1,0 +1,163 @@
+// Coding over the companion link's loopback HTTP: append-instance requests, each answered with the
+// front timeline's JSON, into a shown timeline of 10,000 instances, one keep-alive connection from
+// a worker thread while the main thread serves. The reference is the bare loopback HTTP server (Qt
+// Network) answering a fixed JSON body of the same size on the same kind of connection in the same
+// run. Requests per
+// second are reported as items per second.
+#include "app/companion_coding.h"
+#include "objects/timeline_wrappers.h"
+#include "platform/appkit/event_pump.h"
+#include "platform/net/loopback_http_server.h"
+#include "remote/companion_server.h"
+
+#include "front_timeline.h"
+#include "program_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kRows = 10;
+constexpr int kInstances = 10000;
+
+// A blocking keep-alive client: sends each request and reads its whole response.
+class KeepAliveClient {
+public:
+    explicit KeepAliveClient(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~KeepAliveClient() { close(fd_); }
+
+    // The status of the response; 0 when the connection failed.
+    int exchange(const std::string& request)
+    {
+        if (!connected_ || send(fd_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+            return 0;
+        std::string reply;
+        std::size_t headerEnd = std::string::npos;
+        std::size_t wanted = 0;
+        char buffer[65536];
+        while (headerEnd == std::string::npos || reply.size() < headerEnd + 4 + wanted) {
+            const ssize_t count = recv(fd_, buffer, sizeof buffer, 0);
+            if (count <= 0)
+                return 0;
+            reply.append(buffer, static_cast<std::size_t>(count));
+            if (headerEnd == std::string::npos && (headerEnd = reply.find("\r\n\r\n")) != std::string::npos)
+                wanted = contentLength(reply.substr(0, headerEnd));
+        }
+        return reply.size() > 12 ? std::stoi(reply.substr(9, 3)) : 0;
+    }
+
+private:
+    static std::size_t contentLength(std::string headers)
+    {
+        for (char& c : headers)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::size_t at = headers.find("content-length:");
+        return at == std::string::npos ? 0 : std::stoul(headers.substr(at + 15));
+    }
+
+    int fd_;
+    bool connected_ = false;
+};
+
+std::string post(const std::string& path, const std::string& headers, const std::string& body)
+{
+    return "POST " + path + " HTTP/1.1\r\n" + headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Runs the requests from a worker while the main thread serves; false when one failed.
+template <typename Request>
+bool serveRequests(benchmark::State& state, std::uint16_t port, Request request)
+{
+    std::atomic<bool> failed = false;
+    std::int64_t count = 0;
+    for (auto _ : state) {
+        std::atomic<bool> done = false;
+        std::thread worker([&] {
+            KeepAliveClient client(port);
+            for (int i = 0; i < 50; ++i)
+                if (client.exchange(request(count + i)) != 200)
+                    failed = true;
+            done = true;
+        });
+        while (!done)
+            platform::eventPump().dispatchNextEvent(0.0005);
+        worker.join();
+        count += 50;
+    }
+    state.SetItemsProcessed(count);
+    return !failed;
+}
+
+KQTimelineWrapper* timelineOfInstances()
+{
+    static KQTimelineWrapper* wrapper = [] {
+        Time_Line__* timeline = shownTimelineWithRows(kRows);
+        KQTimelineWrapper* made = KQTimelineWrapper::initWithTimeline(timeline);
+        for (int i = 0; i < kInstances; ++i)
+            made->rowAtIndex(static_cast<NSUInteger>(i % kRows))->addInstanceWithStartTime_endTime_makeRoom(i * 2.0, i * 2.0 + 1.5, false);
+        made->timelineDidUpdateFrom64();
+        return made;
+    }();
+    return wrapper;
+}
+
+void BM_CodingOverHttpIntoTenThousandInstances(benchmark::State& state)
+{
+    timelineOfInstances();
+    registerCompanionLink();
+    GZ32HTTPServer server;
+    server.start();
+    const std::string headers = "Host: localhost:" + std::to_string(server.listeningPort()) + "\r\nAuthorization: Bearer " +
+                                server.token() + "\r\nContent-Type: application/json\r\n";
+    const bool ok = serveRequests(state, server.listeningPort(), [&](std::int64_t n) {
+        const double start = 30000.0 + static_cast<double>(n) * 2;
+        return post("/gz32/coding/append-instance", headers,
+                    R"({"rowName":"Row 1","startTime":)" + std::to_string(start) + R"(,"endTime":)" + std::to_string(start + 1) + "}");
+    });
+    server.shutdown();
+    if (!ok)
+        state.SkipWithError("a coding request failed");
+}
+BENCHMARK(BM_CodingOverHttpIntoTenThousandInstances)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BareHttpServerFixedBody(benchmark::State& state)
+{
+    const CFRef<CFStringRef> json = timelineOfInstances()->json();
+    const std::string body = CFStringToUTF8(json.get());
+    state.counters["body_bytes"] = static_cast<double>(body.size());
+    platform::net::LoopbackHTTPServer server(
+        [&body](const platform::net::HTTPRequest&) { return platform::net::HTTPResponse{200, "application/json", body}; });
+    if (!server.start(0)) {
+        state.SkipWithError("no bare server");
+        return;
+    }
+    const std::uint16_t port = server.listeningPort();
+    const std::string headers = "Host: localhost:" + std::to_string(port) + "\r\nContent-Type: application/json\r\n";
+    if (!serveRequests(state, port, [&](std::int64_t) { return post("/fixed", headers, R"({"rowName":"Row 1"})"); }))
+        state.SkipWithError("a bare request failed");
+}
+BENCHMARK(BM_BareHttpServerFixedBody)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarksInProgram(argc, argv);
+}
