@@ -207,7 +207,7 @@ void NSApplication__::sendEvent(NSEvent* event, const std::function<void()>& sen
         const bool ours = !keyOfModalPanel(event);
         SInt32 handled = ours ? HANDLE_EVENT__Process_Custom_events__Step_1(event) : 0;
         debug_events(event);
-        if (!handled && sendToPlatform)
+        if (!handled && sendToPlatform && !handleMenuClicksInTimeLineToolbar(event))
             sendToPlatform();
         if (ours)
             carbonPass(event);

@@ -50,7 +50,7 @@ void mirror(NSMenu* menu, QMenu* into)
         }
         QAction* action = into->addAction(title);
         action->setEnabled(item->isEnabled());
-        action->setCheckable(item->state() != NSOffState);
+        action->setCheckable(menu->showsStateColumn() && item->state() != NSOffState);
         action->setChecked(item->state() == NSOnState);
         const CFRef<NSMenuItem*> kept = CFRef<NSMenuItem*>::retain(item);
         QObject::connect(action, &QAction::triggered, action, [kept] { kept->performAction(); });
@@ -63,7 +63,7 @@ namespace platform {
 
 namespace {
 
-void popUp(NSMenu* menu, NSView* view, QPoint at)
+void popUp(NSMenu* menu, NSView* view, QPoint at, CGFloat fontSize = 0, NSInteger atItem = -1)
 {
     const CFRef<NSMenu*> keepAlive = CFRef<NSMenu*>::retain(menu);
     NSResponder* previous = NSMenu::actionResponder();
@@ -73,18 +73,39 @@ void popUp(NSMenu* menu, NSView* view, QPoint at)
         gPresenter(menu);
     } else {
         QMenu popup;
+        if (fontSize > 0) {
+            QFont font = popup.font();
+            font.setPointSizeF(fontSize);
+            popup.setFont(font);
+        }
         mirror(menu, &popup);
-        popup.exec(at);
+        const QList<QAction*> actions = popup.actions();
+        popup.exec(at, atItem >= 0 && atItem < actions.size() ? actions.at(atItem) : nullptr);
     }
     NSMenu::setActionResponder(previous);
 }
 
 }  // namespace
 
-void popUpContextMenu_forView(NSMenu* menu, NSView* view)
+void popUpContextMenu_forView(NSMenu* menu, NSView* view, CGFloat fontSize)
 {
     if (menu)
-        popUp(menu, view, QCursor::pos());
+        popUp(menu, view, QCursor::pos(), fontSize);
+}
+
+void popUpMenu_withItemAtPointer(NSMenu* menu, NSView* view, NSInteger item, CGFloat fontSize)
+{
+    if (menu)
+        popUp(menu, view, QCursor::pos(), fontSize, item >= 0 && item < menu->numberOfItems() ? item : 0);
+}
+
+CGFloat menuHeight(NSMenu* menu)
+{
+    if (!menu)
+        return 0;
+    QMenu measured;
+    mirror(menu, &measured);
+    return measured.sizeHint().height();
 }
 
 void popUpMenu_belowView(NSMenu* menu, NSView* view, CGFloat gap)

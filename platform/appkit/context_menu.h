@@ -12,11 +12,18 @@ class NSView;
 
 namespace platform {
 
-// Returns when the menu has closed; nothing for a null menu.
-void popUpContextMenu_forView(NSMenu* menu, NSView* view);
+// Returns when the menu has closed; nothing for a null menu. A positive font size (points) sets
+// the menu's font size.
+void popUpContextMenu_forView(NSMenu* menu, NSView* view, CGFloat fontSize = 0);
 // The same, with the menu's top-left corner `gap` points below the view's bottom-left corner (under
 // the pointer when the view is not on screen).
 void popUpMenu_belowView(NSMenu* menu, NSView* view, CGFloat gap);
+
+// The same, with the item at the index (the first when out of range) placed under the pointer, as a
+// popup button shows its menu.
+void popUpMenu_withItemAtPointer(NSMenu* menu, NSView* view, NSInteger item, CGFloat fontSize = 0);
+// The height in points that the menu takes on screen.
+CGFloat menuHeight(NSMenu* menu);
 
 using ContextMenuPresenter = std::function<void(NSMenu* menu)>;
 // An empty function restores the toolkit's showing.

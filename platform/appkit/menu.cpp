@@ -198,6 +198,7 @@ struct NSMenu::Impl {
     Text name;
     std::vector<CFRef<NSMenuItem*>> items;
     QMenu menu;
+    bool showsStateColumn = true;
 };
 
 NSMenu::NSMenu(CFStringRef title) : impl_(new Impl)
@@ -275,6 +276,10 @@ void NSMenu::beginTracking()
 }
 
 CFStringRef NSMenu::menuName() const { return impl_->name; }
+
+bool NSMenu::showsStateColumn() const { return impl_->showsStateColumn; }
+
+void NSMenu::setShowsStateColumn(bool shows) { impl_->showsStateColumn = shows; }
 
 void NSMenu::setMenuName(CFStringRef name)
 {

@@ -121,6 +121,9 @@ public:
     // the list of recent documents (platform/appkit/document_controller.h).
     CFStringRef menuName() const;
     void setMenuName(CFStringRef name);
+    // Whether the items' states show (ticks); true at first.
+    bool showsStateColumn() const;
+    void setShowsStateColumn(bool shows);
 
     // The application's main menu (retained), null until set. Setting it rebuilds every menu bar.
     static NSMenu* mainMenu();

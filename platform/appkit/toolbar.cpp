@@ -117,7 +117,7 @@ std::vector<NSToolbarItem*> NSToolbar::visibleItems() const
 {
     std::vector<NSToolbarItem*> shown;
     for (const CFRef<NSToolbarItem*>& item : items_) {
-        if (isAllowed(item->itemIdentifier()))
+        if (isAllowed(item->itemIdentifier()) && !isHiddenByUser(item->itemIdentifier()))
             shown.push_back(item.get());
     }
     return shown;
@@ -143,6 +143,20 @@ bool NSToolbar::isAllowed(CFStringRef identifier) const
 {
     return identifier && std::any_of(allowed_.begin(), allowed_.end(),
                                      [&](const CFRef<CFStringRef>& allowed) { return CFEqual(allowed.get(), identifier); });
+}
+
+void NSToolbar::setVisible(bool visible)
+{
+    if (visible_ == visible)
+        return;
+    visible_ = visible;
+    itemsChanged_();
+}
+
+bool NSToolbar::isHiddenByUser(CFStringRef identifier) const
+{
+    return identifier && std::any_of(hiddenByUser_.begin(), hiddenByUser_.end(),
+                                     [&](const CFRef<CFStringRef>& hidden) { return CFEqual(hidden.get(), identifier); });
 }
 
 void NSToolbar::itemsChanged_()

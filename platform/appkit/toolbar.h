@@ -99,7 +99,8 @@ public:
     void addItem(NSToolbarItem* item);
     // Every item, in order, shown or not.
     const std::vector<CFRef<NSToolbarItem*>>& items() const { return items_; }
-    // The items shown: those whose reported identifier is allowed, in order.
+    // The items shown: those whose reported identifier is allowed and not hidden by the user, in
+    // order.
     std::vector<NSToolbarItem*> visibleItems() const;
     // The first item (shown or not) created with the identifier; null when none.
     NSToolbarItem* itemWithIdentifier(CFStringRef identifier) const;
@@ -113,7 +114,13 @@ public:
     void setDisplayMode(NSToolbarDisplayMode mode);
     NSToolbarSizeMode sizeMode() const { return sizeMode_; }
     void setSizeMode(NSToolbarSizeMode mode);
-    // Kept for the owner; the strip offers no customisation.
+    // A hidden toolbar shows no strip; the content moves up into its place.
+    bool isVisible() const { return visible_; }
+    void setVisible(bool visible);
+    // The customisation palette: a dialog listing the allowed items by palette label, each with a
+    // check box; the user's unchecked items stay hidden until checked again. Returns when closed.
+    void runCustomizationPalette();
+    bool isHiddenByUser(CFStringRef identifier) const;
     bool allowsUserCustomization() const { return allowsUserCustomization_; }
     void setAllowsUserCustomization(bool allows) { allowsUserCustomization_ = allows; }
     bool autosavesConfiguration() const { return autosavesConfiguration_; }
@@ -136,6 +143,8 @@ private:
     NSWindow* window_ = nullptr;
     NSToolbarDisplayMode displayMode_ = NSToolbarDisplayModeDefault;
     NSToolbarSizeMode sizeMode_ = NSToolbarSizeModeDefault;
+    bool visible_ = true;
+    std::vector<CFRef<CFStringRef>> hiddenByUser_;
     bool allowsUserCustomization_ = false;
     bool autosavesConfiguration_ = false;
 };

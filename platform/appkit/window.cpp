@@ -200,8 +200,12 @@ public:
                 items_.emplace_back(item, action);
             }
         }
-        toolBar_->setHidden(!toolbar);
+        const bool hidden = !toolbar || !toolbar->isVisible();
+        const bool hiding = hidden != toolBar_->isHidden();
+        toolBar_->setHidden(hidden);
         placeToolBar();
+        if (hiding && owner_)
+            platform::layOutContentView(owner_);
     }
     // A separator line or a space for the standard identifiers; false for other items.
     bool addStandardItem(NSToolbarItem* item)

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -491,10 +492,14 @@ TEST_F(StackedWindowTest, ZoomingAPlayingMovieStepsBackBySwitchedViewSeconds)
     } cases[] = {{0.9, true, 0.5}, {0.2, true, 0.0}, {0.9, false, 0.9}};
     for (const auto& c : cases) {
         SetMovieTimeValue(movie, static_cast<TimeValue>(c.at * scale));
+        const auto zoomed = std::chrono::steady_clock::now();
         EXPECT_EQ(MOVIE_RESIZE__Zoom_in_on_track__1108__v2(movie, c.playing, display->window_Ref_MD, 1, false), 0);
         const double now = static_cast<double>(GetMovieTime(movie, nullptr)) / scale;
         StopMovie(movie);
-        EXPECT_NEAR(now, c.after, 0.05) << "at " << c.at << (c.playing ? " playing" : " stopped");
+        // A playing movie plays on from the step back for as long as the zoom took.
+        const double played = c.playing ? std::chrono::duration<double>(std::chrono::steady_clock::now() - zoomed).count() : 0;
+        EXPECT_GE(now, c.after - 0.05) << "at " << c.at << (c.playing ? " playing" : " stopped");
+        EXPECT_LE(now, c.after + played + 0.05) << "at " << c.at << (c.playing ? " playing" : " stopped");
     }
     Quillmatch_Preferences::setDouble_forPane_withKey_withDouble(CFSTR("Movies"), key, kept);
 }
