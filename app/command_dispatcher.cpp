@@ -62,6 +62,7 @@
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
+#include "documents/live_xml_import.h"
 #include "importers/csv_import.h"
 #include "importers/dfl/import.h"
 #include "importers/espn_import.h"
@@ -394,8 +395,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {127, "Export", "Excel Edit List...", DoMenu_Export_Edit_or_Data_List, false},
     {128, "Export", "Quillmatch XML...", XML__DoMenu_Export_List_to_file, false},
     {129, "Import", "Quillmatch XML...", XML__DoMenu_Import_file_to_TL, false},
-    {130, nullptr, "Set Folder for Live XML Import...", nullptr, false},
-    {131, nullptr, "Reload Live XML Import", nullptr, false},
+    {130, nullptr, "Set Folder for Live XML Import...", [] { Set_directory_for_auto_XML_import(); }, false},
+    {131, nullptr, "Reload Live XML Import", [] { XML_IMPORT__Reload_auto_XML_import(); }, false},
     {132, nullptr, "GPSports XML...", nullptr, false},
     {133, nullptr, "Generic CSV...", IMPORT__Generic_CSV, false},
     {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},

@@ -212,7 +212,7 @@ void fitViewToTimeline(Time_Line__& timeline)
     timeline.Set_Movie_Times(start, play, end, 0);
 }
 
-SInt32 tidyUp(WindowRef window, bool full, bool sort_rows_by_name, bool separate_overlaps)
+SInt32 tidyUp(WindowRef window, bool full, bool sort_rows_by_name, bool separate_overlaps, SInt32 no_duplicate_labels = 0)
 {
     if (!isTimelineWindow(window))
         return -1;
@@ -223,7 +223,7 @@ SInt32 tidyUp(WindowRef window, bool full, bool sort_rows_by_name, bool separate
         timeline->Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
     if (full)
         timeline->DeleteInstancesIfTheyAreTooSmall();
-    timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
+    timeline->Completely_Sort_out_All_instances_with_Rationalisation(no_duplicate_labels);
     fitViewToTimeline(*timeline);
     if (sort_rows_by_name)
         timeline->Sort_TiLi_Rows_by_Name();
@@ -335,4 +335,8 @@ SInt32 Tidy_up_Timeline_after_import_TL(WindowRef window) { return Tidy_up_Timel
 SInt32 Tidy_up_Timeline_after_import_TL_no_sort(WindowRef window, SInt32 separate_overlaps)
 {
     return tidyUp(window, false, false, separate_overlaps != 0);
+}
+SInt32 Tidy_up_Timeline_after_import_TL_no_sort(WindowRef window, SInt32 separate_overlaps, SInt32 no_duplicate_labels)
+{
+    return tidyUp(window, false, false, separate_overlaps != 0, no_duplicate_labels);
 }
