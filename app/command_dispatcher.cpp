@@ -92,6 +92,7 @@
 #include "importers/amisco_paste.h"
 #include "importers/champion_data_import.h"
 #include "importers/edit_list_import.h"
+#include "importers/labels_into_instances.h"
 #include "importers/nba_web_window.h"
 #include "importers/nhl_report_import.h"
 #include "importers/pasted_texts.h"
@@ -314,7 +315,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {55, nullptr, "Combine timeline movies", [] { COMBINE_TIMELINES__Dialog__v3__1009(); }, false},
     {56, nullptr, "Stack timeline shares", [] { TIMELINE_SHARE_STACKED__Initialise__1009(); }, false},
     {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
-    {58, nullptr, "Tab delimited data into selected instances...", nullptr, false},
+    {58, nullptr, "Tab delimited data into selected instances...", [] { IMPORT___labels_into_selected_instances(); }, false},
     {59, nullptr, "Make movie from folder of movies...", [] { MOVIE__Make_movie__from_folder_of_movies(); }, false},
     {60, "New", "Database", [] { DATABASE__Create_New_Empty_Data_Base(0); }, false},
     {61, "New", "Reference database", [] { DATABASE__Create_New_Empty_Data_Base(1); }, false},
