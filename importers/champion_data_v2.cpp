@@ -13,6 +13,7 @@
 #include "model/timeline/window_timeline.h"
 #include "platform/appkit/cursor.h"
 #include "ui/messages.h"
+#include "ui/window_existence.h"
 
 #include <algorithm>
 #include <array>

@@ -94,15 +94,29 @@ private:
 // What one walk knows of a timeline it reached: its rows by the names asked for, and their times.
 struct ReachedTimeline {
     Time_Line__* timeline = nullptr;
+    UInt8 was_importing = 0;
     std::unordered_map<std::u16string, SInt32> rows;
     std::map<SInt32, RowTimes> times;
 };
 
 enum class WalkForm { plain, progress };
 
+// A walk writes its records in bulk: each timeline it reaches gathers the walk's changes into one
+// notice, posted when the walk ends, and takes its labels as a reader's, whatever the label mode.
 class ImportWalk {
 public:
     explicit ImportWalk(WalkForm form) : form_(form) {}
+    ImportWalk(const ImportWalk&) = delete;
+    ImportWalk& operator=(const ImportWalk&) = delete;
+    ~ImportWalk()
+    {
+        for (auto& [window, target] : reached_) {
+            if (timelineOfWindow(window) != target.timeline)
+                continue;
+            target.timeline->is_importing_xml = target.was_importing;
+            target.timeline->End_Change();
+        }
+    }
 
     void add(const generic_import_item_class& item)
     {
@@ -147,6 +161,9 @@ private:
             return nullptr;
         ReachedTimeline& target = reached_[window];
         target.timeline = timeline;
+        target.was_importing = timeline->is_importing_xml;
+        timeline->is_importing_xml = 1;
+        timeline->Begin_Change();
         return &target;
     }
 
