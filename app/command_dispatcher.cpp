@@ -62,6 +62,7 @@
 #include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
+#include "documents/live_xml_import.h"
 #include "importers/csv_import.h"
 #include "importers/dfl/import.h"
 #include "importers/espn_import.h"
@@ -91,6 +92,7 @@
 #include "importers/amisco_paste.h"
 #include "importers/champion_data_import.h"
 #include "importers/edit_list_import.h"
+#include "importers/labels_into_instances.h"
 #include "importers/nba_web_window.h"
 #include "importers/nhl_report_import.h"
 #include "importers/pasted_texts.h"
@@ -313,7 +315,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {55, nullptr, "Combine timeline movies", [] { COMBINE_TIMELINES__Dialog__v3__1009(); }, false},
     {56, nullptr, "Stack timeline shares", [] { TIMELINE_SHARE_STACKED__Initialise__1009(); }, false},
     {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
-    {58, nullptr, "Tab delimited data into selected instances...", nullptr, false},
+    {58, nullptr, "Tab delimited data into selected instances...", [] { IMPORT___labels_into_selected_instances(); }, false},
     {59, nullptr, "Make movie from folder of movies...", [] { MOVIE__Make_movie__from_folder_of_movies(); }, false},
     {60, "New", "Database", [] { DATABASE__Create_New_Empty_Data_Base(0); }, false},
     {61, "New", "Reference database", [] { DATABASE__Create_New_Empty_Data_Base(1); }, false},
@@ -394,8 +396,8 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {127, "Export", "Excel Edit List...", DoMenu_Export_Edit_or_Data_List, false},
     {128, "Export", "Quillmatch XML...", XML__DoMenu_Export_List_to_file, false},
     {129, "Import", "Quillmatch XML...", XML__DoMenu_Import_file_to_TL, false},
-    {130, nullptr, "Set Folder for Live XML Import...", nullptr, false},
-    {131, nullptr, "Reload Live XML Import", nullptr, false},
+    {130, nullptr, "Set Folder for Live XML Import...", [] { Set_directory_for_auto_XML_import(); }, false},
+    {131, nullptr, "Reload Live XML Import", [] { XML_IMPORT__Reload_auto_XML_import(); }, false},
     {132, nullptr, "GPSports XML...", nullptr, false},
     {133, nullptr, "Generic CSV...", IMPORT__Generic_CSV, false},
     {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},

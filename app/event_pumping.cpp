@@ -11,6 +11,7 @@
 #include "core/flags.h"
 #include "core/main_thread.h"
 #include "core/time.h"
+#include "documents/live_xml_import.h"
 #include "moviemaking/organiser/instance_sequencer.h"
 #include "moviewindow/full_screen_sync.h"
 #include "moviewindow/instance_monitor.h"
@@ -195,6 +196,7 @@ SInt32 Do_NULL_Events()
     if (Do_Null_Block(7, 5.0))
         TIMELINE_SHARE__Update_Shared_Capture_Data__v3_905(g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef);
     FULL_SCREEN__Do_Presentation_Null_Events();
+    XML_IMPORT__Do_REPEATED_AUTO_Import_file_to_TL_from_directory();
     Poll_and_Try_to_Initialise_Sequence_Grabbers_Now_and_Then();
     Idle_Sequence_Grabber_AUDIO_Capture();
     return 0;

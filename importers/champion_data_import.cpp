@@ -1,5 +1,6 @@
 #include "importers/champion_data_import.h"
 #include "importers/champion_data_exchange.h"
+#include "importers/champion_data_v2.h"
 
 #include "importers/champion_options_dialog.h"
 #include "importers/imported_items.h"
@@ -66,30 +67,6 @@ bool readChampionField(FSIORefNum file, std::string& field)
 
 std::string championFileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-// The file opened for reading and closed when it ends.
-class ChampionFile {
-public:
-    explicit ChampionFile(const std::string& path) { error_ = FS_Open_File(path.c_str(), false, file_); }
-    ~ChampionFile()
-    {
-        if (error_ == noErr)
-            FS_Close_File(file_);
-    }
-    ChampionFile(const ChampionFile&) = delete;
-    ChampionFile& operator=(const ChampionFile&) = delete;
-    OSErr error() const { return error_; }
-    FSIORefNum file() const { return file_; }
-    OSErr close()
-    {
-        error_ = fnfErr;
-        return FS_Close_File(file_);
-    }
-
-private:
-    FSIORefNum file_ = 0;
-    OSErr error_ = noErr;
-};
-
 // The next line of the version test, read again once when it is empty.
 std::string championVersionLine(FSIORefNum file)
 {
@@ -138,12 +115,26 @@ const char* championQuarterTitle(SInt32 setting)
     }
 }
 
-CFRef<CFStringRef> championTimelineTitle(const std::string& path)
+}  // namespace
+
+CFRef<CFStringRef> CHAMPION__Timeline_Title(const std::string& path)
 {
     const auto name = IMPORT__Text_of_Bytes(championFileName(path) + championQuarterTitle(g_PREFERENCE_champion_data_quarter_selected));
     const CFIndex length = std::min<CFIndex>(CFStringGetLength(name.get()), kChampionTitleLength);
     return CFRef<CFStringRef>::adopt(CFStringCreateWithSubstring(nullptr, name.get(), CFRangeMake(0, length)));
 }
+
+void CHAMPION__Replace_in_Labels_and_Row_Names(Time_Line__& timeline, const std::string& find, const std::string& replace)
+{
+    Str255 sought;
+    Str255 replacement;
+    setChampionPascal(sought, find);
+    setChampionPascal(replacement, replace);
+    timeline.Search_and_Replace_in_all_XLabels__DEP(sought, replacement);
+    timeline.Search_and_Replace_in_all_Row_Categories__DEP(sought, replacement);
+}
+
+namespace {
 
 void addChampionPlayerRows(Time_Line__& timeline, const Champion_players_list& players)
 {
@@ -279,14 +270,11 @@ SInt32 Replace_Champion_PLAY_CODES_with_full_descriptors(Time_Line__& timeline)
 {
     const SInt32 entries = std::min<SInt32>(static_cast<SInt32>(std::size(kChampionPlayCodes)), kChampionPlayCodeEntries);
     for (SInt32 i = 0; i < entries; ++i) {
-        Str255 code;
-        Str255 description;
-        setChampionPascal(code, kChampionPlayCodes[i].code);
-        setChampionPascal(description, kChampionPlayCodes[i].description);
-        if (code[0] == 0 || description[0] == 0)
+        const std::string code = kChampionPlayCodes[i].code;
+        const std::string description = kChampionPlayCodes[i].description;
+        if (code.empty() || description.empty())
             break;
-        timeline.Search_and_Replace_in_all_XLabels__DEP(code, description);
-        timeline.Search_and_Replace_in_all_Row_Categories__DEP(code, description);
+        CHAMPION__Replace_in_Labels_and_Row_Names(timeline, code, description);
     }
     return 0;
 }
@@ -306,6 +294,9 @@ SInt32 Open_and_Import_CHAMPION_DATA(const std::string& chosen)
     switch (Get_Champion_Data_Version(path)) {
     case 1:
         Open_and_Import_CHAMPION_Data_VERSION_1(path);
+        break;
+    case 2:
+        Open_and_Import_CHAMPION_Data_VERSION_2(path);
         break;
     default:
         Msg_cf(KQTranslate(CFSTR("Unknown file format."), nullptr));
@@ -363,7 +354,7 @@ SInt32 Open_and_Import_CHAMPION_Data_VERSION_1(const std::string& path)
     Time_Line__* timeline = window ? timelineOfWindow(window) : nullptr;
     if (!timeline)
         return open.close();
-    SetWindowTitleWithCFString_(window, championTimelineTitle(path).get());
+    SetWindowTitleWithCFString_(window, CHAMPION__Timeline_Title(path).get());
     ShowWindow_(window);
     SelectWindow_manual(window);
     CHAMPION_V1__Fill_Timeline(*timeline, records);

@@ -6,12 +6,38 @@
 #pragma once
 
 #include "core/text_file_primitives.h"
+#include "platform/cf/string.h"
 #include "platform/cf/types.h"
+#include "platform/toolbox/files.h"
 
 #include <string>
 #include <vector>
 
 class Time_Line__;
+
+// The file opened for reading and closed when it ends.
+class ChampionFile {
+public:
+    explicit ChampionFile(const std::string& path) { error_ = FS_Open_File(path.c_str(), false, file_); }
+    ~ChampionFile()
+    {
+        if (error_ == noErr)
+            FS_Close_File(file_);
+    }
+    ChampionFile(const ChampionFile&) = delete;
+    ChampionFile& operator=(const ChampionFile&) = delete;
+    OSErr error() const { return error_; }
+    FSIORefNum file() const { return file_; }
+    OSErr close()
+    {
+        error_ = fnfErr;
+        return FS_Close_File(file_);
+    }
+
+private:
+    FSIORefNum file_ = 0;
+    OSErr error_ = noErr;
+};
 
 struct Champion_players_index_class {
     SInt32 number = 0;     // shirt number
@@ -57,6 +83,11 @@ void CHAMPION_V1__Fill_Timeline(Time_Line__& timeline, const Champion_V1_Records
 // Every label equal to a short play code (any case) and every row named by one (same case) takes
 // the code's full description. 0.
 SInt32 Replace_Champion_PLAY_CODES_with_full_descriptors(Time_Line__& timeline);
+
+// The title of a new timeline of the file: its name and the quarter chosen, cut to 30 characters.
+CFRef<CFStringRef> CHAMPION__Timeline_Title(const std::string& path);
+// Every label equal to find (any case) and every row named find (same case) take the replacement.
+void CHAMPION__Replace_in_Labels_and_Row_Names(Time_Line__& timeline, const std::string& find, const std::string& replace);
 
 // Import > Other > "Champion Data AFL basic...": the open panel, then the whole import. 0.
 SInt32 IMPORT___Champion_Data();

@@ -94,15 +94,29 @@ private:
 // What one walk knows of a timeline it reached: its rows by the names asked for, and their times.
 struct ReachedTimeline {
     Time_Line__* timeline = nullptr;
+    UInt8 was_importing = 0;
     std::unordered_map<std::u16string, SInt32> rows;
     std::map<SInt32, RowTimes> times;
 };
 
 enum class WalkForm { plain, progress };
 
+// A walk writes its records in bulk: each timeline it reaches gathers the walk's changes into one
+// notice, posted when the walk ends, and takes its labels as a reader's, whatever the label mode.
 class ImportWalk {
 public:
     explicit ImportWalk(WalkForm form) : form_(form) {}
+    ImportWalk(const ImportWalk&) = delete;
+    ImportWalk& operator=(const ImportWalk&) = delete;
+    ~ImportWalk()
+    {
+        for (auto& [window, target] : reached_) {
+            if (timelineOfWindow(window) != target.timeline)
+                continue;
+            target.timeline->is_importing_xml = target.was_importing;
+            target.timeline->End_Change();
+        }
+    }
 
     void add(const generic_import_item_class& item)
     {
@@ -147,6 +161,9 @@ private:
             return nullptr;
         ReachedTimeline& target = reached_[window];
         target.timeline = timeline;
+        target.was_importing = timeline->is_importing_xml;
+        timeline->is_importing_xml = 1;
+        timeline->Begin_Change();
         return &target;
     }
 
@@ -212,7 +229,7 @@ void fitViewToTimeline(Time_Line__& timeline)
     timeline.Set_Movie_Times(start, play, end, 0);
 }
 
-SInt32 tidyUp(WindowRef window, bool full, bool sort_rows_by_name, bool separate_overlaps)
+SInt32 tidyUp(WindowRef window, bool full, bool sort_rows_by_name, bool separate_overlaps, SInt32 no_duplicate_labels = 0)
 {
     if (!isTimelineWindow(window))
         return -1;
@@ -223,7 +240,7 @@ SInt32 tidyUp(WindowRef window, bool full, bool sort_rows_by_name, bool separate
         timeline->Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
     if (full)
         timeline->DeleteInstancesIfTheyAreTooSmall();
-    timeline->Completely_Sort_out_All_instances_with_Rationalisation(0);
+    timeline->Completely_Sort_out_All_instances_with_Rationalisation(no_duplicate_labels);
     fitViewToTimeline(*timeline);
     if (sort_rows_by_name)
         timeline->Sort_TiLi_Rows_by_Name();
@@ -335,4 +352,8 @@ SInt32 Tidy_up_Timeline_after_import_TL(WindowRef window) { return Tidy_up_Timel
 SInt32 Tidy_up_Timeline_after_import_TL_no_sort(WindowRef window, SInt32 separate_overlaps)
 {
     return tidyUp(window, false, false, separate_overlaps != 0);
+}
+SInt32 Tidy_up_Timeline_after_import_TL_no_sort(WindowRef window, SInt32 separate_overlaps, SInt32 no_duplicate_labels)
+{
+    return tidyUp(window, false, false, separate_overlaps != 0, no_duplicate_labels);
 }

@@ -68,6 +68,8 @@ private:
 SInt32 Tidy_up_Timeline_after_import_TL(WindowRef window, bool sort_rows_by_name);
 SInt32 Tidy_up_Timeline_after_import_TL(WindowRef window);
 SInt32 Tidy_up_Timeline_after_import_TL_no_sort(WindowRef window, SInt32 separate_overlaps);
+// The light one whose merging leaves out labels the surviving instance has with no_duplicate_labels.
+SInt32 Tidy_up_Timeline_after_import_TL_no_sort(WindowRef window, SInt32 separate_overlaps, SInt32 no_duplicate_labels);
 
 // The row colour of an import colour code; false for a code without a colour (0, or not in the
 // table). Code 11 is the NHL import row colour.

@@ -1,8 +1,10 @@
-// Champion Data version 1 files: the records reader, the rows and instances they make, the
-// substitutions, the version test, the options dialog and the whole import from a file.
+// Champion Data files: the version 1 records reader, the version 2 line reader and passes, the rows
+// and instances they make, the substitutions, the version test, the options dialog and the whole
+// import from a file.
 #include "import_timelines_fixture.h"
 
 #include "importers/champion_data_import.h"
+#include "importers/champion_data_v2.h"
 #include "importers/champion_options_dialog.h"
 
 #include "core/text_file_primitives.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -26,10 +29,11 @@ using Times = std::vector<std::pair<double, double>>;
 using Texts = std::vector<std::string>;
 
 const std::string kFixture = std::string(QUILL_FIXTURES_DIR) + "/imports/champion_v1.txt";
+const std::string kFixtureV2 = std::string(QUILL_FIXTURES_DIR) + "/imports/champion_v2.xml";
 
-std::string fixtureBytes()
+std::string fixtureBytes(const std::string& path = kFixture)
 {
-    std::ifstream file(kFixture, std::ios::binary);
+    std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
@@ -42,6 +46,22 @@ Champion_V1_Records recordsOf(const std::string& bytes)
     Champion_V1_Records records = CHAMPION_V1__Read_Records(file);
     FS_Close_File(file);
     return records;
+}
+
+Champion_V2_Match matchOf(const std::string& bytes, SInt32 quarter = kChampionOptionsQ1)
+{
+    FSIORefNum file = 0;
+    EXPECT_EQ(FS_Open_Memory_File(bytes, file), noErr);
+    Champion_V2_Match match = CHAMPION_V2__Read_Match(file, quarter);
+    FS_Close_File(file);
+    return match;
+}
+
+std::string titleOf(WindowRef window)
+{
+    CFStringRef title = nullptr;
+    CopyWindowTitleAsCFString_(window, &title);
+    return CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get());
 }
 
 std::string writeFile(const char* name, const std::string& bytes)
@@ -274,9 +294,7 @@ TEST_F(ChampionDataImport, AFileBecomesATitledTimelineAndAForeignFileChangesNoth
     }
     WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
     ASSERT_NE(window, nullptr);
-    CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString_(window, &title);
-    EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get()), "champion_v1.txt Q1");
+    EXPECT_EQ(titleOf(window), "champion_v1.txt Q1");
     Time_Line__& timeline = *Class_TiLi(window);
     EXPECT_EQ(labels(timeline, "BROWN C"), (Texts{"Handball"}));
     EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 55);
@@ -287,4 +305,185 @@ TEST_F(ChampionDataImport, AFileBecomesATitledTimelineAndAForeignFileChangesNoth
     ASSERT_FALSE(testsupport::scriptedPrompts().shown().empty());
     EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, "Unknown file format.");
     EXPECT_TRUE(std::filesystem::exists(foreign)) << "only an exchanged copy is deleted";
+}
+
+TEST(ChampionV2Lines, ALineSplitsIntoTagContentAndClosing)
+{
+    struct Case {
+        const char* line;
+        const char* tag;
+        const char* content;
+        const char* closing;
+    };
+    const Case cases[] = {
+        {"  <NAME>Hawks</NAME>", "NAME", "Hawks", "/NAME"},
+        {"</TEAM>", "/TEAM", "", ""},
+        {"no element", "", "", ""},
+        {"<PERIOD>2", "PERIOD", "2", ""},
+        {"<OPEN", "OPEN", "", ""},
+        {"<A>x<B", "A", "x", "B"},
+    };
+    for (const Case& c : cases) {
+        const Champion_V2_Line parts = CHAMPION_V2__Split_Line(c.line);
+        EXPECT_EQ(parts.tag, c.tag) << c.line;
+        EXPECT_EQ(parts.content, c.content) << c.line;
+        EXPECT_EQ(parts.closing, c.closing) << c.line;
+    }
+    EXPECT_EQ(CHAMPION_V2__Split_Line("<N>" + std::string(300, 'x') + "</N>").content.size(), 255u);
+
+    struct Zone {
+        const char* zone;
+        const char* label;
+    };
+    for (const Zone& z : {Zone{"D50", "Defensive 50"}, Zone{"F", "Forward 50"}, Zone{"Mid", "Midfield"}, Zone{"U", "Umpire"},
+                          Zone{"d1", "Logical zone d1"}, Zone{"", "Logical zone "}})
+        EXPECT_EQ(CHAMPION_V2__Zone_Label(z.zone), z.label) << z.zone;
+}
+
+TEST(ChampionV2Read, ThreePassesGiveTeamsStatsAndTheTransactionsOfTheQuarter)
+{
+    const Champion_V2_Match match = matchOf(fixtureBytes(kFixtureV2));
+    ASSERT_TRUE(match.teams_read);
+    ASSERT_TRUE(match.stats_read);
+    EXPECT_TRUE(match.transactions_ended);
+    EXPECT_EQ(match.home.identifier, "10");
+    EXPECT_EQ(match.away.name, "Lions");
+    ASSERT_EQ(match.players.count(), 3);
+    EXPECT_EQ(match.players.records[1].name, "BROWN C");
+    EXPECT_EQ(match.players.records[1].colour, 1);
+    EXPECT_EQ(match.players.records[2].colour, 4);
+    ASSERT_EQ(match.stats.size(), 3u);
+    EXPECT_EQ(match.stats[0].description, "Kick long");
+    ASSERT_EQ(match.transactions.size(), 7u) << "the period 2 goal is passed over";
+    EXPECT_EQ(match.transactions[1].zone, "D50");
+    EXPECT_DOUBLE_EQ(match.transactions[1].time, 35);
+    EXPECT_EQ(match.transactions[3].player, "5");
+    EXPECT_FALSE(match.transactions[3].zone_read);
+
+    EXPECT_EQ(matchOf(fixtureBytes(kFixtureV2), 6).transactions.size(), 1u);
+    EXPECT_EQ(matchOf(fixtureBytes(kFixtureV2), kChampionOptionsALL).transactions.size(), 8u);
+
+    const std::string whole = fixtureBytes(kFixtureV2);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool teams;
+        bool stats;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"no away team", whole.substr(0, whole.find("<NAME>Lions")), false, false, false},
+        {"no end of the stat types", whole.substr(0, whole.find("</STAT_TYPES>")), true, false, false},
+        {"end inside a kept transaction", whole.substr(0, whole.find("<PERIODSECONDS>145")), true, true, false},
+        {"end while seeking a time stamp", whole.substr(0, whole.find("</TRANSACTIONS>")), true, true, true},
+        {"empty", "", false, false, false},
+    };
+    for (const Case& c : cases) {
+        const Champion_V2_Match read = matchOf(c.bytes);
+        EXPECT_EQ(read.teams_read, c.teams) << c.name;
+        EXPECT_EQ(read.stats_read, c.stats) << c.name;
+        EXPECT_EQ(read.transactions_ended, c.ended) << c.name;
+    }
+}
+
+namespace {
+
+std::set<std::string> labelSet(Time_Line__& timeline, const char* row, SInt32 instance = 1)
+{
+    const Texts texts = ImportTimelinesTest::labels(timeline, row, instance);
+    return {texts.begin(), texts.end()};
+}
+
+}  // namespace
+
+TEST_F(ChampionDataImport, VersionTwoMakesPlayerPossessionPassageAndTeamRows)
+{
+    const Champion_V2_Match match = matchOf(fixtureBytes(kFixtureV2));
+    Time_Line__& timeline = *makeTimeline();
+    CHAMPION_V2__Fill_Timeline(timeline, match);
+
+    EXPECT_EQ(timeline.Number_Code_Rows(), 16);
+    EXPECT_EQ(times(timeline, "SMITH J"), (Times{{25, 45}}));
+    EXPECT_EQ(labelSet(timeline, "SMITH J"), (std::set<std::string>{"Kick long", "Defensive 50", "Period 1"}));
+    EXPECT_EQ(times(timeline, "JONES A"), (Times{{40, 60}, {50, 70}})) << "the away 5 is not the home 5";
+    EXPECT_EQ(labelSet(timeline, "BROWN C"), (std::set<std::string>{"BEHI", "Logical zone d1", "Period 1"}));
+    EXPECT_EQ(times(timeline, "Hawks possession"), (Times{{35, 50}, {120, 145}})) << "held until the last player event";
+    EXPECT_EQ(times(timeline, "Lions possession"), (Times{{50, 120}}));
+    EXPECT_EQ(times(timeline, "Centre Bounce Passages"), (Times{{30, 60}})) << "closed by the goal";
+    EXPECT_TRUE(times(timeline, "Throw In Passages").empty());
+    EXPECT_EQ(times(timeline, "Centre bounce"), (Times{{20, 40}})) << "an event without a player, code replaced";
+    EXPECT_EQ(labels(timeline, "RUSH"), (Texts{"Hawks"}));
+    EXPECT_TRUE(times(timeline, "Hawks goal").empty());
+    EXPECT_EQ(times(timeline, "Lions goal"), (Times{{50, 70}}));
+    EXPECT_EQ(labels(timeline, "Lions goal"), (Texts{"JONES A"}));
+    EXPECT_EQ(times(timeline, "Hawks behind"), (Times{{110, 130}, {90, 110}}));
+    EXPECT_EQ(labels(timeline, "Hawks behind", 1), (Texts{"BROWN C"}));
+    EXPECT_EQ(labels(timeline, "Hawks behind", 2), (Texts{"rushed"}));
+    EXPECT_EQ(times(timeline, "Hawks kicks"), (Times{{25, 45}, {135, 155}}));
+    EXPECT_EQ(labels(timeline, "Hawks kicks", 2), (Texts{"KILO"}));
+    struct Colour {
+        const char* row;
+        UInt16 red;
+        UInt16 green;
+        UInt16 blue;
+    };
+    for (const Colour& c : {Colour{"SMITH J", 0xDADA, 0xDADA, 0xDEDE}, Colour{"Lions possession", 0x9B9B, 0x9797, 0xFFFF},
+                            Colour{"Lions kicks", 0xC6C6, 0x8181, 0xFFFF}, Colour{"Throw In Passages", 0xFFFF, 0xF5F5, 0x2626},
+                            Colour{"Centre bounce", 0xFFFF, 0x9A9A, 0x7F7F}}) {
+        RGBColor colour{};
+        timeline.Get_Row_Colour_v2(row(timeline, c.row), colour);
+        EXPECT_EQ(colour.red, c.red) << c.row;
+        EXPECT_EQ(colour.green, c.green) << c.row;
+        EXPECT_EQ(colour.blue, c.blue) << c.row;
+    }
+}
+
+TEST_F(ChampionDataImport, VersionTwoKeepsNumbersAndCodesOrStopsEarlyAsTheFileSays)
+{
+    const std::string whole = fixtureBytes(kFixtureV2);
+    g_SUBSTITUTE_PLAYER_IDs_button_state = 1;
+    g_SUBSTITUTE_PLAY_CODES_button_state = 1;
+    {
+        Time_Line__& timeline = *makeTimeline();
+        CHAMPION_V2__Fill_Timeline(timeline, matchOf(whole));
+        EXPECT_EQ(labels(timeline, "Lions goal"), (Texts{"5"}));
+        EXPECT_EQ(times(timeline, "CEBO"), (Times{{20, 40}}));
+        EXPECT_EQ(labelSet(timeline, "9", 2), (std::set<std::string>{"KILO", "Period 1"}));
+        closeAllTimelines();
+    }
+    g_SUBSTITUTE_PLAYER_IDs_button_state = 0;
+    g_SUBSTITUTE_PLAY_CODES_button_state = 0;
+    {
+        Time_Line__& timeline = *makeTimeline();
+        CHAMPION_V2__Fill_Timeline(timeline, matchOf(whole.substr(0, whole.find("<PERIODSECONDS>145"))));
+        EXPECT_EQ(times(timeline, "9"), (Times{{110, 130}})) << "rows keep their numbers";
+        EXPECT_EQ(row(timeline, "Hawks goal"), 0);
+        EXPECT_EQ(times(timeline, "Hawks possession"), (Times{{35, 50}}));
+        closeAllTimelines();
+    }
+    {
+        std::string sameTeams = whole;
+        sameTeams.replace(sameTeams.find("<TEAM_ID>20"), 11, "<TEAM_ID>10");
+        Time_Line__& timeline = *makeTimeline();
+        CHAMPION_V2__Fill_Timeline(timeline, matchOf(sameTeams));
+        EXPECT_EQ(labels(timeline, "RUSH"), (Texts{"Hawks"}));
+        EXPECT_EQ(times(timeline, "JONES A"), Times{}) << "without a telling side the first player of the number";
+    }
+}
+
+TEST_F(ChampionDataImport, AVersionTwoFileBecomesAMergedTitledTimeline)
+{
+    {
+        DialogScript script({click(kChampionOptionsOK)});
+        EXPECT_EQ(Open_and_Import_CHAMPION_DATA(kFixtureV2), 0);
+        EXPECT_TRUE(script.finished());
+    }
+    WindowRef window = Get_Nth_Window_of_Type(1, TIMELINE_WINDOW);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(titleOf(window), "champion_v2.xml Q1");
+    Time_Line__& timeline = *Class_TiLi(window);
+    EXPECT_EQ(times(timeline, "JONES A"), (Times{{40, 70}}));
+    EXPECT_EQ(labelSet(timeline, "JONES A"), (std::set<std::string>{"Kick long", "Forward 50", "Period 1", "Goal"}));
+    EXPECT_DOUBLE_EQ(timeline.Get_Source_Movie_or_Fake_Duration_secs(), 155);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }

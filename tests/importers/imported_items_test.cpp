@@ -5,8 +5,12 @@
 #include "importers/imported_items.h"
 
 #include "core/cocoa_extensions.h"
+#include "model/timeline/timeline_change.h"
+#include "platform/appkit/notification_center.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -174,4 +178,24 @@ TEST_F(ImportedItems, TheTidyUpSortsRowsAndFitsTheViewOfATimelineWithoutMovie)
     const SInt32 light = Tidy_up_Timeline_after_import_TL_no_sort(timeline->window_ref, 0);
     EXPECT_EQ(light, 0);
     EXPECT_EQ(row(*timeline, "a"), 1);
+}
+
+TEST_F(ImportedItems, AWalkAnnouncesItsChangesOnceForEachTimelineItReached)
+{
+    Time_Line__* back = makeTimeline();
+    Time_Line__* front = makeTimeline();
+    std::map<SInt32, int> notices;
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        timelineModifiedNoticeName(), nullptr, [&](const NSNotification& notice) {
+            TimelineChange change;
+            if (timelineChangeOf(notice, change))
+                ++notices[change.timeline];
+        });
+    importListOf({{"Shots", 1, 2, 1, 0, {"Wide"}}, {"Shots", 5, 6, 1}, {"Passes", 1, 2, 2}, {"Passes", 3, 4, 1}})
+        ->Add_Instances_to_Timelines();
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
+    EXPECT_EQ(notices[front->window_unique_number], 1);
+    EXPECT_EQ(notices[back->window_unique_number], 1);
+    EXPECT_EQ(front->is_importing_xml, 0) << "the reader state ends with the walk";
+    EXPECT_EQ(labels(*front, "Shots"), (std::vector<std::string>{"Wide"}));
 }
