@@ -78,7 +78,9 @@ std::optional<double> polar_Import::timeFromString(const std::string& text)
 
 int polar_Import::copyFileLocationFromUserInput()
 {
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel({});
+    platform::OpenPanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Open"), nullptr));
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     if (!answer.confirmed || answer.path.empty())
         return 0;
     c_importFileLocation = answer.path;
@@ -103,6 +105,7 @@ Time_Line__* polar_Import::get_Front_Or_Create_Timeline()
     if (!made)
         return nullptr;
     made->setTitle(heartRateText(c_window_Name).get());
+    made->fitToScreen();
     made->show();
     return made->timeline();
 }

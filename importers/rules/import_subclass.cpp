@@ -82,7 +82,9 @@ int Import_Subclass::get_info_from_plist()
 
 int Import_Subclass::Get_File_Location()
 {
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel({});
+    platform::OpenPanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Open"), nullptr));
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     if (!answer.confirmed)
         return 1;
     c_import_file_location_URL = answer.path;
@@ -260,15 +262,17 @@ int Import_Subclass::build_timeline_according_to_imported_data()
     for (NSColor* colour : colours)
         CFRelease(colour);
     create_Groups_directly_in_timeline_class();
-    for (auto made = timeline_windows.rbegin(); made != timeline_windows.rend(); ++made)
-        (*made)->show();
     for (const auto& timeline : timeline_windows) {
         if (Time_Line__* model = timeline->timeline()) {
             generic_IMPORT_class::Tidy_up_Timeline_after_import(timeline->window());
             model->Sort_TiLi_Rows_by_Name();
             model->Sort_TiLi_Rows_by_Color();
+            timeline->fitToScreen();
         }
     }
+    // The window made first ends in front.
+    for (auto made = timeline_windows.rbegin(); made != timeline_windows.rend(); ++made)
+        (*made)->show();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The three providers' settings and the order of their import steps.
 #include "importers/rules/provider_importers.h"
 
+#include "core/translation.h"
 #include "platform/appkit/prompt.h"
 #include "ui/translation.h"
 
@@ -65,7 +66,9 @@ std::string OPTA_import::file_name_for_squad_info_given_event_details_URL(const 
 
 int OPTA_import::Get_File_Location()
 {
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel({});
+    platform::OpenPanelRequest request;
+    request.title = CFStringToUTF8(KQTranslate(CFSTR("Open"), nullptr));
+    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     if (!answer.confirmed || answer.path.empty())
         return 1;
     if (std::filesystem::path(answer.path).filename().string().rfind("f24-", 0) != 0) {
