@@ -1,6 +1,7 @@
 #include "importers/fairplay_comma_import.h"
 
 #include "import_timelines_fixture.h"
+#include "importers/link_movie_request.h"
 #include "support/environment.h"
 #include "ui/preference_store.h"
 
@@ -152,6 +153,20 @@ TEST_F(FairplayCommaImport, TwoTimelinesAreTitledAndStackedByHalf)
     EXPECT_EQ(row(*timelines[1], "Lions"), 0);
     // The first team of the file keeps its colour in the second timeline.
     EXPECT_EQ(rowColour(*timelines[1], "Bea").red, 65535);
+}
+
+TEST_F(FairplayCommaImport, EachTimelineIsOfferedAMovieWhenAsked)
+{
+    setSwitch("Fairplay_Rugby__Use_2_timelines", true);
+    setSwitch("Fairplay_Rugby__Link_movies_after_import", true);
+    std::vector<WindowRef> asked;
+    const auto previous = IMPORT__Ask_To_Link_Movie();
+    IMPORT__Ask_To_Link_Movie() = [&](WindowRef window) { asked.push_back(window); };
+    importFixture();
+    IMPORT__Ask_To_Link_Movie() = previous;
+    const auto timelines = made();
+    ASSERT_EQ(timelines.size(), 2u);
+    EXPECT_EQ(asked, (std::vector<WindowRef>{timelines[0]->window_ref, timelines[1]->window_ref}));
 }
 
 TEST_F(FairplayCommaImport, CancelledPanelOrNoDataLineMakesNothing)
