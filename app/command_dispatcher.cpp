@@ -68,6 +68,8 @@
 #include "importers/espn_import.h"
 #include "importers/fairplay_import.h"
 #include "importers/plist_importer.h"
+#include "importers/polar_import.h"
+#include "importers/rules/provider_importers.h"
 #include "importers/statcrew_import.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
@@ -126,6 +128,7 @@
 #include "timeline/documents/free_text_folder.h"
 #include "timeline/documents/new_database.h"
 #include "timeline/documents/new_timeline.h"
+#include "timeline/documents/nhl_xml_import.h"
 #include "timeline/documents/package_copies.h"
 #include "timeline/documents/package_folders.h"
 #include "timeline/documents/package_placing.h"
@@ -405,7 +408,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {136, nullptr, "Paste ESPN web stats...", IMPORT__Paste_ESPN_Web_Stats, false},
     {137, nullptr, "Fairplay Rugby data...", KQImport::import_Fairplay_Data_v2_1402, false},
     {138, nullptr, "Sporting Pulse XML...", [] { PListImporter::startImportWithType(PListImporterType[0]); }, false},
-    {139, nullptr, "Polar Heartrate data...", nullptr, false},
+    {139, nullptr, "Polar Heartrate data...", polar_Import::start_Import, false},
     {140, nullptr, "NBA XML Stats Feed...", [] { KQNBAXMLImportWindowController::showImportWindow(); }, false},
     {141, nullptr, "Prozone file", nullptr, false},
     {142, nullptr, "Paste Amisco data...", [] { IMPORT__Paste_AMISCO_data(); }, false},
@@ -419,7 +422,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {150, nullptr, "Opta Rugby...", [] { PListImporter::startImportWithType(PListImporterType[6]); }, false},
     {151, nullptr, "Opta Rugby League ...", [] { PListImporter::startImportWithType(PListImporterType[7]); }, false},
     {152, nullptr, "DFL XML", KQDFLImportManager::presentOpenPanel, false},
-    {153, nullptr, "NHL XML", KQNHLXMLImport, false},
+    {153, nullptr, "NHL XML", KQNHLXMLImport::start_KQNHLXMLImport, false},
     {154, nullptr, "Synergy", nullptr, false},
     {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
     {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
@@ -575,6 +578,9 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {304, nullptr, "Paste NHL shift web stats...", [] { NHL_Shift_Get_User_Input__1_Or_Many_Timelines(); }, false},
     {305, nullptr, "Paste METI data...", [] { IMPORT__Paste_METI_data(); }, false},
     {306, nullptr, "Paste Laerdal debrief data...", [] { IMPORT__Paste_Laerdal_data_Step1(); }, false},
+    {307, nullptr, "Champion Data AFL rules...", champion_Import::start_Import, false},
+    {308, nullptr, "Champion Data Netball rules...", champion_netball_enhanced_Import::start_Import, false},
+    {309, nullptr, "Opta Football rules...", OPTA_import::start_Import, false},
 });
 
 constexpr std::array kRepeatableCommands = {

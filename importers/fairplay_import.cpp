@@ -3,9 +3,12 @@
 #include "importers/fairplay_import.h"
 
 #include "core/translation.h"
+#include "core/input_state.h"
 #include "diagnostics/analytics_reporter.h"
+#include "importers/fairplay_comma_import.h"
 #include "importers/import_timeline.h"
 #include "importers/imported_items.h"
+#include "importers/link_movie_request.h"
 #include "importers/plist_importer.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
@@ -372,13 +375,19 @@ void KQImport::importData(const FairplayData& data, CFDictionaryRef formatter)
     for (ImportTimeline* timeline : timeline_windows_array)
         timeline->fitToScreen();
     tidy_up_timelines_when_complete();
-    for (ImportTimeline* timeline : timeline_windows_array)
+    const bool askToLinkMovies = flag(formatter, "ask to link movies");
+    for (ImportTimeline* timeline : timeline_windows_array) {
         timeline->show();
+        if (askToLinkMovies && timeline->timeline())
+            IMPORT__Ask_To_Link_Movie()(timeline->window());
+    }
     KQAnalyticsReporter::logInfoWithOp_func("import", "Fairplay_Rugby_Data");
 }
 
 void KQImport::import_Fairplay_Data_v2_1402()
 {
+    if (Option_Key())
+        return Fairplay_Rugby::import__Fairplay_Rugby();
     const CFRef<CFDictionaryRef> formatter = get_data_importer_formatter_plist_1402();
     if (!formatter)
         return;

@@ -1,8 +1,8 @@
 // The import of a Fairplay rugby export: tab-delimited lines under a heading line, turned into
 // instances by the formatter "Fairplay.plist" (the user's copy in the "Import plists" folder wins
 // over the shipped one), which names the row and label columns, the lead and lag, the club colours
-// and the event types that open and close team possessions. One timeline, or one per period.
-// Main thread only.
+// and the event types that open and close team possessions. One timeline, or one per period. The
+// menu command with the Option key held runs the comma-separated import instead. Main thread only.
 #pragma once
 
 #include "platform/cf/dictionary.h"

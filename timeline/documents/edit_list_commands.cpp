@@ -2,7 +2,6 @@
 #include "timeline/documents/edit_list_commands.h"
 
 #include "core/window_types.h"
-#include "importers/nhl_xml_import.h"
 #include "importers/xml_import_settings.h"
 #include "platform/appkit/file_data.h"
 #include "platform/appkit/prompt.h"
@@ -222,19 +221,4 @@ void XML__DoMenu_Import_file_to_TL()
     XML_Import_Accessory_Store(answer.accessory);
     if (answer.confirmed && !answer.path.empty())
         importIntoFrontTimeline(answer.path);
-}
-
-void KQNHLXMLImport()
-{
-    platform::OpenPanelRequest request;
-    request.title = panelText(CFSTR("Import NHL XML"));
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-    if (!answer.confirmed || answer.path.empty())
-        return;
-    const std::optional<std::string> converted = convert_original_file_to_QuillMatch_XML(answer.path);
-    if (!converted)
-        return;
-    importIntoFrontTimeline(*converted);
-    std::error_code ignored;
-    std::filesystem::remove(*converted, ignored);
 }

@@ -1,11 +1,13 @@
 #include "timeline/documents/hooks.h"
 
+#include "importers/link_movie_request.h"
 #include "moviewindow/source_movie_storing.h"
 #include "objects/timeline_wrappers.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/database_from_list.h"
 #include "timeline/documents/edit_list_xml.h"
 #include "timeline/documents/file_openers.h"
+#include "timeline/documents/new_timeline.h"
 #include "timeline/documents/window_closing.h"
 
 void registerTimelineDocumentHooks()
@@ -17,4 +19,9 @@ void registerTimelineDocumentHooks()
         return KQTimelineToXML(timeline, exportSource);
     });
     SOURCE_MOVIE__Auto_Save_Timelines() = [] { Do_Time_Line_Windows_Auto_Save(1); };
+    IMPORT__Ask_To_Link_Movie() = [](WindowRef window) {
+        long skipPackage = 0;
+        SOURCE_MOVIE__Link_Movie_To_Front_Timeline_Window_using_DIALOG__v2_1109(NSWindow::fromWindowRef(window),
+                                                                                 skipPackage, true);
+    };
 }
