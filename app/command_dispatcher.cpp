@@ -135,6 +135,7 @@
 #include "settings/tabbed_preferences_window.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/intercut_command.h"
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/play_head_alignment.h"
@@ -573,6 +574,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {304, nullptr, "Paste NHL shift web stats...", [] { NHL_Shift_Get_User_Input__1_Or_Many_Timelines(); }, false},
     {305, nullptr, "Paste METI data...", [] { IMPORT__Paste_METI_data(); }, false},
     {306, nullptr, "Paste Laerdal debrief data...", [] { IMPORT__Paste_Laerdal_data_Step1(); }, false},
+    {307, nullptr, "Intercut", [] { Do_Intercut(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {
