@@ -16,6 +16,7 @@
 #include "moviemaking/making/picture_frames.h"
 #include "platform/appkit/window.h"
 #include "platform/media/movie_editing.h"
+#include "platform/media/qtmovie.h"
 #include "platform/media/still_frame.h"
 #include "ui/front_windows.h"
 #include "ui/translation.h"
@@ -205,12 +206,15 @@ public:
         for (double& marker : markers_)
             marker = total > 0 ? std::clamp(marker / total, 0.0, 1.0) : 0.0;
         display->setMarkerProportions(markers_);
-        display->QTMOVIE__Attach_Movie_to_Window(nullptr, made_, 1);
+        const auto shown = CFRef<QTMovie*>::adopt(new QTMovie(made_, std::string()));
+        display->QTMOVIE__Attach_Movie_to_Window(shown.get(), made_, 1);
         display->variation = MOVIE_DISPLAY_INSTANCE_MOVIE;
         MOVIE_DISPLAY___Resize_CleanUp_Tracks_Activate_Set_hints(source_, window_);
         Position_New_Movie_from_Instances(window_);
         Set_Movie_Window_Layer_and_control_hilight(window_);
         SetMovieActive(display->q_Movie_MD, true);
+        SetMovieTimeValue(display->q_Movie_MD, 0);
+        display->drawCustomMovieControllerWithChapterMarkersAndThumb();
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "moviewindow/movie_display.h"
 #include "platform/appkit/prompt.h"
 #include "platform/media/reference_movie.h"
+#include "platform/media/still_frame.h"
 #include "support/environment.h"
 #include "timeline/window/intercut_command.h"
 
@@ -92,6 +93,24 @@ TEST_F(IntercutMovieTest, EachEventFollowsItsScoreAndMissingScoresShowTheCard)
     ASSERT_EQ(markers.size(), pieces.size() + 1);
     for (std::size_t k = 0; k < pieces.size(); ++k)
         EXPECT_NEAR(markers[k + 1], pieces[k] / expected, 0.005) << k;
+
+    // The score's picture first, then the card's black.
+    const Movie made = display->q_Movie_MD;
+    const TimeScale scale = GetMovieTimeScale(made);
+    const auto brightness = [&](double at) {
+        const platform::media::StillFrame picture = platform::media::MoviePictureAtTime(made, TimeValue(at * scale), 160, 120);
+        EXPECT_TRUE(picture.valid()) << at;
+        double sum = 0;
+        for (SInt32 y = 0; y < 120; y += 10)
+            for (SInt32 x = 0; x < 160; x += 10) {
+                const UInt32 p = picture.pixel(x, y);
+                sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+            }
+        return sum / (16 * 12 * 3);
+    };
+    EXPECT_GT(brightness(0.5), 40);
+    EXPECT_GT(brightness(1.5), 40);
+    EXPECT_LT(brightness(2 + 15 * cardPiece), 40);
 
     EXPECT_EQ(Count_FAKE_Instances(timeline), 0);
     EXPECT_EQ(rowTimes(1), scores);
