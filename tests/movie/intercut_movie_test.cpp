@@ -7,11 +7,13 @@
 #include "model/timeline/intercut_scores.h"
 #include "moviewindow/intercut_movie.h"
 #include "moviewindow/movie_display.h"
+#include "moviewindow/source_movie_window.h"
 #include "platform/appkit/prompt.h"
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_frame.h"
 #include "support/environment.h"
 #include "timeline/window/intercut_command.h"
+#include "timeline/window/timeline_window_state.h"
 
 #include <sys/stat.h>
 
@@ -130,6 +132,55 @@ TEST_F(IntercutMovieTest, AnEventBeforeTheFirstScoreStartsWithTheCard)
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_NEAR(seconds(Movie_Display_Object(windows[0])->q_Movie_MD), 30 * cardPiece + 1, 0.02);
     EXPECT_EQ(rowTimes(1).size(), 1u);
+}
+
+TEST_F(IntercutMovieTest, EveryOpenTimelineShowsTheEventAtItsPlayHead)
+{
+    // A second timeline over the same movie with its play-head 3 s later.
+    Time_Line__ other;
+    const Rect bounds{60, 60, 460, 860};
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &other.window_ref);
+    WINDOW_LIST_PRV__Add_Window(other.window_ref, TIMELINE_WINDOW, &other, TIMELINE_WINDOW);
+    WindowRef otherMovieWindow = nullptr;
+    NSWindow* host = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(otherMovieWindow, host), 0);
+    Source_Movie_Class__* otherMovie = nullptr;
+    Get_Window_Object_Ptr(otherMovieWindow, &otherMovie);
+    Movie opened = nullptr;
+    ASSERT_EQ(NewMovieFromPath(path("small.mov"), &opened), noErr);
+    otherMovie->qt_movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, path("small.mov")));
+    other.source_movie_window = otherMovieWindow;
+    // Both linked as the timeline window links them: the movie's scale, the whole movie active.
+    for (Time_Line__* linked : {&timeline, &other}) {
+        linked->window_state().c_movie_time_scale = GetMovieTimeScale(opened);
+        linked->window_state().c_active_segment_duration = GetMovieDuration(opened);
+    }
+    SetMovieTimeValue(opened, 3 * GetMovieTimeScale(opened));
+
+    // Scores 0.5-0.8 and 8-8.2; events 1-2 (shown again at 4-5) and 8.5-9.5 (at 11.5-12.5, past
+    // the 10 s movie: nothing).
+    instance(1, 0.5, 0.8, 0, false);
+    instance(1, 8, 8.2, 0, false);
+    instance(2, 1, 2, 0, false);
+    instance(2, 8.5, 9.5, 0, false);
+    double start = 0, play = 0, end = 0;
+    ASSERT_EQ(other.Get_Movie_Times(start, play, end), 0);
+    ASSERT_NEAR(play, 3, 1e-6);
+    ASSERT_EQ(Do_Intercut(&timeline), 0);
+    WINDOW_LIST_PRV__Remove_Window(other.window_ref);
+    WINDOW_LIST_PRV__Remove_Window(otherMovieWindow);
+
+    const std::vector<WindowRef> windows = movieWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    const Movie_Display_Class__* display = Movie_Display_Object(windows[0]);
+    // In window-list order, the newer timeline first: its pieces come before the front timeline's.
+    const std::vector<double> pieces{0.3, 1.3, 2.3, 2.5, 2.5, 3.5};
+    EXPECT_NEAR(seconds(display->q_Movie_MD), 3.5, 0.02);
+    const std::vector<double>& markers = display->markerProportions();
+    ASSERT_EQ(markers.size(), pieces.size() + 1);
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        EXPECT_NEAR(markers[k + 1], pieces[k] / 3.5, 0.01) << k;
+    EXPECT_FALSE(fs::exists(cardPath()));
 }
 
 TEST_F(IntercutMovieTest, RefusalsAreToldAndMakeNothing)
