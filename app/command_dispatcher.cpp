@@ -140,6 +140,7 @@
 #include "settings/tabbed_preferences_window.h"
 #include "timeline/window/adding_rows.h"
 #include "timeline/window/all_timelines.h"
+#include "timeline/window/intercut_command.h"
 #include "timeline/window/instance_adjustments_dialog.h"
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/play_head_alignment.h"
@@ -581,6 +582,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {307, nullptr, "Champion Data AFL rules...", champion_Import::start_Import, false},
     {308, nullptr, "Champion Data Netball rules...", champion_netball_enhanced_Import::start_Import, false},
     {309, nullptr, "Opta Football rules...", OPTA_import::start_Import, false},
+    {310, nullptr, "Intercut", [] { Do_Intercut(); }, false},
 });
 
 constexpr std::array kRepeatableCommands = {

@@ -122,6 +122,7 @@ constexpr MenuEntry kWindowsItems[] = {
     menuCommand("Arrange stacked movies"),
     menuCommand("Flip movie horizontally"),
     menuCommand("Rotate movie 90 degrees"),
+    menuCommand("Intercut"),
     kMenuSeparator,
     menuCommand("Reduce movie size", "<"),
     menuCommand("Increase movie size", ">"),

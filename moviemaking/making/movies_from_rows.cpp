@@ -322,21 +322,6 @@ namespace fs = std::filesystem;
 constexpr int kPrivateFolderMode = 0700;
 constexpr int kPrivateFileMode = 0600;
 
-// The file of the timeline's source movie; empty when it has none.
-std::string sourceMoviePath(const Time_Line__& timeline)
-{
-    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
-    const CFTypeRef opened = source && source->qt_movie ? source->qt_movie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
-    if (opened && CFGetTypeID(opened) == CFStringGetTypeID())
-        if (auto path = core::files::utf8Path(static_cast<CFStringRef>(opened)))
-            return *path;
-    FSRef file{};
-    if (timeline.linked_movie_path && FILE__Get_FSRef_from_CFURLString(timeline.linked_movie_path.get(), &file) == 0)
-        if (auto path = core::files::utf8Path(static_cast<CFStringRef>(FILE__Copy_FSRef_to_NSString(&file))))
-            return *path;
-    return {};
-}
-
 // Creates the first free "Instance part n" in the folder, empty and only for this user, so that no
 // file of another is ever replaced; empty when none can be made.
 std::string reserveInstancePart(const fs::path& folder)
@@ -409,6 +394,20 @@ void openProgressWindow()
 
 }  // namespace
 
+std::string Timeline_Source_Movie_Path(const Time_Line__& timeline)
+{
+    const Source_Movie* source = Source_Movie_of_Window(timeline.source_movie_window);
+    const CFTypeRef opened = source && source->qt_movie ? source->qt_movie->attributeForKey(QTMovieFileNameAttribute) : nullptr;
+    if (opened && CFGetTypeID(opened) == CFStringGetTypeID())
+        if (auto path = core::files::utf8Path(static_cast<CFStringRef>(opened)))
+            return *path;
+    FSRef file{};
+    if (timeline.linked_movie_path && FILE__Get_FSRef_from_CFURLString(timeline.linked_movie_path.get(), &file) == 0)
+        if (auto path = core::files::utf8Path(static_cast<CFStringRef>(FILE__Copy_FSRef_to_NSString(&file))))
+            return *path;
+    return {};
+}
+
 SInt32 Copy_UNIQUE_ID_from_instance_and_TL_WPtr_to_Movie(Time_Line__& timeline, SInt32 instance, SInt32 row,
                                                          WindowRef window)
 {
@@ -439,7 +438,7 @@ SInt32 Exchange_Movie_from_memory_onto_disk_as_references_into_Timeline_source_F
                                                                                        Movie& movie, std::string& path)
 {
     path.clear();
-    const std::string source = sourceMoviePath(timeline);
+    const std::string source = Timeline_Source_Movie_Path(timeline);
     if (source.empty())
         return -1;
     const fs::path folder = fs::path(source).parent_path() / "Instance F";
@@ -470,7 +469,7 @@ OSErr Make_Text_Movie_From_Instances(Time_Line__& timeline, Movie made, WindowRe
     const Movie source = timeline.Get_Source_QuickTime_Movie();
     if (!source || timeline.Get_Number_of_VISIBLE_Instances_In_row(row) == 0)
         return -1;
-    const std::string sourcePath = sourceMoviePath(timeline);
+    const std::string sourcePath = Timeline_Source_Movie_Path(timeline);
     TextMovieRequest request;
     request.madeMovie = made;
     GetMovieBox(source, &request.sourceBox);

@@ -75,6 +75,9 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
 // Copies the instance's and the timeline's unique ids into the movie display window. 0.
 SInt32 Copy_UNIQUE_ID_from_instance_and_TL_WPtr_to_Movie(Time_Line__& timeline, SInt32 instance, SInt32 row,
                                                          WindowRef window);
+// The POSIX path of the timeline's source movie file: the file its window opened, else the one the
+// timeline names; empty when there is none.
+std::string Timeline_Source_Movie_Path(const Time_Line__& timeline);
 // The instance time of the first n visible instances of the row (all when n exceeds them; 0 for n
 // of 0 or less).
 double Get_Total_instance_time_to_end_of_instance(const Time_Line__& timeline, SInt32 row, SInt32 n);
