@@ -68,6 +68,7 @@
 #include "importers/fairplay_import.h"
 #include "importers/plist_importer.h"
 #include "importers/statcrew_import.h"
+#include "importers/synergy_import_window.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
 #include "movie/playing.h"
@@ -418,7 +419,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {151, nullptr, "Opta Rugby League ...", [] { PListImporter::startImportWithType(PListImporterType[7]); }, false},
     {152, nullptr, "DFL XML", KQDFLImportManager::presentOpenPanel, false},
     {153, nullptr, "NHL XML", KQNHLXMLImport, false},
-    {154, nullptr, "Synergy", nullptr, false},
+    {154, nullptr, "Synergy", [] { KQSynergyImportWindowController::presentWindow(); }, false},
     {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
     {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
     {157, nullptr, "Convert iPhone movie into iTunes", [] { Export_instance_movie_to_iTunes(); }, false},
