@@ -3,10 +3,12 @@
 #include "core/cocoa_extensions.h"
 #include "core/durations.h"
 #include "core/file_name_rules.h"
+#include "core/file_paths.h"
 #include "core/translation.h"
 #include "platform/appkit/main_queue.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/files.h"
 #include "ui/web_pages.h"
 
 #include <cstdio>
@@ -93,6 +95,19 @@ void KQSynergyImportViewModel::updateImportFolderURL(const std::string& folder)
     const std::string name = fs::path(folder).filename().string() + ".GZpkg";
     outputPkgURL_ = (fs::path(outputFolder) / get_unique_filename(outputFolder, name)).string();
     tell(false);
+}
+
+void KQSynergyImportViewModel::setDefaultFolders()
+{
+    FSRef documents{};
+    if (FSFindFolder(kOnAppropriateDisk, kDocumentsFolderType, kCreateFolder, &documents) != noErr)
+        return;
+    NSString* path = FILE__Copy_FSRef_to_NSString(&documents);
+    for (CFStringRef key : {KQLocalNavigationLocationSynergyKey, KQLocalNavigationLocationSynergyOutputKey}) {
+        const std::string remembered = rememberedFolder(key);
+        if (path && (remembered.empty() || !fs::exists(remembered)))
+            NSUserDefaults::standardUserDefaults()->setObject_forKey(path, key);
+    }
 }
 
 void KQSynergyImportViewModel::updateOutputPkgURL(const std::string& package)

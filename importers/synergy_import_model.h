@@ -46,6 +46,8 @@ public:
     // output folder.
     void updateImportFolderURL(const std::string& folder);
     void updateOutputPkgURL(const std::string& package);
+    // Gives both remembered folders the user's Documents folder unless they name an existing folder.
+    static void setDefaultFolders();
     void importStopButtonClicked();
     void startImportProcess();
     void stopImportProcess();

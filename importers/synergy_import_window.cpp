@@ -134,6 +134,7 @@ void KQSynergyImportWindowController::loadWindow()
 void KQSynergyImportWindowController::windowDidLoad()
 {
     KQWindowController::windowDidLoad();
+    KQSynergyImportViewModel::setDefaultFolders();
     window()->setDelegate(this);
     updateUI();
 }
