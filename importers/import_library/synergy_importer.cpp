@@ -68,7 +68,8 @@ bool numericLess(const std::string& a, const std::string& b)
     return a.size() - i < b.size() - j;
 }
 
-// The folder's entries without hidden ones, by name; none with the error when it cannot be listed.
+// The folder's entries without hidden ones, by name; none with the error when it cannot be listed
+// or holds anything but files and folders (a FIFO or a device would block or never end a read).
 std::optional<std::vector<std::string>> visibleEntries(const std::string& folder, std::error_code& failure)
 {
     std::vector<std::string> entries;
@@ -77,8 +78,14 @@ std::optional<std::vector<std::string>> visibleEntries(const std::string& folder
         return std::nullopt;
     for (const fs::directory_entry& entry : listing) {
         std::string name = entry.path().filename().string();
-        if (!name.empty() && name.front() != '.')
-            entries.push_back(entry.path().string());
+        if (name.empty() || name.front() == '.')
+            continue;
+        const fs::file_type type = entry.status(failure).type();
+        if (failure || (type != fs::file_type::regular && type != fs::file_type::directory)) {
+            failure = failure ? failure : std::make_error_code(std::errc::operation_not_supported);
+            return std::nullopt;
+        }
+        entries.push_back(entry.path().string());
     }
     std::sort(entries.begin(), entries.end());
     return entries;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -142,6 +143,11 @@ TEST_F(SynergyTest, FoldersThatCannotBeImportedFailWithTheirCodes)
     error = {};
     EXPECT_FALSE(importer()->isValidReturningError(&error));
     EXPECT_EQ(codeOf(error), ZBImportErrorClipCountMismatch);
+
+    ASSERT_EQ(::mkfifo((folder_ / "video" / "a0.mov").c_str(), 0600), 0);
+    error = {};
+    EXPECT_FALSE(importer()->isValidReturningError(&error)) << "a FIFO among the clips is refused, not opened";
+    fs::remove(folder_ / "video" / "a0.mov");
 
     std::ofstream(folder_ / "video" / "a2.mov") << "not a movie";
     error = {};
