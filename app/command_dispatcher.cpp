@@ -71,6 +71,7 @@
 #include "importers/polar_import.h"
 #include "importers/rules/provider_importers.h"
 #include "importers/statcrew_import.h"
+#include "importers/synergy_import_window.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
 #include "movie/playing.h"
@@ -424,7 +425,7 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {151, nullptr, "Opta Rugby League ...", [] { PListImporter::startImportWithType(PListImporterType[7]); }, false},
     {152, nullptr, "DFL XML", KQDFLImportManager::presentOpenPanel, false},
     {153, nullptr, "NHL XML", KQNHLXMLImport::start_KQNHLXMLImport, false},
-    {154, nullptr, "Synergy", nullptr, false},
+    {154, nullptr, "Synergy", [] { KQSynergyImportWindowController::presentWindow(); }, false},
     {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
     {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
     {157, nullptr, "Convert iPhone movie into iTunes", [] { Export_instance_movie_to_iTunes(); }, false},

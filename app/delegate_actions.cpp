@@ -24,6 +24,7 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/feature_toggles.h"
+#include "documents/document_saving.h"
 #include "documents/documents_from_disk.h"
 #include "documents/file_dialog_area.h"
 #include "documents/new_movie_package.h"
@@ -38,6 +39,7 @@
 #include "platform/appkit/prompt.h"
 #include "platform/appkit/window.h"
 #include "moviewindow/window_groups.h"
+#include "timeline/documents/edit_list_commands.h"
 #include "timeline/documents/legacy_timeline_writer.h"
 #include "model/timeline/time_line.h"
 #include "drawing/drawing_overlay.h"
@@ -52,6 +54,7 @@
 #include "ui/window_registry.h"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -397,6 +400,21 @@ void KQApplicationDelegateActions::openRecentDocument(NSObject* sender)
     CFTypeRef url = item ? item->representedObject() : nullptr;
     if (url && CFGetTypeID(url) == CFURLGetTypeID())
         openDocumentAtURL(static_cast<CFURLRef>(url));
+}
+
+void KQApplicationDelegateActions::openGZPkg_importQuillmatchXML(const std::string& package, const std::string& xml)
+{
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, path.get(), kCFURLPOSIXPathStyle, true));
+    openDocumentAtURL(url.get());
+    if (Time_Line__* timeline = Front_Timeline()) {
+        Do_Save_and_Save_As(0, false);
+        SInt32 instances = 0, rows = 0;
+        if (XML_Import__Populate_Timeline_with_XML_file__810(*timeline, xml, instances, rows, 0, 1) == 0)
+            KQTidyUpAfterXMLImport(*timeline, instances, rows);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(xml, ignored);
 }
 
 void KQApplicationDelegateActions::openDocumentAtURL(CFURLRef url)

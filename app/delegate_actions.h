@@ -12,6 +12,8 @@
 // as the menus' action responder by install(). Main thread only.
 #pragma once
 
+#include <string>
+
 #include "platform/appkit/menu.h"
 #include "platform/appkit/responder.h"
 #include "platform/cf/url.h"
@@ -38,6 +40,8 @@ public:
     // registered document class (app/document_commands.h) as its document, any other through
     // documents/documents_from_disk.h; a file that is not there is told to the user.
     void openDocumentAtURL(CFURLRef url);
+    // Opens the package, saves it and imports the XML file into its timeline; the file is deleted.
+    void openGZPkg_importQuillmatchXML(const std::string& package, const std::string& xml);
     // A new untitled code window, the start window dismissed first.
     void openUntitledCodeWindowDocument(NSObject* sender);
     // A new untitled drawing window, the start window dismissed first.

@@ -3,7 +3,9 @@
 #include "analysis/hooks.h"
 #include "analysis/matrix/matrix_web.h"
 #include "spreadsheet/package_saving.h"
+#include "app/delegate_actions.h"
 #include "app/document_commands.h"
+#include "importers/synergy_import_window.h"
 #include "app/drawing_hooks.h"
 #include "app/drawing_tool_use_log.h"
 #include "app/event_pumping.h"
@@ -189,6 +191,10 @@ void registerHooks()
 
     KQOpenTimelinesInPackage_StartWindowCalls() = {[] { KQIntroWindow::finishUpIntroWindow(false); },
                                                    [] { KQIntroWindow::showAutomaticallyIfNecessary(); }};
+
+    KQSynergyImportWindowController::setPackageOpener([](const std::string& package, const std::string& xml) {
+        KQApplicationDelegateActions::shared()->openGZPkg_importQuillmatchXML(package, xml);
+    });
 
     // The export list window shows every export.
     KQExportListWindowController::showForExports();

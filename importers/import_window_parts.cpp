@@ -9,3 +9,22 @@ bool Import_Seconds_Field::textView_shouldChangeTextInRange_replacementString(CF
             return false;
     return true;
 }
+
+NSButton* Import_Window_Button(NSView* parent, CFStringRef title, CFStringRef action, NSRect frame, NSResponder* target)
+{
+    auto* made = new NSButton(frame);
+    parent->addSubview(made);
+    made->release();
+    made->setTitle(title);
+    made->setTarget(target);
+    made->setAction(action);
+    return made;
+}
+
+NSTextField* Import_Window_Label(NSView* parent, CFStringRef text, NSRect frame)
+{
+    NSTextField* made = NSTextField::labelWithString(text);
+    made->setFrame(frame);
+    parent->addSubview(made);
+    return made;
+}

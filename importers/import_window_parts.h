@@ -1,5 +1,5 @@
-// What the import windows share: command and control signatures made of their four characters, and
-// the text field of whole seconds (digits, backspace and the arrow keys only). Main thread only.
+// What the import windows share: command and control signatures made of their four characters, the
+// buttons and labels they add to their views, and the text field of whole seconds (digits, backspace and the arrow keys only). Main thread only.
 #pragma once
 
 #include "platform/appkit/controls.h"
@@ -17,3 +17,8 @@ public:
     using NSTextField::NSTextField;
     bool textView_shouldChangeTextInRange_replacementString(CFRange range, CFStringRef replacement) override;
 };
+
+// A button added to parent (which holds it), sending action to target.
+NSButton* Import_Window_Button(NSView* parent, CFStringRef title, CFStringRef action, NSRect frame, NSResponder* target);
+// A label added to parent.
+NSTextField* Import_Window_Label(NSView* parent, CFStringRef text, NSRect frame);

@@ -6,6 +6,7 @@
 
 #include "importers/import_library/import_errors.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,4 +65,28 @@ public:
     virtual std::string teamB() const { return {}; }
     virtual unsigned numberOfPeriods() const { return 0; }
     virtual std::string matchID() const { return {}; }
+};
+
+// An importer that makes a movie and its timeline XML. The base does nothing; the progress block
+// receives the fraction done (0 to 1) and the estimated seconds to completion, the completion
+// block the XML data and the written movie's path, or the error.
+class ZBXMLAndMovieImporter : public ZBImporter {
+public:
+    using ProgressBlock = std::function<void(double progress, double remainingSeconds)>;
+    using CompleteBlock = std::function<void(std::optional<std::string> xmlData, std::string movieURL, CFRef<CFErrorRef> error)>;
+
+    virtual void importToOutputURL_progressMinimalStep_progressBlock_completeBlock(const std::string&, double, ProgressBlock,
+                                                                                   CompleteBlock)
+    {
+    }
+    virtual void importToOutputURL_timelineType_progressMinimalStep_progressBlock_completeBlock(const std::string&, long, double,
+                                                                                                ProgressBlock, CompleteBlock)
+    {
+    }
+    virtual void cancel() {}
+
+protected:
+    ProgressBlock progressBlock_;
+    CompleteBlock completeBlock_;
+    double progressMinimalStep_ = 0;
 };

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <set>
 
-const RGBColor ZBRGBInfoColor = {65535, 65535, 65535};
 const RGBColor ZBRGBSyncColor = {65535, 65535, 65535};
 const RGBColor ZBRGBPeriodColor = {65535, 65535, 65535};
 const RGBColor ZBRGBHomeTeamColor = {512, 39168, 56064};

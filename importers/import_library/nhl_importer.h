@@ -10,7 +10,6 @@
 
 #include "platform/toolbox/quickdraw.h"
 
-extern const RGBColor ZBRGBInfoColor;
 extern const RGBColor ZBRGBSyncColor;
 extern const RGBColor ZBRGBPeriodColor;
 extern const RGBColor ZBRGBHomeTeamColor;

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+const RGBColor ZBRGBInfoColor = {65535, 65535, 65535};
+
 namespace {
 
 std::string seconds(double milliseconds)

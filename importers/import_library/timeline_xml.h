@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// The rows of information: white.
+extern const RGBColor ZBRGBInfoColor;
+
 // Milliseconds by which an instance is widened: start minus lead, end plus lag.
 struct ZBLeadLag {
     std::int64_t lead = 0;

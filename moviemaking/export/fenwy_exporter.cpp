@@ -12,11 +12,11 @@
 #include "movie/prep_items.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/prompt.h"
+#include "platform/appkit/task.h"
 #include "platform/appkit/user_defaults.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/json.h"
-#include "platform/cf/zip_archive.h"
 #include "platform/saving/replacement_file.h"
 
 #include <cstdio>
@@ -29,6 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr UInt32 kMaxAnglesWithoutUnlimitedExport = 6;
+// Packing stored movies of several gigabytes takes minutes.
+constexpr double kZipTimeoutSeconds = 3600;
 
 std::string translated(CFStringRef text) { return CFStringToUTF8(KQTranslate(text, nullptr)); }
 
@@ -189,12 +191,22 @@ struct Export : std::enable_shared_from_this<Export> {
         });
     }
 
+    // Packs the folder, stored without compression, with the zip program run in the parent folder
+    // on names that start with "./"; a failure keeps the folder.
     void zip()
     {
         const fs::path archive = freePath(parent, folder.filename().string(), ".gzzip");
-        const std::string failure =
-            platform::writeStoredZipOfFolder(parent.string(), folder.filename().string(), archive.string());
-        if (!failure.empty()) {
+        platform::TaskRequest request;
+        request.program = "zip";
+        request.arguments = {"-r", "-dd", "-0", "./" + archive.filename().string(), "./" + folder.filename().string()};
+        request.workingDirectory = parent.string();
+        request.timeoutSeconds = kZipTimeoutSeconds;
+        const platform::TaskResult zipped = platform::runTask(request);
+        if (zipped.exitStatus != 0) {
+            const std::string failure = !zipped.launched ? "The zip program could not be started."
+                                                         : "zip failed: " + zipped.errorOutput;
+            std::error_code ignored;
+            fs::remove(archive, ignored);
             logFailure(failure + "\nUnable to create zip file.", sessionId);
             alertError(failure + "\n" + translated(CFSTR("Unable to create zip file.")));
             return;

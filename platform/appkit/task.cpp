@@ -48,6 +48,8 @@ TaskResult runTask(const TaskRequest& request)
 
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
+    if (!request.workingDirectory.empty())
+        process.setWorkingDirectory(QString::fromStdString(request.workingDirectory));
     process.start(QString::fromStdString(request.program), arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(kStartMilliseconds))
         return result;

@@ -16,6 +16,7 @@ struct TaskRequest {
     std::vector<std::string> arguments;       // UTF-8, each handed over as one argument
     double timeoutSeconds = 60;               // wall time after which the program is killed
     std::size_t outputLimit = 8 * 1024 * 1024;   // bytes kept of each output stream
+    std::string workingDirectory;             // empty: the caller's
 };
 
 struct TaskResult {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using TimeValue = SInt32;
 using TimeScale = SInt32;
@@ -228,6 +229,10 @@ struct TrackMediaDescription {
 // invalidTrack for null; invalidMedia when the track plays no stream (description cleared).
 constexpr OSErr invalidMedia = -2008;
 OSErr GetTrackMediaDescription(Track track, TrackMediaDescription* description);
+// The presentation times, in seconds from the start of its stream, of the frames of the video stream
+// that the track plays first, in order (decoding them when the file lists none). invalidTrack for
+// null; invalidMedia when the track plays no video stream.
+OSErr GetTrackFrameTimes(Track track, std::vector<double>* seconds);
 
 // The bytes of media that the movie plays in [startTime, startTime + duration), estimated from the
 // streams' bit rates (0 for streams without one). invalidMovie for null.

@@ -10,6 +10,7 @@
 #include "platform/media/still_frame_qt.h"
 #include "platform/media/stretch_encoder.h"
 #include "platform/media/text_streams.h"
+#include "platform/media/track_packets.h"
 #include "platform/media/video_frame_qt.h"
 
 #include "platform/media/ffmpeg.h"
@@ -925,6 +926,25 @@ OSErr writeMovie(Movie movie, const std::string& path, const ExportSettings* set
 }
 
 }  // namespace
+
+OSErr MuxerWriteFailure(int error)
+{
+    return writeFailure(error);
+}
+
+std::unique_ptr<PacketSource> NewTrackPackets(const TrackRecord& track, TimeScale movieScale, AVStream* stream,
+                                              const ExportSettings& settings, OSErr* error)
+{
+    std::vector<Segment> segments = copyable(track) ? segmentsOf(track) : std::vector<Segment>{};
+    *error = segments.empty() ? paramErr : noErr;
+    if (segments.empty())
+        return nullptr;
+    auto packets = std::make_unique<TrackCopy>(std::move(segments), movieScale, stream);
+    *error = packets->prepare(&settings);
+    if (*error != noErr)
+        return nullptr;
+    return packets;
+}
 
 OSErr FlattenMovieToPath(Movie movie, const std::string& path, const FlattenProgress& progress)
 {

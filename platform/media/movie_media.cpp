@@ -222,3 +222,21 @@ OSErr ScaleTrackSegment(Track track, TimeValue startTime, TimeValue oldDuration,
     }
     return noErr;
 }
+
+OSErr GetTrackFrameTimes(Track track, std::vector<double>* seconds)
+{
+    seconds->clear();
+    if (!track)
+        return invalidTrack;
+    const Edit* edit = firstPlayedEdit(*track);
+    const platform::media::MediaStream* stream = edit ? edit->media->stream(edit->stream) : nullptr;
+    if (!stream || stream->mediaType != VideoMediaType)
+        return invalidMedia;
+    std::shared_ptr<const platform::media::FrameIndex> index = edit->media->frameIndex(edit->stream);
+    if (!index)
+        return invalidMedia;
+    const double unit = static_cast<double>(stream->timeBase.num) / stream->timeBase.den;
+    for (const platform::media::FrameEntry& frame : index->frames())
+        seconds->push_back(static_cast<double>(frame.time - stream->startTime) * unit);
+    return noErr;
+}

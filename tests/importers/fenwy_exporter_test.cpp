@@ -70,7 +70,7 @@ std::string archiveSummary(const fs::path& archive)
         "import sys, zipfile, json\n"
         "z = zipfile.ZipFile(sys.argv[1])\n"
         "print(z.testzip(), [i.compress_type for i in z.infolist()] == [0] * len(z.infolist()))\n"
-        "print(z.namelist())\n"
+        "print(sorted(z.namelist()))\n"
         "m = json.loads(z.read('FenwyExport-A-B/metadata.json'))[0]\n"
         "print(m['quillmatchExportSource'], m['data'], m['videos'], m['exportSessionId'])\n"
         "print(z.read('FenwyExport-A-B/files/FenwyExport-A-B.xml').decode())\n";
@@ -99,6 +99,18 @@ TEST_F(FenwyExport, TheFolderIsPackedBesideItselfAndRemoved)
               "'FenwyExport-A-B/metadata.json']\n"
               "timeline FenwyExport-A-B.xml [] session-1\n"
               "<xml>instances</xml>\n");
+}
+
+TEST_F(FenwyExport, NamesThatLookLikeOptionsAreArchivedAsNames)
+{
+    const auto data = CFRef<CFDataRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>("<xml/>"), 6));
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (root / "-T").string()});
+    FenwyExporter::createQuillmatchZipFileForWindow("-T", data.get(), nullptr, CFSTR("timeline"), "s");
+    ASSERT_TRUE(fs::exists(root / "-T.gzzip"));
+    EXPECT_FALSE(fs::exists(root / "-T"));
+    const std::string names = testsupport::commandOutput(
+        "python3 -c 'import sys, zipfile; print(sorted(zipfile.ZipFile(sys.argv[1]).namelist()))' '" + (root / "-T.gzzip").string() + "'");
+    EXPECT_EQ(names, "['-T/', '-T/files/', '-T/files/-T.xml', '-T/metadata.json']\n");
 }
 
 TEST_F(FenwyExport, ACancelledPanelWritesNothing)
