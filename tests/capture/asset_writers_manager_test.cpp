@@ -50,7 +50,13 @@ public:
         return partName;
     }
     void recorderAssetWritersManagerRecordingDidBegin(ZBRecorderAssetWritersManager*) override { note([this] { ++begun; }); }
-    void recorderAssetWritersManagerRecordingDidFinish(ZBRecorderAssetWritersManager*) override { note([this] { ++finished; }); }
+    void recorderAssetWritersManagerRecordingDidFinish(ZBRecorderAssetWritersManager*) override
+    {
+        note([this] {
+            ++finished;
+            partsAtFinish = parts.size();
+        });
+    }
     void recorderAssetWritersManagerPausingCompleted(ZBRecorderAssetWritersManager*) override { note([this] { ++paused; }); }
     void recorderAssetWritersManagerResumingCompleted(ZBRecorderAssetWritersManager*) override
     {
@@ -73,11 +79,14 @@ public:
         note([this, path, missing, total] { missingReports.push_back({path, missing, total}); });
     }
     void recorderAssetWritersManager_moviePartDidComplete_forIndex_startTimeIntervalSinceReferenceDate_moviePartNumber(
-        ZBRecorderAssetWritersManager*, const std::string& path, UInt32, double, UInt32 number) override
+        ZBRecorderAssetWritersManager*, const std::string& path, UInt32, double start, UInt32 number) override
     {
         if (onPartCompleted)
             onPartCompleted(number);
-        note([this, path, number] { parts.emplace_back(path, number); });
+        note([this, path, number, start] {
+            parts.emplace_back(path, number);
+            starts.push_back(start);
+        });
     }
 
     // Waits (at most a minute, so that a fault fails instead of hanging) until the condition holds.
@@ -99,6 +108,8 @@ public:
     std::vector<CaptureError> errors;
     std::vector<std::string> failures;   // told as texts
     std::vector<std::pair<std::string, UInt32>> parts;
+    std::vector<double> starts;   // of each part, seconds since the reference date
+    size_t partsAtFinish = 0;     // parts reported when the recording finished
     struct MissingReport {
         std::string path;
         UInt32 missing;
@@ -140,7 +151,8 @@ protected:
         while (manager_.recordedDuration() < static_cast<SInt64>(seconds * kCaptureTimeScale)
                && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(2ms);
-        ASSERT_GE(manager_.recordedDuration(), static_cast<SInt64>(seconds * kCaptureTimeScale));
+        ASSERT_GE(manager_.recordedDuration(), static_cast<SInt64>(seconds * kCaptureTimeScale))
+            << "status " << manager_.recordingStatus();
     }
 
     void stopAndWait()
@@ -249,6 +261,36 @@ TEST_F(PartWriterTest, RecordsNumberedPartsThatPlayAndAddUpToTheRecording)
     }
     EXPECT_NEAR(total, manager_.recordedDuration(), kFrameTicks);
     EXPECT_EQ(log_.begun, 1);
+    EXPECT_TRUE(log_.errors.empty());
+}
+
+// The first part closes only once the fourth is being written: the parts in between still switch
+// at their length, and the recording finishes only once every part has closed.
+TEST_F(PartWriterTest, APartThatIsSlowToCloseDoesNotLengthenTheNextOnes)
+{
+    const std::string fourth = (folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(4)).string();
+    log_.onPartCompleted = [this, &fourth](UInt32 number) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (number == 1 && session_.movieFileOutput().outputFile() != fourth && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(2ms);
+    };
+    session_.startRunning();
+    manager_.startRecordingWithOrientation(0);
+    ASSERT_TRUE(log_.waitFor([this] { return log_.parts.size() >= 3; }));
+    stopAndWait();
+
+    const auto parts = completedParts();
+    ASSERT_GE(parts.size(), 4u);
+    EXPECT_EQ(log_.partsAtFinish, parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(parts[i].first);
+        EXPECT_EQ(fs::path(parts[i].first), folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(i + 1));
+        if (i + 1 < parts.size())
+            expectFullLength(videoTicks(parts[i].first));
+        if (i > 0)
+            EXPECT_GT(log_.starts[i], log_.starts[i - 1]);
+    }
+    EXPECT_FALSE(fs::exists(folder_ / ZBRecorderAssetWritersManager::defaultMoviePartName(parts.size() + 1)));
     EXPECT_TRUE(log_.errors.empty());
 }
 
